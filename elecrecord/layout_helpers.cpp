@@ -117,23 +117,13 @@ int remove_same_nam(tag_t **solids, int *count, const char *prompt)
 
 /* ---- move or copy by a translation ------------------------------------------- */
 
-/* Drops the parameters of the bodies before they move. */
-static void remove_parameters(tag_t *solids, int count)
-{
-  uf_list_p_t obj_list = NULL;
-  UF_CALL(UF_MODL_create_list( &obj_list ));
-  for (int i = 0; i < count; i++) UF_CALL(UF_MODL_put_list_item( obj_list, solids[i] ));
-  UF_CALL(UF_MODL_delete_object_parms( obj_list ));
-  UF_CALL(UF_MODL_delete_list( &obj_list ));
-}
-
 int elec_pw_tran_more_solid(tag_t *solids, tag_t *copies, const double translation[3], int count, int mode)
 {
   if (mode != 1 && mode != 2) {
     show_catalogue_text("elec_pw_tran_more_solid_01:");
     return 0;
   }
-  if (mode == 1) remove_parameters(solids, count);
+  if (mode == 1) MY_remove_parameters(solids, count, MY_PARMS_OBJECT);
 
   /* A copy without the caller's array still needs room for the new tags. */
   tag_t *scratch = NULL;

@@ -426,7 +426,7 @@ static int build_electrode_layer(const assembly_build *b, int layer, tag_t paren
     return 1;
   }
   char line[MAX_FSPEC_SIZE + 3 * FRAME_TEXT_BUFSIZE + 16];
-  if (!MY_export_name_is_safe(name)) {
+  if (!MY_file_name_is_safe(name)) {
     snprintf(line, sizeof line, "* * * %s:  %s  %s", txt(T_TREE_18), name, txt(T_TREE_20));
     list_line(line);
     tag_array_free(&objects);
@@ -669,7 +669,7 @@ static int ask_without_insert(void) {
 static int assembly_values_acceptable(const assembly_dialog_state *s, int layers[SHEET_LAYER_LIST_MAX]) {
   memset(layers, 0, SHEET_LAYER_LIST_MAX * sizeof layers[0]);
   if (!s->insert_name[0] && !ask_without_insert()) return 0;
-  if (s->insert_name[0] && !MY_export_name_is_safe(s->insert_name)) return MY_show_unsafe_name(s->insert_name), 0;
+  if (s->insert_name[0] && !MY_file_name_is_safe(s->insert_name)) return MY_show_unsafe_name(s->insert_name), 0;
   if (s->first_elec_layer < 1 || s->first_elec_layer > 256) return MY_show_message(txt(T_OK_03)), 0;
   if (s->last_elec_layer < 1 || s->last_elec_layer > 256) return MY_show_message(txt(T_OK_04)), 0;
   if (s->last_elec_layer < s->first_elec_layer) return MY_show_message(txt(T_OK_05)), 0;

@@ -311,7 +311,7 @@ static int electrode_stem(tag_t electrode, int index, int location, int mirror, 
       MY_show_message(txt(4));
       return 0;
     }
-    if (!MY_export_name_is_safe(own)) {
+    if (!MY_file_name_is_safe(own)) {
       UF_DISP_set_highlight(electrode, 1);
       MY_show_unsafe_name(own);
       return 0;
@@ -744,7 +744,7 @@ static void export_electrodes(void) {
     for (int i = 0; i < count; ++i) {
       char name[UF_OBJ_NAME_BUFSIZE], message[3 * FRAME_TEXT_BUFSIZE];
       if (MY_object_name(electrodes[i], name)) {
-        if (MY_export_name_is_safe(name)) continue;
+        if (MY_file_name_is_safe(name)) continue;
         UF_DISP_set_highlight(electrodes[i], 1);
         MY_show_unsafe_name(name);
         return UF_free(electrodes), end_run();

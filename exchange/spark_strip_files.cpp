@@ -218,7 +218,7 @@ static int strip_name(int k, char name[80]) {
     for (int i = 0; i < g->count; ++i) {
       char text[FRAME_ATTR_TEXT_BUFSIZE] = "";
       if (read_obj_string_att(g->solids[i], "GROUP_ELEC_NAME", text) && text[0]) {
-        if (strlen(text) >= 80 || !MY_export_name_is_safe(text)) {
+        if (strlen(text) >= 80 || !MY_file_name_is_safe(text)) {
           MY_show_unsafe_name(text);
           return 0;
         }

@@ -196,7 +196,7 @@ static int solid_stem(tag_t solid, int index, int check_pass, char stem[EXPORT_P
       MY_show_message(txt(check_pass ? 4 : 7));
       return 0;
     }
-    if (!MY_export_name_is_safe(name)) {
+    if (!MY_file_name_is_safe(name)) {
       UF_DISP_set_highlight(solid, 1);
       MY_show_unsafe_name(name);
       return 0;

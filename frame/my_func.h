@@ -387,6 +387,21 @@ int MY_create_std_view_family(void);
 int MY_ask_yes_back_no(const char *question);
 /* 1 when the file (Windows path) can be opened for reading. */
 int MY_file_exists(const char *path);
+/* 1 when the name (code page 936) can stand as one file name in a folder:
+   not empty, no character a Windows file name cannot hold (\ / : * ? " < >
+   | and control bytes), so no path and no ".." of its own, no leading
+   blank, no trailing blank or point, and not a device name of Windows (CON,
+   PRN, AUX, NUL, COM1..9, LPT1..9, any case, with an extension or not).
+   Every writer that makes a file name from a part's objects holds its names
+   to this rule. */
+int MY_file_name_is_safe(const char *name);
+/* The name made into one MY_file_name_is_safe accepts, in out (size bytes,
+   never half a double-byte character): a character a name cannot hold
+   becomes "_", so do a leading blank and trailing blanks and points, and a
+   name of points only becomes underscores; a device name gets "_" after
+   its stem ("COM1.x" -> "COM1_.x"); an empty name becomes "_". 1 when the
+   name changed. */
+int MY_make_file_name_safe(const char *name, char *out, size_t size);
 /* Hides the work view's grid when it is shown. */
 void MY_set_grid_off(void);
 /* A temporary marker (not an object of the part) at the point in the work view. */

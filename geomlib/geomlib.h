@@ -384,6 +384,18 @@ int ask_edge_mid_point(tag_t edge, double point[3]);
    of them coincide (within 0.001, open interval) or they lie on one line. */
 int MY_circle_from_3_points(const double a[3], const double b[3], const double c[3], double centre[3], double *radius);
 
+/* ---- Feature history ---------------------------------------------------- */
+/* What MY_remove_parameters drops, as bits. */
+enum {
+  MY_PARMS_OBJECT = 1, /* UF_MODL_delete_object_parms */
+  MY_PARMS_BODY = 2    /* UF_MODL_delete_body_parms, after the object's */
+};
+/* Drops the feature history of the objects (null tags passed over) so that
+   they move or trim as plain bodies: one list of them through the calls
+   `which` names, in that order, each reported. Nothing when count is 0 or
+   the list cannot be made. */
+void MY_remove_parameters(const tag_t *objects, int count, int which);
+
 #ifdef __cplusplus
 }
 #endif

@@ -76,15 +76,6 @@ static void find_group_notes(const std::vector<id_note> &notes, const tag_t *sol
   }
 }
 
-/* The host moves only bodies without feature history. */
-static void remove_parameters(const tag_t *solids, int count) {
-  uf_list_p_t list = NULL;
-  if (UF_CALL(UF_MODL_create_list(&list)) != 0) return;
-  for (int i = 0; i < count; ++i) UF_CALL(UF_MODL_put_list_item(list, solids[i]));
-  UF_CALL(UF_MODL_delete_body_parms(list));
-  UF_MODL_delete_list(&list);
-}
-
 /* Picks a group and its target point and moves it; 0 when the pick or the
    point was not given (back to the dialog). */
 static int pick_and_move(const std::vector<id_note> &notes, int anchor) {
@@ -103,7 +94,7 @@ static int pick_and_move(const std::vector<id_note> &notes, int anchor) {
     site_anchor_shift(anchor, min, max, target, shift);
     std::vector<tag_t> group_notes;
     find_group_notes(notes, solids, count, group_notes);
-    remove_parameters(solids, count);
+    MY_remove_parameters(solids, count, MY_PARMS_BODY);  // the host moves only bodies without history
     double vector[3] = {shift[0], shift[1], 0.0}, matrix[12];
     uf5943(vector, matrix);
     int n = count, move = 1, layer = 0, trace = 2, status = 0;

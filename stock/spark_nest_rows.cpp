@@ -474,16 +474,6 @@ static int analyse(tag_t solid, spark_layout_record *rec) {
   return 0;
 }
 
-/* Removes the solid's feature history: it is about to be moved. */
-static void remove_parameters(tag_t solid) {
-  uf_list_p_t list = NULL;
-  if (UF_CALL(UF_MODL_create_list(&list)) != 0) return;
-  UF_CALL(UF_MODL_put_list_item(list, solid));
-  UF_CALL(UF_MODL_delete_object_parms(list));
-  UF_CALL(UF_MODL_delete_body_parms(list));
-  UF_MODL_delete_list(&list);
-}
-
 /* 1 when the marked EDM-direction face is slanted in all three axes. */
 static int slanted_edm_face(tag_t solid, tag_t *face) {
   int dir = 0;
@@ -586,7 +576,7 @@ static int take_electrode(rows_run *run, tag_t solid) {
   memset(&entry, 0, sizeof entry);
   int analysed = analyse(solid, &entry.rec);
   if (analysed) fill_elec_spark_counts(&entry.rec);
-  if (!s_state.copy_layer) remove_parameters(solid);
+  if (!s_state.copy_layer) MY_remove_parameters(&solid, 1, MY_PARMS_OBJECT | MY_PARMS_BODY);  // it is about to be moved
   if (!analysed) entry.rec.elec_tag = solid;
   if (!orient(solid, analysed, &entry.rec)) return 0;
   entry.width_class = layout_width_class(run->widths, run->width_count,

@@ -561,15 +561,6 @@ static void insert_item(std::vector<layout_item> &items, const layout_item &item
   items.insert(items.begin() + (long)at, item);
 }
 
-static void remove_parameters(const tag_t *objects, int count) {
-  uf_list_p_t list = NULL;
-  if (UF_CALL(UF_MODL_create_list(&list)) != 0) return;
-  for (int i = 0; i < count; ++i) UF_CALL(UF_MODL_put_list_item(list, objects[i]));
-  UF_CALL(UF_MODL_delete_object_parms(list));
-  UF_CALL(UF_MODL_delete_body_parms(list));
-  UF_MODL_delete_list(&list);
-}
-
 /* Turns the electrode (with what travels along) and makes its item; 0
    ends the run. */
 static int prepare_item(tag_t solid, const clamp_entry *clamps, const clamp_entry *blocks,
@@ -588,7 +579,7 @@ static int prepare_item(tag_t solid, const clamp_entry *clamps, const clamp_entr
   }
   /* the picked bodies lose their history only when they are moved themselves
      (not when copies are laid out) */
-  if (!s_state.require_copy_layer) remove_parameters(objects, count);
+  if (!s_state.require_copy_layer) MY_remove_parameters(objects, count, MY_PARMS_OBJECT | MY_PARMS_BODY);
   layout_turn_settings settings = {s_state.compute_type, CATALOGUE, s_state.chamfer_position_y};
   int marked = 0;
   double matrix[12];

@@ -544,7 +544,7 @@ static void delete_selected_jobs(void) {
       if (strcasecmp(s_run.waiting[i].part_name, name) != 0) continue;
       batch_queue_entry e = s_run.waiting[i];
       s_run.waiting.erase(s_run.waiting.begin() + (long)i);
-      if (MY_export_name_is_safe(e.part_name)) {
+      if (MY_file_name_is_safe(e.part_name)) {
         char path[PATH_SIZE];
         part_path_of(folder, e, ".prt", path, sizeof path);
         kx_remove(path);

@@ -91,13 +91,12 @@ static std::string name_of(tag_t object) {
 /* Right-aligned cell with one blank after the text, 0 after the message
    for a text over 2000 bytes. */
 static int cell(const std::string &text, int width, std::string &out) {
-  if (text.size() > 2000) {
+  char built[CAMUTIL_CELL_BUFSIZE];
+  if (!camutil_align_cell(text.c_str(), CAMUTIL_ALIGN_RIGHT, width, 1, built, sizeof built)) {
     MY_show_catalogue_text("left_center_right_align_cha_01:", CATALOGUE);
     return 0;
   }
-  int lead = width - (int)text.size() < 1 ? 0 : 1;
-  int pad = width - (int)text.size() - lead;
-  out = text.size() >= (size_t)width ? text : std::string((size_t)(pad > 0 ? pad : 0), ' ') + text + std::string((size_t)lead, ' ');
+  out = built;
   return 1;
 }
 

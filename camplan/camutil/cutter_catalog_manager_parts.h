@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "camutil.h"
 #include "cutter_catalog_manager_dlg_kx_items.h"
 #include "dialog_runner.h"
 #include "holder_library.h"
@@ -18,8 +19,6 @@
 #define EDITOR_PROGRAM FRAME_CONF_DIR "\\wordpad.exe"
 #define I(n) CUTTER_CATALOG_MANAGER_##n
 
-/* A table cell's text is refused beyond this many bytes. */
-#define CELL_TEXT_MAX 2000
 /* At most this many tools are gathered from a selection. */
 #define TOOLS_MAX 500
 /* Library lines are copied in pieces of this size. */
@@ -42,7 +41,7 @@ typedef struct manager_run {
 } manager_run;
 
 /* Cell alignments. */
-enum { ALIGN_LEFT = 1, ALIGN_CENTRE = 2, ALIGN_RIGHT = 3 };
+enum { ALIGN_LEFT = CAMUTIL_ALIGN_LEFT, ALIGN_CENTRE = CAMUTIL_ALIGN_CENTRE, ALIGN_RIGHT = CAMUTIL_ALIGN_RIGHT };
 
 /* What a visit of the picked operations sets: the record's cutting data
    (with its depth per cut) or its tool. */

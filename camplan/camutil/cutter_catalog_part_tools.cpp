@@ -268,11 +268,7 @@ static void set_oper_cut_data(tag_t oper, const tool_libref_rec *r, int with_dep
   if (!with_depth || subtype < 110 || subtype > 299) return;
   camutil_set_feed_value(oper, UF_PARAM_FEED_FIRST_CUT, r->first_cut_feed);
   if (subtype != UF_mach_fixed_contour_subtype) camutil_set_feed_value(oper, UF_PARAM_FEED_TRAVERSAL, r->traversal_feed);
-  int depth_index = subtype == UF_mach_planar_mill_subtype ? UF_PARAM_CUTLEV_MAX_DEPTH
-                    : subtype == UF_mach_cavity_mill_subtype || subtype == UF_mach_zlevel_subtype
-                        ? UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH
-                    : subtype == UF_mach_face_mill_subtype ? UF_PARAM_CUTLEV_DEPTH_PER_CUT
-                                                           : 0;
+  int depth_index = camutil_depth_per_cut_param(subtype);
   if (depth_index) UF_CALL(UF_PARAM_set_double_value(oper, depth_index, r->per_cut_depth));
   if (subtype == UF_mach_fixed_contour_subtype) {
     int type = 0;

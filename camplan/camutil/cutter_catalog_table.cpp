@@ -32,24 +32,15 @@ namespace cutter_catalog {
 
 /* ---- the table ---- */
 
-/* The cell rule: the text padded to width bytes (lead blanks on the aligned
-   side) and closed by '|'; a text as wide as the cell or wider is kept
-   whole. 0 after the catalogue message for a text over 2000 bytes. */
+/* The cell rule (camutil_align_cell) closed by '|'; 0 after the catalogue
+   message for a text over 2000 bytes. */
 int left_center_right_align_cha(std::string &text, int align, int width, int lead) {
-  if (text.size() > CELL_TEXT_MAX) {
+  char cell[CAMUTIL_CELL_BUFSIZE];
+  if (!camutil_align_cell(text.c_str(), align, width, lead, cell, sizeof cell)) {
     show("left_center_right_align_cha_01:");
     return 0;
   }
-  int len = (int)text.size();
-  if (len < width) {
-    if (width - len < lead) lead = 0;
-    if (align == ALIGN_LEFT)
-      text = std::string((size_t)lead, ' ') + text + std::string((size_t)(width - len - lead), ' ');
-    else if (align == ALIGN_RIGHT)
-      text = std::string((size_t)(width - len - lead), ' ') + text + std::string((size_t)lead, ' ');
-    else
-      text.clear();
-  }
+  text = cell;
   text += '|';
   return 1;
 }

@@ -147,10 +147,8 @@ static int open_override(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int is_cut_level_subtype(int subtype) {
-  return subtype == UF_mach_planar_mill_subtype || subtype == UF_mach_cavity_mill_subtype ||
-         subtype == UF_mach_face_mill_subtype || subtype == UF_mach_zlevel_subtype;
-}
+/* The subtypes with cut levels are the ones with a depth per cut. */
+static int is_cut_level_subtype(int subtype) { return camutil_depth_per_cut_param(subtype) != 0; }
 
 static int floor_follows_part(tag_t oper, int subtype) {
   if (subtype != UF_mach_cavity_mill_subtype && subtype != UF_mach_zlevel_subtype) return 0;
@@ -209,10 +207,7 @@ static int override_operation(tag_t oper, void *user) {
   if (st.engage_on) camutil_set_feed_value(oper, UF_PARAM_FEED_ENGAGE, st.engage_feed);
   if (st.first_cut_on) camutil_set_feed_value(oper, UF_PARAM_FEED_FIRST_CUT, st.first_cut_feed);
   if (st.depth_on) {
-    int index = subtype == UF_mach_planar_mill_subtype                                       ? UF_PARAM_CUTLEV_MAX_DEPTH
-                : subtype == UF_mach_cavity_mill_subtype || subtype == UF_mach_zlevel_subtype ? UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH
-                : subtype == UF_mach_face_mill_subtype                                        ? UF_PARAM_CUTLEV_DEPTH_PER_CUT
-                                                                                              : 0;
+    int index = camutil_depth_per_cut_param(subtype);
     if (index != 0) {
       UF_CALL(UF_PARAM_set_double_value(oper, index, st.depth));
       regenerate = 1;

@@ -95,10 +95,7 @@ static std::string floor_stock_text(tag_t oper, int subtype) {
 }
 
 static std::string depth_text(tag_t oper, int subtype) {
-  int index = subtype == UF_mach_planar_mill_subtype                                       ? UF_PARAM_CUTLEV_MAX_DEPTH
-              : subtype == UF_mach_cavity_mill_subtype || subtype == UF_mach_zlevel_subtype ? UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH
-              : subtype == UF_mach_face_mill_subtype                                        ? UF_PARAM_CUTLEV_DEPTH_PER_CUT
-                                                                                            : 0;
+  int index = camutil_depth_per_cut_param(subtype);
   return index ? number_text(ask_real(oper, index)) : "";
 }
 

@@ -653,7 +653,7 @@ const char *picture_view_of(int dir) {
 static void picture_path(const char *name, int number, char *path, size_t size) {
   char file[UF_OBJ_NAME_BUFSIZE + 16];
   snprintf(file, sizeof file, "%s_kl.bmp", name);
-  if (!MY_export_name_is_safe(file)) snprintf(file, sizeof file, "kl_picture_%d_kl.bmp", number);
+  if (!MY_file_name_is_safe(file)) snprintf(file, sizeof file, "kl_picture_%d_kl.bmp", number);
   char joined[UF_OBJ_NAME_BUFSIZE + 64];
   snprintf(joined, sizeof joined, FRAME_TEMP_DIR "\\%s", file);
   MY_copy_text(path, size, joined);

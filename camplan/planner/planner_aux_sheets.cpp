@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch_runs.h"
+#include "geomlib.h"
 #include "dialog_runner.h"
 #include "kx_win.h"
 #include "multi_document_chooser.h"
@@ -52,15 +53,6 @@ static int auxiliary_layer(int dialog_id)
       status != UF_LAYER_ACTIVE_LAYER)
     UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_ACTIVE_LAYER));
   return layer;
-}
-
-static void remove_parameters(tag_t body)
-{
-  uf_list_p_t list = NULL;
-  if (UF_CALL(UF_MODL_create_list(&list)) != 0) return;
-  UF_MODL_put_list_item(list, body);
-  UF_CALL(UF_MODL_delete_body_parms(list));
-  UF_MODL_delete_list(&list);
 }
 
 /* The direction the copies move along: the machining frame's when
@@ -139,7 +131,7 @@ static void hole_patches(tag_t face, int layer)
       show_text("CAM_face_z_axis_tran_c_05:");
       break;
     }
-    remove_parameters(sheet);
+    MY_remove_parameters(&sheet, 1, MY_PARMS_BODY);
   }
   UF_MODL_delete_loop_list(&loops);
 }
@@ -177,7 +169,7 @@ int on_aux_sheets(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_
     tag_t sheet = NULL_TAG;
     if (UF_CALL(UF_MODL_extract_face(faces[i], 0, &sheet)) != 0 || sheet == NULL_TAG) continue;
     if (choice == 0) {
-      remove_parameters(sheet);
+      MY_remove_parameters(&sheet, 1, MY_PARMS_BODY);
       elec_pw_tran(sheet, move);
     } else {
       uf_list_p_t sheet_faces = NULL;

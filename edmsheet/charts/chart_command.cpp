@@ -21,6 +21,7 @@
 #include "sheet_run.h"
 #include "sheet_run_steps.h"
 #include "sheet_steps.h"
+#include "drafting_prefs.h"
 #include "uf.h"
 #include "uf_attr.h"
 #include "uf_csys.h"
@@ -664,11 +665,8 @@ void set_run_preferences(int blockfont) {
   double mpr[UF_DRF_NUM_REAL_PREFS];
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
   if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) != 0) return;
-  mpi[UF_DRF_MPI_DECIMALS] = 2, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 2, mpi[UF_DRF_MPI_EXTENSION_LINES] = 1, mpi[UF_DRF_MPI_LINEAR_UNITS] = 1, mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 5, mpi[UF_DRF_MPI_TRAILING_ZEROS] = 1;
-  mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 1.0, mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 1.0, mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = 3.175;
-  if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
-  if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
-  if (blockfont) mpi[UF_DRF_MPI_PART_FONT_1] = mpi[UF_DRF_MPI_PART_FONT_2] = mpi[UF_DRF_MPI_PART_FONT_3] = mpi[UF_DRF_MPI_TEXT_FONT] = 1;
+  MY_drf_apply_prefs(&MY_drf_chart_run, mpi, mpr);
+  if (blockfont) MY_drf_apply_prefs(&MY_drf_chart_blockfont, mpi, mpr);
   UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
 }
 
@@ -679,8 +677,8 @@ void keep_chart_preferences(int blockfont) {
   double mpr[UF_DRF_NUM_REAL_PREFS];
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
   if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) != 0) return;
-  mpi[UF_DRF_MPI_DECIMALS] = 2, mpi[UF_DRF_MPI_LINEAR_UNITS] = 1;
-  if (blockfont) mpi[UF_DRF_MPI_PART_FONT_1] = mpi[UF_DRF_MPI_PART_FONT_2] = mpi[UF_DRF_MPI_PART_FONT_3] = mpi[UF_DRF_MPI_TEXT_FONT] = 1;
+  MY_drf_apply_prefs(&MY_drf_chart_kept, mpi, mpr);
+  if (blockfont) MY_drf_apply_prefs(&MY_drf_chart_blockfont, mpi, mpr);
   UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
 }
 

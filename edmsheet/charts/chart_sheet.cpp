@@ -12,6 +12,7 @@
 #include "check_sheet_common.h"
 #include "sheet_drafting_prefs.h"
 #include "kx_win.h"
+#include "drafting_prefs.h"
 #include "uf.h"
 #include "uf_attr.h"
 #include "uf_draw.h"
@@ -81,10 +82,8 @@ void create_elec_fz_sphere_dia_note(const char *text) {
   double wmpr[UF_DRF_NUM_REAL_PREFS];
   std::memcpy(wmpi, mpi, sizeof wmpi);
   std::memcpy(wmpr, mpr, sizeof wmpr);
-  wmpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 5;
-  wmpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 1.0, wmpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 1.0, wmpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = s_sphere_size, wmpr[UF_DRF_MPR_GENERAL_TEXT_ASPECT] = 0.7;
-  if (wmpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) wmpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
-  if (wmpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) wmpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
+  MY_drf_apply_prefs(&MY_drf_chart_sphere_note, wmpi, wmpr);
+  wmpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = s_sphere_size;
   UF_CALL(UF_DRF_set_preferences(wmpi, wmpr, radius, diameter));
   char line[256];
   MY_copy_text(line, sizeof line, text);

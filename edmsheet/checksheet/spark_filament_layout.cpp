@@ -23,6 +23,7 @@
 #include "sheet_dialog_fill.h"
 #include "sheet_library.h"
 #include "spark_filament_layout_dlg_items.h"
+#include "drafting_prefs.h"
 #include "uf.h"
 #include "uf_attr.h"
 #include "uf_draw.h"
@@ -273,10 +274,8 @@ void note_wcut_sheet(tag_t elec, int layer) {
   double wmpr[UF_DRF_NUM_REAL_PREFS];
   std::memcpy(wmpi, mpi, sizeof wmpi);
   std::memcpy(wmpr, mpr, sizeof wmpr);
-  wmpi[UF_DRF_MPI_DECIMALS] = 2, wmpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 2, wmpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 5, wmpi[UF_DRF_MPI_TRAILING_ZEROS] = 1;
-  wmpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175, wmpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 1.0, wmpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 1.0, wmpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = g_run.state.note_size, wmpr[UF_DRF_MPR_GENERAL_TEXT_ASPECT] = 0.7;
-  if (wmpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) wmpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
-  if (wmpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) wmpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
+  MY_drf_apply_prefs(&MY_drf_wire_sheet_gap_notes, wmpi, wmpr);
+  wmpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = g_run.state.note_size;
   UF_CALL(UF_DRF_set_preferences(wmpi, wmpr, radius, diameter));
   spark_text_set texts{};
   MY_read_elec_spark_text(elec, &texts);

@@ -159,20 +159,7 @@ int check_elec_nam(int first, int last) {
   for (int layer = first; layer <= last; ++layer) {
     tag_t object = NULL_TAG;
     while (UF_LAYER_cycle_by_layer(layer, &object) == 0 && object != NULL_TAG) {
-      int type = 0, subtype = 0, body = 0, found = 0;
-      if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) != 0 || type != UF_solid_type ||
-          subtype != UF_solid_body_subtype)
-        continue;
-      if (UF_MODL_ask_body_type(object, &body) != 0 || body != UF_MODL_SOLID_BODY) continue;
-      UF_OBJ_disp_props_t props{};
-      if (UF_OBJ_ask_display_properties(object, &props) != 0 || props.blank_status == UF_OBJ_BLANKED) continue;
-      if ((UF_ATTR_find_attribute(object, UF_ATTR_string, "IS_CLAMP", &found) == 0 && found) ||
-          (UF_ATTR_find_attribute(object, UF_ATTR_string, "IS_ELEC_BOT_BLOCK", &found) == 0 && found))
-        continue;
-      double box[6];
-      if (UF_MODL_ask_bounding_box(object, box) != 0 ||
-          (box[3] - box[0]) * (box[4] - box[1]) * (box[5] - box[2]) <= 6.0)
-        continue;
+      if (!sheet_is_layer_elec_solid(object)) continue;
       char name[UF_OBJ_NAME_BUFSIZE] = "";
       if (UF_OBJ_ask_name(object, name) == 0 && name[0]) continue;
       if (++unnamed <= 500) {

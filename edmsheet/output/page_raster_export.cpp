@@ -132,7 +132,7 @@ static void folder_of(const char *target, char folder[TARGET_BUFSIZE]) {
    the path does not fit a file name. */
 static int sheet_file_path(const char *folder, const char *name, const char *extension, char path[MAX_FSPEC_SIZE + 1]) {
   char safe[SHEET_NAME_MAX + 1];
-  if (sheet_safe_file_name(name, safe, sizeof safe)) {
+  if (MY_make_file_name_safe(name, safe, sizeof safe)) {
     char note[FRAME_TEXT_BUFSIZE + 2 * SHEET_NAME_MAX];
     snprintf(note, sizeof note, "\n%s -> %s%s", name, safe, extension);
     MY_write_listing_window(note);

@@ -8,12 +8,7 @@
 extern "C" {
 #endif
 
-/* The name as a file name that stays in its folder (code page 936, out of
-   size bytes): separators, the drive colon, the other characters a file
-   name cannot hold and control bytes become "_", a name of points only
-   becomes underscores; both bytes of a double-byte character are kept. 1
-   when the name changed. */
-int sheet_safe_file_name(const char *name, char *out, size_t size);
+/* Sheet names become file names through MY_make_file_name_safe (my_func.h). */
 
 /* The last backslash of a path in code page 936 (never the second byte of
    a double-byte character), or NULL. */

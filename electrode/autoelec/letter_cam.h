@@ -88,13 +88,8 @@ int electrode_mcs_axis_code(int direction);
    another code. */
 int letter_mcs_frame(int c, const double min[3], const double max[3], int z0_rule, double origin[3],
                      double matrix[9]);
-/* The clearance plane of an MCS matrix (rows X, Y, Z, each value rounded to
-   2 decimals first) over the box: normal along the MCS Z when it runs along
-   an absolute axis and X (or Y for the X-axis frames) does too, the point
-   clearance beyond the box on that side; else a zero normal at the origin.
-   Answers 1 when a plane was found. */
-int letter_clear_plane(const double matrix[9], const double min[3], const double max[3], double clearance,
-                       double point[3], double normal[3]);
+/* The clearance plane of the MCS is camlib's mcs_clearance_plane
+   (kx_cam_setup.h). */
 /* Note frame (X along the letters, Y up) of axis code c: 1 +x +y; -1 +x -y;
    2 -x +z; -2 +x +z; 3 +y +z; -3 -y +z. 0 for another code. */
 int letter_note_frame(int c, double x[3], double y[3]);
@@ -225,11 +220,6 @@ int set_oper_feeds_by_tool_list(const letter_cam_ctx *ctx, tag_t oper, tag_t too
 
 /* ---- fonts ---- */
 
-/* The work part's fonts as menu entries, each name once (any case), marks
-   after blockfont, chinesef and chineset, numbered 1, 2, ...; at most
-   LETTER_CAM_FONT_MENU_MAX. names[i] is the font numbered i + 1. */
-int letter_font_entries(const char *const *names, int count, const char *marks[3], letter_font_entry *out,
-                        int capacity);
 /* OPTION item: first entry the catalogue's "no font" text, then the fonts;
    the entry whose text equals chosen is selected (else 0). */
 int set_font_option_menu(letter_cam_ctx *ctx, const char *item, const char *chosen);

@@ -12,6 +12,7 @@
 
 #include "app_data.h"
 #include "geomlib.h"
+#include "kx_cam_setup.h"
 #include "my_func.h"
 #include "oper_cut_data.h"
 #include "part_name.h"
@@ -119,28 +120,6 @@ int letter_mcs_frame(int c, const double min[3], const double max[3], int z0_rul
     double leaves = s > 0 ? max[a] : min[a], opposite = s > 0 ? min[a] : max[a];
     origin[a] = z0_rule == 0 ? leaves : z0_rule == 1 ? 0.0 : opposite;
     return 1;
-  }
-  return 0;
-}
-
-int letter_clear_plane(const double matrix[9], const double min[3], const double max[3], double clearance,
-                       double point[3], double normal[3]) {
-  double r[9];
-  for (int i = 0; i < 9; ++i) r[i] = MY_round_to_decimals(matrix[i], 2);
-  for (int k = 0; k < 3; ++k) point[k] = normal[k] = 0;
-  for (int a = 0; a < 3; ++a) {
-    for (int s = -1; s <= 1; s += 2) {
-      int z_is_axis = 1;
-      for (int k = 0; k < 3; ++k) z_is_axis = z_is_axis && r[6 + k] == (k == a ? s : 0);
-      if (!z_is_axis) continue;
-      /* the row that must run along an absolute axis too: X for the Z and Y frames, Y for the X frames */
-      const double *row = a == 0 ? &r[3] : &r[0];
-      int o1 = a == 0 ? 1 : 0, o2 = a == 2 ? 1 : 2;
-      if (fabs(row[o1]) != 1 && fabs(row[o2]) != 1) return 0;
-      normal[a] = s;
-      point[a] = s > 0 ? max[a] + clearance : min[a] - clearance;
-      return 1;
-    }
   }
   return 0;
 }
@@ -352,7 +331,7 @@ int letter_mcs_add_clear_plane(const letter_cam_ctx *ctx, const tag_t *solids, i
     tag_t matrix = NULL_TAG;
     double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, origin[3];
     if (CALL(UF_CSYS_ask_csys_info(csys, &matrix, origin)) == 0) CALL(UF_CSYS_ask_matrix_values(matrix, m));
-    letter_clear_plane(m, min, max, clearance, point, normal);
+    mcs_clearance_plane(m, min, max, clearance, point, normal);
   }
   /* A zero normal is what the table gives for a frame off the axes; the
      host refuses it and the report says so. */

@@ -8,6 +8,7 @@
 #include <string.h>
 #include <strings.h>
 
+#include "font_list.h"
 #include "my_func.h"
 #include "planbuild.h"
 #include "uf.h"
@@ -192,30 +193,6 @@ int set_oper_feeds_by_tool_list(const letter_cam_ctx *ctx, tag_t oper, tag_t too
 
 /* ---- fonts ---- */
 
-int letter_font_entries(const char *const *names, int count, const char *marks[3], letter_font_entry *out,
-                        int capacity) {
-  static const char *const kMarked[3] = {"blockfont", "chinesef", "chineset"};
-  int n = 0;
-  for (int f = 0; f < count && n < capacity && n < LETTER_CAM_FONT_MENU_MAX; ++f) {
-    const char *name = names[f];
-    if (name == NULL || name[0] == '\0') continue;
-    int seen = 0;
-    for (int i = 0; i < f && !seen; ++i) seen = names[i] != NULL && strcasecmp(names[i], name) == 0;
-    if (seen) continue;
-    const char *mark = "";
-    for (int k = 0; k < 3; ++k)
-      if (strcasecmp(name, kMarked[k]) == 0) mark = marks[k];
-    out[n].number = n + 1;
-    out[n].font = f + 1;
-    if (mark[0] != '\0')
-      snprintf(out[n].text, sizeof out[n].text, "%s %s", name, mark);
-    else
-      snprintf(out[n].text, sizeof out[n].text, "%s", name);
-    ++n;
-  }
-  return n;
-}
-
 int set_font_option_menu(letter_cam_ctx *ctx, const char *item, const char *chosen) {
   static const char *const kKeys[4] = {"set_font_option_menu_01:", "set_font_option_menu_02:",
                                        "set_font_option_menu_03:", "set_font_option_menu_04:"};
@@ -223,23 +200,25 @@ int set_font_option_menu(letter_cam_ctx *ctx, const char *item, const char *chos
   for (int i = 0; i < 4; ++i)
     if (!read_lang_text(kKeys[i], texts[i], ctx->catalogue)) return 0;
   /* The host keeps the work part's font table behind the font calls (no
-     object of its own): a part without fonts has a count of 0. */
-  int count = 0;
-  if (CALL(UF_UGFONT_ask_font_count(&count)) != 0 || count < 1) return 0;
-  char(*names)[UF_UGFONT_NAME_BUFSIZE] = (char(*)[UF_UGFONT_NAME_BUFSIZE])calloc((size_t)count, sizeof *names);
-  const char **name_of = (const char **)calloc((size_t)count, sizeof *name_of);
+     object of its own): a part without fonts has none. */
+  char marks[3][FRAME_TEXT_BUFSIZE + 1];
+  for (int i = 0; i < 3; ++i) snprintf(marks[i], sizeof marks[i], " %s", texts[i]);
+  const MY_font_list_rules rules = {{marks[0], NULL, marks[1], marks[2]}, 0, NULL, 0};
+  MY_font_list_entry *list = NULL;
+  int count = MY_font_list_read(ctx->source, &rules, LETTER_CAM_FONT_MENU_MAX, &list);
+  if (list == NULL) return 0;
   free(ctx->fonts);
   ctx->font_count = 0;
-  ctx->fonts = (letter_font_entry *)calloc((size_t)count, sizeof *ctx->fonts);
+  ctx->fonts = (letter_font_entry *)calloc((size_t)(count > 0 ? count : 1), sizeof *ctx->fonts);
   const char **entries = (const char **)calloc((size_t)count + 1, sizeof *entries);
-  int ok = names != NULL && name_of != NULL && ctx->fonts != NULL && entries != NULL;
+  int ok = count >= 0 && ctx->fonts != NULL && entries != NULL;
   if (ok) {
-    for (int f = 0; f < count; ++f) {
-      if (CALL(UF_UGFONT_ask_font_name(f + 1, names[f])) != 0) names[f][0] = '\0';
-      name_of[f] = names[f];
+    for (int i = 0; i < count; ++i) {
+      ctx->fonts[i].number = i + 1;
+      ctx->fonts[i].font = list[i].font;
+      snprintf(ctx->fonts[i].text, sizeof ctx->fonts[i].text, "%s", list[i].text);
     }
-    const char *marks[3] = {texts[0], texts[1], texts[2]};
-    ctx->font_count = letter_font_entries(name_of, count, marks, ctx->fonts, count);
+    ctx->font_count = count;
     entries[0] = texts[3];
     int index = 0;
     for (int i = 0; i < ctx->font_count; ++i) {
@@ -249,8 +228,7 @@ int set_font_option_menu(letter_cam_ctx *ctx, const char *item, const char *chos
     MY_dlg_set_entries(ctx->source, ctx->dialog_id, item, entries, ctx->font_count + 1);
     MY_dlg_set_int(ctx->source, ctx->dialog_id, item, index);
   }
-  free(names);
-  free(name_of);
+  free(list);
   free(entries);
   return ok;
 }

@@ -23,6 +23,7 @@
 #include "engrave_module.h"
 #include "geomlib.h"
 #include "kx_win.h"
+#include "font_list.h"
 #include "my_func.h"
 #include "sinker_spec_callout_dlg_items.h"
 #include "sheet_drafting_preferences.h"
@@ -369,27 +370,25 @@ static int read_info_note_dialog(int dialog_id, callout_run *run) {
 
 /* ---- the font menu ---- */
 
-/* Fills OPTION_0 with "no change" and the part's fonts (blockfont shown as
-   the default text) and chooses the stored name; entry 0 when none fits. */
+/* Fills OPTION_0 with "no change" and the part's fonts (each name once,
+   blockfont shown as the default text) and chooses the stored name; entry
+   0 when none fits. */
 static void set_font_option_menu(int dialog_id, callout_run *run) {
+  static const MY_font_list_rules kRules = {{" (中文岚拓)", NULL, NULL, NULL}, 0, NULL, 0};
   const char *entries[CALLOUT_FONT_MAX + 1];
   entries[0] = "(不改变)";
   run->font_count = 0;
-  int count = 0, chosen = 0;
-  if (UF_CALL(UF_UGFONT_ask_font_count(&count)) == 0) {
-    for (int f = 1; f <= count && run->font_count < CALLOUT_FONT_MAX; f++) {
-      char name[UF_UGFONT_NAME_BUFSIZE] = "";
-      if (UF_CALL(UF_UGFONT_ask_font_name(f, name)) != 0 || name[0] == '\0') continue;
-      font_entry *fe = &run->fonts[run->font_count++];
-      fe->font = f;
-      if (strcasecmp(name, "blockfont") == 0)
-        snprintf(fe->text, sizeof fe->text, "%s", CALLOUT_DEFAULT_FONT);
-      else
-        snprintf(fe->text, sizeof fe->text, "%s", name);
-      entries[run->font_count] = fe->text;
-      if (strcmp(fe->text, run->state.font_name) == 0) chosen = run->font_count;
-    }
+  int chosen = 0;
+  MY_font_list_entry *list = NULL;
+  int count = MY_font_list_read(UF_CALL_SOURCE, &kRules, CALLOUT_FONT_MAX, &list);
+  for (int i = 0; i < count; ++i) {
+    font_entry *fe = &run->fonts[run->font_count++];
+    fe->font = list[i].font;
+    snprintf(fe->text, sizeof fe->text, "%s", list[i].text);
+    entries[run->font_count] = fe->text;
+    if (strcmp(fe->text, run->state.font_name) == 0) chosen = run->font_count;
   }
+  free(list);
   MY_dlg_set_entries(UF_CALL_SOURCE, dialog_id, I(OPTION_0), entries, run->font_count + 1);
   MY_dlg_set_int(UF_CALL_SOURCE, dialog_id, I(OPTION_0), chosen);
 }

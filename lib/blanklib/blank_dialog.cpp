@@ -9,6 +9,7 @@
 
 #include "blanklib.h"
 #include "call_report.h"
+#include "font_list.h"
 #include "my_func.h"
 #include "sheet_rules.h"
 #include "uf.h"
@@ -39,36 +40,31 @@ int blank_set_font_option_menu(int dialog_id, const char *source, const char *it
     if (!read_lang_text(key, texts[i], catalogue)) return 0;
   }
   menu->count = 0;
-  int fonts = 0;
-  bool has_arial = false;
-  if (UF_CALL(UF_UGFONT_ask_font_count(&fonts)) == 0) {
-    for (int f = 1; f <= fonts && menu->count < BLANK_FONT_MAX; ++f) {
-      char name[UF_UGFONT_NAME_BUFSIZE] = "";
-      if (UF_CALL(UF_UGFONT_ask_font_name(f, name)) != 0 || !name[0]) continue;
-      bool listed = false;
-      for (int i = 0; i < menu->count; ++i) listed = listed || strcasecmp(menu->base[i], name) == 0;
-      if (listed) continue;
-      has_arial = has_arial || strcasecmp(name, "Arial Unicode MS") == 0;
-      MY_copy_text(menu->base[menu->count], sizeof menu->base[0], name);
-      menu->font[menu->count++] = f;
-    }
+  char marks[3][FRAME_TEXT_BUFSIZE + 1];
+  for (int i = 0; i < 3; ++i) snprintf(marks[i], sizeof marks[i], " %s", texts[i]);
+  const MY_font_list_rules rules = {{marks[0], marks[0], marks[1], marks[2]}, 1, NULL, 0};
+  MY_font_list_entry *list = NULL;
+  int count = MY_font_list_read(source, &rules, BLANK_FONT_MAX, &list);
+  for (int i = 0; i < count; ++i) {
+    MY_copy_text(menu->base[i], sizeof menu->base[0], list[i].name);
+    MY_copy_text(menu->shown[i], sizeof menu->shown[0], list[i].text);
+    menu->font[i] = list[i].font;
   }
+  menu->count = count > 0 ? count : 0;
+  free(list);
   double release = 0;
   MY_ask_nx_release_real(&release);
-  int added = 0;
-  if (!has_arial && release >= 8 && menu->count < BLANK_FONT_MAX &&
-      UF_CALL(UF_UGFONT_add_standard_font("Arial Unicode MS", &added)) == 0) {
-    MY_copy_text(menu->base[menu->count], sizeof menu->base[0], "Arial Unicode MS");
-    menu->font[menu->count++] = added;
-  }
   if (menu->arial_first && release >= 8) {
     int at = 0;
     while (at < menu->count && !strstr(menu->base[at], "Arial Unicode MS")) ++at;
     for (; at > 0 && at < menu->count; --at) {
-      char base[sizeof menu->base[0]];
+      char base[sizeof menu->base[0]], shown[sizeof menu->shown[0]];
       memcpy(base, menu->base[at], sizeof base);
       memcpy(menu->base[at], menu->base[at - 1], sizeof base);
       memcpy(menu->base[at - 1], base, sizeof base);
+      memcpy(shown, menu->shown[at], sizeof shown);
+      memcpy(menu->shown[at], menu->shown[at - 1], sizeof shown);
+      memcpy(menu->shown[at - 1], shown, sizeof shown);
       int font = menu->font[at];
       menu->font[at] = menu->font[at - 1];
       menu->font[at - 1] = font;
@@ -78,14 +74,6 @@ int blank_set_font_option_menu(int dialog_id, const char *source, const char *it
   entries[0] = texts[3];
   int chosen = 0;
   for (int i = 0; i < menu->count; ++i) {
-    const char *b = menu->base[i];
-    const char *suffix = strcasecmp(b, "blockfont") == 0 || strcasecmp(b, "Arial Unicode MS") == 0 ? texts[0]
-                         : strcasecmp(b, "chinesef") == 0                                          ? texts[1]
-                         : strcasecmp(b, "chineset") == 0                                          ? texts[2]
-                                                                                                   : NULL;
-    char shown[UF_UGFONT_NAME_BUFSIZE + FRAME_TEXT_BUFSIZE + 2];
-    snprintf(shown, sizeof shown, "%s%s%s", b, suffix ? " " : "", suffix ? suffix : "");
-    MY_copy_text(menu->shown[i], sizeof menu->shown[0], shown);
     entries[i + 1] = menu->shown[i];
     if (!chosen && wanted && strcmp(menu->shown[i], wanted) == 0) chosen = i + 1;
   }

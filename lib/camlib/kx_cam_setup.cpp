@@ -226,7 +226,7 @@ int mcs_frame_from_electrodes(int direction, const double mn[3], const double mx
   }
 }
 
-void mcs_clearance_plane(const double axes[9], const double mn[3], const double mx[3], double clearance,
+int mcs_clearance_plane(const double axes[9], const double mn[3], const double mx[3], double clearance,
                          double point[3], double normal[3]) {
   double r[9];
   for (int i = 0; i < 9; i++) r[i] = round2(axes[i]);
@@ -240,6 +240,8 @@ void mcs_clearance_plane(const double axes[9], const double mn[3], const double 
   else if (is(z, 0, -1, 0) && (unit(x[0]) || unit(x[2]))) normal[1] = -1, point[1] = mn[1] - clearance;
   else if (is(z, 1, 0, 0) && (unit(y[1]) || unit(y[2]))) normal[0] = 1, point[0] = mx[0] + clearance;
   else if (is(z, -1, 0, 0) && (unit(y[1]) || unit(y[2]))) normal[0] = -1, point[0] = mn[0] - clearance;
+  else return 0;
+  return 1;
 }
 
 int create_camgeom_mcs_add_clear_plane(const elec_cam_data *list, tag_t *mcs, int orientation, int origin_level,

@@ -28,9 +28,11 @@ int mcs_frame_from_electrodes(int direction, const double min[3], const double m
                               int level, double axes[9], double origin[3]);
 
 /* The clearance plane beyond the box along the frame's Z axis (axes rounded
-   to 2 decimals): point and normal; both all zero when the frame is not
-   aligned with the absolute axes as the plane rule needs. */
-void mcs_clearance_plane(const double axes[9], const double min[3], const double max[3], double clearance,
+   to 2 decimals): the normal along the Z axis when it runs along an
+   absolute axis and X (Y for the frames along X) does too, the point
+   clearance beyond the box on that side. 1 when a plane was found; else
+   point and normal all zero (the host refuses such a plane and reports it). */
+int mcs_clearance_plane(const double axes[9], const double min[3], const double max[3], double clearance,
                          double point[3], double normal[3]);
 
 /* MCS_KX_0: the part's one when it exists (left as it is), else made under

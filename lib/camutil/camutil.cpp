@@ -106,6 +106,16 @@ int camutil_oper_subtype(tag_t oper) {
   return type == UF_machining_operation_type ? subtype : -1;
 }
 
+int camutil_depth_per_cut_param(int subtype) {
+  switch (subtype) {
+    case UF_mach_planar_mill_subtype: return UF_PARAM_CUTLEV_MAX_DEPTH;
+    case UF_mach_cavity_mill_subtype:
+    case UF_mach_zlevel_subtype: return UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH;
+    case UF_mach_face_mill_subtype: return UF_PARAM_CUTLEV_DEPTH_PER_CUT;
+    default: return 0;
+  }
+}
+
 void camutil_name(tag_t object, char name[UF_OBJ_NAME_BUFSIZE]) {
   name[0] = '\0';
   if (UF_CALL(UF_OBJ_ask_name(object, name)) != 0) name[0] = '\0';
@@ -181,11 +191,22 @@ int camutil_library_of_entry(char names[TOOL_LIBREF_COUNT][FRAME_TEXT_BUFSIZE], 
   return 0;
 }
 
+int camutil_align_cell(const char *text, int align, int width, int lead, char *out, size_t size) {
+  size_t len = strlen(text);
+  if (len > CAMUTIL_CELL_TEXT_MAX) return 0;
+  if ((int)len >= width) return snprintf(out, size, "%s", text) < (int)size;
+  int room = width - (int)len;
+  if (room < lead) lead = 0;
+  int n = align == CAMUTIL_ALIGN_LEFT    ? snprintf(out, size, "%*s%s%*s", lead, "", text, room - lead, "")
+          : align == CAMUTIL_ALIGN_RIGHT ? snprintf(out, size, "%*s%s%*s", room - lead, "", text, lead, "")
+                                         : snprintf(out, size, "%s", "");
+  return n >= 0 && n < (int)size;
+}
+
 char *camutil_right_cell(const char *text, int width, char *out, size_t size) {
-  int len = (int)strlen(text);
-  int lead = width - 1 - len;
-  if (lead < 0) lead = 0;
-  snprintf(out, size, "%*s%s ", lead, "", text);
+  // Too wide for the cell rule's blank: the text whole and the blank after it.
+  if (strlen(text) + 1 >= (size_t)width || !camutil_align_cell(text, CAMUTIL_ALIGN_RIGHT, width, 1, out, size))
+    snprintf(out, size, "%s ", text);
   return out;
 }
 

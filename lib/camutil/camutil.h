@@ -47,6 +47,12 @@ int camutil_is_operation(tag_t object);
 int camutil_is_program_group(tag_t object);
 /* The operation's subtype, -1 for an object that is no operation. */
 int camutil_oper_subtype(tag_t oper);
+/* The parameter that holds an operation's depth per cut, by its subtype:
+   planar milling UF_PARAM_CUTLEV_MAX_DEPTH, cavity and z-level milling
+   UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, face milling
+   UF_PARAM_CUTLEV_DEPTH_PER_CUT; 0 for every other subtype (they have no
+   depth per cut the utilities set or list). */
+int camutil_depth_per_cut_param(int subtype);
 /* The object's name; "" (reported) when it cannot be read. */
 void camutil_name(tag_t object, char name[UF_OBJ_NAME_BUFSIZE]);
 /* The operation's tool; NULL_TAG when it has none (the null group). */
@@ -119,9 +125,23 @@ typedef struct camutil_action {
 void camutil_action_begin(camutil_action *action);
 int camutil_action_end(camutil_action *action);
 
+/* The cell rule of the utilities' tables and listings. A text shorter
+   than width bytes is padded to width with lead blanks on its aligned side
+   (none when the room left is less than lead): left: the lead, the text,
+   the rest; right: the rest, the text, the lead; centred: an empty cell. A
+   text of width bytes or more stays whole. Into out (size bytes); 0 for a
+   text over CAMUTIL_CELL_TEXT_MAX bytes (the caller shows its catalogue
+   text) or a cell out cannot hold. */
+enum { CAMUTIL_ALIGN_LEFT = 1, CAMUTIL_ALIGN_CENTRE = 2, CAMUTIL_ALIGN_RIGHT = 3 };
+enum {
+  CAMUTIL_CELL_TEXT_MAX = 2000,                      /* longer texts are refused */
+  CAMUTIL_CELL_BUFSIZE = CAMUTIL_CELL_TEXT_MAX + 512 /* the text and the widest field */
+};
+int camutil_align_cell(const char *text, int align, int width, int lead, char *out, size_t size);
 /* Text cell of a fixed width: right-aligned, one blank after the text, the
    field width bytes long; a text as wide as width - 1 or wider written
-   whole followed by the blank. Into out (size bytes). */
+   whole followed by the blank (the listings' columns stay apart). Into out
+   (size bytes). */
 char *camutil_right_cell(const char *text, int width, char *out, size_t size);
 
 KX_END_C

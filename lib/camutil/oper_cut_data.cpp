@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "camutil.h"
 #include "my_func.h"
 #include "planbuild.h"
 #include "uf.h"
@@ -69,14 +70,6 @@ void set_contour_stepover(tag_t oper, double step) {
   call_steady_pass_spacing(oper, step, step * steep_percent_once() / 100.0);
 }
 
-void set_feed(tag_t oper, int index, double value) {
-  UF_PARAM_feedrate_t feed;
-  memset(&feed, 0, sizeof feed);
-  if (UF_CALL(UF_PARAM_ask_subobj_ptr_value(oper, index, &feed)) != 0) return;
-  feed.value = value;
-  UF_CALL(UF_PARAM_set_subobj_ptr_value(oper, index, &feed));
-}
-
 }  // namespace
 
 int MY_set_oper_cut_data_by_libref(tag_t oper, tag_t tool, const tool_libref_rec *list) {
@@ -97,12 +90,12 @@ int MY_set_oper_cut_data_by_libref(tag_t oper, tag_t tool, const tool_libref_rec
   } else if (subtype == UF_mach_fixed_contour_subtype) {
     set_contour_stepover(oper, rec->step_dis);
   }
-  set_feed(oper, UF_PARAM_FEED_APPROACH, rec->approach_feed);
-  set_feed(oper, UF_PARAM_FEED_ENGAGE, rec->engage_feed);
-  set_feed(oper, UF_PARAM_FEED_FIRST_CUT, rec->first_cut_feed);
-  set_feed(oper, UF_PARAM_FEED_CUT, rec->cut_feed);
-  if (subtype != UF_mach_fixed_contour_subtype) set_feed(oper, UF_PARAM_FEED_TRAVERSAL, rec->traversal_feed);
-  set_feed(oper, UF_PARAM_FEED_RETRACT, rec->retract_feed);
+  camutil_set_feed_value(oper, UF_PARAM_FEED_APPROACH, rec->approach_feed);
+  camutil_set_feed_value(oper, UF_PARAM_FEED_ENGAGE, rec->engage_feed);
+  camutil_set_feed_value(oper, UF_PARAM_FEED_FIRST_CUT, rec->first_cut_feed);
+  camutil_set_feed_value(oper, UF_PARAM_FEED_CUT, rec->cut_feed);
+  if (subtype != UF_mach_fixed_contour_subtype) camutil_set_feed_value(oper, UF_PARAM_FEED_TRAVERSAL, rec->traversal_feed);
+  camutil_set_feed_value(oper, UF_PARAM_FEED_RETRACT, rec->retract_feed);
   UF_CALL(UF_PARAM_set_int_value(tool, UF_PARAM_TL_NUMBER, (int)rec->tool_number));
   UF_CALL(UF_PARAM_set_int_value(tool, UF_PARAM_TL_ADJ_REG, (int)rec->tool_number));
   return 1;

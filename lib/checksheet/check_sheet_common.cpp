@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "drafting_prefs.h"
 #include "my_func.h"
 #include "uf.h"
 #include "uf_draw.h"
@@ -64,10 +65,7 @@ void check_sheet_begin(check_sheet_session *s) {
     double mpr[UF_DRF_NUM_REAL_PREFS];
     std::memcpy(mpi, s->mpi, sizeof mpi);
     std::memcpy(mpr, s->mpr, sizeof mpr);
-    mpi[UF_DRF_MPI_DECIMALS] = 2, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 2, mpi[UF_DRF_MPI_EXTENSION_LINES] = 1, mpi[UF_DRF_MPI_LINEAR_UNITS] = 1, mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 5, mpi[UF_DRF_MPI_TRAILING_ZEROS] = 0;
-    mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 1.0, mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 1.0, mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = 3.175;
-    if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
-    if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
+    MY_drf_apply_prefs(&MY_drf_check_sheet_run, mpi, mpr);
     char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
     std::memcpy(radius, s->radius, sizeof radius);
     std::memcpy(diameter, s->diameter, sizeof diameter);

@@ -20,6 +20,7 @@
 #include "sheet_elec_views.h"
 #include "sheet_steps.h"
 #include "sheet_views_internal.h"
+#include "drafting_prefs.h"
 #include "uf.h"
 #include "uf_attr.h"
 #include "uf_curve.h"
@@ -285,8 +286,8 @@ void create_elec_overall_size_dims(tag_t right_view, tag_t below_view, const ele
   double mpr[UF_DRF_NUM_REAL_PREFS];
   std::memcpy(mpi, saved.mpi, sizeof mpi);
   std::memcpy(mpr, saved.mpr, sizeof mpr);
-  mpi[UF_DRF_MPI_DECIMALS] = 2, mpi[UF_DRF_MPI_APPENDED_TEXT] = 1, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3, mpi[UF_DRF_MPI_LINEAR_UNITS] = 1, mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 5, mpi[UF_DRF_MPI_TRAILING_ZEROS] = 0;
-  mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = wire_cut ? 3.0 : 4.0, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 0.75, mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 0.3;
+  MY_drf_apply_prefs(&MY_drf_check_sheet_size_dims, mpi, mpr);
+  mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = wire_cut ? 3.0 : 4.0;
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
   std::memcpy(radius, saved.radius, sizeof radius);
   std::memcpy(diameter, saved.diameter, sizeof diameter);
@@ -550,8 +551,10 @@ void create_check_point_labels(tag_t view, const elec_data *rec, std::vector<lab
       double mpr[UF_DRF_NUM_REAL_PREFS];
       std::memcpy(mpi, saved.mpi, sizeof mpi);
       std::memcpy(mpr, saved.mpr, sizeof mpr);
-      mpi[UF_DRF_MPI_LABEL_LEADER_SIDE] = right ? 1 : 2, mpi[UF_DRF_MPI_APPENDED_TEXT] = 1, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3, mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = right ? 1 : 3;
-      mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = ed->label_size, mpr[UF_DRF_MPR_GENERAL_TEXT_ASPECT] = 0.6, mpr[UF_DRF_MPR_GENERAL_TEXT_LINE_SPACING] = 0.65;
+      MY_drf_apply_prefs(&MY_drf_check_sheet_labels, mpi, mpr);
+      mpi[UF_DRF_MPI_LABEL_LEADER_SIDE] = right ? 1 : 2;
+      mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = right ? 1 : 3;
+      mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = ed->label_size;
       char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
       std::memcpy(radius, saved.radius, sizeof radius);
       std::memcpy(diameter, saved.diameter, sizeof diameter);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "my_func.h"
+#include "sheet_library.h"
 #include "uf.h"
 #include "uf_attr.h"
 #include "uf_curve.h"
@@ -26,28 +27,9 @@
 
 namespace {
 
-bool is_solid_body(tag_t object) {
-  int type = 0, subtype = 0, body = 0;
-  if (object == NULL_TAG || UF_OBJ_ask_type_and_subtype(object, &type, &subtype) != 0) return false;
-  if (type != UF_solid_type || subtype != UF_solid_body_subtype) return false;
-  return UF_CALL(UF_MODL_ask_body_type(object, &body)) == 0 && body == UF_MODL_SOLID_BODY;
-}
-
-bool is_shown(tag_t object) {
-  UF_OBJ_disp_props_t props;
-  std::memset(&props, 0, sizeof props);
-  return UF_CALL(UF_OBJ_ask_display_properties(object, &props)) == 0 && props.blank_status != UF_OBJ_BLANKED;
-}
-
 bool has_attr(tag_t object, int kind, const char *title) {
   int type = 0;
   return UF_ATTR_find_attribute(object, kind, title, &type) == 0 && type != 0;
-}
-
-double box_volume(tag_t object) {
-  double box[6];
-  if (UF_CALL(UF_MODL_ask_bounding_box(object, box)) != 0) return 0.0;
-  return (box[3] - box[0]) * (box[4] - box[1]) * (box[5] - box[2]);
 }
 
 /* A wire-cut electrode is one whose require_wcut is there and not 0. */
@@ -58,11 +40,7 @@ bool wants_wire_cut(tag_t object) {
 }
 
 bool is_layer_electrode(tag_t object, int wcut_only) {
-  if (!is_solid_body(object) || !is_shown(object)) return false;
-  if (has_attr(object, UF_ATTR_string, "IS_CLAMP") || has_attr(object, UF_ATTR_string, "IS_ELEC_BOT_BLOCK"))
-    return false;
-  if (box_volume(object) <= 6.0) return false;
-  return !wcut_only || wants_wire_cut(object);
+  return sheet_is_layer_elec_solid(object) && (!wcut_only || wants_wire_cut(object));
 }
 
 std::string object_name(tag_t object) {
@@ -216,7 +194,7 @@ int sheet_is_checked_solid(tag_t object) {
   if (object == NULL_TAG || UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) != 0) return 0;
   if (type != UF_solid_type || subtype != UF_solid_body_subtype) return 0;
   if (UF_CALL(UF_MODL_ask_body_type(object, &body)) != 0 || body != UF_MODL_SOLID_BODY) return 0;
-  return is_shown(object) && box_volume(object) > 6.0;
+  return sheet_is_visible(object) && sheet_box_volume(object) > 6.0;
 }
 
 int sheet_elec_sizes_match(const double a[3], const double b[3], double tol) {

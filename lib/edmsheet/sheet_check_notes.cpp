@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "drafting_prefs.h"
 #include "my_func.h"
 #include "sheet_check_elec.h"
 #include "sheet_context.h"
@@ -52,8 +53,7 @@ int sheet_check_note_edm_space_and_number(tag_t elec) {
   double mpr[UF_DRF_NUM_REAL_PREFS];
   std::memcpy(mpi, saved.mpi, sizeof mpi);
   std::memcpy(mpr, saved.mpr, sizeof mpr);
-  mpi[UF_DRF_MPI_DECIMALS] = 2, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 2, mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 5, mpi[UF_DRF_MPI_TRAILING_ZEROS] = 0;
-  mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 1.0, mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 1.0, mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = 3.175, mpr[UF_DRF_MPR_GENERAL_TEXT_ASPECT] = 0.85;
+  MY_drf_apply_prefs(&MY_drf_check_sheet_notes, mpi, mpr);
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
   std::memcpy(radius, saved.radius, sizeof radius);
   std::memcpy(diameter, saved.diameter, sizeof diameter);

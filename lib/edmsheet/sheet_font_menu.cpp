@@ -3,10 +3,11 @@
 
 #include <strings.h>
 
-#include <cctype>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "font_list.h"
 #include "frame_limits.h"
 #include "my_func.h"
 #include "sheet_context.h"
@@ -31,13 +32,6 @@ void set_entries(int dialog_id, const char *item, const std::vector<std::string>
   MY_dlg_set_entries(kSource, dialog_id, item, texts.data(), static_cast<int>(texts.size()));
 }
 
-bool contains_nocase(const std::string &text, const char *part) {
-  std::string a = text, b = part;
-  for (char &c : a) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-  for (char &c : b) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-  return a.find(b) != std::string::npos;
-}
-
 }  // namespace
 
 int sheet_fill_font_menus(sheet_font_menu *font_menu, int dialog_id, const char *item1, const char *item2,
@@ -49,49 +43,15 @@ int sheet_fill_font_menus(sheet_font_menu *font_menu, int dialog_id, const char 
   for (int i = 0; i < 4; ++i)
     if (!read_lang_text(keys[i], texts[i], SHEET_CATALOGUE_DEFAULT)) return 0;
   fonts.clear();
-  int count = 0;
-  if (UF_CALL(UF_UGFONT_ask_font_count(&count)) != 0 || count < 1) return 0;
-  bool has_arial = false;
-  for (int f = 1; f <= count; ++f) {
-    char name[UF_UGFONT_NAME_BUFSIZE] = "";
-    if (UF_CALL(UF_UGFONT_ask_font_name(f, name)) != 0 || !name[0]) continue;
-    bool listed = false;
-    for (const FontEntry &e : fonts) listed = listed || strcasecmp(e.name.c_str(), name) == 0;
-    if (listed) continue;
-    has_arial = has_arial || strcasecmp(name, "Arial Unicode MS") == 0;
-    fonts.push_back({f, name});
-  }
-  for (FontEntry &e : fonts) {
-    if (strcasecmp(e.name.c_str(), "blockfont") == 0 || strcasecmp(e.name.c_str(), "Arial Unicode MS") == 0)
-      e.name += std::string(" ") + texts[0];
-    else if (strcasecmp(e.name.c_str(), "chinesef") == 0)
-      e.name += std::string(" ") + texts[1];
-    else if (strcasecmp(e.name.c_str(), "chineset") == 0)
-      e.name += std::string(" ") + texts[2];
-  }
-  double release = 0;
-  MY_ask_nx_release_real(&release);
-  if (release >= 8 && !has_arial) {
-    int added = 0;
-    if (UF_CALL(UF_UGFONT_add_standard_font("Arial Unicode MS", &added)) == 0) {
-      fonts.push_back({added, "Arial Unicode MS (中文岚拓)"});
-      has_arial = true;
-    }
-  }
-  if (release >= 8 && has_arial) {
-    size_t arial = fonts.size(), block = fonts.size();
-    for (size_t i = 0; i < fonts.size(); ++i) {
-      if (arial == fonts.size() && contains_nocase(fonts[i].name, "Arial Unicode MS")) arial = i;
-      if (block == fonts.size() && contains_nocase(fonts[i].name, "blockfont")) block = i;
-    }
-    if (arial < fonts.size() && block < fonts.size() && arial != block + 1) {
-      FontEntry moved = fonts[arial];
-      fonts.erase(fonts.begin() + static_cast<long>(arial));
-      if (arial < block) --block;
-      fonts.insert(fonts.begin() + static_cast<long>(block) + 1, moved);
-    }
-  }
-  if (fonts.size() > 499) fonts.resize(499);
+  const std::string marks[3] = {std::string(" ") + texts[0], std::string(" ") + texts[1],
+                                std::string(" ") + texts[2]};
+  const MY_font_list_rules rules = {{marks[0].c_str(), marks[0].c_str(), marks[1].c_str(), marks[2].c_str()},
+                                    1, "Arial Unicode MS (中文岚拓)", 1};
+  MY_font_list_entry *list = NULL;
+  int count = MY_font_list_read(kSource, &rules, MY_FONT_LIST_MAX, &list);
+  if (count < 0 || list == NULL) return 0;
+  for (int i = 0; i < count; ++i) fonts.push_back({list[i].font, list[i].text});
+  free(list);
   std::vector<std::string> menu = {texts[3]};
   for (const FontEntry &e : fonts) menu.push_back(e.name);
   const char *items[2] = {item1, item2};

@@ -95,6 +95,23 @@ int call_pane_refresh_shim(tag_t *views, int view_count);
    beyond its table. */
 int call_occluded_edge_setup(void);
 
+/* ---- Solids of layers ------------------------------------------------------ */
+
+/* 1 when the object is a solid body (solid type, body subtype, body type solid). */
+int sheet_is_solid_body(tag_t object);
+/* 1 when the object is not blanked. */
+int sheet_is_visible(tag_t object);
+/* The product of the three extents of the object's host box; 0 when unknown. */
+double sheet_box_volume(tag_t object);
+/* 1 when the object carries the string attribute (any value). */
+int sheet_has_string_attr(tag_t object, const char *title);
+/* 1 when the object carries a real attribute of that title. */
+int sheet_has_real_attr(tag_t object, const char *title);
+/* The electrode solids of a layer, as every sheet family's electrode
+   collection and name check count them: visible solid bodies without
+   IS_CLAMP and IS_ELEC_BOT_BLOCK whose box volume exceeds 6 (1), else 0. */
+int sheet_is_layer_elec_solid(tag_t object);
+
 /* The exports of the bridges. */
 typedef void (*baseline_dogleg_shift_fn)(tag_t dimension, int mode, double end_offset, int guard);
 typedef void (*annotation_shim_fn)(int line_count, char **lines, double origin[3], int option, tag_t *note,

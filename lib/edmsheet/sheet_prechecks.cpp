@@ -165,42 +165,6 @@ bool origin_passes(const double origin[3], const double box_min[3], const double
 
 }  // namespace
 
-/* ---- Solids of layers ------------------------------------------------------ */
-
-int sheet_is_solid_body(tag_t object) {
-  int type = 0, subtype = 0, body = 0;
-  if (object == NULL_TAG || UF_OBJ_ask_type_and_subtype(object, &type, &subtype) != 0) return 0;
-  if (type != UF_solid_type || subtype != UF_solid_body_subtype) return 0;
-  return UF_CALL(UF_MODL_ask_body_type(object, &body)) == 0 && body == UF_MODL_SOLID_BODY;
-}
-
-int sheet_is_visible(tag_t object) {
-  UF_OBJ_disp_props_t props;
-  std::memset(&props, 0, sizeof props);
-  return UF_CALL(UF_OBJ_ask_display_properties(object, &props)) == 0 && props.blank_status != UF_OBJ_BLANKED;
-}
-
-double sheet_box_volume(tag_t object) {
-  double box[6];
-  if (UF_CALL(UF_MODL_ask_bounding_box(object, box)) != 0) return 0.0;
-  return (box[3] - box[0]) * (box[4] - box[1]) * (box[5] - box[2]);
-}
-
-int sheet_has_string_attr(tag_t object, const char *title) {
-  int type = 0;
-  return UF_ATTR_find_attribute(object, UF_ATTR_string, title, &type) == 0 && type != 0;
-}
-
-int sheet_has_real_attr(tag_t object, const char *title) {
-  int type = 0;
-  return UF_ATTR_find_attribute(object, UF_ATTR_real, title, &type) == 0 && type != 0;
-}
-
-int sheet_is_layer_elec_solid(tag_t object) {
-  return sheet_is_solid_body(object) && sheet_is_visible(object) && !sheet_has_string_attr(object, "IS_CLAMP") &&
-         !sheet_has_string_attr(object, "IS_ELEC_BOT_BLOCK") && sheet_box_volume(object) > 6.0;
-}
-
 /* ---- Checks of the OK step ------------------------------------------------- */
 
 int check_mr_have_soli(const int mr_layers[SHEET_LAYER_LIST_MAX]) {

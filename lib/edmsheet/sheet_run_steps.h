@@ -9,24 +9,11 @@
 #define KX_SHEET_RUN_STEPS_H
 
 #include "sheet_builders.h"
+#include "sheet_library.h"
 #include "sheet_run.h"
 #include "sheet_steps.h"
 
-/* ---- Solids of layers ------------------------------------------------------ */
-
-/* 1 when the object is a solid body (solid type, body subtype, body type solid). */
-int sheet_is_solid_body(tag_t object);
-/* 1 when the object is not blanked. */
-int sheet_is_visible(tag_t object);
-/* The product of the three extents of the object's host box; 0 when unknown. */
-double sheet_box_volume(tag_t object);
-/* 1 when the object carries the string attribute (any value). */
-int sheet_has_string_attr(tag_t object, const char *title);
-/* 1 when the object carries a real attribute of that title. */
-int sheet_has_real_attr(tag_t object, const char *title);
-/* The electrode solids of a layer: visible solid bodies without IS_CLAMP and
-   IS_ELEC_BOT_BLOCK whose box volume exceeds 6 (1), else 0. */
-int sheet_is_layer_elec_solid(tag_t object);
+/* The solids of layers (sheet_is_layer_elec_solid and its tests): sheet_library.h. */
 
 /* ---- Pre-checks (more in sheet_run.h: those the OK step calls) ------------- */
 

@@ -32,7 +32,7 @@ int MY_export_numbered_start_acceptable(const char *start, char texts[4][FRAME_T
 
 int MY_export_start_name_fits(const char *start) {
   if (strlen(start) >= EXPORT_START_NAME_BUFSIZE) return MY_show_message("起始名称太长, 最多31个字符!"), 0;
-  if (start[0] && !MY_export_name_is_safe(start)) return MY_show_unsafe_name(start), 0;
+  if (start[0] && !MY_file_name_is_safe(start)) return MY_show_unsafe_name(start), 0;
   return 1;
 }
 
@@ -45,7 +45,7 @@ int MY_export_formats_acceptable(int part, int xt, int iges, int step, const cha
 
 int MY_export_list_name_fits(const char *name) {
   if (strlen(name) >= 400) return MY_show_message("列表文件名太长!"), 0;
-  if (!MY_export_name_is_safe(name)) return MY_show_unsafe_name(name), 0;
+  if (!MY_file_name_is_safe(name)) return MY_show_unsafe_name(name), 0;
   return 1;
 }
 

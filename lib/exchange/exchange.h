@@ -42,11 +42,7 @@ char *format_real_2dp(double value, char *out);
 
 /* ---- File names --------------------------------------------------------- */
 
-/* 1 when the name can stand as one file name in a folder: not empty, no
-   character a file name cannot hold (\ / : * ? " < > | and control codes),
-   not "." or "..", no "..", no trailing blank or point, and not a Windows
-   device name (CON, PRN, AUX, NUL, COM1..9, LPT1..9), with an extension or not. */
-int MY_export_name_is_safe(const char *name);
+/* Names are held to MY_file_name_is_safe (my_func.h). */
 /* The message box that refuses a name for a file (the name is shown). */
 void MY_show_unsafe_name(const char *name);
 

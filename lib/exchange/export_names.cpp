@@ -8,37 +8,6 @@
 #include "exchange.h"
 #include "my_func.h"
 
-/* 1 when the name, or its part before the first point, is a device name
-   of Windows (CON, PRN, AUX, NUL, COM1..COM9, LPT1..LPT9, any case): such a
-   file name opens the device, not a file in the folder. */
-static int is_device_name(const char *name) {
-  static const char *const kDevices[] = {"CON", "PRN", "AUX", "NUL"};
-  size_t n = strcspn(name, ".");
-  while (n > 0 && name[n - 1] == ' ') --n;   // "CON .txt" names the device too
-  for (const char *device : kDevices)
-    if (n == 3 && strncasecmp(name, device, 3) == 0) return 1;
-  if (n == 4 && (strncasecmp(name, "COM", 3) == 0 || strncasecmp(name, "LPT", 3) == 0) && name[3] >= '1' &&
-      name[3] <= '9')
-    return 1;
-  return 0;
-}
-
-int MY_export_name_is_safe(const char *name) {
-  if (!name || !*name) return 0;
-  if (is_device_name(name)) return 0;
-  if (strstr(name, "..")) return 0;
-  for (const unsigned char *p = reinterpret_cast<const unsigned char *>(name); *p; ++p) {
-    if (*p < 0x20 || *p == 0x7f) return 0;
-    if (strchr("\\/:*?\"<>|", *p)) return 0;
-    // A double-byte character: its second byte may be any value above 0x3f,
-    // backslash included, and belongs to the character.
-    if (*p >= 0x81 && *p <= 0xfe && p[1] >= 0x40 && p[1] <= 0xfe && p[1] != 0x7f) ++p;
-  }
-  size_t n = strlen(name);
-  if (name[n - 1] == ' ' || name[n - 1] == '.' || name[0] == ' ') return 0;
-  return 1;
-}
-
 void MY_show_unsafe_name(const char *name) {
   char text[FRAME_TEXT_BUFSIZE * 2];
   snprintf(text, sizeof text,

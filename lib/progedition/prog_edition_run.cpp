@@ -12,6 +12,7 @@
 #include "elecrecord.h"
 #include "exchange.h"
 #include "kx_win.h"
+#include "drafting_prefs.h"
 #include "my_func.h"
 #include "prog_edition_internal.h"
 #include "prog_sheet_book.h"
@@ -183,11 +184,8 @@ static void set_sheet_prefs(sheet_prefs *keep, double remove_tail_zero) {
                 UF_CALL(UF_DRF_ask_lettering_preferences(&keep->lettering)) == 0;
   if (!keep->saved) return;
   sheet_prefs s = *keep;
-  s.mpi[UF_DRF_MPI_DECIMALS] = 2, s.mpi[UF_DRF_MPI_VALUE_FRAME] = 1, s.mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 2, s.mpi[UF_DRF_MPI_EXTENSION_LINES] = 1, s.mpi[UF_DRF_MPI_LINEAR_UNITS] = 1, s.mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 5;
+  MY_drf_apply_prefs(&MY_drf_prog_edition_sheet, s.mpi, s.mpr);
   s.mpi[UF_DRF_MPI_TRAILING_ZEROS] = remove_tail_zero == 1 ? 1 : 0;
-  s.mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175, s.mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 1.0, s.mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 1.0, s.mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = 3.175;
-  if (s.mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) s.mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
-  if (s.mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) s.mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
   UF_CALL(UF_DRF_set_preferences(s.mpi, s.mpr, s.radius, s.diameter));
   s.lettering.general_text.cspace_factor = 0.2;
   s.lettering.stub_gap = 0;
@@ -286,7 +284,7 @@ static int write_workbook(double reference_height, const char *total) {
 /* ---- NC files of the programmes */
 
 int prog_edition_name_safe(const char *name) {
-  if (MY_export_name_is_safe(name)) return 1;
+  if (MY_file_name_is_safe(name)) return 1;
   MY_show_unsafe_name(name);
   return 0;
 }

@@ -73,7 +73,7 @@ bool nc_path(const prog_sheet_run *run, const char *folder, const chosen_post_sl
 }
 
 bool name_usable(const char *name) {
-  if (MY_export_name_is_safe(name)) return true;
+  if (MY_file_name_is_safe(name)) return true;
   MY_show_unsafe_name(name);
   return false;
 }

@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include "call_report.h"
+#include "drafting_prefs.h"
 #include "my_func.h"
 #include "prog_elec_views.h"
 #include "sheet_library.h"
@@ -159,8 +160,8 @@ void set_ord_prefs(double line_space) {
   double mpr[UF_DRF_NUM_REAL_PREFS];
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
   if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) != 0) return;
-  mpi[UF_DRF_MPI_DECIMALS] = 2, mpi[UF_DRF_MPI_APPENDED_TEXT] = 1, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3, mpi[UF_DRF_MPI_LINEAR_UNITS] = 1;
-  mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 2.8, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 0.75, mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = line_space;
+  MY_drf_apply_prefs(&MY_drf_prog_ordinates, mpi, mpr);
+  mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = line_space;
   UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
 }
 
@@ -409,8 +410,7 @@ void set_size_prefs(saved_prefs &keep) {
   keep.ok = UF_CALL(UF_DRF_ask_preferences(keep.mpi, keep.mpr, keep.radius, keep.diameter)) == 0;
   if (!keep.ok) return;
   saved_prefs s = keep;
-  s.mpi[UF_DRF_MPI_DECIMALS] = 2, s.mpi[UF_DRF_MPI_APPENDED_TEXT] = 1, s.mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3, s.mpi[UF_DRF_MPI_LINEAR_UNITS] = 1, s.mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 5;
-  s.mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 2.8, s.mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 0.75, s.mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 0.3;
+  MY_drf_apply_prefs(&MY_drf_prog_size_dims, s.mpi, s.mpr);
   UF_CALL(UF_DRF_set_preferences(s.mpi, s.mpr, s.radius, s.diameter));
 }
 

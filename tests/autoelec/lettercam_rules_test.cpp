@@ -12,6 +12,8 @@
 
 #include "elec_name_note.h"
 #include "kxtest.hpp"
+#include "font_list.h"
+#include "kx_cam_setup.h"
 #include "letter_cam.h"
 #include "prog_name_unique.h"
 #include "uf_cam.h"
@@ -77,7 +79,7 @@ TEST(LetterCamFrame, AxesOriginAndClearancePlaneByCode) {
       EXPECT_DOUBLE_EQ(origin[k], r.origin[k]) << "origin of code " << r.c << " rule " << r.rule;
     }
     double point[3], normal[3];
-    EXPECT_EQ(letter_clear_plane(m, min, max, 20.0, point, normal), 1) << r.c;
+    EXPECT_EQ(mcs_clearance_plane(m, min, max, 20.0, point, normal), 1) << r.c;
     for (int k = 0; k < 3; ++k) {
       EXPECT_DOUBLE_EQ(point[k], r.plane_point[k]) << "plane point of code " << r.c;
       EXPECT_DOUBLE_EQ(normal[k], r.plane_normal[k]) << "plane normal of code " << r.c;
@@ -92,14 +94,14 @@ TEST(LetterCamFrame, AFrameTurnedOffTheAxesHasNoClearancePlane) {
   const double a = 30 * M_PI / 180;
   const double turned[9] = {std::cos(a), std::sin(a), 0, -std::sin(a), std::cos(a), 0, 0, 0, 1};
   double point[3] = {9, 9, 9}, normal[3] = {9, 9, 9};
-  EXPECT_EQ(letter_clear_plane(turned, min, max, 20.0, point, normal), 0);
+  EXPECT_EQ(mcs_clearance_plane(turned, min, max, 20.0, point, normal), 0);
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(normal[k], 0);
     EXPECT_EQ(point[k], 0);
   }
   // Values within the rounding to two decimals still count as on the axes.
   const double nearly[9] = {0.999, 0.001, 0, -0.001, 0.999, 0, 0, 0, 1};
-  EXPECT_EQ(letter_clear_plane(nearly, min, max, 5.0, point, normal), 1);
+  EXPECT_EQ(mcs_clearance_plane(nearly, min, max, 5.0, point, normal), 1);
   EXPECT_DOUBLE_EQ(point[2], 15);
 }
 
@@ -226,16 +228,17 @@ TEST(LetterCamTools, ChosenEntryIsFoundByNameAnyCase) {
   EXPECT_EQ(letter_find_tool_rec(&list[0], "R2"), nullptr);
 }
 
+// The lettering commands' font list: the frame's, with their marks after
+// blockfont, chinesef and chineset (none after Arial Unicode MS).
 TEST(LetterCamFonts, EntriesOnceMarkedAndAtMost499) {
-  const char* names[] = {"blockfont", "chinesef", "BLOCKFONT", "", "chineset", "Arial"};
-  const char* marks[3] = {"(a)", "(b)", "(c)"};
-  letter_font_entry out[8];
-  int n = letter_font_entries(names, 6, marks, out, 8);
+  const char* names[] = {"blockfont", "chinesef", "BLOCKFONT", "", "chineset", "Arial Unicode MS"};
+  const MY_font_list_rules rules = {{" (a)", nullptr, " (b)", " (c)"}, 0, nullptr, 0};
+  MY_font_list_entry out[8];
+  int n = MY_font_list_from_names(names, 6, &rules, out, 8);
   ASSERT_EQ(n, 4);
-  const char* texts[] = {"blockfont (a)", "chinesef (b)", "chineset (c)", "Arial"};
+  const char* texts[] = {"blockfont (a)", "chinesef (b)", "chineset (c)", "Arial Unicode MS"};
   const int fonts[] = {1, 2, 5, 6};
   for (int i = 0; i < n; ++i) {
-    EXPECT_EQ(out[i].number, i + 1);
     EXPECT_EQ(out[i].font, fonts[i]) << texts[i];
     EXPECT_STREQ(out[i].text, texts[i]);
   }
@@ -243,8 +246,8 @@ TEST(LetterCamFonts, EntriesOnceMarkedAndAtMost499) {
   for (int i = 0; i < 600; ++i) many.push_back("font" + std::to_string(i));
   std::vector<const char*> p;
   for (const std::string& s : many) p.push_back(s.c_str());
-  std::vector<letter_font_entry> big(600);
-  EXPECT_EQ(letter_font_entries(p.data(), 600, marks, big.data(), 600), 499);
+  std::vector<MY_font_list_entry> big(600);
+  EXPECT_EQ(MY_font_list_from_names(p.data(), 600, &rules, big.data(), LETTER_CAM_FONT_MENU_MAX), 499);
   EXPECT_STREQ(big[498].text, "font498");
 }
 

@@ -86,7 +86,8 @@ TEST(McsClearance, ThePlaneLiesBeyondTheBoxAlongTheFramesZ) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     double point[3], normal[3];
-    mcs_clearance_plane(c.axes, mn, mx, 20, point, normal);
+    const bool tilted = std::string(c.what).find("tilted") != std::string::npos;
+    EXPECT_EQ(mcs_clearance_plane(c.axes, mn, mx, 20, point, normal), tilted ? 0 : 1);
     for (int i = 0; i < 3; i++) {
       EXPECT_NEAR(point[i], c.point[i], 1e-9) << i;
       EXPECT_NEAR(normal[i], c.normal[i], 1e-9) << i;

@@ -27,6 +27,52 @@ TEST(ReleaseFilter, SubtypesThatTakePartByRelease) {
     EXPECT_EQ(camutil_release_takes_subtype(c.release, c.subtype), c.takes_part) << c.release << " " << c.subtype;
 }
 
+// The cutting-data commands, the override and the listing all take the
+// depth per cut from these parameters (the host's numbers written out, not
+// its names).
+TEST(DepthPerCut, TheParameterOfEachSubtype) {
+  struct Case {
+    const char* kind;
+    int subtype;
+    int param;
+  } cases[] = {
+      {"planar milling", 110, 312},  {"cavity milling", 260, 342}, {"z-level milling", 263, 342},
+      {"face milling", 261, 336},    {"drilling", 10, 0},          {"fixed-axis contour", 210, 0},
+      {"plunge milling", 265, 0},    {"planar text", 120, 0},      {"not an operation", -1, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(camutil_depth_per_cut_param(c.subtype), c.param) << c.kind;
+}
+
+// The cell rule the tool table and the holder listing share.
+TEST(ListingCells, TheCellRule) {
+  struct Case {
+    const char* what;
+    const char* text;
+    int align, width, lead;
+    const char* cell;
+  } cases[] = {
+      {"left with its lead", "D10", CAMUTIL_ALIGN_LEFT, 8, 2, "  D10   "},
+      {"right with its lead", "D10", CAMUTIL_ALIGN_RIGHT, 8, 1, "    D10 "},
+      {"no room for the lead", "D10R1", CAMUTIL_ALIGN_RIGHT, 6, 2, " D10R1"},
+      {"room just for the lead", "D10R1", CAMUTIL_ALIGN_LEFT, 7, 2, "  D10R1"},
+      {"as wide as the cell: whole", "D10R1", CAMUTIL_ALIGN_RIGHT, 5, 1, "D10R1"},
+      {"wider than the cell: whole", "D10R1.5", CAMUTIL_ALIGN_LEFT, 5, 1, "D10R1.5"},
+      {"centred: empty", "D10", CAMUTIL_ALIGN_CENTRE, 8, 1, ""},
+      {"an empty text", "", CAMUTIL_ALIGN_RIGHT, 3, 1, "   "},
+  };
+  for (const Case& c : cases) {
+    char out[64];
+    ASSERT_TRUE(camutil_align_cell(c.text, c.align, c.width, c.lead, out, sizeof out)) << c.what;
+    EXPECT_STREQ(out, c.cell) << c.what;
+  }
+  std::string over(2001, 'x'), limit(2000, 'x');
+  static char big[CAMUTIL_CELL_BUFSIZE];
+  EXPECT_FALSE(camutil_align_cell(over.c_str(), CAMUTIL_ALIGN_LEFT, 8, 1, big, sizeof big)) << "over 2000 bytes";
+  EXPECT_TRUE(camutil_align_cell(limit.c_str(), CAMUTIL_ALIGN_LEFT, 8, 1, big, sizeof big));
+  char small[4];
+  EXPECT_FALSE(camutil_align_cell("D10", CAMUTIL_ALIGN_LEFT, 8, 1, small, sizeof small)) << "a cell out cannot hold";
+}
+
 TEST(ListingCells, RightAlignedWithOneBlankAfter) {
   struct Case {
     const char* text;

@@ -8,8 +8,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "geom_fixtures.hpp"
 #include "sheet_fixture.hpp"
 #include "sheet_library.h"
+#include "uf_attr.h"
+#include "uf_curve.h"
+#include "uf_obj.h"
 
 namespace fs = std::filesystem;
 
@@ -118,6 +122,42 @@ TEST_F(SheetLibrary, LayerListsParsedOrRefusedWhole) {
       EXPECT_EQ(layers[i], i < static_cast<int>(c.layers.size()) ? c.layers[i] : 0) << i;
     EXPECT_EQ(messages().size(), c.result ? 0u : 1u);
   }
+}
+
+// Which objects of a layer the sheets count as electrodes: the layer
+// collections and the name checks of every sheet family ask this one rule.
+TEST_F(SheetLibrary, LayerElectrodesAreShownSolidsBeyondSixCubicMillimetres) {
+  struct Case {
+    const char* what;
+    double dx, dy, dz;
+    bool blanked;
+    const char* mark;  // a string attribute on the body, or nullptr
+    int electrode;
+  } cases[] = {
+      {"a shown block", 10, 10, 10, false, nullptr, 1},
+      {"blanked", 10, 10, 10, true, nullptr, 0},
+      {"a clamp", 10, 10, 10, false, "IS_CLAMP", 0},
+      {"a base block", 10, 10, 10, false, "IS_ELEC_BOT_BLOCK", 0},
+      {"another mark counts", 10, 10, 10, false, "ELEC_MATERIAL", 1},
+      {"a box of exactly 6", 1, 2, 3, false, nullptr, 0},
+      {"a box just above 6", 1, 2, 3.01, false, nullptr, 1},
+  };
+  for (const Case& c : cases) {
+    tag_t body = kxfix::block(0, 0, 0, c.dx, c.dy, c.dz);
+    if (c.blanked) UF_OBJ_set_blank_status(body, UF_OBJ_BLANKED);
+    if (c.mark) {
+      UF_ATTR_value_t v{};
+      v.type = UF_ATTR_string;
+      v.value.string = const_cast<char*>("1");
+      ASSERT_EQ(UF_ATTR_assign(body, const_cast<char*>(c.mark), v), 0) << c.what;
+    }
+    EXPECT_EQ(sheet_is_layer_elec_solid(body), c.electrode) << c.what;
+  }
+  const double at[3] = {0, 0, 0};
+  tag_t point = NULL_TAG;
+  ASSERT_EQ(UF_CURVE_create_point(const_cast<double*>(at), &point), 0);
+  EXPECT_EQ(sheet_is_layer_elec_solid(point), 0) << "a point is no solid";
+  EXPECT_EQ(sheet_is_layer_elec_solid(NULL_TAG), 0);
 }
 
 TEST(SheetNumbers, WholeAndRestPassThroughSixDecimals) {

@@ -10,6 +10,7 @@
 
 #include "kx_fault.h"
 #include "elecrecord.h"
+#include "geom_fixtures.hpp"
 #include "kxtest.hpp"
 #include "ui/driver.hpp"
 #include "uf.h"
@@ -114,14 +115,7 @@ TEST(RemoveSameName, CancelGivesNothing) {
   EXPECT_EQ(kept, nullptr);
 }
 
-int feature_count(tag_t body) {
-  uf_list_p_t feats = nullptr;
-  if (UF_MODL_ask_body_feats(body, &feats) != 0) return -1;
-  int n = 0;
-  UF_MODL_ask_list_count(feats, &n);
-  UF_MODL_delete_list(&feats);
-  return n;
-}
+using kxfix::feature_count;
 
 double min_x(tag_t body) {
   double box[6];

@@ -38,30 +38,6 @@ TEST(RealTexts, WorkedValues) {
   }
 }
 
-TEST(FileNames, OnlyNamesThatStayInTheFolder) {
-  struct Row {
-    const char* name;
-    bool safe;
-  } rows[] = {
-      {"E1", true},          {"E-01_JX", true},    {"电极1", true},      {"", false},
-      {"..\\E1", false},     {"..", false},        {"a/b", false},       {"a\\b", false},
-      {"C:E1", false},       {"E1*", false},       {"E?", false},        {"E\"1", false},
-      {"E<1>", false},       {"E|1", false},       {"E1.", false},       {"E1 ", false},
-      {" E1", false},        {"E\t1", false},      {"a..b", false},
-      // Windows device names open the device, with an extension or not.
-      {"CON", false},        {"con", false},       {"PRN", false},       {"AUX.stp", false},
-      {"nul.prt", false},    {"COM1", false},      {"com9.igs", false},  {"LPT1", false},
-      {"Lpt9.x.y", false},   {"CON .txt", false},
-      // Names that only begin like one are files.
-      {"CON1", true},        {"COM0", true},       {"COM10", true},      {"LPT", true},
-      {"CONSOLE.prt", true}, {"E_CON", true},      {"AUXE1", true},
-  };
-  for (const Row& r : rows) EXPECT_EQ(MY_export_name_is_safe(kxtest::gbk(r.name).c_str()) == 1, r.safe) << r.name;
-  // A double-byte character whose second byte is a backslash is one
-  // character, not a separator.
-  EXPECT_TRUE(MY_export_name_is_safe("\x81\x5c" "1"));
-}
-
 TEST(FileNames, TheFolderOfAChosenPath) {
   char folder[EXPORT_PATH_BUFSIZE];
   EXPECT_TRUE(MY_folder_of_chosen_path("E:\\out\\1.prt", folder));

@@ -132,35 +132,6 @@ TEST(SheetLists, NamesWiderThanTheListAreRefusedWhole) {
   sheet_list_free(&l);
 }
 
-TEST(SheetFileNames, NamesFromSheetsStayInTheirFolder) {
-  struct Case {
-    const char* name;
-    const char* sheet;
-    const char* file;
-    int changed;
-  } cases[] = {
-      {"a plain name", "E12-3", "E12-3", 0},
-      {"up and out", "..\\x", ".._x", 1},
-      {"a folder below", "sub/E1", "sub_E1", 1},
-      {"a drive", "C:\\Windows\\E1", "C__Windows_E1", 1},
-      {"points only", "..", "__", 1},
-      {"what a name cannot hold", "a*b?c\"d<e>f|g", "a_b_c_d_e_f_g", 1},
-      {"a control byte", "E\x01" "1", "E_1", 1},
-      {"points inside a name stay", "E1..2.5", "E1..2.5", 0},
-      // 甲 (BC D7), then a character whose second byte is a backslash (B0 5C).
-      {"double-byte characters whole", "\xbc\xd7\xb0\x5c" "1", "\xbc\xd7\xb0\x5c" "1", 0},
-  };
-  for (const Case& c : cases) {
-    char out[SHEET_NAME_MAX + 1];
-    EXPECT_EQ(sheet_safe_file_name(c.sheet, out, sizeof out), c.changed) << c.name;
-    EXPECT_STREQ(out, c.file) << c.name;
-  }
-  // A short field cuts, never half a double-byte character.
-  char small[4];
-  sheet_safe_file_name("A\xbc\xd7\xb0\x5c", small, sizeof small);
-  EXPECT_STREQ(small, "A\xbc\xd7");
-}
-
 TEST(SheetFileNames, TheLastBackslashIsNeverHalfACharacter) {
   struct Case {
     const char* path;

@@ -189,4 +189,13 @@ double volume_of(tag_t body) {
   return props[1] * 1000.0;   // cm3 to mm3
 }
 
+int feature_count(tag_t body) {
+  uf_list_p_t features = nullptr;
+  if (UF_MODL_ask_body_feats(body, &features) != 0) return -1;
+  int count = 0;
+  UF_MODL_ask_list_count(features, &count);
+  UF_MODL_delete_list(&features);
+  return count;
+}
+
 }  // namespace kxfix

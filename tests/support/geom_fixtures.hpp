@@ -73,6 +73,8 @@ tag_t face_facing(tag_t body, double dx, double dy, double dz);
 std::vector<tag_t> faces_of(tag_t body);
 std::vector<tag_t> edges_of(tag_t body);
 double volume_of(tag_t body);
+// The features of the body's history (0 once its parameters are removed); -1 unread.
+int feature_count(tag_t body);
 // Turns the body in place by degrees about the axis through the origin.
 void rotate(tag_t body, double ax, double ay, double az, double degrees);
 

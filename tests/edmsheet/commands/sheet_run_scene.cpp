@@ -49,6 +49,8 @@
      ufusr_drawing_c999: a drawing C999_A (A4) in the part;
      ufusr_drawing_dotdot: the part's first drawing renamed "..\x", a name
        that would climb out of a folder;
+     ufusr_drawing_com1: the part's first drawing renamed "COM1", a name
+       Windows opens as a serial port;
      ufusr_rename_copy: the second body named E1 renamed E9;
      ufusr_unname_e2: the body E2 without its name;
      ufusr_hole_in_copy: a round through hole of 6 along Z at the middle of
@@ -71,6 +73,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "geomlib.h"
@@ -555,7 +558,7 @@ KX_EXPORT void ufusr_drawing_c999(char *, int *, int) {
   UF_terminate();
 }
 
-KX_EXPORT void ufusr_drawing_dotdot(char *, int *, int) {
+static void rename_first_drawing(const char *name) {
   if (UF_initialize() != 0) return;
   int count = 0;
   tag_t *drawings = nullptr;
@@ -563,11 +566,16 @@ KX_EXPORT void ufusr_drawing_dotdot(char *, int *, int) {
   if (count < 1)
     failed = true;
   else
-    check(UF_DRAW_rename_drawing(drawings[0], "..\\x"), "rename");
+    check(UF_DRAW_rename_drawing(drawings[0], name), "rename");
   UF_free(drawings);
-  finish("the drawing ..\\x");
+  std::string what = std::string("the drawing ") + name;
+  finish(what.c_str());
   UF_terminate();
 }
+
+KX_EXPORT void ufusr_drawing_dotdot(char *, int *, int) { rename_first_drawing("..\\x"); }
+
+KX_EXPORT void ufusr_drawing_com1(char *, int *, int) { rename_first_drawing("COM1"); }
 
 KX_EXPORT void ufusr_rename_copy(char *, int *, int) {
   if (UF_initialize() != 0) return;
