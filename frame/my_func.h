@@ -402,6 +402,10 @@ int MY_file_name_is_safe(const char *name);
    its stem ("COM1.x" -> "COM1_.x"); an empty name becomes "_". 1 when the
    name changed. */
 int MY_make_file_name_safe(const char *name, char *out, size_t size);
+/* The argument quoted by the Windows rules, so that splitting a command line
+   gives it back whole whatever it holds (blanks, quotes, backslashes), in
+   out (size bytes); 0 when it does not fit. */
+int MY_quote_argument(const char *argument, char *out, size_t size);
 /* Hides the work view's grid when it is shown. */
 void MY_set_grid_off(void);
 /* A temporary marker (not an object of the part) at the point in the work view. */

@@ -491,7 +491,8 @@ bool dimension_single_electrode(LoopState *ls, SheetWork *w) {
   if (k.mirror_label && !sheet_create_mirror_elec_label(w->top, w->ended.data(), w->drawing, w->vmin, w->vmax))
     return false;
   if (k.edm_list && !sheet_create_edm_lis(w->ended.data(), w->sv.site, w->top)) return false;
-  if (run->switches.write_edm_list) sheet_get_elec_edm_excel_lis(w->ended.data(), w->sv.site, w->top, mr_min, mr_max);
+  if (run->switches.write_edm_list && !sheet_get_elec_edm_excel_lis(w->ended.data(), w->sv.site, w->top, mr_min, mr_max))
+    ++run->list_rows_refused;
   if (run->switches.chamfer_label) chamfer_label(ls, w->sv.site, w->top, w->vmin, w->vmax, e0, 1);
   if (k.single_seq) sheet_create_chamfer_id_symbol(w->top, e0, 1);
   return true;
@@ -528,7 +529,8 @@ bool dimension_electrode_batch(LoopState *ls, SheetWork *w) {
   if (k.mirror_label && !sheet_create_mirror_elec_label(w->top, w->ended.data(), w->drawing, w->vmin, w->vmax))
     return false;
   if (k.edm_list && !sheet_create_edm_lis(w->ended.data(), w->sv.site, w->top)) return false;
-  if (run->switches.write_edm_list) sheet_get_elec_edm_excel_lis(w->ended.data(), w->sv.site, w->top, mr_min, mr_max);
+  if (run->switches.write_edm_list && !sheet_get_elec_edm_excel_lis(w->ended.data(), w->sv.site, w->top, mr_min, mr_max))
+    ++run->list_rows_refused;
   run->top_side.flag[0] = 0;
   run->top_side.flag[1] = 1;
   for (size_t i = 0; i < w->batch.size(); ++i) {

@@ -180,29 +180,6 @@ bool write_centring_workbook(sheet_run *run) {
   return true;
 }
 
-/* One argument quoted by the Windows rules, so that splitting the command
-   line gives it back whole whatever it holds (blanks, quotes, backslashes);
-   false when it does not fit. */
-bool quoted_argument(const char *argument, char *out, size_t size) {
-  std::string q = "\"";
-  size_t backslashes = 0;
-  for (const char *c = argument; *c; ++c) {
-    if (*c == '\\') {
-      ++backslashes;
-      continue;
-    }
-    // Backslashes before a quote are doubled and the quote escaped.
-    q.append(*c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
-    backslashes = 0;
-    q.push_back(*c);
-  }
-  q.append(2 * backslashes, '\\');   // they stand before the closing quote
-  q.push_back('"');
-  if (q.size() + 1 > size) return false;
-  std::memcpy(out, q.c_str(), q.size() + 1);
-  return true;
-}
-
 /* The outputs of a run that went through. */
 void make_run_outputs(sheet_run *run, const EntrySwitches &sw, const SavedSettings *saved) {
   char kept[MAX_FSPEC_SIZE] = "";
@@ -221,11 +198,19 @@ void make_run_outputs(sheet_run *run, const EntrySwitches &sw, const SavedSettin
   // that workbook was written.
   if (sw.run_list_program == 1 && run->switches.write_edm_list && kept[0]) {
     char argument[2 * MAX_FSPEC_SIZE + 4];
-    if (quoted_argument(kept, argument, sizeof argument)) ShellExecuteA(NULL, "open", kListProgram, argument, NULL, 1);
+    if (MY_quote_argument(kept, argument, sizeof argument)) ShellExecuteA(NULL, "open", kListProgram, argument, NULL, 1);
   }
   if (run->switches.quick_box) {
     delete_quick_box();
     update_listed_views();
+  }
+  // A workbook that lacks the rows of some sheets is no finished run: the
+  // refusals were shown sheet by sheet, the end says the list is short.
+  if (run->switches.write_edm_list && run->list_rows_refused > 0) {
+    char text[FRAME_TEXT_BUFSIZE + 96];
+    snprintf(text, sizeof text, "EDM清单缺少 %d 张图纸的电极, 请检查上面的提示!", run->list_rows_refused);
+    uc1601(text, 1);
+    return;
   }
   uc1601(s_entry_texts[2], 1);
 }
@@ -283,6 +268,7 @@ void sheet_run_command(const sheet_edition *edition) {
   MY_check_apple_ug_ve();
   clean_quick_box_leftovers();
   run->group_count = 0;
+  run->list_rows_refused = 0;
   if (!MY_lang_block_read(&s_entry_block)) return;
   EntrySwitches sw;
   if (!read_entry_switches(&sw)) return;

@@ -64,23 +64,14 @@ bool read_reply_lines(const char *path, std::vector<std::string> *lines) {
   return true;
 }
 
-/* One argument as the Windows rules read it back from a command line:
-   quoted, a quote escaped, backslashes before a quote or the end doubled. */
-void append_quoted(std::string *line, const std::string &arg) {
+/* The value quoted as one argument (MY_quote_argument) after the line so
+   far; 0 when it does not fit. */
+bool append_quoted(std::string *line, const std::string &arg) {
+  std::vector<char> quoted(2 * arg.size() + 3);
+  if (!MY_quote_argument(arg.c_str(), quoted.data(), quoted.size())) return false;
   if (!line->empty()) *line += ' ';
-  *line += '"';
-  size_t backslashes = 0;
-  for (char c : arg) {
-    if (c == '\\') {
-      ++backslashes;
-      continue;
-    }
-    line->append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
-    backslashes = 0;
-    *line += c;
-  }
-  line->append(2 * backslashes, '\\');
-  *line += '"';
+  *line += quoted.data();
+  return true;
 }
 
 /* Looks for the reply file right away and then every kPollMs, at most

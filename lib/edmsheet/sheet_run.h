@@ -101,6 +101,7 @@ typedef struct sheet_run {
   edm_dim_side top_side, front_side;
   tag_t edm_top_view, edm_iso_view, edm_elec_top_view;   /* the run's model views */
   int view_site_code;                        /* dir_code of the insert views */
+  int list_rows_refused;                     /* sheets whose EDM list rows were refused */
 } sheet_run;
 
 /* The run of this load. */

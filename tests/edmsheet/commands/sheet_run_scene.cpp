@@ -52,6 +52,8 @@
      ufusr_drawing_com1: the part's first drawing renamed "COM1", a name
        Windows opens as a serial port;
      ufusr_rename_copy: the second body named E1 renamed E9;
+     ufusr_multi_unit_without_vectors: on a part holding E1, E1 marked a
+       multi-unit electrode without its row and column vectors;
      ufusr_unname_e2: the body E2 without its name;
      ufusr_hole_in_copy: a round through hole of 6 along Z at the middle of
        the second body named E1;
@@ -475,6 +477,16 @@ KX_EXPORT void ufusr_centring_unknown(char *, int *, int) {
   touch(insert, "MR_FZ_Z_AXIS_PT", z, nz);
   check(UF_LAYER_set_status(11, UF_LAYER_WORK_LAYER), "work layer");
   finish("the unknown centring pattern");
+  UF_terminate();
+}
+
+/* On a part holding the electrode E1: E1 marked as a multi-unit electrode
+   (IS_MORE_GEAR_ELEC 1) without its row and column vectors, so its EDM
+   list row is refused. */
+KX_EXPORT void ufusr_multi_unit_without_vectors(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  tag_t e1 = body_named("E1");
+  check(e1 != NULL_TAG && MY_set_obj_int_attr(e1, "IS_MORE_GEAR_ELEC", 1) ? 0 : 1, "IS_MORE_GEAR_ELEC on E1");
   UF_terminate();
 }
 
