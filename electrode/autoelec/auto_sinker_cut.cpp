@@ -22,6 +22,7 @@
 #include "uf_obj.h"
 #include "uf_object_types.h"
 #include "uf_ui.h"
+#include "uf_undo.h"
 
 #define I(id) AUTO_SINKER_WIZARD_##id
 #define FACE_ID_TITLE "FACE_ID_KX"
@@ -320,6 +321,71 @@ static void show_cut_faces(tag_t trim, int colour, int translucency) {
   if (made != NULL) UF_MODL_delete_list(&made);
 }
 
+static double body_volume(tag_t body) {
+  double accuracy[11] = {0.99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, props[47], stats[13];
+  if (UF_CALL(UF_MODL_ask_mass_props_3d(&body, 1, 1, 3, 1.0, 1, accuracy, props, stats)) != 0) return -1.0;
+  return props[1];
+}
+
+/* A cut blank is one sound solid inside the blank it was: a volume above
+   nothing and not beyond the blank's box, its own box within that box. */
+static int cut_blank_is_sound(tag_t blank, const double before[6], double *volume) {
+  double box[6];
+  *volume = body_volume(blank);
+  if (*volume <= 0 || UF_CALL(UF_MODL_ask_bounding_box(blank, box)) != 0) return 0;
+  double room = (before[3] - before[0]) * (before[4] - before[1]) * (before[5] - before[2]);
+  if (*volume > room * (1 + 1e-9)) return 0;
+  for (int i = 0; i < 3; ++i)
+    if (box[i] < before[i] - SHEET_PASS_TOLERANCE || box[i + 3] > before[i + 3] + SHEET_PASS_TOLERANCE) return 0;
+  return 1;
+}
+
+/* The refusal after a failed cut: the catalogue's text, what went wrong and
+   what to change. */
+static void refuse_cut(double extend, const char *what) {
+  char text[ASW_TEXT_BUFSIZE];
+  if (!asw_text("with_face_trim_bo_07:", text)) return;
+  char message[ASW_TEXT_BUFSIZE + 400];
+  snprintf(message, sizeof message, "%s%s 毛坯没有改变: 请减小片体的延伸值 (现为 %g), 或少选/改选几个面, 再按应用。", text,
+           what, extend);
+  uc1601(message, 1);
+}
+
+/* Cuts the blank with the sewn sheet. A cut that the kernel refuses, or
+   that leaves no sound solid inside the blank, is taken back and refused:
+   the blank stays as it was, with its block feature, so the faces or the
+   extension can be changed and Apply run again. 1 when cut. */
+static int cut_blank_with_sheet(tag_t sewn, int direction, double extend, int colour, int translucency) {
+  tag_t trim = NULL_TAG, tool = first_face_of_body(sewn);
+  double before[6];
+  if (tool == NULL_TAG || UF_CALL(UF_MODL_ask_bounding_box(g_asw.blank, before)) != 0) {
+    refuse_cut(extend, "");
+    return 0;
+  }
+  UF_UNDO_mark_id_t mark = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark));
+  if (UF_CALL(UF_MODL_trim_body(g_asw.blank, tool, direction, &trim)) != 0) {
+    UF_CALL(UF_UNDO_delete_mark(mark, NULL));
+    refuse_cut(extend, "");
+    return 0;
+  }
+  double volume = 0;
+  if (!cut_blank_is_sound(g_asw.blank, before, &volume)) {
+    UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+    UF_CALL(UF_UNDO_delete_mark(mark, NULL));
+    char what[200];
+    snprintf(what, sizeof what, " (修剪后的实体不完好: 体积 %.1f, 毛坯的包围盒 %.1f)", volume,
+             (before[3] - before[0]) * (before[4] - before[1]) * (before[5] - before[2]));
+    refuse_cut(extend, what);
+    return 0;
+  }
+  UF_CALL(UF_UNDO_delete_mark(mark, NULL));
+  g_asw.box_done = 1;
+  show_cut_faces(trim, colour, translucency);
+  asw_remove_parms(g_asw.blank);
+  return 1;
+}
+
 int with_face_trim_bo(int dialog_id) {
   if (g_asw.picked.count == 0 || g_asw.blank == NULL_TAG) return 0;
   if (g_asw.box_done) return 1;
@@ -409,17 +475,7 @@ int with_face_trim_bo(int dialog_id) {
     int direction = 1;
     if (reverse) direction = 1 - direction;
     if (flip) direction = 1 - direction;
-    tag_t trim = NULL_TAG, tool = first_face_of_body(sewn);
-    if (tool == NULL_TAG || UF_CALL(UF_MODL_trim_body(g_asw.blank, tool, direction, &trim)) != 0) {
-      /* the blank stays as it was, with its block feature: the faces can be
-         changed and Apply run again */
-      asw_message("with_face_trim_bo_07:");
-    } else {
-      g_asw.box_done = 1;
-      show_cut_faces(trim, colour, translucency);
-      asw_remove_parms(g_asw.blank);
-      result = 1;
-    }
+    result = cut_blank_with_sheet(sewn, direction, extend, colour, translucency);
     drop_sheet(sewn);
   }
 done:
