@@ -342,13 +342,28 @@ static int cut_blank_is_sound(tag_t blank, const double before[6], double *volum
 
 /* The refusal after a failed cut: the catalogue's text, what went wrong and
    what to change. */
-static void refuse_cut(double extend, const char *what) {
+static void refuse_cut(const char *what) {
   char text[ASW_TEXT_BUFSIZE];
   if (!asw_text("with_face_trim_bo_07:", text)) return;
   char message[ASW_TEXT_BUFSIZE + 400];
-  snprintf(message, sizeof message, "%s%s 毛坯没有改变: 请减小片体的延伸值 (现为 %g), 或少选/改选几个面, 再按应用。", text,
-           what, extend);
+  snprintf(message, sizeof message, "%s %s 毛坯没有改变。", text, what);
   uc1601(message, 1);
+}
+
+static void refuse_uncut(double extend) {
+  char what[200];
+  snprintf(what, sizeof what, "片体没有把毛坯分开: 请加大片体的延伸值 (现为 %g) 或移开边界平面, 使片体穿过毛坯, 或改选面后再按应用。", extend);
+  refuse_cut(what);
+}
+
+/* volume below 0: the kernel refused the result, nothing was measured. */
+static void refuse_unsound(double extend, double volume, const double before[6]) {
+  char what[300], measured[120] = "";
+  if (volume >= 0)
+    snprintf(measured, sizeof measured, " (体积 %.1f, 毛坯的包围盒 %.1f)", volume,
+             (before[3] - before[0]) * (before[4] - before[1]) * (before[5] - before[2]));
+  snprintf(what, sizeof what, "修剪后的实体不完好%s: 请减小片体的延伸值 (现为 %g), 或少选几个面, 再按应用。", measured, extend);
+  refuse_cut(what);
 }
 
 /* Cuts the blank with the sewn sheet. A cut that the kernel refuses, or
@@ -359,24 +374,25 @@ static int cut_blank_with_sheet(tag_t sewn, int direction, double extend, int co
   tag_t trim = NULL_TAG, tool = first_face_of_body(sewn);
   double before[6];
   if (tool == NULL_TAG || UF_CALL(UF_MODL_ask_bounding_box(g_asw.blank, before)) != 0) {
-    refuse_cut(extend, "");
+    refuse_uncut(extend);
     return 0;
   }
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark));
-  if (UF_CALL(UF_MODL_trim_body(g_asw.blank, tool, direction, &trim)) != 0) {
+  int code = UF_CALL(UF_MODL_trim_body(g_asw.blank, tool, direction, &trim));
+  if (code != 0) {
     UF_CALL(UF_UNDO_delete_mark(mark, NULL));
-    refuse_cut(extend, "");
+    /* A sheet short of the blank's sides wants more extension; any other
+       refusal (a broken or split result) less. */
+    if (code == UF_err_trim_misses_body || code == UF_err_no_intersection) refuse_uncut(extend);
+    else refuse_unsound(extend, -1, before);
     return 0;
   }
   double volume = 0;
   if (!cut_blank_is_sound(g_asw.blank, before, &volume)) {
     UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
     UF_CALL(UF_UNDO_delete_mark(mark, NULL));
-    char what[200];
-    snprintf(what, sizeof what, " (修剪后的实体不完好: 体积 %.1f, 毛坯的包围盒 %.1f)", volume,
-             (before[3] - before[0]) * (before[4] - before[1]) * (before[5] - before[2]));
-    refuse_cut(extend, what);
+    refuse_unsound(extend, volume, before);
     return 0;
   }
   UF_CALL(UF_UNDO_delete_mark(mark, NULL));

@@ -455,10 +455,11 @@ int auto_boolea(elec_base_module *m) {
   for (unite_node *node = head; node != NULL; node = node->next) order[n++] = node->body;
   int failed = unite_in_order(m->run.base_tag, order, n, 1);
   /* Other bodies of the work layer may be left over; one of the electrode's
-     own left apart means the base is not the electrode. */
+     own left apart (its unite failed, or its distance could not be asked)
+     means the base is not the electrode. */
   int joined = 1;
-  for (int i = failed; i < n && joined; ++i)
-    if (in_list(bodies, own, order[i])) joined = 0;
+  for (int i = 0; i < own && joined; ++i)
+    if (!in_list(order, failed, bodies[i])) joined = 0;
   if (joined) remove_parms_if_named(m->run.base_tag);
   free_unite_list(head);
   free(order);
