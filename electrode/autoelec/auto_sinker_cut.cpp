@@ -22,6 +22,7 @@
 #include "uf_obj.h"
 #include "uf_object_types.h"
 #include "uf_ui.h"
+#include "uf_undo.h"
 
 #define I(id) AUTO_SINKER_WIZARD_##id
 #define FACE_ID_TITLE "FACE_ID_KX"
@@ -320,6 +321,89 @@ static void show_cut_faces(asw_run *run, tag_t trim, int colour, int translucenc
   if (made != NULL) UF_MODL_delete_list(&made);
 }
 
+static double body_volume(tag_t body) {
+  double accuracy[11] = {0.99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, props[47], stats[13];
+  if (UF_CALL(UF_MODL_ask_mass_props_3d(&body, 1, 1, 3, 1.0, 1, accuracy, props, stats)) != 0) return -1.0;
+  return props[1];
+}
+
+/* A cut blank is one sound solid inside the blank it was: a volume above
+   nothing and not beyond the blank's box, its own box within that box. */
+static int cut_blank_is_sound(tag_t blank, const double before[6], double *volume) {
+  double box[6];
+  *volume = body_volume(blank);
+  if (*volume <= 0 || UF_CALL(UF_MODL_ask_bounding_box(blank, box)) != 0) return 0;
+  double room = (before[3] - before[0]) * (before[4] - before[1]) * (before[5] - before[2]);
+  if (*volume > room * (1 + 1e-9)) return 0;
+  for (int i = 0; i < 3; ++i)
+    if (box[i] < before[i] - SHEET_PASS_TOLERANCE || box[i + 3] > before[i + 3] + SHEET_PASS_TOLERANCE) return 0;
+  return 1;
+}
+
+/* The refusal after a failed cut: the catalogue's text, what went wrong and
+   what to change. */
+static void refuse_cut(const char *what) {
+  char text[ASW_TEXT_BUFSIZE];
+  if (!asw_text("with_face_trim_bo_07:", text)) return;
+  char message[ASW_TEXT_BUFSIZE + 400];
+  snprintf(message, sizeof message, "%s %s 毛坯没有改变。", text, what);
+  uc1601(message, 1);
+}
+
+static void refuse_uncut(double extend) {
+  char what[200];
+  snprintf(what, sizeof what, "片体没有把毛坯分开: 请加大片体的延伸值 (现为 %g) 或移开边界平面, 使片体穿过毛坯, 或改选面后再按应用。", extend);
+  refuse_cut(what);
+}
+
+/* volume below 0: the kernel refused the result, nothing was measured. */
+static void refuse_unsound(double extend, double volume, const double before[6]) {
+  char what[300], measured[120] = "";
+  if (volume >= 0)
+    snprintf(measured, sizeof measured, " (体积 %.1f, 毛坯的包围盒 %.1f)", volume,
+             (before[3] - before[0]) * (before[4] - before[1]) * (before[5] - before[2]));
+  snprintf(what, sizeof what, "修剪后的实体不完好%s: 请减小片体的延伸值 (现为 %g), 或少选几个面, 再按应用。", measured, extend);
+  refuse_cut(what);
+}
+
+/* Cuts the blank with the sewn sheet. A cut that the kernel refuses, or
+   that leaves no sound solid inside the blank, is taken back and refused:
+   the blank stays as it was, with its block feature, so the faces or the
+   extension can be changed and Apply run again. 1 when cut. */
+static int cut_blank_with_sheet(asw_run *run, tag_t sewn, int direction, double extend, int colour,
+                                int translucency) {
+  const asw_run &g_asw = *run; /* the name the failure report quotes */
+  tag_t trim = NULL_TAG, tool = first_face_of_body(sewn);
+  double before[6];
+  if (tool == NULL_TAG || UF_CALL(UF_MODL_ask_bounding_box(g_asw.blank, before)) != 0) {
+    refuse_uncut(extend);
+    return 0;
+  }
+  UF_UNDO_mark_id_t mark = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark));
+  int code = UF_CALL(UF_MODL_trim_body(g_asw.blank, tool, direction, &trim));
+  if (code != 0) {
+    UF_CALL(UF_UNDO_delete_mark(mark, NULL));
+    /* A sheet short of the blank's sides wants more extension; any other
+       refusal (a broken or split result) less. */
+    if (code == UF_err_trim_misses_body || code == UF_err_no_intersection) refuse_uncut(extend);
+    else refuse_unsound(extend, -1, before);
+    return 0;
+  }
+  double volume = 0;
+  if (!cut_blank_is_sound(g_asw.blank, before, &volume)) {
+    UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+    UF_CALL(UF_UNDO_delete_mark(mark, NULL));
+    refuse_unsound(extend, volume, before);
+    return 0;
+  }
+  UF_CALL(UF_UNDO_delete_mark(mark, NULL));
+  run->box_done = 1;
+  show_cut_faces(run, trim, colour, translucency);
+  asw_remove_parms(run->blank);
+  return 1;
+}
+
 int with_face_trim_bo(asw_run *run, int dialog_id) {
   const asw_run &g_asw = *run; /* the name the failure report quotes */
   if (run->picked.count == 0 || run->blank == NULL_TAG) return 0;
@@ -410,17 +494,7 @@ int with_face_trim_bo(asw_run *run, int dialog_id) {
     int direction = 1;
     if (reverse) direction = 1 - direction;
     if (flip) direction = 1 - direction;
-    tag_t trim = NULL_TAG, tool = first_face_of_body(sewn);
-    if (tool == NULL_TAG || UF_CALL(UF_MODL_trim_body(g_asw.blank, tool, direction, &trim)) != 0) {
-      /* the blank stays as it was, with its block feature: the faces can be
-         changed and Apply run again */
-      asw_message("with_face_trim_bo_07:");
-    } else {
-      run->box_done = 1;
-      show_cut_faces(run, trim, colour, translucency);
-      asw_remove_parms(run->blank);
-      result = 1;
-    }
+    result = cut_blank_with_sheet(run, sewn, direction, extend, colour, translucency);
     drop_sheet(sewn);
   }
 done:

@@ -803,13 +803,18 @@ static void run_rod_command(rod_command *c) {
   MY_dialog_run(&dialog);
   int response = dialog.response;
   if (response == UF_UI_DIALOG_OK && m->run.ok_done) clear_elec_base_face_marks(picked[0]);
+  int joined = 1;
   if (m->run.ok_done) {
-    if (c->state.unite_mode == 1) manual_boolea(m);
-    else if (c->state.unite_mode == 2) auto_boolea(m);
-    if (c->state.elec_mr_interference) report_elec_interference(m->run.base_tag);
+    if (c->state.unite_mode == 1) joined = manual_boolea(m);
+    else if (c->state.unite_mode == 2) joined = auto_boolea(m);
+    if (joined && c->state.elec_mr_interference) report_elec_interference(m->run.base_tag);
   }
   if (response == UF_UI_DIALOG_BACK || response == UF_UI_DIALOG_CANCEL) {
     UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+  } else if (!joined) {
+    /* A base apart from its rod is no electrode. */
+    UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+    report_unite_stopped(m->run.elec_name);
   } else if (m->run.ok_done) {
     /* Only a base that OK built goes to the spark gaps and the engraving. */
     tag_t electrodes[1] = {m->run.base_tag};

@@ -51,6 +51,30 @@ void write_line(const char *format, int a) {
   MY_write_listing_window(line);
 }
 
+/* A body as the user can find it: its name, or, without one, its tag and
+   the corners of its box. */
+std::string body_label(tag_t body) {
+  char name[UF_OBJ_NAME_BUFSIZE];
+  if (UF_OBJ_ask_name(body, name) == 0 && name[0] != '\0') return std::string("\"") + name + "\"";
+  char text[160];
+  double box[6];
+  if (UF_MODL_ask_bounding_box(body, box) == 0)
+    std::snprintf(text, sizeof text, "#%u, 从 (%.3f, %.3f, %.3f) 到 (%.3f, %.3f, %.3f)", (unsigned)body, box[0], box[1],
+                  box[2], box[3], box[4], box[5]);
+  else
+    std::snprintf(text, sizeof text, "#%u", (unsigned)body);
+  return text;
+}
+
+/* The inserts the user picked are the run's inserts, never electrodes, even
+   when they share a layer with them and carry no name or marker. */
+bool is_picked_insert(tag_t solid) {
+  const sheet_solids *inserts = &sheet_run_state()->picked_inserts;
+  for (int i = 0; i < inserts->count; ++i)
+    if (inserts->tags[i] == solid) return true;
+  return false;
+}
+
 /* An electrode that declares an EDM-direction face needs a touch point or
    tilted touch faces. */
 bool lacks_touch_point(tag_t solid) {
@@ -64,8 +88,11 @@ int ask_quit_for_touch_points(const std::vector<std::pair<tag_t, int>> &solids) 
   bool found = false;
   for (const auto &entry : solids) {
     if (!lacks_touch_point(entry.first)) continue;
-    write_line("\n第 %d 层中有电极设定了 “放电方向面” 但没有没定 “单边碰数点”或“电极的EDM碰数面”, 请检查是否安全!",
-               entry.second);
+    char line[FRAME_TEXT_BUFSIZE + UF_OBJ_NAME_BUFSIZE + 160];
+    std::snprintf(line, sizeof line,
+                  "\n第 %d 层中有电极 (%s) 设定了 “放电方向面” 但没有没定 “单边碰数点”或“电极的EDM碰数面”, 请检查是否安全!",
+                  entry.second, body_label(entry.first).c_str());
+    MY_write_listing_window(line);
     found = true;
   }
   if (found &&
@@ -99,10 +126,21 @@ bool read_name_check_texts(void) {
   return true;
 }
 
-int report_unnamed(std::vector<int> layers, size_t unnamed) {
+/* One unnamed solid: its layer and how to find it. */
+struct unnamed_solid {
+  int layer;
+  tag_t body;
+};
+
+int report_unnamed(std::vector<unnamed_solid> solids, size_t unnamed) {
   if (unnamed == 0) return 1;
-  std::sort(layers.begin(), layers.end());
-  for (int layer : layers) write_line("\n第 %d 层中的实体没有命名.", layer);
+  std::stable_sort(solids.begin(), solids.end(),
+                   [](const unnamed_solid &a, const unnamed_solid &b) { return a.layer < b.layer; });
+  for (const unnamed_solid &s : solids) {
+    char line[FRAME_TEXT_BUFSIZE + UF_OBJ_NAME_BUFSIZE + 160];
+    std::snprintf(line, sizeof line, "\n第 %d 层中的实体 %s 没有命名.", s.layer, body_label(s.body).c_str());
+    MY_write_listing_window(line);
+  }
   uc1601("有实体没有命名, 请查看窗口信息.", 1);
   return 0;
 }
@@ -211,7 +249,7 @@ int check_layer_elec_edm_dir_face_touch(int first_layer, int last_layer) {
   std::vector<std::pair<tag_t, int>> solids;
   for (int layer = first_layer; layer <= last_layer; ++layer)
     for (tag_t solid : layer_solid_objects(layer))
-      if (sheet_is_layer_elec_solid(solid)) solids.push_back({solid, layer});
+      if (sheet_is_layer_elec_solid(solid) && !is_picked_insert(solid)) solids.push_back({solid, layer});
   return ask_quit_for_touch_points(solids);
 }
 
@@ -225,29 +263,29 @@ int check_elec_edm_dir_face_touch(const tag_t *elecs, int count) {
 int check_elec_nam(int first_layer, int last_layer) {
   if (!read_name_check_texts()) return 0;
   if (last_layer < first_layer) return 1;
-  std::vector<int> layers;
+  std::vector<unnamed_solid> solids;
   size_t unnamed = 0;
   for (int layer = first_layer; layer <= last_layer; ++layer)
     for (tag_t solid : layer_solid_objects(layer)) {
-      if (!sheet_is_layer_elec_solid(solid) || has_name(solid)) continue;
-      if (layers.size() < kNameListMax) layers.push_back(layer);
+      if (!sheet_is_layer_elec_solid(solid) || is_picked_insert(solid) || has_name(solid)) continue;
+      if (solids.size() < kNameListMax) solids.push_back({layer, solid});
       ++unnamed;
     }
-  return report_unnamed(layers, unnamed);
+  return report_unnamed(solids, unnamed);
 }
 
 int check_sel_elec_nam(const tag_t *elecs, int count) {
   if (!read_name_check_texts()) return 0;
-  std::vector<int> layers;
+  std::vector<unnamed_solid> solids;
   size_t unnamed = 0;
   for (int i = 0; i < count; ++i) {
     tag_t solid = elecs[i];
     if (solid == NULL_TAG || !sheet_is_solid_body(solid) || !sheet_is_visible(solid)) continue;
-    if (sheet_box_volume(solid) <= 6.0 || has_name(solid)) continue;
-    if (layers.size() < kNameListMax) layers.push_back(object_layer(solid));
+    if (sheet_box_volume(solid) <= 6.0 || is_picked_insert(solid) || has_name(solid)) continue;
+    if (solids.size() < kNameListMax) solids.push_back({object_layer(solid), solid});
     ++unnamed;
   }
-  return report_unnamed(layers, unnamed);
+  return report_unnamed(solids, unnamed);
 }
 
 /* ---- Checks of the run ----------------------------------------------------- */

@@ -486,10 +486,17 @@ int report_elec_interference(tag_t base);
    electrode (by their attributes). */
 int body_may_join_electrode(tag_t body);
 /* Unites the picked bodies (and, unless TOGGLE_51, the other shown solids of
-   the work layer that may join) with the base, nearest first. */
+   the work layer that may join) with the base, nearest first. 0 when the
+   base is not one with the electrode's own bodies (texts or memory missing,
+   or one of them failed to unite); the message is shown. */
 int auto_boolea(elec_base_module *m);
-/* Unites the solids the user picks with the base. */
+/* Unites the solids the user picks with the base. 0 when a pick failed to
+   unite (or the texts are missing); the pick cancelled unites nothing and
+   gives 1. */
 int manual_boolea(elec_base_module *m);
+/* Tells that the step was taken back because the base and the electrode
+   did not become one body. */
+void report_unite_stopped(const char *elec_name);
 /* With elec_set_name_remove_para: on, removes the body's parameters and
    names its features after the electrode. */
 void remove_elec_body_parms(tag_t body, const char *name);

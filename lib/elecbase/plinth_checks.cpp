@@ -365,17 +365,19 @@ static void free_unite_list(unite_node *head) {
 }
 
 /* Unites the base with the bodies in order; at the first failure one message
-   with the number of bodies left over. */
-static void unite_in_order(tag_t base, const tag_t *bodies, int count, int first_text) {
+   with the number of bodies left over. The index of the body that failed,
+   or count when all are one with the base. */
+static int unite_in_order(tag_t base, const tag_t *bodies, int count, int first_text) {
   for (int i = 0; i < count; ++i) {
     if (UF_CALL(UF_MODL_unite_bodies(base, bodies[i])) != 0) {
       char message[2 * WF_TEXT_BUFSIZE + 16];
       snprintf(message, sizeof message, "%s %d %s", s_unite_texts[first_text], count - i,
                s_unite_texts[first_text + 1]);
       uc1601(message, 1);
-      return;
+      return i;
     }
   }
+  return count;
 }
 
 static void remove_parms_if_named(tag_t base) {
@@ -383,56 +385,86 @@ static void remove_parms_if_named(tag_t base) {
   if (UF_OBJ_ask_name(base, name) == 0) remove_elec_body_parms(base, name);
 }
 
-int auto_boolea(elec_base_module *m) {
-  for (int i = 0; i < 3; ++i)
-    if (!unite_text(i)) return 0;
-  tag_t *bodies = NULL;
-  int count = 0, room = 0, ok = 1;
-  for (int i = 0; i < m->extrude_top_count && ok; ++i) {
+/* The bodies of the picked faces and of the extrusions' tops: the
+   electrode's own, which must become one with the base. */
+static int collect_own_bodies(const elec_base_module *m, tag_t **bodies, int *count, int *room) {
+  for (int i = 0; i < m->extrude_top_count; ++i) {
     tag_t body = NULL_TAG;
-    if (UF_MODL_ask_face_body(m->extrude_top_face[i], &body) == 0) ok = add_distinct(&bodies, &count, &room, m->run.base_tag, body);
+    if (UF_MODL_ask_face_body(m->extrude_top_face[i], &body) == 0 &&
+        !add_distinct(bodies, count, room, m->run.base_tag, body))
+      return 0;
   }
-  for (int i = 0; i < m->sel_face_count && ok; ++i) {
+  for (int i = 0; i < m->sel_face_count; ++i) {
     tag_t body = NULL_TAG;
-    if (UF_MODL_ask_face_body(m->static_sel_face_p[i], &body) == 0) ok = add_distinct(&bodies, &count, &room, m->run.base_tag, body);
+    if (UF_MODL_ask_face_body(m->static_sel_face_p[i], &body) == 0 &&
+        !add_distinct(bodies, count, room, m->run.base_tag, body))
+      return 0;
   }
-  if (ok && !m->run.auto_merge_only_sel_face_solid) {
-    int layer = 0;
-    UF_CALL(UF_LAYER_ask_work_layer(&layer));
-    tag_t object = NULL_TAG;
-    while (ok && UF_LAYER_cycle_by_layer(layer, &object) == 0 && object != NULL_TAG)
-      if (is_shown_solid_body(object) && body_may_join_electrode(object)) ok = add_distinct(&bodies, &count, &room, m->run.base_tag, object);
-  }
-  unite_node *head = NULL;
-  for (int i = 0; i < count && ok; ++i) {
+  return 1;
+}
+
+static int collect_work_layer_bodies(const elec_base_module *m, tag_t **bodies, int *count, int *room) {
+  int layer = 0;
+  UF_CALL(UF_LAYER_ask_work_layer(&layer));
+  tag_t object = NULL_TAG;
+  while (UF_LAYER_cycle_by_layer(layer, &object) == 0 && object != NULL_TAG)
+    if (is_shown_solid_body(object) && body_may_join_electrode(object) &&
+        !add_distinct(bodies, count, room, m->run.base_tag, object))
+      return 0;
+  return 1;
+}
+
+/* The bodies by ascending distance to the base, equal distances in the
+   order collected; a body whose distance cannot be asked is left out.
+   0 when memory runs out. */
+static int sort_by_distance(tag_t base, const tag_t *bodies, int count, unite_node **head) {
+  for (int i = 0; i < count; ++i) {
     double distance = 0, p1[3], p2[3], accuracy = 0;
-    if (UF_MODL_ask_minimum_dist_2(bodies[i], m->run.base_tag, 0, NULL, 0, NULL, &distance, p1, p2, &accuracy) != 0)
+    if (UF_MODL_ask_minimum_dist_2(bodies[i], base, 0, NULL, 0, NULL, &distance, p1, p2, &accuracy) != 0)
       continue;
     unite_node *node = (unite_node *)malloc(sizeof *node);
-    if (node == NULL) {
-      ok = 0;
-      break;
-    }
+    if (node == NULL) return 0;
     node->body = bodies[i];
     node->distance = distance;
-    unite_node **place = &head;
+    unite_node **place = head;
     while (*place != NULL && (*place)->distance <= distance) place = &(*place)->next;
     node->next = *place;
     *place = node;
   }
-  if (!ok) {
+  return 1;
+}
+
+int auto_boolea(elec_base_module *m) {
+  for (int i = 0; i < 3; ++i)
+    if (!unite_text(i)) return 0;
+  tag_t *bodies = NULL;
+  int count = 0, room = 0;
+  int ok = collect_own_bodies(m, &bodies, &count, &room);
+  int own = count;
+  if (ok && !m->run.auto_merge_only_sel_face_solid) ok = collect_work_layer_bodies(m, &bodies, &count, &room);
+  unite_node *head = NULL;
+  if (ok) ok = sort_by_distance(m->run.base_tag, bodies, count, &head);
+  tag_t *order = ok && count > 0 ? (tag_t *)malloc((size_t)count * sizeof(tag_t)) : NULL;
+  if (!ok || (count > 0 && order == NULL)) {
     uc1601(s_unite_texts[0], 1);
     free_unite_list(head);
     free(bodies);
     return 0;
   }
   int n = 0;
-  for (unite_node *node = head; node != NULL; node = node->next) bodies[n++] = node->body;
-  unite_in_order(m->run.base_tag, bodies, n, 1);
-  remove_parms_if_named(m->run.base_tag);
+  for (unite_node *node = head; node != NULL; node = node->next) order[n++] = node->body;
+  int failed = unite_in_order(m->run.base_tag, order, n, 1);
+  /* Other bodies of the work layer may be left over; one of the electrode's
+     own left apart (its unite failed, or its distance could not be asked)
+     means the base is not the electrode. */
+  int joined = 1;
+  for (int i = 0; i < own && joined; ++i)
+    if (!in_list(order, failed, bodies[i])) joined = 0;
+  if (joined) remove_parms_if_named(m->run.base_tag);
   free_unite_list(head);
+  free(order);
   free(bodies);
-  return 1;
+  return joined;
 }
 
 int manual_boolea(elec_base_module *m) {
@@ -445,17 +477,29 @@ int manual_boolea(elec_base_module *m) {
   int confirmed = MY_select_solids(&solids, &count, s_unite_texts[5]);
   UF_CALL(UF_DISP_set_highlight(m->run.base_tag, 0));
   if (!confirmed) {
+    /* The user chose to unite nothing: the base stands as it is. */
     if (solids != NULL) UF_free(solids);
-    return 0;
+    return 1;
   }
   /* The base itself among the picks would be united with itself. */
   int kept = 0;
   for (int i = 0; i < count; ++i)
     if (solids[i] != m->run.base_tag) solids[kept++] = solids[i];
-  unite_in_order(m->run.base_tag, solids, kept, 3);
+  int joined = unite_in_order(m->run.base_tag, solids, kept, 3) == kept;
   if (solids != NULL) UF_free(solids);
-  remove_parms_if_named(m->run.base_tag);
-  return 1;
+  if (joined) remove_parms_if_named(m->run.base_tag);
+  return joined;
+}
+
+/* The message after a unite that left the electrode apart from its base:
+   it names the electrode and says that the step was taken back. */
+void report_unite_stopped(const char *elec_name) {
+  char message[UF_OBJ_NAME_BUFSIZE + 256];
+  snprintf(message, sizeof message,
+           "电极 %s 的基准台没有与电极合并成一个实体: 这一步已撤销, 没有做放电间隙。"
+           "请检查基准台是否贴着电极的头部。",
+           elec_name != NULL && elec_name[0] != '\0' ? elec_name : "(未命名)");
+  uc1601(message, 1);
 }
 
 void remove_elec_body_parms(tag_t body, const char *name) {

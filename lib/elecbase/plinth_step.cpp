@@ -204,13 +204,20 @@ static int run_base_step(elec_base_module *m, int use_given, tag_t given_face) {
     UF_CALL(UF_MODL_operations(m->run.base_tag, m->run.static_two_angle_base_body, UF_UNSIGNED));
     m->run.static_two_angle_base_body = NULL_TAG;
   }
+  int joined = 1;
   if (m->run.ok_done) {
-    if (m->run.unite_mode == 1) manual_boolea(m);
-    else if (m->run.unite_mode == 2) auto_boolea(m);
-    if (m->state.elec_mr_interference) check_elec_interference(m->run.base_tag);
+    if (m->run.unite_mode == 1) joined = manual_boolea(m);
+    else if (m->run.unite_mode == 2) joined = auto_boolea(m);
+    if (joined && m->state.elec_mr_interference) check_elec_interference(m->run.base_tag);
   }
   if (response == UF_UI_DIALOG_BACK || response == UF_UI_DIALOG_CANCEL) {
     UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+  } else if (!joined) {
+    /* A base apart from its head is no electrode: named, gapped and filed
+       it would pass for one on the sheets and blank lists. */
+    UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+    report_unite_stopped(m->run.elec_name);
+    m->run.ok_done = 0;
   } else if (m->run.ok_done) {
     /* Only a base that OK finished goes to the modules: a failed build
        would hand them a half-made electrode. */

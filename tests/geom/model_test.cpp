@@ -1033,7 +1033,7 @@ TEST(Failures, AFailedOperationChangesNothing) {
        },
        UF_err_no_intersection},
       {"unite with a distant body", [](tag_t b) { return UF_MODL_unite_bodies(b, block(50, 0, 0, 1, 1, 1)); },
-       UF_err_no_intersection},
+       kx::kErrUniteSeveralPieces},
       {"subtract everything", [](tag_t b) { return UF_MODL_subtract_bodies(b, block(-1, -1, -1, 20, 20, 20)); },
        UF_err_modeling_failed},
       {"blend bigger than the body",
@@ -1081,6 +1081,46 @@ TEST(Failures, AFailedOperationChangesNothing) {
     }
     EXPECT_GE(part.state.objects.size(), count_before);
   }
+}
+
+// A base placed at a rounded level sits a fraction of a micrometre above
+// the head it is to join; within the tolerance the two are one body. The
+// head is a cylinder (d 10, from z 0 to its top) under a 30 x 20 x 6 plate
+// whose bottom is the gap above the head's top; the volumes are summed here.
+TEST(Modelling, BodiesWithinAFractionOfAMicrometreUniteAsOneValidBody) {
+  const struct {
+    const char* what;
+    double gap;
+  } cases[] = {{"touching", 0}, {"3e-7 apart", 3e-7}, {"1e-6 apart", 1e-6}, {"2e-5 apart", 2e-5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::fresh_session();
+    const double top = 37 - c.gap;   // the head's top; the plate sits at 37
+    tag_t head = kxfix::cylinder(15, 10, 0, 10, top);
+    tag_t base = block(0, 0, 37, 30, 20, 6);
+    ASSERT_EQ(UF_MODL_unite_bodies(base, head), 0);
+    EXPECT_EQ(kxfix::solid_bodies_of_display_part().size(), 1u);
+    double expected = kPi * 25 * top + 30 * 20 * 6;
+    EXPECT_NEAR(volume_of(base), expected, expected * 1e-6);
+    double box[6];
+    ASSERT_EQ(UF_MODL_ask_bounding_box(base, box), 0);
+    EXPECT_NEAR(box[2], 0, 1e-6);
+    EXPECT_NEAR(box[5], 43, 1e-4);
+  }
+}
+
+TEST(Failures, AUniteThatLeavesTwoPiecesSaysSoAndChangesNothing) {
+  kxtest::fresh_session();
+  tag_t head = kxfix::cylinder(15, 10, 0, 10, 36.5);
+  tag_t base = block(0, 0, 37, 30, 20, 6);
+  int rc = UF_MODL_unite_bodies(base, head);
+  ASSERT_NE(rc, 0);
+  char message[133] = "";
+  ASSERT_EQ(UF_get_fail_message(rc, message), 0);
+  EXPECT_NE(std::string(message).find("more than one piece"), std::string::npos) << message;
+  EXPECT_EQ(kxfix::solid_bodies_of_display_part().size(), 2u);
+  EXPECT_NEAR(volume_of(base), 30 * 20 * 6, 1e-6);
+  EXPECT_NEAR(volume_of(head), kPi * 25 * 36.5, 1e-6);
 }
 
 // ---- undo

@@ -14,6 +14,7 @@
 #include "kxtest.hpp"
 #include "workflow_test_helpers.hpp"
 #include "uf.h"
+#include "uf_attr.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
@@ -22,9 +23,10 @@ using namespace wftest;
 
 namespace {
 
-// Runs the base step on the scene with the dialog answers `items` (after the
-// pick of the blank's top and the name E1) and OK; opens the saved part.
-tag_t base_on_scene(const kxtest::TempDir& dir, const std::string& scene_entries, const std::string& items) {
+// Makes the scene with the fixture entries and runs the base step on it with
+// the answers, the extra kxrun options first; the saved part is result.prt.
+kxtest::RunResult workflow_on_scene(const kxtest::TempDir& dir, const std::string& scene_entries,
+                                    const std::string& answers, const std::vector<std::string>& options = {}) {
   const std::string scene = dir.file("scene.prt");
   std::vector<std::string> args = {"--commands", kxtest::build_dir() + "/test-commands", "--new", "scene.prt",
                                    "--save", scene};
@@ -37,10 +39,19 @@ tag_t base_on_scene(const kxtest::TempDir& dir, const std::string& scene_entries
   kxtest::RunResult made = kxtest::run_kxrun(args);
   EXPECT_EQ(made.exit_code, 0) << made.out << made.err;
   const std::string conf = make_conf(dir.path, "workflow_step_driver: c E");
-  kxtest::write_file(dir.file("answers.txt"), "pick name=ELEC_TOP\nset STR_0 E1\nset TOGGLE_19 off\n" + items + "ok\n");
-  kxtest::RunResult run = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", conf,
-                                             "--part", scene, "--answers", dir.file("answers.txt"), "--save",
-                                             dir.file("result.prt"), "workflow_step_driver"});
+  kxtest::write_file(dir.file("answers.txt"), answers);
+  std::vector<std::string> run_args = options;
+  run_args.push_back("--commands");
+  run_args.insert(run_args.end(), {kxtest::build_dir() + "/commands", "--conf", conf, "--part", scene, "--answers",
+                                   dir.file("answers.txt"), "--save", dir.file("result.prt"), "workflow_step_driver"});
+  return kxtest::run_kxrun(run_args);
+}
+
+// Runs the base step on the scene with the dialog answers `items` (after the
+// pick of the blank's top and the name E1) and OK; opens the saved part.
+tag_t base_on_scene(const kxtest::TempDir& dir, const std::string& scene_entries, const std::string& items) {
+  kxtest::RunResult run =
+      workflow_on_scene(dir, scene_entries, "pick name=ELEC_TOP\nset STR_0 E1\nset TOGGLE_19 off\n" + items + "ok\n");
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   return open_part(dir.file("result.prt"));
 }
@@ -177,6 +188,73 @@ double volume_of(tag_t body) {
   double acc[11] = {0.99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, props[47], stats[13];
   EXPECT_EQ(UF_MODL_ask_mass_props_3d(&body, 1, 1, 3, 1.0, 1, acc, props, stats), 0);
   return props[1];
+}
+
+// The solid bodies of the display part.
+std::vector<tag_t> solids_of_part(tag_t part) {
+  std::vector<tag_t> out;
+  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); o != NULL_TAG;
+       o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, o)) {
+    int type = 0, subtype = 0;
+    if (UF_OBJ_ask_type_and_subtype(o, &type, &subtype) == 0 && subtype == UF_solid_body_subtype) out.push_back(o);
+  }
+  return out;
+}
+
+// The volume of the body below the level: the test's own intersection with
+// a block under it (the body itself stays).
+double volume_below(tag_t body, double level) {
+  tag_t below = make_block(Box{{-1000, -1000, -1000}, {1000, 1000, level}});
+  tag_t feature = NULL_TAG;
+  EXPECT_EQ(UF_MODL_intersect_bodies_with_retained_options(below, body, FALSE, TRUE, &feature), 0);
+  tag_t piece = NULL_TAG;
+  EXPECT_EQ(UF_MODL_ask_feat_body(feature, &piece), 0);
+  return 1000 * volume_of(piece);   // mm3: volume_of gives cm3
+}
+
+TEST(WorkflowBase, ABaseAtItsRoundedLevelJoinsABlankWhoseTopIsAHairUnderIt) {
+  // The blank (20 x 20, Z 10 up to 16 less the gap) and the 22 x 22 base at
+  // Z 16: one electrode whose part under Z 16 is the whole blank.
+  const struct {
+    const char* entry;
+    double gap;
+  } cases[] = {{"workflow_scene:ufusr_shy_1e6", 1e-6}, {"workflow_scene:ufusr_shy_3e7", 3e-7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    kxtest::TempDir dir;
+    kxtest::RunResult run = workflow_on_scene(dir, c.entry, "pick name=ELEC_TOP\nset STR_0 E1\nok\nok\n");
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("合并失败"), std::string::npos) << run.out;
+    tag_t part = open_part(dir.file("result.prt"));
+    tag_t elec = named("E1");
+    ASSERT_NE(elec, NULL_TAG);
+    EXPECT_EQ(solids_of_part(part).size(), 2u) << "the insert and one electrode";
+    expect_box(box_of(elec), Box{{19, 9, 10}, {41, 31, 22}}, "electrode");
+    double blank = 20 * 20 * (6 - c.gap);
+    EXPECT_NEAR(volume_below(elec, 16 - 1e-3), 20 * 20 * (6 - 1e-3), 1e-3) << "the blank is in the electrode";
+    EXPECT_GT(1000 * volume_of(elec), blank + 22 * 22 * 6 * 0.9) << "and the base on it";
+  }
+}
+
+TEST(WorkflowBase, AFailedUniteTakesTheStepBackBeforeTheSparkGaps) {
+  kxtest::TempDir dir;
+  kxtest::RunResult run = workflow_on_scene(dir, "workflow_scene", "pick name=ELEC_TOP\nset STR_0 E1\nok\n",
+                                            {"--fail", "UF_MODL_unite_bodies:1"});
+  ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("电极 E1 的基准台没有与电极合并成一个实体"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("spark_gap_count_editor"), std::string::npos) << "no spark-gap dialog\n" << run.out;
+  tag_t part = open_part(dir.file("result.prt"));
+  EXPECT_EQ(named("E1"), NULL_TAG) << "no base named as the electrode";
+  for (tag_t body : solids_of_part(part))
+    for (const char* title : {"elec_rough_space", "elec_finish_space", "elec_rough_number", "elec_finish_number"}) {
+      int type = 0;
+      EXPECT_EQ(UF_ATTR_find_attribute(body, UF_ATTR_any, title, &type), 0);
+      EXPECT_EQ(type, 0) << title << " on body " << body;
+    }
+  tag_t elec = named("ELEC");
+  ASSERT_NE(elec, NULL_TAG);
+  EXPECT_NEAR(1000 * volume_of(elec), 20 * 20 * 6, 1e-6) << "the blank as it was (mm3)";
+  EXPECT_EQ(solids_of_part(part).size(), 2u) << "the insert and the blank, nothing left of the base";
 }
 
 TEST(WorkflowMainJob, TheGeneratorRemakesTheSampleInsert) {

@@ -22,6 +22,11 @@ class Error : public std::runtime_error {
   int code_;
 };
 
+// A unite whose bodies would stay more than one piece. The code lives here
+// and not among the public ones: no command tells it from another failure,
+// but its message says what happened.
+constexpr int kErrUniteSeveralPieces = 2004;
+
 [[noreturn]] inline void fail(int code, const std::string& detail = std::string()) {
   throw Error(code, detail);
 }

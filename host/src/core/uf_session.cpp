@@ -86,6 +86,7 @@ const CodeText kMessages[] = {
     {UF_err_geometry_invalid, "Invalid geometry"},
     {UF_err_no_intersection, "The tool does not intersect the body"},
     {UF_err_beyond_model_size, "The position lies beyond the model's size"},
+    {kx::kErrUniteSeveralPieces, "The united bodies would be more than one piece"},
     {UF_err_trim_misses_body, "The trimming tool does not meet the body"},
     {UF_err_trim_several_bodies, "The trim would leave several bodies"},
     {UF_err_view_not_found, "View not found"},

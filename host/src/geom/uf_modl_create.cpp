@@ -6,6 +6,7 @@
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepAlgoAPI_Splitter.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
@@ -30,6 +31,7 @@
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepTools.hxx>
+#include <Bnd_Box.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
@@ -86,6 +88,22 @@ void require_valid(const TopoDS_Shape& s, const char* what) {
   // operations they would check.
   BRepCheck_Analyzer check(s, Standard_False);
   if (!check.IsValid()) fail(UF_err_modeling_failed, std::string(what) + ": the result is not a valid body");
+}
+
+// A solid holds no more than its box: a piece whose volume comes out larger
+// has shells that overlap or face the wrong way, and would be written out
+// as a broken body.
+void require_inside_its_box(const TopoDS_Shape& s, const char* what) {
+  if (s.ShapeType() != TopAbs_SOLID) return;
+  Bnd_Box box;
+  BRepBndLib::Add(s, box);
+  if (box.IsVoid()) return;
+  double x0, y0, z0, x1, y1, z1;
+  box.Get(x0, y0, z0, x1, y1, z1);
+  GProp_GProps volume;
+  BRepGProp::VolumeProperties(s, volume);
+  if (volume.Mass() <= 0 || volume.Mass() > (x1 - x0) * (y1 - y0) * (z1 - z0))
+    fail(UF_err_modeling_failed, std::string(what) + ": the result is not a sound solid");
 }
 
 tag_t new_body_feature(const std::string& name, const TopoDS_Shape& shape, tag_t* body) {
@@ -322,6 +340,39 @@ void drop_slivers(std::vector<TopoDS_Shape>& pieces, const std::vector<const Bod
   pieces = kept;
 }
 
+std::unique_ptr<BRepAlgoAPI_BooleanOperation> run_boolean(Op op, const TopoDS_Shape& a, const TopoDS_Shape& b,
+                                                         double fuzzy) {
+  std::unique_ptr<BRepAlgoAPI_BooleanOperation> algo;
+  if (op == Op::unite) algo = std::make_unique<BRepAlgoAPI_Fuse>();
+  else if (op == Op::subtract) algo = std::make_unique<BRepAlgoAPI_Cut>();
+  else algo = std::make_unique<BRepAlgoAPI_Common>();
+  TopTools_ListOfShape args, tools;
+  args.Append(a);
+  tools.Append(b);
+  algo->SetArguments(args);
+  algo->SetTools(tools);
+  algo->SetRunParallel(Standard_False);
+  if (fuzzy > 0) algo->SetFuzzyValue(fuzzy);
+  algo->Build();
+  if (!algo->IsDone() || algo->HasErrors()) fail(UF_err_modeling_failed, "the kernel refused the Boolean");
+  return algo;
+}
+
+std::vector<TopoDS_Shape> boolean_pieces(BRepAlgoAPI_BooleanOperation& algo,
+                                         const std::vector<const BodyPayload*>& inputs, Measured& measured) {
+  std::vector<TopoDS_Shape> pieces = pieces_of(algo.Shape());
+  drop_slivers(pieces, inputs, measured);
+  return pieces;
+}
+
+// Faces that meet within the modelling tolerance meet: a base placed at a
+// rounded level a fraction of a micrometre off the blank's top is one body
+// with it. The exact Boolean goes first, so that results that were whole
+// stay as they were; only a unite left in pieces is tried again with the
+// tolerance, and its result is checked, since a tolerant Boolean may grow
+// edges.
+constexpr double kUniteGapTolerance = 1e-4;
+
 tag_t boolean(Op op, tag_t target, tag_t tool, bool keep_target, bool keep_tool) {
   solid_body_arg(target, 1);
   solid_body_arg(tool, 2);
@@ -330,25 +381,27 @@ tag_t boolean(Op op, tag_t target, tag_t tool, bool keep_target, bool keep_tool)
   const TopoDS_Shape a = body_payload(target).shape();
   const TopoDS_Shape b = body_payload(tool).shape();
   return kernel(op_name(op), [&] {
-    std::unique_ptr<BRepAlgoAPI_BooleanOperation> algo;
-    if (op == Op::unite) algo = std::make_unique<BRepAlgoAPI_Fuse>();
-    else if (op == Op::subtract) algo = std::make_unique<BRepAlgoAPI_Cut>();
-    else algo = std::make_unique<BRepAlgoAPI_Common>();
-    TopTools_ListOfShape args, tools;
-    args.Append(a);
-    tools.Append(b);
-    algo->SetArguments(args);
-    algo->SetTools(tools);
-    algo->SetRunParallel(Standard_False);
-    algo->Build();
-    if (!algo->IsDone() || algo->HasErrors()) fail(UF_err_modeling_failed, "the kernel refused the Boolean");
+    const std::vector<const BodyPayload*> inputs = {&body_payload(target), &body_payload(tool)};
+    std::unique_ptr<BRepAlgoAPI_BooleanOperation> algo = run_boolean(op, a, b, 0);
+    Measured measured;
+    std::vector<TopoDS_Shape> pieces = boolean_pieces(*algo, inputs, measured);
+    bool tolerant = false;
+    if (op == Op::unite && pieces.size() > 1) {
+      std::unique_ptr<BRepAlgoAPI_BooleanOperation> again = run_boolean(op, a, b, kUniteGapTolerance);
+      Measured again_measured;
+      std::vector<TopoDS_Shape> whole = boolean_pieces(*again, inputs, again_measured);
+      if (whole.size() == 1 && BRepCheck_Analyzer(whole[0]).IsValid()) {
+        algo = std::move(again);
+        pieces = whole;
+        measured = again_measured;
+        tolerant = true;
+      }
+    }
     Outcome out;
     out.inputs = {target, tool};
     out.keep_input = {keep_target, keep_tool};
     out.history = algo->History();
-    out.pieces = pieces_of(algo->Shape());
-    Measured measured;
-    drop_slivers(out.pieces, {&body_payload(target), &body_payload(tool)}, measured);
+    out.pieces = pieces;
     bool touched = false;   // did the tool change the target at all?
     for (TopExp_Explorer ex(a, TopAbs_FACE); ex.More() && !touched; ex.Next())
       touched = out.history->IsRemoved(ex.Current()) || !out.history->Modified(ex.Current()).IsEmpty();
@@ -357,7 +410,7 @@ tag_t boolean(Op op, tag_t target, tag_t tool, bool keep_target, bool keep_tool)
     if (out.pieces.empty())
       fail(op == Op::intersect ? UF_err_no_intersection : UF_err_modeling_failed, "nothing would be left");
     if (!touched) fail(UF_err_no_intersection, "the tool does not meet the target");
-    if (op == Op::unite && out.pieces.size() > 1) fail(UF_err_no_intersection, "the tool does not meet the target");
+    if (op == Op::unite && out.pieces.size() > 1) fail(kErrUniteSeveralPieces, "the bodies stay apart");
     if (op == Op::unite) {
       // A united body has no seams between faces on one surface where the
       // target meets the tool: such faces become one. Faces that both come
@@ -368,7 +421,8 @@ tag_t boolean(Op op, tag_t target, tag_t tool, bool keep_target, bool keep_tool)
       out.history->Merge(unify.History());
       out.pieces = {unify.Shape()};
     }
-    tag_t feature = record(op_name(op), out, false);   // the Boolean builder's results are sound
+    // the exact Boolean builder's results are sound; a tolerant one's are checked
+    tag_t feature = record(op_name(op), out, tolerant);
     for (tag_t body : {target, tool})
       if (const Object* o = session().find(body); o && is_body(*o)) body_payload(body).take_measures(measured.faces, measured.measures);
     return feature;
@@ -1031,6 +1085,7 @@ int UF_MODL_trim_body(tag_t target, tag_t tool, int direction_flag, tag_t* featu
         if (side_of(p, sp, t) == keep_side) out.pieces.push_back(p);
       if (out.pieces.empty()) fail(UF_err_modeling_failed, "nothing would be left of the body");
       if (out.pieces.size() > 1) fail(UF_err_trim_several_bodies, "the trim would leave several bodies");
+      require_inside_its_box(out.pieces[0], "TRIM_BODY");
       return record("TRIM_BODY", out, false);
     });
     if (feature) *feature = f;

@@ -55,6 +55,10 @@
      ufusr_multi_unit_without_vectors: on a part holding E1, E1 marked a
        multi-unit electrode without its row and column vectors;
      ufusr_unname_e2: the body E2 without its name;
+     ufusr_imported_insert: the body INSERT without its name and its IS_MR
+       marker, as an insert read from another system comes in;
+     ufusr_imported_insert_stray: the same, with an unnamed 10 x 10 x 10
+       block at (150, 0, 0) on layer 1 beside it;
      ufusr_hole_in_copy: a round through hole of 6 along Z at the middle of
        the second body named E1;
      ufusr_cone_hole_in_e2: E2's round hole replaced by a conical one along
@@ -611,6 +615,33 @@ KX_EXPORT void ufusr_unname_e2(char *, int *, int) {
   else
     check(UF_OBJ_set_name(e2, ""), "unname");
   finish("the unnamed E2");
+  UF_terminate();
+}
+
+void strip_insert(void) {
+  tag_t insert = body_named("INSERT");
+  if (insert == NULL_TAG) {
+    failed = true;
+    return;
+  }
+  check(UF_OBJ_set_name(insert, ""), "unname");
+  check(UF_ATTR_delete(insert, UF_ATTR_any, "IS_MR"), "IS_MR");
+}
+
+KX_EXPORT void ufusr_imported_insert(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  strip_insert();
+  finish("the imported insert");
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_imported_insert_stray(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  strip_insert();
+  const double lo[3] = {150, 0, 0}, hi[3] = {160, 10, 10};
+  tag_t stray = block(lo, hi);
+  check(UF_OBJ_set_layer(stray, 1), "layer");
+  finish("the imported insert with a stray block");
   UF_terminate();
 }
 
