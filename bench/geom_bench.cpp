@@ -397,12 +397,18 @@ bool unite_within_bound(int reps) {
   for (int n : {12, 70, 300}) {
     Fixture& f = fixture(n);
     double host = 1e300, bare = 1e300;
-    for (int r = 0; r < (n < 300 ? 2 * reps : reps); ++r) {
-      Batch b = paired_batch(*unite, f, 1, r % 2 == 1);
-      host = std::min(host, b.host);
-      bare = std::min(bare, b.bare);
+    // A count over the bound is measured again (the minima go on), up to
+    // three rounds: a burst of load on a shared machine passes, a host that
+    // is slower stays over.
+    bool ok = false;
+    for (int round = 0; round < 3 && !ok; ++round) {
+      for (int r = 0; r < (n < 300 ? 2 * reps : reps); ++r) {
+        Batch b = paired_batch(*unite, f, 1, r % 2 == 1);
+        host = std::min(host, b.host);
+        bare = std::min(bare, b.bare);
+      }
+      ok = host <= 1.2 * bare;
     }
-    const bool ok = host <= 1.2 * bare;
     std::printf("unite at %3d pockets: host %8.1f ms, bare %8.1f ms, host/bare %.3f (bound 1.2) %s\n", n, host * 1e3,
                 bare * 1e3, host / bare, ok ? "ok" : "EXCEEDED");
     held = held && ok;
