@@ -19,8 +19,6 @@
 
 namespace {
 
-int g_folder_batch_quiet = 0;
-
 bool same_ignoring_case(const char *a, const char *b) {
   for (; *a && *b; ++a, ++b)
     if (std::toupper(static_cast<unsigned char>(*a)) != std::toupper(static_cast<unsigned char>(*b))) return false;
@@ -87,12 +85,11 @@ int report_gouge(tag_t oper, const char *key1, const char *key2) {
 }
 
 
-void set_folder_batch_quiet_flag(int quiet) {
-  g_folder_batch_quiet = quiet;
-  set_planner_messages_to_listing(quiet);
-}
+// A folder batch run is the one unattended run: its flag is planlib's
+// listing switch, kept in planlib's run record and reset with it.
+void set_folder_batch_quiet_flag(int quiet) { set_planner_messages_to_listing(quiet); }
 
-int planner_batch_run_active(void) { return g_folder_batch_quiet; }
+int planner_batch_run_active(void) { return planner_messages_to_listing(); }
 
 int calc_tool_pat(const dlg_defa *settings, operation_row *rows, int row_count, tag_t mcs, tag_t workpiece,
                   const char *template_type, const tool_libref_rec *tools, const elec_cam_data *electrodes,
@@ -162,7 +159,7 @@ int calc_tool_pat(const dlg_defa *settings, operation_row *rows, int row_count, 
   if (MY_reported_call_failures() != failures || planner_step_failures() != step_failures) return 0;
   char done[FRAME_TEXT_BUFSIZE] = "";
   if (!planner_text("calc_tool_pat_13", done)) return 0;
-  if (!quiet && !g_folder_batch_quiet) uc1601(done, 1);
+  if (!quiet && !planner_batch_run_active()) uc1601(done, 1);
   return 1;
 }
 

@@ -30,13 +30,16 @@ typedef struct insert_oper_dlg_state {
 static_assert(sizeof(insert_oper_dlg_state) == 332, "the insert dialog's state file holds 332 bytes");
 static_assert(offsetof(insert_oper_dlg_state, picks) == 12, "insert dialog state layout");
 
-/* The run of one sub-dialog. */
-static struct {
+/* The run of one sub-dialog: made by run_insert_oper_dlg, reached by the
+   callbacks through the dialog's user pointer. */
+typedef struct insert_dialog_run {
   const template_def *schemes[PLAN_SCHEME_MAX];
   int scheme_count;
   insert_oper_dlg_state state;
   insert_pick *out;
-} s_ins;
+} insert_dialog_run;
+
+static insert_dialog_run *run_of(MY_dialog *dialog) { return (insert_dialog_run *)dialog->user; }
 
 static const char *class_text(int rmf)
 {
@@ -58,20 +61,20 @@ static std::vector<int> chosen_lines(int dialog_id, const char *item)
 }
 
 /* The chosen scheme by its line, NULL after the message. */
-static const template_def *chosen_scheme(int dialog_id)
+static const template_def *chosen_scheme(const insert_dialog_run *run, int dialog_id)
 {
   int line = plan_list_index(dialog_id, I(LIST_1));
-  if (line < 0 || line >= s_ins.scheme_count) {
+  if (line < 0 || line >= run->scheme_count) {
     uc1601("没有找到刀路模板数据!", 1);
     return NULL;
   }
-  return s_ins.schemes[line];
+  return run->schemes[line];
 }
 
 /* MULTI_LIST_3: the chosen scheme's rows, description padded to 18. */
-static void fill_operations(int dialog_id)
+static void fill_operations(const insert_dialog_run *run, int dialog_id)
 {
-  const template_def *d = chosen_scheme(dialog_id);
+  const template_def *d = chosen_scheme(run, dialog_id);
   if (d == NULL) return;
   std::vector<std::string> lines;
   for (const template_oper *o = d->template_oper_head; o; o = o->next) {
@@ -93,23 +96,23 @@ static void fill_operations(int dialog_id)
 
 static int insert_open(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
 {
-  (void)dialog;
   (void)data;
-  insert_oper_dlg_state *st = &s_ins.state;
+  insert_dialog_run *run = run_of(dialog);
+  insert_oper_dlg_state *st = &run->state;
   if (!MY_read_dialog_state(INSERT_STATE_FILE, st, sizeof *st)) memset(st, 0, sizeof *st);
   if (st->pick_count < 0) st->pick_count = 0;
   if (st->pick_count > PLAN_INSERT_PICK_MAX) st->pick_count = PLAN_INSERT_PICK_MAX;
   MY_dlg_set_int(INSERT_SOURCE, dialog_id, I(TOGGLE_4), st->before != 0);
   std::vector<std::string> lines;
-  for (int i = 0; i < s_ins.scheme_count; i++)
-    lines.push_back(std::string(s_ins.schemes[i]->template_name) + "   " + s_ins.schemes[i]->template_file_name);
+  for (int i = 0; i < run->scheme_count; i++)
+    lines.push_back(std::string(run->schemes[i]->template_name) + "   " + run->schemes[i]->template_file_name);
   std::vector<const char *> p;
   for (const std::string &l : lines) p.push_back(l.c_str());
   MY_dlg_set_entries(INSERT_SOURCE, dialog_id, I(LIST_1), p.data(), (int)p.size());
-  if (s_ins.scheme_count == 0) return UF_UI_CB_CONTINUE_DIALOG;
-  if (st->scheme_line < 0 || st->scheme_line >= s_ins.scheme_count) st->scheme_line = 0;
+  if (run->scheme_count == 0) return UF_UI_CB_CONTINUE_DIALOG;
+  if (st->scheme_line < 0 || st->scheme_line >= run->scheme_count) st->scheme_line = 0;
   MY_dlg_set_int(INSERT_SOURCE, dialog_id, I(LIST_1), st->scheme_line);
-  fill_operations(dialog_id);
+  fill_operations(run, dialog_id);
   int lines_now = MY_dlg_entry_count(INSERT_SOURCE, dialog_id, I(MULTI_LIST_3));
   for (int i = 0; i < st->pick_count; i++)
     if (st->picks[i] >= 0 && st->picks[i] < lines_now) MY_dlg_set_int(INSERT_SOURCE, dialog_id, I(MULTI_LIST_3), st->picks[i]);
@@ -118,20 +121,19 @@ static int insert_open(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_ty
 
 static int on_scheme_line(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
 {
-  (void)dialog;
   (void)data;
-  fill_operations(dialog_id);
+  fill_operations(run_of(dialog), dialog_id);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int insert_ok(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
 {
-  (void)dialog;
   (void)data;
-  s_ins.out->before = MY_dlg_ask_int(INSERT_SOURCE, dialog_id, I(TOGGLE_4));
-  const template_def *d = chosen_scheme(dialog_id);
+  insert_dialog_run *run = run_of(dialog);
+  run->out->before = MY_dlg_ask_int(INSERT_SOURCE, dialog_id, I(TOGGLE_4));
+  const template_def *d = chosen_scheme(run, dialog_id);
   if (d == NULL) return UF_UI_CB_CONTINUE_DIALOG;
-  s_ins.out->count = 0;
+  run->out->count = 0;
   for (int line : chosen_lines(dialog_id, I(MULTI_LIST_3))) {
     char text[512];
     MY_dlg_entry_text(INSERT_SOURCE, dialog_id, I(MULTI_LIST_3), line, text, sizeof text);
@@ -141,8 +143,8 @@ static int insert_ok(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type
       continue;
     }
     *blank = 0;
-    for (const template_oper *o = d->template_oper_head; o && s_ins.out->count < PLAN_INSERT_PICK_MAX; o = o->next)
-      if (strcmp(o->oper_des, text) == 0) s_ins.out->rows[s_ins.out->count++] = o;
+    for (const template_oper *o = d->template_oper_head; o && run->out->count < PLAN_INSERT_PICK_MAX; o = o->next)
+      if (strcmp(o->oper_des, text) == 0) run->out->rows[run->out->count++] = o;
   }
   return UF_UI_CB_EXIT_DIALOG;
 }
@@ -165,10 +167,11 @@ static int insert_close(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_t
 int run_insert_oper_dlg(const template_def *schemes, insert_pick *out)
 {
   memset(out, 0, sizeof *out);
-  s_ins.scheme_count = 0;
-  for (const template_def *d = schemes; d && s_ins.scheme_count < PLAN_SCHEME_MAX; d = d->next)
-    s_ins.schemes[s_ins.scheme_count++] = d;
-  s_ins.out = out;
+  insert_dialog_run run;
+  memset(&run, 0, sizeof run);
+  for (const template_def *d = schemes; d && run.scheme_count < PLAN_SCHEME_MAX; d = d->next)
+    run.schemes[run.scheme_count++] = d;
+  run.out = out;
   static const MY_dialog_item kItems[] = {{I(LIST_1), UF_STYLER_ACTIVATE_CB, on_scheme_line}};
   MY_dialog dialog;
   memset(&dialog, 0, sizeof dialog);
@@ -180,6 +183,7 @@ int run_insert_oper_dlg(const template_def *schemes, insert_pick *out)
   dialog.items = kItems;
   dialog.item_count = 1;
   dialog.save_when = MY_DIALOG_SAVE_BY_COMMAND;
+  dialog.user = &run;
   if (MY_dialog_run(&dialog) != 0 || dialog.response != UF_UI_DIALOG_OK) out->count = 0;
   return out->count;
 }

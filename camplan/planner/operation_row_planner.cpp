@@ -54,6 +54,10 @@ static void run_reset(void)
 {
   memset(&s_run, 0, sizeof s_run);
   init_static_tool_path(&s_run.table);
+  // The planner library's lists, listing switch and failure count, and the
+  // start points the setters read, begin empty with the run.
+  planlib_reset_run();
+  planner_forget_start_points();
 }
 
 static void run_free(void)

@@ -900,6 +900,7 @@ void free_run() {
    displayed for another pass. */
 bool run_pass() {
   std::memset(&g_run, 0, sizeof g_run);
+  planlib_reset_run();
   g_more.next_requested = false;
   if (!start_up()) return false;
   if (UF_PART_ask_display_part() == NULL_TAG) {

@@ -134,7 +134,5 @@ static const engrave_edition k_crown_edition = {
 
 KX_EXPORT void ufusr(char *, int *retcode, int) {
   if (retcode) *retcode = 0;
-  engrave_set_edition(ENGRAVE_TOP, &k_crown_edition);
-  run_engrave_command(ENGRAVE_TOP);
-  engrave_set_edition(ENGRAVE_TOP, NULL);
+  run_engrave_command(ENGRAVE_TOP, &k_crown_edition);
 }

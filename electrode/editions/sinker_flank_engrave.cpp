@@ -158,7 +158,5 @@ static const engrave_edition k_flank_edition = {
 
 KX_EXPORT void ufusr(char *, int *retcode, int) {
   if (retcode) *retcode = 0;
-  engrave_set_edition(ENGRAVE_SIDE, &k_flank_edition);
-  run_engrave_command(ENGRAVE_SIDE);
-  engrave_set_edition(ENGRAVE_SIDE, NULL);
+  run_engrave_command(ENGRAVE_SIDE, &k_flank_edition);
 }

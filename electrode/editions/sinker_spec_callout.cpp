@@ -525,6 +525,8 @@ static int build_elec_list(callout_run *run, const tag_t *solids, int count) {
 
 KX_EXPORT void ufusr(char *, int *retcode, int) {
   if (retcode) *retcode = 0;
+  // The engraving defaults are read afresh for this run.
+  engrave_reset_run(ENGRAVE_TOP, NULL);
   int status = UF_initialize();
   if (status != 0) {
     show_fail_status(status);

@@ -12,6 +12,7 @@
 #include "my_func.h"
 #include "planbuild.h"
 #include "planlib.h"
+#include "planlib_run.h"
 #include "tool_libref.h"
 #include "uf.h"
 #include "uf_attr.h"
@@ -26,9 +27,6 @@ namespace {
 const char *const kToolTemplateType = "kx_tool_template";
 const char *const kToolTemplatePart = "D:\\kx_conf\\temp\\kx_tool_template.prt";
 const double kPi = 3.14159265358979323846;
-
-tool_libref_rec *g_tools = nullptr;
-const holder_libref_rec *g_holders = nullptr;
 
 bool same_ignoring_case(const char *a, const char *b) {
   for (; *a && *b; ++a, ++b)
@@ -101,7 +99,7 @@ void set_tool_data(tag_t tool, const tool_libref_rec *rec, double dia, double co
 // The library holder of the record replaces the cutter's sections when its
 // sections text parses; otherwise the cutter keeps its own.
 void set_holder_sections(tag_t tool, const tool_libref_rec *rec) {
-  const holder_libref_rec *holder = find_holder_rec_by_name(g_holders, rec->holder_name);
+  const holder_libref_rec *holder = find_holder_rec_by_name(planlib_run()->holders, rec->holder_name);
   if (!holder || !holder->sections[0]) return;
   holder_section *sections = nullptr;
   if (get_char_holder_section_dat(holder->holder_name, holder->sections, &sections)) {
@@ -193,13 +191,13 @@ int min_finish_radius(const operation_row *rows, int count, bool face_test, tag_
 
 }  // namespace
 
-void set_planner_tool_list(tool_libref_rec *head) { g_tools = head; }
-tool_libref_rec *planner_tool_list(void) { return g_tools; }
-void set_planner_holder_list(const holder_libref_rec *head) { g_holders = head; }
+void set_planner_tool_list(tool_libref_rec *head) { planlib_run()->tools = head; }
+tool_libref_rec *planner_tool_list(void) { return planlib_run()->tools; }
+void set_planner_holder_list(const holder_libref_rec *head) { planlib_run()->holders = head; }
 
 int find_tool_rec_by_name(const char *name, tool_libref_rec **rec) {
   *rec = nullptr;
-  for (tool_libref_rec *r = g_tools; r && name; r = r->next)
+  for (tool_libref_rec *r = planner_tool_list(); r && name; r = r->next)
     if (same_ignoring_case(r->tool_name, name)) {
       *rec = r;
       return 1;

@@ -35,6 +35,9 @@ int planner_messages_to_listing(void);
    compares the count before and after a build takes the build back. */
 void planner_note_step_failure(void);
 int planner_step_failures(void);
+/* A new run of a command that uses these routines: no tool or holder list,
+   messages in boxes, no step failures. Called as the run starts. */
+void planlib_reset_run(void);
 /* The tool is not in the tool library (the name between two texts). */
 void prompt_tool_lib_not_too(const char *tool_name);
 /* Memory is short. */

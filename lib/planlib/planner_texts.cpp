@@ -3,6 +3,7 @@
 
 #include "my_func.h"
 #include "planbuild.h"
+#include "planlib_run.h"
 #include "uf_ui.h"
 
 int planner_text(const char *key, char text[FRAME_TEXT_BUFSIZE]) {
@@ -12,19 +13,22 @@ int planner_text(const char *key, char text[FRAME_TEXT_BUFSIZE]) {
   return read_lang_text(word.c_str(), text, PLANNER_CATALOGUE);
 }
 
-static int s_to_listing = 0;
+// The one record of the module's run state.
+static planlib_run_state s_planlib_run;
 
-void set_planner_messages_to_listing(int on) { s_to_listing = on; }
-int planner_messages_to_listing(void) { return s_to_listing; }
+planlib_run_state *planlib_run(void) { return &s_planlib_run; }
 
-static int s_step_failures = 0;
+void planlib_reset_run(void) { s_planlib_run = planlib_run_state(); }
 
-void planner_note_step_failure(void) { ++s_step_failures; }
-int planner_step_failures(void) { return s_step_failures; }
+void set_planner_messages_to_listing(int on) { planlib_run()->to_listing = on; }
+int planner_messages_to_listing(void) { return planlib_run()->to_listing; }
+
+void planner_note_step_failure(void) { ++planlib_run()->step_failures; }
+int planner_step_failures(void) { return planlib_run()->step_failures; }
 
 // A box, or a listing line during an unattended run.
 static void show(const std::string &text) {
-  if (s_to_listing) {
+  if (planner_messages_to_listing()) {
     MY_write_listing_window(("\n" + text).c_str());
     return;
   }

@@ -24,14 +24,16 @@
 #include "uf_ui.h"
 
 
-prog_edition_context g_edition;
-
-const char *prog_edition_source(void) { return g_edition.edition ? g_edition.edition->source : "prog_edition"; }
+const char *prog_edition_source(void) {
+  const prog_sheet_edition *e = prog_edition_current()->edition;
+  return e ? e->source : "prog_edition";
+}
 
 /* ---- Small helpers */
 
-#define ED (g_edition.edition)
-#define RUN (g_edition.run)
+#define CTX (prog_edition_current())
+#define ED (CTX->edition)
+#define RUN (CTX->run)
 #define SRC prog_edition_source()
 
 static int ask_int(int d, const char *item) { return MY_dlg_ask_int(SRC, d, item); }
@@ -96,9 +98,6 @@ static void list_rows(int d, const char *item, char rows[][256], int count) {
 
 /* ---- The post list dialog */
 
-static chosen_post_slot s_configured[PROG_POSTS_MAX];
-#define POST_NAMES_MAX 200
-static char s_rows[PROG_POSTS_MAX + POST_NAMES_MAX + 1][256];
 
 static void category_state_path(char path[FRAME_PATH_BUFSIZE]) { MY_dialog_state_path(ED->category_state, 0, path); }
 
@@ -119,7 +118,7 @@ static int category_constructor_cb(int d, MY_dialog *, UF_STYLER_item_value_type
       for (int i = 0; i < PROG_POSTS_MAX; ++i)
         saved[i] = (int)(bytes[4 * i] | bytes[4 * i + 1] << 8 | bytes[4 * i + 2] << 16 | (unsigned)bytes[4 * i + 3] << 24);
   }
-  memset(s_configured, 0, sizeof s_configured);
+  memset(CTX->configured, 0, sizeof CTX->configured);
   for (int i = 0; i < PROG_POSTS_MAX; ++i) {
     char key[64], value[FRAME_TEXT_BUFSIZE];
     snprintf(key, sizeof key, ED->category_key, i + 1);
@@ -129,36 +128,36 @@ static int category_constructor_cb(int d, MY_dialog *, UF_STYLER_item_value_type
     char *point = strrchr(value, '.');
     if (point) {
       *point = '\0';
-      MY_copy_text(s_configured[i].extension, sizeof s_configured[i].extension, point + 1);
+      MY_copy_text(CTX->configured[i].extension, sizeof CTX->configured[i].extension, point + 1);
     }
-    MY_copy_text(s_configured[i].name, sizeof s_configured[i].name, value);
+    MY_copy_text(CTX->configured[i].name, sizeof CTX->configured[i].name, value);
   }
   int rows = 0;
-  for (const chosen_post_slot &c : s_configured) {
+  for (const chosen_post_slot &c : CTX->configured) {
     if (strcmp(c.name, unused) == 0) continue;
     if (c.extension[0])
-      snprintf(s_rows[rows++], 256, "%s   (.%s)    %s", c.name, c.extension, label);
+      snprintf(CTX->post_rows[rows++], 256, "%s   (.%s)    %s", c.name, c.extension, label);
     else
-      snprintf(s_rows[rows++], 256, "%s    %s", c.name, label);
+      snprintf(CTX->post_rows[rows++], 256, "%s    %s", c.name, label);
   }
-  static char names[POST_NAMES_MAX][256];
+  static char names[PROG_POST_NAMES_MAX][256];
   int name_count = 0;
   int cam_count = 0;
   char **cam_names = NULL;
   if (use_dir == 0 && UF_CALL(UF_CAM_opt_ask_post_names(&cam_count, &cam_names)) == 0) {
-    for (int i = 0; i < cam_count && name_count < POST_NAMES_MAX; ++i) MY_copy_text(names[name_count++], 256, cam_names[i]);
+    for (int i = 0; i < cam_count && name_count < PROG_POST_NAMES_MAX; ++i) MY_copy_text(names[name_count++], 256, cam_names[i]);
     UF_free_string_array(cam_count, cam_names);
   } else {
-    read_template_post_list(names, POST_NAMES_MAX, &name_count);
+    read_template_post_list(names, PROG_POST_NAMES_MAX, &name_count);
   }
-  if (name_count > 0) strcpy(s_rows[rows++], "---------------------------------");
+  if (name_count > 0) strcpy(CTX->post_rows[rows++], "---------------------------------");
   for (int i = 0; i < name_count; ++i) {
     bool configured = false;
-    for (const chosen_post_slot &c : s_configured) configured = configured || strcmp(c.name, names[i]) == 0;
-    if (!configured) MY_copy_text(s_rows[rows++], 256, names[i]);
+    for (const chosen_post_slot &c : CTX->configured) configured = configured || strcmp(c.name, names[i]) == 0;
+    if (!configured) MY_copy_text(CTX->post_rows[rows++], 256, names[i]);
   }
-  const char *ptrs[PROG_POSTS_MAX + POST_NAMES_MAX + 1];
-  for (int i = 0; i < rows; ++i) ptrs[i] = s_rows[i];
+  const char *ptrs[PROG_POSTS_MAX + PROG_POST_NAMES_MAX + 1];
+  for (int i = 0; i < rows; ++i) ptrs[i] = CTX->post_rows[i];
   MY_dlg_set_entries(SRC, d, POST_CATEGORY_MULTI_LIST_0, ptrs, rows);
   for (int s : saved)
     if (s >= 0 && s < rows) choose_row(d, POST_CATEGORY_MULTI_LIST_0, s);
@@ -203,7 +202,7 @@ static int category_ok_cb(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
     }
     chosen_post_slot &slot = slots[filled++];
     MY_copy_text(slot.name, sizeof slot.name, picked[i]);
-    for (const chosen_post_slot &c : s_configured)
+    for (const chosen_post_slot &c : CTX->configured)
       if (strcmp(c.name, slot.name) == 0) {
         MY_copy_text(slot.extension, sizeof slot.extension, c.extension);
         break;
@@ -231,24 +230,20 @@ static int category_ok_cb(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
 /* ---- The program-sheet dialog's record, as a table of the edition's items */
 
 #define ST prog_sheet_dialog_state
-static MY_dlg_field s_fields[64];
-static MY_dlg_record s_record;
-static const char *s_color_items[9];
-static int s_color_count;
 
-static void add_field(MY_dlg_field f) { s_fields[s_record.field_count++] = f; }
+static void add_field(MY_dlg_field f) { CTX->fields[CTX->record.field_count++] = f; }
 
 /* The rows every edition shares, with the edition's own item names where
    they differ (a NULL item: the file keeps the value alone). */
 static void build_record_table(void) {
   const prog_sheet_edition *e = ED;
   const bool elec = prog_edition_is_electrode();
-  s_record.source = SRC;
-  s_record.fields = s_fields;
-  s_record.field_count = 0;
-  s_record.data = &RUN->state;
-  s_record.size = sizeof RUN->state;
-  s_record.filled = 0;
+  CTX->record.source = SRC;
+  CTX->record.fields = CTX->fields;
+  CTX->record.field_count = 0;
+  CTX->record.data = &RUN->state;
+  CTX->record.size = sizeof RUN->state;
+  CTX->record.filled = 0;
   add_field(MY_TEXT_FIELD("STR_0", ST, mould_no, MY_FIELD_SET_BY_COMMAND));
   add_field(MY_TEXT_FIELD(e->insert_no_item, ST, insert_no, MY_FIELD_SET_BY_COMMAND));
   add_field(MY_TEXT_FIELD(NULL, ST, note_font, 0));
@@ -301,9 +296,9 @@ static void build_record_table(void) {
   add_field(MY_INT_FIELD("CTOL_68", ST, colors.other, 1, 216, 18, 0));
   static const char *const kAll[9] = {"CTOL_52", "CTOL_54", "CTOL_56", "CTOL_58", "CTOL_60",
                                       "CTOL_62", "CTOL_64", "CTOL_66", "CTOL_68"};
-  s_color_count = 0;
+  CTX->color_count = 0;
   for (const char *item : kAll)
-    if (elec || (strcmp(item, "CTOL_58") != 0 && strcmp(item, "CTOL_66") != 0)) s_color_items[s_color_count++] = item;
+    if (elec || (strcmp(item, "CTOL_58") != 0 && strcmp(item, "CTOL_66") != 0)) CTX->color_items[CTX->color_count++] = item;
 }
 
 void prog_edition_state_defaults(prog_sheet_dialog_state *state) {
@@ -333,7 +328,7 @@ static void rule_sheet_name(int d) { set_sensitive(d, "STR_17", ask_int(d, "TOGG
 static void rule_sub_folder(int d) { set_sensitive(d, "STR_12", ask_int(d, "TOGGLE_11")); }
 static void sync_color_items(int d) {
   int on = ask_int(d, "TOGGLE_48");
-  for (int i = 0; i < s_color_count; ++i) set_sensitive(d, s_color_items[i], on);
+  for (int i = 0; i < CTX->color_count; ++i) set_sensitive(d, CTX->color_items[i], on);
 }
 
 static void set_color_items(int d, const prog_sheet_colors *c) {
@@ -342,13 +337,12 @@ static void set_color_items(int d, const prog_sheet_colors *c) {
   for (int i = 0, k = 0; i < 9; ++i) {
     bool elec_only = i == 3 || i == 7;
     if (elec_only && !prog_edition_is_electrode()) continue;
-    MY_dlg_set_int(SRC, d, s_color_items[k++], v[kSlot[i]]);
+    MY_dlg_set_int(SRC, d, CTX->color_items[k++], v[kSlot[i]]);
   }
 }
 
 /* ---- Constructor, OK, destructor */
 
-static char s_option_texts[4][FRAME_TEXT_BUFSIZE];  // constructor_cb_01..03, ok_cb_01
 
 /* An option menu from a ";" list of the configuration after fixed first
    entries; 0 when the key is missing. */
@@ -374,7 +368,7 @@ static int fill_materials(int d) {
   if (!read_mat_densit(&materials)) return 0;
   const char *entries[FRAME_OPTION_FIELDS + 1];
   int n = 0;
-  entries[n++] = s_option_texts[1];
+  entries[n++] = CTX->option_texts[1];
   for (material_entry *m = materials; m && n < FRAME_OPTION_FIELDS + 1; m = m->next) entries[n++] = m->name;
   MY_dlg_set_entries(SRC, d, ED->material_item, entries, n);
   if (RUN->state.elec_type < n) MY_dlg_set_int(SRC, d, ED->material_item, RUN->state.elec_type);
@@ -387,7 +381,7 @@ static int fill_materials(int d) {
 }
 
 static int fill_part_types(int d) {
-  const char *first[1] = {s_option_texts[1]};
+  const char *first[1] = {CTX->option_texts[1]};
   return fill_option(d, ED->part_type_item, "dlg_part_type_value:", first, 1, RUN->state.part_type);
 }
 
@@ -440,24 +434,24 @@ static int constructor_cb(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   } else if (ED->kind == PROG_EDITION_GROUPED_ELEC) {
     MY_dlg_set_sensitive(SRC, d, "TOGGLE_31", 0);
   }
-  MY_dlg_record_forget(&s_record);
+  MY_dlg_record_forget(&CTX->record);
   for (int i = 0; i < 3; ++i) {
     char key[40];
     snprintf(key, sizeof key, "constructor_cb_%02d:", i + 1);
-    if (!text_of(key, s_option_texts[i])) {
+    if (!text_of(key, CTX->option_texts[i])) {
       return UF_UI_CB_CONTINUE_DIALOG;
     }
   }
   prog_sheet_dialog_state *s = &RUN->state;
   char path[FRAME_PATH_BUFSIZE];
   state_path(path);
-  if (!MY_dlg_record_read_file(path, &s_record)) prog_edition_state_defaults(s);
+  if (!MY_dlg_record_read_file(path, &CTX->record)) prog_edition_state_defaults(s);
   char text[FRAME_TEXT_BUFSIZE] = "";
   if (sheet_fill_dlg_mold_no(ED->config_path, s->mould_no, text, sizeof text))
     MY_copy_text(s->mould_no, sizeof s->mould_no, text);
   if (!elec && fill_dlg_part_no(ED->config_path, s->insert_no, text, sizeof text))
     MY_copy_text(s->insert_no, sizeof s->insert_no, text);
-  MY_dlg_record_to_dialog(d, &s_record);
+  MY_dlg_record_to_dialog(d, &CTX->record);
   MY_dlg_set_text(SRC, d, "STR_0", s->mould_no);
   if (!elec) MY_dlg_set_text(SRC, d, ED->insert_no_item, s->insert_no);
   // The hand-made insert edition fills its part types before the materials.
@@ -465,8 +459,8 @@ static int constructor_cb(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   if (ED->kind == PROG_EDITION_MANUAL_INSERT) menus = fill_part_types(d) && fill_materials(d);
   else if (!elec) menus = fill_materials(d) && fill_part_types(d);
   else menus = fill_materials(d);
-  const char *suffix_first[1] = {s_option_texts[0]};
-  const char *desc_first[2] = {s_option_texts[1], s_option_texts[2]};
+  const char *suffix_first[1] = {CTX->option_texts[0]};
+  const char *desc_first[2] = {CTX->option_texts[1], CTX->option_texts[2]};
   const char *face_first[1] = {"空的"};
   if (menus && fill_option(d, "OPTION_9", "dlg_nc_suffix_value:", suffix_first, 1, s->nc_suffix) &&
       fill_option(d, ED->desc_item, "dlg_desc_value:", desc_first, 2, s->desc)) {
@@ -475,7 +469,7 @@ static int constructor_cb(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
     char sub[FRAME_PATH_BUFSIZE] = "";
     if (source == 0)
       MY_ask_display_part_short_name(sub);
-    else if (g_edition.start_count > 0 && UF_OBJ_ask_name(g_edition.start_nodes[0], sub) != 0)
+    else if (CTX->start_count > 0 && UF_OBJ_ask_name(CTX->start_nodes[0], sub) != 0)
       sub[0] = '\0';
     MY_dlg_set_text(SRC, d, "STR_12", sub);
     fill_option(d, "OPTION_12", "dlg_mach_dir_face_value:", face_first, 1, s->mach_dir_face);
@@ -498,7 +492,7 @@ static int constructor_cb(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
 
 /* The dialog's values into the record and the working values. */
 static void read_items(int d) {
-  MY_dlg_record_from_dialog(d, &s_record);
+  MY_dlg_record_from_dialog(d, &CTX->record);
   prog_sheet_dialog_state *s = &RUN->state;
   MY_dlg_ask_text(SRC, d, "STR_0", s->mould_no, sizeof s->mould_no);
   if (ED->insert_no_item) MY_dlg_ask_text(SRC, d, ED->insert_no_item, s->insert_no, sizeof s->insert_no);
@@ -528,32 +522,32 @@ static void read_items(int d) {
 
 static int ok_cb(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   char extra[FRAME_TEXT_BUFSIZE];
-  if (!text_of("ok_cb_01:", s_option_texts[3]) || !text_of("ok_cb_02:", extra)) {
+  if (!text_of("ok_cb_01:", CTX->option_texts[3]) || !text_of("ok_cb_02:", extra)) {
     return UF_UI_CB_CONTINUE_DIALOG;
   }
   int saved_layer = RUN->state.save_aix_layer;
   read_items(d);
   if (RUN->state.save_aix_layer < 1 || RUN->state.save_aix_layer > 256) {
     RUN->state.save_aix_layer = saved_layer;
-    MY_show_message(s_option_texts[3]);
+    MY_show_message(CTX->option_texts[3]);
     return UF_UI_CB_CONTINUE_DIALOG;
   }
-  if (g_edition.part_count > 0) {
+  if (CTX->part_count > 0) {
     return UF_UI_CB_EXIT_DIALOG;
   }
   int count = 0;
   tag_t *nodes = NULL;
   UF_CALL(UF_UI_ONT_ask_selected_nodes(&count, &nodes));
-  const tag_t *take = count > 0 ? nodes : g_edition.start_nodes;
-  int take_count = count > 0 ? count : g_edition.start_count;
+  const tag_t *take = count > 0 ? nodes : CTX->start_nodes;
+  int take_count = count > 0 ? count : CTX->start_count;
   if (take_count == 0) {
     UF_free(nodes);
     MY_show_message("你倘未选择一个程式名或程式组群,请选择程式名或程式组群!");
     return UF_UI_CB_CONTINUE_DIALOG;
   }
-  UF_free(g_edition.nodes);
-  g_edition.nodes = NULL;
-  int ok = copy_tag_array(take, take_count, &g_edition.nodes, &g_edition.node_count);
+  UF_free(CTX->nodes);
+  CTX->nodes = NULL;
+  int ok = copy_tag_array(take, take_count, &CTX->nodes, &CTX->node_count);
   UF_free(nodes);
   if (!ok) {
     MY_show_message("分配内存失败, 可能是内存不够的原因!");
@@ -563,13 +557,13 @@ static int ok_cb(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
 }
 
 static int destructor_cb(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  if (s_record.filled) {
+  if (CTX->record.filled) {
     int layer = RUN->state.save_aix_layer;
     read_items(d);
     if (RUN->state.save_aix_layer < 1 || RUN->state.save_aix_layer > 256) RUN->state.save_aix_layer = layer;
     char path[FRAME_PATH_BUFSIZE];
     state_path(path);
-    MY_dlg_record_write_file(path, &s_record, "写错误!");
+    MY_dlg_record_write_file(path, &CTX->record, "写错误!");
   }
   sheet_forget_font_list();
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -633,13 +627,13 @@ static void add_part_files(int d) {
   for (int i = 0; i < count; ++i) {
     const char *point = strrchr(paths[i], '.');
     if (!point || strcasecmp(point, ".prt") != 0) continue;
-    if (g_edition.part_count >= PROG_PART_LIST_MAX || strlen(paths[i]) >= 256) {
+    if (CTX->part_count >= PROG_PART_LIST_MAX || strlen(paths[i]) >= 256) {
       ++refused;
       continue;
     }
-    MY_copy_text(g_edition.part_list[g_edition.part_count++], 256, paths[i]);
+    MY_copy_text(CTX->part_list[CTX->part_count++], 256, paths[i]);
   }
-  list_rows(d, "MULTI_LIST_30", g_edition.part_list, g_edition.part_count);
+  list_rows(d, "MULTI_LIST_30", CTX->part_list, CTX->part_count);
   if (refused) {
     char text[300];
     snprintf(text, sizeof text, "图档列表最多 %d 个图档, 路径最长 255 个字符: %d 个图档没有加入!", PROG_PART_LIST_MAX,
@@ -653,16 +647,16 @@ static void remove_part_files(int d) {
   static char picked[PROG_PART_LIST_MAX + 1][256];
   int n = chosen_rows(d, "MULTI_LIST_30", picked, PROG_PART_LIST_MAX);
   int kept = 0;
-  for (int i = 0; i < g_edition.part_count; ++i) {
+  for (int i = 0; i < CTX->part_count; ++i) {
     bool remove = false;
-    for (int k = 0; k < n && !remove; ++k) remove = strcasecmp(g_edition.part_list[i], picked[k]) == 0;
+    for (int k = 0; k < n && !remove; ++k) remove = strcasecmp(CTX->part_list[i], picked[k]) == 0;
     if (!remove) {
-      if (kept != i) memcpy(g_edition.part_list[kept], g_edition.part_list[i], 256);
+      if (kept != i) memcpy(CTX->part_list[kept], CTX->part_list[i], 256);
       ++kept;
     }
   }
-  g_edition.part_count = kept;
-  list_rows(d, "MULTI_LIST_30", g_edition.part_list, g_edition.part_count);
+  CTX->part_count = kept;
+  list_rows(d, "MULTI_LIST_30", CTX->part_list, CTX->part_count);
 }
 RULE_CB(remove_part_files_cb, remove_part_files)
 

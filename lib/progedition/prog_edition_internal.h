@@ -5,28 +5,85 @@
 
 #include "prog_edition.h"
 
+#include "my_func.h"
+#include "prog_sheet_book.h"
+#include "uf_undo.h"
+
+#define PROG_POST_NAMES_MAX 200
+#define PROG_RECORD_FIELDS_MAX 64
+
+/* The catalogue texts and positions the insert notes need, read once per
+   run. */
+typedef struct prog_insert_note_settings {
+  bool read;
+  char unknown[FRAME_TEXT_BUFSIZE];      /* _01: type 1, and the material when nothing else is known */
+  char second[FRAME_TEXT_BUFSIZE];       /* _02: type 2 */
+  char wcut[FRAME_TEXT_BUFSIZE];         /* _03 */
+  char from_record[FRAME_TEXT_BUFSIZE];  /* _04: the choice that takes the type from the record */
+  char none[FRAME_TEXT_BUFSIZE];         /* _09: the choice under which no material is shown */
+  double type_x, type_y, wcut_x, wcut_y;
+  double clamp_name_on, clamp_name_x, clamp_name_y, clamp_type_on, clamp_type_x, clamp_type_y;
+} prog_insert_note_settings;
+
 /* The run of one edition: its record, the run's settings, the navigator's
-   nodes and the dialog's part list. Zeroed at the start of each run. */
+   nodes, the dialogs' tables and the workbook's paths. Reset at the start
+   of each run (prog_edition_run_reset), so nothing of a run reaches the
+   next. */
 typedef struct prog_edition_context {
   const prog_sheet_edition *edition;
-  prog_sheet_run *run;
+  prog_sheet_run *run;   /* &sheet_run */
   tag_t *start_nodes;    /* picked when the command started */
   int start_count;
   tag_t *nodes;          /* the selection OK took */
   int node_count;
   char part_list[PROG_PART_LIST_MAX][256];
   int part_count;
+
+  prog_sheet_run sheet_run;
+  prog_group_list list;  /* the programmes of the current part */
+
+  /* The post list dialog: the configured posts and the rows shown. */
+  chosen_post_slot configured[PROG_POSTS_MAX];
+  char post_rows[PROG_POSTS_MAX + PROG_POST_NAMES_MAX + 1][256];
+
+  /* The program-sheet dialog's record table and its colour items. */
+  MY_dlg_field fields[PROG_RECORD_FIELDS_MAX];
+  MY_dlg_record record;
+  const char *color_items[9];
+  int color_count;
+  char option_texts[4][FRAME_TEXT_BUFSIZE];  /* constructor_cb_01..03, ok_cb_01 */
+
+  /* The workbook of the current part and the new one written beside it. */
+  prog_sheet_book_record book;
+  char book_path[512];
+  char book_new[520];
+
+  /* What the run changed in the session, given back at its end. */
+  struct {
+    int suppression_set;   /* view updates were not suppressed before */
+    int layer_255_status;  /* -1: left as it was */
+  } restore;
+  UF_UNDO_mark_id_t mark;  /* the run's undo mark; 0 when none */
+  int view_style_set;      /* the sheet views' hidden-line settings made */
+  char processed[PROG_PART_LIST_MAX][256];  /* the listed parts run */
+
+  prog_insert_note_settings insert_notes;
 } prog_edition_context;
 
-extern prog_edition_context g_edition;
+/* The running edition's record (the one record of the current run). */
+prog_edition_context *prog_edition_current(void);
+/* The record made empty for a new run of the edition. */
+void prog_edition_run_reset(const prog_sheet_edition *edition);
 
 /* What kind of programmes the running edition takes: electrode or insert
    ones, in group structure or hand-made. */
 static inline bool prog_edition_is_electrode(void) {
-  return g_edition.edition->kind == PROG_EDITION_MANUAL_ELEC || g_edition.edition->kind == PROG_EDITION_GROUPED_ELEC;
+  const prog_sheet_edition *e = prog_edition_current()->edition;
+  return e->kind == PROG_EDITION_MANUAL_ELEC || e->kind == PROG_EDITION_GROUPED_ELEC;
 }
 static inline bool prog_edition_is_grouped(void) {
-  return g_edition.edition->kind == PROG_EDITION_GROUPED_ELEC || g_edition.edition->kind == PROG_EDITION_GROUPED_INSERT;
+  const prog_sheet_edition *e = prog_edition_current()->edition;
+  return e->kind == PROG_EDITION_GROUPED_ELEC || e->kind == PROG_EDITION_GROUPED_INSERT;
 }
 
 /* The edition's command name (the source of call reports). */
@@ -63,7 +120,5 @@ void create_elec_type_note(prog_sheet_run *run, tag_t body, int material_shown);
    workbook. Nothing when a catalogue text, position or record cannot be
    read. */
 void create_insert_info_notes(prog_sheet_run *run, const tag_t *bodies, int count);
-/* The notes' texts and positions are read once per run: a run starts here. */
-void prog_insert_notes_forget(void);
 
 #endif

@@ -32,10 +32,20 @@
 #include "uf_undo.h"
 
 
-#define ED (g_edition.edition)
+/* The one record of the running edition, reset at the entry. */
+static prog_edition_context s_context;
 
-static prog_sheet_run s_run;
-static prog_group_list s_list;
+prog_edition_context *prog_edition_current(void) { return &s_context; }
+
+void prog_edition_run_reset(const prog_sheet_edition *edition) {
+  memset(&s_context, 0, sizeof s_context);
+  s_context.edition = edition;
+  s_context.run = &s_context.sheet_run;
+  s_context.restore.layer_255_status = -1;
+}
+
+#define CTX (prog_edition_current())
+#define ED (CTX->edition)
 
 static int text_of(const char *key, char text[FRAME_TEXT_BUFSIZE]) {
   return read_lang_text(key, text, PROGSHEET_CATALOGUE);
@@ -116,17 +126,17 @@ struct page1_data {
 static void note_at(const char *key_x, const char *key_y, const char *text, double size, double aspect, int color) {
   double x = 0, y = 0;
   if (!read_config_value(key_x, &x, ED->config_path) || !read_config_value(key_y, &y, ED->config_path)) return;
-  prog_sheet_note(&s_run, text, x, y, 5, size, aspect, 1.0, color, true);
+  prog_sheet_note(&CTX->sheet_run, text, x, y, 5, size, aspect, 1.0, color, true);
 }
 
 /* The insert's material: its own MR_MATERAL (with TOGGLE_5), else the
    chosen material unless the menu stands on its first entry. */
 static void insert_material_note(tag_t body) {
   char text[FRAME_ATTR_TEXT_BUFSIZE] = "";
-  if (s_run.state.mat_have_info_use_info_mat && body != NULL_TAG) read_obj_string_att(body, "MR_MATERAL", text);
-  if (!text[0] && s_run.state.elec_type > 0) MY_copy_text(text, sizeof text, s_run.material_text);
-  MY_copy_text(s_run.elec_material, sizeof s_run.elec_material, text);
-  note_at("elec_type_note_point_x:", "elec_type_note_point_y:", text, 4.0, 1.0, s_run.state.colors.other);
+  if (CTX->sheet_run.state.mat_have_info_use_info_mat && body != NULL_TAG) read_obj_string_att(body, "MR_MATERAL", text);
+  if (!text[0] && CTX->sheet_run.state.elec_type > 0) MY_copy_text(text, sizeof text, CTX->sheet_run.material_text);
+  MY_copy_text(CTX->sheet_run.elec_material, sizeof CTX->sheet_run.elec_material, text);
+  note_at("elec_type_note_point_x:", "elec_type_note_point_y:", text, 4.0, 1.0, CTX->sheet_run.state.colors.other);
 }
 
 static void fill_object_bar(tag_t solid) {
@@ -142,29 +152,29 @@ static void fill_object_bar(tag_t solid) {
 
 static int page1_notes(void *data, tag_t drawing) {
   page1_data *d = (page1_data *)data;
-  if (!prog_place_elec_views(&s_run, drawing, d->bodies, d->body_count, "nc", NULL)) return 0;
-  if (d->have_box && !check_cam_ori_is_cente(&s_run, d->mn, d->mx)) return 0;
-  if (!create_elec_desc_note(&s_run)) return 0;
+  if (!prog_place_elec_views(&CTX->sheet_run, drawing, d->bodies, d->body_count, "nc", NULL)) return 0;
+  if (d->have_box && !check_cam_ori_is_cente(&CTX->sheet_run, d->mn, d->mx)) return 0;
+  if (!create_elec_desc_note(&CTX->sheet_run)) return 0;
   if (is_insert()) {
     // The insert's header: its number and part type beside the mould number.
-    note_at("elec_part_no_note_point_x:", "elec_part_no_note_point_y:", s_run.state.insert_no, 3.5, 0.7,
-            s_run.state.colors.solid_name);
-    note_at("elec_part_type_note_point_x:", "elec_part_type_note_point_y:", s_run.part_type_text, 4.0, 1.0,
-            s_run.state.colors.other);
-    if (d->have_box) create_elec_size_note(&s_run, d->mn, d->mx, d->bodies, d->body_count);
+    note_at("elec_part_no_note_point_x:", "elec_part_no_note_point_y:", CTX->sheet_run.state.insert_no, 3.5, 0.7,
+            CTX->sheet_run.state.colors.solid_name);
+    note_at("elec_part_type_note_point_x:", "elec_part_type_note_point_y:", CTX->sheet_run.part_type_text, 4.0, 1.0,
+            CTX->sheet_run.state.colors.other);
+    if (d->have_box) create_elec_size_note(&CTX->sheet_run, d->mn, d->mx, d->bodies, d->body_count);
     if (ED->kind == PROG_EDITION_GROUPED_INSERT) {
       // Material and clamps, then the type of a single insert where no
       // material stands (the two share one place).
-      create_insert_info_notes(&s_run, d->bodies, d->body_count);
-      if (d->body_count == 1) create_elec_type_note(&s_run, d->first_solid, s_run.elec_material[0] != '\0');
+      create_insert_info_notes(&CTX->sheet_run, d->bodies, d->body_count);
+      if (d->body_count == 1) create_elec_type_note(&CTX->sheet_run, d->first_solid, CTX->sheet_run.elec_material[0] != '\0');
     } else {
       insert_material_note(d->first_solid);
     }
   } else if (d->first_solid != NULL_TAG) {
-    create_elec_no_note(&s_run, d->first_solid);
-    if (d->have_box) create_elec_size_note(&s_run, d->mn, d->mx, d->bodies, d->body_count);
-    create_elec_info_not(&s_run, d->bodies, d->body_count);
-    note_edm_space_and_number(&s_run, d->first_solid);
+    create_elec_no_note(&CTX->sheet_run, d->first_solid);
+    if (d->have_box) create_elec_size_note(&CTX->sheet_run, d->mn, d->mx, d->bodies, d->body_count);
+    create_elec_info_not(&CTX->sheet_run, d->bodies, d->body_count);
+    note_edm_space_and_number(&CTX->sheet_run, d->first_solid);
   }
   fill_object_bar(d->first_solid);
   return 1;
@@ -209,7 +219,7 @@ static int make_sheet(const char *total, double reference, page1_data *page1) {
   if (display == 2) UF_CALL(UF_DRAW_set_display_state(1));
   sheet_prefs prefs;
   set_sheet_prefs(&prefs, remove_tail_zero);
-  int ok = prog_d_not(&s_run, &s_list, total, reference, page1_notes, page1);
+  int ok = prog_d_not(&CTX->sheet_run, &CTX->list, total, reference, page1_notes, page1);
   restore_sheet_prefs(&prefs);
   int shown = 1;
   UF_CALL(UF_DRAW_ask_display_state(&shown));
@@ -222,23 +232,20 @@ static int make_sheet(const char *total, double reference, page1_data *page1) {
 
 #define BOOK_PICTURE FRAME_TEMP_DIR "\\post_excel_sheet_pictrue.bmp"
 
-static prog_sheet_book_record s_book;
-static char s_book_path[512];   // the workbook of the current part
-static char s_book_new[520];    // the new one, written beside it first
 
-static int book_wanted(void) { return s_run.state.require_excel_prog_sheet && s_run.state.prog_and_post < 2; }
+static int book_wanted(void) { return CTX->sheet_run.state.require_excel_prog_sheet && CTX->sheet_run.state.prog_and_post < 2; }
 
 /* The workbook's path for this part; an existing one is asked for and
    stays until the new one is complete. 0 stops the run. */
 static int settle_workbook(void) {
   if (!book_wanted()) return 1;
-  if (!prog_workbook_path(&s_run, g_edition.part_count > 0, strrchr(ED->book_template, '.'), s_book_path,
-                          sizeof s_book_path))
+  if (!prog_workbook_path(&CTX->sheet_run, CTX->part_count > 0, strrchr(ED->book_template, '.'), CTX->book_path,
+                          sizeof CTX->book_path))
     return 0;
-  snprintf(s_book_new, sizeof s_book_new, "%s.kxnew", s_book_path);
-  if (MY_file_exists(s_book_path)) {
+  snprintf(CTX->book_new, sizeof CTX->book_new, "%.511s.kxnew", CTX->book_path);
+  if (MY_file_exists(CTX->book_path)) {
     char question[700];
-    snprintf(question, sizeof question, "%s  文件已经存在, 是否覆盖?", s_book_path);
+    snprintf(question, sizeof question, "%.511s  文件已经存在, 是否覆盖?", CTX->book_path);
     if (!prog_ask_yes_no("", question)) return 0;
   }
   return 1;
@@ -247,11 +254,11 @@ static int settle_workbook(void) {
 /* The edition's writer: the grouped editions' grouped one unless
    require_excel_disp_group: asks for the plain one. */
 static int run_book_writer(void) {
-  if (is_manual()) return write_prog_sheet_book(&s_run, &s_list, &s_book);
+  if (is_manual()) return write_prog_sheet_book(&CTX->sheet_run, &CTX->list, &CTX->book);
   double plain = 0;
   read_config_value("require_excel_disp_group:", &plain, ED->config_path);
-  return plain == 0 ? write_prog_sheet_book_grouped(&s_run, &s_list, &s_book)
-                    : write_prog_sheet_book(&s_run, &s_list, &s_book);
+  return plain == 0 ? write_prog_sheet_book_grouped(&CTX->sheet_run, &CTX->list, &CTX->book)
+                    : write_prog_sheet_book(&CTX->sheet_run, &CTX->list, &CTX->book);
 }
 
 /* The workbook of this part: the template copied beside the old file,
@@ -259,25 +266,25 @@ static int run_book_writer(void) {
    fails the old workbook stays as it was, the failure is shown and the
    path record is not written; 0 then. */
 static int write_workbook(double reference_height, const char *total) {
-  bool ok = fill_prog_sheet_book_record(&s_run, &s_book, reference_height) != 0;
+  bool ok = fill_prog_sheet_book_record(&CTX->sheet_run, &CTX->book, reference_height) != 0;
   if (ok) {
-    MY_copy_text(s_book.all_mach_time_text, sizeof s_book.all_mach_time_text, total);
-    MY_copy_text(s_book.mach_dir_face_text, sizeof s_book.mach_dir_face_text,
-                 s_run.state.mach_dir_face > 0 ? s_run.mach_dir_face_text : "");
-    MY_copy_text(s_book.book_path, sizeof s_book.book_path, s_book_new);
-    ok = kx_copy_file(ED->book_template, s_book_new, 0) == 0 && run_book_writer() &&
-         kx_rename(s_book_new, s_book_path) == 0;
+    MY_copy_text(CTX->book.all_mach_time_text, sizeof CTX->book.all_mach_time_text, total);
+    MY_copy_text(CTX->book.mach_dir_face_text, sizeof CTX->book.mach_dir_face_text,
+                 CTX->sheet_run.state.mach_dir_face > 0 ? CTX->sheet_run.mach_dir_face_text : "");
+    MY_copy_text(CTX->book.book_path, sizeof CTX->book.book_path, CTX->book_new);
+    ok = kx_copy_file(ED->book_template, CTX->book_new, 0) == 0 && run_book_writer() &&
+         kx_rename(CTX->book_new, CTX->book_path) == 0;
   }
   if (!ok) {
-    kx_remove(s_book_new);
+    kx_remove(CTX->book_new);
     char text[700];
-    snprintf(text, sizeof text, "写 %s 失败, 原来的文件保持不变!", s_book_path);
+    snprintf(text, sizeof text, "写 %.511s 失败, 原来的文件保持不变!", CTX->book_path);
     MY_show_message(text);
     return 0;
   }
-  MY_copy_text(s_book.book_path, sizeof s_book.book_path, s_book_path);
-  if (s_book.picture == 1 && MY_file_exists(BOOK_PICTURE)) kx_remove(BOOK_PICTURE);
-  write_text_file(FRAME_TEMP_DIR "\\excel_prog_sheet_file.dat", s_book_path);
+  MY_copy_text(CTX->book.book_path, sizeof CTX->book.book_path, CTX->book_path);
+  if (CTX->book.picture == 1 && MY_file_exists(BOOK_PICTURE)) kx_remove(BOOK_PICTURE);
+  write_text_file(FRAME_TEMP_DIR "\\excel_prog_sheet_file.dat", CTX->book_path);
   return 1;
 }
 
@@ -305,15 +312,15 @@ int prog_edition_name_clash(const prog_group_list *list, char *clash, size_t siz
    the grouped editions the picked groups. Two programmes of one name would write one NC file: the run
    refuses them before any file is touched. */
 static int post_each_program(const tag_t *nodes, int count) {
-  if (!is_manual()) return post_pro_selected(&s_run, nodes, count);
+  if (!is_manual()) return post_pro_selected(&CTX->sheet_run, nodes, count);
   // The hand-made insert edition's configuration names its default post;
   // without the key the configuration is not one of this edition.
   char value[FRAME_TEXT_BUFSIZE];
-  if (ED->kind == PROG_EDITION_MANUAL_INSERT && s_run.state.prog_and_post != 1 &&
+  if (ED->kind == PROG_EDITION_MANUAL_INSERT && CTX->sheet_run.state.prog_and_post != 1 &&
       !read_config_value_char("post_category_default:", value, ED->config_path))
     return 0;
   char clash[128];
-  if (prog_edition_name_clash(&s_list, clash, sizeof clash)) {
+  if (prog_edition_name_clash(&CTX->list, clash, sizeof clash)) {
     char text[400];
     snprintf(text, sizeof text, "有两个程式名称都是 %s, 它们的 NC 文件会互相覆盖, 请先改名!", clash);
     MY_show_message(text);
@@ -321,68 +328,68 @@ static int post_each_program(const tag_t *nodes, int count) {
   }
   static tag_t programs[PROG_GROUPS_MAX * 8];
   int n = 0;
-  for (int g = 0; g < s_list.group_count; ++g)
-    for (const prog_info_record *r = s_list.heads[g]; r && n < PROG_GROUPS_MAX * 8; r = r->next)
+  for (int g = 0; g < CTX->list.group_count; ++g)
+    for (const prog_info_record *r = CTX->list.heads[g]; r && n < PROG_GROUPS_MAX * 8; r = r->next)
       if (r->prog_tag != 0) programs[n++] = (tag_t)r->prog_tag;
-  return post_pro_selected(&s_run, programs, n);
+  return post_pro_selected(&CTX->sheet_run, programs, n);
 }
 
 /* The pre-check and the merged run: each picked group one NC file in the
    hand-made editions, the program sub-groups in the grouped one. */
 static int check_merged(const tag_t *nodes, int count) {
-  return is_manual() ? check_post_pro_selected(&s_run, nodes, count) : check_post_pro(&s_run, nodes, count);
+  return is_manual() ? check_post_pro_selected(&CTX->sheet_run, nodes, count) : check_post_pro(&CTX->sheet_run, nodes, count);
 }
 static int post_merged(const tag_t *nodes, int count) {
-  return is_manual() ? post_pro_selected(&s_run, nodes, count) : post_pro(&s_run, nodes, count);
+  return is_manual() ? post_pro_selected(&CTX->sheet_run, nodes, count) : post_pro(&CTX->sheet_run, nodes, count);
 }
 
 /* ---- One pass */
 
 static void forget_part_texts(void) {
-  s_run.elec_no[0] = s_run.elec_material[0] = s_run.solid_kl_size[0] = '\0';
-  s_run.elec_desc_text[0] = s_run.cam_ori_text[0] = '\0';
-  s_run.elec_note[0] = s_run.again_mach[0] = s_run.mach_type[0] = s_run.wcut_text[0] = '\0';
-  s_run.new_or_modify[0] = s_run.clamp_name[0] = s_run.clamp_type[0] = '\0';
-  memset(s_run.spark_space, 0, sizeof s_run.spark_space);
-  memset(s_run.spark_count, 0, sizeof s_run.spark_count);
+  CTX->sheet_run.elec_no[0] = CTX->sheet_run.elec_material[0] = CTX->sheet_run.solid_kl_size[0] = '\0';
+  CTX->sheet_run.elec_desc_text[0] = CTX->sheet_run.cam_ori_text[0] = '\0';
+  CTX->sheet_run.elec_note[0] = CTX->sheet_run.again_mach[0] = CTX->sheet_run.mach_type[0] = CTX->sheet_run.wcut_text[0] = '\0';
+  CTX->sheet_run.new_or_modify[0] = CTX->sheet_run.clamp_name[0] = CTX->sheet_run.clamp_type[0] = '\0';
+  memset(CTX->sheet_run.spark_space, 0, sizeof CTX->sheet_run.spark_space);
+  memset(CTX->sheet_run.spark_count, 0, sizeof CTX->sheet_run.spark_count);
 }
 
 /* One pass of the part loop; 0 stops the run, 2 the workbook alone failed
    (the pass stands). A host call that fails outside the CLSF pass also
    stops it, so that the caller can take the pass back whole. */
 static int run_part(const tag_t *nodes, int count) {
-  prog_sheet_dialog_state *s = &s_run.state;
+  prog_sheet_dialog_state *s = &CTX->sheet_run.state;
   int failures = MY_reported_call_failures();
   forget_part_texts();
   tag_t mcs = NULL_TAG;
   int ok = prog_edition_is_grouped() && s->allow_all_oper_in_one_group
-               ? collect_selected_programs(&s_run, &s_list, &mcs, nodes, count)
-               : select_al(&s_run, &s_list, &mcs, nodes, count);
+               ? collect_selected_programs(&CTX->sheet_run, &CTX->list, &mcs, nodes, count)
+               : select_al(&CTX->sheet_run, &CTX->list, &mcs, nodes, count);
   if (!ok) return 0;
-  s_run.mcs = mcs;
+  CTX->sheet_run.mcs = mcs;
   MY_open_layout_L1();
-  for (int g = 0; ok && g < s_list.group_count; ++g)
-    for (prog_info_record *r = s_list.heads[g]; ok && r; r = r->next) ok = get_prog_info(&s_run, r);
+  for (int g = 0; ok && g < CTX->list.group_count; ++g)
+    for (prog_info_record *r = CTX->list.heads[g]; ok && r; r = r->next) ok = get_prog_info(&CTX->sheet_run, r);
   const bool merge = s->post_single_group_nc != 0;
   if (ok && merge) ok = check_merged(nodes, count);
   if (ok) ok = post_each_program(nodes, count);
   if (!ok || MY_reported_call_failures() != failures) return 0;
-  for (int g = 0; g < s_list.group_count; ++g)
-    for (prog_info_record *r = s_list.heads[g]; r; r = r->next) post_cls_read_depth_and_tim(&s_run, r);
+  for (int g = 0; g < CTX->list.group_count; ++g)
+    for (prog_info_record *r = CTX->list.heads[g]; r; r = r->next) post_cls_read_depth_and_tim(&CTX->sheet_run, r);
   failures = MY_reported_call_failures();
   char total[64] = "0";
-  format_total_mach_time(&s_run, &s_list, total, sizeof total);
+  format_total_mach_time(&CTX->sheet_run, &CTX->list, total, sizeof total);
   if (merge && !post_merged(nodes, count)) return 0;
   page1_data page1;
   memset(&page1, 0, sizeof page1);
-  page1.body_count = programmed_bodies(&s_list, page1.bodies, 16);
+  page1.body_count = programmed_bodies(&CTX->list, page1.bodies, 16);
   page1.have_box = bodies_box(mcs, page1.bodies, page1.body_count, page1.mn, page1.mx);
   page1.first_solid = page1.body_count > 0 ? page1.bodies[0] : NULL_TAG;
   double reference = page1.have_box ? page1.mx[2] : 0;
   if (s->require_ug_prog_sheet && !make_sheet(total, reference, &page1)) return 0;
   if (MY_reported_call_failures() != failures) return 0;
   if (book_wanted()) {
-    if (!create_excel_picture(&s_run, page1.bodies, page1.body_count)) return 0;
+    if (!create_excel_picture(&CTX->sheet_run, page1.bodies, page1.body_count)) return 0;
     if (MY_reported_call_failures() != failures) return 0;
     if (!write_workbook(reference, total)) return 2;
   }
@@ -391,33 +398,28 @@ static int run_part(const tag_t *nodes, int count) {
 
 /* ---- The run */
 
-static struct {
-  int suppression_set;   // view updates were not suppressed before
-  int layer_255_status;  // -1: left as it was
-} s_restore = {0, -1};
 
 static void give_back_session(void) {
+  auto &s_restore = CTX->restore;
   if (s_restore.layer_255_status >= 0) UF_CALL(UF_LAYER_set_status(255, s_restore.layer_255_status));
   if (s_restore.suppression_set) UF_CALL(UF_DRF_set_suppress_view_update(FALSE));
   s_restore.suppression_set = 0;
   s_restore.layer_255_status = -1;
 }
 
-static UF_UNDO_mark_id_t s_mark = 0;
-
 /* The sheet views' hidden-line settings, once per run just before the
    first pass: a run cancelled or refused before (dialogs, gouge check)
    leaves the part as it was. */
-static int s_view_style_set = 0;
 static void set_sheet_view_style(void) {
-  if (s_view_style_set) return;
+  if (CTX->view_style_set) return;
   call_occluded_edge_setup();
-  s_view_style_set = 1;
+  CTX->view_style_set = 1;
 }
 
 /* A pass that stopped is taken back to the run's mark: its sheet pages,
    WCS and layout go (NC files already written stay). */
 static void take_back_pass(void) {
+  const UF_UNDO_mark_id_t &s_mark = CTX->mark;
   if (s_mark != 0) UF_CALL(UF_UNDO_undo_to_mark(s_mark, NULL));
 }
 
@@ -463,7 +465,9 @@ typedef struct edition_run_keys {
    and the set-up. Returns the display part, or NULL_TAG when the run is to
    stop (after its message). */
 static tag_t prepare_session(char texts[][FRAME_TEXT_BUFSIZE], const edition_run_keys *k) {
-  s_run.several_mcs_accepted = 0;
+  UF_UNDO_mark_id_t &s_mark = CTX->mark;
+  auto &s_restore = CTX->restore;
+  CTX->sheet_run.several_mcs_accepted = 0;
   tag_t start_part = UF_PART_ask_display_part();
   if (start_part == NULL_TAG) {
     MY_show_message(texts[0]);
@@ -475,7 +479,7 @@ static tag_t prepare_session(char texts[][FRAME_TEXT_BUFSIZE], const edition_run
   if (!suppressed && UF_CALL(UF_DRF_set_suppress_view_update(TRUE)) == 0) s_restore.suppression_set = 1;
   if (!restrict_nx_versio()) return NULL_TAG;
   if (k->hide_layers != 0) hide_unused_layers();
-  g_edition.part_count = 0;
+  CTX->part_count = 0;
   int module = 0;
   UF_CALL(UF_ask_application_module(&module));
   if (module != UF_APP_CAM && module != 1 /* gateway */) {
@@ -499,13 +503,14 @@ static tag_t prepare_session(char texts[][FRAME_TEXT_BUFSIZE], const edition_run
 /* The programmes (or the part list) the user chose, checked before
    anything is written; 0 when the run is to stop. */
 static int choose_programs(const edition_run_keys *k) {
+  prog_edition_context &g_edition = *CTX;
   UF_CALL(UF_UI_ONT_ask_selected_nodes(&g_edition.start_count, &g_edition.start_nodes));
   if (!post_prog_dl()) return 0;
   // The sub-folder typed (or proposed from a navigator name) names the
   // folder of the NC files, the information file and the workbook: it is
   // checked once, before anything is written.
-  if (g_edition.part_count == 0 && s_run.state.create_nc_prog_dir && s_run.dir_name[0] &&
-      !prog_edition_name_safe(s_run.dir_name))
+  if (g_edition.part_count == 0 && CTX->sheet_run.state.create_nc_prog_dir && CTX->sheet_run.dir_name[0] &&
+      !prog_edition_name_safe(CTX->sheet_run.dir_name))
     return 0;
   if (g_edition.part_count == 0) {
     if (g_edition.node_count == 0) {
@@ -521,11 +526,11 @@ static int choose_programs(const edition_run_keys *k) {
 
 /* The chosen programmes of the display part. */
 static void run_display_part(void) {
-  s_run.part_ordinal = 1;
+  CTX->sheet_run.part_ordinal = 1;
   if (!settle_workbook()) return;
   set_sheet_view_style();
-  int ok = run_part(g_edition.nodes, g_edition.node_count);
-  prog_free_group_list(&s_list);
+  int ok = run_part(CTX->nodes, CTX->node_count);
+  prog_free_group_list(&CTX->list);
   if (!ok) take_back_pass();
 }
 
@@ -545,14 +550,14 @@ static int run_listed_part(const char *file, tag_t start_part, const edition_run
         return 0;
       }
   MY_copy_text(processed[(*processed_count)++], 256, file);
-  s_run.part_ordinal = *processed_count;
+  CTX->sheet_run.part_ordinal = *processed_count;
   if (!settle_workbook()) {
     UF_free(roots);
     return 0;
   }
   set_sheet_view_style();
   int ok = run_part(roots, root_count);
-  prog_free_group_list(&s_list);
+  prog_free_group_list(&CTX->list);
   UF_free(roots);
   if (!ok) {
     take_back_pass();
@@ -576,48 +581,44 @@ static void run_command(void) {
   read_config_value("post_gouge_check:", &keys.gouge, ED->config_path);
   tag_t start_part = prepare_session(texts, &keys);
   if (start_part == NULL_TAG || !choose_programs(&keys)) return;
-  s_run.part_list_count = g_edition.part_count;
+  CTX->sheet_run.part_list_count = CTX->part_count;
   // The electrode-body analysis and its dimensions are an electrode's;
   // the insert editions have no item for them.
-  s_run.body_dims_on = !is_insert() && s_run.state.add_elec_body_dim != 0;
-  if (g_edition.part_count == 0) {
+  CTX->sheet_run.body_dims_on = !is_insert() && CTX->sheet_run.state.add_elec_body_dim != 0;
+  if (CTX->part_count == 0) {
     run_display_part();
     return;
   }
-  static char processed[PROG_PART_LIST_MAX][256];
+  char(*processed)[256] = CTX->processed;
   int processed_count = 0;
-  for (int i = 0; i < g_edition.part_count; ++i)
-    if (!run_listed_part(g_edition.part_list[i], start_part, &keys, processed, &processed_count)) return;
+  for (int i = 0; i < CTX->part_count; ++i)
+    if (!run_listed_part(CTX->part_list[i], start_part, &keys, processed, &processed_count)) return;
   UF_CALL(UF_PART_set_display_part(start_part));
   if (processed_count > 1) closing_report(processed, processed_count, texts[3], texts[4]);
 }
 
 void prog_edition_ufusr(const prog_sheet_edition *edition) {
+  prog_edition_run_reset(edition);
   int code = UF_initialize();
   if (code != 0) {
     show_fail_status(code);
     return;
   }
-  memset(&g_edition, 0, sizeof g_edition);
-  memset(&s_run, 0, sizeof s_run);
-  s_view_style_set = 0;
-  prog_insert_notes_forget();
-  g_edition.edition = edition;
-  g_edition.run = &s_run;
+  prog_sheet_run *run = CTX->run;
   prog_sheet_call_source = edition->source;
-  s_run.config_path = edition->config_path;
-  s_run.post_type = edition->post_type;
-  s_run.page1_template = edition->page1_template;
-  s_run.page2_template = edition->page2_template;
-  s_run.insert_edition = is_insert();
-  s_run.height_dim_rules = edition->kind == PROG_EDITION_MANUAL_INSERT;
-  prog_edition_state_defaults(&s_run.state);
+  run->config_path = edition->config_path;
+  run->post_type = edition->post_type;
+  run->page1_template = edition->page1_template;
+  run->page2_template = edition->page2_template;
+  run->insert_edition = is_insert();
+  run->height_dim_rules = edition->kind == PROG_EDITION_MANUAL_INSERT;
+  prog_edition_state_defaults(&run->state);
   run_command();
   give_back_session();
-  UF_free(g_edition.start_nodes);
-  UF_free(g_edition.nodes);
-  g_edition.start_nodes = g_edition.nodes = NULL;
-  g_edition.start_count = g_edition.node_count = 0;
-  prog_free_group_list(&s_list);
+  UF_free(CTX->start_nodes);
+  UF_free(CTX->nodes);
+  CTX->start_nodes = CTX->nodes = NULL;
+  CTX->start_count = CTX->node_count = 0;
+  prog_free_group_list(&CTX->list);
   UF_CALL(UF_terminate());
 }

@@ -11,18 +11,9 @@
 
 namespace {
 
-// The catalogue texts and positions the notes need, read once per run.
-struct insert_note_settings {
-  bool read;
-  char unknown[FRAME_TEXT_BUFSIZE];      // _01: type 1, and the material when nothing else is known
-  char second[FRAME_TEXT_BUFSIZE];       // _02: type 2
-  char wcut[FRAME_TEXT_BUFSIZE];         // _03
-  char from_record[FRAME_TEXT_BUFSIZE];  // _04: the choice that takes the type from the record
-  char none[FRAME_TEXT_BUFSIZE];         // _09: the choice under which no material is shown
-  double type_x, type_y, wcut_x, wcut_y;
-  double clamp_name_on, clamp_name_x, clamp_name_y, clamp_type_on, clamp_type_x, clamp_type_y;
-};
-insert_note_settings s_set;
+// The catalogue texts and positions the notes need, read once per run
+// into the run's record.
+prog_insert_note_settings &note_settings() { return prog_edition_current()->insert_notes; }
 
 bool text(const char *key, char *out) { return read_lang_text(key, out, PROGSHEET_CATALOGUE) != 0; }
 bool number(const prog_sheet_run *run, const char *key, double *v) {
@@ -30,8 +21,8 @@ bool number(const prog_sheet_run *run, const char *key, double *v) {
 }
 
 bool read_settings(const prog_sheet_run *run) {
-  if (s_set.read) return true;
-  insert_note_settings &k = s_set;
+  prog_insert_note_settings &k = note_settings();
+  if (k.read) return true;
   k.read = text("create_elec_info_not_01:", k.unknown) && text("create_elec_info_not_02:", k.second) &&
            text("create_elec_info_not_03:", k.wcut) && text("create_elec_info_not_04:", k.from_record) &&
            text("create_elec_info_not_09:", k.none) && number(run, "elec_type_note_point_x:", &k.type_x) &&
@@ -54,8 +45,6 @@ void info_note(const prog_sheet_run *run, const char *t, double x, double y, dou
 
 }  // namespace
 
-void prog_insert_notes_forget(void) { s_set.read = false; }
-
 const char *prog_insert_type_text(const char *choice, const char *from_record, int have_material, int elec_type,
                                   const char *first, const char *second) {
   if (strcmp(choice, from_record) != 0) return choice;
@@ -75,18 +64,20 @@ void create_elec_type_note(prog_sheet_run *run, tag_t body, int material_shown) 
   spark_attr_record rec;
   memset(&rec, 0, sizeof rec);
   if (body == NULL_TAG || !read_settings(run) || !MY_read_elec_attr_record(body, &rec)) return;
-  const char *t = prog_insert_type_text(run->material_text, s_set.from_record, rec.have_mat_name, rec.elec_type,
-                                        s_set.unknown, s_set.second);
+  const prog_insert_note_settings &k = note_settings();
+  const char *t = prog_insert_type_text(run->material_text, k.from_record, rec.have_mat_name, rec.elec_type,
+                                        k.unknown, k.second);
   // Type and material share one place: a material shown there stands for
   // the type (on the sheet and in the workbook), else the type is shown.
   if (!material_shown) {
     MY_copy_text(run->elec_material, sizeof run->elec_material, t);
-    info_note(run, t, s_set.type_x, s_set.type_y, 1.0, true);
+    info_note(run, t, k.type_x, k.type_y, 1.0, true);
   }
-  if (rec.have_elec_note && rec.require_wcut) info_note(run, s_set.wcut, s_set.wcut_x, s_set.wcut_y, 1.0, false);
+  if (rec.have_elec_note && rec.require_wcut) info_note(run, k.wcut, k.wcut_x, k.wcut_y, 1.0, false);
 }
 
 void create_insert_info_notes(prog_sheet_run *run, const tag_t *bodies, int count) {
+  const prog_insert_note_settings &k = note_settings();
   if (count <= 0 || !read_settings(run)) return;
   // The record body: the first whose record names a material, else the
   // last one read.
@@ -109,23 +100,23 @@ void create_insert_info_notes(prog_sheet_run *run, const tag_t *bodies, int coun
     if (read_obj_string_att(bodies[i], "MR_MATERAL", attribute)) material_body = bodies[i], have_attribute = true;
   if (!have_attribute) attribute[0] = '\0';
   const char *t = prog_insert_material_text(run->state.mat_have_info_use_info_mat, have_attribute, attribute,
-                                            rec.have_mat_name, run->material_text, s_set.none);
+                                            rec.have_mat_name, run->material_text, k.none);
   char entries[FRAME_ATTR_TEXT_BUFSIZE] = "";
   if (!t) {
     prog_elec_material_of_entries(run, material_body, &rec, entries, sizeof entries);
-    t = entries[0] ? entries : s_set.unknown;
+    t = entries[0] ? entries : k.unknown;
   }
   MY_copy_text(run->elec_material, sizeof run->elec_material, t);
-  if (t[0]) info_note(run, t, s_set.type_x, s_set.type_y, 0.8, true);
+  if (t[0]) info_note(run, t, k.type_x, k.type_y, 0.8, true);
   run->clamp_name[0] = run->clamp_type[0] = '\0';
   char value[FRAME_ATTR_TEXT_BUFSIZE] = "";
   if (read_obj_string_att(record_body, "CLAMP_NAME", value) && value[0]) {
     MY_copy_text(run->clamp_name, sizeof run->clamp_name, value);
-    if (s_set.clamp_name_on == 1) info_note(run, value, s_set.clamp_name_x, s_set.clamp_name_y, 0.8, true);
+    if (k.clamp_name_on == 1) info_note(run, value, k.clamp_name_x, k.clamp_name_y, 0.8, true);
   }
   value[0] = '\0';
   if (read_obj_string_att(record_body, "CLAMP_TYPE", value) && value[0]) {
     MY_copy_text(run->clamp_type, sizeof run->clamp_type, value);
-    if (s_set.clamp_type_on == 1) info_note(run, value, s_set.clamp_type_x, s_set.clamp_type_y, 0.8, true);
+    if (k.clamp_type_on == 1) info_note(run, value, k.clamp_type_x, k.clamp_type_y, 0.8, true);
   }
 }

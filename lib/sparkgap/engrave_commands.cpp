@@ -8,11 +8,11 @@
 #ifndef KX_TOP_ENGRAVE_ENTRY_ONLY
 KX_EXPORT void ufusr___(char *, int *retcode, int) {
   if (retcode) *retcode = 0;
-  run_engrave_command(ENGRAVE_SIDE);
+  run_engrave_command(ENGRAVE_SIDE, NULL);
 }
 #endif
 
 KX_EXPORT void ufusr______(char *, int *retcode, int) {
   if (retcode) *retcode = 0;
-  run_engrave_command(ENGRAVE_TOP);
+  run_engrave_command(ENGRAVE_TOP, NULL);
 }

@@ -15,30 +15,31 @@
 
 static int kind_of_dialog(const MY_dialog *dialog) { return *(const int *)dialog->user; }
 
-/* The settings of the open dialog and their table (spark_state.cpp). */
-static engrave_settings s_settings;
-static MY_dlg_record s_record;
+/* The settings of the open dialog and their table (spark_state.cpp) are
+   held in the engraving run's record. */
 
 /* Before the items are filled: the table over the settings and the stored
    settings (or their defaults) of this kind of engraving. */
 static int load_engrave_settings(int, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
   int kind = kind_of_dialog(dialog);
-  engrave_settings_record(&s_settings, &s_record);
-  s_record.source = kind == ENGRAVE_TOP ? "sinker_crown_engrave_call\\sinker_crown_engrave_call"
+  engrave_dialog_state *st = engrave_run_dialog_state();
+  engrave_settings_record(&st->settings, &st->record);
+  st->record.source = kind == ENGRAVE_TOP ? "sinker_crown_engrave_call\\sinker_crown_engrave_call"
                                         : "sinker_flank_engrave_call\\sinker_flank_engrave_call";
-  engrave_settings_read_file(engrave_state_path(kind), &s_settings);
+  engrave_settings_read_file(engrave_state_path(kind), &st->settings);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
 /* OK: a height above 0 is stored and engraved with, then the dialog closes. */
 static int engrave_on_ok(int, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
   int kind = kind_of_dialog(dialog);
-  if (s_settings.max_work_height <= 0.0) {
+  engrave_dialog_state *st = engrave_run_dialog_state();
+  if (st->settings.max_work_height <= 0.0) {
     MY_show_message("最大字体必需大于0!");
     return UF_UI_CB_CONTINUE_DIALOG;
   }
-  MY_dlg_record_write_file(engrave_state_path(kind), &s_record, ENGRAVE_STATE_WRITE_FAILED);
-  engrave_settings run = s_settings;
+  MY_dlg_record_write_file(engrave_state_path(kind), &st->record, ENGRAVE_STATE_WRITE_FAILED);
+  engrave_settings run = st->settings;
   engrave_run(kind, &run);
   return UF_UI_CB_EXIT_DIALOG;
 }
@@ -49,7 +50,7 @@ int engrave_open_dialog(int kind) {
   /* No state file for the runner: the settings file is this module's
      (read by the prepare step, written by OK alone). */
   MY_dialog dialog;
-  MY_dialog_init(&dialog, "engrave_dialog", file, &s_record, NULL, NULL);
+  MY_dialog_init(&dialog, "engrave_dialog", file, &engrave_run_dialog_state()->record, NULL, NULL);
   dialog.prepare = load_engrave_settings;
   dialog.ok = engrave_on_ok;
   dialog.save_when = MY_DIALOG_SAVE_BY_COMMAND;

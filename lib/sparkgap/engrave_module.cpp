@@ -3,8 +3,8 @@
    side face next to the base top face; the top module cuts up to three lines
    into the base top face itself. Both mark the engraved face (string
    attribute ELEC_SIDE_KZ_FACE or ELEC_TOP_KZ_FACE = "1") so that later
-   commands find the engraving, and both keep their texts and configuration
-   values from the first use until the library is unloaded.
+   commands find the engraving. Texts and configuration values are read on
+   first use in a run and kept in the run's record until the next entry.
    Reads: lang\sinker_flank_engrave.txt, config.def, temp\kx_part.prt and
    the state files temp\sinker_flank_engrave.dat / sinker_crown_engrave.dat. */
 #include "engrave_module.h"
@@ -32,7 +32,7 @@
 #define ENGRAVE_DEPTH 0.1
 #define ENGRAVE_WIDTH_RATIO 0.8
 
-/* Texts and values read on first use, one set per module. */
+/* Texts and values read on first use in a run, one set per module. */
 typedef struct engrave_cache {
   int entry_read;
   char entry[4][FRAME_TEXT_BUFSIZE];
@@ -50,9 +50,24 @@ typedef struct engrave_cache {
   const engrave_edition *edition;
 } engrave_cache;
 
-static engrave_cache g_cache[2];
+/* The one record of an engraving run: each module's texts, values, list
+   and calling edition, and the open dialog's settings. Every entry resets
+   it, so nothing read or set in one run reaches the next. */
+typedef struct engrave_run_record {
+  engrave_cache kinds[2];
+  engrave_dialog_state dialog;
+} engrave_run_record;
 
-static engrave_cache *cache_of(int kind) { return &g_cache[kind == ENGRAVE_TOP ? 1 : 0]; }
+static engrave_run_record s_engrave_run;
+
+static engrave_cache *cache_of(int kind) { return &s_engrave_run.kinds[kind == ENGRAVE_TOP ? 1 : 0]; }
+
+void engrave_reset_run(int kind, const engrave_edition *edition) {
+  memset(&s_engrave_run, 0, sizeof s_engrave_run);
+  cache_of(kind)->edition = edition;
+}
+
+engrave_dialog_state *engrave_run_dialog_state(void) { return &s_engrave_run.dialog; }
 
 /* The module itself: every difference off. */
 static const engrave_edition k_module_edition = {0, 0, 0, 0, 0, NULL, 0, NULL};
@@ -61,8 +76,6 @@ static const engrave_edition *edition_of(int kind) {
   const engrave_edition *e = cache_of(kind)->edition;
   return e ? e : &k_module_edition;
 }
-
-void engrave_set_edition(int kind, const engrave_edition *edition) { cache_of(kind)->edition = edition; }
 
 const char *engrave_call_source(int kind) {
   return kind == ENGRAVE_TOP ? "sinker_crown_engrave_call\\sinker_crown_engrave_call"
@@ -591,7 +604,7 @@ static int every_electrode_named(int kind, tag_t *e, int n) {
   return 1;
 }
 
-static void run_engrave_module(int kind, tag_t *electrodes, int count, int show_dialog) {
+static void engrave_module_pass(int kind, tag_t *electrodes, int count, int show_dialog) {
   if (!engrave_read_entry_texts(kind)) return;
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL_AS(engrave_call_source(kind), UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
@@ -607,7 +620,14 @@ static void run_engrave_module(int kind, tag_t *electrodes, int count, int show_
   } else {
     engrave_with_stored_settings(kind);
   }
-  engrave_set_list(kind, NULL, 0);
+}
+
+/* The module entry: the run's record made empty before and after the pass
+   (the electrode array stays the caller's). */
+static void run_engrave_module(int kind, tag_t *electrodes, int count, int show_dialog) {
+  engrave_reset_run(kind, NULL);
+  engrave_module_pass(kind, electrodes, count, show_dialog);
+  engrave_reset_run(kind, NULL);
 }
 
 void run_side_engrave_module(tag_t *electrodes, int count, int show_dialog) {

@@ -4,6 +4,7 @@
 #ifndef ENGRAVE_MODULE_H
 #define ENGRAVE_MODULE_H
 
+#include "my_func.h"
 #include "spark_state.h"
 #include "uf_defs.h"
 
@@ -48,9 +49,19 @@ typedef struct engrave_edition {
   void (*finish)(tag_t electrode, const char *name);
 } engrave_edition;
 
-/* Makes the kind's runs follow the edition (kept by pointer) until the next
-   call; NULL returns to the module. */
-void engrave_set_edition(int kind, const engrave_edition *edition);
+/* A new engraving run: the run's record made empty (texts and values are
+   read again on first use, no list, no dialog settings), the kind's runs
+   following the edition (kept by pointer; NULL for the module itself).
+   Every entry that engraves or reads the module's values calls it first. */
+void engrave_reset_run(int kind, const engrave_edition *edition);
+
+/* The engraving dialog's settings and their table, held in the run's
+   record while the dialog is open. */
+typedef struct engrave_dialog_state {
+  engrave_settings settings;
+  MY_dlg_record record;
+} engrave_dialog_state;
+engrave_dialog_state *engrave_run_dialog_state(void);
 
 /* The analysis of one electrode; 1 also for an electrode without a name.
    box_mode 1 boxes by edge points, 2 by the exact (distance) boxes. */
@@ -77,8 +88,9 @@ int engrave_font_choice(int kind, double *font);
    written and 1 returned; else 0 and nothing changes. */
 int engrave_longest_straight_edge(tag_t face, double *length, double first[3], double second[3]);
 
-/* The engraving command: pick, name check, layer order, dialog. */
-void run_engrave_command(int kind);
+/* The engraving command of the edition (NULL: the module itself): pick,
+   name check, layer order, dialog. */
+void run_engrave_command(int kind, const engrave_edition *edition);
 /* Moves the engraving marker of the kind to the face. */
 void mark_elec_kz_face(int kind, tag_t electrode, tag_t face);
 /* The counts and gaps to engrave (rough, middle, finish); 0 when a

@@ -38,11 +38,13 @@ static int pick_engrave_electrodes(tag_t **out, int *count) {
   return 1;
 }
 
-void run_engrave_command(int kind) {
+void run_engrave_command(int kind, const engrave_edition *edition) {
+  engrave_reset_run(kind, edition);
   int status = UF_initialize();
   if (status != 0 || !engrave_read_entry_texts(kind)) {
     UF_terminate();
     show_fail_status(status);
+    engrave_reset_run(kind, NULL);
     return;
   }
   UF_UNDO_mark_id_t mark = 0;
@@ -65,9 +67,9 @@ void run_engrave_command(int kind) {
       engrave_sort_by_layer(kind, electrodes, count);
       engrave_set_list(kind, electrodes, count);
       if (engrave_open_dialog(kind) == UF_UI_DIALOG_CANCEL) MY_show_message(engrave_entry_text(kind, 4));
-      engrave_set_list(kind, NULL, 0);
     }
   }
+  engrave_reset_run(kind, NULL);
   UF_free(electrodes);
   status = UF_terminate();
   show_fail_status(status);

@@ -121,6 +121,7 @@ struct EngraveFixture : ::testing::Test {
 TEST_F(EngraveFixture, SideNumberIsCutIntoTheWidestSideFaceFromBothLetteringSources) {
   struct Case { const char* font; };
   const Case cases[] = {{"0"}, {"1"}};
+  std::vector<double> removed_by_font;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("elec_solid_kz_font ") + c.font);
     set_config(conf.path, "elec_solid_kz_font", c.font);
@@ -130,6 +131,7 @@ TEST_F(EngraveFixture, SideNumberIsCutIntoTheWidestSideFaceFromBothLetteringSour
     const double before = volume(e);
     run_side_engrave_module(&e, 1, 0);
     const double removed = before - volume(e);
+    removed_by_font.push_back(removed);
     // 8 mm letters on the 40 x 10 face: some letter area, at most the text box, 0.1 deep
     EXPECT_GT(removed, 0.1 * 8 * 8 * 0.2) << messages();
     EXPECT_LT(removed, 0.1 * 39 * 8);
@@ -143,6 +145,10 @@ TEST_F(EngraveFixture, SideNumberIsCutIntoTheWidestSideFaceFromBothLetteringSour
     UF_LAYER_ask_work_layer(&layer);
     EXPECT_EQ(layer, 1);  // the work layer is restored
   }
+  // Each run reads the lettering choice afresh: the second run's letters are
+  // the other source's, not the first run's kept over.
+  ASSERT_EQ(removed_by_font.size(), 2u);
+  EXPECT_GT(std::fabs(removed_by_font[0] - removed_by_font[1]), 1e-6);
 }
 
 TEST_F(EngraveFixture, SecondRunLeavesOneMarkedFace) {
