@@ -164,3 +164,65 @@ static const MY_drf_pref kProgSizeDims[] = {
     REAL_ROW(UF_DRF_MPR_DIM_TEXT_SPACING, 0.3),
 };
 const MY_drf_pref_set MY_drf_prog_size_dims = {"program sheet size dimensions", ROWS(kProgSizeDims)};
+
+/* The EDM sheets' ordinate dimensions; decimals, text size and trailing
+   zeros by the caller. */
+static const MY_drf_pref kSheetOrdinates[] = {
+    INT_ROW(UF_DRF_MPI_APPENDED_TEXT, 1),
+    INT_ROW(UF_DRF_MPI_DIM_TEXT_ORIENTATION, 3),
+    INT_ROW(UF_DRF_MPI_LINEAR_UNITS, 1),
+    REAL_ROW(UF_DRF_MPR_DIM_TEXT_ASPECT, 0.75),
+    REAL_ROW(UF_DRF_MPR_DIM_TEXT_SPACING, 0.2),
+    DEFAULT_ARROW_ROWS,
+};
+const MY_drf_pref_set MY_drf_sheet_ordinates = {"EDM sheet ordinates", ROWS(kSheetOrdinates)};
+
+/* The height dimensions; decimals and the number's frame by the caller. */
+static const MY_drf_pref kSheetHeightDims[] = {
+    INT_ROW(UF_DRF_MPI_DIM_TEXT_ORIENTATION, 3),
+    INT_ROW(UF_DRF_MPI_TEXT_ALIGNMENT, 2),
+    INT_ROW(UF_DRF_MPI_TRAILING_ZEROS, 0),
+    REAL_ROW(UF_DRF_MPR_DIM_TEXT_SIZE, 3.175),
+    REAL_ROW(UF_DRF_MPR_DIM_TEXT_ASPECT, 0.75),
+    REAL_ROW(UF_DRF_MPR_DIM_TEXT_SPACING, 0.1),
+    REAL_ROW(UF_DRF_MPR_GENERAL_TEXT_SIZE, 3.175),
+    DEFAULT_ARROW_ROWS,
+};
+const MY_drf_pref_set MY_drf_sheet_height_dims = {"EDM sheet height dimensions", ROWS(kSheetHeightDims)};
+
+/* The slope angle dimensions; decimals and trailing zeros configured. */
+static const MY_drf_pref kSheetSlopeAngles[] = {
+    INT_ROW(UF_DRF_MPI_APPENDED_TEXT, 1),
+    INT_ROW(UF_DRF_MPI_DIM_TEXT_ORIENTATION, 3),
+    INT_ROW(UF_DRF_MPI_ANGLE_FORMAT, 1),
+    INT_ROW(UF_DRF_MPI_LINEAR_UNITS, 1),
+    REAL_ROW(UF_DRF_MPR_DIM_TEXT_SIZE, 3.5),
+    REAL_ROW(UF_DRF_MPR_DIM_TEXT_ASPECT, 0.75),
+    REAL_ROW(UF_DRF_MPR_DIM_TEXT_SPACING, 0.2),
+    DEFAULT_ARROW_ROWS,
+};
+const MY_drf_pref_set MY_drf_sheet_slope_angles = {"EDM sheet slope angles", ROWS(kSheetSlopeAngles)};
+
+/* The check and offset dimensions; decimals by the caller. */
+static const MY_drf_pref kSheetCheckDims[] = {
+    INT_ROW(UF_DRF_MPI_APPENDED_TEXT, 1),
+    INT_ROW(UF_DRF_MPI_DIM_TEXT_ORIENTATION, 3),
+    INT_ROW(UF_DRF_MPI_LINEAR_UNITS, 1),
+    INT_ROW(UF_DRF_MPI_TEXT_ALIGNMENT, 5),
+    INT_ROW(UF_DRF_MPI_TRAILING_ZEROS, 1),
+    REAL_ROW(UF_DRF_MPR_DIM_TEXT_SIZE, 2.8),
+    REAL_ROW(UF_DRF_MPR_DIM_TEXT_ASPECT, 0.75),
+    REAL_ROW(UF_DRF_MPR_DIM_TEXT_SPACING, 0.3),
+    DEFAULT_ARROW_ROWS,
+};
+const MY_drf_pref_set MY_drf_sheet_check_dims = {"EDM sheet check dimensions", ROWS(kSheetCheckDims)};
+
+/* The labels of the imported insert views. */
+static const MY_drf_pref kSheetInsertLabels[] = {
+    INT_ROW(UF_DRF_MPI_LABEL_LEADER_SIDE, 1),
+    INT_ROW(UF_DRF_MPI_LINEAR_UNITS, 1),
+    REAL_ROW(UF_DRF_MPR_ARROW_LENGTH, 2.8),
+    REAL_ROW(UF_DRF_MPR_LABEL_DOGLEG_LENGTH, 20.0),
+    UNSET_ROW(UF_DRF_MPR_ARROW_ANGLE_FACTOR, 1.2, 0.01),
+};
+const MY_drf_pref_set MY_drf_sheet_insert_labels = {"EDM sheet insert labels", ROWS(kSheetInsertLabels)};

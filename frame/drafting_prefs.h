@@ -48,6 +48,11 @@ extern const MY_drf_pref_set MY_drf_chart_blockfont;           /* the four text 
 extern const MY_drf_pref_set MY_drf_prog_edition_sheet;        /* program sheet editions; trailing zeros configured */
 extern const MY_drf_pref_set MY_drf_prog_ordinates;            /* program sheet ordinates; line spacing by caller */
 extern const MY_drf_pref_set MY_drf_prog_size_dims;            /* program sheet size dimensions */
+extern const MY_drf_pref_set MY_drf_sheet_ordinates;           /* EDM sheet ordinates; decimals, text size, zeros by caller */
+extern const MY_drf_pref_set MY_drf_sheet_height_dims;         /* EDM sheet heights; decimals, number frame by caller */
+extern const MY_drf_pref_set MY_drf_sheet_slope_angles;        /* EDM sheet slope angles; decimals, zeros configured */
+extern const MY_drf_pref_set MY_drf_sheet_check_dims;          /* EDM sheet check and offset dimensions; decimals by caller */
+extern const MY_drf_pref_set MY_drf_sheet_insert_labels;       /* labels of the imported insert views */
 
 KX_END_C
 

@@ -115,3 +115,24 @@ int MY_font_list_read(const char *source, const MY_font_list_rules *rules, int c
   *entries = list;
   return n;
 }
+
+int MY_font_menu_fill(const char *source, int dialog_id, const char *item, const MY_font_list_rules *rules,
+                      int capacity, const char *chosen, MY_font_list_entry **entries) {
+  int count = MY_font_list_read(source, rules, capacity, entries);
+  if (count <= 0) return count;
+  const char **texts = (const char **)calloc((size_t)count, sizeof *texts);
+  if (texts == NULL) {
+    free(*entries);
+    *entries = NULL;
+    return -1;
+  }
+  int selected = 0;
+  for (int i = count - 1; i >= 0; --i) {
+    texts[i] = (*entries)[i].text;
+    if (chosen != NULL && strcmp(texts[i], chosen) == 0) selected = i;
+  }
+  MY_dlg_set_entries(source, dialog_id, item, texts, count);
+  MY_dlg_set_int(source, dialog_id, item, selected);
+  free(texts);
+  return count;
+}

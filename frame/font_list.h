@@ -50,6 +50,12 @@ void MY_font_list_arial_after_blockfont(MY_font_list_entry *entries, int count);
    the part has no font table; -1 when memory runs out. Host calls are reported under source. */
 int MY_font_list_read(const char *source, const MY_font_list_rules *rules, int capacity,
                       MY_font_list_entry **entries);
+/* A font option menu filled from the list MY_font_list_read gives by the
+   rules: its entries set (the menu is left alone when the list is empty)
+   and the entry whose text equals chosen selected, else the first. The
+   count and *entries as MY_font_list_read gives them (the caller frees). */
+int MY_font_menu_fill(const char *source, int dialog_id, const char *item, const MY_font_list_rules *rules,
+                      int capacity, const char *chosen, MY_font_list_entry **entries);
 
 KX_END_C
 

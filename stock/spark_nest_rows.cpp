@@ -23,6 +23,7 @@
 #include "blanklib.h"
 #include "dialog_runner.h"
 #include "elec_naming.h"
+#include "font_list.h"
 #include "geomlib.h"
 #include "layout_turns.h"
 #include "my_func.h"
@@ -255,31 +256,22 @@ static int row_note_size(rows_run *run) {
 
 /* ---- the font menu ---- */
 
-/* The part's fonts as menu entries (each name once, numbered from 1). */
+/* The layout commands' font menu: each name once, blockfont with the
+   shop's name for it, and from release 8 Arial Unicode MS added when the
+   part lacks it and listed just behind blockfont. */
+static const MY_font_list_rules kFontRules = {{" (中文岚拓)", NULL, NULL, NULL}, 1, NULL, 1};
+
+/* The part's fonts as menu entries, the stored one chosen. */
 static void fill_font_menu(int dialog_id, rows_run *run) {
-  int count = 0;
-  run->font_count = 0;
-  if (UF_CALL(UF_UGFONT_ask_font_count(&count)) == 0) {
-    for (int f = 1; f <= count && run->font_count < FRAME_OPTION_FIELDS; ++f) {
-      char name[UF_UGFONT_NAME_BUFSIZE] = "";
-      if (UF_CALL(UF_UGFONT_ask_font_name(f, name)) != 0 || name[0] == '\0') continue;
-      int listed = 0;
-      for (int i = 0; i < run->font_count && !listed; ++i) listed = run->font_numbers[i] == f;
-      if (listed) continue;
-      snprintf(run->font_names[run->font_count], sizeof run->font_names[0], "%s%s", name,
-               strcasecmp(name, "blockfont") == 0 ? " (中文岚拓)" : "");
-      run->font_numbers[run->font_count++] = f;
-    }
-  }
-  const char *entries[FRAME_OPTION_FIELDS];
-  int chosen = 0;
+  MY_font_list_entry *list = NULL;
+  int count = MY_font_menu_fill(UF_CALL_SOURCE, dialog_id, SPARK_NEST_ROWS_OPTION_32, &kFontRules,
+                                FRAME_OPTION_FIELDS, s_state.text_font, &list);
+  run->font_count = count > 0 ? count : 0;
   for (int i = 0; i < run->font_count; ++i) {
-    entries[i] = run->font_names[i];
-    if (strcmp(run->font_names[i], s_state.text_font) == 0) chosen = i;
+    run->font_numbers[i] = list[i].font;
+    snprintf(run->font_names[i], sizeof run->font_names[i], "%s", list[i].text);
   }
-  if (run->font_count == 0) return;
-  MY_dlg_set_entries(UF_CALL_SOURCE, dialog_id, SPARK_NEST_ROWS_OPTION_32, entries, run->font_count);
-  MY_dlg_set_int(UF_CALL_SOURCE, dialog_id, SPARK_NEST_ROWS_OPTION_32, chosen);
+  free(list);
 }
 
 /* ---- dialog ---- */

@@ -22,6 +22,7 @@
 #include "blanklib.h"
 #include "dialog_runner.h"
 #include "exchange.h"
+#include "font_list.h"
 #include "geomlib.h"
 #include "kx_win.h"
 #include "drf_defaults.h"
@@ -246,26 +247,22 @@ static int choose_template(int dialog_id, MY_dialog *, UF_STYLER_item_value_type
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
+/* The layout commands' font menu: each name once, blockfont with the
+   shop's name for it, and from release 8 Arial Unicode MS added when the
+   part lacks it and listed just behind blockfont. */
+static const MY_font_list_rules kFontRules = {{" (中文岚拓)", NULL, NULL, NULL}, 1, NULL, 1};
+
 /* The part's fonts as menu entries, the stored one chosen. */
 static void fill_font_menu(int dialog_id, template_run *run) {
-  int count = 0;
-  run->font_count = 0;
-  if (UF_CALL(UF_UGFONT_ask_font_count(&count)) != 0) return;
-  const char *entries[FRAME_OPTION_FIELDS];
-  int chosen = 0;
-  for (int f = 1; f <= count && run->font_count < FRAME_OPTION_FIELDS; ++f) {
-    char name[UF_UGFONT_NAME_BUFSIZE] = "";
-    if (UF_CALL(UF_UGFONT_ask_font_name(f, name)) != 0 || name[0] == '\0') continue;
-    int i = run->font_count++;
-    snprintf(run->font_names[i], sizeof run->font_names[i], "%s%s", name,
-             strcmp(name, "blockfont") == 0 ? " (中文岚拓)" : "");
-    run->font_numbers[i] = f;
-    entries[i] = run->font_names[i];
-    if (strcmp(run->font_names[i], s_state.note_font_name) == 0) chosen = i;
+  MY_font_list_entry *list = NULL;
+  int count = MY_font_menu_fill(UF_CALL_SOURCE, dialog_id, I(OPTION_32), &kFontRules, FRAME_OPTION_FIELDS,
+                                s_state.note_font_name, &list);
+  run->font_count = count > 0 ? count : 0;
+  for (int i = 0; i < run->font_count; ++i) {
+    run->font_numbers[i] = list[i].font;
+    snprintf(run->font_names[i], sizeof run->font_names[i], "%s", list[i].text);
   }
-  if (run->font_count == 0) return;
-  MY_dlg_set_entries(UF_CALL_SOURCE, dialog_id, I(OPTION_32), entries, run->font_count);
-  MY_dlg_set_int(UF_CALL_SOURCE, dialog_id, I(OPTION_32), chosen);
+  free(list);
 }
 
 static int open_template_dialog(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {

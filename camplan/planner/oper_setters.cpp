@@ -48,11 +48,7 @@ bool load_rmf_texts() {
 }
 
 void set_feed(tag_t oper, int index, double value) {
-  UF_PARAM_feedrate_t feed{};
-  if (UF_CALL(UF_PARAM_ask_subobj_ptr_value(oper, index, &feed)) != 0) return;
-  feed.value = value;
-  if (feed.unit == UF_PARAM_feed_none || feed.unit == UF_PARAM_feed_rapid) feed.unit = UF_PARAM_feed_per_minute;
-  UF_CALL(UF_PARAM_set_subobj_ptr_value(oper, index, &feed));
+  set_oper_feed_value(UF_CALL_SOURCE, oper, index, value, FEED_UNITLESS_OR_RAPID_PER_MINUTE);
 }
 
 void set_cut_angle(tag_t oper, double angle) {

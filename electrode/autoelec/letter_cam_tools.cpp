@@ -150,13 +150,7 @@ int letter_oper_tool(letter_cam_ctx *ctx, const tool_libref_rec *rec, tag_t *too
 }
 
 static void set_feed_value(const letter_cam_ctx *ctx, tag_t oper, int index, double value) {
-  UF_PARAM_feedrate_t feed;
-  memset(&feed, 0, sizeof feed);
-  if (CALL(UF_PARAM_ask_subobj_ptr_value(oper, index, &feed)) != 0) return;
-  /* a value without a unit would not be read as a feed */
-  if (feed.unit == UF_PARAM_feed_none) feed.unit = UF_PARAM_feed_per_minute;
-  feed.value = value;
-  CALL(UF_PARAM_set_subobj_ptr_value(oper, index, &feed));
+  set_oper_feed_value(ctx->source, oper, index, value, FEED_UNITLESS_PER_MINUTE);
 }
 
 /* A tool number or register, written only when it changes: writing the

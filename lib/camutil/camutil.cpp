@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "my_func.h"
+#include "planbuild.h"
 #include "progsheetlib.h"
 #include "uf.h"
 #include "uf_cam.h"
@@ -153,12 +154,7 @@ int camutil_walk_operations(tag_t node, camutil_visit_fn visit, void *user) {
 }
 
 int camutil_set_feed_value(tag_t oper, int index, double value) {
-  UF_PARAM_feedrate_t feed;
-  memset(&feed, 0, sizeof feed);
-  int code = UF_CALL(UF_PARAM_ask_subobj_ptr_value(oper, index, &feed));
-  if (code != 0) return code;
-  feed.value = value;
-  return UF_CALL(UF_PARAM_set_subobj_ptr_value(oper, index, &feed));
+  return set_oper_feed_value(UF_CALL_SOURCE, oper, index, value, FEED_UNIT_KEPT);
 }
 
 double camutil_feed_value(tag_t oper, int index) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "drafting_prefs.h"
 #include "sheet_context.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
@@ -29,11 +30,8 @@ void set_offset_prefs(const sheet_prefs_guard &saved, int arrow_type) {
   double mpr[UF_DRF_NUM_REAL_PREFS];
   std::memcpy(mpi, saved.mpi, sizeof mpi);
   std::memcpy(mpr, saved.mpr, sizeof mpr);
-  mpi[UF_DRF_MPI_DECIMALS] = 2, mpi[UF_DRF_MPI_APPENDED_TEXT] = 1, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3,
-  mpi[UF_DRF_MPI_LINEAR_UNITS] = 1, mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 5, mpi[UF_DRF_MPI_TRAILING_ZEROS] = 1;
-  mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 2.8, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 0.75, mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 0.3;
-  if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
-  if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
+  MY_drf_apply_prefs(&MY_drf_sheet_check_dims, mpi, mpr);
+  mpi[UF_DRF_MPI_DECIMALS] = 2;
   sheet_apply_arrow_type(arrow_type, mpi);
   sheet_set_prefs(mpi, mpr);
 }

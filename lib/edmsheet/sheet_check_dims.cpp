@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "drafting_prefs.h"
 #include "sheet_elec_view_rules.h"
 #include "sheet_elec_views.h"
 #include "sheet_context.h"
@@ -34,12 +35,8 @@ void apply_check_prefs(const sheet_prefs_guard &saved, int decimals, int arrow) 
   std::memcpy(mpr, saved.mpr, sizeof mpr);
   std::memcpy(radius, saved.radius, sizeof radius);
   std::memcpy(diameter, saved.diameter, sizeof diameter);
+  MY_drf_apply_prefs(&MY_drf_sheet_check_dims, mpi, mpr);
   mpi[UF_DRF_MPI_DECIMALS] = decimals >= 0 && decimals <= 4 ? decimals : 2;
-  mpi[UF_DRF_MPI_APPENDED_TEXT] = 1, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3, mpi[UF_DRF_MPI_LINEAR_UNITS] = 1,
-  mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 5, mpi[UF_DRF_MPI_TRAILING_ZEROS] = 1;
-  mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 2.8, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 0.75, mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 0.3;
-  if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
-  if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
   sheet_apply_arrow_type(arrow, mpi);
   UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
 }

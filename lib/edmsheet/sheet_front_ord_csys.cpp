@@ -431,7 +431,8 @@ int sheet_create_mr_front_ord_csys(tag_t front_view, const double view_min[3], c
   double mpr[UF_DRF_NUM_REAL_PREFS];
   if (saved.have_prefs) {
     sheet_ordinate_prefs(saved, s.decimals, 3.175, mpi, mpr);
-    mpi[UF_DRF_MPI_VALUE_FRAME] = 1, mpi[UF_DRF_MPI_TRAILING_ZEROS] = s.tail_zero == 1;
+    mpi[UF_DRF_MPI_VALUE_FRAME] = 1;
+    mpi[UF_DRF_MPI_TRAILING_ZEROS] = s.tail_zero == 1;
     sheet_set_prefs(mpi, mpr);
   } else {
     std::memset(mpi, 0, sizeof mpi), std::memset(mpr, 0, sizeof mpr);

@@ -46,14 +46,8 @@ void set_working_prefs(const sheet_prefs_guard &saved, int decimals) {
   if (!saved.have_prefs) return;
   int mpi[UF_DRF_NUM_INT_PREFS];
   double mpr[UF_DRF_NUM_REAL_PREFS];
-  std::memcpy(mpi, saved.mpi, sizeof mpi);
-  std::memcpy(mpr, saved.mpr, sizeof mpr);
-  mpi[UF_DRF_MPI_DECIMALS] = decimals < 0 ? 0 : decimals > 6 ? 6 : decimals;
-  mpi[UF_DRF_MPI_APPENDED_TEXT] = 1, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3, mpi[UF_DRF_MPI_LINEAR_UNITS] = 1,
+  sheet_ordinate_prefs(saved, decimals, 3.175, mpi, mpr);
   mpi[UF_DRF_MPI_TRAILING_ZEROS] = 1;
-  mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 0.75, mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 0.2;
-  if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
-  if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
   UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
 }
 
@@ -309,15 +303,8 @@ int sheet_create_mr_front_elec_top_line_ord(tag_t front_view, const double view_
   if (saved.have_prefs) {
     int mpi[UF_DRF_NUM_INT_PREFS];
     double mpr[UF_DRF_NUM_REAL_PREFS];
-    std::memcpy(mpi, saved.mpi, sizeof mpi);
-    std::memcpy(mpr, saved.mpr, sizeof mpr);
-    mpi[UF_DRF_MPI_DECIMALS] = settings.decimals < 0 ? 0 : settings.decimals > 6 ? 6 : settings.decimals;
-    mpi[UF_DRF_MPI_APPENDED_TEXT] = 1, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3, mpi[UF_DRF_MPI_LINEAR_UNITS] = 1,
+    sheet_ordinate_prefs(saved, settings.decimals, 3.175, mpi, mpr);
     mpi[UF_DRF_MPI_TRAILING_ZEROS] = 0;
-    mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 0.75,
-    mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 0.2;
-    if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
-    if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
     UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
   }
   const sheet_context *ctx = sheet_ctx();

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "drafting_prefs.h"
 #include "sheet_context.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
@@ -88,13 +89,9 @@ int sheet_create_mr_front_height_dim(tag_t front_view, const double view_min[3],
     double mpr[UF_DRF_NUM_REAL_PREFS];
     std::memcpy(mpi, saved.mpi, sizeof mpi);
     std::memcpy(mpr, saved.mpr, sizeof mpr);
-    mpi[UF_DRF_MPI_DECIMALS] = settings.decimals, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3,
-    mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 2, mpi[UF_DRF_MPI_TRAILING_ZEROS] = 0;
+    MY_drf_apply_prefs(&MY_drf_sheet_height_dims, mpi, mpr);
+    mpi[UF_DRF_MPI_DECIMALS] = settings.decimals;
     if (ctx->edm_number_border) mpi[UF_DRF_MPI_VALUE_FRAME] = 8;
-    mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.175, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 0.75,
-    mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 0.1, mpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = 3.175;
-    if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
-    if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
     sheet_apply_arrow_type(settings.arrow_type, mpi);
     UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
   }

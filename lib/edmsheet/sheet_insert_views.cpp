@@ -11,6 +11,7 @@
 #include <new>
 #include <vector>
 
+#include "drafting_prefs.h"
 #include "sheet_context.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
@@ -463,9 +464,7 @@ int sheet_insert_view_place(insert_view_plan *plan) {
     double mpr[UF_DRF_NUM_REAL_PREFS];
     std::memcpy(mpi, saved.mpi, sizeof mpi);
     std::memcpy(mpr, saved.mpr, sizeof mpr);
-    mpi[UF_DRF_MPI_LABEL_LEADER_SIDE] = 1, mpi[UF_DRF_MPI_LINEAR_UNITS] = 1, mpr[UF_DRF_MPR_ARROW_LENGTH] = 2.8,
-    mpr[UF_DRF_MPR_LABEL_DOGLEG_LENGTH] = 20.0;
-    if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
+    MY_drf_apply_prefs(&MY_drf_sheet_insert_labels, mpi, mpr);
     UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
   }
   UF_DRAW_view_info_t info;

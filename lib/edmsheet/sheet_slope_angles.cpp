@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "drafting_prefs.h"
 #include "sheet_context.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
@@ -189,12 +190,9 @@ void sheet_create_xd_angle_dim(tag_t front_view, const double mr_min[3], const d
     double mpr[UF_DRF_NUM_REAL_PREFS];
     std::memcpy(mpi, saved.mpi, sizeof mpi);
     std::memcpy(mpr, saved.mpr, sizeof mpr);
-    mpi[UF_DRF_MPI_DECIMALS] = settings.decimals, mpi[UF_DRF_MPI_APPENDED_TEXT] = 1,
-    mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3, mpi[UF_DRF_MPI_ANGLE_FORMAT] = 1, mpi[UF_DRF_MPI_LINEAR_UNITS] = 1,
+    MY_drf_apply_prefs(&MY_drf_sheet_slope_angles, mpi, mpr);
+    mpi[UF_DRF_MPI_DECIMALS] = settings.decimals;
     mpi[UF_DRF_MPI_TRAILING_ZEROS] = settings.drop_zeros;
-    mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = 3.5, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 0.75, mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 0.2,
-    mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
-    if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
     UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
   }
   // The origin's horizontal line: of X, Y, Z the first that the view shows

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "drafting_prefs.h"
 #include "sheet_context.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
@@ -292,12 +293,9 @@ void sheet_ordinate_prefs(const sheet_prefs_guard &saved, int decimals, double t
                           int mpi[UF_DRF_NUM_INT_PREFS], double mpr[UF_DRF_NUM_REAL_PREFS]) {
   std::memcpy(mpi, saved.mpi, sizeof saved.mpi);
   std::memcpy(mpr, saved.mpr, sizeof saved.mpr);
+  MY_drf_apply_prefs(&MY_drf_sheet_ordinates, mpi, mpr);
   mpi[UF_DRF_MPI_DECIMALS] = decimals < 0 ? 0 : decimals > 6 ? 6 : decimals;
-  mpi[UF_DRF_MPI_APPENDED_TEXT] = 1, mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3, mpi[UF_DRF_MPI_LINEAR_UNITS] = 1;
-  mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = text_size, mpr[UF_DRF_MPR_DIM_TEXT_ASPECT] = 0.75,
-  mpr[UF_DRF_MPR_DIM_TEXT_SPACING] = 0.2;
-  if (mpr[UF_DRF_MPR_ARROW_LENGTH] < 0.01) mpr[UF_DRF_MPR_ARROW_LENGTH] = 3.175;
-  if (mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] < 0.01) mpr[UF_DRF_MPR_ARROW_ANGLE_FACTOR] = 1.2;
+  mpr[UF_DRF_MPR_DIM_TEXT_SIZE] = text_size;
 }
 
 bool sheet_set_prefs(int mpi[UF_DRF_NUM_INT_PREFS], double mpr[UF_DRF_NUM_REAL_PREFS]) {

@@ -6,6 +6,7 @@
 
 #include "my_func.h"
 #include "planbuild.h"
+#include "uf_param.h"
 #include "uf_trns.h"
 
 namespace {
@@ -54,4 +55,18 @@ int elec_pw_tran(tag_t object, const double translation[3]) {
   std::string code = std::to_string(status);
   MY_show_message(code.c_str());
   return 0;
+}
+
+int set_oper_feed_value(const char *source, tag_t oper, int index, double value, feed_unit_rule rule) {
+  UF_PARAM_feedrate_t feed;
+  std::memset(&feed, 0, sizeof feed);
+  int code = UF_CALL_AS(source, UF_PARAM_ask_subobj_ptr_value(oper, index, &feed));
+  if (code != 0) return code;
+  feed.value = value;
+  bool unitless = feed.unit == UF_PARAM_feed_none;
+  bool rapid = feed.unit == UF_PARAM_feed_rapid;
+  if ((rule == FEED_UNITLESS_PER_MINUTE && unitless) ||
+      (rule == FEED_UNITLESS_OR_RAPID_PER_MINUTE && (unitless || rapid)))
+    feed.unit = UF_PARAM_feed_per_minute;
+  return UF_CALL_AS(source, UF_PARAM_set_subobj_ptr_value(oper, index, &feed));
 }

@@ -322,6 +322,16 @@ int MY_is_same_point(const double a[3], const double b[3], double tol);
    cannot move it. */
 int elec_pw_tran(tag_t object, const double translation[3]);
 
+/* What becomes of a feed's unit when its value is replaced: kept as the
+   operation has it; a feed without a unit (which the host would not read
+   as a feed) given per minute; a feed without a unit or at rapid given
+   per minute. */
+typedef enum { FEED_UNIT_KEPT, FEED_UNITLESS_PER_MINUTE, FEED_UNITLESS_OR_RAPID_PER_MINUTE } feed_unit_rule;
+/* The operation's feed of that parameter asked, its value replaced, its
+   unit by the rule, and written back; host calls reported under source.
+   0, or the code of the host call that failed (then nothing is written). */
+int set_oper_feed_value(const char *source, tag_t oper, int index, double value, feed_unit_rule rule);
+
 KX_END_C
 
 #endif

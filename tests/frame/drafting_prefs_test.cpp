@@ -89,6 +89,27 @@ std::vector<Listed> listed_sets() {
       {&MY_drf_prog_size_dims,
        {{'i', 3, 2, 0}, {'i', 7, 1, 0}, {'i', 9, 3, 0}, {'i', 16, 1, 0}, {'i', 30, 5, 0}, {'r', 32, 2.8, 0},
         {'r', 33, 0.75, 0}, {'r', 34, 0.3, 0}}},
+      // integer 3, integer 90 and real 32 the caller's
+      {&MY_drf_sheet_ordinates,
+       std::vector<Entry>{{'i', 7, 1, 0}, {'i', 9, 3, 0}, {'i', 16, 1, 0}, {'r', 33, 0.75, 0}, {'r', 34, 0.2, 0}} +
+           kArrows},
+      // integer 3 configured, integer 6 by the number's frame: the caller's
+      {&MY_drf_sheet_height_dims,
+       std::vector<Entry>{{'i', 9, 3, 0}, {'i', 30, 2, 0}, {'i', 90, 0, 0}, {'r', 32, 3.175, 0}, {'r', 33, 0.75, 0},
+                          {'r', 34, 0.1, 0}, {'r', 44, 3.175, 0}} +
+           kArrows},
+      // integers 3 and 90 configured: the caller's; the arrow length only where the part has none
+      {&MY_drf_sheet_slope_angles,
+       std::vector<Entry>{{'i', 7, 1, 0}, {'i', 9, 3, 0}, {'i', 15, 1, 0}, {'i', 16, 1, 0}, {'r', 32, 3.5, 0},
+                          {'r', 33, 0.75, 0}, {'r', 34, 0.2, 0}} +
+           kArrows},
+      // integer 3 the caller's (2 on the offset dimensions)
+      {&MY_drf_sheet_check_dims,
+       std::vector<Entry>{{'i', 7, 1, 0}, {'i', 9, 3, 0}, {'i', 16, 1, 0}, {'i', 30, 5, 0}, {'i', 90, 1, 0},
+                          {'r', 32, 2.8, 0}, {'r', 33, 0.75, 0}, {'r', 34, 0.3, 0}} +
+           kArrows},
+      {&MY_drf_sheet_insert_labels,
+       {{'i', 1, 1, 0}, {'i', 16, 1, 0}, {'r', 5, 2.8, 0}, {'r', 27, 20.0, 0}, {'u', 28, 1.2, 0.01}}},
   };
 }
 

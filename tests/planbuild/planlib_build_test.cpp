@@ -297,6 +297,51 @@ TEST_F(Tools, ReferenceToolsOfFinishingAndFlowRows) {
 
 // ---- cut levels
 
+// A feed's value is replaced and its unit treated by the caller's rule: the
+// tool library's feeds must reach a feed the host reads (a unitless one is
+// not), while a feed given per revolution stays so under every rule.
+struct Feeds : plantest::CamScene {};
+
+TEST_F(Feeds, ValuesReplacedWithTheUnitByTheRule) {
+  struct Case {
+    feed_unit_rule rule;
+    int unit_before;
+    int unit_after;
+  } cases[] = {
+      {FEED_UNIT_KEPT, UF_PARAM_feed_none, UF_PARAM_feed_none},
+      {FEED_UNIT_KEPT, UF_PARAM_feed_rapid, UF_PARAM_feed_rapid},
+      {FEED_UNIT_KEPT, UF_PARAM_feed_per_revolution, UF_PARAM_feed_per_revolution},
+      {FEED_UNITLESS_PER_MINUTE, UF_PARAM_feed_none, UF_PARAM_feed_per_minute},
+      {FEED_UNITLESS_PER_MINUTE, UF_PARAM_feed_rapid, UF_PARAM_feed_rapid},
+      {FEED_UNITLESS_PER_MINUTE, UF_PARAM_feed_per_revolution, UF_PARAM_feed_per_revolution},
+      {FEED_UNITLESS_OR_RAPID_PER_MINUTE, UF_PARAM_feed_none, UF_PARAM_feed_per_minute},
+      {FEED_UNITLESS_OR_RAPID_PER_MINUTE, UF_PARAM_feed_rapid, UF_PARAM_feed_per_minute},
+      {FEED_UNITLESS_OR_RAPID_PER_MINUTE, UF_PARAM_feed_per_revolution, UF_PARAM_feed_per_revolution},
+  };
+  tag_t op = NULL_TAG;
+  ASSERT_EQ(UF_OPER_create("TT", "CAVITY_MILL", &op), 0);
+  for (const Case& c : cases) {
+    UF_PARAM_feedrate_t before{};
+    before.unit = c.unit_before;
+    before.value = 0;
+    ASSERT_EQ(UF_PARAM_set_subobj_ptr_value(op, UF_PARAM_FEED_ENGAGE, &before), 0);
+    EXPECT_EQ(set_oper_feed_value("planlib_build_test", op, UF_PARAM_FEED_ENGAGE, 350.0, c.rule), 0);
+    UF_PARAM_feedrate_t after{};
+    ASSERT_EQ(UF_PARAM_ask_subobj_ptr_value(op, UF_PARAM_FEED_ENGAGE, &after), 0);
+    EXPECT_EQ(after.value, 350.0) << "rule " << c.rule << ", unit " << c.unit_before;
+    EXPECT_EQ(after.unit, c.unit_after) << "rule " << c.rule << ", unit " << c.unit_before;
+  }
+  UF_PARAM_feedrate_t cut{};
+  cut.unit = UF_PARAM_feed_per_minute;
+  cut.value = 1200;
+  ASSERT_EQ(UF_PARAM_set_subobj_ptr_value(op, UF_PARAM_FEED_CUT, &cut), 0);
+  EXPECT_NE(set_oper_feed_value("planlib_build_test", NULL_TAG, UF_PARAM_FEED_CUT, 5.0, FEED_UNIT_KEPT), 0)
+      << "no operation: the host's refusal is the answer";
+  UF_PARAM_feedrate_t kept{};
+  UF_PARAM_ask_subobj_ptr_value(op, UF_PARAM_FEED_CUT, &kept);
+  EXPECT_EQ(kept.value, 1200.0) << "another operation's feed is not touched";
+}
+
 struct Levels : plantest::CamScene {
   tag_t mcs = NULL_TAG, workpiece = NULL_TAG, body = NULL_TAG;
   // An MCS along -Z with its origin at absolute z = origin_z; a block from

@@ -485,14 +485,6 @@ bool join_group(tag_t group, tag_t member, const char *key1, const char *key2) {
   return show_refusal(key1, name, key2, code);
 }
 
-void set_feed(tag_t oper, int index, double value) {
-  UF_PARAM_feedrate_t feed;
-  std::memset(&feed, 0, sizeof feed);
-  if (UF_CALL(UF_PARAM_ask_subobj_ptr_value(oper, index, &feed)) != 0) return;
-  feed.value = value;
-  UF_CALL(UF_PARAM_set_subobj_ptr_value(oper, index, &feed));
-}
-
 /* The boundary plane and the floor transform of the guide curves; false when
    there are none. */
 bool create_top_face_bound_data_and_edm_plane_xfo(tag_t csys, int code, UF_CAMBND_boundary_data_t *bnd,
@@ -582,8 +574,8 @@ bool create_runner_operation(tag_t mcs, tag_t target, const tool_libref_rec *rec
     UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_SPINDLE_RPM, ask_int(I(INT_12))));
     UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_CUTLEV_MAX_DEPTH, ask_real(I(REAL_13))));
     UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_CUTLEV_MIN_DEPTH, ask_real(I(REAL_13))));
-    set_feed(oper, UF_PARAM_FEED_CUT, ask_int(I(INT_14)));
-    set_feed(oper, UF_PARAM_FEED_ENGAGE, ask_int(I(INT_15)));
+    set_oper_feed_value(UF_CALL_SOURCE, oper, UF_PARAM_FEED_CUT, ask_int(I(INT_14)), FEED_UNIT_KEPT);
+    set_oper_feed_value(UF_CALL_SOURCE, oper, UF_PARAM_FEED_ENGAGE, ask_int(I(INT_15)), FEED_UNIT_KEPT);
   }
   logical generated = FALSE;
   UF_CALL(UF_PARAM_generate(oper, &generated));
