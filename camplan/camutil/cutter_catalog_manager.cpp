@@ -224,7 +224,7 @@ static int create_new_tool_c(int dialog_id, MY_dialog *, UF_STYLER_item_value_ty
   visible_mark();
   camutil_action action;
   camutil_action_begin(&action);
-  with_tool_struct_data_create_too(&rec, &tool);
+  cutter_catalog::with_tool_struct_data_create_too(&rec, &tool);
   camutil_action_end(&action);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -314,7 +314,7 @@ static int import_lib_all_tool_c(int dialog_id, MY_dialog *, UF_STYLER_item_valu
       MY_write_listing_window(line.c_str());
       continue;
     }
-    with_tool_struct_data_create_too(r, &tool);
+    cutter_catalog::with_tool_struct_data_create_too(r, &tool);
   }
   camutil_action_end(&action);
   UF_CALL(UF_UI_ONT_refresh());
@@ -361,7 +361,7 @@ static int oper_change_tool_c(int dialog_id, MY_dialog *, UF_STYLER_item_value_t
     camutil_action action;
     camutil_action_begin(&action);
     tag_t tool = NULL_TAG;
-    if (!find_part_tool_by_name(rec.tool_name, &tool) && !with_tool_struct_data_create_too(&rec, &tool)) {
+    if (!find_part_tool_by_name(rec.tool_name, &tool) && !cutter_catalog::with_tool_struct_data_create_too(&rec, &tool)) {
       show("oper_change_tool_c_02:");
     } else {
       cut_data_job job = {&rec, with_depth, tool, with_data};

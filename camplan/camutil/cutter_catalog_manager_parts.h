@@ -10,6 +10,7 @@
 #include "cutter_catalog_manager_dlg_kx_items.h"
 #include "dialog_runner.h"
 #include "holder_library.h"
+#include "planbuild.h"
 #include "my_func.h"
 #include "tool_libref.h"
 #include "uf_styler.h"
@@ -97,8 +98,6 @@ int picked_row(int dialog_id, std::string &row, int *index);
 
 int write_tool_to_lib_c(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t);
 
-/* 1 and the first machining tool of that name in the part. */
-int find_part_tool_by_name(const char *name, tag_t *tool);
 
 /* Creates the record's tool from the tool template; 1 and its tag, or 0
    after a message. */

@@ -33,17 +33,6 @@ namespace cutter_catalog {
 
 /* ---- tools of the part ---- */
 
-/* 1 and the first machining tool of that name in the part. */
-int find_part_tool_by_name(const char *name, tag_t *tool) {
-  for (tag_t t = NULL_TAG;;) {
-    if (UF_CALL(UF_OBJ_cycle_by_name(name, &t)) != 0 || t == NULL_TAG) return 0;
-    if (camutil_is_tool(t)) {
-      *tool = t;
-      return 1;
-    }
-  }
-}
-
 /* An attribute replaced: the old one of the title and type removed, the new
    one assigned; a refusal is reported. */
 static void set_real_attr(tag_t tool, const char *title, double v) {

@@ -37,7 +37,7 @@ bool same_ignoring_case(const char *a, const char *b) {
 bool is_tool(tag_t object) {
   int type = 0, subtype = 0;
   return UF_OBJ_ask_type_and_subtype(object, &type, &subtype) == 0 && type == UF_machining_tool_type &&
-         subtype == 0;
+         subtype == UF_mach_tool_subtype;
 }
 
 double tool_real(tag_t tool, int index) {
@@ -205,10 +205,12 @@ int find_tool_rec_by_name(const char *name, tool_libref_rec **rec) {
   return 0;
 }
 
+/* The planner and the tool library manager look tools up by this one
+   routine; a failing walk over the names is reported, as every host call. */
 int find_part_tool_by_name(const char *name, tag_t *tool) {
   *tool = NULL_TAG;
   tag_t t = NULL_TAG;
-  while (name && name[0] && UF_OBJ_cycle_by_name(name, &t) == 0 && t != NULL_TAG)
+  while (name && name[0] && UF_CALL(UF_OBJ_cycle_by_name(name, &t)) == 0 && t != NULL_TAG)
     if (is_tool(t)) {
       *tool = t;
       return 1;
