@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench_steps.hpp"
+#include "sheet_scene.hpp"
 #include "core/session.hpp"
 #include "uf.h"
 #include "uf_obj.h"
@@ -28,35 +29,10 @@ namespace {
 
 using namespace kxbench;
 
-/* The scene of count electrodes: E1 with the insert on layer 1, copies E2 ..
-   on layers 2 .. count + 1 at the same place. */
+/* The sheet benches' scene (support/sheet_scene.hpp): E1 and its copies E2..
+   on layers 2.. at the same place. */
 void make_scene(const std::string& electrode_part, const std::string& scene, int count) {
-  kx::Session& s = kx::session();
-  s.reset();
-  s.config = kx::SessionConfig();
-  UF_initialize();
-  tag_t part = NULL_TAG;
-  UF_PART_load_status_t status{};
-  check(UF_PART_open(electrode_part.c_str(), &part, &status), "UF_PART_open");
-  UF_PART_free_load_status(&status);
-  check(UF_PART_set_display_part(part), "UF_PART_set_display_part");
-  tag_t e1 = NULL_TAG;
-  check(UF_OBJ_cycle_by_name("E1", &e1), "UF_OBJ_cycle_by_name");
-  if (e1 == NULL_TAG) {
-    std::fprintf(stderr, "no electrode E1 in %s\n", electrode_part.c_str());
-    std::exit(1);
-  }
-  const double identity[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
-  const int n = 1;
-  for (int k = 2; k <= count + 1; ++k) {
-    const int copy = 2, trace = 2;
-    tag_t made = NULL_TAG, group = NULL_TAG;
-    int rc = 0;
-    uf5947(identity, &e1, &n, &copy, &k, &trace, &made, &group, &rc);
-    check(rc, "uf5947");
-    check(UF_OBJ_set_name(made, ("E" + std::to_string(k)).c_str()), "UF_OBJ_set_name");
-  }
-  check(UF_PART_save_as(scene.c_str()), "UF_PART_save_as");
+  kxbench::make_scene(electrode_part, scene, count, false, false);
 }
 
 /* The target seconds of a count (0: none). */
