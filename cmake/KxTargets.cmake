@@ -54,13 +54,36 @@ function(kx_write_declarations)
   get_property(rows GLOBAL PROPERTY KX_DECLARATIONS)
   list(JOIN rows "\n" text)
   file(WRITE ${CMAKE_BINARY_DIR}/kx_declarations.txt "${text}\n")
+  kx_write_purposes()
 endfunction()
 
-# kx_command(NAME SOURCES ... [LINKS ...])
+# The one-line purpose of every command for `kxrun --list`
+# (commands/purposes.txt): the first sentence of the comment opening the
+# command's own source, or the PURPOSE its kx_command gives. Remade when a
+# source changes.
+function(kx_write_purposes)
+  get_property(rows GLOBAL PROPERTY KX_PURPOSES)
+  set(manifest ${CMAKE_BINARY_DIR}/kx_purposes.txt)
+  list(JOIN rows "\n" text)
+  file(WRITE ${manifest}.new "${text}\n")
+  file(COPY_FILE ${manifest}.new ${manifest} ONLY_IF_DIFFERENT)
+  get_property(sources GLOBAL PROPERTY KX_PURPOSE_SOURCES)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_custom_command(OUTPUT ${KX_COMMAND_DIR}/purposes.txt
+    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/scripts/command_purposes.py ${KX_COMMAND_DIR}/purposes.txt ${manifest}
+    DEPENDS ${manifest} ${sources} ${CMAKE_SOURCE_DIR}/scripts/command_purposes.py
+    COMMENT "the commands' purposes for kxrun --list")
+  add_custom_target(command_purposes ALL DEPENDS ${KX_COMMAND_DIR}/purposes.txt)
+endfunction()
+
+# kx_command(NAME SOURCES ... [LINKS ...] [PURPOSE TEXT])
 # A command library: a loadable module named exactly like the deliverable,
-# exporting its entry points (ufusr, ufusr_ask_unload, ...).
+# exporting its entry points (ufusr, ufusr_ask_unload, ...). PURPOSE is the
+# line `kxrun --list` shows, where the opening comment of the command's
+# source (NAME.cpp, else the first source) does not fit it.
 function(kx_command name)
-  cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(A "" "PURPOSE" "SOURCES;LINKS" ${ARGN})
+  kx_note_purpose(${name} "${A_SOURCES}" "${A_PURPOSE}")
   add_library(${name} MODULE ${A_SOURCES})
   set_target_properties(${name} PROPERTIES
     PREFIX "" SUFFIX ".so"
@@ -73,6 +96,19 @@ function(kx_command name)
   kx_use_dialog_items(${name})
   set_property(GLOBAL APPEND PROPERTY KX_COMMANDS ${name})
   kx_declare(command ${name} "${A_SOURCES}" "${A_LINKS}")
+endfunction()
+
+function(kx_note_purpose name sources purpose)
+  list(GET sources 0 source)
+  foreach(candidate ${sources})
+    get_filename_component(stem ${candidate} NAME_WE)
+    if(stem STREQUAL name)
+      set(source ${candidate})
+    endif()
+  endforeach()
+  get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY KX_PURPOSES "${name}|${source}|${purpose}")
+  set_property(GLOBAL APPEND PROPERTY KX_PURPOSE_SOURCES ${source})
 endfunction()
 
 # kx_bridge(NAME RELEASES r1 r2 ... SOURCES ... [LINKS ...])

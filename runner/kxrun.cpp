@@ -45,7 +45,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* kUsage = R"(usage: kxrun [options] COMMAND[:ENTRY] [COMMAND[:ENTRY] ...]
-       kxrun --dump PART [--paths]
+       kxrun --dump PART [--paths] [--faces]
 
 Runs commands of the suite in a headless session. With --part and --save and
 no command, converts a model to a part file or copies a part. Each COMMAND is a
@@ -119,13 +119,18 @@ options:
   --fail-skip CALL    never fail this function in the sweep (repeatable)
   --fail-max M        sweep only the first M functions (default 200)
   --runs DIR          the folder of the sweep's results (it must exist)
-  --list              list the installed commands with their entries, then exit
+  --list              list the installed commands with their entries, each
+                      with a line saying what it does, then exit
   --dump PART         print a part's objects, names, layers, colours,
                       attributes and body measures, then exit; a CAM
                       operation's stored tool path as its motion counts by
                       kind, lengths, time and extents
   --paths             with --dump: also every motion of each stored tool
                       path, a line each (kind, end, feed, arc, cycle)
+  --faces             with --dump: also every face of a body with its surface
+                      (plane, cylinder with radius and axis, ...), area,
+                      outward normal at its middle and box: what to name in a
+                      pick (face of=BODY within=...)
   --help              this text
 
 exit status: 0 the commands ran (whatever they showed); 2 bad usage;
@@ -217,7 +222,7 @@ struct Options {
   std::string part, new_name, save, answers, conf, install, commands, workdir, drives, transcript;
   std::string release, app, picture, sheets;
   std::vector<std::string> dialogs;
-  bool terminal = false, record_programs = false, keep = false, list = false, paths = false;
+  bool terminal = false, record_programs = false, keep = false, list = false, paths = false, faces = false;
   std::vector<std::pair<std::string, int>> fail;
   std::string count_calls;
   std::string fail_each, runs;   // --fail-each K/N, --runs
@@ -294,6 +299,7 @@ Options parse(int argc, char** argv) {
     else if (a == "--fail-max") o.fail_max = std::atoi(value(i).c_str());
     else if (a == "--dump") o.dump = value(i);
     else if (a == "--paths") o.paths = true;
+    else if (a == "--faces") o.faces = true;
     else if (a == "--picture") o.picture = value(i);
     else if (a == "--sheets") o.sheets = value(i);
     else if (!a.empty() && a[0] == '-') die(2, "unknown option " + a + " (see --help)");
@@ -304,6 +310,7 @@ Options parse(int argc, char** argv) {
     die(2, "no command given (see --help; --part FILE --save OUT alone converts or copies a part)");
   if (!o.part.empty() && !o.new_name.empty()) die(2, "--part and --new exclude each other");
   if (o.paths && o.dump.empty()) die(2, "--paths goes with --dump");
+  if (o.faces && o.dump.empty()) die(2, "--faces goes with --dump");
   if (o.fail_each.empty() != o.runs.empty()) die(2, "--fail-each and --runs go together");
   if (!o.fail_each.empty() && (o.run.empty() || !o.fail.empty()))
     die(2, "--fail-each wants commands, and no --fail");
@@ -601,11 +608,28 @@ void check_commands(const std::vector<std::string>& specs, const std::string& di
   }
 }
 
+// NAME<TAB>PURPOSE lines of the commands folder's purposes.txt (made by the
+// build from each command's opening comment); none for a folder without it.
+std::map<std::string, std::string> command_purposes(const std::string& dir) {
+  std::map<std::string, std::string> out;
+  std::ifstream in(dir + "/purposes.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    size_t tab = line.find('\t');
+    if (tab != std::string::npos) out[line.substr(0, tab)] = line.substr(tab + 1);
+  }
+  return out;
+}
+
+// A line a command, NAME and its entries, with its purpose indented below.
 void list_commands(const std::string& dir) {
   check_folder("the commands folder", dir);
+  std::map<std::string, std::string> purposes = command_purposes(dir);
   for (const std::string& name : installed_commands(dir)) {
     std::string line = name;
     for (const std::string& e : entries_of(dir + "/" + name + ".so")) line += " " + e;
+    auto purpose = purposes.find(name);
+    if (purpose != purposes.end()) line += "\n    " + purpose->second;
     std::printf("%s\n", line.c_str());
   }
 }
@@ -899,6 +923,7 @@ int main(int argc, char** argv) {
     s.config.conf_dir = o.conf;
     s.config.drive_root = o.drives;   // where the components of an assembly are found
     s.config.dump_paths = o.paths;
+    s.config.dump_faces = o.faces;
     try {
       kx::Part& p = kx::open_part(o.dump);
       std::fputs(kx::dump_part(p).c_str(), stdout);

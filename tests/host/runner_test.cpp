@@ -165,12 +165,14 @@ std::map<std::string, std::set<std::string>> entries_by_nm(const std::string& di
   return out;
 }
 
-// kxrun --list's lines as library name and entries.
+// kxrun --list's lines as library name and entries (the indented purpose
+// lines left out).
 std::map<std::string, std::set<std::string>> listed(const std::string& out) {
   std::map<std::string, std::set<std::string>> by_name;
   std::istringstream lines(out);
   std::string line;
   while (std::getline(lines, line)) {
+    if (line.rfind("    ", 0) == 0) continue;
     std::istringstream words(line);
     std::string name, entry;
     words >> name;
@@ -178,6 +180,31 @@ std::map<std::string, std::set<std::string>> listed(const std::string& out) {
     while (words >> entry) entries.insert(entry);
   }
   return by_name;
+}
+
+// Every command of the suite says what it does, in a sentence that is not
+// a bare repeat of its name, under its line.
+TEST(KxrunList, EveryCommandOfTheSuiteHasItsPurposeBelowIt) {
+  kxtest::RunResult r = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--list"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  std::istringstream lines(r.out);
+  std::string line, command;
+  int commands = 0;
+  while (std::getline(lines, line)) {
+    if (line.rfind("    ", 0) == 0) {
+      EXPECT_FALSE(command.empty()) << "a purpose line without its command: " << line;
+      EXPECT_GT(line.size(), 4 + 15u) << command;
+      EXPECT_NE(line.find(' ', 4), std::string::npos) << command << ": " << line;
+      command.clear();
+      continue;
+    }
+    EXPECT_TRUE(command.empty()) << command << " has no purpose line";
+    command = line.substr(0, line.find(' '));
+    ++commands;
+  }
+  EXPECT_TRUE(command.empty()) << command << " has no purpose line";
+  EXPECT_GT(commands, 100);
+  EXPECT_NE(r.out.find("spark_stock_bill ufusr\n    The blank list of picked electrodes"), std::string::npos);
 }
 
 TEST(KxrunList, EveryInstalledLibrarysEntriesAreThoseItsSymbolTableDefines) {

@@ -246,6 +246,7 @@ struct SessionConfig {
   bool record_programs = false;       // programs started are recorded, not run
   int64_t fixed_time = 0;             // non-zero: kx_time() answers this
   bool dump_paths = false;            // the dump lists every motion of stored tool paths
+  bool dump_faces = false;            // the dump measures every face of a body
   long max_sleeps = 0;                // non-zero: a command sleeping more often is stopped
 };
 

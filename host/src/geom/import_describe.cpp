@@ -1,9 +1,12 @@
 // Body and feature measures for --dump (STEP and IGES models are read by
 // dex/model_reader.cpp, in the exchange library).
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepGProp.hxx>
+#include <BRepTools.hxx>
 #include <GProp_GProps.hxx>
 #include <Standard_Failure.hxx>
 
+#include <cmath>
 #include <cstdio>
 
 #include "core/describe.hpp"
@@ -16,7 +19,7 @@ namespace {
 
 std::string fmt(double v) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.3f", v);
+  std::snprintf(buf, sizeof buf, "%.3f", std::fabs(v) < 5e-4 ? 0.0 : v);  // no "-0.000"
   return buf;
 }
 
@@ -46,6 +49,53 @@ std::string describe_body(const Object& o) {
   return out;
 }
 
+std::string fmt_vec(const gp_XYZ& v) { return "(" + fmt(v.X()) + ", " + fmt(v.Y()) + ", " + fmt(v.Z()) + ")"; }
+
+// What a surface is, with its axis or normal: enough for a user to tell the
+// faces of a pocket apart and name them in a pick.
+std::string face_kind(const TopoDS_Face& f) {
+  BRepAdaptor_Surface s(f, Standard_False);
+  switch (s.GetType()) {
+    case GeomAbs_Plane: return "plane";
+    case GeomAbs_Cylinder:
+      return "cylinder radius=" + fmt(s.Cylinder().Radius()) + " axis=" + fmt_vec(s.Cylinder().Axis().Direction().XYZ());
+    case GeomAbs_Cone: return "cone axis=" + fmt_vec(s.Cone().Axis().Direction().XYZ());
+    case GeomAbs_Sphere: return "sphere radius=" + fmt(s.Sphere().Radius());
+    case GeomAbs_Torus: return "torus axis=" + fmt_vec(s.Torus().Axis().Direction().XYZ());
+    case GeomAbs_SurfaceOfRevolution: return "revolved";
+    case GeomAbs_SurfaceOfExtrusion: return "extruded";
+    default: return "freeform";
+  }
+}
+
+// A face of a body, with --dump --faces: its surface, area, outward normal at
+// the middle of its parameters and its box.
+std::string describe_face(const Object& o) {
+  if (!session().config.dump_faces || !is_face(o)) return "";
+  std::string out = "    face ";
+  try {
+    TopoDS_Face f = face_shape(o.tag);
+    out += face_kind(f);
+    GProp_GProps area;
+    BRepGProp::SurfaceProperties(f, area);
+    out += " area=" + fmt(area.Mass());
+    double u0, u1, v0, v1;
+    BRepTools::UVBounds(f, u0, u1, v0, v1);
+    try {
+      out += " normal=" + fmt_vec(eval_face(f, (u0 + u1) / 2, (v0 + v1) / 2, 0).normal.XYZ());
+    } catch (const Error&) {
+    }
+    Box box = box_of(f);
+    out += " box=(" + fmt(box.v[0]) + ", " + fmt(box.v[1]) + ", " + fmt(box.v[2]) + ")-(" + fmt(box.v[3]) + ", " +
+           fmt(box.v[4]) + ", " + fmt(box.v[5]) + ")";
+  } catch (const std::exception&) {
+    out += "(measures unavailable)";
+  } catch (const Standard_Failure&) {
+    out += "(measures unavailable)";
+  }
+  return out + "\n";
+}
+
 std::string describe_feature(const Object& o) {
   const FeaturePayload* f = o.as<FeaturePayload>();
   if (!f) return "";
@@ -57,6 +107,7 @@ struct Registrar {
     silence_kernel();
     register_describer(describe_body);
     register_describer(describe_feature);
+    register_describer(describe_face);
   }
 } registrar;
 

@@ -6,6 +6,9 @@
 //                                   or x,y,z; in body order
 //   face of=BODY max=Z | min=X      the face whose box centre lies furthest
 //                                   along (or against) the axis
+//   face of=BODY within=X0,Y0,Z0,X1,Y1,Z1
+//                                   faces whose box lies inside that box (a
+//                                   pocket's faces); with normal= both hold
 //   body max=Z | min=X              the body of the work part whose box
 //                                   reaches furthest along (or against) the axis
 //   body newest                     the body the work part got last
@@ -96,16 +99,47 @@ tag_t resolve_body(const std::string& s) {
   return found[0];
 }
 
+// X0,Y0,Z0,X1,Y1,Z1 of within=.
+Box parse_box(const std::string& s) {
+  Box box;
+  const char* p = s.c_str();
+  for (int i = 0; i < 6; ++i) {
+    char* end;
+    box.v[i] = std::strtod(p, &end);
+    if (end == p || !std::isfinite(box.v[i]) || (i < 5 && *end != ',') || (i == 5 && *end != '\0'))
+      bad("within= is X0,Y0,Z0,X1,Y1,Z1: " + s);
+    p = end + 1;
+  }
+  for (int i = 0; i < 3; ++i)
+    if (box.v[i] > box.v[i + 3]) bad("within= wants the low corner first: " + s);
+  return box;
+}
+
+bool box_inside(const Box& inner, const Box& outer) {
+  constexpr double kTol = 1e-6;
+  for (int i = 0; i < 3; ++i)
+    if (inner.v[i] < outer.v[i] - kTol || inner.v[i + 3] > outer.v[i + 3] + kTol) return false;
+  return true;
+}
+
 std::vector<tag_t> query_face(const std::string& args) {
   QueryArgs a = parse_query_args(args);
   const std::string* of = a.get("of");
   if (!of) bad("face needs of=BODY");
   const BodyPayload& b = body_payload(resolve_body(*of));
   std::vector<tag_t> out;
-  if (const std::string* n = a.get("normal")) {
-    gp_Vec want = parse_dir(*n);
+  const std::string* within = a.get("within");
+  const std::string* n = a.get("normal");
+  if (within || n) {
+    gp_Vec want = n ? parse_dir(*n) : gp_Vec();
+    Box box = within ? parse_box(*within) : Box{};
     for (size_t i = 0; i < b.faces().size(); ++i) {
       const TopoDS_Face& f = TopoDS::Face(b.face_map()(static_cast<int>(i) + 1));
+      if (within && !box_inside(box_of(f), box)) continue;
+      if (!n) {
+        out.push_back(b.faces()[i]);
+        continue;
+      }
       double u0, u1, v0, v1;
       BRepTools::UVBounds(f, u0, u1, v0, v1);
       try {
@@ -118,7 +152,7 @@ std::vector<tag_t> query_face(const std::string& args) {
   }
   const std::string* mx = a.get("max");
   const std::string* mn = a.get("min");
-  if (!mx && !mn) bad("face needs normal=, max= or min=");
+  if (!mx && !mn) bad("face needs normal=, within=, max= or min=");
   int axis = parse_axis(mx ? *mx : *mn);
   double best = 0;
   tag_t pick = NULL_TAG;
@@ -173,7 +207,8 @@ std::vector<tag_t> guarded(const std::string& args) {
 struct Registrar {
   Registrar() {
     register_pick_query("face", guarded<query_face>,
-                        "of=BODY normal=+Z|-X|x,y,z | max=X|Y|Z | min=X|Y|Z   faces of a body by how they face\n"
+                        "of=BODY normal=+Z|-X|x,y,z | within=X0,Y0,Z0,X1,Y1,Z1 | max=X|Y|Z | min=X|Y|Z\n"
+                        "                              faces of a body by how they face or where they lie\n"
                         "                              (BODY: a name, #TAG, or newest: the body made last)");
     register_pick_query("body", guarded<query_body>,
                         "max=X|Y|Z | min=X|Y|Z | newest   the body reaching furthest along an axis, or made last");
