@@ -13,7 +13,14 @@
 #include <IGESData_IGESEntity.hxx>
 #include <IGESData_IGESModel.hxx>
 #include <OSD.hxx>
+#include <STEPCAFControl_Reader.hxx>
 #include <STEPControl_Reader.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <TDataStd_Name.hxx>
+#include <TDocStd_Document.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
 #include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
 #include <StepData_StepModel.hxx>
@@ -32,6 +39,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -65,6 +73,7 @@ Clock::time_point deadline_after(double seconds) {
 // them can say so.
 struct ModelRead {
   TopoDS_Shape shape;
+  std::vector<std::string> solid_names;  // a name a solid, in the shape's order ("" unnamed)
   int file_solids = 0, file_faces = 0;   // as the kernel's reader parsed them
   int file_entities = 0;                 // instances or entries it parsed
   std::string unknown_types;             // instances of types it does not know
@@ -147,9 +156,60 @@ std::string translation_fault(const TopoDS_Shape& shape) {
   return "";
 }
 
+// Translates the file's roots into one shape and names its solids, in the
+// shape's order: a STEP file names its bodies by their products (read
+// through the document reader, which keeps them); IGES bodies carry no name
+// the suite writes.
+template <class Reader>
+TopoDS_Shape transfer_named(Reader& reader, std::vector<std::string>&) {
+  reader.TransferRoots();
+  return reader.OneShape();
+}
+
+template <>
+TopoDS_Shape transfer_named(STEPControl_Reader& reader, std::vector<std::string>& names) {
+  Handle(TDocStd_Document) doc;
+  XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", doc);
+  STEPCAFControl_Reader caf(reader.WS(), Standard_False);   // the model read stays
+  caf.SetNameMode(Standard_True);
+  caf.SetColorMode(Standard_False);
+  caf.SetLayerMode(Standard_False);
+  if (!caf.Transfer(doc)) {
+    reader.TransferRoots();
+    return reader.OneShape();
+  }
+  TopoDS_Shape shape = caf.ChangeReader().OneShape();
+  std::map<const TopoDS_TShape*, std::string> by_solid;
+  Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+  TDF_LabelSequence labels;
+  shapes->GetShapes(labels);
+  for (int i = 1; i <= labels.Length(); ++i) {
+    Handle(TDataStd_Name) name;
+    if (!labels.Value(i).FindAttribute(TDataStd_Name::GetID(), name)) continue;
+    TCollection_AsciiString utf8(name->Get(), Standard_True);
+    for (TopExp_Explorer ex(shapes->GetShape(labels.Value(i)), TopAbs_SOLID); ex.More(); ex.Next())
+      by_solid.emplace(ex.Current().TShape().get(), utf8.ToCString());
+  }
+  if (!shape.IsNull())
+    for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next()) {
+      auto it = by_solid.find(ex.Current().TShape().get());
+      names.push_back(it == by_solid.end() ? std::string() : it->second);
+    }
+  return shape;
+}
+
+// A solid's name on one line of the child's reply (no line breaks in it).
+std::string name_line(const std::string& name) {
+  std::string line = name;
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  std::replace(line.begin(), line.end(), '\r', ' ');
+  return line;
+}
+
 // In the child: reads and translates the file, and writes to fd either
-// "KX-MODEL SOLIDS FACES ENTITIES", a line of the types it did not know and
-// the body text, or "KX-FAIL WHY". Never returns.
+// "KX-MODEL SOLIDS FACES ENTITIES NAMES", a line of the types it did not
+// know, NAMES lines naming the solids and the body text, or "KX-FAIL WHY".
+// Never returns.
 template <class Reader>
 [[noreturn]] void translate_in_child(const std::string& path, int fd) {
   std::string out;
@@ -163,15 +223,16 @@ template <class Reader>
     } else {
       ModelRead counts;
       count_file_entities(reader, counts);
-      reader.TransferRoots();
-      TopoDS_Shape shape = reader.OneShape();
+      std::vector<std::string> names;
+      TopoDS_Shape shape = transfer_named(reader, names);
       std::string fault = translation_fault(shape);
       if (!fault.empty()) throw ModelFault(fault + (counts.unknown_types.empty() ? std::string() :
                                                      " (instances of unknown types: " + counts.unknown_types + ")"));
       std::ostringstream os;
       os.precision(17);
-      os << "KX-MODEL " << counts.file_solids << ' ' << counts.file_faces << ' ' << counts.file_entities << '\n'
-         << counts.unknown_types << '\n';
+      os << "KX-MODEL " << counts.file_solids << ' ' << counts.file_faces << ' ' << counts.file_entities << ' '
+         << names.size() << '\n' << counts.unknown_types << '\n';
+      for (const std::string& name : names) os << name_line(name) << '\n';
       if (!shape.IsNull()) BRepTools::Write(shape, os, Standard_False, Standard_False, TopTools_FormatVersion_CURRENT);
       out = os.str();
       status = 0;
@@ -252,9 +313,17 @@ ModelRead read_model_in_child(const std::string& path) {
   size_t eol2 = eol == std::string::npos ? eol : text.find('\n', eol + 1);
   if (eol2 == std::string::npos) refuse_model("the kernel failed on it");
   std::istringstream head(text.substr(9, eol - 9));
-  head >> out.file_solids >> out.file_faces >> out.file_entities;
+  size_t named = 0;
+  head >> out.file_solids >> out.file_faces >> out.file_entities >> named;
   out.unknown_types = text.substr(eol + 1, eol2 - eol - 1);
-  std::string body = text.substr(eol2 + 1);
+  size_t at = eol2 + 1;
+  for (size_t i = 0; i < named; ++i) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) refuse_model("the kernel failed on it");
+    out.solid_names.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  std::string body = text.substr(at);
   out.shape = shape_from_text(body, UF_err_import_failed);
   return out;
 }
@@ -306,9 +375,18 @@ std::string dropped_entities_note(const ModelRead& read) {
 }
 
 
-// Solids become solid bodies; faces outside every solid become sheets, one
-// per shell (or per loose face).
-void add_model(Part& part, const TopoDS_Shape& model) {
+// A product's name as a body's name: the host's texts are code page 936;
+// a name it cannot hold is left off.
+void name_body(tag_t body, const std::string& utf8) {
+  if (utf8.empty()) return;
+  std::string name = utf8_to_cp936(utf8);
+  if (name.empty() || name.size() >= UF_OBJ_NAME_BUFSIZE) return;
+  session().edit(body).name = name;
+}
+
+// Solids become solid bodies, named after their products; faces outside
+// every solid become sheets, one per shell (or per loose face).
+void add_model(Part& part, const TopoDS_Shape& model, const std::vector<std::string>& solid_names) {
   TopTools_IndexedMapOfShape in_solids, in_shells;
   std::vector<TopoDS_Shape> bodies;
   for (TopExp_Explorer ex(model, TopAbs_SOLID); ex.More(); ex.Next()) {
@@ -322,7 +400,10 @@ void add_model(Part& part, const TopoDS_Shape& model) {
   for (TopExp_Explorer ex(model, TopAbs_FACE, TopAbs_SHELL); ex.More(); ex.Next())
     if (!in_solids.Contains(ex.Current()) && !in_shells.Contains(ex.Current())) bodies.push_back(ex.Current());
   if (bodies.empty()) fail(UF_err_import_failed, "the model holds no solids or faces");
-  for (auto& b : bodies) add_body(part, b);
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    tag_t body = add_body(part, bodies[i]);
+    if (i < solid_names.size()) name_body(body, solid_names[i]);
+  }
 }
 
 // The model read under the guard; a translation that drops entities is
@@ -333,7 +414,7 @@ void import_model(const std::string& path, Part& part) {
   ModelRead read = read_model_file(path, kind);
   if (read.shape.IsNull()) fail(UF_err_import_failed, "the model file holds no shapes");
   std::string note = dropped_entities_note(read);
-  add_model(part, read.shape);
+  add_model(part, read.shape, read.solid_names);
   if (!note.empty()) write_host_listing(note);
 }
 
