@@ -74,6 +74,7 @@ function(kx_write_purposes)
     DEPENDS ${manifest} ${sources} ${CMAKE_SOURCE_DIR}/scripts/command_purposes.py
     COMMENT "the commands' purposes for kxrun --list")
   add_custom_target(command_purposes ALL DEPENDS ${KX_COMMAND_DIR}/purposes.txt)
+  add_dependencies(suite command_purposes kxrun)
 endfunction()
 
 # kx_command(NAME SOURCES ... [LINKS ...] [PURPOSE TEXT])
@@ -81,9 +82,14 @@ endfunction()
 # exporting its entry points (ufusr, ufusr_ask_unload, ...). PURPOSE is the
 # line `kxrun --list` shows, where the opening comment of the command's
 # source (NAME.cpp, else the first source) does not fit it.
+# `suite`: what a shop runs (kxrun, every command and bridge and the
+# commands' purposes), without the test programs; scripts/setup.sh builds it.
+add_custom_target(suite)
+
 function(kx_command name)
   cmake_parse_arguments(A "" "PURPOSE" "SOURCES;LINKS" ${ARGN})
   kx_note_purpose(${name} "${A_SOURCES}" "${A_PURPOSE}")
+  add_dependencies(suite ${name})
   add_library(${name} MODULE ${A_SOURCES})
   set_target_properties(${name} PROPERTIES
     PREFIX "" SUFFIX ".so"
@@ -133,6 +139,7 @@ function(kx_bridge name)
     kx_use_dialog_items(${target})
     # Commands load bridges by path, so the scenario cases need them built.
     add_dependencies(scenario_binaries ${target})
+    add_dependencies(suite ${target})
   endforeach()
   kx_declare(bridge ${A_FILE} "${A_SOURCES}" "${A_LINKS}")
 endfunction()
