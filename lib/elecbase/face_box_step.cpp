@@ -60,6 +60,9 @@ typedef struct face_box_run {
      set the dialog may show values other than it holds, so nothing more is
      built from it. */
   int item_failures_at_open;
+  /* A finished block was built in this pass (OK or Apply): a workflow
+     whose face box failed must not go on to its base. */
+  int built;
   face_box_state state;
   MY_dlg_record record;
   /* The command edition's own file record, beside the working record. */
@@ -71,9 +74,9 @@ typedef struct face_box_run {
 static face_box_run s_run;
 
 /* The step's texts, read before the pick. */
-static const char *const kStepKeys[2] = {"ufusr_01:", "ufusr_02_sel_face:"};
-static char s_step_texts[2][WF_TEXT_BUFSIZE];
-static MY_lang_block s_step_block = {WF_FACE_BOX_CATALOGUE, kStepKeys, 2, s_step_texts, 0};
+static const char *const kStepKeys[3] = {"ufusr_01:", "ufusr_02_sel_face:", "create_box_07:"};
+static char s_step_texts[3][WF_TEXT_BUFSIZE];
+static MY_lang_block s_step_block = {WF_FACE_BOX_CATALOGUE, kStepKeys, 3, s_step_texts, 0};
 
 /* The dialog's texts, read when it opens: the cue, then the messages of the
    build (no faces, not touching, subtraction failed, pieces "%s %d %s"). */
@@ -119,6 +122,7 @@ static void start_run(const face_box_params *params) {
   s_run.preview = NULL_TAG;
   s_run.insert = NULL_TAG;
   s_run.applied = 0;
+  s_run.built = 0;
   s_run.params = params;
 }
 
@@ -591,6 +595,7 @@ static int create_box(int dialog_id, int final_build) {
     s_run.preview = NULL_TAG;
     return 0;
   }
+  s_run.built = 1;
   if (rod_edition()) return 1;
   free_tags(&s_run.faces, &s_run.face_count);
   s_run.preview = NULL_TAG;
@@ -899,6 +904,12 @@ int run_face_box_step(const face_box_params *params, face_box_result *result) {
   free_tags(&s_run.faces, &s_run.face_count);
   free_tags(&s_run.others, &s_run.other_count);
   result->block = s_run.preview;
+  /* OK on a block that could not be built: the steps after it (the base
+     above all) would take the insert's faces for the electrode's. */
+  if (s_run.dialog.response == UF_UI_DIALOG_OK && !s_run.built) {
+    uc1601(s_step_texts[2], 1);
+    return 0;
+  }
   return 1;
 }
 
