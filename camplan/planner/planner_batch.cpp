@@ -163,7 +163,16 @@ static void forget_electrodes(void)
   }
 }
 
-/* The visible solids but clamps and bottom blocks, at most 200 (host
+/* An electrode: a solid with the electrode record (its spark gaps or
+   counts), so the insert and other solids on the screen are not taken. */
+static int has_electrode_record(tag_t solid)
+{
+  spark_attr_record a;
+  if (!MY_read_elec_attr_record(solid, &a)) return 0;
+  return a.have_rough_space || a.have_finish_space || a.have_rough_number || a.have_finish_number;
+}
+
+/* The visible electrodes but clamps and bottom blocks, at most 200 (host
    memory); 0 when they cannot be asked. */
 int screen_solids_but_fixtures(tag_t **solids, int *count)
 {
@@ -172,7 +181,8 @@ int screen_solids_but_fixtures(tag_t **solids, int *count)
   for (int i = 0; i < *count && kept < 200; i++) {
     char v[256];
     if (read_obj_string_att_sized((*solids)[i], "IS_CLAMP", v, sizeof v) ||
-        read_obj_string_att_sized((*solids)[i], "IS_ELEC_BOT_BLOCK", v, sizeof v))
+        read_obj_string_att_sized((*solids)[i], "IS_ELEC_BOT_BLOCK", v, sizeof v) ||
+        !has_electrode_record((*solids)[i]))
       continue;
     (*solids)[kept++] = (*solids)[i];
   }
