@@ -384,7 +384,7 @@ static void set_font_option_menu(int dialog_id, callout_run *run) {
   for (int i = 0; i < count; ++i) {
     font_entry *fe = &run->fonts[run->font_count++];
     fe->font = list[i].font;
-    snprintf(fe->text, sizeof fe->text, "%s", list[i].text);
+    MY_copy_text(fe->text, sizeof fe->text, list[i].text);
     entries[run->font_count] = fe->text;
     if (strcmp(fe->text, run->state.font_name) == 0) chosen = run->font_count;
   }

@@ -41,7 +41,7 @@ int blank_set_font_option_menu(int dialog_id, const char *source, const char *it
   }
   menu->count = 0;
   char marks[3][FRAME_TEXT_BUFSIZE + 1];
-  for (int i = 0; i < 3; ++i) snprintf(marks[i], sizeof marks[i], " %s", texts[i]);
+  for (int i = 0; i < 3; ++i) snprintf(marks[i], sizeof marks[i], " %.*s", FRAME_TEXT_BUFSIZE - 1, texts[i]);
   const MY_font_list_rules rules = {{marks[0], marks[0], marks[1], marks[2]}, 1, NULL, 0};
   MY_font_list_entry *list = NULL;
   int count = MY_font_list_read(source, &rules, BLANK_FONT_MAX, &list);
