@@ -195,7 +195,7 @@ int write_tool_to_lib_c(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_
     return UF_UI_CB_CONTINUE_DIALOG;
   }
   /* the whole new file replaces the library in one step */
-  if (kx_rename(temp, TOOL_LIBREF_PATH) != 0) {
+  if (!kx_move_file(temp, TOOL_LIBREF_PATH, 1)) {
     kx_remove(temp);
     show("write_tool_to_lib_c_08:");
     return UF_UI_CB_CONTINUE_DIALOG;
