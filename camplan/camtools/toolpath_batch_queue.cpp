@@ -278,9 +278,15 @@ static int passed_over(const char *part_path, const char *record_path) {
   return 0;
 }
 
+/* The list's entry of the path, if any, goes. */
+static void forget(std::vector<seen_file> &files, const char *path) {
+  files.erase(std::remove_if(files.begin(), files.end(),
+                             [path](const seen_file &f) { return strcasecmp(f.path.c_str(), path) == 0; }),
+              files.end());
+}
+
 static void pass_over(const char *part_path, const char *record_path) {
-  for (size_t i = 0; i < s_run.passed_over.size(); ++i)
-    if (strcasecmp(s_run.passed_over[i].path.c_str(), part_path) == 0) s_run.passed_over.erase(s_run.passed_over.begin() + (long)i--);
+  forget(s_run.passed_over, part_path);
   s_run.passed_over.push_back(seen_file{part_path, stamp_of(part_path), stamp_of(record_path)});
 }
 
@@ -472,7 +478,8 @@ static void close_opened(tag_t opened) {
 static int replaceable(const char *folder, const char *path) {
   char ok_folder[PATH_SIZE + 8];
   snprintf(ok_folder, sizeof ok_folder, "%sok\\", folder);
-  if (strncasecmp(path, ok_folder, strlen(ok_folder)) == 0 && strchr(path + strlen(ok_folder), '\\') == NULL) return 1;
+  size_t n = strlen(ok_folder);
+  if (strncasecmp(path, ok_folder, n) == 0 && strchr(path + n, '\\') == NULL) return 1;
   kx_file_stamp_t now = stamp_of(path);
   for (const seen_file &f : s_run.placed)
     if (strcasecmp(f.path.c_str(), path) == 0 && same_stamp(f.stamp, now)) return 1;
@@ -493,8 +500,7 @@ static int move_home(const char *folder, const char *part_path, const char *job_
     return 0;
   }
   if (kx_move_file(part_path, e.return_path, 1)) {
-    for (size_t i = 0; i < s_run.placed.size(); ++i)
-      if (strcasecmp(s_run.placed[i].path.c_str(), e.return_path) == 0) s_run.placed.erase(s_run.placed.begin() + (long)i--);
+    forget(s_run.placed, e.return_path);
     s_run.placed.push_back(seen_file{e.return_path, stamp_of(e.return_path), kx_file_stamp_t{}});
     return 1;
   }
