@@ -549,8 +549,11 @@ static int process_entry(const char *folder, size_t index) {
     return 2;
   }
   now_text(e.end_time, sizeof e.end_time);
-  if (move_home(folder, part_path, job_path, e)) kx_remove(job_path);
-  else snprintf(e.return_path, sizeof e.return_path, "%s", part_path);  /* where the part is */
+  /* a part that stays: its row names where it is (when that fits) */
+  if (move_home(folder, part_path, job_path, e))
+    kx_remove(job_path);
+  else if (strlen(part_path) < sizeof e.return_path)
+    memcpy(e.return_path, part_path, strlen(part_path) + 1);
   e.result = result;
   e.done = 1;
   show_finished_row(e);
