@@ -508,7 +508,7 @@ static int write_workbook(check_point_book_header *header, const check_point_boo
   MY_copy_text(header->workbook_path, sizeof header->workbook_path, temporary);
   int written = excel_file(header, rows);
   MY_copy_text(header->workbook_path, sizeof header->workbook_path, path);
-  if (!written || kx_rename(temporary, path) != 0) {
+  if (!written || !kx_move_file(temporary, path, 1)) {
     kx_remove(temporary);
     char message[FRAME_PATH_BUFSIZE + 64];
     snprintf(message, sizeof message, "%s\n检测点表格不能写入!", path);

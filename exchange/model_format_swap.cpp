@@ -181,14 +181,14 @@ static tag_t convert_step_entry(const exchange_file_entry *e, const char *part_p
   base[strlen(base) - 4] = '\0';
   snprintf(aside, sizeof aside, "%s.kxold", part_path);
   int had_old = MY_file_exists(part_path);
-  if (had_old && kx_rename(part_path, aside) != 0) {
+  if (had_old && !kx_move_file(part_path, aside, 1)) {
     MY_write_listing_window("\n旧的部件文件不能移开, 没有转换.\n");
     return NULL_TAG;
   }
   int written = bind_iso_exchange_reader(base);
   if (had_old) {
     if (written) kx_remove(aside);
-    else kx_rename(aside, part_path);
+    else kx_move_file(aside, part_path, 1);
   }
   if (!written) return NULL_TAG;
   tag_t part = NULL_TAG;
@@ -301,7 +301,7 @@ static int export_shown_bodies(int run, const char *output_base, translator_log_
   char aside[EXPORT_PATH_BUFSIZE + 8], line[2 * EXPORT_PATH_BUFSIZE];
   snprintf(aside, sizeof aside, "%s.kxold", output);
   int had_old = MY_file_exists(output);
-  if (had_old && kx_rename(output, aside) != 0) {
+  if (had_old && !kx_move_file(output, aside, 1)) {
     UF_free(bodies);
     snprintf(line, sizeof line, "\n旧文件 %.500s 不能移开 (文件夹不能写?), 没有导出!\n", output);
     MY_write_listing_window(line);
@@ -317,7 +317,7 @@ static int export_shown_bodies(int run, const char *output_base, translator_log_
   int written = MY_file_exists(output);
   if (had_old) {
     if (written) kx_remove(aside);
-    else kx_rename(aside, output);
+    else kx_move_file(aside, output, 1);
   }
   if (written) return 1;
   snprintf(line, sizeof line, "\n没有写出文件: %.500s\n", output);

@@ -60,7 +60,8 @@ options:
                       no --part is given: "untitled.prt")
   --save FILE         after the commands, save the display part here (and
                       the changed component parts of an assembly under
-                      their own names)
+                      their own names); with no part displayed nothing is
+                      saved, and the transcript says so
   --picture FILE      after the commands, write a picture of the graphics
                       window: the work view with hidden lines removed, fitted
                       to what it shows (the view itself is not changed), or
@@ -666,7 +667,12 @@ int run_and_save(const Options& o, const std::string& commands_dir, const std::s
   write_output(o.sheets, "sheets", [](kx::Part& p, const std::string& f) { kx::ui::render_calls().write_sheets_pdf(p, f); });
   if (!save.empty()) {
     kx::Part* p = s.find_part(s.display_part);
-    if (!p) die(3, "no part to save");
+    if (!p) {
+      // the commands closed every part they showed (a hand-off of the part
+      // to another program, say): nothing to save, and no fault of the run
+      s.transcript.add("saved", "nothing: no part is displayed");
+      return 0;
+    }
     // An assembly's changed component parts first, under their own names, so
     // that the assembly is never saved without them.
     for (kx::Part* c : kx::modified_component_parts(*p)) {

@@ -731,7 +731,7 @@ static int write_strip_book(void) {
   SET(h->path, temporary);
   int complete = more_export_to_excel_2010(h, s_run->rows) == 1;
   SET(h->path, s_run->book_path);
-  if (!complete || kx_rename(temporary, s_run->book_path) != 0) kx_remove(temporary);
+  if (!complete || !kx_move_file(temporary, s_run->book_path, 1)) kx_remove(temporary);
   return 1;
 }
 

@@ -782,7 +782,7 @@ static int write_book(const char *template_path, const char *target, const char 
   SET(h->path, temporary);
   int complete = export_to_excel_2010(h, s_run->first) == 1;
   SET(h->path, target);
-  if (!complete || kx_rename(temporary, target) != 0) kx_remove(temporary);
+  if (!complete || !kx_move_file(temporary, target, 1)) kx_remove(temporary);
   return 1;
 }
 

@@ -43,31 +43,44 @@ void batch_time_text(int hour, int minute, int second, char *out, size_t size) {
 }
 
 int batch_part_base_name(const char *file_name, char *base, size_t size) {
-  if (strstr(file_name, ".prt") == NULL && strstr(file_name, ".PRT") == NULL) return 0;
-  const char *dot = strchr(file_name, '.');
+  const char *dot = strrchr(file_name, '.');
+  if (dot == NULL || (strcmp(dot, ".prt") != 0 && strcmp(dot, ".PRT") != 0)) return 0;
   size_t n = (size_t)(dot - file_name);
-  /* a name starting with its point gives no part name: the job's files
-     would be ".prt" and ".temp" */
-  if (n == 0) return 0;
-  if (n >= size) n = size - 1;
+  /* a name starting with a point is none the queue takes (".prt" would
+     leave the job's files nameless) */
+  if (n == 0 || file_name[0] == '.' || n >= size) return 0;
   memcpy(base, file_name, n);
   base[n] = '\0';
   return 1;
 }
 
 int batch_job_file_matches(const char *file_name, const char *base) {
-  if (strstr(file_name, ".temp") == NULL && strstr(file_name, ".TEMP") == NULL) return 0;
-  const char *dot = strchr(file_name, '.');
+  const char *dot = strrchr(file_name, '.');
+  if (dot == NULL || (strcmp(dot, ".temp") != 0 && strcmp(dot, ".TEMP") != 0)) return 0;
   size_t n = (size_t)(dot - file_name);
   return strlen(base) == n && strncasecmp(file_name, base, n) == 0;
 }
 
-int batch_return_path_acceptable(const char *path, const char *part_name) {
-  if (strstr(path, "..") != NULL) return 0;
-  const char *cut = strrchr(path, '\\');
-  if (cut == NULL || cut == path) return 0;
-  /* a drive and a folder: "X:\..." */
-  if (!(path[0] != '\0' && path[1] == ':' && path[2] == '\\')) return 0;
+/* 1 when no part of the path between its backslashes is empty, "." or
+   "..", which Windows would take as a step up or nothing. */
+static int plain_parts(const char *rest) {
+  const char *part = rest;
+  for (;;) {
+    const char *end = strchr(part, '\\');
+    size_t n = end != NULL ? (size_t)(end - part) : strlen(part);
+    if (n == 0 || (part[0] == '.' && (n == 1 || (n == 2 && part[1] == '.')))) return 0;
+    if (end == NULL) return 1;
+    part = end + 1;
+  }
+}
+
+int batch_return_path_acceptable(const char *path, const char *part_name, const char *queue_folder) {
+  size_t n = strlen(queue_folder);
+  if (n == 0 || strncasecmp(path, queue_folder, n) != 0 || path[n] != '\\') return 0;
+  const char *rest = path + n + 1;
+  const char *cut = strrchr(rest, '\\');
+  /* the queue folder itself holds the waiting parts: a subfolder only */
+  if (cut == NULL || !plain_parts(rest)) return 0;
   char expected[BATCH_TEXT_SIZE + 8];
   snprintf(expected, sizeof expected, "%s.prt", part_name);
   return strcasecmp(cut + 1, expected) == 0;

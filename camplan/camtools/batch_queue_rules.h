@@ -44,18 +44,21 @@ size_t batch_status_encode(const batch_queue_entry *const *waiting, int waiting_
 /* "H:M:S" with only the second padded to two digits (9:5:07). */
 void batch_time_text(int hour, int minute, int second, char *out, size_t size);
 
-/* The base name of a queued part file: the name up to its first point;
-   1 when the name holds ".prt" or ".PRT" (those spellings only) and that
-   base is not empty. */
+/* The name of a queued part file: the file name without its extension,
+   every other point kept (M2026.E1.prt is M2026.E1). 1 when the extension
+   is ".prt" or ".PRT" (those spellings only) and the name before it is
+   neither empty nor starts with a point. */
 int batch_part_base_name(const char *file_name, char *base, size_t size);
-/* 1 when a job-record file name holds ".temp" or ".TEMP" and its base name
-   equals base without regard to case. */
+/* 1 when a job-record file is base + ".temp" or ".TEMP", the base compared
+   without regard to case. */
 int batch_job_file_matches(const char *file_name, const char *base);
 
-/* 1 when a return path may be used for the job: a full path whose file is
-   <part_name>.prt (any case), with no ".." part. Whether its folder exists
-   is the caller's test. */
-int batch_return_path_acceptable(const char *path, const char *part_name);
+/* 1 when a job's return path may be used: a full path below the queue
+   folder (given without its trailing backslash, compared without regard to
+   case) in one of its subfolders, with no empty, "." or ".." part, whose
+   file is <part_name>.prt (any case). Whether that folder exists, and what
+   is already there, are the caller's tests. */
+int batch_return_path_acceptable(const char *path, const char *part_name, const char *queue_folder);
 
 KX_END_C
 

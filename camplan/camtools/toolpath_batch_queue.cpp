@@ -13,6 +13,14 @@
    a popup that deletes the chosen waiting rows. A keyboard tap stops a
    run: A, G or F4 end a loop run; every second S writes the stop file.
 
+   Outside files are taken with care: a job record must be whole and name
+   its own part, and its return path must lie below the queue folder; a
+   finished part never replaces a file the queue did not put there (it
+   stays in the queue folder then, with its record). A job the scan refuses,
+   or a part left in the folder, is listed once and not queued again until
+   its files change. A run that stops closes the part it opened, unsaved,
+   so that the next Start takes it again.
+
    Entry points: ufusr, ufusr_ask_unload (1, the frame's).
    Reads and writes D:\kx_conf\temp\toolpath_batch_queue_disp.dat. */
 #define UF_CALL_SOURCE "back_info_dlg"
@@ -98,12 +106,23 @@ static const struct {
                 {"开始时间", KX_ALIGN_CENTRE, 75}, {"结束时间", KX_ALIGN_CENTRE, 75}, {"返回路径", KX_ALIGN_LEFT, 500}};
 enum { COL_NAME = 0, COL_USER = 1, COL_STATUS = 2, COL_START = 3, COL_END = 4, COL_RETURN = 5 };
 
+/* A file as the queue last saw it: a part file the scan passes over (its
+   job record refused, or the part left in the folder), with the stamps of
+   the part and its record; or a file the queue moved to a return path. */
+struct seen_file {
+  std::string path;
+  kx_file_stamp_t stamp;
+  kx_file_stamp_t record_stamp;
+};
+
 /* One run of the command, made afresh by the entry. The window's members:
    the running flag, whether the ok folder exists, and the two lists
    (waiting: front is the next to process, a row of list 2000 each in the
    same order; finished: front is the most recent), the display part to go
    back to; then the window, the keyboard tap, whether Close hid the window,
-   and the S counter (every second S writes the stop file). */
+   and the S counter (every second S writes the stop file); last what the
+   queue remembers of files: parts it passes over, the files it moved home,
+   and the loaded parts with changes it has reported. */
 struct batch_queue_run {
   int running = 0;
   int ok_folder_made = 0;
@@ -114,6 +133,9 @@ struct batch_queue_run {
   HANDLE key_tap = NULL;
   int closed = 0;
   int s_counter = 1;
+  std::vector<seen_file> passed_over;
+  std::vector<seen_file> placed;
+  std::vector<std::string> reported_open;
 };
 static batch_queue_run s_run;
 
@@ -186,48 +208,111 @@ static int waiting_has(const char *name) {
   return 0;
 }
 
-/* The job record beside the part, or 0. */
-static int find_job_record(const char *folder, const char *base, background_job_record *rec) {
+static kx_file_stamp_t stamp_of(const char *path) {
+  kx_file_stamp_t stamp;
+  memset(&stamp, 0, sizeof stamp);
+  kx_file_stamp(path, &stamp);
+  return stamp;
+}
+
+static int same_stamp(const kx_file_stamp_t &a, const kx_file_stamp_t &b) { return memcmp(&a, &b, sizeof a) == 0; }
+
+/* The job record beside the part: BACKGROUND_JOB_... ; a record whose part
+   name is not the part's is damaged too. record_path names the file found
+   ("" when none). */
+static int find_job_record(const char *folder, const char *base, background_job_record *rec, char *record_path,
+                           size_t size) {
+  record_path[0] = '\0';
+  memset(rec, 0, sizeof *rec);
   char pattern[PATH_SIZE + 8];
   snprintf(pattern, sizeof pattern, "%s\\*.*", folder);
   WIN32_FIND_DATAA f;
   HANDLE search = FindFirstFileA(pattern, &f);
-  if (search == INVALID_HANDLE_VALUE) return 0;
-  int read = 0;
+  if (search == INVALID_HANDLE_VALUE) return BACKGROUND_JOB_MISSING;
+  int read = BACKGROUND_JOB_MISSING;
   do {
     if (!listable(f) || !batch_job_file_matches(f.cFileName, base)) continue;
-    char path[PATH_SIZE + MAX_PATH + 2];
-    snprintf(path, sizeof path, "%s\\%s", folder, f.cFileName);
-    read = background_job_record_read(path, rec);
+    snprintf(record_path, size, "%s\\%s", folder, f.cFileName);
+    read = background_job_record_load(record_path, rec);
+    if (read == BACKGROUND_JOB_SOUND && strcasecmp(rec->part_name, base) != 0) read = BACKGROUND_JOB_DAMAGED;
     break;
   } while (FindNextFileA(search, &f));
   FindClose(search);
   return read;
 }
 
-/* The job's return path: the record's when it names this part's .prt in
-   an existing folder, else the queue's ok folder (with a listing line when
-   a record's path was refused). 0 when the ok folder's path does not fit
-   a job's text. */
+/* The job's return path: the record's when it lies below the queue folder,
+   names this part's .prt and its folder exists; else the queue's ok folder
+   (with a listing line when a record's path was refused). 0 when the ok
+   folder's path does not fit a job's text. */
 static int choose_return_path(const char *folder, const char *file_name, const background_job_record *rec,
-                               int have_record, batch_queue_entry *e) {
+                              int have_record, batch_queue_entry *e) {
   if (have_record && rec->return_path[0] != '\0') {
     char parent[BATCH_TEXT_SIZE];
     snprintf(parent, sizeof parent, "%s", rec->return_path);
     char *cut = strrchr(parent, '\\');
     if (cut != NULL) *cut = '\0';
-    if (batch_return_path_acceptable(rec->return_path, e->part_name) && is_folder(parent)) {
+    if (batch_return_path_acceptable(rec->return_path, e->part_name, folder) && is_folder(parent)) {
       snprintf(e->return_path, sizeof e->return_path, "%s", rec->return_path);
       return 1;
     }
-    char line[BATCH_TEXT_SIZE * 3];
-    snprintf(line, sizeof line, "\n%s 的返回路径 %s 不可用, 改为返回到 ok 目录.", e->part_name, rec->return_path);
+    char line[BATCH_TEXT_SIZE * 3 + PATH_SIZE];
+    snprintf(line, sizeof line, "\n%s 的返回路径 %s 不在计算目录 %s 的子目录中或不可用, 改为返回到 ok 目录.",
+             e->part_name, rec->return_path, folder);
     write_listing_text(line);
   }
   char path[PATH_SIZE + MAX_PATH + 8];
   snprintf(path, sizeof path, "%s\\ok\\%s", folder, file_name);
   if (strlen(path) >= sizeof e->return_path) return 0;
   memcpy(e->return_path, path, strlen(path) + 1);
+  return 1;
+}
+
+/* 1 when the part file (with its record) is one the queue passes over and
+   neither has changed since. */
+static int passed_over(const char *part_path, const char *record_path) {
+  kx_file_stamp_t part = stamp_of(part_path), record = stamp_of(record_path);
+  for (const seen_file &f : s_run.passed_over)
+    if (strcasecmp(f.path.c_str(), part_path) == 0 && same_stamp(f.stamp, part) && same_stamp(f.record_stamp, record))
+      return 1;
+  return 0;
+}
+
+/* The list's entry of the path, if any, goes. */
+static void forget(std::vector<seen_file> &files, const char *path) {
+  files.erase(std::remove_if(files.begin(), files.end(),
+                             [path](const seen_file &f) { return strcasecmp(f.path.c_str(), path) == 0; }),
+              files.end());
+}
+
+static void pass_over(const char *part_path, const char *record_path) {
+  forget(s_run.passed_over, part_path);
+  s_run.passed_over.push_back(seen_file{part_path, stamp_of(part_path), stamp_of(record_path)});
+}
+
+/* The waiting entry of a part file, from its job record; 0 after a listing
+   line when the record is damaged or the return path does not fit. */
+static int make_entry(const char *folder, const char *file_name, const char *base, batch_queue_entry *e) {
+  memset(e, 0, sizeof *e);
+  background_job_record rec;
+  char record_path[PATH_SIZE + MAX_PATH + 2];
+  int read = find_job_record(folder, base, &rec, record_path, sizeof record_path);
+  char line[PATH_SIZE * 2 + MAX_PATH + 128];
+  if (read == BACKGROUND_JOB_DAMAGED) {
+    snprintf(line, sizeof line, "\n%s: 任务记录已损坏 (不是 772 字节, 文字没有结束或零件名不是 %s), 此零件没有加入等待处理区.",
+             record_path, base);
+    write_listing_text(line);
+    return 0;
+  }
+  int have = read == BACKGROUND_JOB_SOUND;
+  e->job_status = have ? rec.status : 1;
+  snprintf(e->part_name, sizeof e->part_name, "%s", base);
+  snprintf(e->user_name, sizeof e->user_name, "%s", have ? rec.user_name : "无");
+  if (!choose_return_path(folder, file_name, &rec, have, e)) {
+    snprintf(line, sizeof line, "\n%s\\%s: 返回路径超过 255 个字符, 没有加入等待处理区.", folder, file_name);
+    write_listing_text(line);
+    return 0;
+  }
   return 1;
 }
 
@@ -259,17 +344,13 @@ static int scan_queue_folder(void) {
     char base[BATCH_TEXT_SIZE];
     if (!listable(found) || !batch_part_base_name(found.cFileName, base, sizeof base)) continue;
     if (waiting_has(base)) continue;
+    char part_path[PATH_SIZE + MAX_PATH + 2], record_path[PATH_SIZE + MAX_PATH + 8];
+    snprintf(part_path, sizeof part_path, "%s\\%s", folder, found.cFileName);
+    snprintf(record_path, sizeof record_path, "%s\\%s.temp", folder, base);
+    if (passed_over(part_path, record_path)) continue;
     batch_queue_entry e;
-    memset(&e, 0, sizeof e);
-    background_job_record rec;
-    int have = find_job_record(folder, base, &rec);
-    e.job_status = have ? rec.status : 1;
-    snprintf(e.part_name, sizeof e.part_name, "%s", have && rec.part_name[0] ? rec.part_name : base);
-    snprintf(e.user_name, sizeof e.user_name, "%s", have ? rec.user_name : "无");
-    if (!choose_return_path(folder, found.cFileName, &rec, have, &e)) {
-      char line[PATH_SIZE + MAX_PATH + 64];
-      snprintf(line, sizeof line, "\n%s\\%s: 返回路径超过 255 个字符, 没有加入等待处理区.", folder, found.cFileName);
-      write_listing_text(line);
+    if (!make_entry(folder, found.cFileName, base, &e)) {
+      pass_over(part_path, record_path);
       continue;
     }
     s_run.waiting.push_back(e);
@@ -354,10 +435,13 @@ static int calculate_part(const char *part_path, const batch_queue_entry &e, tag
   int code = UF_PART_open(part_path, opened, &status);
   UF_PART_free_load_status(&status);
   if (code != 0 || *opened == NULL_TAG) {
-    char line[PATH_SIZE + 200];
+    char line[PATH_SIZE + 400], reason[133] = "";
+    if (code == 0 || UF_get_fail_message(code, reason) != 0) snprintf(reason, sizeof reason, "%d", code);
+    /* the system's text, then what the host found */
     snprintf(line, sizeof line,
-             "\n%s.prt 文件有易常, 无法打开, 可能是高版本UG保存的原因, 请偿试在高版本的UG下运行后台计算功能!",
-             e.part_name);
+             "\n%s.prt 文件有易常, 无法打开, 可能是高版本UG保存的原因, 请偿试在高版本的UG下运行后台计算功能!"
+             "\n    %s: %s",
+             e.part_name, part_path, reason);
     write_listing_text(line);
     *opened = NULL_TAG;
     return BATCH_NOT_CALCULATED;
@@ -389,13 +473,49 @@ static void close_opened(tag_t opened) {
   if (opened != NULL_TAG && opened != s_run.saved_display) UF_CALL(UF_PART_close(opened, 1, UF_PART_close_mode_unload));
 }
 
-/* The part file moves to its return path in one rename, replacing what is
-   there; a failed move is reported. */
-static void move_home(const char *part_path, const batch_queue_entry &e) {
-  if (kx_move_file(part_path, e.return_path, 1)) return;
-  char line[PATH_SIZE * 2 + 64];
+/* 1 when the file at a return path may be replaced: one this queue moved
+   there (and nobody changed since), or one in the queue's own ok folder. */
+static int replaceable(const char *folder, const char *path) {
+  char ok_folder[PATH_SIZE + 8];
+  snprintf(ok_folder, sizeof ok_folder, "%sok\\", folder);
+  size_t n = strlen(ok_folder);
+  if (strncasecmp(path, ok_folder, n) == 0 && strchr(path + n, '\\') == NULL) return 1;
+  kx_file_stamp_t now = stamp_of(path);
+  for (const seen_file &f : s_run.placed)
+    if (strcasecmp(f.path.c_str(), path) == 0 && same_stamp(f.stamp, now)) return 1;
+  return 0;
+}
+
+/* The part file moves to its return path in one rename. A file there that
+   the queue did not put there stays: the part stays in the queue folder
+   with its job record, listed, and is not queued again until it changes.
+   1 when the part left the queue folder (its record goes then); 0 when it
+   stays, and its row and status record then name where it is. */
+static int move_home(const char *folder, const char *part_path, const char *job_path, const batch_queue_entry &e) {
+  char line[PATH_SIZE * 3 + 128];
+  if (kx_access(e.return_path, 0) == 0 && !replaceable(folder, e.return_path)) {
+    snprintf(line, sizeof line, "\n返回路径 %s 已有文件, 不能覆盖; %s 留在计算目录中.", e.return_path, part_path);
+    write_listing_text(line);
+    pass_over(part_path, job_path);
+    return 0;
+  }
+  if (kx_move_file(part_path, e.return_path, 1)) {
+    forget(s_run.placed, e.return_path);
+    s_run.placed.push_back(seen_file{e.return_path, stamp_of(e.return_path), kx_file_stamp_t{}});
+    return 1;
+  }
   snprintf(line, sizeof line, "\n%s 无法移动到 %s.", part_path, e.return_path);
   write_listing_text(line);
+  if (kx_access(part_path, 0) != 0) return 1;
+  pass_over(part_path, job_path);
+  return 0;
+}
+
+/* A waiting row as it is: no status, no times. */
+static void show_row_waiting(int row) {
+  if (row >= kx_list_row_count(s_run.window, WAITING_LIST)) return;
+  kx_list_set_cell(s_run.window, WAITING_LIST, row, COL_STATUS, "");
+  kx_list_set_cell(s_run.window, WAITING_LIST, row, COL_START, "");
 }
 
 /* Processes the waiting entry at index. 2 when a stop was asked; 0 when
@@ -420,11 +540,20 @@ static int process_entry(const char *folder, size_t index) {
   }
   tag_t opened = NULL_TAG;
   int result = calculate_part(part_path, e, &opened);
-  if (result < 0) return 2;
   close_opened(opened);
+  if (result < 0) {
+    /* stopped: the part the queue opened goes unsaved, and the job waits
+       as it did for the next Start */
+    s_run.waiting[index].start_time[0] = '\0';
+    show_row_waiting(row);
+    return 2;
+  }
   now_text(e.end_time, sizeof e.end_time);
-  move_home(part_path, e);
-  kx_remove(job_path);
+  /* a part that stays: its row names where it is (when that fits) */
+  if (move_home(folder, part_path, job_path, e))
+    kx_remove(job_path);
+  else if (strlen(part_path) < sizeof e.return_path)
+    memcpy(e.return_path, part_path, strlen(part_path) + 1);
   e.result = result;
   e.done = 1;
   show_finished_row(e);
@@ -445,12 +574,18 @@ static std::vector<int> close_loaded_parts(const char *folder) {
     tag_t part = UF_PART_ask_part_tag(path);
     if (part == NULL_TAG) continue;
     if (UF_PART_is_modified(part)) {
-      char line[PATH_SIZE + 100];
-      snprintf(line, sizeof line, "\n%s 已经打开并且有没有保存的修改, 此零件留在等待处理区.", path);
-      write_listing_text(line);
+      /* someone else's changes: listed once while they stay */
+      if (std::find(s_run.reported_open.begin(), s_run.reported_open.end(), path) == s_run.reported_open.end()) {
+        char line[PATH_SIZE + 100];
+        snprintf(line, sizeof line, "\n%s 已经打开并且有没有保存的修改, 此零件留在等待处理区.", path);
+        write_listing_text(line);
+        s_run.reported_open.push_back(path);
+      }
       kept[i] = 1;
       continue;
     }
+    s_run.reported_open.erase(std::remove(s_run.reported_open.begin(), s_run.reported_open.end(), path),
+                              s_run.reported_open.end());
     if (part == s_run.saved_display) {
       s_run.saved_display = UF_PART_is_loaded(PLACEHOLDER) ? UF_PART_ask_part_tag(PLACEHOLDER) : NULL_TAG;
       if (s_run.saved_display != NULL_TAG) UF_CALL(UF_PART_set_display_part(s_run.saved_display));
@@ -505,7 +640,7 @@ static int process_next_queued_part(void) {
   return 1;
 }
 
-static void start_batch(void) {
+static void run_batch(void) {
   s_run.running = 1;
   kx_remove(STOP_FILE);
   kx_list_set_cell(s_run.window, WAITING_LIST, 0, COL_STATUS, "计算中");
@@ -526,6 +661,13 @@ static void start_batch(void) {
     scan_queue_folder();
     Sleep(500);
   }
+}
+
+/* Start; once the run ends every row left in list 2000 is a job still
+   waiting, and shows so. */
+static void start_batch(void) {
+  run_batch();
+  for (int row = 0; row < kx_list_row_count(s_run.window, WAITING_LIST); ++row) show_row_waiting(row);
 }
 
 /* The chosen waiting rows go, highest first, with their part and job

@@ -269,7 +269,9 @@ static int edit_old_tool_c(int dialog_id, MY_dialog *, UF_STYLER_item_value_type
   if (tools.empty())
     show("edit_old_tool_c_02:");
   else if ((tools.size() == 1 || confirm_many_tools(tools)) && get_tool_param_from_dlg_ite(dialog_id, &rec))
-    for (tag_t t : tools) update_part_tool_from_rec(t, &rec);
+    /* a faulty holder text stops before the first tool is touched */
+    for (tag_t t : tools)
+      if (!update_part_tool_from_rec(t, &rec)) break;
   camutil_action_end(&action);
   return UF_UI_CB_CONTINUE_DIALOG;
 }

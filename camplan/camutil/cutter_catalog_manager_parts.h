@@ -103,7 +103,9 @@ int write_tool_to_lib_c(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_
    after a message. */
 int with_tool_struct_data_create_too(const tool_libref_rec *r, tag_t *made);
 
-void update_part_tool_from_rec(tag_t tool, const tool_libref_rec *r);
+/* Updates the tool from the record; 0 after the holder reader's message,
+   the tool unchanged, when the record's holder text does not parse. */
+int update_part_tool_from_rec(tag_t tool, const tool_libref_rec *r);
 
 std::vector<tag_t> tools_of_nodes(const tag_t *nodes, int count);
 

@@ -199,10 +199,12 @@ static int same_sections(tag_t tool, const holder_section *parsed) {
   return i == n;
 }
 
-void update_part_tool_from_rec(tag_t tool, const tool_libref_rec *r) {
-  set_tool_parameters(tool, r, 1);
+/* A holder text that does not parse leaves the tool as it was: its
+   sections would otherwise go while its holder_name named the holder. */
+int update_part_tool_from_rec(tag_t tool, const tool_libref_rec *r) {
   holder_section *sections = NULL;
-  holder_sections_of(r, &sections);
+  if (!holder_sections_of(r, &sections)) return 0;
+  set_tool_parameters(tool, r, 1);
   if (!same_sections(tool, sections)) {
     replace_holder_sections(tool, sections);
     /* the tool is rebuilt with its new sections */
@@ -212,6 +214,7 @@ void update_part_tool_from_rec(tag_t tool, const tool_libref_rec *r) {
   free_holder_sections(&sections);
   write_tool_attributes(tool, r);
   UF_CALL(UF_UI_ONT_refresh());
+  return 1;
 }
 
 /* ---- selections ---- */

@@ -93,15 +93,28 @@ static int library_row(const tool_libref_rec *rec, const std::string &previous, 
   return 1;
 }
 
-/* Copies the library into a temporary file with the new row at its place;
-   1 when the row was placed and the copy is whole. */
-static int copy_library_with_row(FILE *in, FILE *out, const char *key, const tool_libref_rec *rec,
-                                 const tool_libref_rec *anchor, int after_selected) {
+/* How the copy of the library went. */
+enum copy_result {
+  COPY_PLACED,     /* the row is in, the copy whole */
+  COPY_FAILED,     /* a cell or a write failed (a cell has shown its message) */
+  COPY_NO_ANCHOR,  /* the picked row is not in the section */
+  COPY_NO_SECTION, /* the section key is not in the file */
+  COPY_DAMAGED     /* the section runs into the next key or the file's end: no "EOF" */
+};
+
+/* Copies the library into a temporary file with the new row at its place.
+   The section ends at its "EOF"; a section that meets the next section's
+   key or the end of the file first has lost its end, and nothing is
+   placed, so that a row never lands in another library. */
+static copy_result copy_library_with_row(FILE *in, FILE *out, const char *key, const tool_libref_rec *rec,
+                                         const tool_libref_rec *anchor, int after_selected) {
   std::string line, previous;
-  int in_section = 0, section_line = 0, has_kind = 0, header_seen = 0, placed = 0, insert_next = 0;
+  int in_section = 0, section_line = 0, has_kind = 0, header_seen = 0, placed = 0, insert_next = 0, found = 0;
+  int closed = 0;
   char buf[LINE_BUFSIZE];
   while (fgets(buf, sizeof buf, in)) {
     line = buf;
+    if (in_section && MY_libref_section_key_line(buf)) return COPY_DAMAGED;
     int insert_here = 0;
     if (in_section && !placed) {
       ++section_line;
@@ -111,14 +124,14 @@ static int copy_library_with_row(FILE *in, FILE *out, const char *key, const too
     }
     if (insert_here) {
       std::string row;
-      if (!library_row(rec, previous, has_kind, row)) return 0;
-      if (fputs(row.c_str(), out) < 0) return 0;
+      if (!library_row(rec, previous, has_kind, row)) return COPY_FAILED;
+      if (fputs(row.c_str(), out) < 0) return COPY_FAILED;
       placed = 1;
       insert_next = 0;
     }
-    if (fputs(buf, out) < 0) return 0;
-    if (!in_section && line.find(key) != std::string::npos && !placed) {
-      in_section = 1;
+    if (fputs(buf, out) < 0) return COPY_FAILED;
+    if (!in_section && !found && line.find(key) != std::string::npos) {
+      in_section = found = 1;
       section_line = 0;
     } else if (in_section) {
       if (!header_seen && line.find("序号") != std::string::npos) {
@@ -130,11 +143,17 @@ static int copy_library_with_row(FILE *in, FILE *out, const char *key, const too
         if (upper.find(anchor->tool_name) != std::string::npos && same_ignoring_case(second_cell(line), anchor->tool_name))
           insert_next = 1;
       }
-      if (line.find("EOF") != std::string::npos) in_section = 0;
+      if (line.find("EOF") != std::string::npos) {
+        in_section = 0;
+        closed = 1;
+      }
     }
     previous = line;
   }
-  return placed && !ferror(in);
+  if (ferror(in)) return COPY_FAILED;
+  if (!found) return COPY_NO_SECTION;
+  if (!closed) return COPY_DAMAGED;
+  return placed ? COPY_PLACED : COPY_NO_ANCHOR;
 }
 
 /* A temporary file name of this run beside the library. */
@@ -184,18 +203,21 @@ int write_tool_to_lib_c(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_
     show("write_tool_to_lib_c_06:");
     return UF_UI_CB_CONTINUE_DIALOG;
   }
-  int copied = copy_library_with_row(in, out, key, &rec, use_anchor ? &anchor : NULL, after_selected);
+  copy_result copied = copy_library_with_row(in, out, key, &rec, use_anchor ? &anchor : NULL, after_selected);
   fclose(in);
   int closed = fclose(out) == 0;
-  if (!copied || !closed) {
+  if (copied != COPY_PLACED || !closed) {
     kx_remove(temp);
-    /* a cell that cannot be built has shown its message; a lost anchor row
-       says so, and the library stays as it was */
-    if (use_anchor && closed) show("write_tool_to_lib_c_07:");
+    /* a cell that cannot be built has shown its message; the others say
+       why, and the library stays as it was */
+    if (copied == COPY_NO_ANCHOR) show("write_tool_to_lib_c_07:");
+    if (copied == COPY_NO_SECTION) show("write_tool_to_lib_c_10:");
+    if (copied == COPY_DAMAGED) show("write_tool_to_lib_c_09:");
+    if (copied == COPY_PLACED) show("write_tool_to_lib_c_08:");
     return UF_UI_CB_CONTINUE_DIALOG;
   }
   /* the whole new file replaces the library in one step */
-  if (kx_rename(temp, TOOL_LIBREF_PATH) != 0) {
+  if (!kx_move_file(temp, TOOL_LIBREF_PATH, 1)) {
     kx_remove(temp);
     show("write_tool_to_lib_c_08:");
     return UF_UI_CB_CONTINUE_DIALOG;

@@ -106,19 +106,39 @@ static int series_name_taken(const std::string &name) {
   }
 }
 
-/* name, or name with "_1", "_2" ... while that is taken. */
+/* The names a run will give, in upper case (names are matched without
+   regard to case): taken as soon as they are planned. */
+typedef std::vector<std::string> planned_names;
+
+static std::string upper_text(const std::string &name) {
+  std::string up = name;
+  for (char &c : up)
+    if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
+  return up;
+}
+
+static int name_planned(const planned_names &planned, const std::string &name) {
+  std::string up = upper_text(name);
+  for (const std::string &p : planned)
+    if (p == up) return 1;
+  return 0;
+}
+
+/* name, or name with "_1", "_2" ... while the part or the plan has it; the
+   name found joins the plan. */
 static std::string free_name(const char *plain, const char *numbered, const std::string &a, const std::string &b,
-                             const std::string &c) {
+                             const std::string &c, planned_names &planned) {
   std::string name = format_text(plain, a, b, c, 0);
-  for (int k = 1; series_name_taken(name); ++k) name = format_text(numbered, a, b, c, k);
+  for (int k = 1; series_name_taken(name) || name_planned(planned, name); ++k) name = format_text(numbered, a, b, c, k);
+  planned.push_back(upper_text(name));
   return name;
 }
 
 /* The name of a step group or copy: the "-" goes before a 0 of a step that
    is not the last. */
-static std::string step_name(const std::string &head, const std::string &stock_text, int dash) {
-  return dash ? free_name("%s%s-%s", "%s%s-%s_%d", head, s_state.prefix, stock_text)
-              : free_name("%s%s%s", "%s%s%s_%d", head, s_state.prefix, stock_text);
+static std::string step_name(const std::string &head, const std::string &stock_text, int dash, planned_names &planned) {
+  return dash ? free_name("%s%s-%s", "%s%s-%s_%d", head, s_state.prefix, stock_text, planned)
+              : free_name("%s%s%s", "%s%s%s_%d", head, s_state.prefix, stock_text, planned);
 }
 
 static tag_t new_program_group(const char *type, const char *subtype, const std::string &name, tag_t parent) {
@@ -236,7 +256,10 @@ static void copy_tool_data(tag_t source, tag_t tool, double corner) {
 /* The tool that carries the operation at a stock beyond the source tool's
    corner radius: one of the base name with that diameter and radius, else a
    new one under the next free running number. */
-static int substitute_stock_tool(tag_t source, tag_t oper, double stock) {
+/* The tool of the base name that fits the stock (the source's diameter,
+   the stock as corner radius), or NULL_TAG; *new_name is the name a new
+   one gets: the base, or the base with the next free running number. */
+static tag_t stock_tool_of(tag_t source, double stock, std::string *new_name) {
   std::string name = name_of(source);
   size_t r = name.rfind('R');
   char radius[256];
@@ -244,14 +267,25 @@ static int substitute_stock_tool(tag_t source, tag_t oper, double stock) {
   std::string base = (r == std::string::npos ? name : name.substr(0, r)) + "R" + radius;
   double dia = tool_real(source, UF_PARAM_TL_DIAMETER);
   for (tag_t t : tools_named(base))
-    if (tool_real(t, UF_PARAM_TL_DIAMETER) == dia && tool_real(t, UF_PARAM_TL_COR1_RAD) == fabs(stock))
-      return move_to_tool(oper, t);
-  std::string new_name = base;
-  for (int k = 1; !tools_named(new_name).empty(); ++k) new_name = base + "_" + std::to_string(k);
+    if (tool_real(t, UF_PARAM_TL_DIAMETER) == dia && tool_real(t, UF_PARAM_TL_COR1_RAD) == fabs(stock)) return t;
+  *new_name = base;
+  for (int k = 1; !tools_named(*new_name).empty(); ++k) *new_name = base + "_" + std::to_string(k);
+  return NULL_TAG;
+}
+
+static void show_long_name(const char *what, const std::string &name) {
+  char text[600];
+  snprintf(text, sizeof text, "新的%s名称(%s)的字符长度大于UG限制的最大长度(%d个字符), 没有做配数, 请修改原名称或前缀. ",
+           what, name.c_str(), NAME_MAX_BYTES);
+  MY_show_message(text);
+}
+
+static int substitute_stock_tool(tag_t source, tag_t oper, double stock) {
+  std::string new_name;
+  tag_t fitting = stock_tool_of(source, stock, &new_name);
+  if (fitting != NULL_TAG) return move_to_tool(oper, fitting);
   if (new_name.size() > NAME_MAX_BYTES) {
-    char text[300];
-    snprintf(text, sizeof text, "新的刀具名称(%s)的字符长度大于UG限制的最大长度(%d个字符)!", new_name.c_str(), NAME_MAX_BYTES);
-    MY_show_message(text);
+    show_long_name("刀具", new_name);
     return 0;
   }
   tag_t setup = NULL_TAG, root = NULL_TAG;
@@ -274,6 +308,15 @@ static int substitute_stock_tool(tag_t source, tag_t oper, double stock) {
   UF_CALL(UF_OBJ_set_name(tool, new_name.c_str()));
   copy_tool_data(source, tool, fabs(stock));
   return move_to_tool(oper, tool);
+}
+
+/* 1 when an operation of the subtype at the stock needs a tool of its own:
+   a negative stock beyond the tool's corner radius. */
+static int needs_stock_tool(int subtype, tag_t tool, double stock) {
+  if (subtype != UF_mach_fixed_contour_subtype && subtype != UF_mach_cavity_mill_subtype &&
+      subtype != UF_mach_zlevel_subtype && subtype != UF_mach_plunge_mill_subtype)
+    return 0;
+  return tool != NULL_TAG && stock < 0 && fabs(stock) > tool_real(tool, UF_PARAM_TL_COR1_RAD);
 }
 
 /* The copy's part stock; a stock beyond the tool's corner radius first gets
@@ -420,23 +463,79 @@ static int program_type(std::string &type, std::string &subtype) {
   return 1;
 }
 
-/* The copies of one source in a new series group; 0 when the run stops. */
-static int make_series(const series_source_node &node, tag_t root, const std::string &type, const std::string &subtype,
-                       int steps, std::vector<tag_t> &generate) {
-  std::string series = node.name + "_" + s_state.prefix;
-  for (int k = 1; series_name_taken(series); ++k) series = node.name + "_" + s_state.prefix + "_" + std::to_string(k);
-  tag_t series_group = new_program_group(type.c_str(), subtype.c_str(), series, root);
-  if (series_group == NULL_TAG) return 0;
+/* The names one source's series will give, worked out before anything is
+   made: the series group, then per step its group and the copies. */
+struct series_step_plan {
+  double stock;
+  std::string stock_text;
+  std::string group;
+  std::vector<std::string> copies;
+};
+struct series_plan {
+  std::string series;
+  std::vector<series_step_plan> steps;
+};
+
+static series_plan plan_series(const series_source_node &node, int steps, planned_names &planned) {
+  series_plan plan;
+  plan.series = free_name("%s_%s%s", "%s_%s%s_%d", node.name, s_state.prefix, "", planned);
   for (int i = 0; i < steps; ++i) {
+    series_step_plan step;
     int last = i == steps - 1;
-    double stock = last ? s_state.end : s_state.start - i * s_state.decrement;
+    step.stock = last ? s_state.end : s_state.start - i * s_state.decrement;
     char stock_text[256];
-    format_real_trim(stock, stock_text);
-    int dash = !last && stock == 0.0;
-    tag_t step_group = new_program_group(type.c_str(), subtype.c_str(), step_name(node.name, stock_text, dash), series_group);
+    format_real_trim(step.stock, stock_text);
+    step.stock_text = stock_text;
+    int dash = !last && step.stock == 0.0;
+    step.group = step_name(node.name, step.stock_text, dash, planned);
+    for (tag_t oper : node.opers) step.copies.push_back(step_name(name_of(oper), step.stock_text, dash, planned));
+    plan.steps.push_back(step);
+  }
+  return plan;
+}
+
+/* 1 when every name of the plan, and of every tool a copy will need, fits
+   the host's names; else 0 after the message naming the first that does
+   not. A tool made for one copy serves the later ones of its stock, so its
+   name is the one looked at. */
+static int plan_fits(const series_source_node &node, const series_plan &plan) {
+  if (plan.series.size() > NAME_MAX_BYTES) {
+    show_long_name("程式组", plan.series);
+    return 0;
+  }
+  for (const series_step_plan &step : plan.steps) {
+    if (step.group.size() > NAME_MAX_BYTES) {
+      show_long_name("程式组", step.group);
+      return 0;
+    }
+    for (size_t k = 0; k < step.copies.size(); ++k) {
+      if (step.copies[k].size() > NAME_MAX_BYTES) {
+        show_long_name("操作", step.copies[k]);
+        return 0;
+      }
+      tag_t tool = camutil_oper_tool(node.opers[k]);
+      std::string tool_name;
+      if (needs_stock_tool(camutil_oper_subtype(node.opers[k]), tool, step.stock) &&
+          stock_tool_of(tool, step.stock, &tool_name) == NULL_TAG && tool_name.size() > NAME_MAX_BYTES) {
+        show_long_name("刀具", tool_name);
+        return 0;
+      }
+    }
+  }
+  return 1;
+}
+
+/* The copies of one source in a new series group, named as planned; 0
+   when the run stops. */
+static int make_series(const series_source_node &node, const series_plan &plan, tag_t root, const std::string &type,
+                       const std::string &subtype, std::vector<tag_t> &generate) {
+  tag_t series_group = new_program_group(type.c_str(), subtype.c_str(), plan.series, root);
+  if (series_group == NULL_TAG) return 0;
+  for (const series_step_plan &step : plan.steps) {
+    tag_t step_group = new_program_group(type.c_str(), subtype.c_str(), step.group, series_group);
     if (step_group == NULL_TAG) return 0;
-    for (tag_t oper : node.opers) {
-      tag_t copy = copy_oper_in_group(oper);
+    for (size_t k = 0; k < node.opers.size(); ++k) {
+      tag_t copy = copy_oper_in_group(node.opers[k]);
       if (copy == NULL_TAG) {
         MY_show_message("复制操作失败!");
         return 0;
@@ -452,17 +551,8 @@ static int make_series(const series_source_node &node, tag_t root, const std::st
         UF_CALL(UF_NCGROUP_accept_member(step_group, copy));
       else
         call_move_oper_to_group(step_group, copy);
-      std::string name = step_name(name_of(oper), stock_text, dash);
-      if (name.size() > NAME_MAX_BYTES) {
-        char text[600];
-        snprintf(text, sizeof text,
-                 "新的操作名称(%s)的字符长度大于UG限制的最大操作的字符长度(%d个字符)，请修改原操作字符长度. ",
-                 name.c_str(), NAME_MAX_BYTES);
-        MY_show_message(text);
-        return 0;
-      }
-      UF_CALL(UF_OBJ_set_name(copy, name.c_str()));
-      set_series_part_stock(copy, stock);
+      UF_CALL(UF_OBJ_set_name(copy, step.copies[k].c_str()));
+      set_series_part_stock(copy, step.stock);
       if (s_state.generate) {
         logical complete = FALSE;
         if (UF_CALL(UF_PARAM_check(copy, &complete)) == 0 && complete) generate.push_back(copy);
@@ -512,6 +602,8 @@ static int create_fitting_series_cb(series_run *run) {
   camutil_action_begin(&action);
   int finished = make_all_series(nodes, count, steps);
   UF_free(nodes);
+  /* a stop (its message shown) leaves the part as it was, not half a series */
+  if (!finished) camutil_action_abandon(&action);
   if (!camutil_action_end(&action)) return 0;
   return finished;
 }
@@ -527,10 +619,17 @@ static int make_all_series(tag_t *nodes, int count, int steps) {
   if (sources.empty()) return 1;
   std::string type, subtype;
   if (!program_type(type, subtype)) return 0;
+  /* every name first: a name too long stops the run before the first step */
+  planned_names planned;
+  std::vector<series_plan> plans;
+  for (const series_source_node &node : sources) {
+    plans.push_back(plan_series(node, steps, planned));
+    if (!plan_fits(node, plans.back())) return 0;
+  }
   std::vector<tag_t> generate;
   int finished = 1;
-  for (const series_source_node &node : sources)
-    if (!make_series(node, root, type, subtype, steps, generate)) {
+  for (size_t i = 0; i < sources.size(); ++i)
+    if (!make_series(sources[i], plans[i], root, type, subtype, generate)) {
       finished = 0;
       break;
     }

@@ -106,9 +106,12 @@ int tpl_name_is_usable(const char *name, int is_oper);
    edit mode), then the insert-group and insert-operation templates. A
    template whose names hold a blank or "+", or repeat, is refused with a
    message naming the object. 0 after a message; the displayed part as it
-   was. */
+   was. read_parts (in and out) lists the template parts the command opened
+   for reading: those opened here are added, those no longer loaded go;
+   a part the session held already is none of them. */
 int get_template_group_and_ope(const char *template_file, int edit_mode, template_prog_group_node **tree,
-                               template_prog_group_node **insert_groups, template_prog_group_node **insert_opers);
+                               template_prog_group_node **insert_groups, template_prog_group_node **insert_opers,
+                               tag_t read_parts[3]);
 /* A CAM set-up on the part when it has none, made from the type "TT" when
    the session has it (else its first type). */
 void ensure_cam_setup(tag_t part);
@@ -237,6 +240,7 @@ typedef struct template_run {
   int start_mark;                        /* undo mark of the pass's start, or 0 */
   tag_t check_blocks[TPL_ELECTRODE_MAX]; /* per electrode of elec_list, made once */
   int check_blocks_made;
+  tag_t read_parts[3];                   /* template parts the command opened for reading */
 } template_run;
 
 /* Analyses the electrodes, makes MCS_KX_0 and WORKPIECE_KX once per run and

@@ -241,8 +241,14 @@ void ensure_cam_setup(tag_t part) {
 }
 
 int get_template_group_and_ope(const char *template_file, int edit_mode, template_prog_group_node **tree,
-                               template_prog_group_node **insert_groups, template_prog_group_node **insert_opers) {
+                               template_prog_group_node **insert_groups, template_prog_group_node **insert_opers,
+                               tag_t read_parts[3]) {
   *tree = *insert_groups = *insert_opers = nullptr;
+  // parts an earlier pass opened and that are still loaded stay listed
+  for (int i = 0; i < 3; i++) {
+    char name[MAX_FSPEC_SIZE + 1] = "";
+    if (read_parts[i] != NULL_TAG && UF_PART_ask_part_name(read_parts[i], name) != 0) read_parts[i] = NULL_TAG;
+  }
   tag_t shown = UF_PART_ask_display_part();
   int failures = MY_reported_call_failures();
   logical running = false;
@@ -281,7 +287,10 @@ int get_template_group_and_ope(const char *template_file, int edit_mode, templat
       if (!known && UF_CALL(UF_CAM_opt_add_type(path.c_str())) != 0) MY_show_message("Open template file err!");
       tag_t part = UF_PART_ask_part_tag(path.c_str());
       UF_PART_load_status_t status{};
-      if (part == NULL_TAG && UF_PART_open_quiet(path.c_str(), &part, &status) != 0) part = NULL_TAG;
+      if (part == NULL_TAG) {
+        if (UF_PART_open_quiet(path.c_str(), &part, &status) != 0) part = NULL_TAG;
+        read_parts[pass] = part;
+      }
       if (part == NULL_TAG) {
         MY_show_message("open cam_template_file err");
         ok = false;

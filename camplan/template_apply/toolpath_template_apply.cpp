@@ -899,7 +899,12 @@ void free_run() {
 /* One pass on the displayed part; true when the next part of the list is
    displayed for another pass. */
 bool run_pass() {
+  // the template parts an earlier pass opened for reading stay known, so
+  // that a later hand-off closes them too
+  tag_t read_parts[3];
+  std::memcpy(read_parts, g_run.tpl.read_parts, sizeof read_parts);
   std::memset(&g_run, 0, sizeof g_run);
+  std::memcpy(g_run.tpl.read_parts, read_parts, sizeof read_parts);
   planlib_reset_run();
   g_more.next_requested = false;
   if (!start_up()) return false;
@@ -912,7 +917,7 @@ bool run_pass() {
   g_run.tpl.start_mark = mark;
   if (!run_select_dialog() || !choose_electrodes()) return false;
   if (!get_template_group_and_ope(g_run.chosen.part_file, g_run.edit_mode, &g_run.tpl.tree, &g_run.tpl.insert_groups,
-                                  &g_run.tpl.insert_opers)) {
+                                  &g_run.tpl.insert_opers, g_run.tpl.read_parts)) {
     // The set-up the template step may have made goes with it.
     if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, nullptr));
     return false;

@@ -248,7 +248,7 @@ static int create_macr(const char *folder, char macro_path[MACRO_FILE_BUFSIZE]) 
     body_written = t.header < t.count;
   }
   if (out != NULL && (fclose(out) != 0 || !ok)) ok = 0;
-  if (ok && kx_rename(partial, macro_path) != 0) ok = 0;
+  if (ok && !kx_move_file(partial, macro_path, 1)) ok = 0;
   if (!ok) {
     kx_remove(partial);
     if (out != NULL) macro_message(macro_path);

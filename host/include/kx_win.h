@@ -57,6 +57,9 @@ KX_HOST_API int64_t kx_time(void);
 KX_HOST_API FILE *kx_fopen(const char *path, const char *mode);
 KX_HOST_API int kx_access(const char *path, int mode);   /* 0 when it exists (mode 0) */
 KX_HOST_API int kx_remove(const char *path);
+/* As Windows' rename: 0 on success; -1 when the target exists (unless it is
+   the source itself under another spelling). kx_move_file(from, to, 1)
+   replaces. */
 KX_HOST_API int kx_rename(const char *from, const char *to);
 KX_HOST_API int kx_mkdir(const char *path);
 KX_HOST_API int kx_copy_file(const char *from, const char *to, int fail_if_exists);

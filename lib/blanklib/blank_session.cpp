@@ -112,7 +112,7 @@ int kl_book_into_place(const char *template_path, const char *target, kl_book_fi
   snprintf(temporary, sizeof temporary, "%s.kxnew", target);
   kx_remove(temporary);
   if (copy_file(template_path, temporary) != 1) return 0;
-  *complete = fill(temporary, data) == 1 && kx_rename(temporary, target) == 0;
+  *complete = fill(temporary, data) == 1 && kx_move_file(temporary, target, 1);
   if (!*complete) kx_remove(temporary);
   return 1;
 }

@@ -54,9 +54,37 @@ int background_job_record_read(const char *path, background_job_record *rec) {
   return 1;
 }
 
+static int text_ends(const unsigned char *at) { return memchr(at, 0, BACKGROUND_JOB_TEXT_SIZE) != NULL; }
+
+int background_job_record_load(const char *path, background_job_record *rec) {
+  memset(rec, 0, sizeof *rec);
+  FILE *f = kx_fopen(path, "rb");
+  if (f == NULL) return BACKGROUND_JOB_MISSING;
+  /* one byte more than a record, so that a long file shows */
+  unsigned char bytes[BACKGROUND_JOB_RECORD_SIZE + 1];
+  size_t got = fread(bytes, 1, sizeof bytes, f);
+  fclose(f);
+  if (got != BACKGROUND_JOB_RECORD_SIZE || !text_ends(bytes + 4) || !text_ends(bytes + 260) ||
+      !text_ends(bytes + 516))
+    return BACKGROUND_JOB_DAMAGED;
+  background_job_record_decode(bytes, rec);
+  return BACKGROUND_JOB_SOUND;
+}
+
+/* The scratch file beside path: its folder, then a name without ".temp"
+   or ".prt" in it, so that a queue listing the folder never takes it. */
+static int scratch_beside(const char *path, char *out, size_t size) {
+  const char *cut = strrchr(path, '\\'), *slash = strrchr(path, '/');
+  if (slash != NULL && (cut == NULL || slash > cut)) cut = slash;
+  int folder = cut != NULL ? (int)(cut - path) + 1 : 0;
+  char token[64] = "";
+  kx_unique_token(token, (int)sizeof token);
+  return snprintf(out, size, "%.*s~kx_job_%s.kxnew", folder, path, token) < (int)size;
+}
+
 int background_job_record_write(const char *path, const background_job_record *rec) {
-  char scratch[MAX_PATH + 16];
-  if (snprintf(scratch, sizeof scratch, "%s.kxnew", path) >= (int)sizeof scratch) return 0;
+  char scratch[MAX_PATH + 80];
+  if (!scratch_beside(path, scratch, sizeof scratch)) return 0;
   unsigned char bytes[BACKGROUND_JOB_RECORD_SIZE];
   background_job_record_encode(rec, bytes);
   FILE *f = kx_fopen(scratch, "wb");

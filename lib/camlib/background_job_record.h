@@ -27,8 +27,17 @@ void background_job_record_decode(const unsigned char *bytes, background_job_rec
 /* Reads one whole record from path (Windows form). 1 when 772 bytes were
    read; 0 for a missing file or a short read (rec is then cleared). */
 int background_job_record_read(const char *path, background_job_record *rec);
-/* Writes the record to path whole: to a temporary file beside it, renamed
-   over the path once complete. 1 when the record is on disk. */
+/* How a record file reads: whole, missing, or damaged (not 772 bytes, or a
+   text without its terminating zero inside its field). */
+enum { BACKGROUND_JOB_SOUND = 1, BACKGROUND_JOB_MISSING = 0, BACKGROUND_JOB_DAMAGED = -1 };
+/* Reads and checks the record file: BACKGROUND_JOB_... ; rec is filled
+   only when the record is sound (cleared otherwise). */
+int background_job_record_load(const char *path, background_job_record *rec);
+/* Writes the record to path whole: to a temporary file beside it (a name
+   no queue takes for a part or a record), renamed to the path once
+   complete. An existing file at the path is never replaced: 0 then, as
+   for any failure, and nothing of this write is left behind. 1 when the
+   record is on disk. */
 int background_job_record_write(const char *path, const background_job_record *rec);
 
 KX_END_C

@@ -257,11 +257,18 @@ int MY_read_tool_libref_ne(const char *key_word, tool_libref_rec **head, const c
       ended = true;
       break;
     }
+    /* the next section's key: this one lost its end mark */
+    if (MY_libref_section_key_line(line.c_str())) break;
   }
   tool_libref_rec *list = NULL, *tail = NULL;
-  while (!ended && read_line(f, line)) {
+  bool stopped = false;
+  while (!ended && !stopped && read_line(f, line)) {
     if (line.find("EOF") != std::string::npos) {
       ended = true;
+      break;
+    }
+    if (MY_libref_section_key_line(line.c_str())) {
+      stopped = true;
       break;
     }
     if (blank_line(line)) continue;
@@ -294,6 +301,29 @@ int MY_read_tool_libref_ne(const char *key_word, tool_libref_rec **head, const c
   MY_free_tool_libref_list(head);
   *head = list;
   return report_duplicate_names(list);
+}
+
+/* 1 when the word is NAME_define_start_N: with digits N. */
+static int section_key_word(const std::string &word) {
+  static const std::string mark = "_define_start_";
+  size_t at = word.rfind(mark);
+  if (at == std::string::npos || at == 0 || word.size() < at + mark.size() + 2 || word.back() != ':') return 0;
+  for (size_t i = at + mark.size(); i + 1 < word.size(); ++i)
+    if (!isdigit((unsigned char)word[i])) return 0;
+  return 1;
+}
+
+int MY_libref_section_key_line(const char *line) {
+  std::string word;
+  for (const char *p = line;; ++p) {
+    if (*p == '\0' || *p == ' ' || *p == '\t' || *p == ',' || *p == '\n' || *p == '\r') {
+      if (section_key_word(word)) return 1;
+      word.clear();
+      if (*p == '\0') return 0;
+      continue;
+    }
+    word += *p;
+  }
 }
 
 int MY_tool_libref_section_key(int number, char *key_out, size_t size) {

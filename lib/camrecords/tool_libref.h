@@ -78,7 +78,9 @@ int read_tool_libref(const char *row, tool_libref_rec *rec, int has_kind_column)
 /* Reads the section of key (e.g. "tool_data_define_start_1:") of the library
    file at path into a new list in file order that replaces *head (the old
    one is freed); duplicate names are reported and still answer 1. A missing
-   file, key or "EOF", or a bad row answer 0 after a message, *head as it was. */
+   file, key or "EOF" (a section that runs into the next section's key or
+   the end of the file), or a bad row answer 0 after a message, *head as it
+   was. */
 int MY_read_tool_libref_ne(const char *key, tool_libref_rec **head, const char *path);
 
 /* Fills rec from an NX tool: name, parameters (angles in degrees) and the
@@ -95,6 +97,10 @@ int MY_read_current_part_too(tool_libref_rec **head);
 /* The library section key of library number 1..6 into key (at least 32
    bytes); 0 for another number. */
 int MY_tool_libref_section_key(int number, char *key, size_t size);
+/* 1 when the line holds the key word of a section of a library file
+   (NAME_define_start_N: with a number N, as tool_data_define_start_2:),
+   which begins a section and so ends the one before it. */
+int MY_libref_section_key_line(const char *line);
 
 KX_END_C
 

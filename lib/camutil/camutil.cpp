@@ -213,6 +213,10 @@ void camutil_action_begin(camutil_action *action) {
   action->failures = MY_reported_call_failures();
 }
 
+void camutil_action_abandon(camutil_action *action) {
+  if (action->marked) UF_CALL(UF_UNDO_undo_to_mark((UF_UNDO_mark_id_t)action->mark, NULL));
+}
+
 int camutil_action_end(camutil_action *action) {
   int clean = MY_reported_call_failures() == action->failures;
   if (action->marked) {

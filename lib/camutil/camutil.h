@@ -123,6 +123,9 @@ typedef struct camutil_action {
   int marked;
 } camutil_action;
 void camutil_action_begin(camutil_action *action);
+/* The action stopped by a refusal of its own (its message shown): the part
+   goes back to the mark now; the end that follows answers as usual. */
+void camutil_action_abandon(camutil_action *action);
 int camutil_action_end(camutil_action *action);
 
 /* The cell rule of the utilities' tables and listings. A text shorter

@@ -121,7 +121,7 @@ bool start_workbook(const char *template_path, const char *target, char *tempora
 /* The complete workbook takes the target's place; false (and no temporary
    left) when it cannot. */
 bool finish_workbook(const char *temporary, const char *target, bool complete) {
-  if (complete && kx_rename(temporary, target) == 0) return true;
+  if (complete && kx_move_file(temporary, target, 1)) return true;
   kx_remove(temporary);
   return false;
 }

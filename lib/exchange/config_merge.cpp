@@ -162,7 +162,7 @@ static int replace_file(const char *path, const std::string &bytes) {
   if (!f) return 0;
   int ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   ok = (fclose(f) == 0) && ok;
-  if (ok) ok = kx_rename(temp, path) == 0;
+  if (ok) ok = kx_move_file(temp, path, 1) != 0;
   if (!ok) kx_remove(temp);
   return ok;
 }

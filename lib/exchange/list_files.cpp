@@ -123,7 +123,7 @@ FILE *MY_list_file_open(const char *path, char temp_path[EXPORT_PATH_BUFSIZE]) {
 int MY_list_file_commit(FILE *file, const char *temp_path, const char *path) {
   int ok = !ferror(file);
   if (fclose(file) != 0) ok = 0;
-  if (ok && kx_rename(temp_path, path) == 0) return 1;
+  if (ok && kx_move_file(temp_path, path, 1)) return 1;
   kx_remove(temp_path);
   return 0;
 }

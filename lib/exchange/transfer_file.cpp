@@ -414,7 +414,7 @@ static void write_layer_state_block(transfer_writer *w) {
 static int close_transfer_file(transfer_writer *w, const char *temp_path, const char *path) {
   int written = w->ok && !ferror(w->f);
   written = (fclose(w->f) == 0) && written;
-  if (written) written = kx_rename(temp_path, path) == 0;
+  if (written) written = kx_move_file(temp_path, path, 1) != 0;
   if (!written) {
     kx_remove(temp_path);
     for (const std::string &file : w->body_files) kx_remove(file.c_str());

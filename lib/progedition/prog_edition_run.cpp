@@ -273,7 +273,7 @@ static int write_workbook(double reference_height, const char *total) {
                  CTX->sheet_run.state.mach_dir_face > 0 ? CTX->sheet_run.mach_dir_face_text : "");
     MY_copy_text(CTX->book.book_path, sizeof CTX->book.book_path, CTX->book_new);
     ok = kx_copy_file(ED->book_template, CTX->book_new, 0) == 0 && run_book_writer() &&
-         kx_rename(CTX->book_new, CTX->book_path) == 0;
+         kx_move_file(CTX->book_new, CTX->book_path, 1);
   }
   if (!ok) {
     kx_remove(CTX->book_new);

@@ -33,7 +33,7 @@ int document_batch_chooser(const char *path) {
         ok = std::fwrite(record, 1, sizeof record, f) == sizeof record;
       }
       ok = std::fclose(f) == 0 && ok;
-      if (ok && kx_rename(temporary.c_str(), path) == 0) written = 1;
+      if (ok && kx_move_file(temporary.c_str(), path, 1)) written = 1;
       else kx_remove(temporary.c_str());
     }
   }

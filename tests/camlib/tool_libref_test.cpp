@@ -216,6 +216,35 @@ TEST(ToolLibrefSection, KindAndNumbersOfTheRowsAreKept) {
   MY_free_tool_libref_list(&list);
 }
 
+// A section that lost its "EOF" ends at the next section's key: its rows
+// are never read on into the next library, and the missing end is told.
+TEST(ToolLibrefSection, TheNextKeyEndsASectionThatLostItsEnd) {
+  LibConf conf(
+      "tool_data_define_start_1:\n"
+      "序号| 刀具名称 | 直径 |\n"
+      "1 |D6|6|\n"
+      "\n"
+      "tool_data_define_start_2:\n"
+      "序号| 刀具名称 | 直径 |\n"
+      "1 |D2|2|\n"
+      "EOF\n");
+  tool_libref_rec* list = nullptr;
+  EXPECT_EQ(MY_read_tool_libref_ne("tool_data_define_start_1:", &list, TOOL_LIBREF_PATH), 0);
+  EXPECT_NE(messages().find("刀具库段 tool_data_define_start_1: 没有结束标记 EOF"), std::string::npos) << messages();
+  EXPECT_EQ(list, nullptr);
+  ASSERT_EQ(MY_read_tool_libref_ne("tool_data_define_start_2:", &list, TOOL_LIBREF_PATH), 1);
+  EXPECT_EQ(names_of(list), "D2");
+  MY_free_tool_libref_list(&list);
+  struct Line {
+    const char* text;
+    int key;
+  } lines[] = {{"tool_data_define_start_2:", 1},   {"  holder_data_define_start_1: rest", 1},
+               {"tool_data_define_start_12:", 1},  {"# ... tool_data_define_start_N: 开始", 0},
+               {"tool_data_define_start_:", 0},    {"tool_data_define_start_2", 0},
+               {"1 |D6 |tool_data_define_start_2x:|", 0}, {"EOF", 0}};
+  for (const Line& l : lines) EXPECT_EQ(MY_libref_section_key_line(l.text), l.key) << l.text;
+}
+
 TEST(ToolLibrefSection, KeyAsTheFilesLastWordReportsTheMissingEnd) {
   LibConf conf("tool_data_define_start_1:");
   tool_libref_rec* list = nullptr;

@@ -5,8 +5,8 @@
        its job record a.temp (status 1, user kx, return path E:\q\ret\a.prt,
        the folder E:\q\ret made);
      b.prt: an empty part without operations or job record.
-   The display part stays the scene (saved as a.prt). ufusr_unsafe_return:
-   rewrites a.temp with the return path E:\q\..\..\x.prt. */
+   The display part stays the scene (saved as a.prt). The other entries
+   change that folder for one case each (below). */
 #include <stdio.h>
 #include <string.h>
 
@@ -25,14 +25,27 @@ static tag_t named(const char *name) {
   return o;
 }
 
-static int write_job(const char *return_path) {
+/* The job record of part name in E:\q (replacing one there), user kx. */
+static int write_job_of(const char *name, const char *return_path) {
   background_job_record job;
   memset(&job, 0, sizeof job);
   job.status = 1;
-  strcpy(job.part_name, "a");
+  snprintf(job.part_name, sizeof job.part_name, "%s", name);
   strcpy(job.user_name, "kx");
   snprintf(job.return_path, sizeof job.return_path, "%s", return_path);
-  return background_job_record_write("E:\\q\\a.temp", &job);
+  char path[300];
+  snprintf(path, sizeof path, "E:\\q\\%s.temp", name);
+  kx_remove(path);
+  return background_job_record_write(path, &job);
+}
+
+static int write_job(const char *return_path) { return write_job_of("a", return_path); }
+
+static int write_text(const char *path, const char *text) {
+  FILE *f = kx_fopen(path, "wb");
+  if (f == NULL) return 0;
+  fputs(text, f);
+  return fclose(f) == 0;
 }
 
 KX_EXPORT void ufusr(char *param, int *retcode, int len) {
@@ -88,28 +101,70 @@ KX_EXPORT void ufusr_bad_part(char *param, int *retcode, int len) {
   *retcode = 0;
 }
 
-static int write_empty(const char *path) {
-  FILE *f = kx_fopen(path, "wb");
-  if (f == NULL) return 0;
-  fputs("queued by name only\n", f);
-  return fclose(f) == 0;
-}
+static int write_empty(const char *path) { return write_text(path, "queued by name only\n"); }
 
 /* ufusr_names: files for the scan's name rules beside a and b: c.b.prt
-   with its job record c.x.temp (user cx), D.Prt (a spelling the scan does
-   not take), e.PRT without a record, f.prt read-only, and .g.prt, whose
-   name before its first point is empty. */
+   with its job record c.b.temp (user cx), c.x.temp (a record of no part
+   here), D.Prt (a spelling the scan does not take), e.PRT without a
+   record, f.prt read-only, .g.prt (a name starting with its point) and
+   h.prt.bak (no part file's extension). */
 KX_EXPORT void ufusr_names(char *param, int *retcode, int len) {
   (void)param;
   (void)len;
   background_job_record job;
   memset(&job, 0, sizeof job);
   job.status = 7;
-  strcpy(job.part_name, "c");
+  strcpy(job.part_name, "c.b");
   strcpy(job.user_name, "cx");
-  strcpy(job.return_path, "E:\\q\\ret\\c.prt");
-  int ok = write_empty("E:\\q\\c.b.prt") && background_job_record_write("E:\\q\\c.x.temp", &job) &&
-           write_empty("E:\\q\\D.Prt") && write_empty("E:\\q\\e.PRT") && write_empty("E:\\q\\f.prt") &&
-           SetFileAttributesA("E:\\q\\f.prt", FILE_ATTRIBUTE_READONLY) && write_empty("E:\\q\\.g.prt");
+  strcpy(job.return_path, "E:\\q\\ret\\c.b.prt");
+  int ok = write_empty("E:\\q\\c.b.prt") && background_job_record_write("E:\\q\\c.b.temp", &job) &&
+           write_empty("E:\\q\\c.x.temp") && write_empty("E:\\q\\D.Prt") && write_empty("E:\\q\\e.PRT") &&
+           write_empty("E:\\q\\f.prt") && SetFileAttributesA("E:\\q\\f.prt", FILE_ATTRIBUTE_READONLY) &&
+           write_empty("E:\\q\\.g.prt") && write_empty("E:\\q\\h.prt.bak");
   *retcode = ok ? 0 : 1;
+}
+
+/* ufusr_dotted: a.prt becomes M2026.E1.prt with its record M2026.E1.temp
+   (return path E:\q\ret\M2026.E1.prt); beside it X.Y.prt, no part,
+   whose record X.Y.temp returns it to E:\q\ret\X.Y.prt, where a file
+   of someone else's already lies. */
+KX_EXPORT void ufusr_dotted(char *param, int *retcode, int len) {
+  (void)param;
+  (void)len;
+  int ok = kx_move_file("E:\\q\\a.prt", "E:\\q\\M2026.E1.prt", 0) && kx_remove("E:\\q\\a.temp") == 0 &&
+           write_job_of("M2026.E1", "E:\\q\\ret\\M2026.E1.prt") && write_text("E:\\q\\X.Y.prt", "not a part\n") &&
+           write_job_of("X.Y", "E:\\q\\ret\\X.Y.prt") && write_text("E:\\q\\ret\\X.Y.prt", "someone's file\n");
+  *retcode = ok ? 0 : 1;
+}
+
+/* ufusr_victim: a.temp names E:\victim\a.prt, an existing part of
+   someone else's, as the return path. */
+KX_EXPORT void ufusr_victim(char *param, int *retcode, int len) {
+  (void)param;
+  (void)len;
+  kx_mkdir("E:\\victim");
+  int ok = write_text("E:\\victim\\a.prt", "the victim's part\n") && write_job("E:\\victim\\a.prt");
+  *retcode = ok ? 0 : 1;
+}
+
+/* ufusr_damaged: a.temp cut short to 500 bytes. */
+KX_EXPORT void ufusr_damaged(char *param, int *retcode, int len) {
+  (void)param;
+  (void)len;
+  FILE *f = kx_fopen("E:\\q\\a.temp", "rb");
+  unsigned char bytes[BACKGROUND_JOB_RECORD_SIZE];
+  size_t got = f != NULL ? fread(bytes, 1, sizeof bytes, f) : 0;
+  if (f != NULL) fclose(f);
+  f = got == sizeof bytes ? kx_fopen("E:\\q\\a.temp", "wb") : NULL;
+  int ok = f != NULL && fwrite(bytes, 1, 500, f) == 500;
+  if (f != NULL && fclose(f) != 0) ok = 0;
+  *retcode = ok ? 0 : 1;
+}
+
+/* ufusr_taken: E:\q\ret\a.prt, a's return path, already holds a file of
+   someone else's. */
+KX_EXPORT void ufusr_taken(char *param, int *retcode, int len) {
+  (void)param;
+  (void)len;
+  *retcode = write_text("E:\\q\\ret\\a.prt", "someone's file\n") ? 0 : 1;
 }

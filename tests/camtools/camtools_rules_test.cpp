@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <filesystem>
 #include <vector>
 
 #include "background_job_record.h"
@@ -120,6 +121,47 @@ TEST(BackgroundJobRecord, UnterminatedTextsEndAndShortFilesAreRefused) {
   EXPECT_EQ(background_job_record_read(dir.file("missing.temp").c_str(), &read), 0);
 }
 
+// What the queue may take from a record file: only a whole one whose texts
+// end inside their fields; a short, long or unterminated one is damaged,
+// never a record of defaults. A write never replaces a record.
+TEST(BackgroundJobRecord, DamagedFilesAreToldFromMissingOnesAndWritesNeverReplace) {
+  kxtest::TempDir dir;
+  std::string whole(BACKGROUND_JOB_RECORD_SIZE, '\0');
+  whole[0] = 1;
+  whole[4] = 'a';
+  std::string unterminated = whole;
+  for (int i = 516; i < 772; ++i) unterminated[i] = 'x';
+  struct Row {
+    const char* name;
+    std::string bytes;
+    int verdict;
+  } rows[] = {{"whole.temp", whole, BACKGROUND_JOB_SOUND},
+              {"short.temp", whole.substr(0, 771), BACKGROUND_JOB_DAMAGED},
+              {"long.temp", whole + "x", BACKGROUND_JOB_DAMAGED},
+              {"empty.temp", "", BACKGROUND_JOB_DAMAGED},
+              {"open.temp", unterminated, BACKGROUND_JOB_DAMAGED}};
+  for (const Row& r : rows) {
+    kxtest::write_file(dir.file(r.name), r.bytes);
+    background_job_record rec{};
+    EXPECT_EQ(background_job_record_load(dir.file(r.name).c_str(), &rec), r.verdict) << r.name;
+    if (r.verdict == BACKGROUND_JOB_SOUND) {
+      EXPECT_STREQ(rec.part_name, "a");
+    } else {
+      EXPECT_EQ(rec.part_name[0], '\0') << r.name;
+    }
+  }
+  background_job_record rec{};
+  EXPECT_EQ(background_job_record_load(dir.file("missing.temp").c_str(), &rec), BACKGROUND_JOB_MISSING);
+  background_job_record other{};
+  other.status = 1;
+  strcpy(other.part_name, "other");
+  EXPECT_EQ(background_job_record_write(dir.file("whole.temp").c_str(), &other), 0);
+  EXPECT_EQ(kxtest::read_file(dir.file("whole.temp")), whole);
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path)) files += entry.is_regular_file();
+  EXPECT_EQ(files, sizeof rows / sizeof rows[0]);  // no scratch file left beside them
+}
+
 }  // namespace
 
 namespace {
@@ -180,8 +222,10 @@ TEST(BatchQueueRules, QueuedNamesJobFilesAndReturnPaths) {
     const char* file;
     int queued;
     const char* base;
-  } parts[] = {{"a.prt", 1, "a"}, {"a.b.prt", 1, "a"}, {"B.PRT", 1, "B"}, {"A.Prt", 0, ""}, {"x.prtx", 1, "x"},
-               {"note.txt", 0, ""}, {".g.prt", 0, ""}};
+  } parts[] = {{"a.prt", 1, "a"},         {"a.b.prt", 1, "a.b"},     {"M2026.E1.prt", 1, "M2026.E1"},
+               {"B.PRT", 1, "B"},         {"A.Prt", 0, ""},          {"x.prtx", 0, ""},
+               {"a.prt.part", 0, ""},     {"note.txt", 0, ""},       {".g.prt", 0, ""},
+               {"noext", 0, ""}};
   for (const Part& p : parts) {
     char base[64] = "";
     EXPECT_EQ(batch_part_base_name(p.file, base, sizeof base), p.queued) << p.file;
@@ -193,15 +237,19 @@ TEST(BatchQueueRules, QueuedNamesJobFilesAndReturnPaths) {
     const char* file;
     const char* base;
     int matches;
-  } jobs[] = {{"a.temp", "a", 1}, {"A.x.TEMP", "a", 1}, {"ab.temp", "a", 0}, {"a.Temp", "a", 0}, {"a.prt", "a", 0}};
+  } jobs[] = {{"a.temp", "a", 1},          {"A.TEMP", "a", 1},           {"M2026.E1.temp", "M2026.E1", 1},
+              {"M2026.temp", "M2026.E1", 0}, {"a.x.TEMP", "a", 0},        {"ab.temp", "a", 0},
+              {"a.Temp", "a", 0},          {"a.prt", "a", 0},            {"a.temp.kxnew", "a", 0}};
   for (const Job& j : jobs) EXPECT_EQ(batch_job_file_matches(j.file, j.base), j.matches) << j.file;
   struct Return {
     const char* path;
     int acceptable;
-  } returns[] = {{"E:\\q\\ret\\a.prt", 1},   {"E:\\q\\ret\\A.PRT", 1}, {"E:\\q\\..\\..\\x.prt", 0},
-                 {"E:\\q\\ret\\b.prt", 0},   {"ret\\a.prt", 0},        {"E:\\q\\ret\\a.prt.exe", 0},
-                 {"", 0}};
-  for (const Return& r : returns) EXPECT_EQ(batch_return_path_acceptable(r.path, "a"), r.acceptable) << r.path;
+  } returns[] = {{"E:\\q\\ret\\a.prt", 1},      {"e:\\Q\\ret\\A.PRT", 1},   {"E:\\q\\ok\\deep\\a.prt", 1},
+                 {"E:\\q\\a.prt", 0},           {"E:\\victim\\a.prt", 0},    {"E:\\qq\\ret\\a.prt", 0},
+                 {"E:\\q\\..\\..\\x.prt", 0},   {"E:\\q\\ret\\..\\a.prt", 0}, {"E:\\q\\.\\a.prt", 0},
+                 {"E:\\q\\ret\\\\a.prt", 0},  {"E:\\q\\ret\\b.prt", 0},    {"ret\\a.prt", 0},
+                 {"E:\\q\\ret\\a.prt.exe", 0}, {"", 0}};
+  for (const Return& r : returns) EXPECT_EQ(batch_return_path_acceptable(r.path, "a", "E:\\q"), r.acceptable) << r.path;
 }
 
 TEST(BatchQueueRules, StatusFileOrdersWaitingBackwardsThenProcessed) {

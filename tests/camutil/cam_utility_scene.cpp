@@ -221,4 +221,15 @@ KX_EXPORT void ufusr_single_solid(char *param, int *retcode, int len) {
   if (named) ufusr(param, retcode, len);
 }
 
+/* ufusr_long_name: the scene with E1-F01 renamed E1_F01_CAVITY_FINISH_PASS,
+   a 25-character name as real operation names are. */
+KX_EXPORT void ufusr_long_name(char *param, int *retcode, int len) {
+  ufusr(param, retcode, len);
+  if (*retcode != 0 || UF_initialize() != 0) return;
+  tag_t oper = NULL_TAG;
+  UF_OBJ_cycle_by_name("E1-F01", &oper);
+  if (oper == NULL_TAG || !ok(UF_OBJ_set_name(oper, "E1_F01_CAVITY_FINISH_PASS"), "rename E1-F01")) *retcode = 1;
+  UF_terminate();
+}
+
 KX_EXPORT int ufusr_ask_unload(void) { return 2; }

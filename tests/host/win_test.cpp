@@ -69,6 +69,25 @@ TEST_F(WinFixture, WritingCreatesFilesAtTheMappedPlace) {
   EXPECT_NE(kx_access("D:\\kx_conf\\temp\\state.dat", 0), 0);
 }
 
+// A rename never replaces a file, as on Windows; only the move that is
+// asked to replace does. A spelling of the source itself is no other file.
+TEST_F(WinFixture, RenamesRefuseAnExistingTargetAsWindowsDoes) {
+  const std::string dir = conf.path + "/Temp/";
+  kxtest::write_file(dir + "new.dat", "new");
+  kxtest::write_file(dir + "old.dat", "old");
+  EXPECT_NE(kx_rename("D:\\kx_conf\\temp\\new.dat", "D:\\kx_conf\\temp\\old.dat"), 0);
+  EXPECT_EQ(kxtest::read_file(dir + "old.dat"), "old");
+  EXPECT_EQ(kxtest::read_file(dir + "new.dat"), "new");
+  EXPECT_EQ(kx_rename("D:\\kx_conf\\temp\\new.dat", "D:\\kx_conf\\temp\\fresh.dat"), 0);
+  EXPECT_EQ(kxtest::read_file(dir + "fresh.dat"), "new");
+  EXPECT_FALSE(fs::exists(dir + "new.dat"));
+  EXPECT_EQ(kx_rename("D:\\kx_conf\\temp\\fresh.dat", "D:\\kx_conf\\temp\\FRESH.DAT"), 0);
+  EXPECT_EQ(kxtest::read_file(dir + "fresh.dat"), "new");
+  EXPECT_NE(kx_move_file("D:\\kx_conf\\temp\\fresh.dat", "D:\\kx_conf\\temp\\old.dat", 1), 0);
+  EXPECT_EQ(kxtest::read_file(dir + "old.dat"), "new");
+  EXPECT_FALSE(fs::exists(dir + "fresh.dat"));
+}
+
 TEST_F(WinFixture, LibrariesLoadByDllNameAndReportMissingPieces) {
   std::string lib = kxtest::build_dir() + "/test-commands/store_probe.dll";
   HMODULE h = LoadLibraryA(lib.c_str());

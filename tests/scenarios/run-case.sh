@@ -170,6 +170,7 @@ prepare_conf() {
 # int@OFFSET (4 bytes), double@OFFSET (8 bytes), text@OFFSET (up to a zero
 # byte); or "absent". PATH present: only that it is there, for a file whose
 # bytes the kernel does not repeat exactly (a STEP file's last digits).
+# PATH files: a folder, shown with the names of every file below it.
 # Paths are written in UTF-8; the files the commands make carry their names
 # in code page 936, as the system's texts do.
 disk_name() { iconv -f UTF-8 -t GBK <<<"$1" 2>/dev/null || echo "$1"; }
@@ -179,6 +180,13 @@ fields_of() {
   while read -r path fields; do
     local shown=$path
     path=$(disk_name "$path")
+    if [ "$fields" = files ]; then
+      # every file below the folder, so that nothing is left or lost unseen
+      if [ ! -d "$tmp/$path" ]; then echo "$shown: no folder"; continue; fi
+      echo "$shown: files"
+      (cd "$tmp/$path" && find . -type f | LC_ALL=C sort | sed 's|^\./|  |' | iconv -f GBK -t UTF-8)
+      continue
+    fi
     if [ ! -f "$tmp/$path" ]; then echo "$shown: absent"; continue; fi
     if [ "$fields" = present ]; then echo "$shown: present"; continue; fi
     echo "$shown: $(stat -c %s "$tmp/$path") bytes"

@@ -280,7 +280,8 @@ TEST(StartNameCheck, ANameAnNcGroupBearsStopsTheNaming) {
 TEST(TemplateTree, TheShippedTemplateGivesItsGroupsOperationsAndTools) {
   kxtest::fresh_session("electrodes.prt");
   template_prog_group_node *tree = nullptr, *groups = nullptr, *opers = nullptr;
-  ASSERT_EQ(get_template_group_and_ope("kx_tpl_rough_finish.prt", 0, &tree, &groups, &opers), 1) << messages();
+  tag_t read_parts[3] = {NULL_TAG, NULL_TAG, NULL_TAG};
+  ASSERT_EQ(get_template_group_and_ope("kx_tpl_rough_finish.prt", 0, &tree, &groups, &opers, read_parts), 1) << messages();
   ASSERT_NE(tree, nullptr);
   EXPECT_STREQ(tree->name, "R");
   EXPECT_EQ(tree->kind, TPL_ROUGH);
@@ -340,7 +341,8 @@ TEST(TemplateTree, NamesARowCannotResolveAreRefusedWhenRead) {
     ASSERT_EQ(UF_NCGROUP_accept_member(group, a), 0);
     ASSERT_EQ(UF_NCGROUP_accept_member(group, b), 0);
     template_prog_group_node *tree = nullptr, *groups = nullptr, *opers = nullptr;
-    EXPECT_EQ(get_template_group_and_ope("", 1, &tree, &groups, &opers), 0);
+    tag_t read_parts[3] = {NULL_TAG, NULL_TAG, NULL_TAG};
+    EXPECT_EQ(get_template_group_and_ope("", 1, &tree, &groups, &opers, read_parts), 0);
     EXPECT_EQ(tree, nullptr);
     EXPECT_NE(messages().find(std::string("模板中的名称 ") + c.shown), std::string::npos) << messages();
   }

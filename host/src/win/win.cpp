@@ -375,9 +375,26 @@ int kx_access(const char* path, int mode) {
 
 int kx_remove(const char* path) { return path ? std::remove(map_path(path).c_str()) : -1; }
 
+// Windows' rename refuses a target that exists (EEXIST), unless it is the
+// source itself under another spelling; a caller that means to replace
+// says so with kx_move_file(from, to, 1).
 int kx_rename(const char* from, const char* to) {
   if (!from || !to) return -1;
-  return std::rename(map_path(from).c_str(), map_path(to).c_str());
+  std::string a = map_path(from), b = map_path(to);
+  struct stat src, dst;
+  if (::stat(b.c_str(), &dst) == 0) {
+    bool same = ::stat(a.c_str(), &src) == 0 && src.st_dev == dst.st_dev && src.st_ino == dst.st_ino;
+    if (!same) {
+      errno = EEXIST;
+      return -1;
+    }
+    return std::rename(a.c_str(), b.c_str());
+  }
+  // no replacing even when the target appears meanwhile
+  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  if (::link(a.c_str(), b.c_str()) != 0) return -1;
+  return ::unlink(a.c_str());
 }
 
 int kx_mkdir(const char* path) { return path ? ::mkdir(map_path(path).c_str(), 0755) : -1; }
