@@ -89,7 +89,9 @@ add_custom_target(suite)
 function(kx_command name)
   cmake_parse_arguments(A "" "PURPOSE" "SOURCES;LINKS" ${ARGN})
   kx_note_purpose(${name} "${A_SOURCES}" "${A_PURPOSE}")
-  add_dependencies(suite ${name})
+  if(NOT KX_TEST_ONLY_COMMAND)   # set by kx_test_command: the tests' own commands are not the suite's
+    add_dependencies(suite ${name})
+  endif()
   add_library(${name} MODULE ${A_SOURCES})
   set_target_properties(${name} PROPERTIES
     PREFIX "" SUFFIX ".so"

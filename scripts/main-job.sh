@@ -17,12 +17,13 @@
 # Every step's answers are in samples/job/, commented. The job checks what
 # each step wrote and ends with a summary. Needs the build.
 #
-# KX_MAIN_JOB_OUT=DIR puts the job's folder in DIR instead of build/main-job.
+# KX_MAIN_JOB_OUT=DIR puts the job's folder in DIR instead of build/main-job;
+# KX_BUILD=DIR runs another build folder's kxrun than build/'s.
 # The files a shop gets lie in DIR/drives/e/ (the E: drive of the answers).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src=$PWD
-kxrun=$src/build/bin/kxrun
+kxrun=$(cd "${KX_BUILD:-build}" && pwd)/bin/kxrun
 job=${KX_MAIN_JOB_OUT:-build/main-job}
 rm -rf "$job"
 mkdir -p "$job/drives/e/M2026/step" "$job/drives/e/NC"

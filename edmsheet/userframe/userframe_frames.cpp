@@ -36,8 +36,6 @@ bool check_solid(tag_t solid) {
   return true;
 }
 
-bool near(double a, double b) { return std::fabs(a - b) <= 1e-4; }
-
 }  // namespace
 
 int MY_solid_list_box_dist_wcs_math(const tag_t *solids, int count, const double origin[3], const double matrix[9],

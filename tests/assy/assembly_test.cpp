@@ -378,7 +378,7 @@ TEST_F(Assembly, PicksReachComponentsObjectsThroughTheirOccurrences) {
     std::sort(want.begin(), want.end());
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, want) << c.what;
-    for (tag_t t : got) EXPECT_EQ(UF_DISP_set_highlight(t, 0), 0) << c.what;
+    for (tag_t picked : got) EXPECT_EQ(UF_DISP_set_highlight(picked, 0), 0) << c.what;
   }
   // A single pick gives the first placement's occurrence.
   kx::use_answers_text("pick name INSERT\n", "answers.txt");

@@ -768,7 +768,9 @@ TEST(CamPathCalls, ARoughingCutsItsRangeFromTheRangesTop) {
     tag_t op = c.make(UF_OPER_create, "TT", "CAVITY_MILL", prog);
     EXPECT_EQ(UF_NCGROUP_accept_member(wp, op), 0);
     EXPECT_EQ(UF_NCGROUP_accept_member(tool, op), 0);
-    if (top < 40) EXPECT_EQ(UF_CUT_LEVELS_edit_top_using_z(op, 0, top, 1), 0);
+    if (top < 40) {
+      EXPECT_EQ(UF_CUT_LEVELS_edit_top_using_z(op, 0, top, 1), 0);
+    }
     EXPECT_EQ(UF_PARAM_generate(op, nullptr), 0);
     return cuts_of(op);
   };

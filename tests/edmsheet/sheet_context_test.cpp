@@ -165,8 +165,8 @@ int shifted_frame(insert_view_plan *plan) {
 TEST_F(SheetContext, AnEditionReplacesOnePassOfTheInsertViews) {
   sheet_insert_view_passes passes = kSheetInsertViewPasses;
   passes.frame = shifted_frame;
-  const sheet_edition edition = {&passes, nullptr, nullptr, nullptr, 0, nullptr, nullptr, nullptr, 0, nullptr, nullptr,
-                                 0,        nullptr, 0, 0, nullptr};
+  sheet_edition edition{};
+  edition.insert_views = &passes;
   ctx.edition = &edition;
   tag_t drawing = NULL_TAG;
   tag_t top = draw_sheet("E001_K1", &drawing);

@@ -387,8 +387,8 @@ TEST_F(ElecViews, DistanceFlagStepSwitchAndUnknownDirection) {
 // switches it off at once; an edition with the late switch after the top
 // view's first update and after the side and iso views are placed.
 TEST_F(ElecViews, AutomaticUpdateGoesOffAtOnceOrOnceUpdatedAndPlaced) {
-  const sheet_edition late = {nullptr, nullptr, nullptr, nullptr, 1,       nullptr, nullptr,
-                              nullptr, 0,       nullptr, nullptr, 0, nullptr, 0, 0, nullptr};
+  sheet_edition late{};
+  late.elec_views_late_auto_update_off = 1;
   struct Case {
     const sheet_edition *edition;
     const char *order;

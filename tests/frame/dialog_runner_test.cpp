@@ -359,6 +359,8 @@ TEST_F(DialogRunner, ATornSaveOnCloseIsRemovedOnlyWhenAsked) {
     EXPECT_EQ(messages().back(), "write failed");
     const bool left = std::filesystem::exists(conf_file("temp/runner.dat"));
     EXPECT_EQ(left, c.file_left);
-    if (left) EXPECT_EQ(state().size(), 8u) << "the torn file as the write left it";
+    if (left) {
+      EXPECT_EQ(state().size(), 8u) << "the torn file as the write left it";
+    }
   }
 }

@@ -375,10 +375,10 @@ TEST_F(Apply, PlanarRowsAlongTheBaseAndTheTop) {
       double floor_box[6];
       tag_t floor_face = i == 1 ? electrodes[k].elec_data.elec_top_face : electrodes[k].elec_data.elec_edm_face;
       ASSERT_EQ(UF_MODL_ask_bounding_box(floor_face, floor_box), 0);
-      int n = 0;
-      ASSERT_EQ(KX_PATH_ask_motion_count(o, &n), 0);
+      int motions = 0;
+      ASSERT_EQ(KX_PATH_ask_motion_count(o, &motions), 0);
       double nearest = 1e9;
-      for (int m = 0; m < n; ++m) {
+      for (int m = 0; m < motions; ++m) {
         KX_PATH_motion_t mo{};
         ASSERT_EQ(KX_PATH_ask_motion(o, m, &mo), 0);
         if (mo.kind == KX_PATH_cut) nearest = std::min(nearest, std::fabs(mo.end[2] - floor_box[2]));

@@ -410,7 +410,9 @@ TEST(ProgEditionViews, InsertHeightOrdinateTextPlaces) {
     double t = -99;
     int dogleg = prog_height_dim_rule(r.member, r.which, r.o, r.lo, r.hi, &t);
     EXPECT_EQ(dogleg, r.t >= 0 ? 1 : 0) << r.why;
-    if (r.t >= 0) EXPECT_NEAR(t, r.t, 1e-9) << r.why;
+    if (r.t >= 0) {
+      EXPECT_NEAR(t, r.t, 1e-9) << r.why;
+    }
   }
 }
 

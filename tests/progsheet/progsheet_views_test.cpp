@@ -114,7 +114,9 @@ TEST(ProgSheetOrdinateRules, TextsMoveAsideNearTheOrigin) {
     double t = -1;
     EXPECT_EQ(prog_side_ord_rule(r.member, r.which, r.body, r.m, r.bot, r.top, r.b, r.with_d, r.e, &t), r.dogleg)
         << r.what;
-    if (r.dogleg) EXPECT_NEAR(t, r.t, 1e-9) << r.what;
+    if (r.dogleg) {
+      EXPECT_NEAR(t, r.t, 1e-9) << r.what;
+    }
   }
 }
 

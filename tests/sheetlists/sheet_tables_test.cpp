@@ -665,8 +665,8 @@ TEST_F(SheetList, ElectrodeOffTheSiteShowsDashes) {
 // and the insert's top in that frame; without the hook the sheet frame's.
 TEST_F(SheetList, TableRowsAndRecordFileListTheEditionsFrame) {
   configure({{"require_low_point_value:", "1"}});
-  const sheet_edition burn_frame = {nullptr, nullptr, nullptr, offsets_burn_frame_point, 0,
-                                    nullptr, nullptr, nullptr, 0,                        nullptr, nullptr, 0, nullptr, 0, 0};
+  sheet_edition burn_frame{};
+  burn_frame.listed_point = offsets_burn_frame_point;
   struct Case {
     const sheet_edition *edition;
     const char *table, *x, *y, *z, *depth, *body_x, *body_y, *top;

@@ -152,8 +152,11 @@ TEST(PrintRoute, LpIsToldTheSheetsOrientationAndARefusalIsNoPrint) {
     EXPECT_EQ(taken, c.taken ? 1 : 0) << name;
     EXPECT_EQ(args.find("landscape\n") != std::string::npos, c.across) << name << ": " << args;
     std::string listing = kx::session().transcript.text_of("listing");
-    if (!c.taken) EXPECT_NE(listing.find(name), std::string::npos) << listing;
-    if (c.taken) EXPECT_EQ(listing, "") << name;
+    if (!c.taken) {
+      EXPECT_NE(listing.find(name), std::string::npos) << listing;
+    } else {
+      EXPECT_EQ(listing, "") << name;
+    }
   }
 }
 

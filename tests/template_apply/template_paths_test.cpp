@@ -194,9 +194,9 @@ TEST_P(TemplatePaths, CutsStayInTheBlankNoGougeTimesAreLengthOverFeed) {
     ASSERT_FALSE(moves.empty());
     std::string nc = dir.file(std::string(group_name) + ".nc");
     ASSERT_EQ(UF_SETUP_generate_program(setup, group, "MILL_3_AXIS", nc.c_str(), 1), 0);
-    std::string text = kxtest::read_file(nc);
-    std::vector<std::array<double, 3>> blocks = nc_positions(text);
-    ASSERT_EQ(blocks.size(), moves.size()) << text.substr(0, 200);
+    std::string nc_text = kxtest::read_file(nc);
+    std::vector<std::array<double, 3>> blocks = nc_positions(nc_text);
+    ASSERT_EQ(blocks.size(), moves.size()) << nc_text.substr(0, 200);
     for (size_t i = 0; i < moves.size(); i++)
       for (int k = 0; k < 3; k++) ASSERT_NEAR(blocks[i][k], moves[i][k], 0.0011) << "move " << i << " axis " << k;
     posted++;
