@@ -723,6 +723,55 @@ TEST(GenerateFace, TheFaceIsClearedAtItsFloorStockFromTheBlankDistanceDown) {
   }
 }
 
+TEST(GenerateFace, AFaceOnAWorkpieceOfManyBodiesKeepsClearOfThoseBesideIt) {
+  // The face of a 40 x 30 x 10 block, milled as the block's neighbours
+  // stand: a pillar 6 mm past its edge at x = 40 and 20 high (past the
+  // reach of the tool's centre over the edge, within its radius of it),
+  // and blocks far off that the tool never comes near.
+  struct Row {
+    const char* name;
+    bool pillar;
+    int far_blocks;
+  };
+  const Row rows[] = {{"alone", false, 0}, {"pillar beside it", true, 0}, {"pillar and far blocks", true, 12}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Shop shop;
+    tag_t body = kxfix::block(0, 0, 0, 40, 30, 10);
+    shop.add_part(body);
+    if (r.pillar) shop.add_part(kxfix::block(46, 0, 0, 6, 30, 20));
+    for (int k = 0; k < r.far_blocks; ++k) shop.add_part(kxfix::block(150 + 60 * (k % 4), 60 * (k / 4), 0, 40, 30, 25));
+    tag_t op = shop.operation("FACE_MILLING", shop.tool("D12", 10, 0));
+    ASSERT_EQ(UF_CAMBND_append_bnd_from_face(op, UF_CAM_part, kxfix::face_facing(body, 0, 0, 1), nullptr), 0);
+    set_d(op, UF_PARAM_STOCK_PART, 0.3);
+    set_i(op, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_as_is);
+    set_i(op, UF_PARAM_STEPOVER_TYPE, 1);
+    set_d(op, UF_PARAM_STEPOVER_DIST, 5);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    std::vector<Motion> cuts = of_kind(*path, MotionKind::Cut);
+    ASSERT_FALSE(cuts.empty());
+    double x0 = 1e9, x1 = -1e9, closest = 1e9;
+    for (const Motion& m : cuts) {
+      x0 = std::min(x0, m.end[0]);
+      x1 = std::max(x1, m.end[0]);
+      EXPECT_NEAR(m.end[2], 10, 1e-6);
+      closest = std::min(closest, from_rect(m.end[0], m.end[1], 46, 0, 52, 30));
+    }
+    // The open edges are overhung by half the width less half the stepover;
+    // the tool's axis keeps its radius and the part stock from the pillar,
+    // and goes that near it.
+    EXPECT_NEAR(x0, -2.5, 0.01);
+    if (r.pillar) {
+      EXPECT_GE(closest, 5.3 - 1e-6);
+      EXPECT_LE(closest, 5.3 + 0.01);
+    } else {
+      EXPECT_NEAR(x1, 42.5, 0.01);
+    }
+    EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+  }
+}
+
 TEST(GeneratePlanar, AnOpenBoundaryIsFollowedWithTheToolOnItDownToTheFloorPlane) {
   Shop shop;
   shop.add_part(kxfix::block(0, 0, 0, 40, 30, 10));
