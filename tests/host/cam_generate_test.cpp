@@ -263,6 +263,55 @@ TEST(GenerateOverhang, APartOverhangingALevelKeepsTheToolOutBelowIt) {
   EXPECT_FALSE(kx::cam::path_gouges(finish, *contours));
 }
 
+TEST(GenerateCavity, AStepInAWallChangesTheSectionExactlyAtTheStep) {
+  // A boss in two tiers, its walls running through both: up to z 10 the
+  // lower tier, above it the upper one. A level above 10 is roughed to
+  // the radius and stock from the upper tier, one below from the lower;
+  // levels of one tier are the same, the tiers never mixed.
+  struct Row {
+    const char* name;
+    bool round;
+  };
+  const Row rows[] = {{"blocks", false}, {"cylinders", true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Shop shop;
+    tag_t lower = r.round ? kxfix::cylinder(20, 15, 0, 30, 10) : kxfix::block(0, 0, 0, 40, 30, 10);
+    tag_t upper = r.round ? kxfix::cylinder(20, 15, 10, 14, 10) : kxfix::block(0, 0, 10, 20, 30, 10);
+    ASSERT_EQ(UF_MODL_unite_bodies(lower, upper), 0);
+    shop.add_part(lower);
+    double offsets[6] = {12, 12, 12, 12, 0, 0};
+    ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
+    tag_t op = shop.operation("CAVITY_MILL", shop.tool("D12", 10, 0));
+    set_d(op, UF_PARAM_STOCK_PART, 0.3);
+    set_d(op, UF_PARAM_STOCK_FLOOR, 0);
+    set_i(op, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_as_is);
+    set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 2.5);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    // The distance of the tool's axis from the tier it meets at tip height z
+    // (a tip on the step stands above the lower tier).
+    auto from_tier = [&](double x, double y, double z) {
+      bool up = z >= 10 - 1e-6;
+      if (r.round) return std::hypot(x - 20, y - 15) - (up ? 7 : 15);
+      return from_rect(x, y, 0, 0, up ? 20 : 40, 30);
+    };
+    std::map<long, double> closest;   // by level, in micrometres
+    for (const Motion& m : of_kind(*path, MotionKind::Cut)) {
+      long level = std::lround(m.end[2] * 1000);
+      double d = from_tier(m.end[0], m.end[1], m.end[2]);
+      closest[level] = closest.count(level) ? std::min(closest[level], d) : d;
+    }
+    ASSERT_GE(closest.size(), 7u);
+    for (const auto& [level, d] : closest) {
+      SCOPED_TRACE(level);
+      EXPECT_GE(d, 5.3 - 1e-6);
+      EXPECT_LE(d, 5.3 + 0.01);
+    }
+    EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+  }
+}
+
 TEST(GenerateCavity, ACheckBodyIsAvoidedByItsCheckStock) {
   Shop shop;
   shop.add_part(pocket_block());
