@@ -146,7 +146,8 @@ Figures run(int operations, const std::string& folder) {
 void new_cam_part() {
   start_session();
   tag_t part = NULL_TAG;
-  static const std::string name = kxbench::temp_folder("kx-cam-generate-bench") + "/part.prt";
+  // Never saved: only its name is under TMPDIR.
+  static const std::string name = kxbench::temp_root() + "/kx-cam-generate-bench.prt";
   check(UF_PART_new(name.c_str(), 1, &part), "UF_PART_new");
   check(UF_CAM_opt_add_type("D:\\kx_conf\\cam_kx\\TT.prt"), "UF_CAM_opt_add_type");
   check(UF_CAM_opt_add_type("D:\\kx_conf\\temp\\kx_tool_template.prt"), "UF_CAM_opt_add_type");
@@ -387,8 +388,7 @@ int main(int argc, char** argv) {
   std::vector<int> counts;
   for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
   if (counts.empty()) counts = {10, 100, 1000};
-  char folder[] = "/tmp/kx-cam-bench-XXXXXX";
-  if (!mkdtemp(folder)) return 2;
+  const std::string folder = kxbench::temp_folder("kx-cam-bench");
   std::printf("%10s %9s %9s %9s %9s %14s %12s\n", "operations", "build s", "ask s", "save s", "open s", "us/operation",
               "file bytes");
   std::vector<double> per;
@@ -397,7 +397,7 @@ int main(int argc, char** argv) {
     per.push_back((f.build + f.ask + f.save + f.open) / n * 1e6);
     std::printf("%10d %9.3f %9.3f %9.3f %9.3f %14.1f %12ld\n", n, f.build, f.ask, f.save, f.open, per.back(), f.bytes);
   }
-  rmdir(folder);
+  rmdir(folder.c_str());
   double growth = per.back() / per.front();
   std::printf("cost per operation, last count over first: %.2f (flat within 1.5)\n", growth);
   return growth > 1.5 ? 1 : 0;
