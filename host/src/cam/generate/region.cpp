@@ -260,17 +260,24 @@ std::shared_ptr<FaceSpans> spans_of(const TopoDS_Shape& solid) {
 }
 
 // The last solids sliced: a generation slices its part and blank at every
-// level in turn, a workpiece of many bodies each of them.
+// level in turn, a workpiece of many bodies each of them. The oldest go
+// when there are more solids or faces than these: what is kept holds the
+// solids' shapes, meshes included.
 std::vector<std::shared_ptr<FaceSpans>> recent_spans;
 std::mutex recent_guard;
-constexpr size_t kRecentSolids = 256;
+constexpr size_t kRecentSolids = 256, kRecentFaces = 40000;
 
 std::shared_ptr<FaceSpans> known_spans(const TopoDS_Shape& solid) {
   std::lock_guard<std::mutex> lock(recent_guard);
   for (const auto& f : recent_spans)
     if (f->shape.IsSame(solid) && f->shape.Location().IsEqual(solid.Location())) return f;
-  if (recent_spans.size() >= kRecentSolids) recent_spans.erase(recent_spans.begin());
   recent_spans.push_back(spans_of(solid));
+  size_t faces = 0;
+  for (const auto& f : recent_spans) faces += f->faces.size();
+  while (recent_spans.size() > 1 && (recent_spans.size() > kRecentSolids || faces > kRecentFaces)) {
+    faces -= recent_spans.front()->faces.size();
+    recent_spans.erase(recent_spans.begin());
+  }
   return recent_spans.back();
 }
 
