@@ -172,8 +172,11 @@ size_t fit_step(const std::vector<Motion>& motions, size_t i, const double at[3]
 
 // Fits the stream's waiting motions from the first on while what follows
 // them can no longer change the fit: at least a longest run waits after
-// the first, or (`all`) no motion will follow them into a run.
+// the first, or (`all`) no motion will follow them into a run. Without
+// `all` it waits for two longest runs, so that the motions left are moved
+// to the front once a run, not once a motion.
 void drain(ArcStream& a, bool all) {
+  if (!all && a.waiting.size() < 2 * kLongestRun) return;
   size_t i = 0;
   while (i < a.waiting.size() && (all || a.waiting.size() - i >= kLongestRun)) {
     i = fit_step(a.waiting, i, a.at, *a.out);

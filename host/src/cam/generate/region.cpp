@@ -110,7 +110,24 @@ bool point_inside(const Paths2& region, Pt2 p) {
 bool segment_inside(const Paths2& region, Pt2 a, Pt2 b) {
   Path2 seg{to_int(a.x, a.y), to_int(b.x, b.y)};
   if (seg[0] == seg[1]) seg[1].X += 1;
-  Paths2 outside = clip_line(seg, region, false);
+  // A loop whose box misses the segment's neither crosses nor holds any
+  // point of it: it changes no winding along it. A region of many islands
+  // is clipped with the few loops near the move only.
+  const cInt x0 = std::min(seg[0].X, seg[1].X), x1 = std::max(seg[0].X, seg[1].X);
+  const cInt y0 = std::min(seg[0].Y, seg[1].Y), y1 = std::max(seg[0].Y, seg[1].Y);
+  Paths2 near;
+  for (const Path2& loop : region) {
+    if (loop.empty()) continue;
+    cInt lx0 = loop[0].X, lx1 = loop[0].X, ly0 = loop[0].Y, ly1 = loop[0].Y;
+    for (const IntPoint& v : loop) {
+      lx0 = std::min(lx0, v.X);
+      lx1 = std::max(lx1, v.X);
+      ly0 = std::min(ly0, v.Y);
+      ly1 = std::max(ly1, v.Y);
+    }
+    if (lx0 <= x1 && lx1 >= x0 && ly0 <= y1 && ly1 >= y0) near.push_back(loop);
+  }
+  Paths2 outside = clip_line(seg, near, false);
   double length = 0;
   for (const Path2& p : outside)
     for (size_t i = 1; i < p.size(); ++i) length += std::hypot(to_mm(p[i].X - p[i - 1].X), to_mm(p[i].Y - p[i - 1].Y));
