@@ -360,16 +360,16 @@ StoreCosts store_costs(int electrodes, int reps) {
 // compared is the work per object, not whether 9 KB an electrode of keys
 // and log still fit in the second-level cache (they do at 50 electrodes,
 // not at 1,000: see the figures above). A walk of the part in each
-// deletion or undo (20 times the work at 1,000) fails; deletion and the
-// undo of one electrode measure flat; the undo of every deletion still
-// grows about 1.3 to 1.6 times.
+// deletion or undo (20 times the work at 1,000) fails; deletion measures
+// 0.9 to 1.1 times, the undo of one electrode 0.9 to 1.3 (a machine loaded
+// three times over), the undo of every deletion 1.3 to 1.6.
 int test_bounds() {
   const StoreCosts small = store_costs(50, 9), large = store_costs(1000, 9);
   std::printf("us per electrode at 50 / 1,000: delete %.2f / %.2f, undo %.2f / %.2f, undo one %.2f / %.2f\n",
               small.remove, large.remove, small.undo, large.undo, small.undo_one, large.undo_one);
-  bool held = kxbench::within_bound("delete, 1,000 electrodes against 50", large.remove / small.remove, 1.3);
+  bool held = kxbench::within_bound("delete, 1,000 electrodes against 50", large.remove / small.remove, 1.4);
   held = kxbench::within_bound("undo of every deletion, 1,000 against 50", large.undo / small.undo, 2.0) && held;
-  held = kxbench::within_bound("undo of one electrode, 1,000 against 50", large.undo_one / small.undo_one, 1.3) && held;
+  held = kxbench::within_bound("undo of one electrode, 1,000 against 50", large.undo_one / small.undo_one, 1.5) && held;
   return held ? 0 : 1;
 }
 
