@@ -213,6 +213,17 @@ TEST(GenerateCavity, ATaperedFlankKeepsItsWidthFromThePocketWalls) {
   EXPECT_FALSE(kx::cam::path_gouges(op, *path));
 }
 
+// Cavity roughing with a D10 of the part body in an automatic block 12 mm
+// beyond it all round, from its top down, keeping `part_stock`.
+tag_t roughing_in_block(Shop& shop, tag_t body, double part_stock) {
+  shop.add_part(body);
+  double offsets[6] = {12, 12, 12, 12, 0, 0};
+  EXPECT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
+  tag_t op = shop.operation("CAVITY_MILL", shop.tool("D12", 10, 0));
+  EXPECT_EQ(UF_PARAM_set_double_value(op, UF_PARAM_STOCK_PART, part_stock), 0);
+  return op;
+}
+
 TEST(GenerateOverhang, APartOverhangingALevelKeepsTheToolOutBelowIt) {
   // A 10 x 10 stem from z 0 to 15 under a 30 x 30 cap up to z 20, both about
   // (30, 30): below the cap the tool's shank would strike it, so no level
@@ -221,11 +232,7 @@ TEST(GenerateOverhang, APartOverhangingALevelKeepsTheToolOutBelowIt) {
   tag_t stem = kxfix::block(25, 25, 0, 10, 10, 15);
   tag_t cap = kxfix::block(15, 15, 15, 30, 30, 5);
   ASSERT_EQ(UF_MODL_unite_bodies(stem, cap), 0);
-  shop.add_part(stem);
-  double offsets[6] = {12, 12, 12, 12, 0, 0};
-  ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
-  tag_t op = shop.operation("CAVITY_MILL", shop.tool("D12", 10, 0));
-  set_d(op, UF_PARAM_STOCK_PART, 0.3);
+  tag_t op = roughing_in_block(shop, stem, 0.3);
   set_i(op, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_floor_same);
   set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 3);
   std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
@@ -279,11 +286,7 @@ TEST(GenerateCavity, AStepInAWallChangesTheSectionExactlyAtTheStep) {
     tag_t lower = r.round ? kxfix::cylinder(20, 15, 0, 30, 10) : kxfix::block(0, 0, 0, 40, 30, 10);
     tag_t upper = r.round ? kxfix::cylinder(20, 15, 10, 14, 10) : kxfix::block(0, 0, 10, 20, 30, 10);
     ASSERT_EQ(UF_MODL_unite_bodies(lower, upper), 0);
-    shop.add_part(lower);
-    double offsets[6] = {12, 12, 12, 12, 0, 0};
-    ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
-    tag_t op = shop.operation("CAVITY_MILL", shop.tool("D12", 10, 0));
-    set_d(op, UF_PARAM_STOCK_PART, 0.3);
+    tag_t op = roughing_in_block(shop, lower, 0.3);
     set_d(op, UF_PARAM_STOCK_FLOOR, 0);
     set_i(op, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_as_is);
     set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 2.5);
