@@ -62,9 +62,7 @@ double generation_seconds(const std::string& drives, int count) {
 int main(int argc, char** argv) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 20;
   if (count < 1) return 1;
-  char folder_template[] = "/tmp/batch_queue_bench_XXXXXX";
-  if (!mkdtemp(folder_template)) return 1;
-  const std::string folder = folder_template, build = KX_BUILD_DIR, kxrun = build + "/bin/kxrun";
+  const std::string folder = kxbench::temp_folder("batch_queue_bench"), build = KX_BUILD_DIR, kxrun = build + "/bin/kxrun";
   const std::string drives = folder + "/drives", queue = drives + "/e/q", tests = build + "/test-commands";
   run(kxrun + " --commands " + tests + " --save " + folder + "/scene.prt workflow_scene > /dev/null", "the scene");
   fs::create_directories(drives + "/e");

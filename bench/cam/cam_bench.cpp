@@ -12,8 +12,14 @@
 // plate), the same three on mould inserts of 12 and 70 pockets (cost per
 // face of the workpiece), and the drop-cutter's rate (tool positions, and
 // positions times triangles tested, per second), all on one core; status 1
-// when the electrode's three operations take 5 s or more.
+// when the electrode's three operations take 5 s or more. The drop-cutter
+// runs on meshes at the deflections the finishing generators use.
 //   cam_bench generate
+//
+// With `generate --test`, the bounds of a test (label `bench`): roughing a
+// workpiece of 8 sample electrodes costs per electrode within 1.2 times
+// what one of 2 does (processor time, the best of three), and its peak
+// memory stays within 5 times the motions it keeps.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,10 +27,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_steps.hpp"
 #include "cam/cam.hpp"
 #include "cam/generate/generate.hpp"
 #include "geom/geom.hpp"
@@ -138,7 +146,9 @@ Figures run(int operations, const std::string& folder) {
 void new_cam_part() {
   start_session();
   tag_t part = NULL_TAG;
-  check(UF_PART_new("/tmp/kx-cam-generate-bench.prt", 1, &part), "UF_PART_new");
+  // Never saved: only its name is under TMPDIR.
+  static const std::string name = kxbench::temp_root() + "/kx-cam-generate-bench.prt";
+  check(UF_PART_new(name.c_str(), 1, &part), "UF_PART_new");
   check(UF_CAM_opt_add_type("D:\\kx_conf\\cam_kx\\TT.prt"), "UF_CAM_opt_add_type");
   check(UF_CAM_opt_add_type("D:\\kx_conf\\temp\\kx_tool_template.prt"), "UF_CAM_opt_add_type");
   check(UF_SETUP_create(part, "TT"), "UF_SETUP_create");
@@ -179,11 +189,12 @@ void round_edges(tag_t body, double radius, double level) {
 }
 
 // An electrode as it is machined, head up: a 40 x 34 x 8 base plate and on
-// it a head 24 x 18 up to z = 22, its sides and top rounded.
-tag_t sample_electrode() {
-  tag_t head = block(-12, -9, 6, 24, 18, 16);
+// it a head 24 x 18 up to z = 22, its sides and top rounded; centred at
+// (x, 0).
+tag_t sample_electrode(double x = 0) {
+  tag_t head = block(x - 12, -9, 6, 24, 18, 16);
   round_edges(head, 3, 22);
-  tag_t base = block(-20, -17, 0, 40, 34, 8);
+  tag_t base = block(x - 20, -17, 0, 40, 34, 8);
   check(UF_MODL_unite_bodies(base, head), "UF_MODL_unite_bodies");
   return base;
 }
@@ -207,7 +218,7 @@ struct Setup {
   tag_t workpiece = NULL_TAG, mct = NULL_TAG;
 };
 
-Setup make_setup(tag_t part_body, double blank_offset) {
+Setup make_setup(const std::vector<tag_t>& part_bodies, double blank_offset) {
   tag_t setup = NULL_TAG, geom_root = NULL_TAG, mct = NULL_TAG;
   check(UF_SETUP_ask_setup(&setup), "UF_SETUP_ask_setup");
   UF_SETUP_ask_geom_root(setup, &geom_root);
@@ -222,7 +233,9 @@ Setup make_setup(tag_t part_body, double blank_offset) {
   check(UF_PARAM_set_tag_value(mcs, UF_PARAM_MCS, csys), "UF_PARAM_set_tag_value");
   check(UF_NCGEOM_create("TT", "WORKPIECE_KX", &wp), "UF_NCGEOM_create");
   check(UF_NCGROUP_accept_member(mcs, wp), "UF_NCGROUP_accept_member");
-  check(UF_CAMGEOM_append_items(wp, UF_CAM_part, 1, &part_body, nullptr), "UF_CAMGEOM_append_items");
+  std::vector<tag_t> bodies = part_bodies;
+  check(UF_CAMGEOM_append_items(wp, UF_CAM_part, static_cast<int>(bodies.size()), bodies.data(), nullptr),
+        "UF_CAMGEOM_append_items");
   double offsets[6] = {blank_offset, blank_offset, blank_offset, blank_offset, 2, 0};
   check(UF_CAM_set_auto_blank(wp, UF_CAM_auto_block_type, offsets), "UF_CAM_set_auto_blank");
   return {wp, mct};
@@ -244,7 +257,7 @@ int face_count(tag_t body) { return static_cast<int>(kx::geom::body_payload(body
 
 // Generates the three operations on the body; returns the seconds of each.
 std::vector<double> three_operations(tag_t body, double blank_offset, double contour_step) {
-  Setup s = make_setup(body, blank_offset);
+  Setup s = make_setup({body}, blank_offset);
   tag_t rough = operation(s, "CAVITY_MILL", "D12", 10, 0);
   check(UF_PARAM_set_double_value(rough, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 1), "depth");
   tag_t zlevel = operation(s, "ZLEVEL_PROFILE", "D10R1", 6, 1);
@@ -262,20 +275,87 @@ std::vector<double> three_operations(tag_t body, double blank_offset, double con
 }
 
 void drop_cutter_rate(tag_t body) {
-  auto mesh = kx::cam::gen::mesh_of({kx::geom::shape_of(body)}, 0.001);
-  kx::cam::gen::Cutter ball{3, 3}, bull{5, 1};
-  std::mt19937 rng(7);
-  std::uniform_real_distribution<double> x(-22, 22), y(-19, 19);
-  for (auto [name, c] : {std::pair<const char*, kx::cam::gen::Cutter>{"ball 6", ball}, {"bull-nose 10 R1", bull}}) {
-    const int positions = 200000;
-    size_t tests = 0;
-    double sum = 0;
-    Clock::time_point t = Clock::now();
-    for (int i = 0; i < positions; ++i) sum += kx::cam::gen::drop_cutter(*mesh, c, x(rng), y(rng), -100, &tests);
-    double s = seconds_since(t);
-    std::printf("  drop-cutter %-16s %zu triangles: %.2f M positions/s, %.1f M position-triangle tests/s (%.0f)\n", name,
-                kx::cam::gen::triangle_count(*mesh), positions / s / 1e6, tests / s / 1e6, sum / positions);
+  // Contour finishing meshes to 0.0007 mm, z-level and the gouge check to 0.002.
+  for (double deflection : {0.0007, 0.002}) {
+    auto mesh = kx::cam::gen::mesh_of({kx::geom::shape_of(body)}, deflection);
+    kx::cam::gen::Cutter ball{3, 3}, bull{5, 1};
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> x(-22, 22), y(-19, 19);
+    for (auto [name, c] : {std::pair<const char*, kx::cam::gen::Cutter>{"ball 6", ball}, {"bull-nose 10 R1", bull}}) {
+      const int positions = 200000;
+      size_t tests = 0;
+      double sum = 0;
+      Clock::time_point t = Clock::now();
+      for (int i = 0; i < positions; ++i) sum += kx::cam::gen::drop_cutter(*mesh, c, x(rng), y(rng), -100, &tests);
+      double s = seconds_since(t);
+      std::printf("  drop-cutter %-16s at %.4f, %zu triangles: %.2f M positions/s, %.1f M position-triangle tests/s (%.0f)\n",
+                  name, deflection, kx::cam::gen::triangle_count(*mesh), positions / s / 1e6, tests / s / 1e6,
+                  sum / positions);
+    }
   }
+}
+
+// A kilobyte figure of this process's /proc status (VmRSS, VmHWM).
+long status_kb(const char* key) {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long kb = -1;
+  const size_t n = std::strlen(key);
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, key, n) == 0 && line[n] == ':') kb = std::atol(line + n + 1);
+  std::fclose(f);
+  return kb;
+}
+
+// Starts the peak resident size afresh from the present one; false where
+// the system does not let it.
+bool reset_peak() {
+  FILE* f = std::fopen("/proc/self/clear_refs", "w");
+  if (!f) return false;
+  bool ok = std::fputs("5", f) >= 0;
+  return std::fclose(f) == 0 && ok;
+}
+
+// A roughing operation on a workpiece of `count` sample electrodes 60 apart.
+tag_t roughing_of_electrodes(int count) {
+  new_cam_part();
+  std::vector<tag_t> bodies;
+  for (int k = 0; k < count; ++k) bodies.push_back(sample_electrode(60.0 * k));
+  Setup s = make_setup(bodies, 5);
+  tag_t rough = operation(s, "CAVITY_MILL", "D12", 10, 0);
+  check(UF_PARAM_set_double_value(rough, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 1), "depth");
+  return rough;
+}
+
+// The bounds of generation as a test; 0 when they hold.
+int generation_test() {
+  std::vector<double> per;
+  size_t kept_bytes = 0;
+  long peak_growth_kb = -1;
+  for (int count : {2, 8}) {
+    tag_t rough = roughing_of_electrodes(count);
+    std::shared_ptr<kx::cam::ToolPath> path;
+    // The first run measures the memory: what generation holds at its
+    // peak above what the process held before.
+    const long before = status_kb("VmRSS");
+    const bool peak_known = reset_peak();
+    kxbench::CpuRuns runs = kxbench::cpu_runs(3, [&] { path = kx::cam::generate_path(rough); });
+    if (peak_known && before > 0) peak_growth_kb = status_kb("VmHWM") - before;
+    kept_bytes = path->motions.size() * sizeof(kx::cam::Motion);
+    per.push_back(runs.best() / count);
+    std::printf("%d electrodes: %zu motions kept, %.1f MB; roughing cpu s best %.3f median %.3f, per electrode %.4f\n",
+                count, path->motions.size(), kept_bytes / 1e6, runs.best(), runs.median(), per.back());
+  }
+  bool held = kxbench::within_bound("roughing cpu s per electrode, 8 electrodes against 2", per[1] / per[0], 1.2);
+  if (peak_growth_kb >= 0) {
+    std::printf("peak growth of the 8 electrodes' roughing: %.1f MB\n", peak_growth_kb / 1024.0);
+    held = kxbench::within_bound("peak memory of roughing over the motions it keeps", peak_growth_kb * 1024.0 / kept_bytes,
+                                 5.0) && held;
+  } else {
+    std::printf("peak memory not measured: the system lets no process reset its peak\n");
+  }
+  return held ? 0 : 1;
 }
 
 // The generation benchmark: prints its figures; 1 when the electrode's three
@@ -303,12 +383,12 @@ int generation() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "generate" && std::string(argv[2]) == "--test") return generation_test();
   if (argc > 1 && std::string(argv[1]) == "generate") return generation();
   std::vector<int> counts;
   for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
   if (counts.empty()) counts = {10, 100, 1000};
-  char folder[] = "/tmp/kx-cam-bench-XXXXXX";
-  if (!mkdtemp(folder)) return 2;
+  const std::string folder = kxbench::temp_folder("kx-cam-bench");
   std::printf("%10s %9s %9s %9s %9s %14s %12s\n", "operations", "build s", "ask s", "save s", "open s", "us/operation",
               "file bytes");
   std::vector<double> per;
@@ -317,7 +397,7 @@ int main(int argc, char** argv) {
     per.push_back((f.build + f.ask + f.save + f.open) / n * 1e6);
     std::printf("%10d %9.3f %9.3f %9.3f %9.3f %14.1f %12ld\n", n, f.build, f.ask, f.save, f.open, per.back(), f.bytes);
   }
-  rmdir(folder);
+  rmdir(folder.c_str());
   double growth = per.back() / per.front();
   std::printf("cost per operation, last count over first: %.2f (flat within 1.5)\n", growth);
   return growth > 1.5 ? 1 : 0;

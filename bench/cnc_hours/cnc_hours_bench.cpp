@@ -49,9 +49,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
   if (counts.empty()) counts = {1, 10, 50};
   if (counts.front() != 1) counts.insert(counts.begin(), 1);
-  char folder_template[] = "/tmp/cnc_hours_bench_XXXXXX";
-  if (!mkdtemp(folder_template)) return 1;
-  const std::string folder = folder_template, kxrun = std::string(KX_BUILD_DIR) + "/bin/kxrun";
+  const std::string folder = kxbench::temp_folder("cnc_hours_bench"), kxrun = std::string(KX_BUILD_DIR) + "/bin/kxrun";
   const std::string electrode = folder + "/e1.prt", conf = folder + "/conf";
   run("cp -R " KX_SOURCE_DIR "/conf " + conf, "the configuration");
   run(kxrun + " --conf " + conf + " --part " KX_SOURCE_DIR "/samples/insert.prt --answers " KX_SOURCE_DIR

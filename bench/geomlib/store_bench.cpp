@@ -11,6 +11,10 @@
 // the whole.
 //
 //   store_bench [--reps N] [--electrodes N]   (default: 50, 200 and 1,000)
+//   store_bench --test   deletion and undo alone on 50 and 1,000
+//       electrodes, the median of 9 batches from cold caches, with the
+//       bounds of a test on the cost per electrode at 1,000 against 50
+//       (see test_bounds).
 //
 // Deletion and undo, microseconds per electrode (39 objects each), median
 // of 15, pinned to one core of a loaded machine (2026-12-19):
@@ -89,6 +93,7 @@
 
 #include <time.h>
 
+#include "bench_steps.hpp"
 #include "elec_fixtures.hpp"
 #include "geomlib.h"
 #include "kxtest.hpp"
@@ -311,9 +316,67 @@ void alone(std::vector<Row>& rows, const char* walk, const Scene& s, const std::
   rows.push_back({walk, static_cast<int>(s.bodies.size()), s.objects, stats_of(h), {}, {}});
 }
 
+// The deletion and undo figures of one part: microseconds per electrode,
+// the median of `reps` batches.
+struct StoreCosts {
+  double remove = 0, undo = 0, undo_one = 0;
+};
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Writes over more memory than the caches hold, so that what follows
+// reads the store from memory on a part of any size, as a command does
+// after the user's other work.
+void evict_caches() {
+  static std::vector<unsigned char> other(64u << 20);
+  static unsigned char round = 0;
+  ++round;
+  for (size_t i = 0; i < other.size(); i += 64) other[i] = round;
+}
+
+StoreCosts store_costs(int electrodes, int reps) {
+  Scene s = make_scene(electrodes);
+  const double n = static_cast<double>(s.bodies.size());
+  std::vector<double> del, undo, one;
+  for (int k = 0; k < reps; ++k) {
+    double d = 0, u = 0;
+    evict_caches();
+    host_delete(s, 1, d, u);
+    del.push_back(d / n * 1e6);
+    undo.push_back(u / n * 1e6);
+  }
+  for (int k = 0; k < reps; ++k) {
+    evict_caches();
+    one.push_back(host_undo_one(s) * 1e6);
+  }
+  return {median(del), median(undo), median(one)};
+}
+
+// The bounds of the test, each batch timed after the caches were filled
+// with other data, so that both parts are read from memory and what is
+// compared is the work per object, not whether 9 KB an electrode of keys
+// and log still fit in the second-level cache (they do at 50 electrodes,
+// not at 1,000: see the figures above). A walk of the part in each
+// deletion or undo (20 times the work at 1,000) fails; deletion measures
+// 0.9 to 1.1 times, the undo of one electrode 0.9 to 1.3 (a machine loaded
+// three times over), the undo of every deletion 1.3 to 1.6.
+int test_bounds() {
+  const StoreCosts small = store_costs(50, 9), large = store_costs(1000, 9);
+  std::printf("us per electrode at 50 / 1,000: delete %.2f / %.2f, undo %.2f / %.2f, undo one %.2f / %.2f\n",
+              small.remove, large.remove, small.undo, large.undo, small.undo_one, large.undo_one);
+  bool held = kxbench::within_bound("delete, 1,000 electrodes against 50", large.remove / small.remove, 1.4);
+  held = kxbench::within_bound("undo of every deletion, 1,000 against 50", large.undo / small.undo, 2.0) && held;
+  held = kxbench::within_bound("undo of one electrode, 1,000 against 50", large.undo_one / small.undo_one, 1.5) && held;
+  return held ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && !std::strcmp(argv[1], "--test")) return test_bounds();
   int reps = 15;
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) {

@@ -76,9 +76,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
   if (counts.empty()) counts = {1, 10, 50, 200};
   if (counts.front() != 1) counts.insert(counts.begin(), 1);
-  char folder_template[] = "/tmp/layout_bench_XXXXXX";
-  if (!mkdtemp(folder_template)) return 1;
-  const std::string folder = folder_template, kxrun = std::string(KX_BUILD_DIR) + "/bin/kxrun";
+  const std::string folder = kxbench::temp_folder("layout_bench"), kxrun = std::string(KX_BUILD_DIR) + "/bin/kxrun";
   const Layout layouts[] = {
       {"rows with pieces", "spark_nest_rows", "set TOGGLE_24 on\nset STR_27 G001\n"},
       {"array plates", "spark_nest_template",

@@ -78,8 +78,7 @@ int main(int argc, char** argv) {
   std::vector<int> counts;
   for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
   if (counts.empty()) counts = {1, 10, 50};
-  char dir_template[] = "/tmp/lettercam_bench_XXXXXX";
-  const std::string dir = mkdtemp(dir_template);
+  const std::string dir = kxbench::temp_folder("lettercam_bench");
   const std::string conf = dir + "/conf", start = dir + "/start.prt";
   kxbench::run("cp -r '" + kSource + "/conf' '" + conf + "'", "copy the configuration");
   kxbench::run("sed -i 's/^base_x_and_y_wide_offset:.*/base_x_and_y_wide_offset: 6/' '" + conf + "/config.def'",

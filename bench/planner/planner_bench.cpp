@@ -8,13 +8,18 @@
 //
 //   planner_bench [--paths-up-to N] [COUNT ...]
 //                 default: 1 10 50, generation on the grids up to N (10)
-#include <chrono>
+//   planner_bench --test   grids of 5 and 20 with generation, the best of
+//       two runs each in processor time, with the bounds of a test: the
+//       build with paths per electrode at 20 within 1.2 times that at 5,
+//       without paths within 1.5 times.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench_steps.hpp"
 #include "core/session.hpp"
 #include "machprice.h"
 #include "my_func.h"
@@ -26,9 +31,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+// Processor seconds: a loaded machine's other work does not count.
+double seconds_since(double t) { return kxbench::process_cpu_seconds() - t; }
+double now() { return kxbench::process_cpu_seconds(); }
 
 tag_t block(double x, double y, double z, double dx, double dy, double dz) {
   double corner[3] = {x, y, z};
@@ -98,7 +103,7 @@ Timing run(int count, bool generate) {
   std::vector<tag_t> bodies;
   for (int i = 0; i < count; ++i) bodies.push_back(electrode(40.0 * (i % side), 40.0 * (i / side)));
   Timing t;
-  auto start = Clock::now();
+  double start = now();
   std::vector<elec_cam_data> list(count);
   for (int i = 0; i < count; ++i) {
     std::memset(&list[i], 0, sizeof list[i]);
@@ -135,7 +140,7 @@ Timing run(int count, bool generate) {
   static start_point_set starts;
   check_block_rec* blocks = nullptr;
   tag_t mcs = NULL_TAG, workpiece = NULL_TAG;
-  start = Clock::now();
+  start = now();
   if (initialized_ca(PLANNER_TT_PART) && initialized_ca("D:\\kx_conf\\cam_kx\\cam_list\\ug12\\kx_elec_copper.prt") &&
       create_mcs_add_clear_plan(&d, nullptr, &list[0], &mcs) && create_workpiec(&d, &list[0], mcs, &workpiece) &&
       create_from_side_start_poin(&list[0], mcs, &starts)) {
@@ -154,9 +159,26 @@ Timing run(int count, bool generate) {
   return t;
 }
 
+// The bounds of a test; 0 when they hold.
+int bench_test() {
+  double per[2][2] = {};   // [grid][without, with paths], the best of two
+  const int grids[2] = {5, 20};
+  for (int g = 0; g < 2; ++g)
+    for (int with = 0; with < 2; ++with) {
+      double best = 1e300;
+      for (int k = 0; k < 2; ++k) best = std::min(best, run(grids[g], with == 1).build);
+      per[g][with] = best;
+      std::printf("%3d electrodes %s paths: build cpu s per electrode %.4f\n", grids[g], with ? "with" : "without", best);
+    }
+  bool held = kxbench::within_bound("build with paths per electrode, 20 against 5", per[1][1] / per[0][1], 1.2);
+  held = kxbench::within_bound("build without paths per electrode, 20 against 5", per[1][0] / per[0][0], 1.5) && held;
+  return held ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--test") == 0) return bench_test();
   std::vector<int> counts;
   int paths_up_to = 10;
   for (int i = 1; i < argc; ++i) {

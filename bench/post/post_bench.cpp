@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_steps.hpp"
 #include "cam/toolpath.hpp"
 #include "core/session.hpp"
 #include "uf.h"
@@ -95,9 +96,8 @@ int main(int argc, char** argv) {
   UF_initialize();
   check(UF_CAM_init_session(), "UF_CAM_init_session");
   check(UF_CAM_opt_add_type("D:\\kx_conf\\cam_kx\\TT.prt"), "UF_CAM_opt_add_type");
-  std::string dir = "/tmp/post_bench." + std::to_string(::getpid());
+  std::string dir = kxbench::temp_folder("post_bench");
   std::string part_file = dir + "/bench.prt";
-  std::system(("mkdir -p " + dir).c_str());
   tag_t part = NULL_TAG, setup = NULL_TAG, op = NULL_TAG;
   check(UF_PART_new(part_file.c_str(), 1, &part), "UF_PART_new");
   check(UF_SETUP_create(part, "TT"), "UF_SETUP_create");
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
   check(UF_SETUP_generate_program(setup, op, "FANUC_3X", nc.c_str(), UF_SETUP_OUTPUT_UNITS_METRIC),
         "UF_SETUP_generate_program");
   double post_s = seconds_since(t);
-  std::system(("rm -rf " + dir).c_str());
+  std::system(("rm -rf '" + dir + "'").c_str());
   double limit = motions * 1e-5;   // one second per 100,000 motions
   std::printf("motions %ld  clsf %.3f s  post %.3f s  (limit %.3f s each)\n", motions, clsf_s, post_s, limit);
   return clsf_s < limit && post_s < limit ? 0 : 1;

@@ -72,9 +72,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
   if (counts.empty()) counts = {1, 10, 50, 200};
   if (counts.front() != 1) counts.insert(counts.begin(), 1);
-  char folder_template[] = "/tmp/probe_bench_XXXXXX";
-  if (!mkdtemp(folder_template)) return 1;
-  const std::string folder = folder_template, build = KX_BUILD_DIR, kxrun = build + "/bin/kxrun";
+  const std::string folder = kxbench::temp_folder("probe_bench"), build = KX_BUILD_DIR, kxrun = build + "/bin/kxrun";
   const std::string one = folder + "/one.prt", answers = folder + "/auto.answers";
   run(kxrun + " --commands " + build + "/test-commands --save " + one + " clamp_scene:ufusr_probe > /dev/null",
       "the probe electrode");

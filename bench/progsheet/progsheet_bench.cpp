@@ -29,10 +29,7 @@ std::string picks(int n) {
 }  // namespace
 
 int main() {
-  char dir_template[] = "/tmp/progsheet-bench-XXXXXX";
-  const char* made = mkdtemp(dir_template);
-  if (!made) return 1;
-  const std::string dir = made;
+  const std::string dir = kxbench::temp_folder("progsheet-bench");
   const std::string conf = dir + "/conf";
   kxbench::run("cp -r '" + kSource + "/conf' '" + conf + "' && sed -i 's/^workflow_step_driver:.*/workflow_step_driver: c E/' '" +
                    conf + "/config.def'",

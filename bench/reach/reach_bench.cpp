@@ -49,9 +49,7 @@ int main(int argc, char** argv) {
   std::vector<int> counts;
   for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
   if (counts.empty()) counts = {10, 50};
-  char folder_template[] = "/tmp/reach_bench_XXXXXX";
-  if (!mkdtemp(folder_template)) return 1;
-  const std::string folder = folder_template, build = KX_BUILD_DIR, kxrun = build + "/bin/kxrun";
+  const std::string folder = kxbench::temp_folder("reach_bench"), build = KX_BUILD_DIR, kxrun = build + "/bin/kxrun";
   const std::string scene = folder + "/scene.prt", held = folder + "/held.prt";
   const std::string workflow = std::string(KX_SOURCE_DIR) + "/tests/scenarios/catalog_driven_cutting_data/main/prepare.answers";
   run(kxrun + " --part " + KX_SOURCE_DIR + "/samples/insert.prt --answers " + workflow + " --save " + folder +

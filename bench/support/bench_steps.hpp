@@ -74,9 +74,14 @@ inline RunTimes timed_run(const std::string& command, const char* what) {
 // A new folder for the run's files under $TMPDIR (/tmp when unset), so that
 // a test run keeps them where its runner says; ends the benchmark when none
 // can be made.
-inline std::string temp_folder(const char* prefix) {
+// The folder for temporary files: $TMPDIR, /tmp when unset.
+inline std::string temp_root() {
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/" + prefix + "_XXXXXX";
+  return tmp && *tmp ? tmp : "/tmp";
+}
+
+inline std::string temp_folder(const char* prefix) {
+  std::string pattern = temp_root() + "/" + prefix + "_XXXXXX";
   std::vector<char> path(pattern.begin(), pattern.end());
   path.push_back('\0');
   if (!mkdtemp(path.data())) {

@@ -1,14 +1,23 @@
 // Times template programming (toolpath_template_apply, the rough and
 // finish template, R and F ticked, the library's cutting data) on parts
-// holding 1, 10 and 50 copies of the workflow's E1, through kxrun, once
+// holding copies of the workflow's E1 60 mm apart, through kxrun, once
 // without and once with path generation: the cost per electrode is the
-// run's time less that of a run cancelled at the template choice, over the
-// count. It should stay flat, within 0.3 s without and 3 s with generation:
-// status 1 when the largest part's cost per electrode is above its limit or
-// above 1.5 times the middle one's.
+// processor time of the run less that of a run cancelled at the template
+// choice, over the count, the best of the runs of each. It should stay
+// flat, within 0.3 s without and 3 s with generation: status 1 when the
+// largest part's cost per electrode is above its limit or above 1.5 times
+// the middle one's. The peak memory of the runs with paths is reported per
+// electrode and carried on to a part of 100.
 //
-//   template_apply_bench [COUNT ...]   default: 1 10 50
-//   KX_BENCH_KEEP=1 keeps the work folder (its parts and answers).
+//   template_apply_bench [--runs N] [COUNT ...]   default: 1 10 50, one run
+//   template_apply_bench --test    5 and 20 copies, two runs each, with the
+//       bounds of a test: the cost per electrode with paths at 20 within
+//       1.2 times that at 5, without paths within 1.5 times (its figures
+//       are a tenth as large, the noise ten times more), and 100 copies
+//       programmed in less than 1 GiB.
+//   KX_BENCH_KEEP=1 keeps the work folder (its parts and answers); it is
+//   made under TMPDIR.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -95,14 +104,37 @@ int judge(const char* what, const std::vector<double>& per, double limit) {
   return bad;
 }
 
+// The least processor time of `runs` runs of the command.
+double best_cpu(const std::string& command, int runs, const char* what) {
+  double best = 1e300;
+  for (int i = 0; i < runs; ++i) best = std::min(best, kxbench::timed_run(command, what).cpu);
+  return best;
+}
+
+struct Figures {
+  int count = 0;
+  double plain = 0, generated = 0;   // cpu s per electrode
+  double peak_mb = 0, base_mb = 0;   // the runs with paths, the cancelled one
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<int> counts;
-  for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+  bool test = false;
+  int runs = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--test") test = true;
+    else if (a == "--runs" && i + 1 < argc) runs = std::atoi(argv[++i]);
+    else counts.push_back(std::atoi(argv[i]));
+  }
+  if (test) {
+    counts = {5, 20};
+    runs = 2;
+  }
   if (counts.empty()) counts = {1, 10, 50};
-  char dir_template[] = "/tmp/template_apply_bench_XXXXXX";
-  const std::string dir = mkdtemp(dir_template);
+  const std::string dir = kxbench::temp_folder("template_apply_bench");
   const std::string conf = dir + "/conf", start = dir + "/start.prt";
   kxbench::run("cp -r '" + kSource + "/conf' '" + conf + "'", "copy the configuration");
   kxbench::run("cp -r '" + kCase + "/conf/.' '" + conf + "'", "the case's tool library");
@@ -124,8 +156,9 @@ int main(int argc, char** argv) {
   kxbench::check(UF_initialize(), "initialise");
   const std::string cancel = dir + "/cancel.answers";
   kxbench::write(cancel, "cancel\n");
-  std::printf("%8s %12s %14s %12s %14s\n", "copies", "no paths s", "per electrode", "paths s", "per electrode");
-  std::vector<double> plain, generated;
+  std::printf("%8s %12s %14s %12s %14s %10s %14s\n", "copies", "no paths s", "per electrode", "paths s",
+              "per electrode", "peak MB", "MB/electrode");
+  std::vector<Figures> all;
   for (int count : counts) {
     const std::string part = dir + "/copies_" + std::to_string(count) + ".prt";
     const std::string pick = make_copies(start, count, part);
@@ -133,15 +166,37 @@ int main(int argc, char** argv) {
     const std::string with = dir + "/with_" + std::to_string(count) + ".answers";
     kxbench::write(without, program(pick, false));
     kxbench::write(with, program(pick, true));
-    kxbench::RunTimes base = kxbench::timed_run(kxrun(conf, part, cancel), "cancel");
-    kxbench::RunTimes a = kxbench::timed_run(kxrun(conf, part, without), "without paths");
-    kxbench::RunTimes b = kxbench::timed_run(kxrun(conf, part, with), "with paths");
-    plain.push_back((a.wall - base.wall) / count);
-    generated.push_back((b.wall - base.wall) / count);
-    std::printf("%8d %12.3f %14.4f %12.3f %14.4f\n", count, a.wall - base.wall, plain.back(), b.wall - base.wall,
-                generated.back());
+    Figures f;
+    f.count = count;
+    const double base = best_cpu(kxrun(conf, part, cancel), runs, "cancel");
+    f.base_mb = kxbench::child_peak_mb();
+    const double a = best_cpu(kxrun(conf, part, without), runs, "without paths");
+    const double b = best_cpu(kxrun(conf, part, with), runs, "with paths");
+    // The runs go from the smallest part up: the largest child so far is
+    // this one with paths.
+    f.peak_mb = kxbench::child_peak_mb();
+    f.plain = (a - base) / count;
+    f.generated = (b - base) / count;
+    all.push_back(f);
+    std::printf("%8d %12.3f %14.4f %12.3f %14.4f %10.1f %14.3f\n", count, a - base, f.plain, b - base, f.generated,
+                f.peak_mb, (f.peak_mb - f.base_mb) / count);
   }
   UF_terminate();
   if (std::getenv("KX_BENCH_KEEP") == nullptr) kxbench::run("rm -rf '" + dir + "'", "clean up");
+  const Figures& last = all.back();
+  const double at_100 = last.peak_mb + (100 - last.count) * std::max(0.0, (last.peak_mb - last.base_mb) / last.count);
+  if (test) {
+    const Figures& first = all.front();
+    bool held = kxbench::within_bound("with paths: cpu s per electrode at 20 against 5", last.generated / first.generated, 1.2);
+    held = kxbench::within_bound("without paths: cpu s per electrode at 20 against 5", last.plain / first.plain, 1.5) && held;
+    held = kxbench::within_bound("with paths: peak MB carried on to 100 copies", at_100, 1024) && held;
+    return held ? 0 : 1;
+  }
+  std::printf("peak memory carried on to 100 copies: %.0f MB\n", at_100);
+  std::vector<double> plain, generated;
+  for (const Figures& f : all) {
+    plain.push_back(f.plain);
+    generated.push_back(f.generated);
+  }
   return judge("without paths", plain, 0.3) | judge("with paths", generated, 3.0);
 }

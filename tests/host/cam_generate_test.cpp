@@ -213,6 +213,17 @@ TEST(GenerateCavity, ATaperedFlankKeepsItsWidthFromThePocketWalls) {
   EXPECT_FALSE(kx::cam::path_gouges(op, *path));
 }
 
+// Cavity roughing with a D10 of the part body in an automatic block 12 mm
+// beyond it all round, from its top down, keeping `part_stock`.
+tag_t roughing_in_block(Shop& shop, tag_t body, double part_stock) {
+  shop.add_part(body);
+  double offsets[6] = {12, 12, 12, 12, 0, 0};
+  EXPECT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
+  tag_t op = shop.operation("CAVITY_MILL", shop.tool("D12", 10, 0));
+  EXPECT_EQ(UF_PARAM_set_double_value(op, UF_PARAM_STOCK_PART, part_stock), 0);
+  return op;
+}
+
 TEST(GenerateOverhang, APartOverhangingALevelKeepsTheToolOutBelowIt) {
   // A 10 x 10 stem from z 0 to 15 under a 30 x 30 cap up to z 20, both about
   // (30, 30): below the cap the tool's shank would strike it, so no level
@@ -221,11 +232,7 @@ TEST(GenerateOverhang, APartOverhangingALevelKeepsTheToolOutBelowIt) {
   tag_t stem = kxfix::block(25, 25, 0, 10, 10, 15);
   tag_t cap = kxfix::block(15, 15, 15, 30, 30, 5);
   ASSERT_EQ(UF_MODL_unite_bodies(stem, cap), 0);
-  shop.add_part(stem);
-  double offsets[6] = {12, 12, 12, 12, 0, 0};
-  ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
-  tag_t op = shop.operation("CAVITY_MILL", shop.tool("D12", 10, 0));
-  set_d(op, UF_PARAM_STOCK_PART, 0.3);
+  tag_t op = roughing_in_block(shop, stem, 0.3);
   set_i(op, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_floor_same);
   set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 3);
   std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
@@ -261,6 +268,51 @@ TEST(GenerateOverhang, APartOverhangingALevelKeepsTheToolOutBelowIt) {
   }
   EXPECT_GT(on_cap, 0u);
   EXPECT_FALSE(kx::cam::path_gouges(finish, *contours));
+}
+
+TEST(GenerateCavity, AStepInAWallChangesTheSectionExactlyAtTheStep) {
+  // A boss in two tiers, its walls running through both: up to z 10 the
+  // lower tier, above it the upper one. A level above 10 is roughed to
+  // the radius and stock from the upper tier, one below from the lower;
+  // levels of one tier are the same, the tiers never mixed.
+  struct Row {
+    const char* name;
+    bool round;
+  };
+  const Row rows[] = {{"blocks", false}, {"cylinders", true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Shop shop;
+    tag_t lower = r.round ? kxfix::cylinder(20, 15, 0, 30, 10) : kxfix::block(0, 0, 0, 40, 30, 10);
+    tag_t upper = r.round ? kxfix::cylinder(20, 15, 10, 14, 10) : kxfix::block(0, 0, 10, 20, 30, 10);
+    ASSERT_EQ(UF_MODL_unite_bodies(lower, upper), 0);
+    tag_t op = roughing_in_block(shop, lower, 0.3);
+    set_d(op, UF_PARAM_STOCK_FLOOR, 0);
+    set_i(op, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_as_is);
+    set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 2.5);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    // The distance of the tool's axis from the tier it meets at tip height z
+    // (a tip on the step stands above the lower tier).
+    auto from_tier = [&](double x, double y, double z) {
+      bool up = z >= 10 - 1e-6;
+      if (r.round) return std::hypot(x - 20, y - 15) - (up ? 7 : 15);
+      return from_rect(x, y, 0, 0, up ? 20 : 40, 30);
+    };
+    std::map<long, double> closest;   // by level, in micrometres
+    for (const Motion& m : of_kind(*path, MotionKind::Cut)) {
+      long level = std::lround(m.end[2] * 1000);
+      double d = from_tier(m.end[0], m.end[1], m.end[2]);
+      closest[level] = closest.count(level) ? std::min(closest[level], d) : d;
+    }
+    ASSERT_GE(closest.size(), 7u);
+    for (const auto& [level, d] : closest) {
+      SCOPED_TRACE(level);
+      EXPECT_GE(d, 5.3 - 1e-6);
+      EXPECT_LE(d, 5.3 + 0.01);
+    }
+    EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+  }
 }
 
 TEST(GenerateCavity, ACheckBodyIsAvoidedByItsCheckStock) {
@@ -719,6 +771,55 @@ TEST(GenerateFace, TheFaceIsClearedAtItsFloorStockFromTheBlankDistanceDown) {
     EXPECT_NEAR(x1, 42.5, 0.01);
     EXPECT_NEAR(y0, -2.5, 0.01);
     EXPECT_NEAR(y1, 32.5, 0.01);
+    EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+  }
+}
+
+TEST(GenerateFace, AFaceOnAWorkpieceOfManyBodiesKeepsClearOfThoseBesideIt) {
+  // The face of a 40 x 30 x 10 block, milled as the block's neighbours
+  // stand: a pillar 6 mm past its edge at x = 40 and 20 high (past the
+  // reach of the tool's centre over the edge, within its radius of it),
+  // and blocks far off that the tool never comes near.
+  struct Row {
+    const char* name;
+    bool pillar;
+    int far_blocks;
+  };
+  const Row rows[] = {{"alone", false, 0}, {"pillar beside it", true, 0}, {"pillar and far blocks", true, 12}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Shop shop;
+    tag_t body = kxfix::block(0, 0, 0, 40, 30, 10);
+    shop.add_part(body);
+    if (r.pillar) shop.add_part(kxfix::block(46, 0, 0, 6, 30, 20));
+    for (int k = 0; k < r.far_blocks; ++k) shop.add_part(kxfix::block(150 + 60 * (k % 4), 60 * (k / 4), 0, 40, 30, 25));
+    tag_t op = shop.operation("FACE_MILLING", shop.tool("D12", 10, 0));
+    ASSERT_EQ(UF_CAMBND_append_bnd_from_face(op, UF_CAM_part, kxfix::face_facing(body, 0, 0, 1), nullptr), 0);
+    set_d(op, UF_PARAM_STOCK_PART, 0.3);
+    set_i(op, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_as_is);
+    set_i(op, UF_PARAM_STEPOVER_TYPE, 1);
+    set_d(op, UF_PARAM_STEPOVER_DIST, 5);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    std::vector<Motion> cuts = of_kind(*path, MotionKind::Cut);
+    ASSERT_FALSE(cuts.empty());
+    double x0 = 1e9, x1 = -1e9, closest = 1e9;
+    for (const Motion& m : cuts) {
+      x0 = std::min(x0, m.end[0]);
+      x1 = std::max(x1, m.end[0]);
+      EXPECT_NEAR(m.end[2], 10, 1e-6);
+      closest = std::min(closest, from_rect(m.end[0], m.end[1], 46, 0, 52, 30));
+    }
+    // The open edges are overhung by half the width less half the stepover;
+    // the tool's axis keeps its radius and the part stock from the pillar,
+    // and goes that near it.
+    EXPECT_NEAR(x0, -2.5, 0.01);
+    if (r.pillar) {
+      EXPECT_GE(closest, 5.3 - 1e-6);
+      EXPECT_LE(closest, 5.3 + 0.01);
+    } else {
+      EXPECT_NEAR(x1, 42.5, 0.01);
+    }
     EXPECT_FALSE(kx::cam::path_gouges(op, *path));
   }
 }

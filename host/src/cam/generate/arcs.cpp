@@ -131,49 +131,69 @@ bool on_circle(const std::vector<const double*>& pts, const Circle& k, int* turn
   return true;
 }
 
+// One step of the fit from motions[i], the tool at `at`: the longest run
+// of cuts from there that lies on one arc becomes that arc, else
+// motions[i] stays as it is. Appends the motion to `out`; returns the
+// index after what it took. It looks at no more than kLongestRun - 1
+// motions and at none past the first that is not a cut.
+size_t fit_step(const std::vector<Motion>& motions, size_t i, const double at[3], std::vector<Motion>& out) {
+  // The longest run from `at` through the ends of motions i..j on one arc.
+  size_t best = i;
+  Circle arc;
+  int turn = 0;
+  std::vector<const double*> pts{at};
+  for (size_t j = i; j < motions.size() && j - i + 1 < kLongestRun && joins(motions[j], at) &&
+                     motions[j].feed == motions[i].feed;
+       ++j) {
+    pts.push_back(motions[j].end);
+    if (static_cast<int>(pts.size()) < kArcPoints || bend(pts) < kKnownBend) continue;
+    Circle k = through_ends(fitted(pts), pts.front(), pts.back());
+    int t = 0;
+    if (!k.ok || !on_circle(pts, k, &t)) break;
+    best = j + 1;
+    arc = k;
+    turn = t;
+  }
+  if (best == i) {
+    out.push_back(motions[i]);
+    return i + 1;
+  }
+  Motion m = motions[best - 1];
+  m.arc = true;
+  m.centre[0] = arc.cx;
+  m.centre[1] = arc.cy;
+  m.centre[2] = m.end[2];
+  m.radius = arc.r;
+  m.arc_axis[0] = m.arc_axis[1] = 0;
+  m.arc_axis[2] = turn;
+  out.push_back(m);
+  return best;
+}
+
+// Fits the stream's waiting motions from the first on while what follows
+// them can no longer change the fit: at least a longest run waits after
+// the first, or (`all`) no motion will follow them into a run. Without
+// `all` it waits for two longest runs, so that the motions left are moved
+// to the front once a run, not once a motion.
+void drain(ArcStream& a, bool all) {
+  if (!all && a.waiting.size() < 2 * kLongestRun) return;
+  size_t i = 0;
+  while (i < a.waiting.size() && (all || a.waiting.size() - i >= kLongestRun)) {
+    i = fit_step(a.waiting, i, a.at, *a.out);
+    std::copy(a.out->back().end, a.out->back().end + 3, a.at);
+  }
+  a.waiting.erase(a.waiting.begin(), a.waiting.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
 }  // namespace
 
-void fit_arcs(std::vector<Motion>& motions, const double start[3]) {
-  std::vector<Motion> out;
-  out.reserve(motions.size());
-  const double* at = start;   // where the tool stands before motions[i]
-  size_t i = 0;
-  while (i < motions.size()) {
-    // The longest run from `at` through the ends of motions i..j on one arc.
-    size_t best = i;
-    Circle arc;
-    int turn = 0;
-    std::vector<const double*> pts{at};
-    for (size_t j = i; j < motions.size() && j - i + 1 < kLongestRun && joins(motions[j], at) &&
-                       motions[j].feed == motions[i].feed;
-         ++j) {
-      pts.push_back(motions[j].end);
-      if (static_cast<int>(pts.size()) < kArcPoints || bend(pts) < kKnownBend) continue;
-      Circle k = through_ends(fitted(pts), pts.front(), pts.back());
-      int t = 0;
-      if (!k.ok || !on_circle(pts, k, &t)) break;
-      best = j + 1;
-      arc = k;
-      turn = t;
-    }
-    if (best > i) {
-      Motion m = motions[best - 1];
-      m.arc = true;
-      m.centre[0] = arc.cx;
-      m.centre[1] = arc.cy;
-      m.centre[2] = m.end[2];
-      m.radius = arc.r;
-      m.arc_axis[0] = m.arc_axis[1] = 0;
-      m.arc_axis[2] = turn;
-      out.push_back(m);
-      i = best;
-    } else {
-      out.push_back(motions[i]);
-      ++i;
-    }
-    at = out.back().end;
-  }
-  motions.swap(out);
+void arc_stream_add(ArcStream& a, const Motion& m) {
+  a.waiting.push_back(m);
+  // No run goes on through a motion that is not a cut: all before it, and
+  // it, are final.
+  drain(a, m.kind != MotionKind::Cut || m.arc);
 }
+
+void arc_stream_end(ArcStream& a) { drain(a, true); }
 
 }  // namespace kx::cam::gen

@@ -31,37 +31,130 @@ std::vector<double> floor_heights(const Setting& s) {
   return out;
 }
 
+// A body's box seen along Z with its height range.
+Box3 box_of_body(const TopoDS_Shape& sh, bool exact) {
+  Bnd_Box box;
+  if (exact) BRepBndLib::AddOptimal(sh, box, Standard_False, Standard_False);
+  else BRepBndLib::Add(sh, box);
+  Box3 out;
+  if (box.IsVoid()) return out;
+  box.Get(out.lo[0], out.lo[1], out.lo[2], out.hi[0], out.hi[1], out.hi[2]);
+  out.empty = false;
+  return out;
+}
+
+// Whether the box comes within `margin` of the XY rectangle.
+bool near_rect(const Box3& b, const Box3& rect, double margin) {
+  return !b.empty && b.lo[0] <= rect.hi[0] + margin && b.hi[0] >= rect.lo[0] - margin &&
+         b.lo[1] <= rect.hi[1] + margin && b.hi[1] >= rect.lo[1] - margin;
+}
+
+// The XY rectangle round the region (empty for an empty region).
+Box3 rect_of(const Paths2& region) {
+  Box3 r;
+  for (const Path2& p : region)
+    for (const auto& v : p) {
+      double x = to_mm(v.X), y = to_mm(v.Y);
+      if (r.empty) {
+        r.lo[0] = r.hi[0] = x;
+        r.lo[1] = r.hi[1] = y;
+        r.empty = false;
+      }
+      r.lo[0] = std::min(r.lo[0], x);
+      r.hi[0] = std::max(r.hi[0], x);
+      r.lo[1] = std::min(r.lo[1], y);
+      r.hi[1] = std::max(r.hi[1], y);
+    }
+  return r;
+}
+
+// The farthest from its centre that any section forbidden_region offsets
+// keeps the tool: the tool's reach with the stocks it keeps.
+double farthest_offset(const Setting& s) {
+  double lift = 0;
+  Cutter g = grown(s.cutter, s.part_stock, &lift);
+  double stock = std::max({s.part_stock, s.check_stock, 0.0});
+  return std::max(cutter_reach(g), s.cutter.radius + stock);
+}
+
 }  // namespace
 
-Paths2 forbidden_region(const Setting& s, double z) {
+Paths2 blank_rect(const Setting& s) {
+  Box3 all;
+  for (const TopoDS_Shape& sh : s.blank) {
+    Box3 b = box_of_body(sh, false);
+    if (b.empty) continue;
+    for (int k = 0; k < 2; ++k) {
+      all.lo[k] = all.empty ? b.lo[k] : std::min(all.lo[k], b.lo[k]);
+      all.hi[k] = all.empty ? b.hi[k] : std::max(all.hi[k], b.hi[k]);
+    }
+    all.empty = false;
+  }
+  if (all.empty) return {};
+  return {Path2{to_int(all.lo[0], all.lo[1]), to_int(all.hi[0], all.lo[1]), to_int(all.hi[0], all.hi[1]),
+                to_int(all.lo[0], all.hi[1])}};
+}
+
+Obstacles obstacles_of(const Setting& s) {
+  Obstacles o;
+  o.part = s.part;
+  o.check = s.check;
+  // Loose boxes do for the part bodies (they only choose which bodies are
+  // sliced); a check body is sliced at its lowest point, which its exact box gives.
+  for (const TopoDS_Shape& sh : s.part) o.part_boxes.push_back(box_of_body(sh, false));
+  for (const TopoDS_Shape& sh : s.check) o.check_boxes.push_back(box_of_body(sh, true));
+  o.floors = floor_heights(s);
+  return o;
+}
+
+Obstacles obstacles_near(const Obstacles& all, const Setting& s, const Paths2& region) {
+  Obstacles near;
+  near.floors = all.floors;
+  Box3 rect = rect_of(region);
+  if (rect.empty) return near;
+  // A millimetre more than the widest offset, so that a body the offsets
+  // just touch is kept.
+  double margin = farthest_offset(s) + 1.0;
+  for (size_t i = 0; i < all.part.size(); ++i)
+    if (near_rect(all.part_boxes[i], rect, margin)) {
+      near.part.push_back(all.part[i]);
+      near.part_boxes.push_back(all.part_boxes[i]);
+    }
+  for (size_t i = 0; i < all.check.size(); ++i)
+    if (near_rect(all.check_boxes[i], rect, margin)) {
+      near.check.push_back(all.check[i]);
+      near.check_boxes.push_back(all.check_boxes[i]);
+    }
+  return near;
+}
+
+Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z) {
   const Cutter& c = s.cutter;
+  const std::vector<TopoDS_Shape>& part = near.part;
   // Below its floors by a negative floor stock, the tool sees the walls above them.
   double wall_z = z + std::max(0.0, -s.floor_stock);
-  Paths2 walls = offset_region(slice_all(s.part, wall_z + kSectionAbove), c.radius + s.part_stock);
+  Paths2 walls = offset_region(slice_all(part, wall_z + kSectionAbove), c.radius + s.part_stock);
   // A tapered flank stands wider above the tip: the walls it passes.
   double lift = 0;
   Cutter g = grown(c, s.part_stock, &lift);
   double tip = wall_z - lift;
   for (auto [h, width] : flank_widths(g))
-    walls = unite(walls, offset_region(slice_all(s.part, tip + h + kSectionAbove), width));
+    walls = unite(walls, offset_region(slice_all(part, tip + h + kSectionAbove), width));
   // The walls' top edges at the part's floors, where a flank passing over
   // them comes nearest.
   if (!flank_widths(g).empty())
-    for (double f : floor_heights(s))
+    for (double f : near.floors)
       if (f > tip + kSectionAbove && f <= tip + g.height + 1e-9)
-        walls = unite(walls, offset_region(slice_all(s.part, f - kSectionAbove), cutter_width(g, f - tip)));
+        walls = unite(walls, offset_region(slice_all(part, f - kSectionAbove), cutter_width(g, f - tip)));
   if (s.floor_stock > 1e-9)
-    walls = unite(walls, offset_region(slice_all(s.part, z - s.floor_stock + kSectionAbove), c.radius));
-  if (!s.check.empty()) {
+    walls = unite(walls, offset_region(slice_all(part, z - s.floor_stock + kSectionAbove), c.radius));
+  if (!near.check.empty()) {
     Paths2 check;
-    for (const TopoDS_Shape& sh : s.check) {
+    for (size_t i = 0; i < near.check.size(); ++i) {
       // A check body above the height is avoided by its lowest section.
-      Bnd_Box box;
-      BRepBndLib::AddOptimal(sh, box, Standard_False, Standard_False);
-      if (box.IsVoid()) continue;
-      double x0, y0, z0, x1, y1, z1;
-      box.Get(x0, y0, z0, x1, y1, z1);
-      check = unite(check, slice(sh, std::max(z, z0) + kSectionAbove));
+      const Box3& box = near.check_boxes[i];
+      if (box.empty) continue;
+      check = unite(check, slice(near.check[i], std::max(z, box.lo[2]) + kSectionAbove));
     }
     walls = unite(walls, offset_region(check, c.radius + s.check_stock));
   }
@@ -93,9 +186,12 @@ std::shared_ptr<ToolPath> cavity_path(const Setting& s) {
   // What the levels above kept the tool from: the part overhanging a level
   // keeps the tool's shank out below it too.
   Paths2 kept_above;
+  // The tool works within the blank's box grown by its reach: the bodies
+  // near it are all it can meet.
+  Obstacles near = obstacles_near(obstacles_of(s), s, offset_region(blank_rect(s), reach));
   for (double z : roughing_heights(s)) {
     Paths2 blank = slice_all(s.blank, z + kSectionAbove);
-    Paths2 forbidden = forbidden_region(s, z);
+    Paths2 forbidden = forbidden_region(s, near, z);
     if (!kept_above.empty() && !region_inside(kept_above, forbidden)) forbidden = unite(forbidden, kept_above);
     kept_above = forbidden;
     if (!blank.empty()) {

@@ -163,8 +163,18 @@ KX_INTERNAL std::optional<double> holder_stick_out(tag_t oper, const ToolPath& p
 
 // Runs of cuts at one height whose points lie on a circle become arc
 // motions (centre, radius, arc_axis (0, 0, +1) or (0, 0, -1) in the frame of
-// the motions); the tool stands at `start` before the first motion.
-void fit_arcs(std::vector<Motion>& motions, const double start[3]);
+// the motions), fitted as the motions are made, so that a path never holds
+// the points its arcs replace: `out` gets the final motions, `waiting`
+// holds the last few a later cut may still join into an arc; the tool
+// stands at `at` before the first of them.
+struct ArcStream {
+  std::vector<Motion>* out = nullptr;
+  std::vector<Motion> waiting;
+  double at[3] = {0, 0, 0};
+};
+void arc_stream_add(ArcStream& a, const Motion& m);
+// Fits what still waits: no motion follows.
+void arc_stream_end(ArcStream& a);
 
 // Reads everything the generators take from the operation, its groups and
 // its tool. Throws UF_err_cam_* when it cannot be generated (no tool, no
@@ -196,8 +206,10 @@ class Builder {
  private:
   void add(MotionKind kind, double x, double y, double z, double feed);
   void go_above(double x, double y);
+  void emit(const Motion& m);
   const Setting& s_;
   std::shared_ptr<ToolPath> path_;
+  ArcStream arcs_;   // into path_->motions, fitted as they come
   double at_[3] = {0, 0, 0};
   bool started_ = false;
   bool inside_ = false;   // between an engage and a retract
@@ -210,10 +222,32 @@ class Builder {
 // straight move does, else the tool leaves and enters again.
 void clear_region(Builder& b, const Setting& s, const Paths2& region, double z, double engage_from);
 
+// A box: lowest and highest corner; `empty` when it holds nothing.
+struct Box3 {
+  double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+  bool empty = true;
+};
+// What a forbidden region is made of: part and check bodies with their
+// boxes, and the heights of the floors of all the part's bodies.
+struct Obstacles {
+  std::vector<TopoDS_Shape> part, check;
+  std::vector<Box3> part_boxes, check_boxes;
+  std::vector<double> floors;
+};
+// The setting's part and check bodies, boxed once for a path.
+Obstacles obstacles_of(const Setting& s);
+// Those whose boxes come within the tool's widest offset of the region's
+// box seen along Z: all the tool can meet while it works in the region, so
+// that a region's cost follows its own bodies, not the workpiece's count.
+Obstacles obstacles_near(const Obstacles& all, const Setting& s, const Paths2& region);
+// The rectangle round the blank bodies seen along Z (empty without a blank).
+Paths2 blank_rect(const Setting& s);
 // Where the tool's centre may not go at tip height z: the part's section
 // grown by the tool's radius and the part stock, its floors by the floor
-// stock, the check bodies by the check stock.
-Paths2 forbidden_region(const Setting& s, double z);
+// stock, the check bodies by the check stock. Only the bodies of `near`
+// count: the region is the same as with all within the region they were
+// chosen for.
+Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z);
 // The cut heights of roughing: the cut levels' heights and every floor of
 // the part within them raised by the floor stock, from the top down.
 std::vector<double> roughing_heights(const Setting& s);

@@ -124,15 +124,18 @@ std::shared_ptr<ToolPath> face_milling(const Setting& s) {
   const double kMinCover = 0.05;
   double overhang = std::max(reach, s.cutter.radius - kMinCover);
   Builder b(s);
+  Obstacles all = obstacles_of(s);
   for (const TopoDS_Shape& face : faces) {
     double low, high;
     z_extent(face, low, high);
     double floor = high + s.floor_stock;
     Paths2 outline = outline_region(face);
     Paths2 area = offset_region(outline, reach);
+    // The tool stands at most `overhang` out from the face.
+    Obstacles near = obstacles_near(all, s, offset_region(outline, overhang));
     double above = floor + blank_distance;
     for (double z : steps_down(floor + blank_distance, floor, depth)) {
-      Paths2 forbidden = forbidden_region(s, z);
+      Paths2 forbidden = forbidden_region(s, near, z);
       Paths2 free = subtract(area, forbidden);
       if (region_area(free) <= 1e-6) free = subtract(offset_region(outline, overhang), forbidden);
       if (region_area(free) > 1e-6) clear_region(b, s, free, z, std::min(above + 1, s.clearance));

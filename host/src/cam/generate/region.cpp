@@ -1,5 +1,6 @@
 // Planar regions on Clipper, and slices of solids by the kernel's section.
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Section.hxx>
 #include <BRepBndLib.hxx>
 #include <BRep_Builder.hxx>
@@ -18,7 +19,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 
 #include "generate.hpp"
 
@@ -106,7 +110,24 @@ bool point_inside(const Paths2& region, Pt2 p) {
 bool segment_inside(const Paths2& region, Pt2 a, Pt2 b) {
   Path2 seg{to_int(a.x, a.y), to_int(b.x, b.y)};
   if (seg[0] == seg[1]) seg[1].X += 1;
-  Paths2 outside = clip_line(seg, region, false);
+  // A loop whose box misses the segment's neither crosses nor holds any
+  // point of it: it changes no winding along it. A region of many islands
+  // is clipped with the few loops near the move only.
+  const cInt x0 = std::min(seg[0].X, seg[1].X), x1 = std::max(seg[0].X, seg[1].X);
+  const cInt y0 = std::min(seg[0].Y, seg[1].Y), y1 = std::max(seg[0].Y, seg[1].Y);
+  Paths2 near;
+  for (const Path2& loop : region) {
+    if (loop.empty()) continue;
+    cInt lx0 = loop[0].X, lx1 = loop[0].X, ly0 = loop[0].Y, ly1 = loop[0].Y;
+    for (const IntPoint& v : loop) {
+      lx0 = std::min(lx0, v.X);
+      lx1 = std::max(lx1, v.X);
+      ly0 = std::min(ly0, v.Y);
+      ly1 = std::max(ly1, v.Y);
+    }
+    if (lx0 <= x1 && lx1 >= x0 && ly0 <= y1 && ly1 >= y0) near.push_back(loop);
+  }
+  Paths2 outside = clip_line(seg, near, false);
   double length = 0;
   for (const Path2& p : outside)
     for (size_t i = 1; i < p.size(); ++i) length += std::hypot(to_mm(p[i].X - p[i - 1].X), to_mm(p[i].Y - p[i - 1].Y));
@@ -167,64 +188,163 @@ Handle(TopTools_HSequenceOfShape) edges_of(const TopoDS_Shape& shape) {
 
 namespace {
 
+// Heights within this of a face's box count as reaching it (the box is the
+// kernel's optimal one, tolerances included).
+constexpr double kSpanMargin = 1e-3;
+// Directions within this of the Z axis (or of its normal plane) are taken
+// as along it (across it).
+constexpr double kAlongZ = 1e-12;
+
+bool along_z(const gp_Dir& d) { return std::abs(d.Z()) > 1 - kAlongZ; }
+
+// Whether an edge runs along Z, or lies at one height (its height then in
+// `z`).
+bool upright_edge(const TopoDS_Edge& e, bool* level, double* z) {
+  *level = false;
+  if (BRep_Tool::Degenerated(e)) return true;
+  BRepAdaptor_Curve c(e);
+  if (c.GetType() == GeomAbs_Line && along_z(c.Line().Direction())) return true;
+  Bnd_Box box;
+  BRepBndLib::AddOptimal(e, box, Standard_False, Standard_False);
+  if (box.IsVoid()) return true;
+  double x0, y0, z0, x1, y1, z1;
+  box.Get(x0, y0, z0, x1, y1, z1);
+  if (z1 - z0 > 1e-7) return false;
+  *level = true;
+  *z = (z0 + z1) / 2;
+  return true;
+}
+
+// Whether a face is a wall standing along Z, bounded by edges along Z and
+// edges at one height: a plane cuts it in the same curves at every height
+// between those edges'. Their heights are added to `levels`.
+bool upright_face(const TopoDS_Face& f, std::vector<double>& levels) {
+  BRepAdaptor_Surface surf(f, Standard_False);
+  switch (surf.GetType()) {
+    case GeomAbs_Plane:
+      if (std::abs(surf.Plane().Axis().Direction().Z()) > kAlongZ) return false;
+      break;
+    case GeomAbs_Cylinder:
+      if (!along_z(surf.Cylinder().Axis().Direction())) return false;
+      break;
+    case GeomAbs_SurfaceOfExtrusion:
+      if (!along_z(surf.Direction())) return false;
+      break;
+    default:
+      return false;
+  }
+  for (TopExp_Explorer x(f, TopAbs_EDGE); x.More(); x.Next()) {
+    bool level = false;
+    double z = 0;
+    if (!upright_edge(TopoDS::Edge(x.Current()), &level, &z)) return false;
+    if (level) levels.push_back(z);
+  }
+  return true;
+}
+
 // A solid's faces with the heights they span, so that a section at one
 // height intersects only the faces that reach it: the section edges are
 // the same, the kernel's section spends most of its time on the others.
+// Between two heights where a face starts, ends or has an edge at one
+// height, the same faces reach; when they are all upright walls the
+// section is the same all the way, and is kept for that band.
 struct FaceSpans {
   TopoDS_Shape shape;   // held, so the cached key stays this shape
   std::vector<std::pair<double, double>> spans;
   std::vector<TopoDS_Face> faces;
+  std::vector<bool> upright;
+  std::vector<double> events;           // sorted: span ends, upright faces' edge heights
+  std::map<size_t, Paths2> band_slices;   // by the count of events below
 };
 
-// Heights within this of a face's box count as reaching it (the box is the
-// kernel's optimal one, tolerances included).
-constexpr double kSpanMargin = 1e-3;
+std::shared_ptr<FaceSpans> spans_of(const TopoDS_Shape& solid) {
+  auto f = std::make_shared<FaceSpans>();
+  f->shape = solid;
+  for (TopExp_Explorer e(solid, TopAbs_FACE); e.More(); e.Next()) {
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(e.Current(), box, Standard_False, Standard_False);
+    if (box.IsVoid()) continue;
+    double x0, y0, z0, x1, y1, z1;
+    box.Get(x0, y0, z0, x1, y1, z1);
+    f->spans.emplace_back(z0 - kSpanMargin, z1 + kSpanMargin);
+    f->faces.push_back(TopoDS::Face(e.Current()));
+    f->upright.push_back(upright_face(f->faces.back(), f->events));
+    f->events.push_back(f->spans.back().first);
+    f->events.push_back(f->spans.back().second);
+  }
+  std::sort(f->events.begin(), f->events.end());
+  return f;
+}
+
+// The last solids sliced: a generation slices its part and blank at every
+// level in turn, a workpiece of many bodies each of them. The oldest go
+// when there are more solids or faces than these: what is kept holds the
+// solids' shapes, meshes included.
+std::vector<std::shared_ptr<FaceSpans>> recent_spans;
+std::mutex recent_guard;
+constexpr size_t kRecentSolids = 256, kRecentFaces = 40000;
+
+std::shared_ptr<FaceSpans> known_spans(const TopoDS_Shape& solid) {
+  std::lock_guard<std::mutex> lock(recent_guard);
+  for (const auto& f : recent_spans)
+    if (f->shape.IsSame(solid) && f->shape.Location().IsEqual(solid.Location())) return f;
+  recent_spans.push_back(spans_of(solid));
+  size_t faces = 0;
+  for (const auto& f : recent_spans) faces += f->faces.size();
+  while (recent_spans.size() > 1 && (recent_spans.size() > kRecentSolids || faces > kRecentFaces)) {
+    faces -= recent_spans.front()->faces.size();
+    recent_spans.erase(recent_spans.begin());
+  }
+  return recent_spans.back();
+}
+
+// The band of heights z lies in (the count of events below it), or none
+// when z is at an event or a face reaching it is not an upright wall.
+std::optional<size_t> upright_band(const FaceSpans& f, double z) {
+  auto above = std::upper_bound(f.events.begin(), f.events.end(), z);
+  if (above != f.events.end() && *above - z < 1e-6) return std::nullopt;
+  if (above != f.events.begin() && z - *(above - 1) < 1e-6) return std::nullopt;
+  for (size_t i = 0; i < f.faces.size(); ++i)
+    if (z >= f.spans[i].first && z <= f.spans[i].second && !f.upright[i]) return std::nullopt;
+  return static_cast<size_t>(above - f.events.begin());
+}
 
 // The faces of the solid that reach height z, as one compound.
-TopoDS_Shape faces_reaching(const TopoDS_Shape& solid, double z) {
-  // The last few solids sliced: a generation slices its part and blank at
-  // every level in turn.
-  static std::vector<FaceSpans> recent;
-  static std::mutex guard;
-  std::lock_guard<std::mutex> lock(guard);
-  auto known = std::find_if(recent.begin(), recent.end(), [&](const FaceSpans& f) {
-    return f.shape.IsSame(solid) && f.shape.Location().IsEqual(solid.Location());
-  });
-  if (known == recent.end()) {
-    FaceSpans f;
-    f.shape = solid;
-    for (TopExp_Explorer e(solid, TopAbs_FACE); e.More(); e.Next()) {
-      Bnd_Box box;
-      BRepBndLib::AddOptimal(e.Current(), box, Standard_False, Standard_False);
-      if (box.IsVoid()) continue;
-      double x0, y0, z0, x1, y1, z1;
-      box.Get(x0, y0, z0, x1, y1, z1);
-      f.spans.emplace_back(z0 - kSpanMargin, z1 + kSpanMargin);
-      f.faces.push_back(TopoDS::Face(e.Current()));
-    }
-    if (recent.size() >= 8) recent.erase(recent.begin());
-    recent.push_back(std::move(f));
-    known = recent.end() - 1;
-  }
+TopoDS_Shape faces_reaching(const FaceSpans& f, double z) {
   TopoDS_Compound out;
   BRep_Builder b;
   b.MakeCompound(out);
-  for (size_t i = 0; i < known->faces.size(); ++i)
-    if (z >= known->spans[i].first && z <= known->spans[i].second) b.Add(out, known->faces[i]);
+  for (size_t i = 0; i < f.faces.size(); ++i)
+    if (z >= f.spans[i].first && z <= f.spans[i].second) b.Add(out, f.faces[i]);
   return out;
 }
 
-}  // namespace
-
-Paths2 slice(const TopoDS_Shape& solid, double z) {
-  if (solid.IsNull()) return {};
-  TopoDS_Shape reaching = faces_reaching(solid, z);
+Paths2 section_at(const TopoDS_Shape& reaching, double z) {
   if (TopoDS_Iterator(reaching).More() == Standard_False) return {};
   BRepAlgoAPI_Section section(reaching, gp_Pln(gp_Pnt(0, 0, z), gp_Dir(0, 0, 1)), Standard_False);
   section.Approximation(Standard_False);
   section.Build();
   if (!section.IsDone()) return {};
   return fill_edges(edges_of(section.Shape()));
+}
+
+}  // namespace
+
+Paths2 slice(const TopoDS_Shape& solid, double z) {
+  if (solid.IsNull()) return {};
+  std::shared_ptr<FaceSpans> f = known_spans(solid);
+  std::optional<size_t> band = upright_band(*f, z);
+  if (band) {
+    std::lock_guard<std::mutex> lock(recent_guard);
+    auto kept = f->band_slices.find(*band);
+    if (kept != f->band_slices.end()) return kept->second;
+  }
+  Paths2 out = section_at(faces_reaching(*f, z), z);
+  if (band) {
+    std::lock_guard<std::mutex> lock(recent_guard);
+    f->band_slices.emplace(*band, out);
+  }
+  return out;
 }
 
 Paths2 outline_region(const TopoDS_Shape& shape) {

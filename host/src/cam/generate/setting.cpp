@@ -263,7 +263,13 @@ std::vector<double> cut_heights(const Setting& s) {
 
 // ---- the builder
 
-Builder::Builder(const Setting& s) : s_(s), path_(std::make_shared<ToolPath>()) {}
+Builder::Builder(const Setting& s) : s_(s), path_(std::make_shared<ToolPath>()) { arcs_.out = &path_->motions; }
+
+void Builder::emit(const Motion& m) {
+  // The first motion starts where the path does.
+  if (path_->motions.empty() && arcs_.waiting.empty()) std::copy(path_->start, path_->start + 3, arcs_.at);
+  arc_stream_add(arcs_, m);
+}
 
 void Builder::add(MotionKind kind, double x, double y, double z, double feed) {
   if (std::abs(x - at_[0]) < 1e-9 && std::abs(y - at_[1]) < 1e-9 && std::abs(z - at_[2]) < 1e-9 &&
@@ -275,7 +281,7 @@ void Builder::add(MotionKind kind, double x, double y, double z, double feed) {
   m.end[1] = y;
   m.end[2] = z;
   m.feed = kind == MotionKind::Rapid ? 0 : feed;
-  path_->motions.push_back(m);
+  emit(m);
   at_[0] = x;
   at_[1] = y;
   at_[2] = z;
@@ -326,7 +332,7 @@ void Builder::cycle(const Motion& m) {
   Motion c = m;
   c.kind = MotionKind::Cycle;
   if (c.feed <= 0) c.feed = s_.feeds.cut;
-  path_->motions.push_back(c);
+  emit(c);
   // The cycle ends with the tool back at its clearance above the hole.
   at_[0] = c.end[0];
   at_[1] = c.end[1];
@@ -350,7 +356,7 @@ std::shared_ptr<ToolPath> Builder::finish() {
     v[1] = q.Y();
     v[2] = q.Z();
   };
-  fit_arcs(p.motions, p.start);
+  arc_stream_end(arcs_);
   place(p.start);
   for (Motion& m : p.motions) {
     place(m.end);
