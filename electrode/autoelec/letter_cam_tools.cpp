@@ -196,7 +196,7 @@ int set_font_option_menu(letter_cam_ctx *ctx, const char *item, const char *chos
   /* The host keeps the work part's font table behind the font calls (no
      object of its own): a part without fonts has none. */
   char marks[3][FRAME_TEXT_BUFSIZE + 1];
-  for (int i = 0; i < 3; ++i) snprintf(marks[i], sizeof marks[i], " %s", texts[i]);
+  for (int i = 0; i < 3; ++i) snprintf(marks[i], sizeof marks[i], " %.*s", FRAME_TEXT_BUFSIZE - 1, texts[i]);
   const MY_font_list_rules rules = {{marks[0], NULL, marks[1], marks[2]}, 0, NULL, 0};
   MY_font_list_entry *list = NULL;
   int count = MY_font_list_read(ctx->source, &rules, LETTER_CAM_FONT_MENU_MAX, &list);

@@ -7,6 +7,8 @@
 #include <string.h>
 #include <strings.h>
 
+#include <string>
+
 #include "call_report.h"
 #include "dialog_runner.h"
 #include "elecrecord.h"
@@ -135,10 +137,10 @@ static int category_constructor_cb(int d, MY_dialog *, UF_STYLER_item_value_type
   int rows = 0;
   for (const chosen_post_slot &c : CTX->configured) {
     if (strcmp(c.name, unused) == 0) continue;
-    if (c.extension[0])
-      snprintf(CTX->post_rows[rows++], 256, "%s   (.%s)    %s", c.name, c.extension, label);
-    else
-      snprintf(CTX->post_rows[rows++], 256, "%s    %s", c.name, label);
+    // A row as the list shows it, cut at a character where the name is long.
+    std::string row = c.extension[0] ? std::string(c.name) + "   (." + c.extension + ")    " + label
+                                     : std::string(c.name) + "    " + label;
+    MY_copy_text(CTX->post_rows[rows++], 256, row.c_str());
   }
   static char names[PROG_POST_NAMES_MAX][256];
   int name_count = 0;
@@ -592,7 +594,7 @@ static void browse_nc_dir(int d) {
     char *slash = strrchr(dir, '\\');
     if (point && slash && point > slash) slash[0] = '\0';
     size_t n = strlen(dir);
-    char folder[512];
+    char folder[sizeof dir + 1];
     snprintf(folder, sizeof folder, "%s%s", dir, n > 0 && dir[n - 1] == '\\' ? "" : "\\");
     if (kx_access(folder, 0) == 0) snprintf(proposal, sizeof proposal, "%s1.nc", folder);
   }

@@ -9,6 +9,8 @@
 #include <string.h>
 #include <strings.h>
 
+#include <string>
+
 #include "call_report.h"
 #include "holder_library.h"
 #include "my_func.h"
@@ -60,18 +62,16 @@ bool read_texts() {
 }
 const char *text(int n) { return s_texts[n - 1]; }
 
-void show3(const char *prog, int n) {
-  char line[900];
-  snprintf(line, sizeof line, "%s %s %s", text(3), prog, text(n));
-  MY_show_message(line);
-}
+// "TEXT3 PROG TEXTn", whole however long the programme's name.
+std::string line3(const char *prog, int n) { return std::string(text(3)) + " " + prog + " " + text(n); }
+
+void show3(const char *prog, int n) { MY_show_message(line3(prog, n).c_str()); }
 
 // The three-button question: 1 go on, 2 go on and ask no more, 3 stop.
 bool ask3(const char *prog, int n, int which) {
   if (!s_ask[which]) return true;
-  char line[900];
-  snprintf(line, sizeof line, "%s %s %s", text(3), prog, text(n));
-  char *lines[1] = {line};
+  std::string line = line3(prog, n);
+  char *lines[1] = {&line[0]};
   UF_UI_message_buttons_t b;
   memset(&b, 0, sizeof b);
   b.button1 = b.button2 = b.button3 = TRUE;
@@ -302,9 +302,7 @@ bool read_operation_tool(const ProgPass *p, PassOper *o) {
   UF_CALL(UF_OPER_ask_cutter_group(o->op, &o->tool));
   if (o->tool != NULL_TAG) UF_OBJ_ask_name(o->tool, o->tool_name);
   if (o->tool == NULL_TAG || strcmp(o->tool_name, "NONE") == 0) {
-    char line[700];
-    snprintf(line, sizeof line, "%s %s %s", text(1), o->op_name, text(2));
-    MY_show_message(line);
+    MY_show_message((std::string(text(1)) + " " + o->op_name + " " + text(2)).c_str());
     return false;
   }
   int cutter_subtype = 0;

@@ -7,6 +7,8 @@
 #include <string.h>
 #include <strings.h>
 
+#include <string>
+
 #include "call_report.h"
 #include "my_func.h"
 #include "progsheetcam.h"
@@ -205,7 +207,6 @@ void report_tool_names(const prog_group_list *list, int source) {
   static int numbers[kPairs];
   static char names[kPairs][UF_OBJ_NAME_BUFSIZE];
   int pairs = 0;
-  char text[600];
   for (int g = 0; g < list->group_count; ++g)
     for (const prog_info_record *r = list->heads[g]; r; r = r->next) {
       char previous[UF_OBJ_NAME_BUFSIZE] = "";
@@ -215,9 +216,9 @@ void report_tool_names(const prog_group_list *list, int source) {
         tool_name_of(tool, name);
         int number = tool_number_of(r->opers[i], tool, source);
         if (i > 0 && strcmp(previous, name) != 0) {
-          snprintf(text, sizeof text, "\n 部件 %s 中的 %d 号刀具有不同的刀具名称 %s 与 %s 请留意是否有错!", part, number,
-                   previous, name);
-          MY_write_listing_window(text);
+          std::string line = std::string("\n 部件 ") + part + " 中的 " + std::to_string(number) + " 号刀具有不同的刀具名称 " +
+                             previous + " 与 " + name + " 请留意是否有错!";
+          MY_write_listing_window(line.c_str());
         }
         MY_copy_text(previous, sizeof previous, name);
         if (pairs < kPairs) {
@@ -233,9 +234,9 @@ void report_tool_names(const prog_group_list *list, int source) {
     have_reported = 0;
     for (int j = i + 1; j < pairs; ++j)
       if (numbers[j] == numbers[i] && strcmp(names[j], names[i]) != 0) {
-        snprintf(text, sizeof text, "\n 部件 %s 中检查到的 %d 号刀具有不同的刀具名称 %s 与 %s 请留意是否有错!", part,
-                 numbers[i], names[i], names[j]);
-        MY_write_listing_window(text);
+        std::string line = std::string("\n 部件 ") + part + " 中检查到的 " + std::to_string(numbers[i]) +
+                           " 号刀具有不同的刀具名称 " + names[i] + " 与 " + names[j] + " 请留意是否有错!";
+        MY_write_listing_window(line.c_str());
         reported = numbers[i];
         have_reported = 1;
         break;

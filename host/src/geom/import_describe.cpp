@@ -19,9 +19,13 @@ namespace {
 
 std::string fmt(double v) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.3f", std::fabs(v) < 5e-4 ? 0.0 : v);  // no "-0.000"
+  std::snprintf(buf, sizeof buf, "%.3f", v);
   return buf;
 }
+
+// A face's figures: a coordinate that rounds to zero reads "0.000", never
+// "-0.000" (a normal's zero component has either sign).
+std::string fmt_face(double v) { return fmt(std::fabs(v) < 5e-4 ? 0.0 : v); }
 
 std::string describe_body(const Object& o) {
   if (!is_body(o)) return "";
@@ -49,7 +53,7 @@ std::string describe_body(const Object& o) {
   return out;
 }
 
-std::string fmt_vec(const gp_XYZ& v) { return "(" + fmt(v.X()) + ", " + fmt(v.Y()) + ", " + fmt(v.Z()) + ")"; }
+std::string fmt_vec(const gp_XYZ& v) { return "(" + fmt_face(v.X()) + ", " + fmt_face(v.Y()) + ", " + fmt_face(v.Z()) + ")"; }
 
 // What a surface is, with its axis or normal: enough for a user to tell the
 // faces of a pocket apart and name them in a pick.
@@ -58,9 +62,9 @@ std::string face_kind(const TopoDS_Face& f) {
   switch (s.GetType()) {
     case GeomAbs_Plane: return "plane";
     case GeomAbs_Cylinder:
-      return "cylinder radius=" + fmt(s.Cylinder().Radius()) + " axis=" + fmt_vec(s.Cylinder().Axis().Direction().XYZ());
+      return "cylinder radius=" + fmt_face(s.Cylinder().Radius()) + " axis=" + fmt_vec(s.Cylinder().Axis().Direction().XYZ());
     case GeomAbs_Cone: return "cone axis=" + fmt_vec(s.Cone().Axis().Direction().XYZ());
-    case GeomAbs_Sphere: return "sphere radius=" + fmt(s.Sphere().Radius());
+    case GeomAbs_Sphere: return "sphere radius=" + fmt_face(s.Sphere().Radius());
     case GeomAbs_Torus: return "torus axis=" + fmt_vec(s.Torus().Axis().Direction().XYZ());
     case GeomAbs_SurfaceOfRevolution: return "revolved";
     case GeomAbs_SurfaceOfExtrusion: return "extruded";
@@ -78,7 +82,7 @@ std::string describe_face(const Object& o) {
     out += face_kind(f);
     GProp_GProps area;
     BRepGProp::SurfaceProperties(f, area);
-    out += " area=" + fmt(area.Mass());
+    out += " area=" + fmt_face(area.Mass());
     double u0, u1, v0, v1;
     BRepTools::UVBounds(f, u0, u1, v0, v1);
     try {
@@ -86,8 +90,8 @@ std::string describe_face(const Object& o) {
     } catch (const Error&) {
     }
     Box box = box_of(f);
-    out += " box=(" + fmt(box.v[0]) + ", " + fmt(box.v[1]) + ", " + fmt(box.v[2]) + ")-(" + fmt(box.v[3]) + ", " +
-           fmt(box.v[4]) + ", " + fmt(box.v[5]) + ")";
+    out += " box=(" + fmt_face(box.v[0]) + ", " + fmt_face(box.v[1]) + ", " + fmt_face(box.v[2]) + ")-(" + fmt_face(box.v[3]) + ", " +
+           fmt_face(box.v[4]) + ", " + fmt_face(box.v[5]) + ")";
   } catch (const std::exception&) {
     out += "(measures unavailable)";
   } catch (const Standard_Failure&) {
