@@ -119,6 +119,41 @@ bool file_there(const char *path) {
   return true;
 }
 
+// The first operation at or below `object` whose stored path no longer
+// matches its parameters (or that has none); NULL_TAG when every one is
+// current. A stale path must not reach the machine as if it were current.
+tag_t stale_operation(tag_t object, int depth) {
+  if (!is_group(object)) {
+    int status = 0;
+    if (UF_CALL(UF_OPER_ask_status(object, &status)) != 0) return object;
+    return (status & UF_OPER_STATUS_REGEN) ? object : NULL_TAG;
+  }
+  if (depth > 8) return NULL_TAG;   // the selection refuses deeper nesting
+  int count = 0;
+  tag_t *members = NULL;
+  UF_CALL(UF_NCGROUP_ask_member_list(object, &count, &members));
+  tag_t stale = NULL_TAG;
+  for (int i = 0; i < count && stale == NULL_TAG; ++i) stale = stale_operation(members[i], depth + 1);
+  UF_free(members);
+  return stale;
+}
+
+// Refuses the run, naming the operation, when a programme to post holds an
+// operation that needs generating.
+bool paths_current(const tag_t *targets, int count) {
+  for (int i = 0; i < count; ++i) {
+    tag_t stale = stale_operation(targets[i], 0);
+    if (stale == NULL_TAG) continue;
+    char name[UF_OBJ_NAME_BUFSIZE] = "", program[UF_OBJ_NAME_BUFSIZE] = "", line[400];
+    UF_OBJ_ask_name(stale, name);
+    UF_OBJ_ask_name(targets[i], program);
+    snprintf(line, sizeof line, "程式 %s 的操作 %s 需要重新生成刀轨, 请先生成再后处理!", program, name);
+    uc1601(line, 1);
+    return false;
+  }
+  return true;
+}
+
 // The shared pass: folders, old files, the folder record, then posting.
 int run_pass(prog_sheet_run *run, const tag_t *groups, int count, bool sub, bool dry) {
   if (!read_texts()) return 0;
@@ -154,6 +189,7 @@ int run_pass(prog_sheet_run *run, const tag_t *groups, int count, bool sub, bool
     }
     if (!name_usable(name)) return 0;
   }
+  if (run->state.prog_and_post != 1 && !paths_current(targets, target_count)) return 0;
   if (run->state.prog_and_post != 1)
     for (const chosen_post_slot &p : run->posts) {
       if (!p.used) continue;
