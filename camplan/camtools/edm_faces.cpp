@@ -50,9 +50,9 @@ static double edm_face_area(tag_t face) {
 /* The face's area projected across the burn direction `v`: the parts of
    it that face the burn, by their real projection (a curved face is not
    one cosine). */
-static double projected_part(const char *source, tag_t face, const double v[3]) {
+static double projected_part(const char *source, tag_t face, double area, const double v[3]) {
   double projected = 0;
-  if (!MY_ask_face_projected_area(face, v, &projected)) {
+  if (!MY_ask_face_projected_area(face, v, area, &projected)) {
     char line[160];
     snprintf(line, sizeof line, "\n%s: 无法计算面的法向, 该面不计入投影面积.", source);
     MY_write_listing_window(line);
@@ -91,7 +91,7 @@ int sum_edm_faces(const char *source, tag_t solid, int colour, int dir, edm_face
     ++sums->faces;
     sums->area += area;
     if (!have_dir) continue;
-    sums->projected += projected_part(source, face, v);
+    sums->projected += projected_part(source, face, area, v);
     widen_box(sums, face);
   }
   UF_MODL_delete_list(&faces);

@@ -41,8 +41,9 @@ void projected_by_kind(tag_t body, const double dir[3], double sums[2]) {
     int type = 0, norm_dir = 0;
     double point[3], axis[3], box[6], radius = 0, rad_data = 0;
     ASSERT_EQ(UF_MODL_ask_face_data(face, &type, point, axis, box, &radius, &rad_data, &norm_dir), 0);
-    double projected = -1;
-    ASSERT_EQ(MY_ask_face_projected_area(face, dir, &projected), 1);
+    double area = 0, projected = -1;
+    ASSERT_EQ(MY_ask_face_area(face, &area), 1);
+    ASSERT_EQ(MY_ask_face_projected_area(face, dir, area, &projected), 1);
     sums[type == UF_MODL_PLANAR_FACE ? 1 : 0] += projected;
   }
   UF_MODL_delete_list(&faces);
@@ -77,6 +78,27 @@ TEST_F(FaceProjection, CurvedFacesByTheirRealProjection) {
   projected_by_kind(hemisphere, down, sums);
   EXPECT_NEAR(sums[0], M_PI * 225, 0.1);
   EXPECT_NEAR(sums[1], 0, 1e-9);
+}
+
+TEST_F(FaceProjection, ATrimmedFaceCountsOnlyWhatLiesInsideItsEdges) {
+  // A plate 40 x 40 x 10 with a hole 10 across: its bottom face, a square
+  // less a circle, is trimmed inside its parameter box.
+  double corner[3] = {0, 0, -10};
+  char l[] = "40", w[] = "40", h[] = "10";
+  char *edges[3] = {l, w, h};
+  tag_t block = NULL_TAG;
+  ASSERT_EQ(UF_MODL_create_block1(UF_NULLSIGN, corner, edges, &block), 0);
+  tag_t plate = body_of(block);
+  double origin[3] = {20, 20, -20}, up[3] = {0, 0, 1};
+  char height[] = "30", diam[] = "10";
+  tag_t cyl = NULL_TAG;
+  ASSERT_EQ(UF_MODL_create_cyl1(UF_NULLSIGN, origin, height, diam, up, &cyl), 0);
+  ASSERT_EQ(UF_MODL_subtract_bodies(plate, body_of(cyl)), 0);
+  const double down[3] = {0, 0, -1};
+  double sums[2];
+  projected_by_kind(plate, down, sums);
+  EXPECT_NEAR(sums[0], 0, 1e-9);   // the hole's wall stands edge-on
+  EXPECT_NEAR(sums[1], 1600 - M_PI * 25, 0.05);
 }
 
 }  // namespace
