@@ -171,7 +171,9 @@ static int page1_notes(void *data, tag_t drawing) {
       insert_material_note(d->first_solid);
     }
   } else if (d->first_solid != NULL_TAG) {
-    create_elec_no_note(&CTX->sheet_run, d->first_solid);
+    // The number note names one electrode; a sheet of several names each
+    // in the top view instead.
+    if (d->body_count == 1) create_elec_no_note(&CTX->sheet_run, d->first_solid);
     if (d->have_box) create_elec_size_note(&CTX->sheet_run, d->mn, d->mx, d->bodies, d->body_count);
     create_elec_info_not(&CTX->sheet_run, d->bodies, d->body_count);
     note_edm_space_and_number(&CTX->sheet_run, d->first_solid);
