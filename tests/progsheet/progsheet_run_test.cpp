@@ -183,6 +183,11 @@ TEST(ProgSheetRun, WorkbookCellsAndReplacingAnOldOne) {
   EXPECT_NE(cells.find("B8=合计 " + r_book + "|thin"), std::string::npos) << cells;
   EXPECT_NE(cells.find("B9=E1-F01|thin"), std::string::npos) << cells;
   EXPECT_NE(cells.find("K10=" + f_time + "|thin"), std::string::npos) << cells;
+  // A programme's minutes are a number cell a spreadsheet can sum; its
+  // name and the group's total line stay texts.
+  std::string types = "\n" + kxtest::workbook_cell_types(book);
+  for (const char* line : {"\nK7 n\n", "\nK10 n\n", "\nB7 s\n", "\nB8 s\n"})
+    EXPECT_NE(types.find(line), std::string::npos) << line << types;
   EXPECT_EQ(kxtest::read_file(work.file("conf/temp/excel_prog_sheet_file.dat")), "E:\\NC\\cam.xlsx");
   // The picture of the electrode views, anchored over P2:W14, and its
   // bitmap gone once the workbook holds it.
