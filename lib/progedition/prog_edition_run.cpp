@@ -244,7 +244,10 @@ static int settle_workbook(void) {
   if (!prog_workbook_path(&CTX->sheet_run, CTX->part_count > 0, strrchr(ED->book_template, '.'), CTX->book_path,
                           sizeof CTX->book_path))
     return 0;
-  snprintf(CTX->book_new, sizeof CTX->book_new, "%.511s.kxnew", CTX->book_path);
+  // The new workbook is made under a name of the run's own beside the old.
+  char token[64] = "";
+  kx_unique_token(token, sizeof token);
+  snprintf(CTX->book_new, sizeof CTX->book_new, "%.511s.%.40s.kxnew", CTX->book_path, token);
   if (MY_file_exists(CTX->book_path)) {
     char question[700];
     snprintf(question, sizeof question, "%.511s  文件已经存在, 是否覆盖?", CTX->book_path);
