@@ -332,6 +332,12 @@ int MY_ask_face_area(tag_t face, double *area);
 /* Point and unit normal at the middle of the face's parameter box; 0 when
    the host cannot evaluate the face. */
 int MY_ask_face_mid_point_normal(tag_t face, double point[3], double normal[3]);
+/* The face's area projected on the plane normal to `dir`, in square
+   millimetres: the parts of the face whose outward normal turns towards
+   `dir` (cosine above 0.005), each by that cosine; `area` is the face's
+   measured area, which the sampled share of it scales. 0 when the face
+   cannot be evaluated. */
+int MY_ask_face_projected_area(tag_t face, const double dir[3], double area, double *projected);
 
 /* ---- Coordinate systems ------------------------------------------------ */
 

@@ -47,20 +47,18 @@ static double edm_face_area(tag_t face) {
   return 0;
 }
 
-static double projected_part(const char *source, tag_t face, double area, const double v[3], int axis) {
-  double point[3], normal[3];
-  if (!MY_ask_face_mid_point_normal(face, point, normal)) {
+/* The face's area projected across the burn direction `v`: the parts of
+   it that face the burn, by their real projection (a curved face is not
+   one cosine). */
+static double projected_part(const char *source, tag_t face, double area, const double v[3]) {
+  double projected = 0;
+  if (!MY_ask_face_projected_area(face, v, area, &projected)) {
     char line[160];
     snprintf(line, sizeof line, "\n%s: 无法计算面的法向, 该面不计入投影面积.", source);
     MY_write_listing_window(line);
     return 0;
   }
-  double along = normal[axis];
-  int same_side = along == 0 || (along > 0) == (v[axis] > 0);
-  if (!same_side) return 0;
-  double cosine = v[0] * normal[0] + v[1] * normal[1] + v[2] * normal[2];
-  if (fabs(cosine) <= 0.005) return 0;
-  return area * fabs(cosine);
+  return projected;
 }
 
 static void widen_box(edm_face_sums *sums, tag_t face) {
@@ -93,7 +91,7 @@ int sum_edm_faces(const char *source, tag_t solid, int colour, int dir, edm_face
     ++sums->faces;
     sums->area += area;
     if (!have_dir) continue;
-    sums->projected += projected_part(source, face, area, v, axis_of(dir));
+    sums->projected += projected_part(source, face, area, v);
     widen_box(sums, face);
   }
   UF_MODL_delete_list(&faces);

@@ -56,7 +56,7 @@ typedef struct prog_edition_context {
   /* The workbook of the current part and the new one written beside it. */
   prog_sheet_book_record book;
   char book_path[512];
-  char book_new[520];
+  char book_new[600];
 
   /* What the run changed in the session, given back at its end. */
   struct {

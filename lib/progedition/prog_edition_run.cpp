@@ -171,7 +171,9 @@ static int page1_notes(void *data, tag_t drawing) {
       insert_material_note(d->first_solid);
     }
   } else if (d->first_solid != NULL_TAG) {
-    create_elec_no_note(&CTX->sheet_run, d->first_solid);
+    // The number note names one electrode; a sheet of several names each
+    // in the top view instead.
+    if (d->body_count == 1) create_elec_no_note(&CTX->sheet_run, d->first_solid);
     if (d->have_box) create_elec_size_note(&CTX->sheet_run, d->mn, d->mx, d->bodies, d->body_count);
     create_elec_info_not(&CTX->sheet_run, d->bodies, d->body_count);
     note_edm_space_and_number(&CTX->sheet_run, d->first_solid);
@@ -242,7 +244,10 @@ static int settle_workbook(void) {
   if (!prog_workbook_path(&CTX->sheet_run, CTX->part_count > 0, strrchr(ED->book_template, '.'), CTX->book_path,
                           sizeof CTX->book_path))
     return 0;
-  snprintf(CTX->book_new, sizeof CTX->book_new, "%.511s.kxnew", CTX->book_path);
+  // The new workbook is made under a name of the run's own beside the old.
+  char token[64] = "";
+  kx_unique_token(token, sizeof token);
+  snprintf(CTX->book_new, sizeof CTX->book_new, "%.511s.%.40s.kxnew", CTX->book_path, token);
   if (MY_file_exists(CTX->book_path)) {
     char question[700];
     snprintf(question, sizeof question, "%.511s  文件已经存在, 是否覆盖?", CTX->book_path);

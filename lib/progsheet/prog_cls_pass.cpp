@@ -97,11 +97,14 @@ int post_cls_read_depth_and_tim(prog_sheet_run *run, prog_info_record *r) {
   bool measured = false;
   for (int j = 0; j < items; ++j) {
     tag_t item = r->prog_tag != 0 ? (tag_t)r->prog_tag : r->opers[j];
-    char path[1200];
+    // The run's own name for its CLSF: another run posting into the same
+    // folder must not delete or read it.
+    char path[1200], token[64] = "";
+    kx_unique_token(token, sizeof token);
     if (posts > 1)
-      snprintf(path, sizeof path, "%s%s\\%s_%d.cls", folder, first->name, r->prog_name, j + 1);
+      snprintf(path, sizeof path, "%s%s\\%s_%d_%s.cls", folder, first->name, r->prog_name, j + 1, token);
     else
-      snprintf(path, sizeof path, "%s%s_%d.cls", folder, r->prog_name, j + 1);
+      snprintf(path, sizeof path, "%s%s_%d_%s.cls", folder, r->prog_name, j + 1, token);
     if (file_there(path)) kx_remove(path);
     double minutes = 0, lowest = 0;
     bool read = false;

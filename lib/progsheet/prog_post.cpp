@@ -4,6 +4,7 @@
 #define UF_CALL_SOURCE prog_sheet_call_source
 #include <stdio.h>
 #include <string.h>
+#include <strings.h>
 
 #include "call_report.h"
 #include "exchange.h"
@@ -119,6 +120,88 @@ bool file_there(const char *path) {
   return true;
 }
 
+// The first operation at or below `object` whose stored path no longer
+// matches its parameters (or that has none); NULL_TAG when every one is
+// current. A stale path must not reach the machine as if it were current.
+tag_t stale_operation(tag_t object, int depth) {
+  if (!is_group(object)) {
+    int status = 0;
+    if (UF_CALL(UF_OPER_ask_status(object, &status)) != 0) return object;
+    return (status & UF_OPER_STATUS_REGEN) ? object : NULL_TAG;
+  }
+  if (depth > 8) return NULL_TAG;   // the selection refuses deeper nesting
+  int count = 0;
+  tag_t *members = NULL;
+  UF_CALL(UF_NCGROUP_ask_member_list(object, &count, &members));
+  tag_t stale = NULL_TAG;
+  for (int i = 0; i < count && stale == NULL_TAG; ++i) stale = stale_operation(members[i], depth + 1);
+  UF_free(members);
+  return stale;
+}
+
+// Refuses the run, naming the operation, when a programme to post holds an
+// operation that needs generating.
+bool paths_current(const tag_t *targets, int count) {
+  for (int i = 0; i < count; ++i) {
+    tag_t stale = stale_operation(targets[i], 0);
+    if (stale == NULL_TAG) continue;
+    char name[UF_OBJ_NAME_BUFSIZE] = "", program[UF_OBJ_NAME_BUFSIZE] = "", line[400];
+    UF_OBJ_ask_name(stale, name);
+    UF_OBJ_ask_name(targets[i], program);
+    snprintf(line, sizeof line, "程式 %s 的操作 %s 需要重新生成刀轨, 请先生成再后处理!", program, name);
+    uc1601(line, 1);
+    return false;
+  }
+  return true;
+}
+
+// Refuses two programmes of one name (file names match without regard to
+// case): both would be posted to one NC file, the second over the first.
+bool names_distinct(const tag_t *targets, int count) {
+  for (int i = 0; i < count; ++i) {
+    char a[UF_OBJ_NAME_BUFSIZE] = "";
+    UF_OBJ_ask_name(targets[i], a);
+    for (int k = i + 1; k < count; ++k) {
+      char b[UF_OBJ_NAME_BUFSIZE] = "";
+      UF_OBJ_ask_name(targets[k], b);
+      if (strcasecmp(a, b) != 0) continue;
+      char line[400];
+      snprintf(line, sizeof line, "有两个程式组都叫 %s, 它们的 NC 文件会互相覆盖, 请改名后再后处理!", a);
+      uc1601(line, 1);
+      return false;
+    }
+  }
+  return true;
+}
+
+// The old NC files of the programmes: every overwrite question is asked
+// first, and only when all are answered YES are the files removed, so a NO
+// keeps every old file.
+bool remove_old_files(prog_sheet_run *run, const char *folder, const tag_t *targets, int count) {
+  static char paths[PROG_GROUPS_MAX * 8][NC_PATH_BUFSIZE];
+  int found = 0;
+  for (const chosen_post_slot &p : run->posts) {
+    if (!p.used) continue;
+    for (int i = 0; i < count; ++i) {
+      char name[UF_OBJ_NAME_BUFSIZE], path[NC_PATH_BUFSIZE];
+      UF_OBJ_ask_name(targets[i], name);
+      if (!nc_path(run, folder, p, name, path)) {
+        MY_show_message("NC 文件的路径太长!");
+        return false;
+      }
+      if (!file_there(path)) continue;
+      if (single_part(run) && !ask_overwrite(path)) return false;
+      if (found < PROG_GROUPS_MAX * 8) MY_copy_text(paths[found++], NC_PATH_BUFSIZE, path);
+    }
+  }
+  for (int i = 0; i < found; ++i)
+    if (kx_remove(paths[i]) != 0) {
+      uc1601(text(9), 1);
+      return false;
+    }
+  return true;
+}
+
 // The shared pass: folders, old files, the folder record, then posting.
 int run_pass(prog_sheet_run *run, const tag_t *groups, int count, bool sub, bool dry) {
   if (!read_texts()) return 0;
@@ -154,24 +237,9 @@ int run_pass(prog_sheet_run *run, const tag_t *groups, int count, bool sub, bool
     }
     if (!name_usable(name)) return 0;
   }
-  if (run->state.prog_and_post != 1)
-    for (const chosen_post_slot &p : run->posts) {
-      if (!p.used) continue;
-      for (int i = 0; i < target_count; ++i) {
-        char name[UF_OBJ_NAME_BUFSIZE], path[NC_PATH_BUFSIZE];
-        UF_OBJ_ask_name(targets[i], name);
-        if (!nc_path(run, folder, p, name, path)) {
-          MY_show_message("NC 文件的路径太长!");
-          return 0;
-        }
-        if (!file_there(path)) continue;
-        if (single_part(run) && !ask_overwrite(path)) return 0;
-        if (kx_remove(path) != 0) {
-          uc1601(text(9), 1);
-          return 0;
-        }
-      }
-    }
+  if (run->state.prog_and_post != 1 && !paths_current(targets, target_count)) return 0;
+  if (run->state.prog_and_post != 1 && !names_distinct(targets, target_count)) return 0;
+  if (run->state.prog_and_post != 1 && !remove_old_files(run, folder, targets, target_count)) return 0;
   MY_copy_text(run->nc_folder, sizeof run->nc_folder, folder);
   if (dry) return 1;
   char record[512];

@@ -72,7 +72,12 @@ int write_postinfo_file(const prog_sheet_run *run, const prog_group_list *list, 
     MY_show_message("信息文件的路径太长!");
     return 0;
   }
-  FILE *f = kx_fopen(path, "wb");
+  // Written whole under a name of the run's own, then put in place: a run
+  // that stops, or another run writing the same file, leaves a whole file.
+  char token[64] = "", partial[700];
+  kx_unique_token(token, sizeof token);
+  snprintf(partial, sizeof partial, "%s.%s.kxnew", path, token);
+  FILE *f = kx_fopen(partial, "wb");
   if (!f) {
     char text[700];
     snprintf(text, sizeof text, "写 %s 信息文件失败!", path);
@@ -121,7 +126,9 @@ int write_postinfo_file(const prog_sheet_run *run, const prog_group_list *list, 
       }
     }
   int failed = ferror(f);
-  if (fclose(f) != 0 || failed) {
+  failed = fclose(f) != 0 || failed;
+  if (failed || kx_rename(partial, path) != 0) {
+    kx_remove(partial);
     char text[700];
     snprintf(text, sizeof text, "写 %s 信息文件失败!", path);
     uc1601(text, 1);

@@ -39,15 +39,6 @@ static int direction_of(tag_t body, int *code) {
   return 0;
 }
 
-/* The normal at the middle of the face's parameter ranges. */
-static int mid_normal(tag_t face, double normal[3]) {
-  double uv[4];
-  if (UF_CALL(UF_MODL_ask_face_uv_minmax(face, uv)) != 0) return 0;
-  double param[2] = {(uv[0] + uv[1]) / 2, (uv[2] + uv[3]) / 2};
-  double p[3], u1[3], v1[3], u2[3], v2[3], radii[2];
-  return UF_CALL(UF_MODL_ask_face_props(face, param, p, u1, v1, u2, v2, normal, radii)) == 0;
-}
-
 /* The coloured area of one body; 0 when the computation must stop. */
 static int coloured_area(tag_t body, int colour, int projected, double *total) {
   *total = 0.0;
@@ -78,9 +69,12 @@ static int coloured_area(tag_t body, int colour, int projected, double *total) {
       *total += area;
       continue;
     }
-    double normal[3];
-    if (!mid_normal(f, normal)) continue;
-    *total += edm_projected_factor(edm_vec, normal) * area;
+    // A curved face is projected over its whole extent, not by one cosine.
+    double seen = 0;
+    if (MY_ask_face_projected_area(f, edm_vec, area, &seen))
+      *total += seen;
+    else
+      MY_write_listing_window("\nEDM 面无法计算投影面积, 该面不计入投影面积.");
   }
   UF_MODL_delete_list(&faces);
   return ok;

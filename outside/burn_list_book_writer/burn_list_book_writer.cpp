@@ -102,7 +102,7 @@ extern "C" int excel_file_2010(edm_list_header *header, edm_list_row *first) {
           break;
         }
         case Kind::text:
-          done = book.set_text(0, line, column, field_text(row, c.offset, c.size), style);
+          done = book.set_value(0, line, column, field_text(row, c.offset, c.size), style);
           break;
       }
       if (!done) return 0;

@@ -110,7 +110,7 @@ int export_to_excel(price_excel_head *head, price_excel_body *first, int graphit
         case 'P': std::snprintf(text, sizeof text, "%.2f", cost); break;
         default: break;
       }
-      book.set_text(0, row, column, text, style);
+      book.set_value(0, row, column, text, style);
     }
   }
   return book.save() ? 1 : 0;

@@ -134,7 +134,7 @@ int write(prog_sheet_book_record *r, prog_sheet_book_node *first, int with_t, bo
     long m = program_minutes(n->mach_time);
     total = m < 0 ? total : total + m;
     for (size_t c = 0; c < order.size(); ++c)
-      book.set_text(0, row, static_cast<int>(c) + 1, field_of(r, n, order[c], sequence, with_t), style);
+      book.set_value(0, row, static_cast<int>(c) + 1, field_of(r, n, order[c], sequence, with_t), style);
     ++row;
   }
   close_group();

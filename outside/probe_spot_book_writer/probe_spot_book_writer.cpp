@@ -71,7 +71,7 @@ extern "C" int excel_file(const check_point_book_header *header, const check_poi
     const char *fields[4] = {p->name, p->x, p->y, p->z};
     for (int i = 0; i < 4; ++i) {
       int style = book.bordered_style(header->border_width, book.cell_style(0, row, columns[i]));
-      if (!book.set_text(0, row, columns[i], text_of(fields[i], 80), style)) return 0;
+      if (!book.set_value(0, row, columns[i], text_of(fields[i], 80), style)) return 0;
     }
   }
   char picture[sizeof target * 4];

@@ -74,7 +74,7 @@ int export_to_excel_2010(stock_bill_book_header *header, stock_bill_book_record 
       char text[64] = "";
       if (order[c] == '5') std::snprintf(text, sizeof text, "%d", count);
       if (order[c] == 'F') std::snprintf(text, sizeof text, volumes > 0 ? "%.3f / %.2f" : "%.3f", weights, volumes);
-      book.set_text(0, row, column, text, style);
+      book.set_value(0, row, column, text, style);
     }
   }
   return book.save() ? 1 : 0;

@@ -45,7 +45,7 @@ int more_export_to_excel_2010(strip_bill_book_header *header, strip_bill_book_ro
     xlsx::set_row_in_key_order(book, row, order, style, [r](char key) { return field_of(r, key); }, "", "");
   for (size_t c = 0; c < order.size(); ++c) {
     const char *total = order[c] == '5' ? header->total_count : order[c] == '6' ? header->total_weight : "";
-    book.set_text(0, row, static_cast<int>(c) + 1, total, style);
+    book.set_value(0, row, static_cast<int>(c) + 1, total, style);
   }
   return book.save() ? 1 : 0;
 }

@@ -64,6 +64,6 @@ int export_to_excel_2010(workpiece_bill_book_header *header, workpiece_bill_book
     xlsx::set_row_in_key_order(book, row, order, style, [r](char key) { return field_of(r, key); }, "37",
                                r->picture_path);
   for (size_t c = 0; c < order.size(); ++c)
-    if (order[c] == 'A') book.set_text(0, row, static_cast<int>(c) + 1, xlsx::from_gbk(header->total_count), style);
+    if (order[c] == 'A') book.set_value(0, row, static_cast<int>(c) + 1, xlsx::from_gbk(header->total_count), style);
   return book.save() ? 1 : 0;
 }

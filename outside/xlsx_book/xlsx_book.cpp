@@ -323,6 +323,30 @@ bool Book::set_number(int sheet, int row, int column, double value, int style) {
   return true;
 }
 
+namespace {
+
+// Whether the text is a plain decimal number (see set_value).
+bool plain_number(const std::string &t) {
+  size_t i = 0, digits = 0;
+  if (i < t.size() && t[i] == '-') ++i;
+  size_t first = i;
+  while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+  if (i == first || (t[first] == '0' && i - first > 1)) return false;
+  if (i < t.size() && t[i] == '.') {
+    size_t point = ++i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+    if (i == point) return false;
+  }
+  return i == t.size() && digits <= 15;
+}
+
+}  // namespace
+
+bool Book::set_value(int sheet, int row, int column, const std::string &utf8, int style) {
+  if (plain_number(utf8)) return set_number(sheet, row, column, std::strtod(utf8.c_str(), nullptr), style);
+  return set_text(sheet, row, column, utf8, style);
+}
+
 std::string Book::cell_text(int sheet, int row, int column) const {
   Parts &p = *parts_;
   pugi::xml_document *doc = p.doc(p.sheet(sheet));
@@ -681,7 +705,7 @@ void set_row_in_key_order(Book &book, int row, const std::string &order, int sty
   if (picture_path && picture_path[0] && kx_map_path(picture_path, picture, sizeof picture) != 0) picture[0] = 0;
   for (size_t c = 0; c < order.size(); ++c) {
     const int column = static_cast<int>(c) + 1;
-    book.set_text(0, row, column, from_gbk(field(order[c])), style);
+    book.set_value(0, row, column, from_gbk(field(order[c])), style);
     if (picture[0] && order[c] && std::strchr(picture_keys, order[c])) {
       const std::string cell = column_name(column) + std::to_string(row);
       book.add_picture(0, picture, cell, cell);

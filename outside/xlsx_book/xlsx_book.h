@@ -56,6 +56,11 @@ class Book {
      unless style >= 0 is given. False for a cell or sheet outside the book. */
   bool set_text(int sheet, int row, int column, const std::string &utf8, int style = -1);
   bool set_number(int sheet, int row, int column, double value, int style = -1);
+  /* A field's text into the cell: a number cell when the whole text is a
+     plain decimal number (an optional minus, digits without a leading zero
+     unless alone, an optional point and digits, at most 15 digits), so a
+     spreadsheet can sum it; a text cell otherwise ("007", "T1", "0:36"). */
+  bool set_value(int sheet, int row, int column, const std::string &utf8, int style = -1);
   /* The text of a cell as this book holds it (inline or shared string, or a
      number's text); empty for an empty cell. */
   std::string cell_text(int sheet, int row, int column) const;

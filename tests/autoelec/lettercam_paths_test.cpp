@@ -45,6 +45,23 @@ tag_t named(const char* name, int type) {
   return NULL_TAG;
 }
 
+// The length of a motion from `from`: a chord, or an arc of less than a
+// turn about its axis.
+double cut_length(const double from[3], const KX_PATH_motion_t& m) {
+  double d[3] = {m.end[0] - from[0], m.end[1] - from[1], m.end[2] - from[2]};
+  if (!m.arc) return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  double a[3], b[3];
+  for (int k = 0; k < 3; ++k) {
+    a[k] = from[k] - m.centre[k];
+    b[k] = m.end[k] - m.centre[k];
+  }
+  const double* n = m.arc_axis;
+  double c[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  double turn = std::atan2(c[0] * n[0] + c[1] * n[1] + c[2] * n[2], a[0] * b[0] + a[1] * b[1] + a[2] * b[2]);
+  if (turn <= 0) turn += 2 * M_PI;
+  return turn * m.radius;
+}
+
 double feed_of(tag_t oper, int index) {
   UF_PARAM_feedrate_t f;
   std::memset(&f, 0, sizeof f);
@@ -240,12 +257,26 @@ TEST(EngravePaths, EveryCutIsOnTheBaseFaceAtTheTextDepth) {
     }
     EXPECT_GT(cuts, 20);
 
-    // The time is the path's lengths over the library's feeds.
+    // The time is the path's lengths over the library's feeds; departures
+    // run at the rapid feed they are generated with.
     KX_PATH_figures_t f;
     ASSERT_EQ(KX_PATH_ask_figures(oper, &f), 0);
     double minutes = f.length[KX_PATH_rapid] / f.rapid_feed + f.length[KX_PATH_approach] / 1500 +
-                     f.length[KX_PATH_departure] / 1500 + f.length[KX_PATH_engage] / 800 +
+                     f.length[KX_PATH_departure] / 10000 + f.length[KX_PATH_engage] / 800 +
                      (f.length[KX_PATH_cut] + f.length[KX_PATH_stepover]) / 1200 + f.length[KX_PATH_retract] / 5000;
+    // The first cut after each engage runs at the first-cut feed.
+    double first_cuts = 0, at[3] = {0, 0, 0};
+    ASSERT_EQ(KX_PATH_ask_start(oper, at), 0);
+    int previous = -1;
+    for (int i = 0; i < motions; ++i) {
+      KX_PATH_motion_t mo;
+      ASSERT_EQ(KX_PATH_ask_motion(oper, i, &mo), 0);
+      if (mo.kind == KX_PATH_cut && previous == KX_PATH_engage) first_cuts += cut_length(at, mo);
+      previous = mo.kind;
+      std::copy(mo.end, mo.end + 3, at);
+    }
+    EXPECT_GT(first_cuts, 0);
+    minutes += first_cuts / 1000 - first_cuts / 1200;
     EXPECT_NEAR(f.minutes, minutes, minutes * 0.001);
 
     // Posted through the set-up's posting call: the NC moves are the path

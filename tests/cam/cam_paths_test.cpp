@@ -238,16 +238,19 @@ TEST(CamPathFigures, AFeedEditedInPlaceChangesTheTimeWithoutAGeneration) {
   ToolPath p;
   p.rapid_feed = 0;   // none named: the host's rapid feed
   p.motions = {line(MotionKind::Rapid, 0, 0, 50, 0), line(MotionKind::Cut, 0, 0, 0, 1000),
-               line(MotionKind::Cut, 100, 0, 0, 1000), line(MotionKind::Engage, 100, 0, -10, 200)};
+               line(MotionKind::Cut, 100, 0, 0, 1000), line(MotionKind::Engage, 100, 0, -10, 1000)};
   set_feed(c.op, UF_PARAM_FEED_CUT, 1000);   // as generated
   store(c.op, p);
   KX_PATH_figures_t f = figures_of(c.op);
   EXPECT_EQ(f.rapid_feed, kx::cam::kDefaultRapidFeed);
   const double rapid = 50 / kx::cam::kDefaultRapidFeed;
-  EXPECT_NEAR(f.minutes, rapid + 150.0 / 1000 + 10.0 / 200, 1e-12);
-  // The operation's cut feed now 500: the cuts take twice as long, the path stays.
+  EXPECT_NEAR(f.minutes, rapid + 150.0 / 1000 + 10.0 / 1000, 1e-12);
+  // The operation's cut feed now 500: the cuts take twice as long, the path
+  // stays, and the engage, which has no feed of its own, follows the cut
+  // feed as a generation would make it.
   set_feed(c.op, UF_PARAM_FEED_CUT, 500);
-  EXPECT_NEAR(figures_of(c.op).minutes, rapid + 150.0 / 500 + 10.0 / 200, 1e-12);
+  EXPECT_NEAR(figures_of(c.op).minutes, rapid + 150.0 / 500 + 10.0 / 500, 1e-12);
+  EXPECT_EQ(status_of(c.op), UF_OPER_STATUS_COMPLETE);
   // The engage feed comes from the method group above when the operation has none of its own.
   tag_t method = c.method("MILL_ROUGH");
   ASSERT_EQ(UF_NCGROUP_accept_member(method, c.op), 0);
@@ -385,11 +388,11 @@ TEST(CamPathStore, EditsThePathDependsOnAskForGeneratingAndStoringSettlesIt) {
   const double deg = M_PI / 180;
   const Row rows[] = {
       {"own parameter", [&] { ASSERT_EQ(UF_PARAM_set_double_value(c.op, UF_PARAM_STOCK_PART, 0.2), 0); }},
-      {"feed of its method group", [&] {
+      {"stock of its method group", [&] {
          tag_t m = c.method("MILL_ROUGH");
          ASSERT_EQ(UF_NCGROUP_accept_member(m, c.op), 0);
          store(c.op, sample_path());
-         set_feed(m, UF_PARAM_FEED_CUT, 700);
+         ASSERT_EQ(UF_PARAM_set_double_value(m, UF_PARAM_STOCK_FLOOR, 0.1), 0);
        }},
       {"its tool's size", [&] { ASSERT_EQ(UF_PARAM_set_double_value(c.tool, UF_PARAM_TL_DIAMETER, 10), 0); }},
       {"its tool's holder", [&] { ASSERT_EQ(UF_CUTTER_create_holder_section(c.tool, -1, 30, 20, 2 * deg, 0), 0); }},

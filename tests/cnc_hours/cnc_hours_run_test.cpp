@@ -288,13 +288,19 @@ TEST(CncHoursRun, WorkbookHoldsTheLineItsPictureAndTheTotals) {
   EXPECT_TRUE(has_line(cells, "F5=紫铜|thin")) << cells;
   EXPECT_TRUE(has_line(cells, "G5=1|thin")) << "the rough count\n" << cells;
   EXPECT_TRUE(has_line(cells, "H5=0.157|thin")) << cells;
-  EXPECT_TRUE(has_line(cells, "I5=85.00|thin")) << cells;
+  EXPECT_TRUE(has_line(cells, "I5=85|thin")) << cells;
   EXPECT_TRUE(has_line(cells, "J5=13.35|thin")) << cells;
   EXPECT_TRUE(has_line(cells, std::string("K5=") + single + "|thin")) << cells;
   EXPECT_TRUE(has_line(cells, std::string("L5=") + more + "|thin")) << cells;
-  EXPECT_TRUE(has_line(cells, "M5=100.00|thin")) << cells;
+  EXPECT_TRUE(has_line(cells, "M5=100|thin")) << cells;
   EXPECT_TRUE(has_line(cells, std::string("N5=") + price + "|thin")) << cells;
   EXPECT_TRUE(has_line(cells, "E6=2|thin")) << "the totals row\n" << cells;
+  // Counts, weights, prices and totals are number cells; the name, size and
+  // material texts.
+  std::string types = kxtest::workbook_cell_types(book);
+  for (const char* number : {"E5 n", "G5 n", "H5 n", "I5 n", "J5 n", "M5 n", "E6 n"})
+    EXPECT_TRUE(has_line(types, number)) << types;
+  for (const char* text : {"B5 s", "D5 s", "F5 s"}) EXPECT_TRUE(has_line(types, text)) << types;
   EXPECT_EQ(kxtest::workbook_picture_anchors(book), "2,4\n") << "the picture over its row's picture cell C5";
   EXPECT_NE(access((run.conf + "/temp/E1_kl.bmp").c_str(), F_OK), 0) << "no picture left behind";
   EXPECT_NE(access((book + ".kxnew").c_str(), F_OK), 0) << "no temporary workbook left";

@@ -131,10 +131,15 @@ TEST(ProbeWorkbook, PictureAndWorkbookOfTheChosenPoints) {
   EXPECT_EQ(cell(e.workbook, "F2"), "4.000");
   EXPECT_EQ(cell(e.workbook, "A4"), "点号");  // the template's column titles stay
   EXPECT_EQ(cell(e.workbook, "A5"), "01");
-  EXPECT_EQ(cell(e.workbook, "B5"), "40.000");
-  EXPECT_EQ(cell(e.workbook, "C5"), "30.000");
-  EXPECT_EQ(cell(e.workbook, "D5"), "34.000");  // moved by the probe radius along the normal
+  EXPECT_EQ(cell(e.workbook, "B5"), "40");
+  EXPECT_EQ(cell(e.workbook, "C5"), "30");
+  EXPECT_EQ(cell(e.workbook, "D5"), "34");  // moved by the probe radius along the normal
   EXPECT_EQ(cell(e.workbook, "A6"), "");
+  // The co-ordinates are number cells as openpyxl reads them; the point
+  // number "01" keeps its leading zero as a text.
+  std::string types = "\n" + kxtest::workbook_cell_types(e.workbook);
+  for (const char* line : {"\nB5 n\n", "\nC5 n\n", "\nD5 n\n", "\nA5 s\n"})
+    EXPECT_NE(types.find(line), std::string::npos) << line << types;
   // The picture over the configured cells F4 to L20 (check_point.def), the
   // command's BMP as it was taken.
   std::string read = pictures_read_back(e.workbook);

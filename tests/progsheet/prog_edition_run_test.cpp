@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "kxtest.hpp"
+#include "shell_output.hpp"
 #include "progsheet_test_steps.hpp"
 
 namespace {
@@ -109,7 +110,8 @@ TEST(ProgEditionRun, AWorkbookThatCannotBeWrittenKeepsTheOldOne) {
       run_sheet(work.path, a, part_list_answers(a, c) + "button YES\n", {}, "rm \"$1/prog_sheet_elec.xlsx\"");
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_EQ(kxtest::read_file(old_book), "an older workbook");
-  EXPECT_FALSE(exists(old_book + ".kxnew"));
+  EXPECT_EQ(kxtest::shell_output("ls -a \"$(dirname '" + old_book + "')\" | grep -c kxnew"), "0\n")
+      << "no half-made file of the run is left";
   EXPECT_NE(r.out.find("a.xlsx 失败, 原来的文件保持不变!"), std::string::npos) << r.out;
   // The run went on with the next part, whose workbook failed the same way.
   EXPECT_TRUE(exists(work.file("drives/e/NC/c/P1.nc"))) << r.out;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include "kxtest.hpp"
@@ -140,6 +142,43 @@ TEST(ProgSheetRun, RefusedClsfDialectsMoveOnOrLeaveTheTimeUnset) {
   }
 }
 
+// Eight runs at once on one configuration and one NC folder, each timing
+// E1-R01 and E1-F01 from their CLSF and writing the programme information
+// file: every run ends well and says nothing false (no lost CLSF), and the
+// folder holds one whole information file and no half-made or CLSF file.
+TEST(ProgSheetRun, EightRunsAtOnceShareOneFolder) {
+  Scene& s = scene();
+  ASSERT_TRUE(s.made);
+  kxtest::TempDir work;
+  ASSERT_EQ(std::system(("mkdir -p '" + work.file("drives/e/NC") + "' && cp -r '" + s.conf + "' '" + work.file("conf") +
+                         "'").c_str()),
+            0);
+  const std::string answers = "pick name=E1-R01; name=E1-F01\nset MULTI_LIST_0 0\nok\n"
+                              "set OPTION_11 1\nset WIDE_S_1 E:\\NC\nset TOGGLE_43 off\nset TOGGLE_14 off\nok\ncancel\n";
+  const int kRuns = 8;
+  std::vector<kxtest::RunResult> results(kRuns);
+  std::vector<std::thread> runs;
+  for (int i = 0; i < kRuns; ++i) {
+    std::string file = work.file("answers" + std::to_string(i));
+    kxtest::write_file(file, answers);
+    runs.emplace_back([&, i, file] {
+      results[i] = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", work.file("conf"),
+                                      "--drives", work.file("drives"), "--part", s.cam, "--answers", file, "--app",
+                                      "cam", "spark_setup_sheet_grouped"});
+    });
+  }
+  for (std::thread& t : runs) t.join();
+  for (int i = 0; i < kRuns; ++i) {
+    EXPECT_EQ(results[i].exit_code, 0) << i << results[i].out << results[i].err;
+    EXPECT_EQ(results[i].out.find("刀轨文件未能写出或读取"), std::string::npos) << i << results[i].out;
+  }
+  std::string info = kxtest::read_file(work.file("drives/e/NC/cam.postinfo"));
+  EXPECT_EQ(info.rfind("post_type:elec_auto^", 0), 0u) << info;
+  EXPECT_NE(info_field(info, "E1-R01", "machine_time"), "-") << info;
+  EXPECT_NE(info_field(info, "E1-F01", "machine_time"), "-") << info;
+  EXPECT_EQ(kxtest::shell_output("ls -a '" + work.file("drives/e/NC") + "' | grep -c 'kxnew\\|cls'"), "0\n");
+}
+
 // The value of the workbook cell listed as "CELL=value|style".
 std::string book_minutes(const std::string& cells, const std::string& cell) {
   size_t at = cells.find(cell);
@@ -165,7 +204,8 @@ TEST(ProgSheetRun, WorkbookCellsAndReplacingAnOldOne) {
   // YES: the new workbook replaces it once it is complete.
   kxtest::RunResult yes = run_sheet(work.path, s.cam, answers + "button YES\n");
   ASSERT_EQ(yes.exit_code, 0) << yes.out << yes.err;
-  EXPECT_FALSE(exists(book + ".kxnew"));
+  EXPECT_EQ(kxtest::shell_output("ls -a \"$(dirname '" + book + "')\" | grep -c kxnew"), "0\n")
+      << "no half-made file of the run is left";
   std::string cells = workbook_cells(book);
   EXPECT_NE(cells.find("B2=M7"), std::string::npos) << cells;
   EXPECT_NE(cells.find("H2=POST_A"), std::string::npos) << cells;
@@ -183,6 +223,11 @@ TEST(ProgSheetRun, WorkbookCellsAndReplacingAnOldOne) {
   EXPECT_NE(cells.find("B8=合计 " + r_book + "|thin"), std::string::npos) << cells;
   EXPECT_NE(cells.find("B9=E1-F01|thin"), std::string::npos) << cells;
   EXPECT_NE(cells.find("K10=" + f_time + "|thin"), std::string::npos) << cells;
+  // A programme's minutes are a number cell a spreadsheet can sum; its
+  // name and the group's total line stay texts.
+  std::string types = "\n" + kxtest::workbook_cell_types(book);
+  for (const char* line : {"\nK7 n\n", "\nK10 n\n", "\nB7 s\n", "\nB8 s\n"})
+    EXPECT_NE(types.find(line), std::string::npos) << line << types;
   EXPECT_EQ(kxtest::read_file(work.file("conf/temp/excel_prog_sheet_file.dat")), "E:\\NC\\cam.xlsx");
   // The picture of the electrode views, anchored over P2:W14, and its
   // bitmap gone once the workbook holds it.

@@ -8,12 +8,25 @@ import sys
 import openpyxl
 
 
-def main(path):
+def main(path, types=False):
     # Read from a file object: openpyxl judges a path by its extension, and
     # the command fills a temporary copy named ".kxnew".
     with open(path, "rb") as stream:
         sheet = openpyxl.load_workbook(stream).worksheets[0]
-    _print(sheet)
+    if types:
+        _print_types(sheet)
+    else:
+        _print(sheet)
+
+
+def _print_types(sheet):
+    """One "A1 n" (a number cell) or "A1 s" (a text) line per filled cell."""
+    for row in sheet.iter_rows():
+        for cell in row:
+            if cell.value is None:
+                continue
+            kind = "n" if isinstance(cell.value, (int, float)) else "s"
+            print("%s %s" % (cell.coordinate, kind))
 
 
 def _print(sheet):
@@ -33,4 +46,4 @@ def _print(sheet):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[1], len(sys.argv) > 2 and sys.argv[2] == "--types")

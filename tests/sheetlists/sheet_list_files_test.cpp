@@ -258,7 +258,7 @@ TEST_F(SheetListFiles, WorkbookHoldsHeaderAndRowsReadBackIndependently) {
   // Rows by name from the body start row, numbered anew, medium borders.
   EXPECT_TRUE(has_line(cells, "A5=1|medium")) << cells;
   EXPECT_TRUE(has_line(cells, "B5=E1|medium")) << cells;
-  EXPECT_TRUE(has_line(cells, "I5=-3.000|medium")) << cells;
+  EXPECT_TRUE(has_line(cells, "I5=-3|medium")) << cells;
   EXPECT_TRUE(has_line(cells, "B6=E2|medium")) << cells;
   EXPECT_TRUE(has_line(cells, "C6=2|medium")) << cells;
   EXPECT_TRUE(has_line(cells, "E6=1|medium")) << cells;
@@ -267,6 +267,11 @@ TEST_F(SheetListFiles, WorkbookHoldsHeaderAndRowsReadBackIndependently) {
   EXPECT_TRUE(has_line(cells, "L6=紫铜|medium")) << cells;
   EXPECT_TRUE(has_line(cells, "M6=注意清角|medium")) << cells;
   EXPECT_EQ(cells.find("A7="), std::string::npos) << cells;
+  // Counts, sizes and gaps are number cells a spreadsheet can sum; names,
+  // materials and the "-" of an empty field stay texts.
+  std::string types = kxtest::workbook_cell_types(book);
+  for (const char* number : {"A5 n", "I5 n", "C6 n", "E6 n", "F6 n"}) EXPECT_TRUE(has_line(types, number)) << types;
+  for (const char* text : {"B5 s", "G6 s", "L6 s", "D2 s"}) EXPECT_TRUE(has_line(types, text)) << types;
 }
 
 TEST_F(SheetListFiles, WorkbookKeepsChainOrderUnlessAskedByName) {

@@ -130,6 +130,10 @@ std::string read_workbook(const std::string& path) {
   return python_output("'" + source_dir() + "/tests/sheetlists/read_workbook.py'", path);
 }
 
+std::string workbook_cell_types(const std::string& path) {
+  return python_output("'" + source_dir() + "/tests/sheetlists/read_workbook.py'", path + "' '--types");
+}
+
 std::string workbook_picture_anchors(const std::string& path) {
   const char* code =
       "-c 'import sys,zipfile,re\n"

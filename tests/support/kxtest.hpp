@@ -50,6 +50,9 @@ std::string gbk(const std::string& utf8);
 // read_workbook.py: "A1=value" lines, "|weight" for a bordered cell), and
 // the cells its pictures are anchored at ("col,row" from 0, one line).
 std::string read_workbook(const std::string& path);
+// The kind of each filled cell of a workbook's first sheet as openpyxl reads
+// it: "A1 n" for a number cell, "A1 s" for a text, a line each.
+std::string workbook_cell_types(const std::string& path);
 std::string workbook_picture_anchors(const std::string& path);
 
 }  // namespace kxtest

@@ -205,6 +205,9 @@ KX_INTERNAL const ParamSpec* param_spec(int index);
 // The value an object answers for the index (own, inherited, default);
 // throws the errors of uf_param.h.
 KX_INTERNAL ParamValue param_value(tag_t object, int index);
+// Whether the object holds the index itself or from a group above it (not
+// only the table's default).
+KX_INTERNAL bool param_given(tag_t object, int index);
 KX_INTERNAL void set_param(tag_t object, int index, const ParamValue& v);
 // A parameter value as the dump shows it.
 KX_INTERNAL std::string param_text(const ParamValue& v);

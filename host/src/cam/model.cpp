@@ -659,8 +659,9 @@ void accept(tag_t group, tag_t member, int position) {
   set_cam(group, to, false);
   auto moved = cam_copy(member);
   moved->parent[view] = group;
-  // A new group above an operation changes what it inherits.
-  set_cam(member, moved, true);
+  // A new group above an operation changes what it inherits; a programme
+  // group passes nothing down, it only orders and names the output.
+  set_cam(member, moved, view != kProgramView);
 }
 
 }  // namespace kx::cam

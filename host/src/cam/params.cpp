@@ -180,6 +180,43 @@ ParamValue param_value(tag_t object, int index) {
   return s.deflt;
 }
 
+bool param_given(tag_t object, int index) {
+  const CamPayload& p = cam_of(object, UF_err_cam_param_not_on_object);
+  const ParamSpec& s = spec_on(p, index, false);
+  if (p.params.count(index)) return true;
+  if (s.inherit == kNone) return false;
+  View view = static_cast<View>(s.inherit);
+  tag_t start = p.role == kOperation ? p.parent[view] : (p.role == kTool ? NULL_TAG : p.parent[view]);
+  if (p.role != kOperation && p.view != view) start = NULL_TAG;
+  return from_groups(start, index, view) != nullptr;
+}
+
+namespace {
+
+// Whether a parameter shapes the path's motions. Feeds, the spindle speed,
+// the coolant, the tool number and the registers are read when the path is
+// posted or measured, so an edit of one leaves the path generated.
+bool moves_the_path(int index) {
+  switch (index) {
+    case UF_PARAM_FEED_ENGAGE:
+    case UF_PARAM_FEED_RETRACT:
+    case UF_PARAM_FEED_APPROACH:
+    case UF_PARAM_FEED_TRAVERSAL:
+    case UF_PARAM_FEED_CUT:
+    case UF_PARAM_FEED_FIRST_CUT:
+    case UF_PARAM_SPINDLE_RPM:
+    case UF_PARAM_COOLANT:
+    case UF_PARAM_TL_NUMBER:
+    case UF_PARAM_TL_ADJ_REG:
+    case UF_PARAM_TL_CUTCOM_REG:
+    case UF_PARAM_TL_ADJ_REG_TOG:
+    case UF_PARAM_TL_NUMBER_TOG: return false;
+    default: return true;
+  }
+}
+
+}  // namespace
+
 void set_param(tag_t object, int index, const ParamValue& v) {
   const CamPayload& p = cam_of(object, UF_err_cam_param_not_on_object);
   const ParamSpec& s = spec_on(p, index, true);
@@ -199,7 +236,7 @@ void set_param(tag_t object, int index, const ParamValue& v) {
   }
   auto c = cam_copy(object);
   c->params[index] = stored;
-  set_cam(object, c);
+  set_cam(object, c, moves_the_path(index));
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 
 #include <Standard_Failure.hxx>
@@ -125,16 +126,6 @@ CycleTravel cycle_travel(const P3& from, const Motion& m) {
 
 // The feed (mm/min) the operation's parameters give for a kind of motion
 // now; 0 when they give none, so that the motion's own feed applies.
-int feed_index(MotionKind k) {
-  switch (k) {
-    case MotionKind::Approach:
-    case MotionKind::Departure: return UF_PARAM_FEED_APPROACH;
-    case MotionKind::Engage: return UF_PARAM_FEED_ENGAGE;
-    case MotionKind::Retract: return UF_PARAM_FEED_RETRACT;
-    default: return UF_PARAM_FEED_CUT;
-  }
-}
-
 }  // namespace
 
 // ---- the store
@@ -227,16 +218,98 @@ void rotate_path(tag_t oper, const double point[3], const double axis[3], double
 
 // ---- figures
 
-double motion_feed(const ToolPath& path, const Motion& m, tag_t oper) {
+namespace {
+
+// A feed parameter in mm/min at `rpm`; 0 when it gives none.
+double feed_parameter(tag_t oper, int index, double rpm, double rapid) {
+  ParamValue v = param_value(oper, index);
+  switch (v.ival) {
+    case UF_PARAM_feed_per_minute: return v.dval > 0 ? v.dval : 0;
+    case UF_PARAM_feed_per_revolution: return v.dval > 0 && rpm > 0 ? v.dval * rpm : 0;
+    case UF_PARAM_feed_rapid: return rapid;
+    default: return 0;
+  }
+}
+
+double given_or(double given, double otherwise) { return given > 0 ? given : otherwise; }
+
+}  // namespace
+
+CutFeeds operation_feeds(tag_t oper, double rpm) {
+  CutFeeds f;
+  f.cut = given_or(feed_parameter(oper, UF_PARAM_FEED_CUT, rpm, f.rapid), f.cut);
+  f.engage = given_or(feed_parameter(oper, UF_PARAM_FEED_ENGAGE, rpm, f.rapid), f.cut);
+  f.retract = given_or(feed_parameter(oper, UF_PARAM_FEED_RETRACT, rpm, f.rapid), f.cut);
+  f.approach = given_or(feed_parameter(oper, UF_PARAM_FEED_APPROACH, rpm, f.rapid), f.rapid);
+  f.first_cut = feed_parameter(oper, UF_PARAM_FEED_FIRST_CUT, rpm, f.rapid);
+  f.stepover = f.cut;
+  return f;
+}
+
+double current_spindle_rpm(const ToolPath& path, tag_t oper) {
+  if (oper != NULL_TAG && find_cam(oper) && param_given(oper, UF_PARAM_SPINDLE_RPM)) {
+    double rpm = param_value(oper, UF_PARAM_SPINDLE_RPM).dval;
+    if (rpm > 0) return rpm;
+  }
+  return path.spindle_rpm;
+}
+
+int current_int_param(const ToolPath& path, tag_t oper, int index) {
+  if (oper != NULL_TAG && find_cam(oper) && param_given(oper, index)) return param_value(oper, index).ival;
+  switch (index) {
+    case UF_PARAM_TL_NUMBER: return path.tool.tool_number;
+    case UF_PARAM_TL_ADJ_REG: return path.tool.adjust_register;
+    case UF_PARAM_TL_CUTCOM_REG: return path.tool.cutcom_register;
+    default: return 0;
+  }
+}
+
+namespace {
+
+// The feed the operation holds for one of the indices, tried in order (the
+// generators' fallbacks), mm/min; `own` when it holds none of them.
+double held_feed(tag_t oper, std::initializer_list<int> indices, double rpm, double rapid, double own) {
+  for (int index : indices)
+    if (param_given(oper, index)) {
+      double f = feed_parameter(oper, index, rpm, rapid);
+      if (f > 0) return f;
+    }
+  return own;
+}
+
+}  // namespace
+
+double motion_feed(const ToolPath& path, const Motion& m, tag_t oper, bool first_cut) {
   double rapid = path.rapid_feed > 0 ? path.rapid_feed : kDefaultRapidFeed;
   if (m.kind == MotionKind::Rapid) return rapid;
-  if (oper != NULL_TAG && find_cam(oper)) {
-    ParamValue f = param_value(oper, feed_index(m.kind));
-    if (f.ival == UF_PARAM_feed_per_minute && f.dval > 0) return f.dval;
-    if (f.ival == UF_PARAM_feed_per_revolution && f.dval > 0 && path.spindle_rpm > 0) return f.dval * path.spindle_rpm;
-    if (f.ival == UF_PARAM_feed_rapid) return rapid;
+  double own = m.feed > 0 ? m.feed : rapid;
+  if (oper == NULL_TAG || !find_cam(oper)) return own;
+  // A feed the operation does not hold is the one it was generated with.
+  double rpm = current_spindle_rpm(path, oper);
+  const double r = CutFeeds().rapid;
+  switch (m.kind) {
+    case MotionKind::Approach: return held_feed(oper, {UF_PARAM_FEED_APPROACH}, rpm, r, own);
+    case MotionKind::Engage: return held_feed(oper, {UF_PARAM_FEED_ENGAGE, UF_PARAM_FEED_CUT}, rpm, r, own);
+    case MotionKind::Retract: return held_feed(oper, {UF_PARAM_FEED_RETRACT, UF_PARAM_FEED_CUT}, rpm, r, own);
+    case MotionKind::Departure: return own;
+    case MotionKind::Cut:
+      if (first_cut) return held_feed(oper, {UF_PARAM_FEED_FIRST_CUT, UF_PARAM_FEED_CUT}, rpm, r, own);
+      return held_feed(oper, {UF_PARAM_FEED_CUT}, rpm, r, own);
+    default: return held_feed(oper, {UF_PARAM_FEED_CUT}, rpm, r, own);   // stepovers, drilling cycles
   }
-  return m.feed > 0 ? m.feed : rapid;
+}
+
+std::vector<double> motion_feeds(const ToolPath& path, tag_t oper) {
+  std::vector<double> out;
+  out.reserve(path.motions.size());
+  // The generators give the first cut after each engage its own feed.
+  bool after_engage = false;
+  for (const Motion& m : path.motions) {
+    out.push_back(motion_feed(path, m, oper, after_engage && m.kind == MotionKind::Cut));
+    if (m.kind == MotionKind::Engage) after_engage = true;
+    else if (m.kind == MotionKind::Cut) after_engage = false;
+  }
+  return out;
 }
 
 PathFigures path_figures(const ToolPath& path, tag_t oper) {
@@ -247,6 +320,8 @@ PathFigures path_figures(const ToolPath& path, tag_t oper) {
     f.max[i] = -inf;
   }
   double rapid = motion_feed(path, Motion{MotionKind::Rapid}, oper);
+  std::vector<double> feeds = motion_feeds(path, oper);
+  size_t index = 0;
   P3 at = of(path.start);
   // The first motion runs from the start: it is a place the tool stands.
   if (!path.motions.empty()) grow(f, at);
@@ -254,7 +329,7 @@ PathFigures path_figures(const ToolPath& path, tag_t oper) {
     int k = static_cast<int>(m.kind);
     if (k < 0 || k >= kMotionKinds) k = static_cast<int>(MotionKind::Cut);
     ++f.count[k];
-    double feed = motion_feed(path, m, oper);
+    double feed = feeds[index++];
     if (m.kind == MotionKind::Cycle) {
       CycleTravel t = cycle_travel(at, m);
       f.length[k] += t.rapid + t.feed;

@@ -135,12 +135,33 @@ struct PathFigures {
   double min[3] = {0, 0, 0}, max[3] = {0, 0, 0};   // absolute extents: the start and the motions (arcs whole)
   bool has_motions = false;
 };
-// The feed (mm/min) a motion runs at for the figures: rapids at the path's
-// rapid feed (kDefaultRapidFeed when it names none); other kinds at the
-// operation's feed of that kind as it is now (a feed edited after the
-// generation counts), else the motion's own feed. `oper` NULL_TAG: the
-// motion's own feeds only.
-KX_INTERNAL double motion_feed(const ToolPath& path, const Motion& m, tag_t oper);
+// The feeds (mm/min) an operation's parameters give at the spindle speed
+// `rpm`, with the defaults the generators take for unset ones: engage and
+// retract as the cut, approach at the rapid feed, stepovers as the cut, no
+// first-cut feed, departures at the rapid feed.
+struct CutFeeds {
+  double cut = 250, engage = 250, retract = 250, approach = 250, first_cut = 0, stepover = 250;
+  double rapid = 10000;
+};
+KX_INTERNAL CutFeeds operation_feeds(tag_t oper, double rpm);
+// The spindle speed the operation's parameters give now; the path's own
+// when they give none (or `oper` is NULL_TAG).
+KX_INTERNAL double current_spindle_rpm(const ToolPath& path, tag_t oper);
+// The operation's tool number, length or radius register (UF_PARAM_TL_NUMBER,
+// _ADJ_REG, _CUTCOM_REG) as it holds it now; the path's own when it holds none.
+KX_INTERNAL int current_int_param(const ToolPath& path, tag_t oper, int index);
+
+// The feed (mm/min) a motion runs at, for the figures and the writers:
+// rapids at the path's rapid feed (kDefaultRapidFeed when it names none);
+// other kinds at the feed the operation holds now for that kind, with the
+// generators' fallbacks (an engage without a feed of its own at the cut
+// feed), so that a feed or speed edited after the generation counts;
+// `first_cut` tells the first cut after an engage. A kind whose feed the
+// operation does not hold, and every motion when `oper` is NULL_TAG, runs
+// at the motion's own feed.
+KX_INTERNAL double motion_feed(const ToolPath& path, const Motion& m, tag_t oper, bool first_cut = false);
+// motion_feed of every motion of the path, in order.
+KX_INTERNAL std::vector<double> motion_feeds(const ToolPath& path, tag_t oper);
 // Counts, lengths, time and extents of a path (lowest and highest Z are
 // min[2] and max[2]).
 KX_INTERNAL PathFigures path_figures(const ToolPath& path, tag_t oper);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "uf_cam.h"
 #include "uf_cam_output.h"
 #include "uf_errors.h"
+#include "uf_param.h"
 
 namespace fs = std::filesystem;
 
@@ -686,6 +688,53 @@ TEST(PostOutput, EachProgrammeHasItsOwnNumber) {
   long again = o_number(nc_of(sp, sp.s.finish, "FANUC_3X", dir));
   ASSERT_TRUE(owner.count(again));
   EXPECT_EQ(owner[again], sp.s.finish) << "a programme posted again keeps its number";
+}
+
+// Words of an NC text: every "LETTER NUMBER" piece of every line, as a
+// machinist reads the blocks (line numbers and comments left out).
+std::multiset<std::string> nc_words(const std::string& nc) {
+  std::multiset<std::string> words;
+  std::istringstream lines(nc);
+  std::string line;
+  while (std::getline(lines, line)) {
+    size_t comment = line.find('(');
+    if (comment != std::string::npos) line.erase(comment);
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w)
+      if (w.size() > 1 && w[0] != 'N') words.insert(w);
+  }
+  return words;
+}
+
+// Speed, cut feed, tool number, registers and coolant edited after the path
+// was stored: the operation stays generated, and its NC says what it holds
+// now, read back word by word.
+TEST(PostOutput, EditedCuttingDataReachesTheNc) {
+  ScenePart sp;
+  kxtest::TempDir dir;
+  std::multiset<std::string> before = nc_words(nc_of(sp, sp.s.rough, "FANUC_3X", dir));
+  ASSERT_TRUE(before.count("T1") && before.count("S8000") && before.count("F1500")) << "the stored path's own values";
+  ASSERT_EQ(UF_PARAM_set_int_value(sp.s.rough, UF_PARAM_TL_NUMBER, 31), 0);
+  ASSERT_EQ(UF_PARAM_set_int_value(sp.s.rough, UF_PARAM_TL_ADJ_REG, 32), 0);
+  ASSERT_EQ(UF_PARAM_set_double_value(sp.s.rough, UF_PARAM_SPINDLE_RPM, 7777), 0);
+  UF_PARAM_feedrate_t cut{UF_PARAM_feed_per_minute, 2345};
+  ASSERT_EQ(UF_PARAM_set_subobj_ptr_value(sp.s.rough, UF_PARAM_FEED_CUT, &cut), 0);
+  ASSERT_EQ(UF_PARAM_set_int_value(sp.s.rough, UF_PARAM_COOLANT, 1), 0);
+  int status = 0;
+  ASSERT_EQ(UF_OPER_ask_status(sp.s.rough, &status), 0);
+  EXPECT_EQ(status, UF_OPER_STATUS_COMPLETE) << "speeds, feeds and numbers leave the path generated";
+  std::multiset<std::string> after = nc_words(nc_of(sp, sp.s.rough, "FANUC_3X", dir));
+  EXPECT_EQ(after.count("T31"), 1u);
+  EXPECT_EQ(after.count("H32"), 1u);
+  EXPECT_EQ(after.count("S7777"), 1u);
+  EXPECT_EQ(after.count("M08"), 1u);
+  EXPECT_GE(after.count("F2345"), 1u);
+  for (const char* old : {"T1", "H1", "S8000", "F1500", "F1200"}) EXPECT_EQ(after.count(old), 0u) << old;
+  // A depth edited: the path no longer matches and needs generating.
+  ASSERT_EQ(UF_PARAM_set_double_value(sp.s.rough, UF_PARAM_STOCK_PART, 0.5), 0);
+  ASSERT_EQ(UF_OPER_ask_status(sp.s.rough, &status), 0);
+  EXPECT_EQ(status, UF_OPER_STATUS_REGEN);
 }
 
 // A definition's counter: numbers from its first, wrapping after its last.

@@ -122,10 +122,9 @@ KX_INTERNAL double drop_cutter(const Mesh& m, const Cutter& c, double x, double 
 
 enum class Shape { Flat, Ball, BullNose, Tapered, Drill };
 
-struct Feeds {
-  double cut = 250, engage = 250, retract = 250, approach = 250, first_cut = 0, stepover = 250;
-  double rapid = 10000;
-};
+// The feeds the operation's parameters give (the path store's reading, so
+// that the writers and the figures read an edited feed the same way).
+using Feeds = CutFeeds;
 
 // The geometry of a kind the operation sees (its own, else its geometry
 // groups'), as kernel shapes in the MCS frame.

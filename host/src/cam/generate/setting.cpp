@@ -18,8 +18,6 @@ namespace kx::cam::gen {
 
 namespace {
 
-// The rapid feed the times count for rapid moves, mm/min.
-constexpr double kRapidFeed = 10000;
 // How far above the highest material the clearance plane stays at least.
 constexpr double kClearanceAbove = 1;
 
@@ -29,17 +27,6 @@ void check(int code) {
 
 double dval(tag_t oper, int index) { return param_value(oper, index).dval; }
 int ival(tag_t oper, int index) { return param_value(oper, index).ival; }
-
-// A feed parameter in mm/min; `otherwise` when it is unset.
-double feed_of(tag_t oper, int index, double rpm, double otherwise) {
-  ParamValue v = param_value(oper, index);
-  switch (v.ival) {
-    case UF_PARAM_feed_per_minute: return v.dval > 0 ? v.dval : otherwise;
-    case UF_PARAM_feed_per_revolution: return v.dval > 0 && rpm > 0 ? v.dval * rpm : otherwise;
-    case UF_PARAM_feed_rapid: return kRapidFeed;
-    default: return otherwise;
-  }
-}
 
 void read_tool(Setting& s, const CamPayload& op) {
   tag_t tool = op.parent[kToolView];
@@ -118,14 +105,7 @@ void read_cutting(Setting& s) {
                     ? dval(o, UF_PARAM_CUT_ANGLE) * M_PI / 180
                     : 0;
   s.spindle = dval(o, UF_PARAM_SPINDLE_RPM);
-  Feeds& f = s.feeds;
-  f.rapid = kRapidFeed;
-  f.cut = feed_of(o, UF_PARAM_FEED_CUT, s.spindle, 250);
-  f.engage = feed_of(o, UF_PARAM_FEED_ENGAGE, s.spindle, f.cut);
-  f.retract = feed_of(o, UF_PARAM_FEED_RETRACT, s.spindle, f.cut);
-  f.approach = feed_of(o, UF_PARAM_FEED_APPROACH, s.spindle, kRapidFeed);
-  f.first_cut = feed_of(o, UF_PARAM_FEED_FIRST_CUT, s.spindle, 0);
-  f.stepover = f.cut;
+  s.feeds = operation_feeds(o, s.spindle);
 }
 
 void read_frame(Setting& s) {

@@ -127,17 +127,17 @@ class ClsfWriter {
       out_ += "$$ tool ";
       out_ += statement_name(t.name);
       out_ += ", number ";
-      out_ += std::to_string(t.tool_number);
+      out_ += std::to_string(op.tool_number);
       out_ += '\n';
     }
     out_ += "LOAD/TOOL,";
-    out_ += std::to_string(t.tool_number);
+    out_ += std::to_string(op.tool_number);
     out_ += ",ADJUST,";
-    out_ += std::to_string(t.adjust_register);
+    out_ += std::to_string(op.adjust_register);
     out_ += '\n';
-    if (p.spindle_rpm > 0) {
+    if (op.spindle_rpm > 0) {
       out_ += "SPINDL/RPM,";
-      num(p.spindle_rpm);
+      num(op.spindle_rpm);
       out_ += ",CLW\n";
     }
     if (op.coolant) line("COOLNT/ON");
@@ -203,7 +203,7 @@ class ClsfWriter {
 
   void operation(const OutputOperation& op) {
     header(op);
-    std::vector<Move> moves = path_moves(*op.path, inch_, false);
+    std::vector<Move> moves = path_moves(*op.path, inch_, false, op.feeds);
     const Move* cycle = nullptr;
     for (const Move& m : moves) {
       if (m.kind == MotionKind::Cycle) {

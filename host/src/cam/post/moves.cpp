@@ -83,7 +83,9 @@ double arc_sweep(const Move& m) {
   return turn;
 }
 
-std::vector<Move> path_moves(const ToolPath& path, bool inch, bool three_axis) {
+std::vector<Move> path_moves(const ToolPath& path, bool inch, bool three_axis, const std::vector<double>& feeds) {
+  const bool given_feeds = feeds.size() == path.motions.size();
+  size_t index = 0;
   Frame f;
   copy3(path.mcs_origin, f.origin);
   for (int i = 0; i < 9; ++i) f.rows[i] = path.mcs_matrix[i];
@@ -101,6 +103,8 @@ std::vector<Move> path_moves(const ToolPath& path, bool inch, bool three_axis) {
   bool in_cycles = false;
   double return_z = 0;
   for (const Motion& mo : path.motions) {
+    double feed = given_feeds ? feeds[index] : mo.feed;
+    ++index;
     Move m;
     m.kind = mo.kind;
     copy3(at, m.start);
@@ -108,7 +112,7 @@ std::vector<Move> path_moves(const ToolPath& path, bool inch, bool three_axis) {
     f.direction(mo.axis, m.axis);
     if (three_axis && (std::fabs(m.axis[0]) > 1e-6 || std::fabs(m.axis[1]) > 1e-6 || m.axis[2] < 0))
       fail(UF_err_cam_post_definition, "a three-axis post cannot tilt the tool: the path's tool axis is not the MCS Z");
-    m.feed = mo.kind == MotionKind::Rapid ? 0 : mo.feed * fscale;
+    m.feed = mo.kind == MotionKind::Rapid ? 0 : feed * fscale;
     if (mo.kind == MotionKind::Cycle) {
       if (!in_cycles) return_z = at[2];
       in_cycles = true;

@@ -32,8 +32,10 @@ struct Move {
 // The path's moves; the first one is a rapid from the path's start to
 // itself (the tool put where the path begins). Lengths are divided by
 // 25.4 when `inch`. The path's tool axis must be the MCS Z when
-// `three_axis` (throws UF_err_cam_post_definition otherwise).
-KX_INTERNAL std::vector<Move> path_moves(const ToolPath& path, bool inch, bool three_axis);
+// `three_axis` (throws UF_err_cam_post_definition otherwise). `feeds`
+// (mm/min, one per motion) replaces the motions' own feeds when given.
+KX_INTERNAL std::vector<Move> path_moves(const ToolPath& path, bool inch, bool three_axis,
+                                         const std::vector<double>& feeds = {});
 
 // The swept angle (radians, 0..2 pi) of an arc move from its start to its end.
 KX_INTERNAL double arc_sweep(const Move& m);

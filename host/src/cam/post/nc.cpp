@@ -57,6 +57,7 @@ class NcWriter {
   std::string texts_[kSlots];
   bool first_tool_ = true;
   int tool_number_ = 0;
+  int adjust_register_ = 0;   // the operation's length register, for the first rapid's G43
   std::string tool_name_;
   double rpm_ = -1;
   bool coolant_ = false;
@@ -158,49 +159,52 @@ class NcWriter {
   void operation(const OutputOperation& op) {
     const ToolPath& p = *op.path;
     // A programme that would feed a tool whose spindle stands is refused.
-    if (!(p.spindle_rpm > 0))
+    if (!(op.spindle_rpm > 0))
       for (const Motion& m : p.motions)
         if (m.kind != MotionKind::Rapid) fail(UF_err_cam_bad_value, op.name + ": the path has no spindle speed");
     texts_[kOperation] = op.name;
     texts_[kTool] = p.tool.name;
+    adjust_register_ = op.adjust_register;
     clear_values();
     emit(kOperationStart);
-    if (first_tool_ || p.tool.tool_number != tool_number_ || p.tool.name != tool_name_) {
+    if (first_tool_ || op.tool_number != tool_number_ || p.tool.name != tool_name_) tool_change(op);
+    if (op.spindle_rpm > 0 && op.spindle_rpm != rpm_) {
       clear_values();
-      if (!first_tool_) {
-        if (coolant_) emit(kCoolantOff);
-        coolant_ = false;
-        if (rpm_ > 0) emit(kSpindleOff);
-      }
-      rpm_ = -1;
-      set('T', p.tool.tool_number);
-      set('H', p.tool.adjust_register);
-      set('D', p.tool.cutcom_register);
-      emit(kToolChange);
-      first_tool_ = false;
-      tool_number_ = p.tool.tool_number;
-      tool_name_ = p.tool.name;
-      after_tool_change_ = true;
-      // The new tool's first moves state every modal code and position again.
-      forget("XYZF");
-      for (std::string& g : group_state_) g.clear();
-    }
-    if (p.spindle_rpm > 0 && p.spindle_rpm != rpm_) {
-      clear_values();
-      set('S', p.spindle_rpm);
+      set('S', op.spindle_rpm);
       forget("S");
       emit(kSpindleOn);
-      rpm_ = p.spindle_rpm;
+      rpm_ = op.spindle_rpm;
     }
     if (op.coolant != coolant_) {
       clear_values();
       emit(op.coolant ? kCoolantOn : kCoolantOff);
       coolant_ = op.coolant;
     }
-    for (const Move& m : path_moves(p, inch_, true)) move(m, p);
+    for (const Move& m : path_moves(p, inch_, true, op.feeds)) move(m, p);
     if (in_cycle_) end_cycles();
     clear_values();
     emit(kOperationEnd);
+  }
+
+  void tool_change(const OutputOperation& op) {
+    clear_values();
+    if (!first_tool_) {
+      if (coolant_) emit(kCoolantOff);
+      coolant_ = false;
+      if (rpm_ > 0) emit(kSpindleOff);
+    }
+    rpm_ = -1;
+    set('T', op.tool_number);
+    set('H', op.adjust_register);
+    set('D', op.cutcom_register);
+    emit(kToolChange);
+    first_tool_ = false;
+    tool_number_ = op.tool_number;
+    tool_name_ = op.path->tool.name;
+    after_tool_change_ = true;
+    // The new tool's first moves state every modal code and position again.
+    forget("XYZF");
+    for (std::string& g : group_state_) g.clear();
   }
 
   void end_cycles() {
@@ -226,7 +230,7 @@ class NcWriter {
     if (m.kind == MotionKind::Rapid) {
       xyz(m.end);
       if (after_tool_change_ && !d_.events[kRapidFirst].empty()) {
-        set('H', p.tool.adjust_register);
+        set('H', adjust_register_);
         emit(kRapidFirst);
       } else {
         emit(kRapid);

@@ -14,12 +14,18 @@
 
 namespace kx::cam::post {
 
-// One operation as the writers see it: its name, stored path and coolant.
+// One operation as the writers see it: its name and stored path, and what
+// its parameters give when it is posted (an edit of the speed, a feed, the
+// tool number, a register or the coolant after the generation reaches the
+// output; the path's positions stay as generated).
 struct OutputOperation {
   tag_t oper = NULL_TAG;
   std::string name;
   std::shared_ptr<const ToolPath> path;
   bool coolant = false;
+  double spindle_rpm = 0;
+  int tool_number = 0, adjust_register = 0, cutcom_register = 0;
+  std::vector<double> feeds;   // mm/min, one per motion of the path
 };
 
 // The operations at or below a programme group or an operation, in

@@ -27,6 +27,11 @@ std::vector<OutputOperation> operations_for_output(tag_t object) {
     o.path = stored_path(op);
     if (!o.path) fail(UF_err_cam_path_not_generated, o.name);
     o.coolant = param_value(op, UF_PARAM_COOLANT).ival != 0;
+    o.spindle_rpm = current_spindle_rpm(*o.path, op);
+    o.tool_number = current_int_param(*o.path, op, UF_PARAM_TL_NUMBER);
+    o.adjust_register = current_int_param(*o.path, op, UF_PARAM_TL_ADJ_REG);
+    o.cutcom_register = current_int_param(*o.path, op, UF_PARAM_TL_CUTCOM_REG);
+    o.feeds = motion_feeds(*o.path, op);
     out.push_back(std::move(o));
   }
   if (out.empty()) fail(UF_err_cam_empty_program, session().get(object).name);
