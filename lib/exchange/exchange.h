@@ -86,7 +86,8 @@ int MY_export_extensions(int part, int iges, int step, int stl, const char *exts
    message box "export prat err!". */
 int write_part_file(tag_t *objects, int count, const char *path);
 /* Meshes the solids among the objects into a binary STL file in the
-   coordinates of csys; 1 when the file was written. */
+   coordinates of csys; 1 when every solid is in the file. A failed write
+   (or no solid) answers 0 and leaves an older file of the name as it was. */
 int MY_write_stl_file(const tag_t *objects, int count, const char *path, tag_t csys);
 
 /* The release folder of the writer bridge (below kx\application), or NULL
