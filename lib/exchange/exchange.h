@@ -356,6 +356,9 @@ FILE *MY_list_file_open(const char *path, char temp_path[EXPORT_PATH_BUFSIZE]);
 /* Closes it and puts it in place; 0 when it could not be written (the old
    file then stays). */
 int MY_list_file_commit(FILE *file, const char *temp_path, const char *path);
+/* Closes it and drops its text, leaving the old file (if any) as it was,
+   and says so in the listing window. */
+void MY_list_file_discard(FILE *file, const char *temp_path, const char *path);
 
 #ifdef __cplusplus
 }
