@@ -25,6 +25,7 @@
 #include "uf_csys.h"
 #include "uf_curve.h"
 #include "uf_layer.h"
+#include "uf_errors.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
@@ -58,6 +59,16 @@ int MY_free_mark_colour(const int *register_colours, int count) {
     if (!used) return c;
   }
   return 0;
+}
+
+/* The tags of a list, which is deleted; 0 when they cannot all be read
+   (reported), so that no face or body is passed over without a word. */
+static int take_list(uf_list_p_t list, std::vector<tag_t> &tags) {
+  int count = 0, ok = UF_CALL(UF_MODL_ask_list_count(list, &count)) == 0;
+  tags.assign(ok ? (size_t)count : 0, NULL_TAG);
+  for (int i = 0; ok && i < count; ++i) ok = UF_CALL(UF_MODL_ask_list_item(list, i, &tags[(size_t)i])) == 0;
+  UF_MODL_delete_list(&list);
+  return ok;
 }
 
 /* ---- writing ---- */
@@ -119,10 +130,17 @@ static int add_attribute_records(block_records &records, tag_t object, const cha
   }
 }
 
-/* The object's name and display properties; 0 when they cannot be read. */
+/* The object's name and display properties; 0 when they cannot be read
+   (an object without a name has no name record; a name that cannot be
+   read is a failure, or the transfer would lose it without a word). */
 static int add_property_records(block_records &records, tag_t object) {
-  char name[UF_OBJ_NAME_BUFSIZE];
-  if (UF_OBJ_ask_name(object, name) == 0 && name[0] != '\0') add_record(records, "object_name:%s", name);
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  int named = UF_OBJ_ask_name(object, name);
+  if (named != 0 && named != UF_err_no_name) {
+    report_uf_call_error(UF_CALL_SOURCE, __LINE__, "UF_OBJ_ask_name(object, name)", named);
+    return 0;
+  }
+  if (named == 0 && name[0] != '\0') add_record(records, "object_name:%s", name);
   UF_OBJ_disp_props_t p;
   if (UF_CALL(UF_OBJ_ask_display_properties(object, &p)) != 0) return 0;
   add_record(records, "object_blank:%d", p.blank_status);
@@ -141,12 +159,8 @@ static int add_property_records(block_records &records, tag_t object) {
 static int add_face_records(block_records &records, tag_t body, colour_register *reg,
                             std::vector<marked_face> &marked, int *unmarked) {
   uf_list_p_t faces = NULL;
-  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return 0;
-  int count = 0;
-  UF_MODL_ask_list_count(faces, &count);
-  std::vector<tag_t> list((size_t)count);
-  for (int i = 0; i < count; ++i) UF_MODL_ask_list_item(faces, i, &list[(size_t)i]);
-  UF_MODL_delete_list(&faces);
+  std::vector<tag_t> list;
+  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0 || !take_list(faces, list)) return 0;
   std::vector<int> colours;
   for (tag_t face : list) {
     UF_OBJ_disp_props_t p;
@@ -687,19 +701,16 @@ static void apply_properties(block_apply *a, tag_t object) {
    *count telling how many there were (-1 when they cannot be read). */
 static tag_t find_face_by_colour(tag_t body, int colour, int *count_found) {
   uf_list_p_t faces = NULL;
+  std::vector<tag_t> list;
   *count_found = -1;
-  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return NULL_TAG;
-  int count = 0, found = 0;
+  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0 || !take_list(faces, list)) return NULL_TAG;
+  int found = 0;
   tag_t hit = NULL_TAG;
-  UF_MODL_ask_list_count(faces, &count);
-  for (int i = 0; i < count; ++i) {
-    tag_t face = NULL_TAG;
-    UF_MODL_ask_list_item(faces, i, &face);
+  for (tag_t face : list) {
     UF_OBJ_disp_props_t p;
-    if (UF_CALL(UF_OBJ_ask_display_properties(face, &p)) != 0) found = -1, i = count;
-    else if (p.color == colour) ++found, hit = face;
+    if (UF_CALL(UF_OBJ_ask_display_properties(face, &p)) != 0) return NULL_TAG;
+    if (p.color == colour) ++found, hit = face;
   }
-  UF_MODL_delete_list(&faces);
   *count_found = found;
   return found == 1 ? hit : NULL_TAG;
 }
@@ -802,17 +813,18 @@ static int restore_bodies(block_apply *a, int type) {
   uf_list_p_t bodies = import_bodies(file, type == 1 ? "%s 文件不存在, 无法导入实体数据."
                                                      : "%s 文件不存在, 无法导入片体数据.");
   if (!bodies) return 0;
-  int count = 0;
-  UF_MODL_ask_list_count(bodies, &count);
+  std::vector<tag_t> list;
+  if (!take_list(bodies, list)) {
+    record_failed(a, at, "导入的实体读不出");
+    return 1;
+  }
+  size_t count = list.size();
   if (count == 0 || (type == 1 && count != 1))
     record_failed(a, at, count == 0 ? "文件中没有实体" : "文件中不止一个实体, 属性无法对应");
-  for (int i = 0; i < count && (type == 2 || count == 1); ++i) {
-    tag_t body = NULL_TAG;
-    UF_MODL_ask_list_item(bodies, i, &body);
-    apply_properties(a, body);
-    if (type == 1) apply_face_records(a, body);
+  for (size_t i = 0; i < count && (type == 2 || count == 1); ++i) {
+    apply_properties(a, list[i]);
+    if (type == 1) apply_face_records(a, list[i]);
   }
-  UF_MODL_delete_list(&bodies);
   return 1;
 }
 
