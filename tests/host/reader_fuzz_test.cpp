@@ -143,31 +143,17 @@ Counts iges_text_counts(const std::string& text) {
   return c;
 }
 
-// What a read left in the display part (STEP, IGES) or the work part (a
-// transmit file), measured through the host's calls: solids and faces of
-// every body, and whether every solid has volume and every box lies within
-// the model's size.
+// What a read left in the part, measured through the host's calls.
 struct Read {
   Counts counts;
   bool sound = true;
 };
 
 Read measure_bodies(tag_t part) {
+  kxfix::BodyFigures f = kxfix::measure_bodies(part);
   Read r;
-  for (tag_t b = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); b != NULL_TAG;
-       b = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, b)) {
-    int type = 0, subtype = 0, body_type = 0;
-    UF_OBJ_ask_type_and_subtype(b, &type, &subtype);
-    if (subtype != UF_solid_body_subtype || UF_MODL_ask_body_type(b, &body_type) != 0) continue;
-    r.counts.faces += static_cast<int>(kxfix::faces_of(b).size());
-    double box[6];
-    if (UF_MODL_ask_bounding_box(b, box) != 0) r.sound = false;
-    for (double v : box)
-      if (!std::isfinite(v) || std::fabs(v) > 500000.0) r.sound = false;
-    if (body_type != UF_MODL_SOLID_BODY) continue;
-    ++r.counts.solids;
-    if (!(kxfix::volume_of(b) > 0)) r.sound = false;
-  }
+  r.counts = Counts{f.solids, f.faces};
+  r.sound = f.solids_sound && f.within_model;
   return r;
 }
 
