@@ -84,6 +84,7 @@ typedef struct swap_run {
   exchange_file_list list;
   double release;
   translator_log_list logs;
+  written_name_list written; /* the files an export run wrote: a later entry of the same name takes another */
 } swap_run;
 
 static swap_run s_run;
@@ -253,8 +254,9 @@ static int is_listed_source(const char *path) {
 }
 
 /* The output file of an export: base.ext, or its first free variant when
-   that is a source of the list, so that no source is written over; 0 when
-   no name fits (after a line in the listing window). */
+   that is a source of the list or a file this run wrote already (two
+   sources of one name from different folders), so that neither is written
+   over; 0 when no name fits (after a line in the listing window). */
 static int export_output_path(const char *output_base, const char *ext, char output[EXPORT_PATH_BUFSIZE],
                               char base[EXPORT_PATH_BUFSIZE]) {
   if (snprintf(output, EXPORT_PATH_BUFSIZE, "%s.%s", output_base, ext) >= EXPORT_PATH_BUFSIZE - 8) {
@@ -262,16 +264,18 @@ static int export_output_path(const char *output_base, const char *ext, char out
     return 0;
   }
   snprintf(base, EXPORT_PATH_BUFSIZE, "%s", output_base);
-  if (!is_listed_source(output)) return 1;
-  char source[EXPORT_PATH_BUFSIZE], line[3 * EXPORT_PATH_BUFSIZE];
-  snprintf(source, sizeof source, "%s", output);
-  if (!MY_first_free_name(output_base, ext, NULL, output, NULL)) {
-    snprintf(line, sizeof line, "\n源文件 %.500s 不能被覆盖, 也没有可用的新文件名, 没有导出!\n", source);
+  int source = is_listed_source(output);
+  if (!source && !MY_written_names_has(&s_run.written, output)) return 1;
+  const char *what = source ? "源文件" : "本次已导出的同名文件";
+  char taken[EXPORT_PATH_BUFSIZE], line[3 * EXPORT_PATH_BUFSIZE];
+  snprintf(taken, sizeof taken, "%s", output);
+  if (!MY_first_free_name(output_base, ext, &s_run.written, output, NULL)) {
+    snprintf(line, sizeof line, "\n%s %.500s 不能被覆盖, 也没有可用的新文件名, 没有导出!\n", what, taken);
     MY_write_listing_window(line);
     return 0;
   }
   snprintf(base, EXPORT_PATH_BUFSIZE, "%.*s", (int)(strlen(output) - strlen(ext) - 1), output);
-  snprintf(line, sizeof line, "\n源文件 %.500s 不被覆盖, 导出为 %.500s\n", source, output);
+  snprintf(line, sizeof line, "\n%s %.500s 不被覆盖, 导出为 %.500s\n", what, taken, output);
   MY_write_listing_window(line);
   return 1;
 }
@@ -319,7 +323,10 @@ static int export_shown_bodies(int run, const char *output_base, translator_log_
     if (written) kx_remove(aside);
     else kx_move_file(aside, output, 1);
   }
-  if (written) return 1;
+  if (written) {
+    MY_written_names_add(&s_run.written, output);
+    return 1;
+  }
   snprintf(line, sizeof line, "\n没有写出文件: %.500s\n", output);
   MY_write_listing_window(line);
   return 0;
@@ -412,6 +419,7 @@ static void run_files(int dialog_id, int run) {
     }
   }
 
+  s_run.written.count = 0;
   tag_t start = UF_PART_ask_display_part();
   entry_part previous;
   memset(&previous, 0, sizeof previous);

@@ -230,6 +230,22 @@ static int new_part_name(const char *folder, const char *name, char out[800]) {
   return !MY_file_exists(out);
 }
 
+/* Reads the transfer file into the new part shown and saves it; the files
+   are deleted (when asked) only once the part is saved, so that a failed
+   save leaves the transfer to be read again. A file refused or not read
+   whole leaves its new part unsaved; the next entry closes it. 1 when the
+   part is saved and the files are dealt with. */
+static int import_transfer(const char *tra, const char *part_name, int delete_files) {
+  if (!read_transfer_file(tra)) return 0;
+  if (UF_CALL(UF_PART_save()) != 0) {
+    char message[1800];
+    snprintf(message, sizeof message, "%.800s 没有保存, “%.800s”及其实体文件都保留.", part_name, tra);
+    MY_show_message(message);
+    return 0;
+  }
+  return !delete_files || remove_transfer_files(tra);
+}
+
 static void run_release_import(int dialog_id) {
   if (!s_run.list.first) {
     MY_show_message("图档列表中没有图档, 请选择图档!");
@@ -247,9 +263,7 @@ static void run_release_import(int dialog_id) {
       if (new_part_name(folder, e->name, part_name) && UF_CALL(UF_PART_new(part_name, 1, &part)) == 0) {
         show_in_turn(part, start);
         snprintf(tra, sizeof tra, "%s\\%s.tra", e->folder, e->name);
-        /* a file refused or not read whole leaves its new part unsaved; the
-           next one closes it */
-        if (!read_transfer_file(tra, s.import_del_temp_file_data) || UF_CALL(UF_PART_save()) != 0) ++failed;
+        if (!import_transfer(tra, part_name, s.import_del_temp_file_data)) ++failed;
       } else {
         ++failed;
       }

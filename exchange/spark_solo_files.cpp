@@ -128,6 +128,7 @@ typedef struct solo_run {
   FILE *list_file;
   char list_path[EXPORT_PATH_BUFSIZE];
   char list_temp[EXPORT_PATH_BUFSIZE];
+  int list_complete; /* the run went through: its list replaces the old one even when empty */
   clamp_entry *clamps;
   clamp_entry *blocks;
   redirected_elec_entry *redirected;
@@ -714,8 +715,13 @@ static int open_list_file(void) {
 static void end_run(void) {
   MY_export_guard_end(&s_run.guard);
   MY_translator_logs_delete(&s_run.logs);
-  if (s_run.list_file && !MY_list_file_commit(s_run.list_file, s_run.list_temp, s_run.list_path))
-    MY_show_message(txt(17));
+  /* a run that ended before its first entry leaves the old list as it
+     was; one that ended later leaves a list of the files it wrote */
+  if (s_run.list_file && (s_run.list_complete || ftell(s_run.list_file) > 0)) {
+    if (!MY_list_file_commit(s_run.list_file, s_run.list_temp, s_run.list_path)) MY_show_message(txt(17));
+  } else if (s_run.list_file) {
+    MY_list_file_discard(s_run.list_file, s_run.list_temp, s_run.list_path);
+  }
   s_run.list_file = NULL;
   free_elec_list(&s_run.records);
   MY_free_clamp_list(&s_run.clamps);
@@ -820,6 +826,7 @@ static void export_electrodes(void) {
     MY_write_listing_window(line);
   }
   UF_free(electrodes);
+  s_run.list_complete = 1;
   end_run();
   if (s_run.s.write_part && s_run.s.part_preview) MY_resave_parts_with_preview(s_run.preview, s_run.preview_count);
   MY_show_export_end(txt(11), failures);

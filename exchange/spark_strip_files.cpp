@@ -101,6 +101,7 @@ typedef struct strip_run {
   FILE *list_file;
   char list_path[EXPORT_PATH_BUFSIZE];
   char list_temp[EXPORT_PATH_BUFSIZE];
+  int list_complete; /* the run went through: its list replaces the old one even when empty */
   int icam_header_pending;
   translator_log_list logs;
   char preview[EXPORT_PREVIEW_MAX][EXPORT_PATH_BUFSIZE];
@@ -616,8 +617,13 @@ static void check_elec_group_between_overla(void) {
 
 static void end_run(void) {
   MY_export_guard_end(&s_run.guard);
-  if (s_run.list_file && !MY_list_file_commit(s_run.list_file, s_run.list_temp, s_run.list_path))
-    MY_show_message(txt(18));
+  /* a run that ended before its first entry leaves the old list as it
+     was; one that ended later leaves a list of the files it wrote */
+  if (s_run.list_file && (s_run.list_complete || ftell(s_run.list_file) > 0)) {
+    if (!MY_list_file_commit(s_run.list_file, s_run.list_temp, s_run.list_path)) MY_show_message(txt(18));
+  } else if (s_run.list_file) {
+    MY_list_file_discard(s_run.list_file, s_run.list_temp, s_run.list_path);
+  }
   s_run.list_file = NULL;
   MY_translator_logs_delete(&s_run.logs);
   blank_strip_table_free(&s_run.strips);
@@ -671,6 +677,7 @@ static void export_strips(void) {
     MY_write_listing_window(line);
   }
   check_elec_group_between_overla();
+  s_run.list_complete = 1;
   end_run();
   if (s_run.s.write_part && s_run.s.part_preview) MY_resave_parts_with_preview(s_run.preview, s_run.preview_count);
   MY_show_export_end(txt(11), failures);

@@ -337,9 +337,11 @@ static void write_neutral(tag_t body, const char *stem) {
   }
 }
 
-/* The listing lines of a solid's files, each named as written or not;
-   *failures counts those not written. */
-static void list_written(const char *part_path, const char *stem, const char *stl_path, int *failures) {
+/* The files of one solid in the listing window, each as written or not
+   (then counted); the STL by its writer's answer, since a failed write
+   leaves an older file of its name in place. */
+static void list_written(const char *part_path, const char *stem, const char *stl_path, int stl_written,
+                         int *failures) {
   char line[EXPORT_PATH_BUFSIZE + 32];
   const char *files[4] = {s_run.s.write_part ? part_path : NULL, NULL, NULL, s_run.s.write_stl ? stl_path : NULL};
   char iges[EXPORT_PATH_BUFSIZE], step[EXPORT_PATH_BUFSIZE];
@@ -349,7 +351,7 @@ static void list_written(const char *part_path, const char *stem, const char *st
   if (s_run.s.write_step) files[2] = step;
   for (const char *f : files) {
     if (!f) continue;
-    int written = MY_file_exists(f);
+    int written = f == stl_path ? stl_written : MY_file_exists(f);
     if (!written) ++*failures;
     snprintf(line, sizeof line, written ? "\n%.500s" : "\n%.500s  没有写成!", f);
     MY_write_listing_window(line);
@@ -410,7 +412,7 @@ static int export_solid(tag_t solid, int index, int *failures) {
     tag_t objects[1] = {solid};
     if (!write_part_file(objects, 1, part_path)) return 0;
     if (!finish_written_part(part_path, &info, stem)) return 0;
-    list_written(part_path, stem, stl_path, failures);
+    list_written(part_path, stem, stl_path, MY_file_exists(stl_path), failures);
     return 1;
   }
   tag_t copy = NULL_TAG;
@@ -431,10 +433,10 @@ static int export_solid(tag_t solid, int index, int *failures) {
     if (s_run.s.write_step) MY_translate_like_batch(1, part_path, stem, objects, 1);
     if (s_run.s.write_iges || s_run.s.write_step) MY_translator_logs_add(&s_run.logs, stem);
   }
-  if (s_run.s.write_stl) MY_write_stl_file(objects, 1, stl_path, s_run.guard.temp_csys);
+  int stl_written = s_run.s.write_stl && MY_write_stl_file(objects, 1, stl_path, s_run.guard.temp_csys);
   MY_export_guard_delete_copies(&s_run.guard);
   if (!s_run.s.write_part) kx_remove(part_path);
-  list_written(part_path, stem, stl_path, failures);
+  list_written(part_path, stem, stl_path, stl_written, failures);
   return 1;
 }
 

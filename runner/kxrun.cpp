@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -798,8 +799,119 @@ struct Sweep {
   int forks = 0;                 // copies made so far
   bool in_copy = false;          // this process is a copy
   std::string save;              // where this process saves its part ("" nowhere)
+  Listing start_listing;         // the watched folder when the sweep began
+  std::map<std::string, std::string> start_digests;   // and the digests of its files
 };
 Sweep sweep;
+
+// A zip container's entries (a workbook) as "NAME CRC SIZE" lines from its
+// central directory, the entries' times left out: the same content written
+// at another moment is the same file. The bytes as they are for another file.
+std::string zip_entries(const std::string& bytes) {
+  if (bytes.compare(0, 4, "PK\x03\x04") != 0) return bytes;
+  auto u16 = [&](size_t at) { return at + 2 <= bytes.size() ? static_cast<size_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8) : 0; };
+  auto u32 = [&](size_t at) { return at + 4 <= bytes.size() ? static_cast<uint32_t>(u16(at) | u16(at + 2) << 16) : 0u; };
+  std::string out;
+  for (size_t at = bytes.find("PK\x01\x02"); at != std::string::npos && at + 46 <= bytes.size();
+       at = bytes.find("PK\x01\x02", at + 46)) {
+    size_t name_length = u16(at + 28);
+    out += bytes.substr(at + 46, name_length) + " " + std::to_string(u32(at + 16)) + " " + std::to_string(u32(at + 24)) + "\n";
+  }
+  return out.empty() ? bytes : out;
+}
+
+// A digest of a file's bytes ("-" when it cannot be read; a workbook by its
+// entries): enough to tell one run's file from another's.
+std::string file_digest(const fs::path& path) {
+  bool present = false;
+  std::string bytes = file_bytes(path.string(), &present);
+  if (!present) return "-";
+  bytes = zip_entries(bytes);
+
+  char out[40];
+  std::snprintf(out, sizeof out, "%zx:%zu", std::hash<std::string>()(bytes), bytes.size());
+  return out;
+}
+
+// Whether a file's bytes tell what a run wrote: not a part file (its bytes
+// hold the session's object tags, which a failing run may number otherwise;
+// the saved part is compared by its dump) nor a STEP or IGES file (the
+// kernel does not repeat the last digits of its numbers exactly).
+bool compared_by_bytes(const std::string& rel) {
+  std::string ext = fs::path(rel).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* skip : {".prt", ".stp", ".step", ".igs", ".iges"})
+    if (ext == skip) return false;
+  return true;
+}
+
+// The files of the watched folder that differ from the sweep's start, as
+// "PATH DIGEST" lines ("PATH -" for a file gone), the part the run started
+// from aside (the sweep checks it by itself): what a run wrote, compared by
+// the driver with what the recording run wrote.
+void write_tree(const std::string& file) {
+  Listing now = listing_of(sweep.root, sweep.unwatched);
+  std::error_code ec;
+  const std::string part_rel = sweep.part.empty() ? "" : fs::relative(fs::absolute(sweep.part), sweep.root, ec).string();
+  std::string out;
+  for (const auto& [rel, state] : now) {
+    if (state.dir || rel == part_rel || !compared_by_bytes(rel)) continue;
+    auto at_start = sweep.start_listing.find(rel);
+    if (at_start != sweep.start_listing.end() && at_start->second == state) continue;
+    std::string digest = file_digest(sweep.root / rel);
+    auto d = sweep.start_digests.find(rel);
+    if (d != sweep.start_digests.end() && d->second == digest) continue;
+    out += rel + " " + digest + "\n";
+  }
+  for (const auto& [rel, state] : sweep.start_listing)
+    if (!state.dir && rel != part_rel && compared_by_bytes(rel) && now.find(rel) == now.end()) out += rel + " -\n";
+  write_bytes(file, out);
+}
+
+// A file of the watched folder the run has open when it forks: the copy
+// shares the open file's offset and may rename, remove or rewrite the file,
+// so that the original would read or write elsewhere, or into a file that is
+// no longer there, once the copy's files are put back.
+struct OpenFile {
+  int fd;
+  fs::path path;
+  off_t offset;
+  int flags;   // access mode and append, as the file was opened
+};
+
+std::vector<OpenFile> open_files_under(const fs::path& root) {
+  std::vector<OpenFile> out;
+  std::error_code ec;
+  const std::string prefix = root.string() + "/";
+  for (auto it = fs::directory_iterator("/proc/self/fd", ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.empty() || !std::isdigit(static_cast<unsigned char>(name[0]))) continue;
+    int fd = std::atoi(name.c_str());
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    fs::path target = fs::read_symlink(it->path(), ec);
+    if (ec || target.string().compare(0, prefix.size(), prefix) != 0) {
+      ec.clear();
+      continue;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0) continue;
+    out.push_back(OpenFile{fd, target, ::lseek(fd, 0, SEEK_CUR), flags & (O_ACCMODE | O_APPEND)});
+  }
+  return out;
+}
+
+// After the copy: each open file again at its path (as put back) and at its
+// offset, in a file description of the original's own.
+void reopen_files(const std::vector<OpenFile>& files) {
+  for (const OpenFile& f : files) {
+    int fd = ::open(f.path.c_str(), f.flags);
+    if (fd < 0) die(3, "the sweep cannot open " + f.path.string() + " again after a copy: " + std::strerror(errno));
+    if (::lseek(fd, f.offset, SEEK_SET) != f.offset || ::dup2(fd, f.fd) < 0)
+      die(3, "the sweep cannot put back the open file " + f.path.string());
+    ::close(fd);
+  }
+}
 
 // The first call of `call`: fork a copy that fails it when it is this
 // shard's, and wait for the copy.
@@ -813,6 +925,10 @@ void sweep_first_call(const char* call) {
   const std::string base = (sweep.runs / std::to_string(number)).string();
   write_bytes(base + ".call", std::string(call) + "\n");
 
+  // what the run wrote through its streams is on disk before the files are
+  // noted, so that putting them back gives the run what it wrote
+  std::fflush(nullptr);
+  const std::vector<OpenFile> open_files = open_files_under(sweep.root);
   Listing now = listing_of(sweep.root, sweep.unwatched);
   if (now != sweep.backup_listing) {
     sync_tree(sweep.root, now, sweep.backup, sweep.backup_listing);
@@ -853,6 +969,7 @@ void sweep_first_call(const char* call) {
   }
   Listing after = listing_of(sweep.root, sweep.unwatched);
   if (after != now) sync_tree(sweep.backup, now, sweep.root, after);
+  reopen_files(open_files);
   if (!sweep.part.empty()) {
     std::error_code ec;
     if (part_present) write_bytes(sweep.part, part_now);
@@ -881,8 +998,12 @@ void dump_saved_part() {
 // session holds is still there, and the leak checker takes the kernel's
 // arrays, which keep their address offset by their lower bound, for lost.
 void end_run(int code) {
-  if (!sweep.in_copy) std::exit(code);
+  if (!sweep.in_copy) {
+    if (!sweep.runs.empty()) write_tree((sweep.runs / "record.tree").string());
+    std::exit(code);
+  }
   if (code == 0) dump_saved_part();
+  write_tree(sweep.save.substr(0, sweep.save.size() - 4) + ".tree");
   std::cout.flush();
   std::fflush(nullptr);
   std::_Exit(code);
@@ -906,6 +1027,9 @@ void start_sweep(const Options& o, const std::string& workdir) {
   sweep.backup = fs::absolute(workdir) / "sweep-files";
   sweep.unwatched = {sweep.runs, fs::absolute(workdir)};
   fs::create_directories(sweep.backup);
+  sweep.start_listing = listing_of(sweep.root, sweep.unwatched);
+  for (const auto& [rel, state] : sweep.start_listing)
+    if (!state.dir) sweep.start_digests[rel] = file_digest(sweep.root / rel);
   sweep.part = o.part;
   if (!o.part.empty()) sweep.part_at_start = file_bytes(o.part, &sweep.part_present);
   kx::Session& s = kx::session();

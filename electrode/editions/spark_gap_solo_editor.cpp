@@ -44,43 +44,53 @@ typedef struct solo_selection {
 
 /* ---- the groups ---- */
 
-/* One pass of an apply: a dry pass only reads, so that a failed read stops the
-   apply before any group is written. */
-typedef struct apply_pass {
-  int keep_empty_stages;
-  int dry;
-  int failed_before; /* MY_dlg_item_failures() when the dialog opened */
-} apply_pass;
+/* The values of one group as read from the dialog: toggles and counts,
+   gaps and tolerances, texts. An apply reads every ticked group first and
+   writes from these, so that a read that fails, or a count it refuses,
+   stops the apply before any electrode is changed. */
+typedef struct group_values {
+  int ints[3];
+  double reals[3];
+  char texts[3][FRAME_TEXT_BUFSIZE];
+} group_values;
 
-typedef int (*group_writer)(int dialog_id, const solo_selection *sel, const apply_pass *pass);
+struct attr_group;
+/* Reads the group's items into v (a failed read is counted by the dialog
+   layer). */
+typedef void (*group_reader)(int dialog_id, const struct attr_group *g, group_values *v);
+typedef void (*group_writer)(const solo_selection *sel, const struct attr_group *g, const group_values *v,
+                             int keep_empty_stages);
 
-static int write_counts_and_gaps(int d, const solo_selection *sel, const apply_pass *pass);
-static int write_elec_material(int d, const solo_selection *sel, const apply_pass *);
-static int write_inlays(int d, const solo_selection *sel, const apply_pass *);
-static int write_new_or_modify(int d, const solo_selection *sel, const apply_pass *);
-static int write_again_mach(int d, const solo_selection *sel, const apply_pass *);
-static int write_mach_type(int d, const solo_selection *sel, const apply_pass *);
-static int write_technology(int d, const solo_selection *sel, const apply_pass *);
-static int write_wire_cut(int d, const solo_selection *sel, const apply_pass *);
-static int write_corner_clearing(int d, const solo_selection *sel, const apply_pass *);
-static int write_avoidance(int d, const solo_selection *sel, const apply_pass *);
-static int write_mirror(int d, const solo_selection *sel, const apply_pass *);
-static int write_note(int d, const solo_selection *sel, const apply_pass *);
-static int write_tolerances(int d, const solo_selection *sel, const apply_pass *);
-static int write_finish_smoothness(int d, const solo_selection *sel, const apply_pass *);
-static int write_edm_shape(int d, const solo_selection *sel, const apply_pass *);
+static void read_counts_and_gaps(int d, const struct attr_group *, group_values *v);
+static void write_counts_and_gaps(const solo_selection *sel, const struct attr_group *, const group_values *v,
+                                  int keep_empty_stages);
+static void read_menu(int d, const struct attr_group *g, group_values *v);
+static void write_material(const solo_selection *sel, const struct attr_group *g, const group_values *v, int);
+static void write_menu_string(const solo_selection *sel, const struct attr_group *g, const group_values *v, int);
+static void read_inlays(int d, const struct attr_group *, group_values *v);
+static void write_inlays(const solo_selection *sel, const struct attr_group *, const group_values *v, int);
+static void read_toggle(int d, const struct attr_group *g, group_values *v);
+static void write_toggle_int(const solo_selection *sel, const struct attr_group *g, const group_values *v, int);
+static void write_mirror(const solo_selection *sel, const struct attr_group *g, const group_values *v, int);
+static void read_note(int d, const struct attr_group *g, group_values *v);
+static void read_tolerances(int d, const struct attr_group *, group_values *v);
+static void write_tolerances(const solo_selection *sel, const struct attr_group *, const group_values *v, int);
 
 typedef struct gated_item {
   const char *item;
   const char *gate;   /* the toggle that must be on as well */
 } gated_item;
 
-/* SET toggle | items that follow it | items that also need a toggle | writer */
+/* SET toggle | items that follow it | items that also need a toggle |
+   reader | writer | the item a one-item group reads | the attribute it writes */
 static const struct attr_group {
   const char *set;
   const char *items[3];
   gated_item gated[9];
+  group_reader read;
   group_writer write;
+  const char *value_item;
+  const char *title;
 } kGroups[] = {
     {SOLO_ITEM(SET_COUNT_AND_SPACE),
      {SOLO_ITEM(TOGGLE_3), SOLO_ITEM(TOGGLE_7), SOLO_ITEM(TOGGLE_13)},
@@ -93,27 +103,39 @@ static const struct attr_group {
       {SOLO_ITEM(REAL_3), SOLO_ITEM(TOGGLE_13)},
       {SOLO_ITEM(INT_5), SOLO_ITEM(TOGGLE_13)},
       {SOLO_ITEM(OPTION_11), SOLO_ITEM(TOGGLE_13)}},
-     write_counts_and_gaps},
-    {SOLO_ITEM(SET_ELEC_MAT), {SOLO_ITEM(OPTION_16)}, {}, write_elec_material},
+     read_counts_and_gaps, write_counts_and_gaps, NULL, NULL},
+    {SOLO_ITEM(SET_ELEC_MAT), {SOLO_ITEM(OPTION_16)}, {}, read_menu, write_material, SOLO_ITEM(OPTION_16),
+     "ELEC_MAT_NAME"},
     {SOLO_ITEM(SET_ADD_SUB_INLAY),
      {SOLO_ITEM(TOGGLE_9), SOLO_ITEM(TOGGLE_11)},
      {{SOLO_ITEM(STR_10), SOLO_ITEM(TOGGLE_9)}, {SOLO_ITEM(STR_12), SOLO_ITEM(TOGGLE_11)}},
-     write_inlays},
-    {SOLO_ITEM(SET_NEW_OR_MODIFY_MODL), {SOLO_ITEM(OPTION_17)}, {}, write_new_or_modify},
-    {SOLO_ITEM(SET_AGAIN_MACH), {SOLO_ITEM(OPTION_14)}, {}, write_again_mach},
-    {SOLO_ITEM(SET_ELEC_MACH_TYPE), {SOLO_ITEM(OPTION_15)}, {}, write_mach_type},
-    {SOLO_ITEM(SET_TECHNOLOGY_TYPE), {SOLO_ITEM(OPTION_19)}, {}, write_technology},
-    {SOLO_ITEM(SET_REQUIRE_WCUT), {SOLO_ITEM(TOGGLE_12)}, {}, write_wire_cut},
-    {SOLO_ITEM(SET_REQUIRE_JK), {SOLO_ITEM(TOGGLE_21)}, {}, write_corner_clearing},
-    {SOLO_ITEM(SET_REQUIRE_AVOID), {SOLO_ITEM(TOGGLE_23)}, {}, write_avoidance},
-    {SOLO_ITEM(SET_IS_MIRROR_ELEC), {SOLO_ITEM(TOGGLE_19)}, {}, write_mirror},
-    {SOLO_ITEM(SET_ELEC_NOTE), {SOLO_ITEM(STR_13), SOLO_ITEM(OPTION_18)}, {}, write_note},
+     read_inlays, write_inlays, NULL, NULL},
+    {SOLO_ITEM(SET_NEW_OR_MODIFY_MODL), {SOLO_ITEM(OPTION_17)}, {}, read_menu, write_menu_string,
+     SOLO_ITEM(OPTION_17), "NEW_OR_MODIFY_MODL"},
+    {SOLO_ITEM(SET_AGAIN_MACH), {SOLO_ITEM(OPTION_14)}, {}, read_menu, write_menu_string, SOLO_ITEM(OPTION_14),
+     "ELEC_AGAIN_MACH"},
+    {SOLO_ITEM(SET_ELEC_MACH_TYPE), {SOLO_ITEM(OPTION_15)}, {}, read_menu, write_menu_string, SOLO_ITEM(OPTION_15),
+     "ELEC_MACH_TYPE"},
+    {SOLO_ITEM(SET_TECHNOLOGY_TYPE), {SOLO_ITEM(OPTION_19)}, {}, read_menu, write_menu_string,
+     SOLO_ITEM(OPTION_19), "TECHNOLOGY_TYPE"},
+    {SOLO_ITEM(SET_REQUIRE_WCUT), {SOLO_ITEM(TOGGLE_12)}, {}, read_toggle, write_toggle_int, SOLO_ITEM(TOGGLE_12),
+     "require_wcut"},
+    {SOLO_ITEM(SET_REQUIRE_JK), {SOLO_ITEM(TOGGLE_21)}, {}, read_toggle, write_toggle_int, SOLO_ITEM(TOGGLE_21),
+     "REQUIRE_JK"},
+    {SOLO_ITEM(SET_REQUIRE_AVOID), {SOLO_ITEM(TOGGLE_23)}, {}, read_toggle, write_toggle_int, SOLO_ITEM(TOGGLE_23),
+     "REQUIRE_AVOID"},
+    {SOLO_ITEM(SET_IS_MIRROR_ELEC), {SOLO_ITEM(TOGGLE_19)}, {}, read_toggle, write_mirror, SOLO_ITEM(TOGGLE_19),
+     "IS_MIRROR_ELEC"},
+    {SOLO_ITEM(SET_ELEC_NOTE), {SOLO_ITEM(STR_13), SOLO_ITEM(OPTION_18)}, {}, read_note, write_menu_string,
+     SOLO_ITEM(STR_13), "ELEC_NOTE"},
     {SOLO_ITEM(SET_PLUS_MINUS_TOL),
      {SOLO_ITEM(TOGGLE_63)},
      {{SOLO_ITEM(REAL_64), SOLO_ITEM(TOGGLE_63)}, {SOLO_ITEM(REAL_65), SOLO_ITEM(TOGGLE_63)}},
-     write_tolerances},
-    {SOLO_ITEM(SET_F_ELEC_SMOOTH), {SOLO_ITEM(OPTION_37)}, {}, write_finish_smoothness},
-    {SOLO_ITEM(SET_ELEC_SHAPE), {SOLO_ITEM(OPTION_61)}, {}, write_edm_shape},
+     read_tolerances, write_tolerances, NULL, NULL},
+    {SOLO_ITEM(SET_F_ELEC_SMOOTH), {SOLO_ITEM(OPTION_37)}, {}, read_menu, write_menu_string, SOLO_ITEM(OPTION_37),
+     "F_ELEC_SMOOTH"},
+    {SOLO_ITEM(SET_ELEC_SHAPE), {SOLO_ITEM(OPTION_61)}, {}, read_menu, write_menu_string, SOLO_ITEM(OPTION_61),
+     "ELEC_SHAPE"},
 };
 #define GROUP_COUNT ((int)(sizeof kGroups / sizeof kGroups[0]))
 
@@ -128,175 +150,143 @@ static void refresh_group_sensitivity(int d) {
   }
 }
 
-/* ---- writing ---- */
-
-/* The chosen entry's text of a menu, "" for entry 0. */
-static void chosen_text(int d, const char *menu, char *text, size_t size) { dlg_ask_option_text(d, menu, text, size); }
-
-/* Where a writer's reads end: a dry pass goes no further, nor does a pass
-   whose reads failed (reported where they failed). */
-static int read_failed(const apply_pass *pass) { return MY_dlg_item_failures() != pass->failed_before; }
-static int stop_after_reads(const apply_pass *pass) { return pass->dry || read_failed(pass); }
+/* ---- reading and writing ---- */
 
 static void set_or_delete_string(tag_t body, const char *title, const char *text) {
   if (text[0] != '\0') set_obj_string_att(body, title, text);
   else delete_obj_string_att(body, title);
 }
 
-static int write_counts_and_gaps(int d, const solo_selection *sel, const apply_pass *pass) {
-  int rough = dlg_ask_int(d, SOLO_ITEM(TOGGLE_3)) ? dlg_ask_int(d, SOLO_ITEM(INT_4)) : 0;
-  int middle = dlg_ask_int(d, SOLO_ITEM(TOGGLE_7)) ? dlg_ask_int(d, SOLO_ITEM(INT_6)) : 0;
-  int finish = dlg_ask_int(d, SOLO_ITEM(TOGGLE_13)) ? dlg_ask_int(d, SOLO_ITEM(INT_5)) : 0;
-  double gap[3] = {dlg_ask_real(d, SOLO_ITEM(REAL_2)), dlg_ask_real(d, SOLO_ITEM(REAL_4)), dlg_ask_real(d, SOLO_ITEM(REAL_3))};
-  char materials[3][FRAME_TEXT_BUFSIZE];
-  chosen_text(d, SOLO_ITEM(OPTION_5), materials[0], sizeof materials[0]);
-  chosen_text(d, SOLO_ITEM(OPTION_8), materials[1], sizeof materials[1]);
-  chosen_text(d, SOLO_ITEM(OPTION_11), materials[2], sizeof materials[2]);
-  if (stop_after_reads(pass)) return !read_failed(pass);
-  if (rough < 0) return MY_show_message("粗公数目小于0, 不可以设定信息!"), 0;
-  if (finish < 0) return MY_show_message("精公数目小于0, 不可以设定信息!"), 0;
-  if (middle < 0) return MY_show_message("中公数目小于0, 不可以设定信息!"), 0;
-  if (rough == 0 && middle == 0 && finish == 0) return MY_show_message("粗中精数目全为0, 不可以设定!"), 0;
+/* The stages' counts (0 where a stage's toggle is off), gaps and material
+   texts (counts_accepted judges the counts). */
+static void read_counts_and_gaps(int d, const struct attr_group *, group_values *v) {
+  v->ints[0] = dlg_ask_int(d, SOLO_ITEM(TOGGLE_3)) ? dlg_ask_int(d, SOLO_ITEM(INT_4)) : 0;
+  v->ints[1] = dlg_ask_int(d, SOLO_ITEM(TOGGLE_7)) ? dlg_ask_int(d, SOLO_ITEM(INT_6)) : 0;
+  v->ints[2] = dlg_ask_int(d, SOLO_ITEM(TOGGLE_13)) ? dlg_ask_int(d, SOLO_ITEM(INT_5)) : 0;
+  v->reals[0] = dlg_ask_real(d, SOLO_ITEM(REAL_2));
+  v->reals[1] = dlg_ask_real(d, SOLO_ITEM(REAL_4));
+  v->reals[2] = dlg_ask_real(d, SOLO_ITEM(REAL_3));
+  dlg_ask_option_text(d, SOLO_ITEM(OPTION_5), v->texts[0], sizeof v->texts[0]);
+  dlg_ask_option_text(d, SOLO_ITEM(OPTION_8), v->texts[1], sizeof v->texts[1]);
+  dlg_ask_option_text(d, SOLO_ITEM(OPTION_11), v->texts[2], sizeof v->texts[2]);
+}
+
+/* The refusals of the counts, in their order; 1 when they may be written. */
+static int counts_accepted(const group_values *v) {
+  if (v->ints[0] < 0) return MY_show_message("粗公数目小于0, 不可以设定信息!"), 0;
+  if (v->ints[2] < 0) return MY_show_message("精公数目小于0, 不可以设定信息!"), 0;
+  if (v->ints[1] < 0) return MY_show_message("中公数目小于0, 不可以设定信息!"), 0;
+  if (v->ints[0] == 0 && v->ints[1] == 0 && v->ints[2] == 0) return MY_show_message("粗中精数目全为0, 不可以设定!"), 0;
+  return 1;
+}
+
+static void write_counts_and_gaps(const solo_selection *sel, const struct attr_group *, const group_values *v,
+                                  int keep_empty_stages) {
   /* stage: gap title, count title, material title */
   static const char *const titles[3][3] = {{"elec_rough_space", "elec_rough_number", "ELEC_R_MAT_NAME"},
                                            {"ELEC_MIDDLE_SPACE", "ELEC_MIDDLE_NUMBER", "ELEC_M_MAT_NAME"},
                                            {"elec_finish_space", "elec_finish_number", "ELEC_F_MAT_NAME"}};
-  int counts[3] = {rough, middle, finish};
   for (int i = 0; i < sel->count; ++i) {
     tag_t b = sel->solids[i];
     for (int s = 0; s < 3; ++s) {
-      set_obj_real_attr(b, titles[s][0], gap[s]);
-      MY_set_obj_int_attr(b, titles[s][1], counts[s]);
+      set_obj_real_attr(b, titles[s][0], v->reals[s]);
+      MY_set_obj_int_attr(b, titles[s][1], v->ints[s]);
     }
-    if (!pass->keep_empty_stages) {
-      for (int s = 0; s < 3; ++s) {
-        if (counts[s] > 0) continue;
-        delete_obj_real_att(b, titles[s][0]);
-        delete_obj_int_att(b, titles[s][1]);
-      }
+    for (int s = 0; s < 3 && !keep_empty_stages; ++s) {
+      if (v->ints[s] > 0) continue;
+      delete_obj_real_att(b, titles[s][0]);
+      delete_obj_int_att(b, titles[s][1]);
     }
-    for (int s = 0; s < 3; ++s) set_or_delete_string(b, titles[s][2], materials[s]);
+    for (int s = 0; s < 3; ++s) set_or_delete_string(b, titles[s][2], v->texts[s]);
   }
-  return 1;
 }
 
-static int write_elec_material(int d, const solo_selection *sel, const apply_pass *pass) {
-  char text[FRAME_TEXT_BUFSIZE];
-  chosen_text(d, SOLO_ITEM(OPTION_16), text, sizeof text);
-  if (stop_after_reads(pass)) return !read_failed(pass);
-  for (int i = 0; i < sel->count; ++i) set_or_delete_string(sel->solids[i], "ELEC_MAT_NAME", text);
-  return 1;
+/* The chosen entry's text of the group's menu, "" for entry 0. */
+static void read_menu(int d, const struct attr_group *g, group_values *v) {
+  dlg_ask_option_text(d, g->value_item, v->texts[0], sizeof v->texts[0]);
 }
 
-static int write_inlays(int d, const solo_selection *sel, const apply_pass *pass) {
-  char add[FRAME_TEXT_BUFSIZE], sub[FRAME_TEXT_BUFSIZE];
-  int with_add = dlg_ask_int(d, SOLO_ITEM(TOGGLE_9)), with_sub = dlg_ask_int(d, SOLO_ITEM(TOGGLE_11));
-  dlg_ask_text(d, SOLO_ITEM(STR_10), add, sizeof add);
-  dlg_ask_text(d, SOLO_ITEM(STR_12), sub, sizeof sub);
-  if (stop_after_reads(pass)) return !read_failed(pass);
+/* The material: set, or deleted for entry 0. */
+static void write_material(const solo_selection *sel, const struct attr_group *g, const group_values *v, int) {
+  for (int i = 0; i < sel->count; ++i) set_or_delete_string(sel->solids[i], g->title, v->texts[0]);
+}
+
+/* A text as a string attribute; "" is written too. */
+static void write_menu_string(const solo_selection *sel, const struct attr_group *g, const group_values *v, int) {
+  for (int i = 0; i < sel->count; ++i) set_obj_string_att(sel->solids[i], g->title, v->texts[0]);
+}
+
+static void read_inlays(int d, const struct attr_group *, group_values *v) {
+  v->ints[0] = dlg_ask_int(d, SOLO_ITEM(TOGGLE_9));
+  v->ints[1] = dlg_ask_int(d, SOLO_ITEM(TOGGLE_11));
+  dlg_ask_text(d, SOLO_ITEM(STR_10), v->texts[0], sizeof v->texts[0]);
+  dlg_ask_text(d, SOLO_ITEM(STR_12), v->texts[1], sizeof v->texts[1]);
+}
+
+static void write_inlays(const solo_selection *sel, const struct attr_group *, const group_values *v, int) {
   for (int i = 0; i < sel->count; ++i) {
     delete_obj_string_att(sel->solids[i], "ELEC_ADD_INLAY_CHAR");
     delete_obj_string_att(sel->solids[i], "ELEC_SUB_INLAY_CHAR");
-    if (with_add) set_obj_string_att(sel->solids[i], "ELEC_ADD_INLAY_CHAR", add);
-    if (with_sub) set_obj_string_att(sel->solids[i], "ELEC_SUB_INLAY_CHAR", sub);
+    if (v->ints[0]) set_obj_string_att(sel->solids[i], "ELEC_ADD_INLAY_CHAR", v->texts[0]);
+    if (v->ints[1]) set_obj_string_att(sel->solids[i], "ELEC_SUB_INLAY_CHAR", v->texts[1]);
   }
-  return 1;
 }
 
-/* The chosen entry of a menu as a string attribute; entry 0 writes "". */
-static int write_menu_string(int d, const solo_selection *sel, const apply_pass *pass, const char *menu,
-                             const char *title) {
-  char text[FRAME_TEXT_BUFSIZE];
-  chosen_text(d, menu, text, sizeof text);
-  if (stop_after_reads(pass)) return !read_failed(pass);
-  for (int i = 0; i < sel->count; ++i) set_obj_string_att(sel->solids[i], title, text);
-  return 1;
-}
-
-static int write_new_or_modify(int d, const solo_selection *sel, const apply_pass *pass) {
-  return write_menu_string(d, sel, pass, SOLO_ITEM(OPTION_17), "NEW_OR_MODIFY_MODL");
-}
-static int write_again_mach(int d, const solo_selection *sel, const apply_pass *pass) {
-  return write_menu_string(d, sel, pass, SOLO_ITEM(OPTION_14), "ELEC_AGAIN_MACH");
-}
-static int write_mach_type(int d, const solo_selection *sel, const apply_pass *pass) {
-  return write_menu_string(d, sel, pass, SOLO_ITEM(OPTION_15), "ELEC_MACH_TYPE");
-}
-static int write_technology(int d, const solo_selection *sel, const apply_pass *pass) {
-  return write_menu_string(d, sel, pass, SOLO_ITEM(OPTION_19), "TECHNOLOGY_TYPE");
-}
-static int write_finish_smoothness(int d, const solo_selection *sel, const apply_pass *pass) {
-  return write_menu_string(d, sel, pass, SOLO_ITEM(OPTION_37), "F_ELEC_SMOOTH");
-}
-static int write_edm_shape(int d, const solo_selection *sel, const apply_pass *pass) {
-  return write_menu_string(d, sel, pass, SOLO_ITEM(OPTION_61), "ELEC_SHAPE");
+static void read_toggle(int d, const struct attr_group *g, group_values *v) {
+  v->ints[0] = dlg_ask_int(d, g->value_item) ? 1 : 0;
 }
 
 /* A toggle's value as an integer attribute. */
-static int write_toggle_int(int d, const solo_selection *sel, const apply_pass *pass, const char *toggle,
-                            const char *title) {
-  int value = dlg_ask_int(d, toggle) ? 1 : 0;
-  if (stop_after_reads(pass)) return !read_failed(pass);
-  for (int i = 0; i < sel->count; ++i) MY_set_obj_int_attr(sel->solids[i], title, value);
-  return 1;
+static void write_toggle_int(const solo_selection *sel, const struct attr_group *g, const group_values *v, int) {
+  for (int i = 0; i < sel->count; ++i) MY_set_obj_int_attr(sel->solids[i], g->title, v->ints[0]);
 }
 
-static int write_wire_cut(int d, const solo_selection *sel, const apply_pass *pass) {
-  return write_toggle_int(d, sel, pass, SOLO_ITEM(TOGGLE_12), "require_wcut");
-}
-static int write_corner_clearing(int d, const solo_selection *sel, const apply_pass *pass) {
-  return write_toggle_int(d, sel, pass, SOLO_ITEM(TOGGLE_21), "REQUIRE_JK");
-}
-static int write_avoidance(int d, const solo_selection *sel, const apply_pass *pass) {
-  return write_toggle_int(d, sel, pass, SOLO_ITEM(TOGGLE_23), "REQUIRE_AVOID");
-}
-
-static int write_mirror(int d, const solo_selection *sel, const apply_pass *pass) {
-  int mirror = dlg_ask_int(d, SOLO_ITEM(TOGGLE_19));
-  if (stop_after_reads(pass)) return !read_failed(pass);
+/* A mirror electrode carries the integer 1; another none. */
+static void write_mirror(const solo_selection *sel, const struct attr_group *g, const group_values *v, int) {
   for (int i = 0; i < sel->count; ++i) {
-    if (mirror) MY_set_obj_int_attr(sel->solids[i], "IS_MIRROR_ELEC", 1);
-    else delete_obj_int_att(sel->solids[i], "IS_MIRROR_ELEC");
+    if (v->ints[0]) MY_set_obj_int_attr(sel->solids[i], g->title, 1);
+    else delete_obj_int_att(sel->solids[i], g->title);
   }
-  return 1;
 }
 
-static int write_note(int d, const solo_selection *sel, const apply_pass *pass) {
-  char note[FRAME_TEXT_BUFSIZE];
-  dlg_ask_text(d, SOLO_ITEM(STR_13), note, sizeof note);
-  if (stop_after_reads(pass)) return !read_failed(pass);
-  for (int i = 0; i < sel->count; ++i) set_obj_string_att(sel->solids[i], "ELEC_NOTE", note);
-  return 1;
+static void read_note(int d, const struct attr_group *g, group_values *v) {
+  dlg_ask_text(d, g->value_item, v->texts[0], sizeof v->texts[0]);
 }
 
-static int write_tolerances(int d, const solo_selection *sel, const apply_pass *pass) {
-  int with = dlg_ask_int(d, SOLO_ITEM(TOGGLE_63));
-  double plus = dlg_ask_real(d, SOLO_ITEM(REAL_64)), minus = dlg_ask_real(d, SOLO_ITEM(REAL_65));
-  if (stop_after_reads(pass)) return !read_failed(pass);
+static void read_tolerances(int d, const struct attr_group *, group_values *v) {
+  v->ints[0] = dlg_ask_int(d, SOLO_ITEM(TOGGLE_63));
+  v->reals[0] = dlg_ask_real(d, SOLO_ITEM(REAL_64));
+  v->reals[1] = dlg_ask_real(d, SOLO_ITEM(REAL_65));
+}
+
+static void write_tolerances(const solo_selection *sel, const struct attr_group *, const group_values *v, int) {
   for (int i = 0; i < sel->count; ++i) {
     delete_obj_real_att(sel->solids[i], "ELEC_PLUS_TOL");
     delete_obj_real_att(sel->solids[i], "ELEC_MINUS_TOL");
-    if (!with) continue;
-    set_obj_real_attr(sel->solids[i], "ELEC_PLUS_TOL", plus);
-    set_obj_real_attr(sel->solids[i], "ELEC_MINUS_TOL", minus);
+    if (!v->ints[0]) continue;
+    set_obj_real_attr(sel->solids[i], "ELEC_PLUS_TOL", v->reals[0]);
+    set_obj_real_attr(sel->solids[i], "ELEC_MINUS_TOL", v->reals[1]);
   }
-  return 1;
 }
 
 /* Writes the ticked groups in table order; 1 when it ran to the end, 0 when
-   the configuration, a failed dialog read or set or a refused count stopped
-   it (nothing after that). The groups are read once in a dry pass first, so
-   a failed read stops the apply before any group is written. */
+   the configuration, a failed dialog read or set (since the dialog opened)
+   or a refused count stopped it. Every ticked group is read before any is
+   written: a refused apply changes no electrode. */
 int apply_ticked_spark_attrs(int dialog_id, const solo_selection *sel) {
-  apply_pass pass = {0, 1, sel->item_failures_at_open};
-  if (!MY_read_config_int_in("require_attr_not_rf_count:", &pass.keep_empty_stages, SOLO_CONFIG, 0, 1, 0)) return 0;
-  for (pass.dry = 1; pass.dry >= 0; --pass.dry) {
-    for (const auto &g : kGroups) {
-      const int ticked = dlg_ask_int(dialog_id, g.set);
-      if (read_failed(&pass)) return 0;
-      if (ticked && !g.write(dialog_id, sel, &pass)) return 0;
-    }
+  int keep_empty_stages = 0;
+  if (!MY_read_config_int_in("require_attr_not_rf_count:", &keep_empty_stages, SOLO_CONFIG, 0, 1, 0)) return 0;
+  int ticked[GROUP_COUNT];
+  group_values values[GROUP_COUNT];
+  memset(values, 0, sizeof values);
+  for (int i = 0; i < GROUP_COUNT; ++i) {
+    ticked[i] = dlg_ask_int(dialog_id, kGroups[i].set);
+    if (ticked[i]) kGroups[i].read(dialog_id, &kGroups[i], &values[i]);
   }
+  if (MY_dlg_item_failures() != sel->item_failures_at_open) return 0;
+  if (ticked[0] && !counts_accepted(&values[0])) return 0;
+  for (int i = 0; i < GROUP_COUNT; ++i)
+    if (ticked[i]) kGroups[i].write(sel, &kGroups[i], &values[i], keep_empty_stages);
   return 1;
 }
 

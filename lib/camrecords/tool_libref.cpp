@@ -4,10 +4,12 @@
 #include "tool_libref.h"
 
 #include <ctype.h>
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -157,6 +159,36 @@ int report_duplicate_names(const tool_libref_rec *head) {
   return 1;
 }
 
+/* The real columns after the diameter, in file order: sizes, angles,
+   speeds, feeds and depths, none of which may be negative or other than a
+   finite number (a speed of -60000 or a flute length of -150 would reach
+   the operations as given). */
+double tool_libref_rec::*const kRealColumns[] = {
+    &tool_libref_rec::tool_r,         &tool_libref_rec::tool_len,      &tool_libref_rec::tool_flute,
+    &tool_libref_rec::taper_angle,    &tool_libref_rec::tip_angle,     &tool_libref_rec::speed,
+    &tool_libref_rec::per_cut_depth,  &tool_libref_rec::step_dis,      &tool_libref_rec::approach_feed,
+    &tool_libref_rec::engage_feed,    &tool_libref_rec::first_cut_feed, &tool_libref_rec::cut_feed,
+    &tool_libref_rec::traversal_feed, &tool_libref_rec::retract_feed,
+};
+/* Their cells after the diameter's: R, then (past the tool number) the
+   rest, with the flute count between flute length and taper. */
+const size_t kRealCells[] = {1, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+
+/* 1 when the diameter and every real column hold a finite value of 0 or
+   more; else the row number, name and value with the catalogue text, and 0. */
+int values_in_range(const tool_libref_rec *rec, const std::vector<std::string> &cells, int has_kind_column) {
+  size_t dia_cell = has_kind_column ? 3 : 2;
+  for (size_t k = 0; k <= sizeof kRealColumns / sizeof kRealColumns[0]; ++k) {
+    double v = k == 0 ? rec->tool_dia : rec->*kRealColumns[k - 1];
+    if (std::isfinite(v) && v >= 0) continue;
+    size_t cell = dia_cell + (k == 0 ? 0 : kRealCells[k - 1]);
+    show_joined({value(std::to_string(rec->row_no)), value(rec->tool_name), value(cell_text(cells, cell)),
+                 key("read_tool_libref_05:")});
+    return 0;
+  }
+  return 1;
+}
+
 }  // namespace
 
 void MY_clear_tool_libref_rec(tool_libref_rec *rec) {
@@ -226,7 +258,7 @@ int read_tool_libref(const char *row, tool_libref_rec *rec, int has_kind_column)
   rec->retract_feed = cell_real(cells, i++);
   MY_copy_text(rec->holder_name, sizeof rec->holder_name, cell_text(cells, i++));
   MY_copy_text(rec->tool_descr, sizeof rec->tool_descr, cell_text(cells, i++));
-  return 1;
+  return values_in_range(rec, cells, has_kind_column);
 }
 
 int MY_read_tool_libref_ne(const char *key_word, tool_libref_rec **head, const char *path) {

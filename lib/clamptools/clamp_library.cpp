@@ -63,6 +63,13 @@ static int parse_size(const char *column, double *length, double *width) {
   return CLAMP_LINE_TAKEN;
 }
 
+/* A Z blank column: empty (read as 0) or digits and points. */
+static int z_blank_column_ok(const char *column) {
+  for (const char *c = column; *c != '\0'; ++c)
+    if (!isdigit((unsigned char)*c) && *c != '.') return 0;
+  return 1;
+}
+
 int clamp_parse_line(const char *line, const clamp_family_names *names, clamp_record *out, char *bad_column) {
   memset(out, 0, sizeof *out);
   if (bad_column != NULL) bad_column[0] = '\0';
@@ -111,6 +118,12 @@ int clamp_parse_line(const char *line, const clamp_family_names *names, clamp_re
       break;
     default:
       break;
+  }
+  /* the Z blank is a length too: digits and "." only, so that a negative
+     or exponent-sized stock is refused with the line rather than taken */
+  if (!z_blank_column_ok(col[c[2]])) {
+    if (bad_column != NULL) snprintf(bad_column, CLAMP_TEXT_BUFSIZE, "%s", col[c[2]]);
+    return CLAMP_LINE_BAD_SIZE;
   }
   out->z_blank[family] = atof(col[c[2]]);
   snprintf(out->picture, sizeof out->picture, "%s", col[c[3]]);

@@ -86,7 +86,8 @@ int MY_export_extensions(int part, int iges, int step, int stl, const char *exts
    message box "export prat err!". */
 int write_part_file(tag_t *objects, int count, const char *path);
 /* Meshes the solids among the objects into a binary STL file in the
-   coordinates of csys; 1 when the file was written. */
+   coordinates of csys; 1 when every solid is in the file. A failed write
+   (or no solid) answers 0 and leaves an older file of the name as it was. */
 int MY_write_stl_file(const tag_t *objects, int count, const char *path, tag_t csys);
 
 /* The release folder of the writer bridge (below kx\application), or NULL
@@ -355,6 +356,9 @@ FILE *MY_list_file_open(const char *path, char temp_path[EXPORT_PATH_BUFSIZE]);
 /* Closes it and puts it in place; 0 when it could not be written (the old
    file then stays). */
 int MY_list_file_commit(FILE *file, const char *temp_path, const char *path);
+/* Closes it and drops its text, leaving the old file (if any) as it was,
+   and says so in the listing window. */
+void MY_list_file_discard(FILE *file, const char *temp_path, const char *path);
 
 #ifdef __cplusplus
 }

@@ -88,19 +88,44 @@ int write_part_file(tag_t *objects, int count, const char *path) {
   return 1;
 }
 
+namespace {
+
+// Whether the object is a solid body the STL takes; 0 when that cannot be
+// read (the file would lack it without a word).
+int stl_takes(tag_t object, int *solid) {
+  int type = 0, subtype = 0, body_type = 0;
+  *solid = 0;
+  if (UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) != 0) return 0;
+  if (type != UF_solid_type || subtype != UF_solid_body_subtype) return 1;
+  if (UF_CALL(UF_MODL_ask_body_type(object, &body_type)) != 0) return 0;
+  *solid = body_type == UF_MODL_SOLID_BODY;
+  return 1;
+}
+
+}  // namespace
+
+// The facets go to a new file beside the old one, which it replaces only
+// once every solid is in it: a failed write leaves the old file as it was
+// and no empty or partial one.
 int MY_write_stl_file(const tag_t *objects, int count, const char *path, tag_t csys) {
-  kx_remove(path);
+  char temp[EXPORT_PATH_BUFSIZE + 16];
+  if (snprintf(temp, sizeof temp, "%s.kxnew", path) >= (int)sizeof temp) return 0;
+  kx_remove(temp);
   void *file = nullptr;
-  if (UF_CALL(UF_STD_open_binary_stl_file(path, true, "", &file)) != 0) return 0;
-  for (int i = 0; i < count; ++i) {
-    int type = 0, subtype = 0, body_type = 0;
-    if (UF_CALL(UF_OBJ_ask_type_and_subtype(objects[i], &type, &subtype)) != 0) continue;
-    if (type != UF_solid_type || subtype != UF_solid_body_subtype) continue;
-    if (UF_CALL(UF_MODL_ask_body_type(objects[i], &body_type)) != 0 || body_type != UF_MODL_SOLID_BODY) continue;
+  if (UF_CALL(UF_STD_open_binary_stl_file(temp, true, "", &file)) != 0) return 0;
+  int ok = 1, solids = 0;
+  for (int i = 0; ok && i < count; ++i) {
+    int solid = 0;
+    ok = stl_takes(objects[i], &solid);
+    if (!ok || !solid) continue;
     int errors = 0;
-    UF_CALL(UF_STD_put_solid_in_stl_file(file, csys, objects[i], 0.01, 9000, 0.03, &errors));
+    ok = UF_CALL(UF_STD_put_solid_in_stl_file(file, csys, objects[i], 0.01, 9000, 0.03, &errors)) == 0 && errors == 0;
+    ++solids;
   }
-  return UF_CALL(UF_STD_close_stl_file(file)) == 0;
+  ok = UF_CALL(UF_STD_close_stl_file(file)) == 0 && ok && solids > 0;
+  if (ok) ok = kx_rename(temp, path) == 0;
+  if (!ok) kx_remove(temp);
+  return ok;
 }
 
 const char *MY_neutral_cad_writer_folder(double release) {

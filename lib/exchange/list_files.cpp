@@ -128,6 +128,14 @@ int MY_list_file_commit(FILE *file, const char *temp_path, const char *path) {
   return 0;
 }
 
+void MY_list_file_discard(FILE *file, const char *temp_path, const char *path) {
+  fclose(file);
+  kx_remove(temp_path);
+  char line[EXPORT_PATH_BUFSIZE + 64];
+  snprintf(line, sizeof line, "\n导出没有完成, 列表文件 %.500s 没有改动.", path);
+  MY_write_listing_window(line);
+}
+
 /* The machine list's entry (.jmml): in the shared file, or in a file of
    the entry's own written whole. */
 static void write_jmml_entry(const list_entry_settings *s, const char *name, const spark_attr_record *attrs,

@@ -4,6 +4,9 @@
    back once the file is written. */
 #define UF_CALL_SOURCE "model_release_bridge"
 
+#include <errno.h>
+#include <limits.h>
+#include <math.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -11,6 +14,7 @@
 #include <strings.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kx_win.h"
@@ -21,6 +25,7 @@
 #include "uf_csys.h"
 #include "uf_curve.h"
 #include "uf_layer.h"
+#include "uf_errors.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
@@ -54,6 +59,16 @@ int MY_free_mark_colour(const int *register_colours, int count) {
     if (!used) return c;
   }
   return 0;
+}
+
+/* The tags of a list, which is deleted; 0 when they cannot all be read
+   (reported), so that no face or body is passed over without a word. */
+static int take_list(uf_list_p_t list, std::vector<tag_t> &tags) {
+  int count = 0, ok = UF_CALL(UF_MODL_ask_list_count(list, &count)) == 0;
+  tags.assign(ok ? (size_t)count : 0, NULL_TAG);
+  for (int i = 0; ok && i < count; ++i) ok = UF_CALL(UF_MODL_ask_list_item(list, i, &tags[(size_t)i])) == 0;
+  UF_MODL_delete_list(&list);
+  return ok;
 }
 
 /* ---- writing ---- */
@@ -93,13 +108,16 @@ static void add_record(block_records &records, const char *format, ...) {
 }
 
 /* The attributes of an object as records: "KEY:title~value" lines, with
-   prefix before the title when given (face records carry their colours). */
-static void add_attribute_records(block_records &records, tag_t object, const char *kind_prefix,
-                                  const char *fields_before) {
+   prefix before the title when given (face records carry their colours).
+   0 when they could not all be read. */
+static int add_attribute_records(block_records &records, tag_t object, const char *kind_prefix,
+                                 const char *fields_before) {
   int index = 0;
   char title[UF_ATTR_MAX_TITLE_LEN + 1];
   UF_ATTR_value_t v;
-  while (UF_CALL(UF_ATTR_cycle(object, &index, UF_ATTR_any, title, &v)) == 0 && index != 0) {
+  for (;;) {
+    if (UF_CALL(UF_ATTR_cycle(object, &index, UF_ATTR_any, title, &v)) != 0) return 0;
+    if (index == 0) return 1;
     if (v.type == UF_ATTR_string) {
       add_record(records, "%sstring_attr:%s%s~%s", kind_prefix, fields_before, title,
                  v.value.string ? v.value.string : "");
@@ -112,51 +130,62 @@ static void add_attribute_records(block_records &records, tag_t object, const ch
   }
 }
 
-static void add_property_records(block_records &records, tag_t object) {
-  char name[UF_OBJ_NAME_BUFSIZE];
-  if (UF_OBJ_ask_name(object, name) == 0 && name[0] != '\0') add_record(records, "object_name:%s", name);
+/* The object's name and display properties; 0 when they cannot be read
+   (an object without a name has no name record; a name that cannot be
+   read is a failure, or the transfer would lose it without a word). */
+static int add_property_records(block_records &records, tag_t object) {
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  int named = UF_OBJ_ask_name(object, name);
+  if (named != 0 && named != UF_err_no_name) {
+    report_uf_call_error(UF_CALL_SOURCE, __LINE__, "UF_OBJ_ask_name(object, name)", named);
+    return 0;
+  }
+  if (named == 0 && name[0] != '\0') add_record(records, "object_name:%s", name);
   UF_OBJ_disp_props_t p;
-  if (UF_CALL(UF_OBJ_ask_display_properties(object, &p)) != 0) return;
+  if (UF_CALL(UF_OBJ_ask_display_properties(object, &p)) != 0) return 0;
   add_record(records, "object_blank:%d", p.blank_status);
   add_record(records, "object_color:%d", p.color);
   add_record(records, "object_font:%d", p.font);
   add_record(records, "object_layer:%d", p.layer);
   add_record(records, "object_line_width:%d", p.line_width);
+  return 1;
 }
 
 /* Face records of a body: each attributed face gets a colour no face in
    the register has; it is noted to be given its colour back. Faces beyond
-   the mark colours are counted in *unmarked. */
-static void add_face_records(block_records &records, tag_t body, colour_register *reg,
-                             std::vector<marked_face> &marked, int *unmarked) {
+   the mark colours are counted in *unmarked. 0 when a face's colour or
+   attributes cannot be read or its mark cannot be set: the reader could not
+   find it again. */
+static int add_face_records(block_records &records, tag_t body, colour_register *reg,
+                            std::vector<marked_face> &marked, int *unmarked) {
   uf_list_p_t faces = NULL;
-  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return;
-  int count = 0;
-  UF_MODL_ask_list_count(faces, &count);
-  std::vector<tag_t> list((size_t)count);
-  for (int i = 0; i < count; ++i) UF_MODL_ask_list_item(faces, i, &list[(size_t)i]);
-  UF_MODL_delete_list(&faces);
+  std::vector<tag_t> list;
+  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0 || !take_list(faces, list)) return 0;
+  std::vector<int> colours;
   for (tag_t face : list) {
     UF_OBJ_disp_props_t p;
-    if (UF_CALL(UF_OBJ_ask_display_properties(face, &p)) == 0) register_colour(reg, p.color);
+    if (UF_CALL(UF_OBJ_ask_display_properties(face, &p)) != 0) return 0;
+    register_colour(reg, p.color);
+    colours.push_back(p.color);
   }
-  for (tag_t face : list) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    tag_t face = list[i];
     int attributes = 0;
-    UF_ATTR_count_attributes(face, UF_ATTR_any, &attributes);
+    if (UF_CALL(UF_ATTR_count_attributes(face, UF_ATTR_any, &attributes)) != 0) return 0;
     if (attributes == 0) continue;
     int c = MY_free_mark_colour(reg->colours, reg->count);
     if (c == 0) {
       ++*unmarked;
       continue;
     }
-    UF_OBJ_disp_props_t p;
-    if (UF_CALL(UF_OBJ_ask_display_properties(face, &p)) != 0) continue;
     char before[64];
-    snprintf(before, sizeof before, "%d~%d~", c, p.color);
-    add_attribute_records(records, face, "face_", before);
-    if (UF_CALL(UF_OBJ_set_color(face, c)) == 0) marked.push_back(marked_face{face, p.color});
+    snprintf(before, sizeof before, "%d~%d~", c, colours[i]);
+    if (!add_attribute_records(records, face, "face_", before)) return 0;
+    if (UF_CALL(UF_OBJ_set_color(face, c)) != 0) return 0;
+    marked.push_back(marked_face{face, colours[i]});
     register_colour(reg, c);
   }
+  return 1;
 }
 
 /* Why the reader could not take the block whole, or NULL: more records
@@ -222,6 +251,18 @@ static int put_block(transfer_writer *w, const block_records &records, tag_t obj
   return 0;
 }
 
+/* Refuses the file at the first object the writer could not take whole
+   (a read or a body file that failed): the text names the object and what
+   failed, and nothing more is written. */
+static void refuse_object(transfer_writer *w, tag_t object, const char *what) {
+  if (!w->ok) return;
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  if (object != NULL_TAG) UF_OBJ_ask_name(object, name);
+  snprintf(w->refusal, sizeof w->refusal, "对象 %.100s (%u) %.250s, 无法导出.", name[0] ? name : "-",
+           (unsigned)object, what);
+  w->ok = 0;
+}
+
 /* The folder (with its "\") and the part name (the file name without its
    ending); 0 after the message when the path has no "\". */
 static int split_transfer_path(const char *path, transfer_writer *w) {
@@ -237,16 +278,36 @@ static int split_transfer_path(const char *path, transfer_writer *w) {
   return 1;
 }
 
-/* The part's bodies, solids and sheets apart, as the options take them. */
-static void collect_bodies(tag_t part, const transfer_options *o, std::vector<tag_t> &solids,
+/* The part's bodies, solids and sheets apart, as the options take them; a
+   body whose kind cannot be read refuses the file (leaving it out would
+   lose it without a word). */
+static void collect_bodies(transfer_writer *w, const transfer_options *o, std::vector<tag_t> &solids,
                            std::vector<tag_t> &sheets) {
-  for (tag_t body : objects_of_type(part, UF_solid_type)) {
+  for (tag_t body : objects_of_type(w->part, UF_solid_type)) {
     int type = 0, subtype = 0, body_type = 0;
-    if (UF_CALL(UF_OBJ_ask_type_and_subtype(body, &type, &subtype)) != 0 || subtype != 0) continue;
-    if (UF_CALL(UF_MODL_ask_body_type(body, &body_type)) != 0) continue;
+    if (UF_CALL(UF_OBJ_ask_type_and_subtype(body, &type, &subtype)) != 0) return refuse_object(w, body, "的类型读不出");
+    if (subtype != 0) continue;
+    if (UF_CALL(UF_MODL_ask_body_type(body, &body_type)) != 0) return refuse_object(w, body, "的实体类型读不出");
     if (body_type == UF_MODL_SOLID_BODY && o->solids) solids.push_back(body);
     else if (body_type == UF_MODL_SHEET_BODY && o->sheets) sheets.push_back(body);
   }
+}
+
+/* A body file that could not be written (a full disk) refuses the file:
+   a block naming it would import another body or none. What the failed
+   write left of the file goes. */
+static void refuse_body_file(transfer_writer *w, tag_t body, const char *body_file) {
+  kx_remove(body_file);
+  char what[400];
+  snprintf(what, sizeof what, "的实体文件 %.300s 写不出", body_file);
+  refuse_object(w, body, what);
+}
+
+/* The first free body file name, or the refusal. */
+static int body_file_for(transfer_writer *w, tag_t object, int *n, char body_file[600]) {
+  if (next_body_file(w->folder, w->name, n, body_file)) return 1;
+  refuse_object(w, object, "没有可用的实体文件名");
+  return 0;
 }
 
 /* Solids, one block and one body file each; the body file is written only
@@ -256,56 +317,73 @@ static void write_solid_blocks(transfer_writer *w, const std::vector<tag_t> &sol
   char body_file[600];
   for (size_t i = 0; w->ok && i < solids.size(); ++i) {
     tag_t body = solids[i];
-    if (!next_body_file(w->folder, w->name, &n, body_file)) break;
+    if (!body_file_for(w, body, &n, body_file)) break;
     block_records records;
     add_record(records, "object_type:1");
     add_record(records, "import_obj_path:%s", body_file);
-    add_face_records(records, body, &w->reg, w->marked, &w->unmarked);
-    add_property_records(records, body);
-    add_attribute_records(records, body, "", "");
+    if (!add_face_records(records, body, &w->reg, w->marked, &w->unmarked) ||
+        !add_property_records(records, body) || !add_attribute_records(records, body, "", "")) {
+      refuse_object(w, body, "的面, 显示属性或属性读不出");
+      break;
+    }
     if (records_fault(records)) {
       w->ok = put_block(w, records, body);
       break;
     }
     int not_written = 0;
-    if (UF_CALL(UF_PS_export_linked_data(&body, 1, body_file, 70, NULL, &not_written)) == 0)
-      w->body_files.push_back(body_file);
+    if (UF_CALL(UF_PS_export_linked_data(&body, 1, body_file, 70, NULL, &not_written)) != 0 || not_written != 0) {
+      refuse_body_file(w, body, body_file);
+      break;
+    }
+    w->body_files.push_back(body_file);
     w->ok = put_block(w, records, body);
   }
 }
 
-/* The sheets on one layer, as a new list (NULL when there are none), and
-   their number in *count. */
-static uf_list_p_t sheets_on_layer(const std::vector<tag_t> &sheets, int layer, int *count) {
-  uf_list_p_t list = NULL;
-  *count = 0;
+/* The sheets by layer (0 to 256); a sheet whose layer cannot be read, or
+   a list that cannot be made, refuses the file. */
+static void sheets_by_layer(transfer_writer *w, const std::vector<tag_t> &sheets,
+                            std::vector<std::vector<tag_t>> &layers) {
+  layers.assign(257, std::vector<tag_t>());
   for (tag_t sheet : sheets) {
     UF_OBJ_disp_props_t p;
-    if (UF_CALL(UF_OBJ_ask_display_properties(sheet, &p)) != 0 || p.layer != layer) continue;
-    if (!list) UF_CALL(UF_MODL_create_list(&list));
-    if (list) UF_CALL(UF_MODL_put_list_item(list, sheet)), ++*count;
+    if (UF_CALL(UF_OBJ_ask_display_properties(sheet, &p)) != 0 || p.layer < 0 || p.layer > 256)
+      return refuse_object(w, sheet, "的层读不出");
+    layers[(size_t)p.layer].push_back(sheet);
   }
-  return list;
+}
+
+/* Writes the sheets of one layer into the body file; 0 when they were not
+   all written. */
+static int export_sheets(const std::vector<tag_t> &sheets, const char *body_file) {
+  uf_list_p_t list = NULL;
+  if (UF_CALL(UF_MODL_create_list(&list)) != 0) return 0;
+  int ok = 1;
+  for (size_t i = 0; ok && i < sheets.size(); ++i) ok = UF_CALL(UF_MODL_put_list_item(list, sheets[i])) == 0;
+  ok = ok && UF_CALL(UF_PS_export_data(list, body_file)) == 0;
+  UF_MODL_delete_list(&list);
+  return ok;
 }
 
 /* Sheets, one block and one body file per layer that has any. */
 static void write_sheet_blocks(transfer_writer *w, const std::vector<tag_t> &sheets) {
+  std::vector<std::vector<tag_t>> layers;
+  sheets_by_layer(w, sheets, layers);
   int n = 1;
   char body_file[600];
   for (int layer = 0; w->ok && layer <= 256; ++layer) {
-    int in_layer = 0;
-    uf_list_p_t list = sheets_on_layer(sheets, layer, &in_layer);
-    if (in_layer == 0 || !next_body_file(w->folder, w->name, &n, body_file)) {
-      if (list) UF_MODL_delete_list(&list);
-      continue;
-    }
+    const std::vector<tag_t> &on_layer = layers[(size_t)layer];
+    if (on_layer.empty()) continue;
+    if (!body_file_for(w, on_layer[0], &n, body_file)) break;
     block_records records;
     add_record(records, "object_type:2");
     add_record(records, "import_obj_path:%s", body_file);
     add_record(records, "object_layer:%d", layer);
-    if (!records_fault(records) && UF_CALL(UF_PS_export_data(list, body_file)) == 0)
-      w->body_files.push_back(body_file);
-    UF_MODL_delete_list(&list);
+    if (!records_fault(records) && !export_sheets(on_layer, body_file)) {
+      refuse_body_file(w, on_layer[0], body_file);
+      break;
+    }
+    if (!records_fault(records)) w->body_files.push_back(body_file);
     w->ok = put_block(w, records, NULL_TAG);
   }
 }
@@ -313,15 +391,16 @@ static void write_sheet_blocks(transfer_writer *w, const std::vector<tag_t> &she
 /* A curve's or point's block: its geometry record, properties and
    attributes. */
 static void put_object_block(transfer_writer *w, block_records &records, tag_t object) {
-  add_property_records(records, object);
-  add_attribute_records(records, object, "", "");
+  if (!add_property_records(records, object) || !add_attribute_records(records, object, "", ""))
+    return refuse_object(w, object, "的显示属性或属性读不出");
   w->ok = put_block(w, records, object);
 }
 
 static void write_line_blocks(transfer_writer *w) {
   for (tag_t line : objects_of_type(w->part, UF_line_type)) {
     UF_CURVE_line_t l;
-    if (!w->ok || UF_CALL(UF_CURVE_ask_line_data(line, &l)) != 0) continue;
+    if (!w->ok) return;
+    if (UF_CALL(UF_CURVE_ask_line_data(line, &l)) != 0) return refuse_object(w, line, "的直线数据读不出");
     block_records records;
     add_record(records, "object_type:3");
     add_record(records, "line_data:%f~%f~%f~%f~%f~%f", l.start_point[0], l.start_point[1], l.start_point[2],
@@ -344,9 +423,9 @@ static void write_arc_blocks(transfer_writer *w) {
   for (tag_t arc : objects_of_type(w->part, UF_circle_type)) {
     UF_CURVE_arc_t a;
     double m[9];
-    if (!w->ok || UF_CALL(UF_CURVE_ask_arc_data(arc, &a)) != 0 ||
-        UF_CALL(UF_CSYS_ask_matrix_values(a.matrix_tag, m)) != 0)
-      continue;
+    if (!w->ok) return;
+    if (UF_CALL(UF_CURVE_ask_arc_data(arc, &a)) != 0 || UF_CALL(UF_CSYS_ask_matrix_values(a.matrix_tag, m)) != 0)
+      return refuse_object(w, arc, "的圆弧数据读不出");
     block_records records;
     add_record(records, "object_type:4");
     records.push_back(arc_data_record(a, m));
@@ -357,7 +436,8 @@ static void write_arc_blocks(transfer_writer *w) {
 static void write_point_blocks(transfer_writer *w) {
   for (tag_t point : objects_of_type(w->part, UF_point_type)) {
     double p[3];
-    if (!w->ok || UF_CALL(UF_CURVE_ask_point_data(point, p)) != 0) continue;
+    if (!w->ok) return;
+    if (UF_CALL(UF_CURVE_ask_point_data(point, p)) != 0) return refuse_object(w, point, "的点数据读不出");
     block_records records;
     add_record(records, "object_type:5");
     add_record(records, "point_data:%f~%f~%f", p[0], p[1], p[2]);
@@ -369,7 +449,7 @@ static void write_point_blocks(transfer_writer *w) {
 static void write_part_attribute_blocks(transfer_writer *w) {
   if (!w->ok) return;
   block_records attributes;
-  add_attribute_records(attributes, w->part, "", "");
+  if (!add_attribute_records(attributes, w->part, "", "")) return refuse_object(w, w->part, "的属性读不出");
   for (size_t i = 0; w->ok && i < attributes.size(); ++i) {
     block_records records;
     add_record(records, "object_type:6");
@@ -381,7 +461,8 @@ static void write_part_attribute_blocks(transfer_writer *w) {
 static void write_category_blocks(transfer_writer *w) {
   for (tag_t category : objects_of_type(w->part, UF_layer_category_type)) {
     UF_LAYER_category_info_t info;
-    if (!w->ok || UF_CALL(UF_LAYER_ask_category_info(category, &info)) != 0) continue;
+    if (!w->ok) return;
+    if (UF_CALL(UF_LAYER_ask_category_info(category, &info)) != 0) return refuse_object(w, category, "的层类别读不出");
     block_records records;
     add_record(records, "object_type:8");
     if (strcasecmp(info.name, "ALL") != 0) {
@@ -397,14 +478,14 @@ static void write_category_blocks(transfer_writer *w) {
 static void write_layer_state_block(transfer_writer *w) {
   if (!w->ok) return;
   int work = 1;
-  UF_CALL(UF_LAYER_ask_work_layer(&work));
+  if (UF_CALL(UF_LAYER_ask_work_layer(&work)) != 0) return refuse_object(w, w->part, "的工作层读不出");
   block_records records;
   add_record(records, "object_type:7");
   add_record(records, "work_layer:%d", work);
   for (int layer = 1; layer <= 256; ++layer) {
     int status = 0;
-    if (UF_CALL(UF_LAYER_ask_status(layer, &status)) == 0 && status == UF_LAYER_ACTIVE_LAYER)
-      add_record(records, "layer_status:%d~%d", layer, UF_LAYER_ACTIVE_LAYER);
+    if (UF_CALL(UF_LAYER_ask_status(layer, &status)) != 0) return refuse_object(w, w->part, "的层状态读不出");
+    if (status == UF_LAYER_ACTIVE_LAYER) add_record(records, "layer_status:%d~%d", layer, UF_LAYER_ACTIVE_LAYER);
   }
   w->ok = put_block(w, records, w->part);
 }
@@ -446,23 +527,27 @@ int write_transfer_file(const char *path, const transfer_options *o) {
   transfer_writer w;
   if (!split_transfer_path(path, &w)) return 0;
   w.part = UF_PART_ask_display_part();
+  w.refusal[0] = '\0';
+  memset(&w.reg, 0, sizeof w.reg);
+  w.unmarked = 0;
+  w.ok = 1;
   std::vector<tag_t> solids, sheets;
-  collect_bodies(w.part, o, solids, sheets);
+  collect_bodies(&w, o, solids, sheets);
+  if (!w.ok) {
+    finish_transfer(&w, path, 0);
+    return 0;
+  }
   /* written beside its place and renamed: an older file goes only once the
      new one is whole */
   char temp_path[620];
   snprintf(temp_path, sizeof temp_path, "%s.kxnew", path);
   w.f = kx_fopen(temp_path, "w");
-  w.refusal[0] = '\0';
   if (!w.f) {
     char message[800];
     snprintf(message, sizeof message, "无法构建 %s 文件, 请查看选择的目录是否正确.", path);
     MY_show_message(message);
     return 0;
   }
-  memset(&w.reg, 0, sizeof w.reg);
-  w.unmarked = 0;
-  w.ok = 1;
   write_solid_blocks(&w, solids);
   write_sheet_blocks(&w, sheets);
   if (o->lines) write_line_blocks(&w);
@@ -479,117 +564,220 @@ int write_transfer_file(const char *path, const transfer_options *o) {
 /* ---- reading ---- */
 
 /* One block of the file: its record lines (at most TRANSFER_BLOCK_RECORDS,
-   each shorter than TRANSFER_RECORD_BUFSIZE), its type and the number of
-   the line that opened it. */
+   each shorter than TRANSFER_RECORD_BUFSIZE) with the numbers of their
+   lines in the file, its type and the number of the line that opened it. */
 typedef struct transfer_block {
   std::vector<std::string> lines;
+  std::vector<int> line_nos;
   int type;
   int first_line;
 } transfer_block;
+
+/* One block being applied: the records that did not take are counted and
+   each is told with its line, so that the user can see what the part
+   lacks; the first one's line goes into the closing message. */
+typedef struct block_apply {
+  const transfer_block *b;
+  const char *tra_path;
+  int failed_records;
+  int first_failed_line;
+} block_apply;
+
+static void record_failed(block_apply *a, int i, const char *why) {
+  int line_no = a->b->line_nos[(size_t)i];
+  if (a->failed_records++ == 0 || line_no < a->first_failed_line) a->first_failed_line = line_no;
+  char line[900];
+  snprintf(line, sizeof line, "\n%.300s 第 %d 行 “%.255s” 没有导入: %s\n", a->tra_path, a->b->line_nos[(size_t)i],
+           a->b->lines[(size_t)i].c_str(), why);
+  MY_write_listing_window(line);
+}
 
 static const char *value_of(const char *line) {
   const char *colon = strchr(line, ':');
   return colon ? colon + 1 : "";
 }
 
-/* The first kept line holding the key, or NULL. */
-static const char *find_record(const transfer_block *b, const char *key) {
+/* The index of the first kept line holding the key, or -1. */
+static int find_record_index(const transfer_block *b, const char *key) {
   for (int i = 0; i < (int)b->lines.size(); ++i)
-    if (strstr(b->lines[i].c_str(), key)) return b->lines[i].c_str();
+    if (strstr(b->lines[(size_t)i].c_str(), key)) return i;
+  return -1;
+}
+
+static const char *find_record(const transfer_block *b, const char *key) {
+  int i = find_record_index(b, key);
+  return i < 0 ? NULL : b->lines[(size_t)i].c_str();
+}
+
+/* The whole text as a decimal integer in the int range (blanks around it
+   allowed); 0 for anything else, so that a damaged or overflowing value is
+   not taken as some other number. */
+static int int_value(const char *text, int *out) {
+  char *end = NULL;
+  errno = 0;
+  long long v = strtoll(text, &end, 10);
+  if (end == text || errno != 0 || v < INT_MIN || v > INT_MAX) return 0;
+  while (*end == ' ') ++end;
+  if (*end != '\0') return 0;
+  *out = (int)v;
+  return 1;
+}
+
+/* The whole text as a finite real; 0 for anything else. */
+static int real_value(const char *text, double *out) {
+  char *end = NULL;
+  errno = 0;
+  double v = strtod(text, &end);
+  if (end == text || errno == ERANGE || !isfinite(v)) return 0;
+  while (*end == ' ') ++end;
+  if (*end != '\0') return 0;
+  *out = v;
+  return 1;
+}
+
+/* Sets one attribute; NULL when it is set, else why not. */
+static const char *apply_attribute(tag_t object, const char *kind, const char *title, const char *value) {
+  int n = 0;
+  double r = 0;
+  if (strcasecmp(kind, "string_attr") == 0) return set_obj_string_att(object, title, value) ? NULL : "属性没有设上";
+  if (strcasecmp(kind, "integer_attr") == 0) {
+    if (!int_value(value, &n)) return "值不是整数";
+    return MY_set_obj_int_attr(object, title, n) ? NULL : "属性没有设上";
+  }
+  if (!real_value(value, &r)) return "值不是有限的实数";
+  return set_obj_real_attr(object, title, r) ? NULL : "属性没有设上";
+}
+
+/* Display properties a record sets: key and setter. */
+typedef struct property_setter {
+  const char *key;
+  int (*set)(tag_t, int);
+} property_setter;
+
+static const property_setter kPropertySetters[] = {
+    {"object_blank", UF_OBJ_set_blank_status},
+    {"object_color", UF_OBJ_set_color},
+    {"object_layer", UF_OBJ_set_layer},
+    {"object_line_width", UF_OBJ_set_line_width},
+};
+
+/* One property record on the object; NULL when it took, else why not. */
+static const char *apply_property(tag_t object, const char *key, const char *v) {
+  for (const property_setter &p : kPropertySetters) {
+    if (strcasecmp(key, p.key) != 0) continue;
+    int n = 0;
+    if (!int_value(v, &n)) return "值不是整数";
+    return UF_CALL(p.set(object, n)) == 0 ? NULL : "系统不接受这个值";
+  }
   return NULL;
 }
 
-static void apply_attribute(tag_t object, const char *kind, const char *title, const char *value) {
-  int ok = 1;
-  if (strcasecmp(kind, "string_attr") == 0) ok = set_obj_string_att(object, title, value);
-  else if (strcasecmp(kind, "integer_attr") == 0) ok = MY_set_obj_int_attr(object, title, atoi(value));
-  else if (strcasecmp(kind, "real_attr") == 0) ok = set_obj_real_attr(object, title, atof(value));
-  if (ok) return;
-  char line[400];
-  snprintf(line, sizeof line, "\n属性 %.150s 没有导入.\n", title);
-  MY_write_listing_window(line);
-}
-
-/* Properties and attributes of an object from the block's records. */
-static void apply_properties(tag_t object, const transfer_block *b) {
+/* Properties and attributes of an object from the block's records; each
+   record that does not take is told and counted. */
+static void apply_properties(block_apply *a, tag_t object) {
+  const transfer_block *b = a->b;
   for (int i = 0; i < (int)b->lines.size(); ++i) {
-    const char *line = b->lines[i].c_str();
+    const char *line = b->lines[(size_t)i].c_str();
     const char *colon = strchr(line, ':');
     if (!colon) continue;
     std::string key(line, (size_t)(colon - line));
     const char *v = colon + 1;
-    if (strcasecmp(key.c_str(), "object_name") == 0) UF_CALL(UF_OBJ_set_name(object, v));
-    else if (strcasecmp(key.c_str(), "object_blank") == 0) UF_CALL(UF_OBJ_set_blank_status(object, atoi(v)));
-    else if (strcasecmp(key.c_str(), "object_color") == 0) UF_CALL(UF_OBJ_set_color(object, atoi(v)));
-    else if (strcasecmp(key.c_str(), "object_layer") == 0) UF_CALL(UF_OBJ_set_layer(object, atoi(v)));
-    else if (strcasecmp(key.c_str(), "object_line_width") == 0) UF_CALL(UF_OBJ_set_line_width(object, atoi(v)));
-    else if (strcasecmp(key.c_str(), "string_attr") == 0 || strcasecmp(key.c_str(), "integer_attr") == 0 ||
-             strcasecmp(key.c_str(), "real_attr") == 0) {
+    const char *why = NULL;
+    if (strcasecmp(key.c_str(), "object_name") == 0) {
+      if (UF_CALL(UF_OBJ_set_name(object, v)) != 0) why = "名称没有设上";
+    } else if (strcasecmp(key.c_str(), "string_attr") == 0 || strcasecmp(key.c_str(), "integer_attr") == 0 ||
+               strcasecmp(key.c_str(), "real_attr") == 0) {
       char fields[2][TRANSFER_RECORD_BUFSIZE];
-      if (split_tilde_fields(v, fields, 2) == 2) apply_attribute(object, key.c_str(), fields[0], fields[1]);
+      if (split_tilde_fields(v, fields, 2) != 2) why = "缺少 “~值”";
+      else why = apply_attribute(object, key.c_str(), fields[0], fields[1]);
+    } else {
+      why = apply_property(object, key.c_str(), v);
     }
+    if (why) record_failed(a, i, why);
   }
 }
 
-/* The one face of the body with the colour, or NULL_TAG. */
-static tag_t find_face_by_colour(tag_t body, int colour) {
+/* The faces of the body with the colour: the one face, or NULL_TAG with
+   *count telling how many there were (-1 when they cannot be read). */
+static tag_t find_face_by_colour(tag_t body, int colour, int *count_found) {
   uf_list_p_t faces = NULL;
-  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return NULL_TAG;
-  int count = 0, found = 0;
+  std::vector<tag_t> list;
+  *count_found = -1;
+  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0 || !take_list(faces, list)) return NULL_TAG;
+  int found = 0;
   tag_t hit = NULL_TAG;
-  UF_MODL_ask_list_count(faces, &count);
-  for (int i = 0; i < count; ++i) {
-    tag_t face = NULL_TAG;
-    UF_MODL_ask_list_item(faces, i, &face);
+  for (tag_t face : list) {
     UF_OBJ_disp_props_t p;
-    if (UF_OBJ_ask_display_properties(face, &p) == 0 && p.color == colour) ++found, hit = face;
+    if (UF_CALL(UF_OBJ_ask_display_properties(face, &p)) != 0) return NULL_TAG;
+    if (p.color == colour) ++found, hit = face;
   }
-  UF_MODL_delete_list(&faces);
+  *count_found = found;
   return found == 1 ? hit : NULL_TAG;
 }
 
+static const char *face_record_kind(const char *line) {
+  return strncmp(line, "face_string_attr:", 17) == 0    ? "string_attr"
+         : strncmp(line, "face_integer_attr:", 18) == 0 ? "integer_attr"
+         : strncmp(line, "face_real_attr:", 15) == 0    ? "real_attr"
+                                                        : NULL;
+}
+
+/* The face a face record names by its mark colour, or NULL_TAG after the
+   record was told. The fields are the record's four. */
+static tag_t face_of_record(block_apply *a, tag_t body, int i, char fields[4][TRANSFER_RECORD_BUFSIZE]) {
+  int mark = 0, prior = 0, found = 0;
+  if (!int_value(fields[0], &mark) || !int_value(fields[1], &prior)) {
+    record_failed(a, i, "颜色不是整数");
+    return NULL_TAG;
+  }
+  tag_t face = find_face_by_colour(body, mark, &found);
+  if (face == NULL_TAG) record_failed(a, i, found < 0 ? "面的颜色读不出" : "没有且只有一个这个标记颜色的面");
+  return face;
+}
+
 /* Face records: attribute set on the face of the mark colour, which then
-   gets its own colour back. */
-static void apply_face_records(tag_t body, const transfer_block *b) {
+   gets its own colour back (only after every record looked for its face,
+   as two records may name one face). */
+static void apply_face_records(block_apply *a, tag_t body) {
+  const transfer_block *b = a->b;
+  std::vector<std::pair<tag_t, int>> colours_back;
   for (int i = 0; i < (int)b->lines.size(); ++i) {
-    const char *line = b->lines[i].c_str();
-    const char *kind = strncmp(line, "face_string_attr:", 17) == 0    ? "string_attr"
-                       : strncmp(line, "face_integer_attr:", 18) == 0 ? "integer_attr"
-                       : strncmp(line, "face_real_attr:", 15) == 0    ? "real_attr"
-                                                                      : NULL;
+    const char *line = b->lines[(size_t)i].c_str();
+    const char *kind = face_record_kind(line);
     if (!kind) continue;
     char fields[4][TRANSFER_RECORD_BUFSIZE];
     if (split_tilde_fields(value_of(line), fields, 4) != 4) {
       MY_show_message("分析实体面数据失败.");
+      record_failed(a, i, "不是 4 个字段");
       return;
     }
-    tag_t face = find_face_by_colour(body, atoi(fields[0]));
+    tag_t face = face_of_record(a, body, i, fields);
     if (face == NULL_TAG) continue;
-    apply_attribute(face, kind, fields[2], fields[3]);
+    const char *why = apply_attribute(face, kind, fields[2], fields[3]);
+    if (why) record_failed(a, i, why);
+    colours_back.push_back(std::make_pair(face, atoi(fields[1])));
   }
-  /* colours back only after every record found its face */
-  for (int i = 0; i < (int)b->lines.size(); ++i) {
-    const char *line = b->lines[i].c_str();
-    if (strncmp(line, "face_", 5) != 0) continue;
-    char fields[4][TRANSFER_RECORD_BUFSIZE];
-    if (split_tilde_fields(value_of(line), fields, 4) != 4) continue;
-    tag_t face = find_face_by_colour(body, atoi(fields[0]));
-    if (face != NULL_TAG) UF_CALL(UF_OBJ_set_color(face, atoi(fields[1])));
-  }
+  for (const std::pair<tag_t, int> &c : colours_back)
+    if (UF_CALL(UF_OBJ_set_color(c.first, c.second)) != 0) ++a->failed_records;
 }
 
 typedef struct read_state {
   int failed_blocks;
-  std::vector<std::string> body_files;
+  int first_failed_line;
 } read_state;
 
-static uf_list_p_t import_bodies(const char *file, const char *missing_format, read_state *st) {
+static uf_list_p_t import_bodies(const char *file, const char *missing_format) {
   const char *dot = strrchr(file, '.');
   if (!dot) {
     MY_show_message("文件的后缀名错误!");
     return NULL;
   }
-  if (strcasecmp(dot, ".stp") == 0) return NULL;
+  if (strcasecmp(dot, ".stp") == 0) {
+    char message[600];
+    snprintf(message, sizeof message, "%s 是 STEP 文件, 转换文件不导入它.", file);
+    MY_show_message(message);
+    return NULL;
+  }
   if (strcasecmp(dot, ".x_t") == 0) {
     char message[600];
     snprintf(message, sizeof message, "本系统不能读 Parasolid 文件 (x_t), 没有导入: %s", file);
@@ -612,157 +800,226 @@ static uf_list_p_t import_bodies(const char *file, const char *missing_format, r
     UF_MODL_delete_list(&bodies);
     return NULL;
   }
-  st->body_files.push_back(file);
   return bodies;
 }
 
 /* Types 1 and 2: the bodies of the block's body file, with the block's
-   properties (and, for one solid, its face records). */
-static int restore_bodies(const transfer_block *b, int type, read_state *st) {
-  const char *path = find_record(b, "import_obj_path:");
-  if (!path) return 0;
-  uf_list_p_t bodies = import_bodies(value_of(path), type == 1 ? "%s 文件不存在, 无法导入实体数据."
-                                                                : "%s 文件不存在, 无法导入片体数据.", st);
+   properties (and, for one solid, its face records). A solid block whose
+   file gives no body or several cannot be applied whole. */
+static int restore_bodies(block_apply *a, int type) {
+  int at = find_record_index(a->b, "import_obj_path:");
+  if (at < 0) return 0;
+  const char *file = value_of(a->b->lines[(size_t)at].c_str());
+  uf_list_p_t bodies = import_bodies(file, type == 1 ? "%s 文件不存在, 无法导入实体数据."
+                                                     : "%s 文件不存在, 无法导入片体数据.");
   if (!bodies) return 0;
-  int count = 0;
-  UF_MODL_ask_list_count(bodies, &count);
-  for (int i = 0; i < count; ++i) {
-    tag_t body = NULL_TAG;
-    UF_MODL_ask_list_item(bodies, i, &body);
-    if (type == 2 || count == 1) apply_properties(body, b);
-    if (type == 1 && count == 1) apply_face_records(body, b);
+  std::vector<tag_t> list;
+  if (!take_list(bodies, list)) {
+    record_failed(a, at, "导入的实体读不出");
+    return 1;
   }
-  UF_MODL_delete_list(&bodies);
+  size_t count = list.size();
+  if (count == 0 || (type == 1 && count != 1))
+    record_failed(a, at, count == 0 ? "文件中没有实体" : "文件中不止一个实体, 属性无法对应");
+  for (size_t i = 0; i < count && (type == 2 || count == 1); ++i) {
+    apply_properties(a, list[i]);
+    if (type == 1) apply_face_records(a, list[i]);
+  }
   return 1;
 }
 
-/* The fields of the block's record of that key, when there are exactly
-   count of them; else the message and 0. */
-static int record_fields(const transfer_block *b, const char *key, int count, const char *fault,
-                         char fields[][TRANSFER_RECORD_BUFSIZE]) {
-  const char *r = find_record(b, key);
-  if (!r || split_tilde_fields(value_of(r), fields, TRANSFER_FIELDS_MAX) != count) {
+/* The reals of the block's record of that key, when there are exactly
+   count of them and every one is a finite number; else the message (or
+   the record told) and -1. The record's index otherwise. */
+static int record_reals(block_apply *a, const char *key, int count, const char *fault, double *out) {
+  char fields[TRANSFER_FIELDS_MAX][TRANSFER_RECORD_BUFSIZE];
+  int at = find_record_index(a->b, key);
+  if (at < 0 || split_tilde_fields(value_of(a->b->lines[(size_t)at].c_str()), fields, TRANSFER_FIELDS_MAX) != count) {
     MY_show_message(fault);
-    return 0;
+    return -1;
   }
-  return 1;
+  for (int k = 0; k < count; ++k)
+    if (!real_value(fields[k], &out[k])) {
+      record_failed(a, at, "有一个值不是有限的实数");
+      return -1;
+    }
+  return at;
 }
 
-static int restore_line(const transfer_block *b) {
-  char fields[TRANSFER_FIELDS_MAX][TRANSFER_RECORD_BUFSIZE];
-  if (!record_fields(b, "line_data:", 6, "分析线数据失败.", fields)) return 0;
+static int restore_line(block_apply *a) {
+  double v[6];
+  int at = record_reals(a, "line_data:", 6, "分析线数据失败.", v);
+  if (at < 0) return 0;
   UF_CURVE_line_t l;
-  for (int k = 0; k < 3; ++k) l.start_point[k] = atof(fields[k]), l.end_point[k] = atof(fields[k + 3]);
+  for (int k = 0; k < 3; ++k) l.start_point[k] = v[k], l.end_point[k] = v[k + 3];
   tag_t line = NULL_TAG;
-  if (UF_CALL(UF_CURVE_create_line(&l, &line)) == 0) apply_properties(line, b);
+  if (UF_CALL(UF_CURVE_create_line(&l, &line)) != 0) record_failed(a, at, "系统不接受这条直线");
+  else apply_properties(a, line);
   return 1;
 }
 
-static int restore_arc(const transfer_block *b) {
-  char fields[TRANSFER_FIELDS_MAX][TRANSFER_RECORD_BUFSIZE];
-  if (!record_fields(b, "arc_data:", 15, "分析圆数据失败.", fields)) return 0;
-  double m[9];
-  for (int k = 0; k < 9; ++k) m[k] = atof(fields[k]);
-  UF_CURVE_arc_t a;
-  memset(&a, 0, sizeof a);
-  if (UF_CALL(UF_CSYS_create_matrix(m, &a.matrix_tag)) != 0) return 0;
-  a.start_angle = atof(fields[9]), a.end_angle = atof(fields[10]);
-  for (int k = 0; k < 3; ++k) a.arc_center[k] = atof(fields[11 + k]);
-  a.radius = atof(fields[14]);
+static int restore_arc(block_apply *a) {
+  double v[15];
+  int at = record_reals(a, "arc_data:", 15, "分析圆数据失败.", v);
+  if (at < 0) return 0;
+  UF_CURVE_arc_t arc_data;
+  memset(&arc_data, 0, sizeof arc_data);
+  if (UF_CALL(UF_CSYS_create_matrix(v, &arc_data.matrix_tag)) != 0) {
+    record_failed(a, at, "系统不接受圆的方向");
+    return 1;
+  }
+  arc_data.start_angle = v[9], arc_data.end_angle = v[10];
+  for (int k = 0; k < 3; ++k) arc_data.arc_center[k] = v[11 + k];
+  arc_data.radius = v[14];
   tag_t arc = NULL_TAG;
-  if (UF_CALL(UF_CURVE_create_arc(&a, &arc)) == 0) apply_properties(arc, b);
+  if (UF_CALL(UF_CURVE_create_arc(&arc_data, &arc)) != 0) record_failed(a, at, "系统不接受这个圆");
+  else apply_properties(a, arc);
   return 1;
 }
 
-static int restore_point(const transfer_block *b) {
-  char fields[TRANSFER_FIELDS_MAX][TRANSFER_RECORD_BUFSIZE];
-  if (!record_fields(b, "point_data:", 3, "分析点数据失败.", fields)) return 0;
-  double p[3] = {atof(fields[0]), atof(fields[1]), atof(fields[2])};
+static int restore_point(block_apply *a) {
+  double p[3];
+  int at = record_reals(a, "point_data:", 3, "分析点数据失败.", p);
+  if (at < 0) return 0;
   tag_t point = NULL_TAG;
-  if (UF_CALL(UF_CURVE_create_point(p, &point)) == 0) apply_properties(point, b);
+  if (UF_CALL(UF_CURVE_create_point(p, &point)) != 0) record_failed(a, at, "系统不接受这个点");
+  else apply_properties(a, point);
   return 1;
 }
 
-/* Type 7: the work layer (every other layer made invisible), then each
-   layer's status. */
-static int restore_layer_state(const transfer_block *b) {
+/* The two integers of a "~" record; 0 when it holds other than two, or a
+   field is no integer. */
+static int two_ints(const char *value, int *first, int *second) {
   char fields[TRANSFER_FIELDS_MAX][TRANSFER_RECORD_BUFSIZE];
+  return split_tilde_fields(value, fields, TRANSFER_FIELDS_MAX) == 2 && int_value(fields[0], first) &&
+         int_value(fields[1], second);
+}
+
+/* The work layer of a "work_layer" record, every other layer made
+   invisible. */
+static void restore_work_layer(block_apply *a, int i) {
+  int work = 0;
+  if (!int_value(value_of(a->b->lines[(size_t)i].c_str()), &work)) return record_failed(a, i, "层号不是整数");
+  if (UF_CALL(UF_LAYER_set_status(work, UF_LAYER_WORK_LAYER)) != 0) return record_failed(a, i, "系统不接受这个工作层");
+  int refused = 0;
+  for (int layer = 1; layer <= 256; ++layer)
+    if (layer != work && UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_INACTIVE_LAYER)) != 0) ++refused;
+  if (refused > 0) record_failed(a, i, "其他层没有全部设为不可见");
+}
+
+/* Type 7: the work layer, then each layer's status. */
+static int restore_layer_state(block_apply *a) {
+  const transfer_block *b = a->b;
   for (int i = 0; i < (int)b->lines.size(); ++i) {
-    if (strncmp(b->lines[i].c_str(), "work_layer:", 11) == 0) {
-      int work = atoi(value_of(b->lines[i].c_str()));
-      if (UF_CALL(UF_LAYER_set_status(work, UF_LAYER_WORK_LAYER)) == 0)
-        for (int layer = 1; layer <= 256; ++layer)
-          if (layer != work) UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_INACTIVE_LAYER));
-    } else if (strncmp(b->lines[i].c_str(), "layer_status:", 13) == 0) {
-      if (split_tilde_fields(value_of(b->lines[i].c_str()), fields, TRANSFER_FIELDS_MAX) != 2) {
+    const char *line = b->lines[(size_t)i].c_str();
+    if (strncmp(line, "work_layer:", 11) == 0) {
+      restore_work_layer(a, i);
+    } else if (strncmp(line, "layer_status:", 13) == 0) {
+      int layer = 0, status = 0;
+      if (!two_ints(value_of(line), &layer, &status)) {
         MY_show_message("分析层状态数据失败.");
         return 0;
       }
-      UF_CALL(UF_LAYER_set_status(atoi(fields[0]), atoi(fields[1])));
+      if (UF_CALL(UF_LAYER_set_status(layer, status)) != 0) record_failed(a, i, "系统不接受这个层状态");
     }
   }
   return 1;
 }
 
 /* Type 8: a layer category, made when the block names it. */
-static int restore_category(const transfer_block *b) {
-  char fields[TRANSFER_FIELDS_MAX][TRANSFER_RECORD_BUFSIZE];
+static int restore_category(block_apply *a) {
+  const transfer_block *b = a->b;
   UF_LAYER_category_info_t info;
   memset(&info, 0, sizeof info);
+  int name_at = -1;
   for (int i = 0; i < (int)b->lines.size(); ++i) {
-    if (strncmp(b->lines[i].c_str(), "layer_category_name:", 20) == 0) {
-      snprintf(info.name, sizeof info.name, "%s", value_of(b->lines[i].c_str()));
-    } else if (strncmp(b->lines[i].c_str(), "layer_category_layer:", 21) == 0) {
-      if (split_tilde_fields(value_of(b->lines[i].c_str()), fields, TRANSFER_FIELDS_MAX) != 2) {
+    const char *line = b->lines[(size_t)i].c_str();
+    if (strncmp(line, "layer_category_name:", 20) == 0) {
+      snprintf(info.name, sizeof info.name, "%s", value_of(line));
+      name_at = i;
+    } else if (strncmp(line, "layer_category_layer:", 21) == 0) {
+      int p = 0, flag = 0;
+      if (!two_ints(value_of(line), &p, &flag)) {
         MY_show_message("分析层状态数据失败.");
         return 0;
       }
-      int p = atoi(fields[0]);
-      if (p >= 0 && p < UF_LAYER_MAX_LAYER) info.layer_mask[p] = atoi(fields[1]) != 0;
+      if (p >= 0 && p < UF_LAYER_MAX_LAYER) info.layer_mask[p] = flag != 0;
     }
   }
-  if (info.name[0] != '\0') {
-    tag_t category = NULL_TAG;
-    UF_CALL(UF_LAYER_create_category(&info, &category));
-  }
+  tag_t category = NULL_TAG;
+  if (info.name[0] != '\0' && UF_CALL(UF_LAYER_create_category(&info, &category)) != 0)
+    record_failed(a, name_at, "系统不接受这个层类别");
   return 1;
 }
 
-/* A block of a known type is restored by its type's step; one without a
-   type, or of another, is passed over. 0 when the block is abandoned. */
-static int apply_transfer_block(const transfer_block *b, read_state *st) {
-  const char *type_line = find_record(b, "object_type:");
-  if (!type_line) return 1;
-  int type = atoi(value_of(type_line));
-  if (type < 1 || type > 8) return 1;
-  if (!strchr(b->lines[0].c_str(), ':')) {
-    MY_show_message("分析元体数据失败.");
-    return 0;
+/* The keys a block of the type may hold, beside its "object_type". */
+static const char *const kObjectKeys[] = {"object_name", "object_blank", "object_color", "object_font",
+                                          "object_layer", "object_line_width", "string_attr", "integer_attr",
+                                          "real_attr", NULL};
+static const char *const kAttributeKeys[] = {"string_attr", "integer_attr", "real_attr", NULL};
+static const char *const kSolidKeys[] = {"import_obj_path", "face_string_attr", "face_integer_attr",
+                                         "face_real_attr", NULL};
+static const char *const kSheetKeys[] = {"import_obj_path", "object_layer", NULL};
+static const char *const kLineKeys[] = {"line_data", NULL};
+static const char *const kArcKeys[] = {"arc_data", NULL};
+static const char *const kPointKeys[] = {"point_data", NULL};
+static const char *const kLayerKeys[] = {"work_layer", "layer_status", NULL};
+static const char *const kCategoryKeys[] = {"layer_category_name", "layer_category_layer", NULL};
+
+static int key_in(const char *const *keys, const std::string &key) {
+  for (; keys && *keys; ++keys)
+    if (strcasecmp(*keys, key.c_str()) == 0) return 1;
+  return 0;
+}
+
+/* A record whose key the block's type does not know (a misspelt key, a
+   line without ":") would be passed over: each is told and counted. */
+static void check_record_keys(block_apply *a) {
+  static const char *const *const own[9] = {NULL,      kSolidKeys, kSheetKeys, kLineKeys,    kArcKeys,
+                                            kPointKeys, NULL,       kLayerKeys, kCategoryKeys};
+  int type = a->b->type;
+  const char *const *shared = type == 6 ? kAttributeKeys : (type == 1 || (type >= 3 && type <= 5)) ? kObjectKeys : NULL;
+  for (int i = 1; i < (int)a->b->lines.size(); ++i) {
+    const char *line = a->b->lines[(size_t)i].c_str();
+    const char *colon = strchr(line, ':');
+    std::string key = colon ? std::string(line, (size_t)(colon - line)) : std::string();
+    if (!colon || !(key_in(own[type], key) || key_in(shared, key) || key == "object_type"))
+      record_failed(a, i, "这类数据块没有这个记录");
   }
-  if (atoi(value_of(b->lines[0].c_str())) != type) {
-    MY_show_message("传入的数据类型错误.");
-    return 0;
-  }
-  switch (type) {
+}
+
+static int restore_by_type(block_apply *a) {
+  switch (a->b->type) {
     case 1:
     case 2:
-      return restore_bodies(b, type, st);
+      return restore_bodies(a, a->b->type);
     case 3:
-      return restore_line(b);
+      return restore_line(a);
     case 4:
-      return restore_arc(b);
+      return restore_arc(a);
     case 5:
-      return restore_point(b);
+      return restore_point(a);
     case 6:
-      apply_properties(UF_PART_ask_display_part(), b);
+      apply_properties(a, UF_PART_ask_display_part());
       return 1;
     case 7:
-      return restore_layer_state(b);
+      return restore_layer_state(a);
     case 8:
-      return restore_category(b);
+      return restore_category(a);
     default:
       return 1;
   }
+}
+
+/* A block (its type checked when the file was parsed) restored by its
+   type's step. 0 when it was abandoned or a record of it did not take. */
+static int apply_transfer_block(const transfer_block *b, const char *tra_path, read_state *st) {
+  block_apply a = {b, tra_path, 0, 0};
+  check_record_keys(&a);
+  int restored = restore_by_type(&a);
+  if (restored && a.failed_records == 0) return 1;
+  if (st->failed_blocks == 0) st->first_failed_line = a.failed_records > 0 ? a.first_failed_line : b->first_line;
+  return 0;
 }
 
 /* ---- the file's structure, checked whole before anything is applied ---- */
@@ -842,6 +1099,7 @@ static int parse_transfer_text(const std::string &text, const char *tra_path, st
         return 0;
       }
       block.lines.clear();
+      block.line_nos.clear();
       block.type = 0;
       block.first_line = line_no;
       open = 1;
@@ -867,6 +1125,7 @@ static int parse_transfer_text(const std::string &text, const char *tra_path, st
         return 0;
       }
       block.lines.push_back(line);
+      block.line_nos.push_back(line_no);
     }
   }
   if (open) {
@@ -892,7 +1151,8 @@ static int read_whole_file(const char *path, std::string &text) {
   return ok;
 }
 
-int read_transfer_file(const char *path, int delete_files) {
+/* The file parsed whole, or 0 after the message. */
+static int parse_transfer_file(const char *path, std::vector<transfer_block> &blocks) {
   std::string text;
   if (!read_whole_file(path, text)) {
     char message[800];
@@ -900,7 +1160,6 @@ int read_transfer_file(const char *path, int delete_files) {
     MY_show_message(message);
     return 0;
   }
-  std::vector<transfer_block> blocks;
   char why[200];
   if (!parse_transfer_text(text, path, blocks, why, sizeof why)) {
     char message[1100];
@@ -908,20 +1167,40 @@ int read_transfer_file(const char *path, int delete_files) {
     MY_show_message(message);
     return 0;
   }
-  read_state st;
-  st.failed_blocks = 0;
+  return 1;
+}
+
+int read_transfer_file(const char *path) {
+  std::vector<transfer_block> blocks;
+  if (!parse_transfer_file(path, blocks)) return 0;
+  read_state st = {0, 0};
   for (const transfer_block &block : blocks)
-    if (!apply_transfer_block(&block, &st)) ++st.failed_blocks;
-  /* the files go only once every block was applied: a failed one can be read again */
+    if (!apply_transfer_block(&block, path, &st)) ++st.failed_blocks;
   if (st.failed_blocks > 0) {
     char message[900];
-    snprintf(message, sizeof message, "“%.600s”有 %d 个数据块没有导入, 文件都保留.", path, st.failed_blocks);
+    snprintf(message, sizeof message, "“%.600s”有 %d 个数据块没有完整导入 (第一处在第 %d 行), 文件都保留.", path,
+             st.failed_blocks, st.first_failed_line);
     MY_show_message(message);
     return 0;
   }
-  if (delete_files) {
-    for (const std::string &body_file : st.body_files) kx_remove(body_file.c_str());
-    kx_remove(path);
-  }
   return 1;
+}
+
+int remove_transfer_files(const char *path) {
+  std::vector<transfer_block> blocks;
+  if (!parse_transfer_file(path, blocks)) return 0;
+  int kept = 0;
+  for (const transfer_block &block : blocks) {
+    if (block.type != 1 && block.type != 2) continue;
+    const char *file = value_of(find_record(&block, "import_obj_path:"));
+    const char *dot = strrchr(file, '.');
+    if (dot && strcasecmp(dot, BODY_EXTENSION) == 0 && MY_file_exists(file) && kx_remove(file) != 0) ++kept;
+  }
+  if (kx_remove(path) != 0) ++kept;
+  if (kept > 0) {
+    char message[900];
+    snprintf(message, sizeof message, "“%.600s”已导入, 但有 %d 个文件没有删除.", path, kept);
+    MY_show_message(message);
+  }
+  return kept == 0;
 }

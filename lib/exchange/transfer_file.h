@@ -46,13 +46,17 @@ int write_transfer_file(const char *path, const transfer_options *options);
 /* Reads a .tra file into the work part (part attributes to the display
    part). The file is checked whole first: one that is damaged, cut short,
    not a transfer file or names a body file outside its own folder is
-   refused with a message, nothing imported and no file deleted. With
-   delete_files the .tra and body files are deleted, only once every block
-   was applied. 1 when every block was applied; 0 when the file cannot be
-   opened, was refused, or some blocks could not be applied (each reported,
-   then the count in a message; the others are in the part, which the
-   caller should not keep as the file's). */
-int read_transfer_file(const char *path, int delete_files);
+   refused with a message and nothing imported. A record that does not take
+   (a value the system refuses, no number where one belongs, a key its block
+   does not know) is told in the listing window with its line. 1 when every
+   block was applied whole; 0 when the file cannot be opened, was refused,
+   or some blocks were not applied whole (then the count and the first line
+   in a message; the others are in the part, which the caller should not
+   keep as the file's). No file is deleted here. */
+int read_transfer_file(const char *path);
+/* Deletes the .tra file and the body files it names, once its part is
+   safe; 1 when every one is gone, else 0 after a message. */
+int remove_transfer_files(const char *path);
 
 KX_END_C
 

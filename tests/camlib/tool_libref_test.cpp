@@ -69,6 +69,17 @@ TEST(ToolLibrefRow, CellsFillTheFieldsInColumnOrder) {
        0, 0, 0, "", "", "直径 不是有效的刀具直径"},
       {"a row that ends early leaves zeros", "9|T|3", 0, 1, "T", "铣刀", 3, 0, 0, 0, 0, "", "", ""},
       {"a text that is no number reads 0", "9|T|铣刀|4|x|y|", 1, 1, "T", "铣刀", 4, 0, 0, 0, 0, "", "", ""},
+      // sizes, angles, speeds, feeds and depths are never negative nor other
+      // than finite numbers: the row is refused with its number and value
+      {"a negative speed is refused", "6|D6|铣刀|6|0|3|50|15|2|0|0|-60000|0.3|3|1|2|3|4|5|6|H|", 1, 0, "", "", 0, 0, 0, 0,
+       0, "", "", "6 D6 -60000 不是有效的数值"},
+      {"a negative flute length is refused", "6|D6|6|0|3|50|-150|2|0|0|6000|0.3|3|1|2|3|4|5|6|H|", 0, 0, "", "", 0, 0,
+       0, 0, 0, "", "", "6 D6 -150 不是有效的数值"},
+      {"a depth per cut that is no finite number", "6|D6|铣刀|6|0|3|50|15|2|0|0|6000|nan|3|1|2|3|4|5|6|H|", 1, 0, "", "",
+       0, 0, 0, 0, 0, "", "", "nan 不是有效的数值"},
+      {"a negative diameter is refused", "6|D6|铣刀|-6|0|", 1, 0, "", "", 0, 0, 0, 0, 0, "", "", "-6 不是有效的数值"},
+      {"a negative retract feed is refused", "6|D6|铣刀|6|0|3|50|15|2|0|0|6000|0.3|3|1|2|3|4|5|-1|H|", 1, 0, "", "", 0, 0,
+       0, 0, 0, "", "", "-1 不是有效的数值"},
   };
   for (const RowCase& c : cases) {
     SCOPED_TRACE(c.what);

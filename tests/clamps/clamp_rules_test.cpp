@@ -53,6 +53,9 @@ TEST(ClampCatalogue, LinesAreCutIntoTheFamilysColumns) {
       {"FC30;SQ;30x30\n", CLAMP_LINE_EMPTY_SIZE, "FC30", "", {0, 0, 0, 0}, 0, ""},
       {"FC30;SQ;30y30;50x50;10;fc30.bmp\n", CLAMP_LINE_BAD_SIZE, "FC30", "", {0, 0, 0, 0}, 0, "30y30"},
       {"AC20;GR;20;60*30;8;ac.bmp\n", CLAMP_LINE_BAD_SIZE, "AC20", "", {0, 0, 0, 0}, 0, "60*30"},
+      // the Z blank is a length: a negative or exponent-sized one is refused
+      {"UX40;RO;-5;ux.bmp\n", CLAMP_LINE_BAD_SIZE, "UX40", "", {0, 0, 0, 0}, 0, "-5"},
+      {"FC30;SQ;30x30;50x50;1e9;fc30.bmp\n", CLAMP_LINE_BAD_SIZE, "FC30", "", {0, 0, 0, 0}, 0, "1e9"},
   };
   clamp_family_names names = family_names();
   for (const LineCase& c : cases) {

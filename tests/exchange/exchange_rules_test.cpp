@@ -4,6 +4,7 @@
 // before writing.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "exchange.h"
 #include "geom_fixtures.hpp"
+#include "kx_fault.h"
 #include "kxtest.hpp"
 #include "uf.h"
 #include "uf_obj.h"
@@ -324,3 +326,30 @@ TEST(OkChecks, StartNamesFormatsAndListNames) {
 }
 
 }  // namespace
+
+// The STL writer replaces an older file only once every solid is in the new
+// one: a failed solid answers 0 and leaves the older file as it was, with no
+// empty or temporary file; a whole write holds the facets of every solid
+// (read back from the bytes: a 4-byte count at 80, 50 bytes a facet).
+TEST(StlWriter, AnOlderFileGoesOnlyForAWholeNewOne) {
+  kxtest::TempDir dir;
+  std::string conf = dir.file("conf");
+  std::filesystem::copy(kxtest::source_dir() + "/conf", conf, std::filesystem::copy_options::recursive);
+  kxtest::fresh_session("stl.prt", conf);
+  tag_t solids[2] = {kxfix::block(0, 0, 0, 10, 20, 30), kxfix::block(50, 0, 0, 5, 5, 5)};
+  const std::string older = "an older file";
+  kxtest::write_file(conf + "/temp/E.stl", older);
+  ASSERT_EQ(kx_fail_call("UF_STD_put_solid_in_stl_file", 2, 1), 0);
+  EXPECT_EQ(MY_write_stl_file(solids, 2, "D:\\kx_conf\\temp\\E.stl", NULL_TAG), 0);
+  EXPECT_EQ(kxtest::read_file(conf + "/temp/E.stl"), older);
+  EXPECT_FALSE(std::filesystem::exists(conf + "/temp/E.stl.kxnew"));
+  kx_clear_faults();
+  ASSERT_EQ(MY_write_stl_file(solids, 2, "D:\\kx_conf\\temp\\E.stl", NULL_TAG), 1);
+  std::string bytes = kxtest::read_file(conf + "/temp/E.stl");
+  ASSERT_GE(bytes.size(), 84u);
+  uint32_t facets = 0;
+  memcpy(&facets, bytes.data() + 80, 4);
+  EXPECT_GE(facets, 24u) << "two boxes: at least 12 triangles each";
+  EXPECT_EQ(bytes.size(), 84u + 50u * facets);
+  EXPECT_FALSE(std::filesystem::exists(conf + "/temp/E.stl.kxnew"));
+}

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "geom_fixtures.hpp"
+#include "kx_fault.h"
 #include "kxtest.hpp"
 #include "my_func.h"
 #include "transfer_file.h"
@@ -101,7 +102,7 @@ TEST(TransferFile, PartWrittenAndReadBackKeepsFaceAttributesAndColours) {
 
   // Read into a new part of another session, as the older release would.
   tag_t target = kxtest::fresh_session("target.prt", conf);
-  ASSERT_EQ(read_transfer_file(tra.c_str(), 1), 1);
+  ASSERT_EQ(read_transfer_file(tra.c_str()), 1);
   tag_t b1 = NULL_TAG, b2 = NULL_TAG;
   tag_t body = NULL_TAG;
   while ((body = UF_OBJ_cycle_objs_in_part(target, UF_solid_type, body)) != NULL_TAG) {
@@ -140,7 +141,9 @@ TEST(TransferFile, PartWrittenAndReadBackKeepsFaceAttributesAndColours) {
   tag_t new_category = NULL_TAG;
   ASSERT_EQ(UF_LAYER_ask_category_tag("ELECTRODES", &new_category), 0);
   EXPECT_NE(new_category, NULL_TAG);
-  EXPECT_FALSE(fs::exists(conf + "/temp/source.tra")) << "read whole: its files go";
+  EXPECT_TRUE(fs::exists(conf + "/temp/source.tra")) << "the reader deletes nothing";
+  EXPECT_EQ(remove_transfer_files(tra.c_str()), 1);
+  EXPECT_FALSE(fs::exists(conf + "/temp/source.tra")) << "once the part is safe, its files go";
   EXPECT_FALSE(fs::exists(conf + "/temp/source__1.kxt"));
 }
 
@@ -156,15 +159,107 @@ TEST(TransferFile, FilesStayWhenABlockCouldNotBeRead) {
                      "object_bengin:{\nobject_type:7\nwork_layer:1\n}\n");
   // Not read whole: the reader answers 0, so that the caller keeps no part
   // as the file's, and says how many blocks were left out.
-  ASSERT_EQ(read_transfer_file("D:\\kx_conf\\temp\\bad.tra", 1), 0);
+  ASSERT_EQ(read_transfer_file("D:\\kx_conf\\temp\\bad.tra"), 0);
   std::string boxes = kx::session().transcript.text_of("message");
   EXPECT_NE(boxes.find("分析线数据失败"), std::string::npos) << boxes;
   EXPECT_NE(boxes.find("Parasolid"), std::string::npos) << boxes;
-  EXPECT_NE(boxes.find("有 2 个数据块没有导入"), std::string::npos) << boxes;
+  EXPECT_NE(boxes.find("有 2 个数据块没有完整导入"), std::string::npos) << boxes;
   EXPECT_TRUE(fs::exists(conf + "/temp/bad.tra"));
   EXPECT_NE(UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_point_type, NULL_TAG), NULL_TAG)
       << "the good block is still applied";
-  EXPECT_EQ(read_transfer_file("D:\\kx_conf\\temp\\missing.tra", 1), 0);
+  EXPECT_EQ(read_transfer_file("D:\\kx_conf\\temp\\missing.tra"), 0);
+}
+
+// A record the system refuses, that holds no number where one belongs, or
+// whose key its block does not know, leaves its block not applied whole: the
+// reader answers 0 (so the caller keeps no part and deletes nothing), tells
+// the record with its line in the listing window and names the first line.
+TEST(TransferFile, ARecordThatDoesNotTakeIsToldWithItsLine) {
+  kxtest::TempDir dir;
+  std::string conf = dir.file("conf");
+  fs::copy(kxtest::source_dir() + "/conf", conf, fs::copy_options::recursive);
+  const std::string layers = "object_bengin:{\nobject_type:7\nwork_layer:1\n}\n";
+  struct Row {
+    const char* what;
+    const char* record;   // the fourth line of a point block
+    const char* reason;
+  } rows[] = {
+      {"a colour the system refuses", "object_color:999", "系统不接受"},
+      {"layer 0", "object_layer:0", "系统不接受"},
+      {"layer 300", "object_layer:300", "系统不接受"},
+      {"blank status 5", "object_blank:5", "系统不接受"},
+      {"line width 99", "object_line_width:99", "系统不接受"},
+      {"a colour that is no number", "object_color:red", "不是整数"},
+      {"a NaN real attribute", "real_attr:LEN~nan", "有限"},
+      {"an overflowing real attribute", "real_attr:LEN~1e999", "有限"},
+      {"an integer attribute beyond int", "integer_attr:COUNT~99999999999", "不是整数"},
+      {"an empty attribute title", "string_attr:~text", "没有设上"},
+      {"an attribute without its value", "integer_attr:COUNT", "~值"},
+      {"a misspelt key", "objet_color:3", "没有这个记录"},
+      {"a line without a key", "just some words", "没有这个记录"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    kxtest::fresh_session("target.prt", conf);
+    kxtest::write_file(conf + "/temp/rec.tra", std::string("object_bengin:{\nobject_type:5\npoint_data:1~2~3\n") +
+                                                   r.record + "\n}\n" + layers);
+    EXPECT_EQ(read_transfer_file("D:\\kx_conf\\temp\\rec.tra"), 0);
+    std::string listing = kx::session().transcript.text_of("listing");
+    EXPECT_NE(listing.find(std::string("第 4 行 “") + r.record + "” 没有导入"), std::string::npos) << listing;
+    EXPECT_NE(listing.find(r.reason), std::string::npos) << listing;
+    std::string boxes = kx::session().transcript.text_of("message");
+    EXPECT_NE(boxes.find("有 1 个数据块没有完整导入 (第一处在第 4 行)"), std::string::npos) << boxes;
+    EXPECT_TRUE(fs::exists(conf + "/temp/rec.tra"));
+  }
+  // geometry the system refuses, or a coordinate that is no finite number
+  struct Geometry {
+    const char* block;
+    const char* reason;
+  } geometry[] = {
+      {"object_type:3\nline_data:1~2~3~1~2~3", "系统不接受这条直线"},
+      {"object_type:5\npoint_data:1~nan~3", "有限"},
+      {"object_type:3\nline_data:0~0~0~1e400~0~0", "有限"},
+  };
+  for (const Geometry& g : geometry) {
+    SCOPED_TRACE(g.block);
+    tag_t target = kxtest::fresh_session("target.prt", conf);
+    kxtest::write_file(conf + "/temp/geo.tra", std::string("object_bengin:{\n") + g.block + "\n}\n" + layers);
+    EXPECT_EQ(read_transfer_file("D:\\kx_conf\\temp\\geo.tra"), 0);
+    EXPECT_NE(kx::session().transcript.text_of("listing").find(g.reason), std::string::npos);
+    EXPECT_EQ(UF_OBJ_cycle_objs_in_part(target, UF_point_type, NULL_TAG), NULL_TAG);
+  }
+}
+
+// A body file that cannot be written (a full disk), or a body whose kind
+// cannot be read, refuses the whole file: no .tra, no body file of it left,
+// and the next run does not find a name taken by a half-written file.
+TEST(TransferFile, AFailedBodyWriteOrReadRefusesTheFile) {
+  struct Row {
+    const char* call;
+    int nth;
+  } rows[] = {{"UF_PS_export_linked_data", 2}, {"UF_MODL_ask_body_type", 2}, {"UF_PS_export_data", 1},
+              {"UF_ATTR_cycle", 3}, {"UF_OBJ_ask_display_properties", 4}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.call);
+    kxtest::TempDir dir;
+    std::string conf = dir.file("conf");
+    fs::copy(kxtest::source_dir() + "/conf", conf, fs::copy_options::recursive);
+    kxtest::fresh_session("source.prt", conf);
+    tag_t e1 = kxfix::block(0, 0, 0, 10, 20, 30);
+    tag_t e2 = kxfix::block(50, 0, 0, 20, 20, 20);
+    UF_OBJ_set_name(e1, "E1");
+    UF_OBJ_set_name(e2, "E2");
+    tag_t sheet = NULL_TAG;
+    ASSERT_EQ(UF_MODL_extract_face(kxfix::face_facing(e2, 0, 0, 1), 0, &sheet), 0);
+    ASSERT_EQ(kx_fail_call(r.call, r.nth, 1207), 0);
+    transfer_options all = {1, 1, 0, 0, 0};
+    EXPECT_EQ(write_transfer_file("D:\\kx_conf\\temp\\full.tra", &all), 0);
+    EXPECT_GE(kx_fault_calls_seen(r.call), r.nth) << "the failure was met";
+    EXPECT_NE(kx::session().transcript.text_of("message").find("无法导出"), std::string::npos);
+    EXPECT_FALSE(fs::exists(conf + "/temp/full.tra"));
+    EXPECT_FALSE(fs::exists(conf + "/temp/full.tra.kxnew"));
+    for (int n = 1; n <= 3; ++n) EXPECT_FALSE(fs::exists(conf + "/temp/full__" + std::to_string(n) + ".kxt")) << n;
+  }
 }
 
 // A body with many attributes: every one comes back, or the writer refuses
@@ -193,7 +288,7 @@ TEST(TransferFile, ABodysAttributesComeBackWholeOrTheWriterRefuses) {
       continue;
     }
     tag_t target = kxtest::fresh_session("target.prt", conf);
-    ASSERT_EQ(read_transfer_file(tra.c_str(), 0), 1);
+    ASSERT_EQ(read_transfer_file(tra.c_str()), 1);
     tag_t body = UF_OBJ_cycle_objs_in_part(target, UF_solid_type, NULL_TAG);
     ASSERT_NE(body, NULL_TAG);
     int count = 0;
@@ -253,7 +348,7 @@ TEST(TransferFile, DamagedFilesAreRefusedWholeAndKept) {
     SCOPED_TRACE(r.what);
     tag_t target = kxtest::fresh_session("target.prt", conf);
     kxtest::write_file(conf + "/temp/bad.tra", r.text);
-    EXPECT_EQ(read_transfer_file("D:\\kx_conf\\temp\\bad.tra", 1), 0);
+    EXPECT_EQ(read_transfer_file("D:\\kx_conf\\temp\\bad.tra"), 0);
     std::string boxes = kx::session().transcript.text_of("message");
     EXPECT_NE(boxes.find("不是完整的转换文件"), std::string::npos) << boxes;
     EXPECT_NE(boxes.find(r.reason), std::string::npos) << boxes;
@@ -268,7 +363,8 @@ TEST(TransferFile, DamagedFilesAreRefusedWholeAndKept) {
   for (char c : good) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   tag_t target = kxtest::fresh_session("target.prt", conf);
   kxtest::write_file(conf + "/temp/good.tra", crlf);
-  EXPECT_EQ(read_transfer_file("D:\\kx_conf\\temp\\good.tra", 1), 1);
+  EXPECT_EQ(read_transfer_file("D:\\kx_conf\\temp\\good.tra"), 1);
+  EXPECT_EQ(remove_transfer_files("D:\\kx_conf\\temp\\good.tra"), 1);
   EXPECT_NE(UF_OBJ_cycle_objs_in_part(target, UF_solid_type, NULL_TAG), NULL_TAG);
   EXPECT_FALSE(fs::exists(conf + "/temp/good.tra"));
   EXPECT_FALSE(fs::exists(conf + "/temp/good__1.kxt"));

@@ -1,22 +1,28 @@
 // Damaged STEP, IGES and transmit files handed to the host's readers: a few
 // hundred mutants of real and written models (fixed seed), each read or
 // refused with a code, none crashing the process or holding it past the
-// readers' time limit. And the seeds themselves read whole, with no note of
-// dropped entities.
+// readers' time limit. A mutant that is read gives sound bodies (solids with
+// volume, boxes within the model's size) and as many solids and faces as its
+// own text holds, counted here from the text, or a note of what was lost.
+// And the seeds themselves read whole, with no note of dropped entities.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <regex>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "core/session.hpp"
 #include "dex/read_limits.hpp"
 #include "geom_fixtures.hpp"
 #include "kx_dex.h"
 #include "kxtest.hpp"
 #include "uf.h"
+#include "uf_assem.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_part.h"
@@ -93,6 +99,64 @@ std::string mutate(const std::string& seed, std::mt19937& rng) {
   return s;
 }
 
+// Solids and faces: as a file's text holds them, or as a read gave them.
+struct Counts {
+  int solids = 0, faces = 0;
+};
+
+// A STEP text's solid and face instances ("#n = MANIFOLD_SOLID_BREP(",
+// "#n = ADVANCED_FACE(").
+Counts step_text_counts(const std::string& text) {
+  static const std::regex solid(R"(#\d+\s*=\s*MANIFOLD_SOLID_BREP\s*\()"), face(R"(#\d+\s*=\s*ADVANCED_FACE\s*\()");
+  Counts c;
+  c.solids = static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), solid), std::sregex_iterator()));
+  c.faces = static_cast<int>(std::distance(std::sregex_iterator(text.begin(), text.end(), face), std::sregex_iterator()));
+  return c;
+}
+
+// An IGES text's directory entries (two 80-column records marked D in
+// column 73; the entity type in columns 1 to 8, the status in 65 to 72):
+// solids are type 186, faces type 510, or, without those, the trimmed and
+// bounded surfaces (144, 143) that no other entity is built of (subordinate
+// switch 00 or 02).
+Counts iges_text_counts(const std::string& text) {
+  Counts c;
+  int faces510 = 0, trimmed = 0;
+  bool second = false;
+  for (size_t at = 0; at < text.size();) {
+    size_t eol = text.find('\n', at);
+    std::string line = text.substr(at, eol == std::string::npos ? std::string::npos : eol - at);
+    at = eol == std::string::npos ? text.size() : eol + 1;
+    if (line.size() < 73 || line[72] != 'D') continue;
+    if (second) {
+      second = false;
+      continue;
+    }
+    second = true;
+    int type = std::atoi(line.substr(0, 8).c_str());
+    if (type == 186) ++c.solids;
+    if (type == 510) ++faces510;
+    bool own = line[66] == '0' && (line[67] == '0' || line[67] == '2');   // not physically dependent
+    if ((type == 144 || type == 143) && own) ++trimmed;
+  }
+  c.faces = faces510 > 0 ? faces510 : trimmed;
+  return c;
+}
+
+// What a read left in the part, measured through the host's calls.
+struct Read {
+  Counts counts;
+  bool sound = true;
+};
+
+Read measure_bodies(tag_t part) {
+  kxfix::BodyFigures f = kxfix::measure_bodies(part);
+  Read r;
+  r.counts = Counts{f.solids, f.faces};
+  r.sound = f.solids_sound && f.within_model;
+  return r;
+}
+
 struct Seed {
   const char* name;
   std::string bytes;
@@ -101,22 +165,34 @@ struct Seed {
 };
 
 // Reads the file as its kind is read in a session: STEP and IGES opened as
-// parts, transmit files imported into the work part. The call's code.
-int read_as_session_does(const std::string& path, const char* extension) {
+// parts, transmit files imported into the work part. The call's code, and
+// what the read gave in *read (when given and the read succeeded).
+int read_as_session_does(const std::string& path, const char* extension, Read* read = nullptr) {
   if (std::string(extension) == ".kxt") {
     kxtest::fresh_session();
     uf_list_p_t bodies = nullptr;
     UF_MODL_create_list(&bodies);
     int rc = UF_PS_import_data(path.c_str(), bodies);
     UF_MODL_delete_list(&bodies);
+    if (rc == 0 && read) *read = measure_bodies(UF_ASSEM_ask_work_part());
     return rc;
   }
   tag_t part = NULL_TAG;
   UF_PART_load_status_t status;
   int rc = UF_PART_open(path.c_str(), &part, &status);
   UF_PART_free_load_status(&status);
+  if (rc == 0 && read) *read = measure_bodies(part);
   if (part != NULL_TAG) UF_PART_close(part, 0, 1);
   return rc;
+}
+
+// What the file's own text holds; a transmit file (body text of the
+// kernel's own) is judged against its seed.
+Counts text_counts(const std::string& bytes, const char* extension, const Counts& seed) {
+  std::string ext = extension;
+  if (ext == ".stp") return step_text_counts(bytes);
+  if (ext == ".igs") return iges_text_counts(bytes);
+  return seed;
 }
 
 class ReaderFuzz : public ::testing::Test {
@@ -156,15 +232,31 @@ TEST_F(ReaderFuzz, MutantsAreReadOrRefusedWithinTheLimit) {
   std::mt19937 rng(20261218);
   int refused = 0, read = 0;
   for (const Seed& seed : seeds_) {
+    std::string seed_path = dir_.file(std::string("seed-whole") + seed.extension);
+    kxtest::write_file(seed_path, seed.bytes);
+    kxtest::fresh_session();
+    Read whole;
+    ASSERT_EQ(read_as_session_does(seed_path, seed.extension, &whole), 0) << seed.name;
     for (int i = 0; i < seed.mutants; ++i) {
       std::string bytes = mutate(seed.bytes, rng);
       std::string path = dir_.file(std::string("mutant") + seed.extension);
       kxtest::write_file(path, bytes);
       kxtest::fresh_session();
       Clock::time_point start = Clock::now();
-      int rc = read_as_session_does(path, seed.extension);
+      Read got;
+      int rc = read_as_session_does(path, seed.extension, &got);
       double seconds = std::chrono::duration<double>(Clock::now() - start).count();
       (rc == 0 ? read : refused) += 1;
+      if (rc == 0) {
+        Counts holds = text_counts(bytes, seed.extension, whole.counts);
+        if (!got.sound) kxtest::write_file(kxtest::build_dir() + "/reader-fuzz-unsound-" + std::to_string(i) + seed.extension, bytes);
+        bool noted = !kx::session().transcript.text_of("listing").empty();
+        EXPECT_TRUE(got.sound) << seed.name << " mutant " << i << ": a solid without volume or a body beyond the model; kept as "
+                               << kxtest::build_dir() << "/reader-fuzz-unsound-" << i << seed.extension;
+        EXPECT_TRUE(noted || (got.counts.solids == holds.solids && got.counts.faces == holds.faces))
+            << seed.name << " mutant " << i << " read without a note as " << got.counts.solids << " solids and "
+            << got.counts.faces << " faces; its text holds " << holds.solids << " and " << holds.faces;
+      }
       if (seconds > kModelSeconds + kSlackSeconds) {
         std::string kept = kxtest::build_dir() + "/reader-fuzz-slow-" + std::to_string(i) + seed.extension;
         kxtest::write_file(kept, bytes);

@@ -42,24 +42,11 @@ struct Outcome {
 };
 
 Outcome measure_display_part() {
+  kxfix::BodyFigures m = kxfix::measure_bodies(UF_PART_ask_display_part());
   Outcome o;
-  tag_t part = UF_PART_ask_display_part();
-  for (tag_t b = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); b != NULL_TAG;
-       b = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, b)) {
-    int type = 0, subtype = 0, body_type = 0;
-    UF_OBJ_ask_type_and_subtype(b, &type, &subtype);
-    if (subtype != UF_solid_body_subtype || UF_MODL_ask_body_type(b, &body_type) != 0) continue;
-    o.figures.faces += static_cast<int>(kxfix::faces_of(b).size());
-    double box[6];
-    if (UF_MODL_ask_bounding_box(b, box) != 0) o.within_model = false;
-    for (double v : box)
-      if (!std::isfinite(v) || std::fabs(v) > 500000.0) o.within_model = false;
-    if (body_type != UF_MODL_SOLID_BODY) continue;
-    ++o.figures.solids;
-    double v = kxfix::volume_of(b);
-    o.figures.volume += v;
-    if (!(v > 0)) o.solids_sound = false;
-  }
+  o.figures = Figures{m.solids, m.faces, m.volume};
+  o.solids_sound = m.solids_sound;
+  o.within_model = m.within_model;
   return o;
 }
 

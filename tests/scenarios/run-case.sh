@@ -370,7 +370,7 @@ reference_dumps() {
 
 run_sweep() {
   local shard=${sweep%/*} shards=${sweep#*/} skips=() quiet=() unreported=() partial=() limits=() max=200
-  local unreviewed=0
+  local unreviewed=0 files_unreviewed=0
   local listed=" "
   while read -r key value reason; do
     case "$key" in
@@ -382,6 +382,8 @@ run_sweep() {
                partial+=("$value") ;;
       unreviewed) [ -n "$value" ] || fail "sweep: unreviewed wants its reason"
                   unreviewed=1 ;;
+      unreviewed-files) [ -n "$value" ] || fail "sweep: unreviewed-files wants its reason"
+                        files_unreviewed=1 ;;
       shards) ;;
       *) fail "sweep: unknown line $key" ;;
     esac
@@ -405,7 +407,7 @@ run_sweep() {
   # cost more than the runs themselves).
   local t=${TMPDIR:-/tmp}
   LC_ALL=C awk -v runs="$tmp/runs" -v refs="$tmp/refs" -v quiet=" ${quiet[*]} " \
-      -v unreported=" ${unreported[*]} " -v partial=" ${partial[*]} " -v unreviewed="$unreviewed" \
+      -v unreported=" ${unreported[*]} " -v partial=" ${partial[*]} " -v unreviewed="$unreviewed" -v files_unreviewed="$files_unreviewed" \
       -v shard="$shard" -v shards="$shards" -v max="$max" \
       -v tmp="$tmp" -v origin="$origin" -v build="$build" -v src="$src" -v work="${t%/}/kxrun-" '
     # The lines of a run that may report a failure: messages, the listing
@@ -458,6 +460,51 @@ run_sweep() {
       return out line
     }
     function new_dump() { delete seen_tags; tag_count = 0 }
+    # Whether a failing run says it did the clean run`s work: it ends with
+    # the recording run`s last message box, and every message box it showed
+    # after the failure is one the recording run showed too (a run that told
+    # the failure in a box of its own, then did a later step whole, does not).
+    function says_done(prefix,    line, last, after, told) {
+      last = ""; after = 0; told = 0
+      while ((getline line < (prefix ".out")) > 0) {
+        if (line ~ /^\[fault\]/) after = 1
+        if (line !~ /^\[message\]/) continue
+        last = line
+        if (after && !(line in record)) told = 1
+      }
+      close(prefix ".out")
+      return record_done != "" && last == record_done && !told
+    }
+    function last_message(prefix,    line, last) {
+      last = ""
+      while ((getline line < (prefix ".out")) > 0) if (line ~ /^\[message\]/) last = line
+      close(prefix ".out"); return last
+    }
+    # The files a run left other than at the start (kxrun`s PATH DIGEST
+    # lines, "-" for a file gone) into the map.
+    function load_tree(file, tree,    line, sp) {
+      while ((getline line < file) > 0) {
+        sp = index(line, " ")
+        if (sp > 0) tree[substr(line, 1, sp - 1)] = substr(line, sp + 1)
+      }
+      close(file)
+    }
+    # The first file the run left neither as it was nor as the recording run
+    # left it ("" when none): a file written in part, or lost, after the failure.
+    # Dialog-state records (conf/temp/NAME.dat) aside: each is written whole
+    # when its dialog closes, with the values the dialog then shows.
+    function file_between(tree,    p) {
+      for (p in tree) if (p !~ /^conf\/temp\/[^\/]*\.dat$/ && (!(p in record_tree) || tree[p] != record_tree[p])) return p
+      return ""
+    }
+    # The first file the run left other than the recording run did ("" when
+    # none), also one the recording run wrote and this run did not.
+    function file_unlike_record(tree,    p) {
+      p = file_between(tree)
+      if (p != "") return p
+      for (p in record_tree) if (p !~ /^conf\/temp\/[^\/]*\.dat$/ && !(p in tree)) return p
+      return ""
+    }
     function load(file, lines,    line, n) {
       n = 0; new_dump()
       while ((getline line < file) > 0) lines[++n] = normal(line)
@@ -485,6 +532,8 @@ run_sweep() {
     }
     BEGIN {
       reports(runs "/record", record)
+      record_done = last_message(runs "/record")
+      load_tree(runs "/record.tree", record_tree)
       n_original = load(refs "/original", original)
       n_expected = load(refs "/expected", expected)
       # Each function counted, with its place: shard K fails the K-th, (K+N)-th ...
@@ -508,6 +557,17 @@ run_sweep() {
         # result: anything between is electrode data written after a failure.
         saved_between = rc == 0 && exists(run ".dump") && !same_part(run ".dump", original, n_original) &&
                         !(n_expected > 0 && same_part(run ".dump", expected, n_expected))
+        # Files are judged as the part is: each one the run wrote is as the
+        # recording run left it; one in between is a partial result too.
+        delete tree; load_tree(run ".tree", tree)
+        between_file = rc == 0 ? file_between(tree) : ""
+        # A run that ends as the recording run ended (its last message) says
+        # it did the clean run`s work: its part and its files must be the
+        # clean run`s, a partial line aside.
+        said_done = says_done(run)
+        done_part = n_expected > 0 ? same_part(run ".dump", expected, n_expected) : same_part(run ".dump", original, n_original)
+        unlike_file = said_done ? file_unlike_record(tree) : ""
+        done_unlike = said_done && rc == 0 && (!exists(run ".dump") || !done_part || unlike_file != "")
         why = ""
         if (rc + 0 >= 128) why = "kxrun ended by signal " (rc - 128)
         else if (has(run ".err", "Sanitizer|runtime error:")) why = "sanitizer report"
@@ -518,15 +578,21 @@ run_sweep() {
         else if (saved_between && !may_be_partial && !unreviewed)
           why = "it saved a part that is neither the one it started from nor the expected result; " \
                 (n_expected > 0 ? "first difference from the expected one at " first_difference(run ".dump", expected, n_expected) : "")
+        else if (between_file != "" && !may_be_partial && !unreviewed && !files_unreviewed)
+          why = "it left " between_file " neither as it was nor as the clean run leaves it"
+        else if (done_unlike && !may_be_partial && !files_unreviewed)
+          why = "it ended as the clean run did (" record_done ") but " \
+                (unlike_file != "" ? "left " unlike_file " other than the clean run does" : "saved another part than the clean run")
         else if (known && reported) why = "the sweep file says it goes unreported, but the run reports it: remove the unreported line"
-        else if (may_be_partial && !saved_between) why = "the sweep file says it saves a partial result, but the run saves none: remove the partial line"
+        else if (may_be_partial && !saved_between && between_file == "" && !done_unlike)
+          why = "the sweep file says it saves a partial result, but the run saves none: remove the partial line"
         if (why != "") {
           print "---- " call " failing: " why; show(run); failures++
         } else if (known) {
           print "KNOWN " call " failing goes unreported (exit " rc ")"
         } else if (may_be_partial) {
           print "PARTIAL " call " failing saves a partial result (exit " rc ")"
-        } else if (saved_between) {
+        } else if (saved_between || between_file != "" || done_unlike) {
           print "UNREVIEWED " call " failing saves a partial result (exit " rc ")"; unreviewed_seen = 1
         } else {
           print "ok   " call " failing (exit " rc ")"

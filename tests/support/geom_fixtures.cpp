@@ -189,6 +189,27 @@ double volume_of(tag_t body) {
   return props[1] * 1000.0;   // cm3 to mm3
 }
 
+BodyFigures measure_bodies(tag_t part) {
+  BodyFigures f;
+  for (tag_t b = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); b != NULL_TAG;
+       b = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, b)) {
+    int type = 0, subtype = 0, body_type = 0;
+    UF_OBJ_ask_type_and_subtype(b, &type, &subtype);
+    if (subtype != UF_solid_body_subtype || UF_MODL_ask_body_type(b, &body_type) != 0) continue;
+    f.faces += static_cast<int>(faces_of(b).size());
+    double box[6];
+    if (UF_MODL_ask_bounding_box(b, box) != 0) f.within_model = false;
+    for (double v : box)
+      if (!std::isfinite(v) || std::fabs(v) > 500000.0) f.within_model = false;
+    if (body_type != UF_MODL_SOLID_BODY) continue;
+    ++f.solids;
+    double v = volume_of(b);
+    f.volume += v;
+    if (!(v > 0)) f.solids_sound = false;
+  }
+  return f;
+}
+
 int feature_count(tag_t body) {
   uf_list_p_t features = nullptr;
   if (UF_MODL_ask_body_feats(body, &features) != 0) return -1;

@@ -73,6 +73,16 @@ tag_t face_facing(tag_t body, double dx, double dy, double dz);
 std::vector<tag_t> faces_of(tag_t body);
 std::vector<tag_t> edges_of(tag_t body);
 double volume_of(tag_t body);
+// The bodies of a part as a read left them, measured through the host's
+// calls: solids and faces of every body (sheets too), the solids' volume,
+// and whether every solid has volume and every box lies finite within
+// +-500000 mm (the model's size).
+struct BodyFigures {
+  int solids = 0, faces = 0;
+  double volume = 0;
+  bool solids_sound = true, within_model = true;
+};
+BodyFigures measure_bodies(tag_t part);
 // The features of the body's history (0 once its parameters are removed); -1 unread.
 int feature_count(tag_t body);
 // Turns the body in place by degrees about the axis through the origin.

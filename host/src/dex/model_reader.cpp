@@ -3,11 +3,7 @@
 // checked as a whole text of its kind, then read and translated in a child
 // process under a time limit; its translation comes back as body text
 // through the geometry module's guard. A file that fails is refused whole.
-#include <BRepCheck_Analyzer.hxx>
-#include <BRepCheck_Shell.hxx>
-#include <BRepGProp.hxx>
 #include <BRepTools.hxx>
-#include <GProp_GProps.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESControl_Reader.hxx>
 #include <IGESData_IGESEntity.hxx>
@@ -130,30 +126,12 @@ void count_file_entities(IGESControl_Reader& reader, ModelRead& out) {
   out.file_faces = faces > 0 ? faces : surfaces;
 }
 
-// What makes a translated solid no solid: a fault the kernel's checker
-// finds, an open shell, a volume not above zero (an empty or inside-out
-// solid). Empty when it is a solid.
-std::string solid_fault(const TopoDS_Shape& solid) {
-  if (!BRepCheck_Analyzer(solid).IsValid()) return "a solid of the translation is faulty";
-  for (TopExp_Explorer ex(solid, TopAbs_SHELL); ex.More(); ex.Next())
-    if (BRepCheck_Shell(TopoDS::Shell(ex.Current())).Closed() != BRepCheck_NoError)
-      return "a solid of the translation is not closed";
-  GProp_GProps props;
-  BRepGProp::VolumeProperties(solid, props);
-  if (!std::isfinite(props.Mass()) || props.Mass() <= 0) return "a solid of the translation has no volume";
-  return "";
-}
-
-// What makes a translation no model to keep: a faulty solid, or a shape
-// reaching beyond the model's size (an unbounded plane). Empty when none.
+// What makes a translation no model to keep (a faulty solid, a shape
+// reaching beyond the model's size, such as an unbounded plane), as the
+// reason given; empty when none.
 std::string translation_fault(const TopoDS_Shape& shape) {
-  if (shape.IsNull()) return "";
-  for (TopExp_Explorer ex(shape, TopAbs_SOLID); ex.More(); ex.Next()) {
-    std::string fault = solid_fault(ex.Current());
-    if (!fault.empty()) return fault;
-  }
-  if (!shape_within_model_size(shape)) return "the translation reaches beyond the model's size";
-  return "";
+  std::string fault = shape_fault(shape);
+  return fault.empty() ? fault : "the translation holds " + fault;
 }
 
 // Translates the file's roots into one shape and names its solids, in the

@@ -1,6 +1,8 @@
 #include "geom.hpp"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepCheck_Shell.hxx>
 #include <BRepGProp.hxx>
 #include <BRepGProp_Domain.hxx>
 #include <BRepGProp_Face.hxx>
@@ -61,6 +63,21 @@ bool shape_within_model_size(const TopoDS_Shape& s) {
   } catch (const Standard_Failure&) {
     return false;
   }
+}
+
+std::string shape_fault(const TopoDS_Shape& s) {
+  if (s.IsNull()) return "";
+  for (TopExp_Explorer ex(s, TopAbs_SOLID); ex.More(); ex.Next()) {
+    const TopoDS_Shape& solid = ex.Current();
+    if (!BRepCheck_Analyzer(solid).IsValid()) return "a faulty solid";
+    for (TopExp_Explorer sh(solid, TopAbs_SHELL); sh.More(); sh.Next())
+      if (BRepCheck_Shell(TopoDS::Shell(sh.Current())).Closed() != BRepCheck_NoError) return "a solid that is not closed";
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(solid, props);
+    if (!std::isfinite(props.Mass()) || props.Mass() <= 0) return "a solid without volume";
+  }
+  if (!shape_within_model_size(s)) return "a shape beyond the model's size";
+  return "";
 }
 
 namespace {

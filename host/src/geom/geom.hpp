@@ -171,6 +171,12 @@ KX_INTERNAL TopoDS_Shape shape_of(tag_t t, const TopoDS_Shape* around = nullptr)
 // edge's range) lies within the model's size; an unbounded one does not.
 KX_INTERNAL bool shape_within_model_size(const TopoDS_Shape& s);
 
+// What makes a shape read from a file no model to keep: a solid the
+// kernel's checker finds faulty, with an open shell or a volume not above
+// zero (an empty or inside-out solid), or a shape beyond the model's size.
+// Empty when there is none.
+KX_INTERNAL std::string shape_fault(const TopoDS_Shape& s);
+
 // ---- making and changing bodies
 
 // Adds a body with fresh face and edge objects on the work layer.
