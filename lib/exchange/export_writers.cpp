@@ -123,7 +123,7 @@ int MY_write_stl_file(const tag_t *objects, int count, const char *path, tag_t c
     ++solids;
   }
   ok = UF_CALL(UF_STD_close_stl_file(file)) == 0 && ok && solids > 0;
-  if (ok) ok = kx_rename(temp, path) == 0;
+  if (ok) ok = kx_move_file(temp, path, 1) != 0;   // the whole new file replaces the old
   if (!ok) kx_remove(temp);
   return ok;
 }

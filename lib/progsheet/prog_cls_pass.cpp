@@ -5,6 +5,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <string>
+
 #include "call_report.h"
 #include "kx_win.h"
 #include "my_func.h"
@@ -85,9 +87,7 @@ int post_cls_read_depth_and_tim(prog_sheet_run *run, prog_info_record *r) {
     }
   if (!first) return 1;
   if (posts > 1) {
-    char sub[600];
-    snprintf(sub, sizeof sub, "%s%s", folder, first->name);
-    kx_mkdir(sub);
+    kx_mkdir((std::string(folder) + first->name).c_str());   // whole, however long the folder
   }
   double release = 0;
   MY_ask_nx_release_real(&release);

@@ -6,6 +6,8 @@
 #include <string.h>
 #include <strings.h>
 
+#include <string>
+
 #include "call_report.h"
 #include "exchange.h"
 #include "kx_win.h"
@@ -108,9 +110,7 @@ int collect_targets(const tag_t *groups, int count, bool sub, tag_t *out, int ma
 }
 
 bool ask_overwrite(const char *path) {
-  char line[NC_PATH_BUFSIZE + 300];
-  snprintf(line, sizeof line, "%s  %s", path, text(8));
-  return prog_ask_yes_no("", line) != 0;
+  return prog_ask_yes_no("", (std::string(path) + "  " + text(8)).c_str()) != 0;
 }
 
 bool file_there(const char *path) {

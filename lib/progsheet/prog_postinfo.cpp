@@ -127,7 +127,7 @@ int write_postinfo_file(const prog_sheet_run *run, const prog_group_list *list, 
     }
   int failed = ferror(f);
   failed = fclose(f) != 0 || failed;
-  if (failed || kx_rename(partial, path) != 0) {
+  if (failed || !kx_move_file(partial, path, 1)) {   // the whole new file replaces the old
     kx_remove(partial);
     char text[700];
     snprintf(text, sizeof text, "写 %s 信息文件失败!", path);
