@@ -77,7 +77,7 @@ void MY_open_layout_L1(void) {
   // (notes, views) onto its sheet.
 #ifdef FRAME_HAS_DRAWINGS
   int draw_state = 0;
-  if (UF_DRAW_ask_display_state(&draw_state) == 0 && draw_state == UF_DRAW_DRAWING_DISPLAY)
+  if (UF_CALL(UF_DRAW_ask_display_state(&draw_state)) == 0 && draw_state == UF_DRAW_DRAWING_DISPLAY)
     UF_CALL(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY));
 #endif
   char layout[UF_OBJ_NAME_BUFSIZE] = "", view[UF_OBJ_NAME_BUFSIZE] = "";
