@@ -72,6 +72,14 @@ bool any_object_named(const char *name) {
 }  // namespace
 
 void MY_open_layout_L1(void) {
+  // A modelling layout is current only while the model is shown: a drawing
+  // left displayed by a sheet command would take what the caller makes next
+  // (notes, views) onto its sheet.
+#ifdef FRAME_HAS_DRAWINGS
+  int draw_state = 0;
+  if (UF_CALL(UF_DRAW_ask_display_state(&draw_state)) == 0 && draw_state == UF_DRAW_DRAWING_DISPLAY)
+    UF_CALL(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY));
+#endif
   char layout[UF_OBJ_NAME_BUFSIZE] = "", view[UF_OBJ_NAME_BUFSIZE] = "";
   if (UF_CALL(uc6466(layout, view)) == 0 && strcasecmp(layout, "L1") == 0) return;
   UF_CALL(uc6468( "L1", 2, 1.0 ));

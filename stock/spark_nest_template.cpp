@@ -153,6 +153,7 @@ typedef struct template_run {
   int plate_count;
   int site_points;                    /* require_sb_pw_create_site_point: (-1 not read, -2 missing) */
   std::vector<tag_t> export_list;
+  int plates_kept;                    /* plates whose export did not happen */
   char export_prefix[MAX_FSPEC_SIZE + 1];
   long export_number;
   int export_named;
@@ -467,20 +468,30 @@ static int exprot_sb_ta(template_run *run) {
    the export succeeded. */
 static void export_plate(template_run *run) {
   if (!s_state.require_export_part || run->export_list.empty()) return;
-  if (exprot_sb_ta(run)) UF_CALL(UF_OBJ_delete_array_of_objects((int)run->export_list.size(), run->export_list.data(), NULL));
+  if (exprot_sb_ta(run))
+    UF_CALL(UF_OBJ_delete_array_of_objects((int)run->export_list.size(), run->export_list.data(), NULL));
+  else
+    ++run->plates_kept;
   run->export_list.clear();
 }
 
 /* ---- plates ---- */
 
-/* The solids and points of the work part, to tell what an import added. */
+/* The bodies and points of the work part, to tell what an import added.
+   Faces and edges share the solid type but go with their body: a part is
+   exported from whole objects only. */
 static void part_objects(std::vector<tag_t> &out) {
   tag_t part = UF_ASSEM_ask_work_part();
   const int kTypes[2] = {UF_solid_type, UF_point_type};
   for (int type : kTypes)
     for (tag_t o = UF_OBJ_cycle_objs_in_part(part, type, NULL_TAG); o != NULL_TAG;
-         o = UF_OBJ_cycle_objs_in_part(part, type, o))
+         o = UF_OBJ_cycle_objs_in_part(part, type, o)) {
+      int t = 0, subtype = 0;
+      if (type == UF_solid_type && (UF_CALL(UF_OBJ_ask_type_and_subtype(o, &t, &subtype)) != 0 ||
+                                    subtype != UF_solid_body_subtype))
+        continue;
       out.push_back(o);
+    }
 }
 
 static void import_plate(template_run *run) {
@@ -675,6 +686,17 @@ static int lay_item(template_run *run, const layout_item &item, int *new_plate, 
   return 1;
 }
 
+/* The closing word: done, or how many plates were not written. */
+static void tell_end(const template_run *run) {
+  if (run->plates_kept == 0) {
+    MY_show_message(s_texts[TEXT_DONE]);
+    return;
+  }
+  char text[200];
+  snprintf(text, sizeof text, "有 %d 块模板没有输出成部件, 它们的对象留在工作部件中.", run->plates_kept);
+  MY_show_message(text);
+}
+
 static void lay_out(template_run *run, const tag_t *picked, int picked_count) {
   clamp_entry *clamps = NULL, *blocks = NULL;
   tag_t *electrodes = NULL;
@@ -705,7 +727,7 @@ static void lay_out(template_run *run, const tag_t *picked, int picked_count) {
         if (!(ok = lay_item(run, item, &new_plate, &plate_height, &note_settings))) break;
       if (ok) {
         export_plate(run);
-        MY_show_message(s_texts[TEXT_DONE]);
+        tell_end(run);
       }
     }
   }

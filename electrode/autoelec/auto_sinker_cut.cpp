@@ -346,7 +346,19 @@ static void refuse_cut(const char *what) {
   char text[ASW_TEXT_BUFSIZE];
   if (!asw_text("with_face_trim_bo_07:", text)) return;
   char message[ASW_TEXT_BUFSIZE + 400];
-  snprintf(message, sizeof message, "%s %s 毛坯没有改变。", text, what);
+  snprintf(message, sizeof message, "%s %s 也可按 \"减去镶件\" 从毛坯中减去镶件。毛坯没有改变。", text, what);
+  uc1601(message, 1);
+}
+
+/* The refusal after the sheet could not be grown across its open edges. */
+static void refuse_ungrown(double extend) {
+  char text[ASW_TEXT_BUFSIZE];
+  if (!asw_text("with_face_trim_bo_06:", text)) return;
+  char message[ASW_TEXT_BUFSIZE + 400];
+  snprintf(message, sizeof message,
+           "%s 片体不能越过它的开放边延伸 %g: 请改变延伸值或改选面后再按应用, 也可按 \"减去镶件\" 从毛坯中减去镶件。"
+           "毛坯没有改变。",
+           text, extend);
   uc1601(message, 1);
 }
 
@@ -487,7 +499,7 @@ int with_face_trim_bo(asw_run *run, int dialog_id) {
       free(open);
       if (!grown) {
         drop_sheet(sewn);
-        asw_message("with_face_trim_bo_06:");
+        refuse_ungrown(extend);
         goto done;
       }
     }

@@ -281,6 +281,9 @@ static int create_note_text(void) {
     int plain = solids || ratio <= 0 || spacing <= 0;
     mpr[UF_DRF_MPR_GENERAL_TEXT_ASPECT] = plain ? 1.0 : ratio;
     mpr[UF_DRF_MPR_GENERAL_TEXT_SPACING] = plain ? 0.01 : spacing;
+    /* The solid letters stand centred on the site: the note, which the
+       text operation engraves, is centred on it too. */
+    if (solids) mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 5;
     UF_CALL(UF_DRF_set_preferences(mpi, mpr, rad, dia));
   }
   /* The turn and the note frame's reading direction become the lettering

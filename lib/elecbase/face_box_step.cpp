@@ -360,6 +360,18 @@ static int insert_bodies(tag_t **bodies, int *count) {
   return 1;
 }
 
+/* The body's newest feature (the boolean just made), or NULL_TAG. */
+static tag_t last_feature_of(tag_t body) {
+  uf_list_p_t features = NULL;
+  int count = 0;
+  tag_t last = NULL_TAG;
+  if (UF_CALL(UF_MODL_ask_body_feats(body, &features)) != 0) return NULL_TAG;
+  UF_CALL(UF_MODL_ask_list_count(features, &count));
+  if (count > 0) UF_CALL(UF_MODL_ask_list_item(features, count - 1, &last));
+  UF_MODL_delete_list(&features);
+  return last;
+}
+
 static void colour_cut_faces(tag_t block, tag_t feature, const face_box_state *s) {
   uf_list_p_t cut = NULL, all = NULL;
   int cut_count = 0, all_count = 0;
@@ -457,6 +469,8 @@ static int subtract_insert(tag_t block, tag_t insert, const face_box_state *s, i
     show_dialog_text(TEXT_NOT_SUBTRACTED);
     return 0;
   }
+  /* the same faces take the cut colour as on the first road */
+  if (colour_cut) colour_cut_faces(block, last_feature_of(block), s);
   report_block_pieces(block, before, before_count);
   free(before);
   return 1;

@@ -103,11 +103,9 @@ int pw_tran(const char *catalogue, tag_t *objects, int count, const double vecto
     show_status(status);
     return 0;
   }
-  if (copy && count > 0 && results[0] != NULL_TAG) {
-    spark_attr_record attrs;
-    MY_read_elec_attr_record(objects[0], &attrs);
-    MY_write_elec_attr_record(results[0], &attrs);
-  }
+  /* A copy is one more piece of the same electrode: it carries its name
+     (which its note shows) as well as its attributes. */
+  if (copy && count > 0 && results[0] != NULL_TAG) take_over_identity(objects[0], results[0]);
   return 1;
 }
 

@@ -47,6 +47,7 @@ TEST(AutoSinkerBridges, WithoutTheSheetGrowerTheBlankStaysWhole) {
   ASSERT_EQ(r.result.exit_code, 0) << r.result.out << r.result.err;
   EXPECT_NE(r.result.out.find("找不到库文件 sheet_grow_shim.dll"), std::string::npos) << r.result.out;
   EXPECT_NE(r.result.out.find("不能延伸片体!"), std::string::npos) << r.result.out;
+  EXPECT_NE(r.result.out.find("也可按 \"减去镶件\""), std::string::npos) << "what else the user can do\n" << r.result.out;
   EXPECT_NE(r.dump.find("solid body volume=10368.000"), std::string::npos) << r.dump;
   EXPECT_EQ(r.dump.find("sheet body"), std::string::npos) << r.dump;
 }

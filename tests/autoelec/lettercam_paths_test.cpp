@@ -338,8 +338,9 @@ TEST(InsertLetteringPaths, PlanarTextInTheFaceAndLettersAtTheDepth) {
   EXPECT_EQ(note_text(notes[0]), "A-1");
   UF_free(notes);
   // Every cut in the face's plane, the template's depth 0.2 under the note,
-  // inside the note's box: three letters of size 3 from the site, the
-  // outlines reaching the font's ascent (7/6 of the size) above it.
+  // inside the note's box: three letters of size 3 centred on the site (as
+  // the solid letters are), the outlines within the font's ascent (7/6 of
+  // the size).
   int motions = 0, cuts = 0;
   ASSERT_EQ(KX_PATH_ask_motion_count(oper, &motions), 0);
   for (int i = 0; i < motions; ++i) {
@@ -348,10 +349,8 @@ TEST(InsertLetteringPaths, PlanarTextInTheFaceAndLettersAtTheDepth) {
     if (mo.kind != KX_PATH_cut) continue;
     ++cuts;
     EXPECT_NEAR(mo.end[2], 39.8, 1e-6);
-    EXPECT_GE(mo.end[0], 60 - 1e-6);
-    EXPECT_LE(mo.end[0], 60 + 3 * 3.0);
-    EXPECT_GE(mo.end[1], 7.5 - 1e-6);
-    EXPECT_LE(mo.end[1], 7.5 + 3.5 + 1e-6);
+    EXPECT_LE(std::fabs(mo.end[0] - 60), 3 * 3.0 / 2 + 1e-6);
+    EXPECT_LE(std::fabs(mo.end[1] - 7.5), 3.5 / 2 + 1e-6);
   }
   EXPECT_GT(cuts, 10);
 }

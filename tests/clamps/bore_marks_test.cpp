@@ -1,6 +1,7 @@
 // The hole marks on the plate of clamp_scene:ufusr_plate (Z -20..0, through
 // holes of 3, 4, 6, 7 at X 10, 30, 50, 70 and a blind hole of 4 at X 90): the
-// marks' places and layers, read back from the saved part.
+// marks' places and layers, read back from the saved part; holes cut up and
+// down seen from either side; what the run says of holes left unmarked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,7 +25,7 @@ struct Mark {
 // Marks the scene's faces picked with the answers' settings and pick and
 // reads the marks back.
 std::vector<Mark> marks_after(const std::string& settings, const char* scene_entry = "clamp_scene:ufusr_plate",
-                              const char* pick = "press TOOL_55 0\npick name=HOLE\n") {
+                              const char* pick = "press TOOL_55 0\npick name=HOLE\n", std::string* shown = nullptr) {
   kxtest::TempDir dir;
   auto scene = kxtest::run_kxrun({"--new", "plate.prt", "--save", dir.file("in.prt"), scene_entry});
   EXPECT_EQ(scene.exit_code, 0) << scene.out << scene.err;
@@ -33,6 +34,7 @@ std::vector<Mark> marks_after(const std::string& settings, const char* scene_ent
                                 "--answers", dir.file("answers.txt"), "--save", dir.file("out.prt"),
                                 "bore_axis_marks"});
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  if (shown) *shown = run.out;
   kxtest::fresh_session("probe.prt");
   tag_t part = NULL_TAG;
   UF_PART_load_status_t status;
@@ -82,6 +84,38 @@ TEST(BoreAxisMarks, ThroughHolesGetMarksOnTheirGroupsLayers) {
       EXPECT_EQ(got[i].layer, c.expected[i].layer) << i;
     }
   }
+}
+
+TEST(BoreAxisMarks, HolesCutEitherWayAreMarkedFromEitherSide) {
+  // Far side of the plate along the view: Z 0 looking along +Z, Z -20 along
+  // -Z; near side the other.
+  const struct {
+    const char* settings;
+    double z;
+  } cases[] = {{"", 0}, {"set VIEW 1\n", -20}, {"set VIEW 1\nset POINT_SITE 1\n", 0}, {"set POINT_SITE 1\n", -20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settings);
+    std::string shown;
+    std::vector<Mark> got = marks_after(c.settings, "clamp_scene:ufusr_plate_both_ways",
+                                        "press TOOL_55 0\npick name=HOLE\n", &shown);
+    ASSERT_EQ(got.size(), 2u) << shown;
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_NEAR(got[i].x, i == 0 ? 20 : 60, 1e-6);
+      EXPECT_NEAR(got[i].y, 20, 1e-6);
+      EXPECT_NEAR(got[i].z, c.z, 1e-6);
+      EXPECT_EQ(got[i].layer, 102);
+    }
+    EXPECT_EQ(shown.find("没有构建中心点"), std::string::npos) << shown;
+  }
+}
+
+TEST(BoreAxisMarks, HolesLeftUnmarkedAreToldWhy) {
+  std::string shown;
+  // Only through holes: the blind 4 stays unmarked; with group 6 off the 7
+  // lies in no group as well.
+  marks_after("set 6_SEL off\n", "clamp_scene:ufusr_plate", "press TOOL_55 0\npick name=HOLE\n", &shown);
+  EXPECT_NE(shown.find("有 2 个孔没有构建中心点: 1 个孔的直径不在所选各组的范围内, 1 个孔不是通孔"), std::string::npos)
+      << shown;
 }
 
 TEST(BoreAxisMarks, AConicalHoleGetsItsMarkAtTheSectionCentre) {

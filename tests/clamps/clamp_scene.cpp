@@ -131,6 +131,24 @@ KX_EXPORT void ufusr_plate(char *, int *retcode, int) {
   UF_terminate();
 }
 
+/* ufusr_plate_both_ways: PLATE X 0..80, Y 0..40, Z -20..0 with two through
+   holes of 4 at Y 20: at X 20 cut upwards (the tool's axis +Z), at X 60
+   downwards (-Z); their faces are HOLE. */
+KX_EXPORT void ufusr_plate_both_ways(char *, int *retcode, int) {
+  UF_initialize();
+  tag_t plate = fixture_block_at(0, 0, -20, 80, 40, 20, "PLATE");
+  UF_MODL_subtract_bodies(plate, cylinder_z(20, 20, -21, 1, 4));
+  char height[] = "22.000000", diam[] = "4.000000";
+  double origin[3] = {60, 20, 1}, down[3] = {0, 0, -1};
+  tag_t feature = NULL_TAG, tool = NULL_TAG;
+  UF_MODL_create_cyl1(UF_NULLSIGN, origin, height, diam, down, &feature);
+  UF_MODL_ask_feat_body(feature, &tool);
+  UF_MODL_subtract_bodies(plate, tool);
+  name_cylinder_faces(plate, "HOLE");
+  *retcode = 0;
+  UF_terminate();
+}
+
 /* ufusr_cone_plate: CONE_PLATE X 0..40, Y 0..40, Z -10..0 with a conical hole
    about (20, 20): 12 across at Z 0 narrowing to 6 at Z -10; its face is CONE. */
 KX_EXPORT void ufusr_cone_plate(char *, int *retcode, int) {

@@ -129,6 +129,8 @@ typedef struct hole_run {
   /* Host failures of the current marking: a marking that meets one is
      taken back whole, so no hole is left half-marked. */
   int failures;
+  /* Holes of the current marking left without a mark, by why. */
+  int out_of_groups, not_through;
 } hole_run;
 
 static hole_run *run_of(MY_dialog *dialog) { return (hole_run *)dialog->user; }
@@ -213,7 +215,10 @@ static int is_candidate(const hole_frame *f, tag_t face, hole_candidate *c) {
   if (type != UF_MODL_CYLINDRICAL_FACE || norm_dir == 1) return 0;
   double small = 0, large = 0, d[3] = {f->d[0], f->d[1], f->d[2]};
   if (CHECKED(f->failures, UF_MODL_ask_vector_angle(c->axis, d, &small, &large)) != 0) return 0;
-  if (small * 57.29577951308235 > HOLE_MAX_TILT) return 0;
+  /* The axis is turned along the direction before it is used, so a hole
+     cut the other way is as good. */
+  double tilt = small * 57.29577951308235;
+  if (tilt > HOLE_MAX_TILT && tilt < 180.0 - HOLE_MAX_TILT) return 0;
   c->face = face;
   c->diameter = 2.0 * radius;
   c->hole = 0;
@@ -540,7 +545,10 @@ static void mark_cylinder_holes(hole_run *run) {
     for (int h = 0; h < hole_count; ++h) {
       const hole_candidate *c = &all[holes[h].start];
       int g = group_of(c->diameter);
-      if (g < 0) continue;
+      if (g < 0) {
+        ++run->out_of_groups;
+        continue;
+      }
       tag_t hole_bodies[HOLE_MAX_BODIES];
       int hole_body_count = bodies_of(&run->failures, holes[h].faces, holes[h].count, hole_bodies);
       double a[3];
@@ -548,8 +556,10 @@ static void mark_cylinder_holes(hole_run *run) {
       if (a[0] * f.d[0] + a[1] * f.d[1] + a[2] * f.d[2] < 0)
         for (double &k : a) k = -k;
       if (s_state.only_through_hole &&
-          !is_through_hole(&f, hole_bodies, hole_body_count, c->point, a, c->diameter, part_near, part_far))
+          !is_through_hole(&f, hole_bodies, hole_body_count, c->point, a, c->diameter, part_near, part_far)) {
+        ++run->not_through;
         continue;
+      }
       double hole_near = part_near, hole_far = part_far;
       if (s_state.point_site >= 2 && !hole_levels(&f, holes[h].faces, holes[h].count, &hole_near, &hole_far)) continue;
       /* site | level */
@@ -771,15 +781,28 @@ static int grow_faces(int *failures, const tag_t *picked, int count, tag_t **gro
   return 1;
 }
 
+/* Says how many holes got no mark and why, so none is passed over unseen. */
+static void tell_unmarked(const hole_run *run) {
+  if (run->out_of_groups + run->not_through == 0) return;
+  char text[400];
+  snprintf(text, sizeof text, "有 %d 个孔没有构建中心点: %d 个孔的直径不在所选各组的范围内, %d 个孔不是通孔 (只对通孔构建点)。",
+           run->out_of_groups + run->not_through, run->out_of_groups, run->not_through);
+  MY_show_message(text);
+}
+
 static void run_marks(hole_run *run) {
   UF_UNDO_mark_id_t mark = 0;
   if (CHECKED(&run->failures, UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark)) != 0) return;
   run->failures = 0;
+  run->out_of_groups = run->not_through = 0;
   if (run->cone_mode)
     mark_cone_holes(run);
   else
     mark_cylinder_holes(run);
-  if (run->failures == 0) return;
+  if (run->failures == 0) {
+    tell_unmarked(run);
+    return;
+  }
   CHECKED(&run->failures, UF_UNDO_undo_to_mark(mark, NULL));
   MY_show_message("孔中心点没有构建完成, 本次构建已还原。");
 }

@@ -538,22 +538,22 @@ static void taper_block(tag_t block, int e, int widening, double t) {
   if (wcs != NULL_TAG) UF_CALL(UF_CSYS_set_wcs(wcs));
 }
 
-static void create_bloc(int dialog_id, tag_t face) {
+static int create_bloc(int dialog_id, tag_t face) {
   bar_inputs in;
   read_inputs(dialog_id, face, &in);
   if (in.turn >= 90) {
     show_text("create_bloc_04:");
-    return;
+    return 0;
   }
   double point[3], normal[3];
   if (!face_point_normal(face, point, normal)) {
     show_text("create_bloc_07:");
-    return;
+    return 0;
   }
   face_setup f;
   if (!setup_face(face, &f)) {
     show_text("create_bloc_07:");
-    return;
+    return 0;
   }
   const double v = in.gap + (in.raise && in.fillet > 0 ? in.fillet : 0);
   const double K = in.a / 2 + v;
@@ -566,21 +566,21 @@ static void create_bloc(int dialog_id, tag_t face) {
   cross(en, e, x);
   memcpy(y, en, sizeof y);
   double matrix[9];
-  if (!unit(x) || !unit(y) || UF_CALL(UF_MTX3_initialize(x, y, matrix)) != 0) return;
+  if (!unit(x) || !unit(y) || UF_CALL(UF_MTX3_initialize(x, y, matrix)) != 0) return 0;
   double corners[4][3];
   tag_t block = NULL_TAG;
-  if (!with_line_create_bloc(in.a, in.b, f.length, origin, matrix, corners, &block, CATALOGUE)) return;
+  if (!with_line_create_bloc(in.a, in.b, f.length, origin, matrix, corners, &block, CATALOGUE)) return 0;
   if (in.taper != 0) taper_block(block, f.e, in.widening, in.taper);
   if ((in.raise || in.fillet > 0) && !offset_face(face, (in.a < in.b ? in.a : in.b) / 2 + v)) {
     show_text("create_bloc_01:");
-    return;
+    return 0;
   }
   tag_t body = NULL_TAG;
   if (UF_CALL(UF_MODL_ask_face_body(face, &body)) != 0 || UF_CALL(UF_MODL_unite_bodies(body, block)) != 0) {
     show_text("create_bloc_02:");
-    return;
+    return 0;
   }
-  if (!in.round_joints) return;
+  if (!in.round_joints) return 1;
   if (in.widening)
     for (auto &c : corners) c[f.e] += f.length;
   double plane_normal[3] = {0, 0, 0};
@@ -588,6 +588,7 @@ static void create_bloc(int dialog_id, tag_t face) {
   tag_t joints[2];
   int found = block_joint_edges(body, corners, plane_normal, joints);
   if (found > 0 && !fillet_edges(joints, found, in.fillet)) show_text("create_bloc_03:");
+  return 1;
 }
 
 /* The first two edges from the bar's start circle to its end circle. */
@@ -612,20 +613,35 @@ static int rod_joint_edges(tag_t body, const double start[3], const double end[3
   return found;
 }
 
-static void create_cylinde(int dialog_id, tag_t face) {
+/* A rod narrower than the face, at either end, cannot take the face pushed
+   into it: the face would stand out beside the rod and the unite leave the
+   rod loose. Such a rod is refused before anything is built. */
+static int rod_covers_face(const bar_inputs *in, const face_setup *f) {
+  double narrowest = in->diameter;
+  if (in->taper != 0) narrowest -= 2 * f->length * tan(fabs(in->taper) * DEG_TO_RAD);
+  if (narrowest > f->width) return 1;
+  char text[300];
+  snprintf(text, sizeof text, "圆柱: 加强部分最细处的直径 %g 不大于加强筋顶面的宽度 %g, 盖不住顶面, 没有构建. 请把直径加大到大于 %g.",
+           narrowest, f->width, in->diameter + f->width - narrowest);
+  MY_show_message(text);
+  return 0;
+}
+
+static int create_cylinde(int dialog_id, tag_t face) {
   bar_inputs in;
   read_inputs(dialog_id, face, &in);
   const double R = in.diameter / 2;
   if (in.turn >= 90 || in.turn <= -90) {
     MY_show_message("旋转角度最大只能是正负90度内, 请修改“加强部分旋转角度”值!");
-    return;
+    return 0;
   }
   double point[3], normal[3];
   face_setup f;
   if (!face_point_normal(face, point, normal) || !setup_face(face, &f)) {
     show_text("create_cylinde_05:");
-    return;
+    return 0;
   }
+  if (!rod_covers_face(&in, &f)) return 0;
   const double v = in.gap + (in.raise && in.fillet > 0 ? in.fillet / 2 : 0);
   double axis_point[3];
   for (int i = 0; i < 3; ++i) axis_point[i] = f.centre[i] + (R + v) * f.n[i];
@@ -654,7 +670,7 @@ static void create_cylinde(int dialog_id, tag_t face) {
   if (in.taper == 0) {
     char diameter[64];
     snprintf(diameter, sizeof diameter, "%f", in.diameter);
-    if (UF_CALL(UF_MODL_create_cyl1(UF_NULLSIGN, axis_point, height, diameter, up, &feature)) != 0) return;
+    if (UF_CALL(UF_MODL_create_cyl1(UF_NULLSIGN, axis_point, height, diameter, up, &feature)) != 0) return 0;
   } else {
     const double shrink = 2 * f.length * tan(fabs(in.taper) * DEG_TO_RAD);
     double base = in.diameter, top = in.diameter;
@@ -665,24 +681,25 @@ static void create_cylinde(int dialog_id, tag_t face) {
     snprintf(bd, sizeof bd, "%f", base);
     snprintf(td, sizeof td, "%f", top);
     char *diameters[2] = {bd, td};
-    if (UF_CALL(UF_MODL_create_cone1(UF_NULLSIGN, axis_point, height, diameters, up, &feature)) != 0) return;
+    if (UF_CALL(UF_MODL_create_cone1(UF_NULLSIGN, axis_point, height, diameters, up, &feature)) != 0) return 0;
   }
-  if (UF_CALL(UF_MODL_ask_feat_body(feature, &bar)) != 0) return;
+  if (UF_CALL(UF_MODL_ask_feat_body(feature, &bar)) != 0) return 0;
   if ((in.raise || in.fillet > 0) && !offset_face(face, depth + v)) {
     show_text("create_cylinde_01:");
-    return;
+    return 0;
   }
   tag_t body = NULL_TAG;
   if (UF_CALL(UF_MODL_ask_face_body(face, &body)) != 0 || UF_CALL(UF_MODL_unite_bodies(body, bar)) != 0) {
     show_text("create_cylinde_02:");
-    return;
+    return 0;
   }
-  if (!in.round_joints || in.fillet <= 0) return;
+  if (!in.round_joints || in.fillet <= 0) return 1;
   double end[3] = {axis_point[0], axis_point[1], axis_point[2]};
   end[f.e] += f.length;
   tag_t joints[2];
   int found = rod_joint_edges(body, axis_point, end, r_start, r_end, f.e, joints);
   if (found > 0 && !fillet_edges(joints, found, in.fillet)) show_text("create_cylinde_03:");
+  return 1;
 }
 
 /* Undo to the preview mark, a new mark, and the bar on every face. */
@@ -691,10 +708,13 @@ static void redo_stiffener_preview(int dialog_id) {
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_run.preview_mark));
   int block = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(RADIO_0));
   for (int i = 0; i < s_run.face_count; ++i) {
-    if (block == 1)
-      create_bloc(dialog_id, s_run.faces[i]);
-    else
-      create_cylinde(dialog_id, s_run.faces[i]);
+    /* A bar that could not be joined to its face is taken back with the
+       pushed-out face, so no loose body or raised face is left. */
+    UF_UNDO_mark_id_t face_mark = 0;
+    if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &face_mark)) != 0) continue;
+    int built = block == 1 ? create_bloc(dialog_id, s_run.faces[i]) : create_cylinde(dialog_id, s_run.faces[i]);
+    if (!built) UF_CALL(UF_UNDO_undo_to_mark(face_mark, NULL));
+    UF_CALL(UF_UNDO_delete_mark(face_mark, NULL));
   }
 }
 

@@ -479,6 +479,7 @@ struct Tracing {
     bool changed = true;
     int donor_at = -1;         // the donor's ordinal among the old sub-shapes
     std::vector<int> heir_of;  // old ordinals whose single-face markers it takes
+    std::vector<int> from;     // old ordinals whose images include it
   };
   std::vector<New> fresh;            // every sub-shape of every piece, piece by piece
   std::vector<tag_t> gone;           // old tags not kept
@@ -598,6 +599,7 @@ Tracing trace(const std::vector<Tracing::Old>& olds, const std::vector<TopoDS_Sh
   for (size_t i = 0; i < tr.fresh.size(); ++i) {
     auto& n = tr.fresh[i];
     if (claims[i].empty()) continue;
+    n.from = claims[i];
     int first = claims[i].front();
     n.donor = olds[first].tag;
     n.donor_at = first;
@@ -617,12 +619,14 @@ Tracing trace(const std::vector<Tracing::Old>& olds, const std::vector<TopoDS_Sh
 Applied apply(Part& part, const Outcome& out) {
   Session& s = session();
   std::vector<Tracing::Old> old_faces, old_edges;
+  size_t target_face_count = 0;   // old faces from this ordinal on are the tools'
   std::vector<bool> keep = out.keep_input;
   keep.resize(out.inputs.size(), false);
   for (size_t i = 0; i < out.inputs.size(); ++i) {
     const BodyPayload& b = body_payload(out.inputs[i]);
     for (size_t k = 0; k < b.faces().size(); ++k)
       old_faces.push_back({b.faces()[k], b.face_map()(static_cast<int>(k) + 1), !keep[i]});
+    if (i == 0) target_face_count = old_faces.size();
     for (size_t k = 0; k < b.edges().size(); ++k)
       old_edges.push_back({b.edges()[k], b.edge_map()(static_cast<int>(k) + 1), !keep[i]});
   }
@@ -670,6 +674,15 @@ Applied apply(Part& part, const Outcome& out) {
                a[i].ival == donor->attrs[i].ival && a[i].rval == donor->attrs[i].rval && a[i].sval == donor->attrs[i].sval;
     return a;
   };
+  // What the operation made: the faces of a boolean are those its tools
+  // made (the target's faces it only cut stay the target's), anything else
+  // every sub-shape that is new or changed.
+  auto made_here = [&](const Tracing::New& n, int subtype) {
+    if (!out.tool_faces_only || subtype != UF_solid_face_subtype) return n.changed;
+    for (int k : n.from)
+      if (static_cast<size_t>(k) >= target_face_count) return true;
+    return false;
+  };
   auto settle = [&](Tracing& tr, const std::vector<Tracing::Old>& olds, int subtype, std::vector<tag_t>& made,
                     std::vector<std::vector<tag_t>>& per_piece) {
     per_piece.assign(out.pieces.size(), {});
@@ -687,7 +700,7 @@ Applied apply(Part& part, const Outcome& out) {
         n.tag = o.tag;
         to_add.push_back(std::move(o));
       }
-      if (n.changed) made.push_back(n.tag);
+      if (made_here(n, subtype)) made.push_back(n.tag);
       per_piece[n.piece].push_back(n.tag);
     }
   };

@@ -163,6 +163,13 @@ bool reversed_by_sewing(BRepBuilderAPI_Sewing& sew, const TopoDS_Shape& sheet, c
   return false;
 }
 
+// Whether the faces along an edge are one face (met twice along a seam).
+bool one_face_owns(const TopTools_ListOfShape& faces) {
+  for (const TopoDS_Shape& f : faces)
+    if (!f.IsSame(faces.First())) return false;
+  return !faces.IsEmpty();
+}
+
 }  // namespace
 
 int kx_modl_extend_sheet(int num_edges, const tag_t* edges, double distance, tag_t* feature) {
@@ -186,9 +193,12 @@ int kx_modl_extend_sheet(int num_edges, const tag_t* edges, double distance, tag
     for (int i = 0; i < num_edges; ++i) {
       TopoDS_Edge e = edge_shape(edges[i]);
       int index = owners.FindIndex(e);
-      if (index == 0 || owners(index).Extent() != 1) fail(UF_err_bad_parameter_number_2, "not an open edge");
-      if (BRep_Tool::Degenerated(e)) continue;
-      strips.push_back(strip_of(e, TopoDS::Face(owners(index).First()), distance, ends));
+      if (index == 0 || !one_face_owns(owners(index))) fail(UF_err_bad_parameter_number_2, "not an open edge");
+      TopoDS_Face face = TopoDS::Face(owners(index).First());
+      // A revolved face's seam joins the face to itself: the face goes on
+      // across it, so there is nothing to grow there.
+      if (BRep_Tool::Degenerated(e) || BRep_Tool::IsClosed(e, face)) continue;
+      strips.push_back(strip_of(e, face, distance, ends));
     }
     for (auto& patch : corner_patches(ends, distance)) strips.push_back(patch);
     tag_t f = [&] {

@@ -189,6 +189,7 @@ struct Outcome {
   std::vector<TopoDS_Shape> pieces;          // result bodies: piece 0 keeps inputs[0]'s tag
   Handle(BRepTools_History) history;         // null: no history (all faces new)
   std::vector<bool> keep_input;              // inputs that stay as they are (retained tools)
+  bool tool_faces_only = false;              // the feature's faces: those from the tools (booleans)
 };
 
 struct Applied {

@@ -8,6 +8,7 @@
 #include <gp_Trsf.hxx>
 
 #include <cmath>
+#include <memory>
 
 #include "core/model_size.hpp"
 #include "csys/csys.hpp"
@@ -33,6 +34,27 @@ gp_Trsf trsf_of(const double m[12]) {
   return t;
 }
 
+// Whether the matrix's turning part keeps shapes (a rotation or reflection
+// times one scale): its columns at right angles and of one length.
+bool is_similarity(const double m[12]) {
+  gp_XYZ c[3];
+  for (int k = 0; k < 3; ++k) c[k] = gp_XYZ(m[k], m[4 + k], m[8 + k]);
+  double len = c[0].Modulus(), tol = 1e-9 * std::max(1.0, len * len);
+  for (int k = 1; k < 3; ++k)
+    if (std::fabs(c[k].SquareModulus() - len * len) > tol) return false;
+  return std::fabs(c[0].Dot(c[1])) <= tol && std::fabs(c[0].Dot(c[2])) <= tol && std::fabs(c[1].Dot(c[2])) <= tol;
+}
+
+// The matrix as a general affine map (a scale that differs along the axes).
+gp_GTrsf gtrsf_of(const double m[12]) {
+  gp_GTrsf g;
+  for (int r = 0; r < 3; ++r) {
+    for (int k = 0; k < 3; ++k) g.SetValue(r + 1, k + 1, m[4 * r + k]);
+    g.SetValue(r + 1, 4, m[4 * r + 3]);
+  }
+  return g;
+}
+
 // Refuses a matrix holding a value that is not finite: the kernel would take
 // it and leave a part no later call can measure.
 void check_finite_matrix(const double m[12]) {
@@ -41,10 +63,11 @@ void check_finite_matrix(const double m[12]) {
 }
 
 // Refuses a motion that would carry any of the points beyond the model's size.
-void check_moved_points(const std::vector<gp_Pnt>& points, const gp_Trsf& t) {
-  for (gp_Pnt p : points) {
-    p.Transform(t);
-    const double xyz[3] = {p.X(), p.Y(), p.Z()};
+void check_moved_points(const std::vector<gp_Pnt>& points, const gp_GTrsf& t) {
+  for (const gp_Pnt& p : points) {
+    gp_XYZ q = p.XYZ();
+    t.Transforms(q);
+    const double xyz[3] = {q.X(), q.Y(), q.Z()};
     if (!within_model_size(xyz, 3)) fail(UF_err_beyond_model_size, "the object would be moved beyond the model's size");
   }
 }
@@ -97,28 +120,43 @@ void uf5947(const double matrix[12], const tag_t objects[], const int* n_objects
     if (trace_curve_group) *trace_curve_group = NULL_TAG;
     (void)trace_curves;   // trace curves are not drawn here
     check_finite_matrix(matrix);
-    gp_Trsf t = trsf_of(matrix);
+    // A scale that differs along the axes (letters scaled across their
+    // depth only) changes shapes: bodies and curves take it as it is, the
+    // kernel's rigid motion would make it one mean scale.
+    const bool similar = is_similarity(matrix);
+    const gp_Trsf t = similar ? trsf_of(matrix) : gp_Trsf();
+    const gp_GTrsf g = similar ? gp_GTrsf(t) : gtrsf_of(matrix);
+    auto moved_shape = [&](const TopoDS_Shape& shape, std::unique_ptr<BRepBuilderAPI_ModifyShape>& maker) {
+      if (similar) maker = std::make_unique<BRepBuilderAPI_Transform>(shape, t, Standard_True);
+      else maker = std::make_unique<BRepBuilderAPI_GTransform>(shape, g, Standard_True);
+      if (!maker->IsDone()) fail(UF_err_modeling_failed, "the object cannot be transformed");
+      return maker->Shape();
+    };
     std::vector<Plan> plans;
     for (int i = 0; i < n; ++i) {
       const Object& o = object_of(objects[i]);
       Plan p;
       p.tag = objects[i];
       try {
-        if (is_body(o)) check_moved_points(box_corners(body_payload(p.tag).shape()), t);
-        else if (auto c = o.as<CurvePayload>()) check_moved_points(box_corners(c->shape), t);
-        else if (auto pl = o.as<PlanePayload>()) check_moved_points({pl->origin}, t);
+        if (is_body(o)) check_moved_points(box_corners(body_payload(p.tag).shape()), g);
+        else if (auto c = o.as<CurvePayload>()) check_moved_points(box_corners(c->shape), g);
+        else if (auto pl = o.as<PlanePayload>()) check_moved_points({pl->origin}, g);
+        const bool curve = o.as<CurvePayload>() != nullptr;
+        if (!similar && (!is_body(o) && !curve)) fail(UF_err_not_supported, "only bodies and curves are scaled unevenly");
+        if (!similar && o.type == UF_circle_type) fail(UF_err_not_supported, "an arc is not scaled unevenly");
         if (is_body(o)) {
-          BRepBuilderAPI_Transform tr(body_payload(p.tag).shape(), t, Standard_True);
-          if (!tr.IsDone()) fail(UF_err_modeling_failed, "the body cannot be transformed");
+          std::unique_ptr<BRepBuilderAPI_ModifyShape> tr;
+          TopoDS_Shape shape = moved_shape(body_payload(p.tag).shape(), tr);
           TopTools_ListOfShape args;
           args.Append(body_payload(p.tag).shape());
           p.body.inputs = {p.tag};
           p.body.keep_input = {copy};
-          p.body.history = new BRepTools_History(args, tr);
-          p.body.pieces = {tr.Shape()};
+          p.body.history = new BRepTools_History(args, *tr);
+          p.body.pieces = {shape};
         } else if (auto c = o.as<CurvePayload>()) {
           auto moved = std::make_shared<CurvePayload>(*c);
-          moved->shape = BRepBuilderAPI_Transform(c->shape, t, Standard_True).Shape();
+          std::unique_ptr<BRepBuilderAPI_ModifyShape> tr;
+          moved->shape = moved_shape(c->shape, tr);
           if (o.type == UF_circle_type && c->matrix != NULL_TAG && moved->data.size() >= 6 &&
               session().find(c->matrix)) {
             // An arc in its own frame: the frame turns with it, the centre

@@ -400,6 +400,7 @@ tag_t boolean(Op op, tag_t target, tag_t tool, bool keep_target, bool keep_tool)
     Outcome out;
     out.inputs = {target, tool};
     out.keep_input = {keep_target, keep_tool};
+    out.tool_faces_only = true;
     out.history = algo->History();
     out.pieces = pieces;
     bool touched = false;   // did the tool change the target at all?
