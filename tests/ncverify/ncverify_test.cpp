@@ -79,6 +79,14 @@ TEST(NcVerify, GougesAreMeasuredByTheirDepth) {
       {"incremental moves, 0.25 into the top", "D4",
        "G00 G90 X-5. Y5.\nG43 Z5. H1\nG91 G01 Z-5.25 F500\nX30.\nG90 Z5.\n", 0, 0.25},
       {"a drilling cycle 1 deep", "D6", "G00 G90 X10. Y10.\nG43 Z5. H1\nG98 G81 X10. Y10. Z-1. R2. F100\nG80\n", 0, 1.0},
+      // An electrode cut 0.2 under its model: programmed for a D5.6 with
+      // stock 0.25, the D6 on the spindle leaves 0.05, as its name says.
+      {"D6-0.2 leaving 0.05 of stock 0.25: as meant", "D6-0.2",
+       "G00 G90 X-5. Y-8.\nG43 Z5. H1\nG01 Z-5. F500\nX-3.05\nY28.\nZ5.\n", 0.25, 0},
+      {"the same pass named D6: 0.2 too near", "D6", "G00 G90 X-5. Y-8.\nG43 Z5. H1\nG01 Z-5. F500\nX-3.05\nY28.\nZ5.\n",
+       0.25, 0.2},
+      {"D6-0.2 0.1 nearer than its gap", "D6-0.2", "G00 G90 X-5. Y-8.\nG43 Z5. H1\nG01 Z-5. F500\nX-2.95\nY28.\nZ5.\n",
+       0.25, 0.1},
   };
   ncv::Scene scene = box_scene();
   for (const GougeCase& c : cases) {
@@ -207,19 +215,40 @@ TEST(NcVerify, PointAndTriangleDistancesAgree) {
   }
 }
 
+// A point the tool passes through lies inside it by its depth below the
+// tool's sides or end: what a cut meant to go past the face (an
+// electrode's spark gap) is judged by.
+TEST(NcVerify, PointsInsideTheToolGiveTheirDepth) {
+  struct Row {
+    const char* tool;
+    Vec q;
+    double distance;
+  } rows[] = {{"D6", {5, 2.8, 1}, -0.2},   {"D6", {5, 0, 0.1}, -0.1}, {"B4", {5, 1.9, 2}, -0.1},
+              {"D6R1", {5, 2.9, 3}, -0.1}, {"D6", {5, 3.3, 1}, 0.3}};
+  for (const Row& r : rows) {
+    ncv::Tool t;
+    ASSERT_TRUE(ncv::tool_from_name(r.tool, t)) << r.tool;
+    EXPECT_NEAR(ncv::swept_tool_to_point(t, {0, 0, 0}, {10, 0, 0}, r.q), r.distance, 1e-6) << r.tool;
+  }
+}
+
 TEST(NcVerify, ToolNamesGiveTheirShapes) {
   struct Row {
     const char* name;
     bool known;
-    double diameter, corner;
-  } rows[] = {{"D10R0.5", true, 10, 0.5}, {"D6", true, 6, 0}, {"B4", true, 4, 2}, {"R2", true, 4, 2},
-              {"D4R3", false, 0, 0},      {"WHAT", false, 0, 0}, {"", false, 0, 0}};
+    double diameter, corner, allowance;
+  } rows[] = {{"D10R0.5", true, 10, 0.5, 0},      {"D6", true, 6, 0, 0},          {"B4", true, 4, 2, 0},
+              {"R2", true, 4, 2, 0},              {"D4R3", false, 0, 0, 0},       {"WHAT", false, 0, 0, 0},
+              {"", false, 0, 0, 0},               {"D10-0.2", true, 10, 0, -0.2}, {"D6-0.05_1", true, 6, 0, -0.05},
+              {"D10R0.5_0.1", true, 10, 0.5, 0.1}, {"D10_1", true, 10, 0, 0},      {"B4-0.05", true, 4, 2, -0.05},
+              {"ENGRAVE_R0.5", true, 1, 0.5, 0}};
   for (const Row& r : rows) {
     ncv::Tool t;
     EXPECT_EQ(ncv::tool_from_name(r.name, t), r.known) << r.name;
     if (!r.known) continue;
     EXPECT_DOUBLE_EQ(t.diameter, r.diameter) << r.name;
     EXPECT_DOUBLE_EQ(t.corner, r.corner) << r.name;
+    EXPECT_DOUBLE_EQ(t.allowance, r.allowance) << r.name;
   }
 }
 
