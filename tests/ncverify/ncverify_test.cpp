@@ -291,3 +291,47 @@ TEST(NcVerify, FinishingThatMissesAStripOfAFaceIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// Face milling of a base's top round a head standing on it (x 8..12): a
+// D6 flat finishes the floor beside the head wall only standing off to
+// the open side, which the check must try, or the floor there never
+// counts. Passes at x 1, 4 (the tool's side to x 7), 10 on the head top,
+// 15 and 18; leaving out x 5 leaves the strip x 7..8 by the wall.
+TEST(NcVerify, FloorBesideAWallLeftByAFlatEndIsReported) {
+  ncv::Scene scene;
+  ncv::Box base, head;
+  base.add({0, 0, -10});
+  base.add({20, 20, 0});
+  head.add({8, 0, 0});
+  head.add({12, 20, 5});
+  ncv::add_box(scene.mesh, base, "part");
+  ncv::add_box(scene.mesh, head, "part");
+  scene.mesh.index();
+  ncv::OperationIntent intent;
+  intent.finishing = true;
+  intent.reach = ncv::OperationIntent::Reach::slopes;
+  auto passes = [](bool strip) {
+    std::string nc = "G00 G90 X1. Y-4.\nG43 Z10. H1\n";
+    for (double x : {1.0, 4.0, 5.0, 10.0, 15.0, 18.0}) {
+      if (strip && x == 5.0) continue;
+      std::string z = x == 10.0 ? "5." : "0.";
+      nc += "G00 X" + std::to_string(x) + " Y-4.\nG01 Z" + z + " F500\nY24.\nG00 Z10.\n";
+    }
+    return nc;
+  };
+  std::vector<Finding> whole = run(program("D6", passes(false)), scene, intent);
+  EXPECT_EQ(find(whole, "unfinished"), nullptr) << (find(whole, "unfinished") ? find(whole, "unfinished")->share : 0);
+  std::vector<Finding> strip = run(program("D6", passes(true)), scene, intent);
+  const Finding* f = find(strip, "unfinished");
+  ASSERT_NE(f, nullptr);
+  // The strip x 7..8 (20 long) of the 400 meant, less its last 0.2 by the
+  // wall where even the tool standing off would touch it.
+  EXPECT_GT(f->share, 0.03);
+  EXPECT_LT(f->share, 0.06);
+  EXPECT_GT(f->at.x, 7.0);
+  EXPECT_LT(f->at.x, 8.0);
+}
+
+}  // namespace
