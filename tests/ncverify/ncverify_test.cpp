@@ -294,6 +294,35 @@ TEST(NcVerify, FinishingThatMissesAStripOfAFaceIsReported) {
 
 namespace {
 
+// A z-level given levels from z -3 down (a cleaning of the walls' feet)
+// is not meant to finish the walls above them: loops from tip z -3 to -6
+// round the base (x, y 0..20, up to z -3) leave the walls of the step on
+// it (x, y 4..16, up to z 0) to other operations, unless no top level is
+// known.
+TEST(NcVerify, WallsAboveTheTopLevelAreOtherOperations) {
+  ncv::Scene scene;
+  ncv::Box base, step;
+  base.add({0, 0, -10});
+  base.add({20, 20, -3});
+  step.add({4, 4, -3});
+  step.add({16, 16, 0});
+  ncv::add_box(scene.mesh, base, "part");
+  ncv::add_box(scene.mesh, step, "part");
+  scene.mesh.index();
+  ncv::OperationIntent intent;
+  intent.finishing = true;
+  intent.reach = ncv::OperationIntent::Reach::walls;
+  intent.depth_step = 0.25;
+  std::string nc = "G00 G90 X-2. Y-2.\nG43 Z5. H1\n";
+  for (int i = 0; i <= 12; ++i)
+    nc += "G01 Z" + std::to_string(-3 - 0.25 * i) + " F500\nX22.\nY22.\nX-2.\nY-2.\n";
+  nc += "G01 Z5.\n";
+  EXPECT_NE(find(run(program("B4", nc), scene, intent), "unfinished"), nullptr);
+  intent.top_level = -3;
+  const std::vector<Finding> f = run(program("B4", nc), scene, intent);
+  EXPECT_EQ(find(f, "unfinished"), nullptr) << (find(f, "unfinished") ? find(f, "unfinished")->share : 0);
+}
+
 // Face milling of a base's top round a head standing on it (x 8..12): a
 // D6 flat finishes the floor beside the head wall only standing off to
 // the open side, which the check must try, or the floor there never
