@@ -79,6 +79,14 @@ TEST(NcVerify, GougesAreMeasuredByTheirDepth) {
       {"incremental moves, 0.25 into the top", "D4",
        "G00 G90 X-5. Y5.\nG43 Z5. H1\nG91 G01 Z-5.25 F500\nX30.\nG90 Z5.\n", 0, 0.25},
       {"a drilling cycle 1 deep", "D6", "G00 G90 X10. Y10.\nG43 Z5. H1\nG98 G81 X10. Y10. Z-1. R2. F100\nG80\n", 0, 1.0},
+      // An electrode cut 0.2 under its model: programmed for a D5.6 with
+      // stock 0.25, the D6 on the spindle leaves 0.05, as its name says.
+      {"D6-0.2 leaving 0.05 of stock 0.25: as meant", "D6-0.2",
+       "G00 G90 X-5. Y-8.\nG43 Z5. H1\nG01 Z-5. F500\nX-3.05\nY28.\nZ5.\n", 0.25, 0},
+      {"the same pass named D6: 0.2 too near", "D6", "G00 G90 X-5. Y-8.\nG43 Z5. H1\nG01 Z-5. F500\nX-3.05\nY28.\nZ5.\n",
+       0.25, 0.2},
+      {"D6-0.2 0.1 nearer than its gap", "D6-0.2", "G00 G90 X-5. Y-8.\nG43 Z5. H1\nG01 Z-5. F500\nX-2.95\nY28.\nZ5.\n",
+       0.25, 0.1},
   };
   ncv::Scene scene = box_scene();
   for (const GougeCase& c : cases) {
@@ -207,19 +215,40 @@ TEST(NcVerify, PointAndTriangleDistancesAgree) {
   }
 }
 
+// A point the tool passes through lies inside it by its depth below the
+// tool's sides or end: what a cut meant to go past the face (an
+// electrode's spark gap) is judged by.
+TEST(NcVerify, PointsInsideTheToolGiveTheirDepth) {
+  struct Row {
+    const char* tool;
+    Vec q;
+    double distance;
+  } rows[] = {{"D6", {5, 2.8, 1}, -0.2},   {"D6", {5, 0, 0.1}, -0.1}, {"B4", {5, 1.9, 2}, -0.1},
+              {"D6R1", {5, 2.9, 3}, -0.1}, {"D6", {5, 3.3, 1}, 0.3}};
+  for (const Row& r : rows) {
+    ncv::Tool t;
+    ASSERT_TRUE(ncv::tool_from_name(r.tool, t)) << r.tool;
+    EXPECT_NEAR(ncv::swept_tool_to_point(t, {0, 0, 0}, {10, 0, 0}, r.q), r.distance, 1e-6) << r.tool;
+  }
+}
+
 TEST(NcVerify, ToolNamesGiveTheirShapes) {
   struct Row {
     const char* name;
     bool known;
-    double diameter, corner;
-  } rows[] = {{"D10R0.5", true, 10, 0.5}, {"D6", true, 6, 0}, {"B4", true, 4, 2}, {"R2", true, 4, 2},
-              {"D4R3", false, 0, 0},      {"WHAT", false, 0, 0}, {"", false, 0, 0}};
+    double diameter, corner, allowance;
+  } rows[] = {{"D10R0.5", true, 10, 0.5, 0},      {"D6", true, 6, 0, 0},          {"B4", true, 4, 2, 0},
+              {"R2", true, 4, 2, 0},              {"D4R3", false, 0, 0, 0},       {"WHAT", false, 0, 0, 0},
+              {"", false, 0, 0, 0},               {"D10-0.2", true, 10, 0, -0.2}, {"D6-0.05_1", true, 6, 0, -0.05},
+              {"D10R0.5_0.1", true, 10, 0.5, 0.1}, {"D10_1", true, 10, 0, 0},      {"B4-0.05", true, 4, 2, -0.05},
+              {"ENGRAVE_R0.5", true, 1, 0.5, 0}};
   for (const Row& r : rows) {
     ncv::Tool t;
     EXPECT_EQ(ncv::tool_from_name(r.name, t), r.known) << r.name;
     if (!r.known) continue;
     EXPECT_DOUBLE_EQ(t.diameter, r.diameter) << r.name;
     EXPECT_DOUBLE_EQ(t.corner, r.corner) << r.name;
+    EXPECT_DOUBLE_EQ(t.allowance, r.allowance) << r.name;
   }
 }
 
@@ -259,6 +288,79 @@ TEST(NcVerify, FinishingThatMissesAStripOfAFaceIsReported) {
   EXPECT_LT(f->share, 0.25);
   EXPECT_NEAR(f->at.x, 20.0, 1e-6);
   EXPECT_GT(f->value, 0.5);
+}
+
+}  // namespace
+
+namespace {
+
+// A z-level given levels from z -3 down (a cleaning of the walls' feet)
+// is not meant to finish the walls above them: loops from tip z -3 to -6
+// round the base (x, y 0..20, up to z -3) leave the walls of the step on
+// it (x, y 4..16, up to z 0) to other operations, unless no top level is
+// known.
+TEST(NcVerify, WallsAboveTheTopLevelAreOtherOperations) {
+  ncv::Scene scene;
+  ncv::Box base, step;
+  base.add({0, 0, -10});
+  base.add({20, 20, -3});
+  step.add({4, 4, -3});
+  step.add({16, 16, 0});
+  ncv::add_box(scene.mesh, base, "part");
+  ncv::add_box(scene.mesh, step, "part");
+  scene.mesh.index();
+  ncv::OperationIntent intent;
+  intent.finishing = true;
+  intent.reach = ncv::OperationIntent::Reach::walls;
+  intent.depth_step = 0.25;
+  std::string nc = "G00 G90 X-2. Y-2.\nG43 Z5. H1\n";
+  for (int i = 0; i <= 12; ++i)
+    nc += "G01 Z" + std::to_string(-3 - 0.25 * i) + " F500\nX22.\nY22.\nX-2.\nY-2.\n";
+  nc += "G01 Z5.\n";
+  EXPECT_NE(find(run(program("B4", nc), scene, intent), "unfinished"), nullptr);
+  intent.top_level = -3;
+  const std::vector<Finding> f = run(program("B4", nc), scene, intent);
+  EXPECT_EQ(find(f, "unfinished"), nullptr) << (find(f, "unfinished") ? find(f, "unfinished")->share : 0);
+}
+
+// Face milling of a base's top round a head standing on it (x 8..12): a
+// D6 flat finishes the floor beside the head wall only standing off to
+// the open side, which the check must try, or the floor there never
+// counts. Passes at x 1, 4 (the tool's side to x 7), 10 on the head top,
+// 15 and 18; leaving out x 5 leaves the strip x 7..8 by the wall.
+TEST(NcVerify, FloorBesideAWallLeftByAFlatEndIsReported) {
+  ncv::Scene scene;
+  ncv::Box base, head;
+  base.add({0, 0, -10});
+  base.add({20, 20, 0});
+  head.add({8, 0, 0});
+  head.add({12, 20, 5});
+  ncv::add_box(scene.mesh, base, "part");
+  ncv::add_box(scene.mesh, head, "part");
+  scene.mesh.index();
+  ncv::OperationIntent intent;
+  intent.finishing = true;
+  intent.reach = ncv::OperationIntent::Reach::slopes;
+  auto passes = [](bool strip) {
+    std::string nc = "G00 G90 X1. Y-4.\nG43 Z10. H1\n";
+    for (double x : {1.0, 4.0, 5.0, 10.0, 15.0, 18.0}) {
+      if (strip && x == 5.0) continue;
+      std::string z = x == 10.0 ? "5." : "0.";
+      nc += "G00 X" + std::to_string(x) + " Y-4.\nG01 Z" + z + " F500\nY24.\nG00 Z10.\n";
+    }
+    return nc;
+  };
+  std::vector<Finding> whole = run(program("D6", passes(false)), scene, intent);
+  EXPECT_EQ(find(whole, "unfinished"), nullptr) << (find(whole, "unfinished") ? find(whole, "unfinished")->share : 0);
+  std::vector<Finding> strip = run(program("D6", passes(true)), scene, intent);
+  const Finding* f = find(strip, "unfinished");
+  ASSERT_NE(f, nullptr);
+  // The strip x 7..8 (20 long) of the 400 meant, less its last 0.2 by the
+  // wall where even the tool standing off would touch it.
+  EXPECT_GT(f->share, 0.03);
+  EXPECT_LT(f->share, 0.06);
+  EXPECT_GT(f->at.x, 7.0);
+  EXPECT_LT(f->at.x, 8.0);
 }
 
 }  // namespace

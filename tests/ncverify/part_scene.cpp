@@ -85,6 +85,14 @@ bool attr_is(const CamObject& o, const std::string& attr, const std::string& val
   return false;
 }
 
+// A number attribute of the object, else dflt.
+double number_attr(const CamObject& o, const std::string& attr, double dflt) {
+  const std::string head = "attr " + attr + " = ";
+  for (const std::string& l : o.lines)
+    if (l.compare(0, head.size(), head) == 0) return std::atof(l.c_str() + head.size());
+  return dflt;
+}
+
 // Geometry items of a kind on the operation, else on its geometry groups.
 std::vector<int> items_of(const std::map<int, CamObject>& objects, const CamObject& op, const std::string& kind) {
   std::vector<int> out;
@@ -148,6 +156,13 @@ OperationIntent intent_of(const std::map<int, CamObject>& objects, const CamObje
     default: in.floor_stock = in.part_stock;
   }
   if (op.subtype == 10) in.part_stock = in.floor_stock = 0;
+  // An electrode's path moved along the tool axis by its spark gap (the
+  // planner's record of the move): its floors lie that much lower.
+  double moved = number_attr(op, "KX_AUTO_OPER_TRAN_Z", 0);
+  in.floor_stock += moved;
+  double top = 0;
+  for (const std::string& l : op.lines)
+    if (std::sscanf(l.c_str(), "levels top=%lf", &top) == 1) in.top_level = top + moved;
   // Lettering is cut into the face by design, its depth deep.
   if (op.subtype == 120 || op.subtype == 220) {
     double depth = inherited(objects, op, "TEXT_DEPTH", 0.2);
@@ -213,13 +228,17 @@ bool planar_floor(const TopoDS_Face& face, const double m[12]) {
   return std::fabs(z.z) > 0.99999;
 }
 
+// Meshes the body's faces (only those of `only` when it names any).
 bool mesh_body(int tag, const std::string& kind, int index, const double m[12], double deflection,
-               const std::vector<int>& listed, Scene& scene, OperationIntent& intent, std::string& error) {
+               const std::vector<int>& listed, Scene& scene, OperationIntent& intent, std::string& error,
+               const std::vector<int>& only = {}) {
   try {
     const kx::geom::BodyPayload& body = kx::geom::body_payload(static_cast<tag_t>(tag));
     BRepMesh_IncrementalMesh(body.shape(), deflection, false, 0.2, false);
     const TopTools_IndexedMapOfShape& faces = body.face_map();
     for (int i = 1; i <= faces.Extent(); ++i) {
+      if (!only.empty() && std::find(only.begin(), only.end(), static_cast<int>(body.faces()[i - 1])) == only.end())
+        continue;
       TopoDS_Face f = TopoDS::Face(faces(i));
       MeshFace mf;
       mf.body = kind;
@@ -284,6 +303,14 @@ bool operation_setup(const std::map<int, CamObject>& objects, const std::string&
   out.check = items_of(objects, *op, "check");
   out.blank = items_of(objects, *op, "blank");
   out.cut_area = items_of(objects, *op, "cut_area");
+  // Face milling is given the faces it finishes as its boundaries.
+  if (op->subtype == 261) {
+    for (const std::string& l : op->lines)
+      for (int t : tags_after(l, "boundary blank:")) {
+        const CamObject* f = find(objects, t);
+        if (f && f->type == 70) out.cut_area.push_back(t);
+      }
+  }
   if (!out.cut_area.empty()) out.intent.reach = OperationIntent::Reach::listed;
   auto_blank_of(objects, *op, out);
   if (!mcs_of(objects, *op, out.mcs)) {
@@ -333,9 +360,17 @@ bool build_scene(const OperationSetup& setup, double deflection, Scene& scene, O
   Box part_box;
   for (const Triangle& t : scene.mesh.triangles)
     for (const Vec& v : t.v) part_box.add(v);
-  for (size_t i = 0; i < setup.check.size(); ++i)
-    if (!mesh_body(setup.check[i], "check", static_cast<int>(i), setup.mcs, deflection, {}, scene, intent, error))
+  // Check geometry is bodies or faces (a datum face the tool must not go
+  // below): a face is meshed alone, from its body.
+  for (size_t i = 0; i < setup.check.size(); ++i) {
+    tag_t of = NULL_TAG;
+    bool face = UF_MODL_ask_face_body(static_cast<tag_t>(setup.check[i]), &of) == 0 && of != NULL_TAG;
+    int body = face ? static_cast<int>(of) : setup.check[i];
+    std::vector<int> only;
+    if (face) only.push_back(setup.check[i]);
+    if (!mesh_body(body, "check", static_cast<int>(i), setup.mcs, deflection, {}, scene, intent, error, only))
       return false;
+  }
   if (setup.auto_blank) {
     const double* o = setup.blank_offsets;
     scene.blank = part_box;

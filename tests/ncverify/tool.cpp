@@ -113,12 +113,23 @@ struct TriangleSet {
 
 double number(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
 
+// The size a side the name states after the shape: "-0.2" smaller, "_0.1"
+// larger (a decimal point tells it from a copy's number "_1", which may
+// follow).
+double stated_allowance(const std::string& name) {
+  static const std::regex sized(R"(^[A-Z]+\d+(?:\.\d+)?(?:[A-Z]+\d+(?:\.\d+)?)*(?:-(\d*\.?\d+)|_(\d*\.\d+))(?:_\d+)?$)");
+  std::smatch m;
+  if (!std::regex_match(name, m, sized)) return 0;
+  return m[1].matched ? -number(m[1]) : number(m[2]);
+}
+
 }  // namespace
 
 bool tool_from_name(const std::string& name, Tool& out) {
   static const std::regex bull(R"(^[A-Z]*?D(\d+(?:\.\d+)?)(?:R(\d+(?:\.\d+)?))?(?:[-_ ].*)?$)");
   static const std::regex ball(R"(^B(\d+(?:\.\d+)?)(?:[-_ ].*)?$)");
-  static const std::regex ball_radius(R"(^R(\d+(?:\.\d+)?)(?:[-_ ].*)?$)");
+  // An engraving ball may carry its use before its radius: ENGRAVE_R0.5.
+  static const std::regex ball_radius(R"(^(?:[A-Z]+_)?R(\d+(?:\.\d+)?)(?:[-_ ].*)?$)");
   static const std::regex taper(R"(^T(\d+(?:\.\d+)?)A(\d+(?:\.\d+)?)(?:D(\d+(?:\.\d+)?))?(?:[-_ ].*)?$)");
   std::smatch m;
   Tool t;
@@ -142,6 +153,7 @@ bool tool_from_name(const std::string& name, Tool& out) {
   }
   if (!(t.diameter > 0) || t.corner < 0 || t.corner > t.diameter / 2 + 1e-12) return false;
   if (t.taper && !(t.half_angle > 0 && t.half_angle < M_PI / 2 && t.tip_diameter < t.diameter)) return false;
+  t.allowance = stated_allowance(name);
   out = t;
   return true;
 }
@@ -165,7 +177,7 @@ double meridian_distance(const Core& c, double rho, double h) {
   for (int i = 0; i < c.n; ++i) px[n] = c.c[i].a, pz[n++] = c.c[i].z;
   px[n] = 0, pz[n++] = c.c[c.n - 1].z;
   bool inside = true;
-  double best = INFINITY;
+  double best = INFINITY, skin = INFINITY;
   for (int i = 0; i < n; ++i) {
     int j = (i + 1) % n;
     double ex = px[j] - px[i], ez = pz[j] - pz[i], wx = rho - px[i], wz = h - pz[i];
@@ -176,8 +188,11 @@ double meridian_distance(const Core& c, double rho, double h) {
     double t = l2 > 0 ? std::clamp((wx * ex + wz * ez) / l2, 0.0, 1.0) : 0.0;
     double dx = wx - t * ex, dz = wz - t * ez;
     best = std::min(best, dx * dx + dz * dz);
+    // The end and the sides bound the tool; the top of the section (the
+    // shank goes on) and the axis do not.
+    if (i < n - 2) skin = std::min(skin, dx * dx + dz * dz);
   }
-  return inside ? 0.0 : std::sqrt(best);
+  return inside ? -std::sqrt(skin) : std::sqrt(best);
 }
 
 double core_distance_at(const Core& c, Vec p0, Vec p1, Vec q, double t) {

@@ -23,12 +23,20 @@ struct Tool {
   double tip_diameter = 0;   // taper only: at the tip
   double half_angle = 0;     // taper only: radians
   bool taper = false;
+  // The size the name states beyond the tool's own: D10-0.2 is a D10 the
+  // programme was made for as if 0.2 a side smaller (an electrode cut 0.2
+  // under its model, the spark gap), D10_0.1 as if 0.1 larger. The tool
+  // on the spindle is the D10, so it leaves the operation's stock plus
+  // this.
+  double allowance = 0;
 };
 
 // The shape from a tool name as the posts write it: D10R0.5 (bull nose),
-// D6 (flat), B4 (ball of diameter 4), R2 (ball of radius 2), and tapered
-// engraving tools T<tip>A<degrees> or T<tip>A<degrees>D<shank>. False when
-// the name says nothing the reader knows.
+// D6 (flat), B4 (ball of diameter 4), R2 or ENGRAVE_R0.5 (ball of radius 2,
+// 0.5), and tapered
+// engraving tools T<tip>A<degrees> or T<tip>A<degrees>D<shank>; any of them
+// with a stated size (-0.2 smaller, _0.1 larger a side) and a copy's number
+// (_1). False when the name says nothing the reader knows.
 bool tool_from_name(const std::string& name, Tool& out);
 
 // Signed distance from the tool, swept with its tip along p0->p1, to a
@@ -42,7 +50,8 @@ double swept_tool_to_triangle(const Tool& tool, Vec p0, Vec p1, const Vec tri[3]
 double swept_tool_to_convex(const Tool& tool, Vec p0, Vec p1, const Support& other, double enough = INFINITY,
                             double need = INFINITY);
 // The same to a single point, from the tool's section in closed form; a
-// point inside the tool's core gives minus the corner radius. Beyond
+// point inside the tool gives minus its depth below the tool's end or
+// sides (a cut meant to go past the face, an electrode's gap). Beyond
 // `enough` only a bound above it.
 double swept_tool_to_point(const Tool& tool, Vec p0, Vec p1, Vec q, double enough = INFINITY, double need = INFINITY);
 // The tool's surface point nearest along -n from its tip frame: where it

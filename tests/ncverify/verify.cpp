@@ -128,12 +128,8 @@ std::vector<Sample> samples_of(const Triangle& t, double step) {
   return out;
 }
 
-// Whether a tool set against the point (touching it along its normal at
-// the stock) could stand there without entering part or check.
-bool reachable(const Sample& s, const Tool& tool, const Scene& scene, const OperationIntent& intent, double stock,
-               double lowest_tip, const Limits& limits, Vec& tip) {
-  tip = s.at + stock * s.normal - tool_touch_point(tool, s.normal);
-  if (tip.z < lowest_tip - limits.gouge) return false;
+// Whether the tool with its tip there stays out of part and check.
+bool stands_clear(Vec tip, const Tool& tool, const Scene& scene, const OperationIntent& intent, const Limits& limits) {
   Move probe{MoveKind::feed, tip, tip, 0, 0};
   bool clear = true;
   double slack = limits.gouge + limits.mesh;
@@ -145,6 +141,34 @@ bool reachable(const Sample& s, const Tool& tool, const Scene& scene, const Oper
     if (swept_tool_to_triangle(tool, tip, tip, t.v, need + 0.01, need) < need) clear = false;
   });
   return clear;
+}
+
+// Whether a tool set against the point (touching it along its normal at
+// the stock) could stand there without entering part or check. On a floor
+// a flat end touches it anywhere across its flat: beside a wall the tool
+// stands off to the open side, so eight such places are tried too, first
+// the one that last served (`hint`: 0 the touch along the normal, 1 to 8
+// the sides), since neighbouring points mostly share their open side.
+bool reachable(const Sample& s, const Tool& tool, const Scene& scene, const OperationIntent& intent, double stock,
+               double lowest_tip, const Limits& limits, int& hint) {
+  Vec touch = s.at + stock * s.normal - tool_touch_point(tool, s.normal);
+  if (touch.z < lowest_tip - limits.gouge) return false;
+  double flat = tool.taper ? tool.tip_diameter / 2 : tool.diameter / 2 - tool.corner;
+  int places = s.normal.z >= 0.9999 && flat > 0 ? 9 : 1;
+  Vec centre = s.at + stock * s.normal;
+  auto place = [&](int k) {
+    if (k == 0) return touch;
+    double a = (k - 1) * M_PI / 4;
+    return centre - Vec{0.95 * flat * std::cos(a), 0.95 * flat * std::sin(a), 0};
+  };
+  int first = hint < places ? hint : 0;
+  if (stands_clear(place(first), tool, scene, intent, limits)) return true;
+  for (int k = 0; k < places; ++k) {
+    if (k == first || !stands_clear(place(k), tool, scene, intent, limits)) continue;
+    hint = k;
+    return true;
+  }
+  return false;
 }
 
 void check_finish(const NcProgram& prog, int op, const Tool& tool, const Scene& scene,
@@ -177,14 +201,15 @@ void check_finish(const NcProgram& prog, int op, const Tool& tool, const Scene& 
   double total = 0, left_area = 0, worst = 0;
   std::vector<double> thick;
   Vec worst_at;
+  int hint = 0;
   for (const Triangle* tp : meant) {
     const Triangle& t = *tp;
     const MeshFace& f = scene.mesh.faces[t.face];
     double stock = f.planar_floor ? intent.floor_stock : intent.part_stock;
     for (const Sample& s : samples_of(t, step)) {
       if (s.at.x < reach.lo.x || s.at.x > reach.hi.x || s.at.y < reach.lo.y || s.at.y > reach.hi.y) continue;
-      Vec tip;
-      if (!reachable(s, tool, scene, intent, stock, lowest_tip, limits, tip)) continue;
+      if (s.at.z > intent.top_level + std::max(intent.depth_step, limits.left)) continue;
+      if (!reachable(s, tool, scene, intent, stock, lowest_tip, limits, hint)) continue;
       total += s.weight;
       // Most points are finished: a first look only as far as allowed.
       double allowed = scallop_at(intent, tool, s.normal) + limits.left + limits.mesh;
@@ -236,7 +261,13 @@ bool tools_of(const NcProgram& prog, std::vector<Tool>& tools, std::string& erro
 }
 
 std::vector<Finding> verify_operation(const NcProgram& prog, int op, const Tool& tool, const Scene& scene,
-                                      const OperationIntent& intent, const Limits& limits) {
+                                      const OperationIntent& stated, const Limits& limits) {
+  // A tool named for another size a side leaves the walls that much more
+  // or less (an electrode's spark gap); floors under its end and the check
+  // bodies keep their stock (an electrode's floors are set lower by
+  // moving the path, which the NC carries).
+  OperationIntent intent = stated;
+  intent.part_stock += tool.allowance;
   std::vector<Finding> out;
   for (const Move& m : prog.moves)
     if (m.operation == op) check_move(m, tool, scene, intent, limits, out);

@@ -4,6 +4,7 @@
 // meant to finish.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct OperationIntent {
   // per cut (z-level), 0 when neither is known.
   double side_step = 0, depth_step = 0;
   enum class Reach { all, walls, slopes, listed } reach = Reach::all;
+  // The highest cut level the operation is given (NC frame), when it has
+  // levels: faces above it are other operations' to finish.
+  double top_level = INFINITY;
   std::vector<int> listed_faces;  // MeshFace indices, for Reach::listed
 };
 
@@ -53,7 +57,8 @@ struct Scene {
 // operation whose tool is unknown.
 bool tools_of(const NcProgram& prog, std::vector<Tool>& tools, std::string& error);
 
-// The findings of one operation of the programme (index into operations).
+// The findings of one operation of the programme (index into operations);
+// the part stock is the intent's plus the tool's stated allowance.
 std::vector<Finding> verify_operation(const NcProgram& prog, int op, const Tool& tool, const Scene& scene,
                                       const OperationIntent& intent, const Limits& limits = {});
 
