@@ -85,6 +85,13 @@ bool attr_is(const CamObject& o, const std::string& attr, const std::string& val
   return false;
 }
 
+// A real attribute of the object; false when it has none.
+bool attr_real(const CamObject& o, const std::string& attr, double& value) {
+  for (const std::string& l : o.lines)
+    if (std::sscanf(l.c_str(), ("attr " + attr + " = %lf").c_str(), &value) == 1) return true;
+  return false;
+}
+
 // Geometry items of a kind on the operation, else on its geometry groups.
 std::vector<int> items_of(const std::map<int, CamObject>& objects, const CamObject& op, const std::string& kind) {
   std::vector<int> out;
@@ -148,6 +155,11 @@ OperationIntent intent_of(const std::map<int, CamObject>& objects, const CamObje
     default: in.floor_stock = in.part_stock;
   }
   if (op.subtype == 10) in.part_stock = in.floor_stock = 0;
+  // The electrode planner moves a class's path along the tool axis by its
+  // spark gap (KX_AUTO_OPER_TRAN_Z, negative: deeper): the floors are meant
+  // to come that much nearer, the walls stand as they were.
+  double shift = 0;
+  if (attr_real(op, "KX_AUTO_OPER_TRAN_Z", shift) && shift < 0) in.floor_stock += shift;
   // Lettering is cut into the face by design, its depth deep.
   if (op.subtype == 120 || op.subtype == 220) {
     double depth = inherited(objects, op, "TEXT_DEPTH", 0.2);
