@@ -109,11 +109,19 @@ std::vector<int> bodies_named(const std::map<int, ncv::CamObject>& objects, cons
   return out;
 }
 
-// The operation's set-up with `body` as its only part (no cut-area faces).
-void judge_against(ncv::OperationSetup& setup, const std::vector<int>& body) {
+// The operation's set-up with `body` as its only part: of its cut-area
+// faces those of that body stay (a programme of another body keeps none).
+void judge_against(const std::map<int, ncv::CamObject>& objects, ncv::OperationSetup& setup,
+                   const std::vector<int>& body) {
   setup.part = body;
-  setup.cut_area.clear();
-  if (setup.intent.reach == ncv::OperationIntent::Reach::listed) setup.intent.reach = ncv::OperationIntent::Reach::all;
+  std::vector<int> kept;
+  for (int f : setup.cut_area) {
+    auto it = objects.find(f);
+    if (it != objects.end() && std::find(body.begin(), body.end(), it->second.of) != body.end()) kept.push_back(f);
+  }
+  if (kept.empty() && setup.intent.reach == ncv::OperationIntent::Reach::listed)
+    setup.intent.reach = ncv::OperationIntent::Reach::all;
+  setup.cut_area = kept;
 }
 
 // The gap between the reach of the operation's cuts (their tips' box grown
@@ -159,7 +167,7 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < prog.operations.size(); ++i) {
       ncv::OperationSetup setup;
       if (!ncv::operation_setup(objects, prog.operations[i].name, setup, error)) die(file + ": " + error);
-      if (!as_part.empty()) judge_against(setup, as_part);
+      if (!as_part.empty()) judge_against(objects, setup, as_part);
       ncv::OperationIntent intent = setup.intent;
       const ncv::Scene& scene = cache.get(setup, o.deflection, intent);
       for (const ncv::Finding& f : ncv::verify_operation(prog, static_cast<int>(i), tools[i], scene, intent)) {

@@ -105,6 +105,17 @@ std::vector<int> items_of(const std::map<int, CamObject>& objects, const CamObje
   return out;
 }
 
+// The faces (type 70/2) an operation's blank boundaries are made of.
+std::vector<int> boundary_faces(const std::map<int, CamObject>& objects, const CamObject& op) {
+  std::vector<int> out;
+  for (const std::string& l : op.lines)
+    for (int t : tags_after(l, "boundary blank:")) {
+      const CamObject* o = find(objects, t);
+      if (o && o->type == 70 && o->subtype == 2) out.push_back(t);
+    }
+  return out;
+}
+
 bool read_csys(const CamObject& c, double m[12]) {
   for (const std::string& l : c.lines) {
     if (l.compare(0, 5, "csys ") != 0) continue;
@@ -160,6 +171,15 @@ OperationIntent intent_of(const std::map<int, CamObject>& objects, const CamObje
   // to come that much nearer, the walls stand as they were.
   double shift = 0;
   if (attr_real(op, "KX_AUTO_OPER_TRAN_Z", shift) && shift < 0) in.floor_stock += shift;
+  // A "fool" tool: the planner programmes a smaller tool than the one the
+  // NC names (ORI_TOOL_DIA, the real one) so that the real tool takes the
+  // electrode's spark gap off the walls: the walls are meant that much
+  // under the stock, and are checked to come there.
+  const CamObject* tool = find(objects, ref_of(op, "tool"));
+  double real = 0, programmed = 0;
+  if (tool && attr_real(*tool, "ORI_TOOL_DIA", real) && param_of(*tool, "TL_DIAMETER", programmed) &&
+      real > programmed + 1e-9)
+    in.part_stock -= (real - programmed) / 2;
   // Lettering is cut into the face by design, its depth deep.
   if (op.subtype == 120 || op.subtype == 220) {
     double depth = inherited(objects, op, "TEXT_DEPTH", 0.2);
@@ -266,6 +286,8 @@ std::map<int, CamObject> read_description(const std::string& text) {
       CamObject o;
       o.tag = std::atoi(line.c_str() + 1);
       std::sscanf(line.c_str(), "#%*d type=%d/%d", &o.type, &o.subtype);
+      size_t of = line.find(" of=#");
+      if (of != std::string::npos) o.of = std::atoi(line.c_str() + of + 5);
       size_t at = line.find(" name=");
       if (at != std::string::npos) {
         size_t end = line.find(" layer=", at);
@@ -296,6 +318,9 @@ bool operation_setup(const std::map<int, CamObject>& objects, const std::string&
   out.check = items_of(objects, *op, "check");
   out.blank = items_of(objects, *op, "blank");
   out.cut_area = items_of(objects, *op, "cut_area");
+  // Face milling is given its faces as blank boundaries: those are the
+  // faces it is meant to finish.
+  if (out.cut_area.empty() && op->subtype == 261) out.cut_area = boundary_faces(objects, *op);
   if (!out.cut_area.empty()) out.intent.reach = OperationIntent::Reach::listed;
   auto_blank_of(objects, *op, out);
   if (!mcs_of(objects, *op, out.mcs)) {
