@@ -150,6 +150,19 @@ void auto_blank_of(const std::map<int, CamObject>& objects, const CamObject& op,
     }
 }
 
+// Whether the operation's part bodies are electrodes (they carry the
+// electrode record's elec_type).
+bool mills_electrode(const std::map<int, CamObject>& objects, const CamObject& op) {
+  std::vector<int> bodies = items_of(objects, op, "part");
+  if (bodies.empty()) return false;
+  for (int b : bodies) {
+    const CamObject* o = find(objects, b);
+    double type = 0;
+    if (!o || !attr_real(*o, "elec_type", type)) return false;
+  }
+  return true;
+}
+
 OperationIntent intent_of(const std::map<int, CamObject>& objects, const CamObject& op) {
   OperationIntent in;
   in.name = op.name;
@@ -171,14 +184,15 @@ OperationIntent intent_of(const std::map<int, CamObject>& objects, const CamObje
   // to come that much nearer, the walls stand as they were.
   double shift = 0;
   if (attr_real(op, "KX_AUTO_OPER_TRAN_Z", shift) && shift < 0) in.floor_stock += shift;
-  // A "fool" tool: the planner programmes a smaller tool than the one the
-  // NC names (ORI_TOOL_DIA, the real one) so that the real tool takes the
-  // electrode's spark gap off the walls: the walls are meant that much
-  // under the stock, and are checked to come there.
+  // A "fool" tool on an electrode: the planner programmes a smaller tool
+  // than the one the NC names (ORI_TOOL_DIA, the real one) so that the real
+  // tool takes the electrode's spark gap off the walls: the walls are meant
+  // that much under the stock, and are checked to come there. On any other
+  // part (an insert) it is a cut into the steel.
   const CamObject* tool = find(objects, ref_of(op, "tool"));
   double real = 0, programmed = 0;
   if (tool && attr_real(*tool, "ORI_TOOL_DIA", real) && param_of(*tool, "TL_DIAMETER", programmed) &&
-      real > programmed + 1e-9)
+      real > programmed + 1e-9 && mills_electrode(objects, op))
     in.part_stock -= (real - programmed) / 2;
   // Lettering is cut into the face by design, its depth deep.
   if (op.subtype == 120 || op.subtype == 220) {
