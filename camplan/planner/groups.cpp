@@ -220,7 +220,7 @@ bool adapt_copy(const dlg_defa *s, operation_row &row, tag_t source, tag_t copy,
     if (!contour) UF_CALL(UF_PARAM_set_double_value(copy, UF_PARAM_STOCK_FLOOR, st.floor_stock));
     if (cavity && st.part_stock != st.floor_stock) {
       int use = 0;
-      UF_PARAM_ask_int_value(copy, UF_PARAM_STOCK_PART_USE, &use);
+      UF_CALL(UF_PARAM_ask_int_value(copy, UF_PARAM_STOCK_PART_USE, &use));
       if (use == 1) UF_CALL(UF_PARAM_set_int_value(copy, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_as_is));
     }
     if (face) check_and_set_face_bland_stoc(source, 0.2);
@@ -252,8 +252,8 @@ bool adapt_copy(const dlg_defa *s, operation_row &row, tag_t source, tag_t copy,
   } else if (contour) {
     if (has(kind, "FIX_SEL_SUR")) {
       double p = 0, r = 0;
-      UF_PARAM_ask_double_value(copy, UF_PARAM_STOCK_PART, &p);
-      UF_PARAM_ask_double_value(nx_tool, UF_PARAM_TL_COR1_RAD, &r);
+      UF_CALL(UF_PARAM_ask_double_value(copy, UF_PARAM_STOCK_PART, &p));
+      UF_CALL(UF_PARAM_ask_double_value(nx_tool, UF_PARAM_TL_COR1_RAD, &r));
       UF_CALL(UF_PARAM_set_double_value(copy, UF_PARAM_STOCK_DRIVE, p < r ? p - 0.002 : p));
     } else if (text) {
       shifted_kind = false;   // the electrode-name text of another class is not made here
@@ -403,7 +403,7 @@ int find_oper_part_electrode(tag_t oper, const elec_cam_data *electrodes, const 
   *found = nullptr;
   int n = 0;
   tag_t *items = nullptr;
-  if (UF_CAMGEOM_ask_items(oper, UF_CAM_part, &n, &items) != 0) return 0;
+  if (UF_CALL(UF_CAMGEOM_ask_items(oper, UF_CAM_part, &n, &items)) != 0) return 0;
   std::vector<tag_t> solids;
   if (n == 1) {
     int m = 0;
