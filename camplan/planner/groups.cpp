@@ -408,7 +408,7 @@ int find_oper_part_electrode(tag_t oper, const elec_cam_data *electrodes, const 
   if (n == 1) {
     int m = 0;
     tag_t *objects = nullptr;
-    if (UF_CAMGEOM_ask_collector_items(items[0], &m, &objects) == 0) {
+    if (UF_CALL(UF_CAMGEOM_ask_collector_items(items[0], &m, &objects)) == 0) {
       solids.assign(objects, objects + m);
       UF_free(objects);
     }
