@@ -126,7 +126,17 @@ int calc_tool_pat(const dlg_defa *settings, operation_row *rows, int row_count, 
     }
     setter_args args{rows, row_count, i, electrodes, settings, mcs, workpiece, program_root, template_type,
                      row.oper.oper_name, *check_blocks, code};
-    if (!setter(&args)) stopped.push_back(i);
+    const int before = MY_reported_call_failures() + planner_step_failures();
+    if (setter(&args)) {
+      // A row that found nothing to make is named, never passed as built.
+      if (row.oper_count <= 0) without_faces.push_back(i);
+      continue;
+    }
+    // A row its setter refuses (it said why) stops alone: its half-made
+    // operations go, the other rows keep theirs. A host call that failed
+    // on the way still takes the whole Apply back (below).
+    if (MY_reported_call_failures() + planner_step_failures() == before) clear_row_tool_path_opers(&row);
+    stopped.push_back(i);
   }
   if (settings->generate_path && !quiet) {
     for (int i = 0; i < row_count; ++i) {
@@ -146,19 +156,20 @@ int calc_tool_pat(const dlg_defa *settings, operation_row *rows, int row_count, 
     for (int i : without_faces) text += std::string("\n  ") + rows[i].oper.serial_text + "  " + rows[i].oper.oper_des;
     MY_write_listing_window(("\n" + text + "\n").c_str());
   }
-  // Rows whose setter stopped are named; the apply is then not done.
+  // Rows whose setter stopped are named.
   if (!stopped.empty()) {
     char head[FRAME_TEXT_BUFSIZE] = "";
     std::string text = planner_text("calc_tool_pat_14", head) ? head : "";
     for (int i : stopped) text += std::string("\n  ") + rows[i].oper.serial_text + "  " + rows[i].oper.oper_des;
     MY_write_listing_window(("\n" + text + "\n").c_str());
-    return 0;
   }
   // A host call or a step that failed on the way (reported already) means
   // the apply is not done, whatever the rows say.
   if (MY_reported_call_failures() != failures || planner_step_failures() != step_failures) return 0;
+  // The other rows are built: the message says they are, and that the
+  // named rows are not.
   char done[FRAME_TEXT_BUFSIZE] = "";
-  if (!planner_text("calc_tool_pat_13", done)) return 0;
+  if (!planner_text(stopped.empty() ? "calc_tool_pat_13" : "calc_tool_pat_17", done)) return 0;
   if (!quiet && !planner_batch_run_active()) uc1601(done, 1);
   return 1;
 }

@@ -1,7 +1,11 @@
 // The CAM set-up of a planner run: the session and set-up, the machining
 // frame MCS_KX_n with its clearance plane, the workpiece WORKPIECE_KX with
-// the electrodes and an automatic blank, and named programme groups.
+// the electrodes and an automatic blank, and named programme groups. A set-up
+// of an earlier run is taken over only when its workpiece holds exactly the
+// electrodes picked now; otherwise the run makes its own, so earlier
+// programmes keep machining what they were made for.
 #define UF_CALL_SOURCE "operation_row_planner"
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,7 +17,9 @@
 #include "part_name.h"
 #include "planner_build.h"
 #include "program_folder_titler.h"
+#include "planlib.h"
 #include "uf.h"
+#include "uf_cam.h"
 #include "uf_csys.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
@@ -160,6 +166,106 @@ tag_t mcs_group_named(const char *name) {
   return NULL_TAG;
 }
 
+// The solids a workpiece group holds as part geometry, sorted.
+std::vector<tag_t> part_solids_of(tag_t workpiece) {
+  std::vector<tag_t> out;
+  int n = 0;
+  tag_t *items = nullptr;
+  if (UF_CALL(UF_CAMGEOM_ask_items(workpiece, UF_CAM_part, &n, &items)) != 0) return out;
+  for (int i = 0; i < n; ++i) {
+    int m = 0;
+    tag_t *objects = nullptr;
+    if (UF_CALL(UF_CAMGEOM_ask_collector_items(items[i], &m, &objects)) != 0) continue;
+    out.insert(out.end(), objects, objects + m);
+    UF_free(objects);
+  }
+  UF_free(items);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+std::vector<tag_t> picked_solids(const elec_cam_data *electrodes) {
+  std::vector<tag_t> out;
+  for (const elec_cam_data *p = electrodes; p; p = p->next) out.push_back(p->elec_data.elec_tag);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+// The MCS group's first WORKPIECE_KX group whose part geometry is exactly
+// the picked electrodes: only such a set-up may take this run's operations,
+// since they machine whatever their workpiece holds.
+tag_t workpiece_of_picked(tag_t mcs, const elec_cam_data *electrodes) {
+  int n = 0;
+  tag_t *members = nullptr;
+  if (mcs == NULL_TAG || UF_CALL(UF_NCGROUP_ask_member_list(mcs, &n, &members)) != 0) return NULL_TAG;
+  const std::vector<tag_t> picked = picked_solids(electrodes);
+  tag_t found = NULL_TAG;
+  for (int i = 0; i < n && found == NULL_TAG; ++i) {
+    int type = 0, subtype = 0;
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    UF_OBJ_ask_type_and_subtype(members[i], &type, &subtype);
+    UF_OBJ_ask_name(members[i], name);
+    if (type == UF_machining_geometry_grp_type && subtype == UF_mach_geom_workpiece_subtype &&
+        std::strstr(name, "WORKPIECE_KX") && part_solids_of(members[i]) == picked)
+      found = members[i];
+  }
+  UF_free(members);
+  return found;
+}
+
+// The frame's axes (rows X, Y, Z) and origin of an MCS group; 0 without one.
+int mcs_frame_of(tag_t mcs, double m[9], double origin[3]) {
+  tag_t csys = ask_mcs_group_csys(mcs), matrix = NULL_TAG;
+  return csys != NULL_TAG && UF_CALL(UF_CSYS_ask_csys_info(csys, &matrix, origin)) == 0 &&
+         UF_CALL(UF_CSYS_ask_matrix_values(matrix, m)) == 0;
+}
+
+bool same_frame(const double a[9], const double ao[3], const double b[9], const double bo[3]) {
+  for (int i = 0; i < 9; ++i)
+    if (std::fabs(a[i] - b[i]) > 1e-6) return false;
+  for (int i = 0; i < 3; ++i)
+    if (std::fabs(ao[i] - bo[i]) > 1e-6) return false;
+  return true;
+}
+
+// MCS_KX_0 when it holds a workpiece of exactly the picked electrodes, else
+// NULL_TAG.
+tag_t reusable_first_frame(const elec_cam_data *electrodes) {
+  tag_t mcs = NULL_TAG;
+  return get_mcs_kx(&mcs) && mcs != NULL_TAG && workpiece_of_picked(mcs, electrodes) != NULL_TAG ? mcs : NULL_TAG;
+}
+
+// A numbered planner frame MCS_KX_n of an earlier run holding exactly the
+// picked electrodes with the frame this run would build, so a re-run on the
+// same electrodes fills its own earlier set-up instead of adding a twin.
+// NULL_TAG when none fits: the run makes its own frame.
+tag_t reusable_numbered_frame(const elec_cam_data *electrodes, const double m[9], const double origin[3]) {
+  for (int n = 1; n < 100; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "MCS_KX_%d", n);
+    tag_t group = mcs_group_named(name);
+    double gm[9], go[3];
+    if (group != NULL_TAG && workpiece_of_picked(group, electrodes) != NULL_TAG && mcs_frame_of(group, gm, go) &&
+        same_frame(gm, go, m, origin))
+      return group;
+  }
+  return NULL_TAG;
+}
+
+// The base name when no object but self bears it, else "<base>_1", "_2" ...
+std::string name_free_but(tag_t self, const char *base) {
+  std::string name = base;
+  for (int n = 1;; ++n) {
+    bool taken = false;
+    tag_t t = NULL_TAG;
+    while (!taken && UF_OBJ_cycle_by_name(name.c_str(), &t) == 0 && t != NULL_TAG) taken = t != self;
+    if (!taken) return name;
+    name = std::string(base) + "_" + std::to_string(n);
+  }
+}
+
 }  // namespace
 
 int initialized_ca(const char *template_part) {
@@ -200,8 +306,10 @@ int create_mcs_add_clear_plan(const dlg_defa *settings, const char *mcs_entry, c
     *mcs = found;
     return 1;
   }
-  if (option == 0 && get_mcs_kx(mcs) && *mcs != NULL_TAG) return 1;
-  *mcs = NULL_TAG;
+  if (option == 0) {
+    *mcs = reusable_first_frame(electrodes);
+    if (*mcs != NULL_TAG) return 1;
+  }
   double min[3], max[3];
   if (!get_all_solid_min_ma(electrodes, min, max)) return 0;
   tag_t csys = NULL_TAG;
@@ -213,6 +321,8 @@ int create_mcs_add_clear_plan(const dlg_defa *settings, const char *mcs_entry, c
       int e = electrodes_direction(electrodes);
       if (e == 0) return 0;
       frame_from_direction(e, min, max, settings->mcs_z0_site, settings->mcs_z_move, m, origin);
+      *mcs = reusable_numbered_frame(electrodes, m, origin);
+      if (*mcs != NULL_TAG) return 1;
     }
     tag_t matrix = NULL_TAG;
     UF_CALL(UF_CSYS_create_matrix(m, &matrix));
@@ -247,19 +357,7 @@ int create_workpiec(const dlg_defa *settings, const elec_cam_data *electrodes, t
     planner_message("create_workpiec_01");
     return 0;
   }
-  int n = 0;
-  tag_t *members = nullptr;
-  UF_CALL(UF_NCGROUP_ask_member_list(mcs, &n, &members));
-  for (int i = 0; i < n && *workpiece == NULL_TAG; ++i) {
-    int type = 0, subtype = 0;
-    char name[UF_OBJ_NAME_BUFSIZE] = "";
-    UF_OBJ_ask_type_and_subtype(members[i], &type, &subtype);
-    UF_OBJ_ask_name(members[i], name);
-    if (type == UF_machining_geometry_grp_type && subtype == UF_mach_geom_workpiece_subtype &&
-        std::strstr(name, "WORKPIECE_KX"))
-      *workpiece = members[i];
-  }
-  UF_free(members);
+  *workpiece = workpiece_of_picked(mcs, electrodes);
   if (*workpiece != NULL_TAG) return 1;
   tag_t group = NULL_TAG;
   UF_CALL(UF_NCGEOM_create("TT", "WORKPIECE_KX", &group));
@@ -269,6 +367,7 @@ int create_workpiec(const dlg_defa *settings, const elec_cam_data *electrodes, t
     return 0;
   }
   UF_CALL(UF_NCGROUP_accept_member(mcs, group));
+  UF_CALL(UF_OBJ_set_name(group, name_free_but(group, "WORKPIECE_KX").c_str()));
   std::vector<tag_t> solids;
   for (const elec_cam_data *p = electrodes; p; p = p->next) solids.push_back(p->elec_data.elec_tag);
   if (!solids.empty()) {

@@ -50,8 +50,8 @@ int face_setter(const setter_args *a, bool corner_clean) {
   set_oper_start_point(oper, &row, a->settings->fix_mach_angle);
   if (!corner_clean && row.oper.smart && a->settings->is_gw_elec && has_any(row.oper.oper_name, {"FACE_EDM", "FACE_E_BOT"})) {
     int method = 0, passes = 0;
-    UF_PARAM_ask_int_value(oper, UF_PARAM_CUT_METHOD, &method);
-    UF_PARAM_ask_int_value(oper, UF_PARAM_CUT_EXTRA_PROFILE_PASSES, &passes);
+    UF_CALL(UF_PARAM_ask_int_value(oper, UF_PARAM_CUT_METHOD, &method));
+    UF_CALL(UF_PARAM_ask_int_value(oper, UF_PARAM_CUT_EXTRA_PROFILE_PASSES, &passes));
     if (method == UF_PARAM_cut_method_profile && passes > 0)
       UF_CALL(UF_PARAM_set_int_value(oper, UF_PARAM_CUT_EXTRA_PROFILE_PASSES, 0));
   }
@@ -95,7 +95,7 @@ int FIX_DEF_AN(const setter_args *a) {
       angle = found;
       if (boxed && !has_any(row.oper.oper_name, {"FLOW", "TEXT"})) {
         int method = 0;
-        UF_PARAM_ask_int_value(oper, UF_PARAM_CUT_ANGLE_METHOD, &method);
+        UF_CALL(UF_PARAM_ask_int_value(oper, UF_PARAM_CUT_ANGLE_METHOD, &method));
         if (method != UF_PARAM_cut_angle_method_user_defined)
           UF_CALL(UF_PARAM_set_int_value(oper, UF_PARAM_CUT_ANGLE_METHOD, UF_PARAM_cut_angle_method_user_defined));
         UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_CUT_ANGLE, angle));

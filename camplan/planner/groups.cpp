@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -219,7 +220,7 @@ bool adapt_copy(const dlg_defa *s, operation_row &row, tag_t source, tag_t copy,
     if (!contour) UF_CALL(UF_PARAM_set_double_value(copy, UF_PARAM_STOCK_FLOOR, st.floor_stock));
     if (cavity && st.part_stock != st.floor_stock) {
       int use = 0;
-      UF_PARAM_ask_int_value(copy, UF_PARAM_STOCK_PART_USE, &use);
+      UF_CALL(UF_PARAM_ask_int_value(copy, UF_PARAM_STOCK_PART_USE, &use));
       if (use == 1) UF_CALL(UF_PARAM_set_int_value(copy, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_as_is));
     }
     if (face) check_and_set_face_bland_stoc(source, 0.2);
@@ -251,8 +252,8 @@ bool adapt_copy(const dlg_defa *s, operation_row &row, tag_t source, tag_t copy,
   } else if (contour) {
     if (has(kind, "FIX_SEL_SUR")) {
       double p = 0, r = 0;
-      UF_PARAM_ask_double_value(copy, UF_PARAM_STOCK_PART, &p);
-      UF_PARAM_ask_double_value(nx_tool, UF_PARAM_TL_COR1_RAD, &r);
+      UF_CALL(UF_PARAM_ask_double_value(copy, UF_PARAM_STOCK_PART, &p));
+      UF_CALL(UF_PARAM_ask_double_value(nx_tool, UF_PARAM_TL_COR1_RAD, &r));
       UF_CALL(UF_PARAM_set_double_value(copy, UF_PARAM_STOCK_DRIVE, p < r ? p - 0.002 : p));
     } else if (text) {
       shifted_kind = false;   // the electrode-name text of another class is not made here
@@ -288,8 +289,17 @@ bool adapt_copy(const dlg_defa *s, operation_row &row, tag_t source, tag_t copy,
   return true;
 }
 
-// The parent's programme group of that name, made when it has none: a new
-// grouping fills the groups of the last one instead of adding numbered twins.
+// The programme groups this run's groupings made. A later grouping of the
+// same run fills them again; groups of earlier runs hold programmes already
+// made (perhaps posted), so a new run never files into them.
+std::set<tag_t> &groups_of_run() {
+  static std::set<tag_t> groups;
+  return groups;
+}
+
+// The parent's programme group of that name made by this run, else a new one
+// (uniquely named): a new grouping fills the groups of the last one instead
+// of adding numbered twins, and a new run leaves earlier runs' groups alone.
 bool group_under(const char *name, tag_t parent, tag_t *group) {
   *group = NULL_TAG;
   if (parent != NULL_TAG) {
@@ -301,12 +311,16 @@ bool group_under(const char *name, tag_t parent, tag_t *group) {
         char found[UF_OBJ_NAME_BUFSIZE] = "";
         UF_OBJ_ask_type_and_subtype(members[i], &type, &subtype);
         UF_OBJ_ask_name(members[i], found);
-        if (type == UF_machining_task_type && std::strcmp(found, name) == 0) *group = members[i];
+        if (type == UF_machining_task_type && std::strcmp(found, name) == 0 && groups_of_run().count(members[i]))
+          *group = members[i];
       }
       UF_free(members);
     }
   }
-  return *group != NULL_TAG || create_nc_prog_grou(name, group, parent);
+  if (*group != NULL_TAG) return true;
+  int made = create_nc_prog_grou(name, group, parent);
+  if (*group != NULL_TAG) groups_of_run().insert(*group);
+  return made;
 }
 
 }  // namespace
@@ -389,12 +403,12 @@ int find_oper_part_electrode(tag_t oper, const elec_cam_data *electrodes, const 
   *found = nullptr;
   int n = 0;
   tag_t *items = nullptr;
-  if (UF_CAMGEOM_ask_items(oper, UF_CAM_part, &n, &items) != 0) return 0;
+  if (UF_CALL(UF_CAMGEOM_ask_items(oper, UF_CAM_part, &n, &items)) != 0) return 0;
   std::vector<tag_t> solids;
   if (n == 1) {
     int m = 0;
     tag_t *objects = nullptr;
-    if (UF_CAMGEOM_ask_collector_items(items[0], &m, &objects) == 0) {
+    if (UF_CALL(UF_CAMGEOM_ask_collector_items(items[0], &m, &objects)) == 0) {
       solids.assign(objects, objects + m);
       UF_free(objects);
     }
@@ -411,13 +425,15 @@ int find_oper_part_electrode(tag_t oper, const elec_cam_data *electrodes, const 
 
 struct class_copy_record {
   std::map<tag_t, std::vector<tag_t>> copies;
+  std::set<tag_t> groups;
 };
 
-class_copy_record *save_class_copies(void) { return new class_copy_record{copies_of()}; }
+class_copy_record *save_class_copies(void) { return new class_copy_record{copies_of(), groups_of_run()}; }
 
 void restore_class_copies(class_copy_record *saved) {
   if (!saved) return;
   copies_of() = saved->copies;
+  groups_of_run() = saved->groups;
   delete saved;
 }
 

@@ -53,7 +53,7 @@ void set_feed(tag_t oper, int index, double value) {
 
 void set_cut_angle(tag_t oper, double angle) {
   int method = 0;
-  UF_PARAM_ask_int_value(oper, UF_PARAM_CUT_ANGLE_METHOD, &method);
+  UF_CALL(UF_PARAM_ask_int_value(oper, UF_PARAM_CUT_ANGLE_METHOD, &method));
   if (method != UF_PARAM_cut_angle_method_user_defined)
     UF_CALL(UF_PARAM_set_int_value(oper, UF_PARAM_CUT_ANGLE_METHOD, UF_PARAM_cut_angle_method_user_defined));
   UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_CUT_ANGLE, angle));
@@ -172,7 +172,7 @@ int set_oper_par(const operation_row *row, tag_t oper, const tool_libref_rec *to
     MY_ask_nx_release_real(&release);
     if (release <= 8.9) {
       int stepover = 0;
-      UF_PARAM_ask_int_value(oper, UF_PARAM_STEPOVER_TYPE, &stepover);
+      UF_CALL(UF_PARAM_ask_int_value(oper, UF_PARAM_STEPOVER_TYPE, &stepover));
       if (stepover == 1) UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_STEPOVER_DIST, s));
     } else if (!std::strstr(kind, "FIX_TEXT")) {
       if (g_steep_percent == -100.0) {
@@ -421,7 +421,7 @@ void set_stocks(tag_t oper, const setter_args &a, RowTools *t, bool with_floor, 
   if (with_floor) UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_STOCK_FLOOR, t->stock.floor_stock));
   if (part_use && with_floor && t->stock.part_stock != t->stock.floor_stock) {
     int use = 0;
-    UF_PARAM_ask_int_value(oper, UF_PARAM_STOCK_PART_USE, &use);
+    UF_CALL(UF_PARAM_ask_int_value(oper, UF_PARAM_STOCK_PART_USE, &use));
     if (use == 1) UF_CALL(UF_PARAM_set_int_value(oper, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_as_is));
   }
   t->shift = t->stock.tran_z;

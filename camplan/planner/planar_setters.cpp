@@ -90,8 +90,8 @@ void smart_depth(tag_t oper, const setter_args &a, const elec_cam_data *e) {
   double depth = row.oper.step_or_depth;
   if (a.settings->is_gw_elec) {
     int method = 0, passes = 0;
-    UF_PARAM_ask_int_value(oper, UF_PARAM_CUT_METHOD, &method);
-    UF_PARAM_ask_int_value(oper, UF_PARAM_CUT_EXTRA_PROFILE_PASSES, &passes);
+    UF_CALL(UF_PARAM_ask_int_value(oper, UF_PARAM_CUT_METHOD, &method));
+    UF_CALL(UF_PARAM_ask_int_value(oper, UF_PARAM_CUT_EXTRA_PROFILE_PASSES, &passes));
     if (method == UF_PARAM_cut_method_profile && passes > 0)
       UF_CALL(UF_PARAM_set_int_value(oper, UF_PARAM_CUT_EXTRA_PROFILE_PASSES, 0));
     depth = h + 1.0;

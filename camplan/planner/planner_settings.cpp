@@ -45,7 +45,7 @@ static const MY_dlg_field kSettings[] = {
     /* LIST_28's chosen line is asked by its index, moved by hand. */
     MY_INT_FIELD(NULL, dlg_defa, tool_template, -1, PLAN_SCHEME_MAX, 0, 0),
     MY_INT_FIELD(P(OPTION_59), dlg_defa, template_category, 0, PLAN_OPTION_MAX, 0, MY_FIELD_SET_BY_COMMAND),
-    I(RADIO_187, prog_name_sourec, 0, 1, 0),
+    I(RADIO_187, prog_name_sourec, 0, 2, 0),
     T(TOGGLE_13, auto_sel_solid, 1),
     T(TOGGLE_531, auto_sel_cam_template, 0),
     I(RADIO_190, calc_r_or_f, 0, 1, 0),

@@ -47,7 +47,7 @@ double box_top(const Frame &f, const double min[3], const double max[3]) {
 
 double level_depth(tag_t oper) {
   double global = 0.5;
-  if (UF_PARAM_ask_double_value(oper, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, &global) != 0) global = 0.5;
+  if (UF_CALL(UF_PARAM_ask_double_value(oper, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, &global)) != 0) global = 0.5;
   return global - 0.001;
 }
 
@@ -137,7 +137,7 @@ bool read_base_distances() {
 
 double floor_stock(tag_t oper) {
   double v = 0;
-  UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_FLOOR, &v);
+  UF_CALL(UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_FLOOR, &v));
   return v;
 }
 

@@ -2,16 +2,20 @@
 # Sweeps the NC files a scenario case's run left against the part they were
 # programmed on (ncverify), and holds the findings to known_faults.txt:
 #
-#   check-case.sh CASE_NAME RUN_DIR PART
+#   check-case.sh CASE_NAME RUN_DIR PART [CASE_DIR]
 #
 # RUN_DIR is the case's temporary folder (conf/, drives/, ...); PART the
 # part the run saved, or the part it started from when it saved none.
+# CASE_DIR's file nc-bodies (lines "PATTERN BODY", # for comments) names the
+# electrode the NC files matching PATTERN (a shell pattern on their paths
+# below RUN_DIR) are meant for: those are checked a second time against
+# that solid alone (ncverify --as-part), whatever their set-up holds.
 # Every finding must be listed for the case, no worse than listed, and
 # every listed line must still be found, so the list only shrinks as the
 # generators are mended. Exit status: 0 passed (or nothing posted), 1 not.
 set -uo pipefail
-[ $# -eq 3 ] || { echo "usage: check-case.sh CASE_NAME RUN_DIR PART" >&2; exit 1; }
-name=$1 run=$2 part=$3
+[ $# -eq 3 ] || [ $# -eq 4 ] || { echo "usage: check-case.sh CASE_NAME RUN_DIR PART [CASE_DIR]" >&2; exit 1; }
+name=$1 run=$2 part=$3 case_dir=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 build=${KX_BUILD_DIR:?KX_BUILD_DIR is not set}
 verifier=$build/bin/ncverify
@@ -31,6 +35,21 @@ out=$(cd "$run" && "$verifier" --part "$part" --conf "$run/conf" --drives "$run/
 rc=$?
 if [ $rc -ge 2 ]; then
   echo "$out"; echo "ncverify $name: the check could not be made"; exit 1
+fi
+if [ -n "$case_dir" ] && [ -f "$case_dir/nc-bodies" ]; then
+  while read -r pattern body _; do
+    [ -z "$pattern" ] || [[ "$pattern" == \#* ]] && continue
+    meant=()
+    for f in "${files[@]}"; do [[ "$f" == $pattern ]] && meant+=("$f"); done
+    if [ ${#meant[@]} -eq 0 ]; then echo "ncverify $name: nc-bodies: no NC file matches $pattern"; exit 1; fi
+    more=$(cd "$run" && "$verifier" --part "$part" --conf "$run/conf" --drives "$run/drives" --as-part "$body" \
+      "${meant[@]}" 2>&1)
+    rc=$?
+    if [ $rc -ge 2 ]; then
+      echo "$more"; echo "ncverify $name: the check against $body could not be made"; exit 1
+    fi
+    out=$(printf '%s\n%s' "$out" "$more")
+  done <"$case_dir/nc-bodies"
 fi
 
 # findings: FILE OP KIND/BODY VALUE detail; known: CASE FILE OP KIND/BODY VALUE reason

@@ -85,12 +85,11 @@ bool attr_is(const CamObject& o, const std::string& attr, const std::string& val
   return false;
 }
 
-// A number attribute of the object, else dflt.
-double number_attr(const CamObject& o, const std::string& attr, double dflt) {
-  const std::string head = "attr " + attr + " = ";
+// A real attribute of the object; false when it has none.
+bool attr_real(const CamObject& o, const std::string& attr, double& value) {
   for (const std::string& l : o.lines)
-    if (l.compare(0, head.size(), head) == 0) return std::atof(l.c_str() + head.size());
-  return dflt;
+    if (std::sscanf(l.c_str(), ("attr " + attr + " = %lf").c_str(), &value) == 1) return true;
+  return false;
 }
 
 // Geometry items of a kind on the operation, else on its geometry groups.
@@ -103,6 +102,17 @@ std::vector<int> items_of(const std::map<int, CamObject>& objects, const CamObje
     }
     if (!out.empty()) break;
   }
+  return out;
+}
+
+// The faces (type 70/2) an operation's blank boundaries are made of.
+std::vector<int> boundary_faces(const std::map<int, CamObject>& objects, const CamObject& op) {
+  std::vector<int> out;
+  for (const std::string& l : op.lines)
+    for (int t : tags_after(l, "boundary blank:")) {
+      const CamObject* o = find(objects, t);
+      if (o && o->type == 70 && o->subtype == 2) out.push_back(t);
+    }
   return out;
 }
 
@@ -140,6 +150,19 @@ void auto_blank_of(const std::map<int, CamObject>& objects, const CamObject& op,
     }
 }
 
+// Whether the operation's part bodies are electrodes (they carry the
+// electrode record's elec_type).
+bool mills_electrode(const std::map<int, CamObject>& objects, const CamObject& op) {
+  std::vector<int> bodies = items_of(objects, op, "part");
+  if (bodies.empty()) return false;
+  for (int b : bodies) {
+    const CamObject* o = find(objects, b);
+    double type = 0;
+    if (!o || !attr_real(*o, "elec_type", type)) return false;
+  }
+  return true;
+}
+
 OperationIntent intent_of(const std::map<int, CamObject>& objects, const CamObject& op) {
   OperationIntent in;
   in.name = op.name;
@@ -156,13 +179,28 @@ OperationIntent intent_of(const std::map<int, CamObject>& objects, const CamObje
     default: in.floor_stock = in.part_stock;
   }
   if (op.subtype == 10) in.part_stock = in.floor_stock = 0;
-  // An electrode's path moved along the tool axis by its spark gap (the
-  // planner's record of the move): its floors lie that much lower.
-  double moved = number_attr(op, "KX_AUTO_OPER_TRAN_Z", 0);
-  in.floor_stock += moved;
+  // The electrode planner moves a class's path along the tool axis by its
+  // spark gap (KX_AUTO_OPER_TRAN_Z, negative: deeper): the floors are meant
+  // to come that much nearer, the walls stand as they were, and the top cut
+  // level moves with the path.
+  double shift = 0;
+  if (attr_real(op, "KX_AUTO_OPER_TRAN_Z", shift) && shift < 0) in.floor_stock += shift;
   double top = 0;
   for (const std::string& l : op.lines)
-    if (std::sscanf(l.c_str(), "levels top=%lf", &top) == 1) in.top_level = top + moved;
+    if (std::sscanf(l.c_str(), "levels top=%lf", &top) == 1) in.top_level = top + shift;
+  // A "fool" tool on an electrode: the planner programmes a smaller tool
+  // than the one the NC names (ORI_TOOL_DIA, the real one) so that the real
+  // tool takes the electrode's spark gap off the walls: the walls are meant
+  // that much under the stock, and are checked to come there. On any other
+  // part (an insert) it is a cut into the steel. The size the tool's name
+  // states is then not counted again (sized_by_part).
+  const CamObject* tool = find(objects, ref_of(op, "tool"));
+  double real = 0, programmed = 0;
+  if (tool && attr_real(*tool, "ORI_TOOL_DIA", real) && param_of(*tool, "TL_DIAMETER", programmed) &&
+      real > programmed + 1e-9 && mills_electrode(objects, op)) {
+    in.part_stock -= (real - programmed) / 2;
+    in.sized_by_part = true;
+  }
   // Lettering is cut into the face by design, its depth deep.
   if (op.subtype == 120 || op.subtype == 220) {
     double depth = inherited(objects, op, "TEXT_DEPTH", 0.2);
@@ -273,6 +311,8 @@ std::map<int, CamObject> read_description(const std::string& text) {
       CamObject o;
       o.tag = std::atoi(line.c_str() + 1);
       std::sscanf(line.c_str(), "#%*d type=%d/%d", &o.type, &o.subtype);
+      size_t of = line.find(" of=#");
+      if (of != std::string::npos) o.of = std::atoi(line.c_str() + of + 5);
       size_t at = line.find(" name=");
       if (at != std::string::npos) {
         size_t end = line.find(" layer=", at);
@@ -303,14 +343,9 @@ bool operation_setup(const std::map<int, CamObject>& objects, const std::string&
   out.check = items_of(objects, *op, "check");
   out.blank = items_of(objects, *op, "blank");
   out.cut_area = items_of(objects, *op, "cut_area");
-  // Face milling is given the faces it finishes as its boundaries.
-  if (op->subtype == 261) {
-    for (const std::string& l : op->lines)
-      for (int t : tags_after(l, "boundary blank:")) {
-        const CamObject* f = find(objects, t);
-        if (f && f->type == 70) out.cut_area.push_back(t);
-      }
-  }
+  // Face milling is given its faces as blank boundaries: those are the
+  // faces it is meant to finish.
+  if (out.cut_area.empty() && op->subtype == 261) out.cut_area = boundary_faces(objects, *op);
   if (!out.cut_area.empty()) out.intent.reach = OperationIntent::Reach::listed;
   auto_blank_of(objects, *op, out);
   if (!mcs_of(objects, *op, out.mcs)) {

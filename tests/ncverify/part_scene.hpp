@@ -16,6 +16,7 @@ struct CamObject {
   int tag = 0;
   int type = 0, subtype = 0;
   std::string name;
+  int of = 0;                      // the body a face or edge is of
   std::vector<std::string> lines;  // the object's description lines, trimmed
 };
 

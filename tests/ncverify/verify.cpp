@@ -213,18 +213,22 @@ void check_finish(const NcProgram& prog, int op, const Tool& tool, const Scene& 
       total += s.weight;
       // Most points are finished: a first look only as far as allowed.
       double allowed = scallop_at(intent, tool, s.normal) + limits.left + limits.mesh;
+      // Measured from the surface the stock means (the point moved out by
+      // the stock): a negative stock (a spark gap) puts it inside the
+      // material, where the tool must reach it.
+      const Vec meant_at = s.at + stock * s.normal;
       auto thickness_up_to = [&](double cap) {
         double r = tool_radius(tool) + cap;
         Box near;
-        near.lo = s.at - Vec{r, r, kFar};
-        near.hi = s.at + Vec{r, r, cap};
+        near.lo = meant_at - Vec{r, r, kFar};
+        near.hi = meant_at + Vec{r, r, cap};
         double best = cap;
         moves.query(near, [&](int mi) {
           const Triangle& m = moves.triangles[mi];
           // The tool lies within its radius of its axis: a motion whose axis
           // passes farther off cannot do better.
-          if (xy_distance_to_segment(s.at, m.v[0], m.v[1]) - tool_radius(tool) - stock >= best) return;
-          best = std::min(best, swept_tool_to_point(tool, m.v[0], m.v[1], s.at, best + stock, -kFar) - stock);
+          if (xy_distance_to_segment(meant_at, m.v[0], m.v[1]) - tool_radius(tool) >= best) return;
+          best = std::min(best, swept_tool_to_point(tool, m.v[0], m.v[1], meant_at, best, -kFar));
         });
         return best;
       };
@@ -267,7 +271,7 @@ std::vector<Finding> verify_operation(const NcProgram& prog, int op, const Tool&
   // bodies keep their stock (an electrode's floors are set lower by
   // moving the path, which the NC carries).
   OperationIntent intent = stated;
-  intent.part_stock += tool.allowance;
+  if (!intent.sized_by_part) intent.part_stock += tool.allowance;
   std::vector<Finding> out;
   for (const Move& m : prog.moves)
     if (m.operation == op) check_move(m, tool, scene, intent, limits, out);

@@ -26,6 +26,9 @@ struct OperationIntent {
   // The highest cut level the operation is given (NC frame), when it has
   // levels: faces above it are other operations' to finish.
   double top_level = INFINITY;
+  // The walls' meant stock already holds the tool's undersize (from the
+  // part's own record of the tool): the size its name states is not added.
+  bool sized_by_part = false;
   std::vector<int> listed_faces;  // MeshFace indices, for Reach::listed
 };
 

@@ -266,17 +266,21 @@ TEST_F(Apply, AMissingRowToolStopsTheApplyBeforeAnythingIsMade) {
   EXPECT_TRUE(messages().empty());
 }
 
-TEST_F(Apply, ARowWhoseSetterStopsIsNamedAndTheApplyIsNotDone) {
+TEST_F(Apply, ARowWhoseSetterStopsStopsAloneAndIsNamed) {
   make_electrodes({0});
   set_up_cam();
-  // FIX_FLOW without area faces stops; the CAV_BOT row is still built.
+  // FIX_FLOW without area faces stops; the CAV_BOT row is built and kept,
+  // and the Apply says a row was not built instead of "done".
   rows = {make_row("CAV_BOT", "D10", 1, 0.2, 0.2, 0.5), make_row("FIX_FLOW", "D6", 3, 0, 0, 0.15)};
   clear_shown();
-  EXPECT_EQ(apply(), 0);
+  EXPECT_EQ(apply(), 1);
   EXPECT_EQ(rows[0].oper_count, 1);
   EXPECT_EQ(rows[1].oper_count, 0);
   EXPECT_NE(listing().find("FIX_FLOW"), std::string::npos);
-  EXPECT_TRUE(messages().empty()) << messages()[0];   // no "done"
+  ASSERT_EQ(messages().size(), 1u);
+  char done[FRAME_TEXT_BUFSIZE] = "";
+  ASSERT_TRUE(planner_text("calc_tool_pat_13", done));
+  EXPECT_EQ(messages()[0].find(done), std::string::npos) << messages()[0];
 }
 
 TEST_F(Apply, AnAngleClassRowWithoutFacesIsPassedOverAndNamed) {

@@ -205,9 +205,11 @@ TEST_F(Setup, FramesFromTheElectrodesDirectionAndBox) {
 
 TEST_F(Setup, ExistingFramesNumberingAndRefusedDirections) {
   box(&a, 0, 0, 0, 10, 20, 30, 1);
+  a.elec_data.elec_tag = kxfix::block(0, 0, 0, 10, 20, 30);
   dlg_defa s = default_settings();
-  tag_t first = NULL_TAG, again = NULL_TAG, absolute = NULL_TAG;
+  tag_t first = NULL_TAG, again = NULL_TAG, absolute = NULL_TAG, wp = NULL_TAG;
   ASSERT_EQ(create_mcs_add_clear_plan(&s, nullptr, &a, &first), 1);
+  ASSERT_EQ(create_workpiec(&s, &a, first, &wp), 1);
   ASSERT_EQ(create_mcs_add_clear_plan(&s, nullptr, &a, &again), 1);
   EXPECT_EQ(again, first);
   s.mcs_csys = 1;
@@ -236,6 +238,72 @@ TEST_F(Setup, ExistingFramesNumberingAndRefusedDirections) {
   EXPECT_EQ(create_mcs_add_clear_plan(&s, nullptr, &a, &refused), 0);
   EXPECT_EQ(members(geom_root).size(), before);
   EXPECT_EQ(refused, NULL_TAG);
+}
+
+// The solids of a workpiece group's part geometry.
+std::vector<tag_t> part_solids(tag_t wp) {
+  std::vector<tag_t> out;
+  int n = 0;
+  tag_t* items = nullptr;
+  if (UF_CAMGEOM_ask_items(wp, UF_CAM_part, &n, &items) != 0) return out;
+  for (int i = 0; i < n; ++i) {
+    int m = 0;
+    tag_t* solids = nullptr;
+    UF_CAMGEOM_ask_collector_items(items[i], &m, &solids);
+    out.insert(out.end(), solids, solids + m);
+    UF_free(solids);
+  }
+  UF_free(items);
+  return out;
+}
+
+// A later run on other electrodes gets a frame and workpiece of its own, so
+// the earlier programme keeps machining what it was made for; a run on the
+// electrodes of an earlier set-up takes that set-up over.
+TEST_F(Setup, ALaterRunTakesOverOnlyASetUpOfExactlyItsElectrodes) {
+  tag_t e1 = kxfix::block(0, 0, 0, 10, 20, 30), e2 = kxfix::block(40, 0, 0, 10, 20, 30);
+  box(&a, 0, 0, 0, 10, 20, 30, 1);
+  box(&b, 40, 0, 0, 50, 20, 30, 1);
+  a.elec_data.elec_tag = e1;
+  b.elec_data.elec_tag = e2;
+  dlg_defa s = default_settings();
+  struct Run { elec_cam_data* picked; tag_t mcs, wp; } runs[4] = {{&a, 0, 0}, {&b, 0, 0}, {&b, 0, 0}, {&a, 0, 0}};
+  for (Run& r : runs) {
+    a.next = b.next = nullptr;
+    ASSERT_EQ(create_mcs_add_clear_plan(&s, nullptr, r.picked, &r.mcs), 1);
+    ASSERT_EQ(create_workpiec(&s, r.picked, r.mcs, &r.wp), 1);
+  }
+  EXPECT_EQ(name_of(runs[0].mcs), "MCS_KX_0");
+  EXPECT_EQ(name_of(runs[1].mcs), "MCS_KX_1");
+  EXPECT_NE(runs[1].wp, runs[0].wp);
+  EXPECT_EQ(name_of(runs[1].wp), "WORKPIECE_KX_1");
+  EXPECT_EQ(part_solids(runs[0].wp), std::vector<tag_t>{e1});
+  EXPECT_EQ(part_solids(runs[1].wp), std::vector<tag_t>{e2});
+  // The frame of E2's run is E2's own: its origin over E2's centre.
+  double m[9], o[3];
+  frame_of(runs[1].mcs, m, o);
+  EXPECT_NEAR(o[0], 45, 1e-9);
+  EXPECT_EQ(runs[2].mcs, runs[1].mcs);   // E2 again: its own set-up
+  EXPECT_EQ(runs[2].wp, runs[1].wp);
+  EXPECT_EQ(runs[3].mcs, runs[0].mcs);   // E1 again: MCS_KX_0
+  EXPECT_EQ(runs[3].wp, runs[0].wp);
+  // Both together hold neither set-up exactly: a third one.
+  a.next = &b;
+  tag_t both = NULL_TAG, both_wp = NULL_TAG;
+  ASSERT_EQ(create_mcs_add_clear_plan(&s, nullptr, &a, &both), 1);
+  ASSERT_EQ(create_workpiec(&s, &a, both, &both_wp), 1);
+  EXPECT_EQ(name_of(both), "MCS_KX_2");
+  EXPECT_EQ(part_solids(both_wp), (std::vector<tag_t>{e1, e2}));
+  // A named frame keeps its group but gets a workpiece of the picked ones.
+  s.mcs_csys = 3;
+  a.next = nullptr;
+  tag_t named = NULL_TAG, named_wp = NULL_TAG;
+  ASSERT_EQ(create_mcs_add_clear_plan(&s, "MCS_KX_1", &a, &named), 1);
+  EXPECT_EQ(named, runs[1].mcs);
+  ASSERT_EQ(create_workpiec(&s, &a, named, &named_wp), 1);
+  EXPECT_NE(named_wp, runs[1].wp);
+  EXPECT_EQ(part_solids(named_wp), std::vector<tag_t>{e1});
+  EXPECT_EQ(part_solids(runs[1].wp), std::vector<tag_t>{e2});
 }
 
 TEST_F(Setup, WorkpieceWithTheElectrodesAndItsBlankOnce) {

@@ -341,7 +341,7 @@ run_case() {
   # (tests/ncverify/check-case.sh, its known faults listed beside it).
   local checked_part=$tmp/out.prt
   [ -f "$checked_part" ] || checked_part=${part_args[1]:-}
-  "$src/tests/ncverify/check-case.sh" "$name" "$tmp" "$checked_part" || mismatch=1
+  "$src/tests/ncverify/check-case.sh" "$name" "$tmp" "$checked_part" "$case_dir" || mismatch=1
   [ "$mismatch" = 0 ] || fail "differs from the expected files (update: scripts/update-scenarios.sh $name)"
   [ "$update" = 1 ] && echo "updated $name" || echo "passed $name"
 }
