@@ -122,6 +122,12 @@ KX_INTERNAL double drop_cutter(const Mesh& m, const Cutter& c, double x, double 
 
 enum class Shape { Flat, Ball, BullNose, Tapered, Drill };
 
+// The path's tolerance when the part geometry names none.
+constexpr double kDefaultTolerance = 0.005;
+// The share of the tolerance the moves between computed points may take,
+// and the share thinning them may take.
+constexpr double kChordShare = 0.5, kThinShare = 0.4;
+
 struct Feeds {
   double cut = 250, engage = 250, retract = 250, approach = 250, first_cut = 0, stepover = 250;
   double rapid = 10000;
@@ -136,6 +142,11 @@ struct Setting {
   Shape shape = Shape::Flat;
   Cutter cutter;                     // the tool's end
   double part_stock = 0, floor_stock = 0, check_stock = 0;
+  // How far the path may stand inside (intol) and outside (outtol) the
+  // surface it follows: the part geometry's own, else kDefaultTolerance.
+  // Half goes to the straight moves between computed points, part of the
+  // rest to thinning the moves.
+  double intol = kDefaultTolerance, outtol = kDefaultTolerance;
   double stepover = 0;               // mm
   int cut_method = UF_PARAM_cut_method_follow_periphery;
   double cut_angle = 0;              // radians, in the MCS's XY plane
@@ -165,6 +176,9 @@ KX_INTERNAL std::optional<double> holder_stick_out(tag_t oper, const ToolPath& p
 // motions (centre, radius, arc_axis (0, 0, +1) or (0, 0, -1) in the frame of
 // the motions); the tool stands at `start` before the first motion.
 void fit_arcs(std::vector<Motion>& motions, const double start[3]);
+// Runs of straight cuts at one feed keep only the points their chords need
+// to pass within `tolerance` of every point left out.
+void thin_straight_cuts(std::vector<Motion>& motions, const double start[3], double tolerance);
 
 // Reads everything the generators take from the operation, its groups and
 // its tool. Throws UF_err_cam_* when it cannot be generated (no tool, no
