@@ -110,6 +110,44 @@ std::vector<double> cut_levels(const ToolPath& p) {
   return out;
 }
 
+// The positions of the tool's tip along the path's motions of the kinds
+// asked for, every `step` mm (arcs along the arc, helices along their
+// screw line in plan).
+std::vector<std::array<double, 3>> tip_positions(const ToolPath& path, double step,
+                                                 const std::set<MotionKind>& kinds) {
+  std::vector<std::array<double, 3>> out;
+  const double* from = path.start;
+  for (const Motion& m : path.motions) {
+    if (kinds.count(m.kind)) {
+      if (m.arc) {
+        double cx = m.centre[0], cy = m.centre[1], r = std::hypot(from[0] - cx, from[1] - cy);
+        double a0 = std::atan2(from[1] - cy, from[0] - cx), a1 = std::atan2(m.end[1] - cy, m.end[0] - cx);
+        double sweep = m.arc_axis[2] >= 0 ? a1 - a0 : a0 - a1;
+        while (sweep <= 1e-12) sweep += 2 * M_PI;
+        int n = std::max(1, static_cast<int>(std::ceil(sweep * r / step)));
+        for (int i = 0; i <= n; ++i) {
+          double a = a0 + (m.arc_axis[2] >= 0 ? 1 : -1) * sweep * i / n;
+          out.push_back({cx + r * std::cos(a), cy + r * std::sin(a), from[2] + (m.end[2] - from[2]) * i / n});
+        }
+      } else {
+        double len = std::sqrt(std::pow(m.end[0] - from[0], 2) + std::pow(m.end[1] - from[1], 2) +
+                               std::pow(m.end[2] - from[2], 2));
+        int n = std::max(1, static_cast<int>(std::ceil(len / step)));
+        for (int i = 0; i <= n; ++i) {
+          double t = static_cast<double>(i) / n;
+          out.push_back({from[0] + (m.end[0] - from[0]) * t, from[1] + (m.end[1] - from[1]) * t,
+                         from[2] + (m.end[2] - from[2]) * t});
+        }
+      }
+    }
+    from = m.end;
+  }
+  return out;
+}
+
+const std::set<MotionKind> kFeedKinds = {MotionKind::Cut, MotionKind::Stepover, MotionKind::Engage,
+                                         MotionKind::Retract};
+
 // ---- cavity roughing
 
 // A cavity roughing with a 10 mm flat mill, floors at the part stock.
@@ -235,6 +273,48 @@ TEST(GenerateCavity, RoughingAroundAFreeformWallIsWrittenNoFinerThanItsTolerance
   }
   EXPECT_GT(straight, 100u);
   EXPECT_EQ(needless, 0u) << "of " << straight << " straight cuts";
+}
+
+// A frustum whose wall slopes 45 degrees, from radius 20 at z 0 to 10 at
+// z 10: roughing with a 10 mm flat mill keeps its 0.25 stock from the
+// sloping wall along the wall's normal, not only across. In the plane
+// through the frustum's axis and the tool's, the tool's nearest point is
+// its bottom edge on the axis side: its distance from the frustum's
+// section (a trapezoid) is the tool's distance from the frustum.
+TEST(GenerateCavity, RoughingKeepsItsStockAlongASlopingWallsNormal) {
+  Shop shop;
+  double origin[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+  char height[] = "10", bottom[] = "40", top[] = "20";
+  char* diameters[2] = {bottom, top};
+  tag_t feature = NULL_TAG, cone = NULL_TAG;
+  ASSERT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, origin, height, diameters, up, &feature), 0);
+  ASSERT_EQ(UF_MODL_ask_feat_body(feature, &cone), 0);
+  shop.add_part(cone);
+  shop.auto_blank(10);
+  tag_t op = flat_roughing(shop, 0.25, 1);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  // The trapezoid (r, z): (0, 0), (20, 0), (10, 10), (0, 10).
+  auto from_section = [](double r, double z) {
+    auto seg = [](double px, double py, double ax, double ay, double bx, double by) {
+      double ex = bx - ax, ey = by - ay, t = std::clamp(((px - ax) * ex + (py - ay) * ey) / (ex * ex + ey * ey), 0.0, 1.0);
+      return std::hypot(px - ax - t * ex, py - ay - t * ey);
+    };
+    bool inside = z >= 0 && z <= 10 && r <= 20 - z;
+    if (inside) return 0.0;
+    return std::min({seg(r, z, 0, 0, 20, 0), seg(r, z, 20, 0, 10, 10), seg(r, z, 10, 10, 0, 10)});
+  };
+  double nearest = 1e9;
+  size_t on_slope = 0;
+  for (auto [x, y, z] : tip_positions(*path, 0.05, kFeedKinds)) {
+    double rho = std::hypot(x, y);
+    double d = from_section(std::max(rho - 5, 0.0), z);
+    if (z > 0 && z < 10 && rho - 5 < 20 - z + 1) ++on_slope;
+    nearest = std::min(nearest, d);
+  }
+  EXPECT_GT(on_slope, 100u);
+  EXPECT_GE(nearest, 0.25 - 0.01);
+  EXPECT_LE(nearest, 0.25 + 0.02);
 }
 
 TEST(GenerateCavity, ATaperedFlankKeepsItsWidthFromThePocketWalls) {
@@ -512,44 +592,6 @@ tag_t prism_body(const Prism& p) {
   UF_MODL_delete_list(&outline);
   return body;
 }
-
-// The positions of the tool's tip along the path's motions of the kinds
-// asked for, every `step` mm (arcs along the arc, helices along their
-// screw line in plan).
-std::vector<std::array<double, 3>> tip_positions(const ToolPath& path, double step,
-                                                 const std::set<MotionKind>& kinds) {
-  std::vector<std::array<double, 3>> out;
-  const double* from = path.start;
-  for (const Motion& m : path.motions) {
-    if (kinds.count(m.kind)) {
-      if (m.arc) {
-        double cx = m.centre[0], cy = m.centre[1], r = std::hypot(from[0] - cx, from[1] - cy);
-        double a0 = std::atan2(from[1] - cy, from[0] - cx), a1 = std::atan2(m.end[1] - cy, m.end[0] - cx);
-        double sweep = m.arc_axis[2] >= 0 ? a1 - a0 : a0 - a1;
-        while (sweep <= 1e-12) sweep += 2 * M_PI;
-        int n = std::max(1, static_cast<int>(std::ceil(sweep * r / step)));
-        for (int i = 0; i <= n; ++i) {
-          double a = a0 + (m.arc_axis[2] >= 0 ? 1 : -1) * sweep * i / n;
-          out.push_back({cx + r * std::cos(a), cy + r * std::sin(a), from[2] + (m.end[2] - from[2]) * i / n});
-        }
-      } else {
-        double len = std::sqrt(std::pow(m.end[0] - from[0], 2) + std::pow(m.end[1] - from[1], 2) +
-                               std::pow(m.end[2] - from[2], 2));
-        int n = std::max(1, static_cast<int>(std::ceil(len / step)));
-        for (int i = 0; i <= n; ++i) {
-          double t = static_cast<double>(i) / n;
-          out.push_back({from[0] + (m.end[0] - from[0]) * t, from[1] + (m.end[1] - from[1]) * t,
-                         from[2] + (m.end[2] - from[2]) * t});
-        }
-      }
-    }
-    from = m.end;
-  }
-  return out;
-}
-
-const std::set<MotionKind> kFeedKinds = {MotionKind::Cut, MotionKind::Stepover, MotionKind::Engage,
-                                         MotionKind::Retract};
 
 // The nearest a ball of radius `radius` comes to the prisms along every
 // feed motion of the path: its centre followed every 0.002 mm.
