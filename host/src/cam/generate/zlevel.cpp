@@ -66,6 +66,20 @@ struct Settled {
   bool clear = true;
 };
 
+// Whether the tool at p with its tip at z stays within the tolerance of
+// the stocks: a point the contour grazes (a level set at a face's height
+// plus its stock) is not taken for one the tool cannot stand at.
+bool clear_within_tolerance(const Setting& s, const Surfaces& m, Pt2 p, double z) {
+  auto clear_of = [&](const Mesh& mesh, double stock) {
+    double lift = 0;
+    Cutter g = grown(s.cutter, stock - s.intol, &lift);
+    double tip = z - lift;
+    return drop_cutter(mesh, g, p.x, p.y, tip - 1, nullptr, tip + 1e-7) <= tip + 1e-7;
+  };
+  if (!clear_of(*m.part, s.part_stock)) return false;
+  return !m.check || triangle_count(*m.check) == 0 || clear_of(*m.check, s.check_stock);
+}
+
 // The point moved along `n` onto the contour where the tool at height z
 // just touches (the safe height equals z), kept on the free side of it
 // within kSettled; not clear when the tool still touches `reach` out.
@@ -77,7 +91,7 @@ Settled onto_contour(const Setting& s, const Surfaces& m, Pt2 p, Pt2 n, double z
   if (high(0)) {
     lo = 0;
     hi = reach;
-    if (high(hi)) return {p, false};
+    if (high(hi)) return {p, clear_within_tolerance(s, m, p, z)};
   } else {
     // Most points of straight and vertical walls are on the contour already.
     if (high(-kSettled)) return {p};
