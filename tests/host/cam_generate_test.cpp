@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -69,6 +70,11 @@ struct Shop {
     return t;
   }
   void add_part(tag_t body) { EXPECT_EQ(UF_CAMGEOM_append_items(workpiece, UF_CAM_part, 1, &body, nullptr), 0); }
+  // The automatic block blank, `offset` out round the part's sides.
+  void auto_blank(double offset) {
+    double offsets[6] = {offset, offset, offset, offset, 0, 0};
+    EXPECT_EQ(UF_CAM_set_auto_blank(workpiece, UF_CAM_auto_block_type, offsets), 0);
+  }
   // A tool of a template subtype, its diameter and corner radius set.
   tag_t tool(const char* subtype, double diameter, double corner) {
     tag_t t = make(UF_CUTTER_create, "kx_tool_template", subtype, mct_root);
@@ -104,7 +110,54 @@ std::vector<double> cut_levels(const ToolPath& p) {
   return out;
 }
 
+// The positions of the tool's tip along the path's motions of the kinds
+// asked for, every `step` mm (arcs along the arc, helices along their
+// screw line in plan).
+std::vector<std::array<double, 3>> tip_positions(const ToolPath& path, double step,
+                                                 const std::set<MotionKind>& kinds) {
+  std::vector<std::array<double, 3>> out;
+  const double* from = path.start;
+  for (const Motion& m : path.motions) {
+    if (kinds.count(m.kind)) {
+      if (m.arc) {
+        double cx = m.centre[0], cy = m.centre[1], r = std::hypot(from[0] - cx, from[1] - cy);
+        double a0 = std::atan2(from[1] - cy, from[0] - cx), a1 = std::atan2(m.end[1] - cy, m.end[0] - cx);
+        double sweep = m.arc_axis[2] >= 0 ? a1 - a0 : a0 - a1;
+        while (sweep <= 1e-12) sweep += 2 * M_PI;
+        int n = std::max(1, static_cast<int>(std::ceil(sweep * r / step)));
+        for (int i = 0; i <= n; ++i) {
+          double a = a0 + (m.arc_axis[2] >= 0 ? 1 : -1) * sweep * i / n;
+          out.push_back({cx + r * std::cos(a), cy + r * std::sin(a), from[2] + (m.end[2] - from[2]) * i / n});
+        }
+      } else {
+        double len = std::sqrt(std::pow(m.end[0] - from[0], 2) + std::pow(m.end[1] - from[1], 2) +
+                               std::pow(m.end[2] - from[2], 2));
+        int n = std::max(1, static_cast<int>(std::ceil(len / step)));
+        for (int i = 0; i <= n; ++i) {
+          double t = static_cast<double>(i) / n;
+          out.push_back({from[0] + (m.end[0] - from[0]) * t, from[1] + (m.end[1] - from[1]) * t,
+                         from[2] + (m.end[2] - from[2]) * t});
+        }
+      }
+    }
+    from = m.end;
+  }
+  return out;
+}
+
+const std::set<MotionKind> kFeedKinds = {MotionKind::Cut, MotionKind::Stepover, MotionKind::Engage,
+                                         MotionKind::Retract};
+
 // ---- cavity roughing
+
+// A cavity roughing with a 10 mm flat mill, floors at the part stock.
+tag_t flat_roughing(Shop& shop, double stock, double depth_per_cut) {
+  tag_t op = shop.operation("CAVITY_MILL", shop.tool("D12", 10, 0));
+  set_d(op, UF_PARAM_STOCK_PART, stock);
+  set_i(op, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_floor_same);
+  set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, depth_per_cut);
+  return op;
+}
 
 // A 60 x 50 x 20 block with a 40 x 30 x 10 pocket from (10, 10) at its top.
 tag_t pocket_block() {
@@ -172,6 +225,96 @@ TEST(GenerateCavity, APocketIsRoughedLevelByLevelClearOfItsWalls) {
     for (const Motion& m : of_kind(*path, MotionKind::Rapid)) EXPECT_NEAR(m.end[2], 50, 1e-9);
     EXPECT_FALSE(kx::cam::path_gouges(op, *path));
   }
+}
+
+// A frustum leaning 17 degrees: its sections are ellipses, which no arc
+// fits, so the roughing's passes stay chains of straight cuts. A block
+// those chains need is longer than the path's tolerance, or bends the path
+// by more than it: of three points in a row of straight cuts at one feed,
+// the middle one stands off the chord of the other two by more than a
+// tenth of the tolerance, or the moves beside it are long.
+TEST(GenerateCavity, RoughingAroundAFreeformWallIsWrittenNoFinerThanItsTolerance) {
+  Shop shop;
+  double origin[3] = {0, 0, 0}, lean[3] = {std::sin(17 * M_PI / 180), 0, std::cos(17 * M_PI / 180)};
+  char height[] = "20", bottom[] = "30", top[] = "18";
+  char* diameters[2] = {bottom, top};
+  tag_t feature = NULL_TAG, cone = NULL_TAG;
+  ASSERT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, origin, height, diameters, lean, &feature), 0);
+  ASSERT_EQ(UF_MODL_ask_feat_body(feature, &cone), 0);
+  shop.add_part(cone);
+  shop.auto_blank(8);
+  tag_t op = flat_roughing(shop, 0.25, 2);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  const double tolerance = 0.005;   // the default when the part names none
+  auto length = [](const double* a, const double* b) {
+    return std::sqrt(std::pow(b[0] - a[0], 2) + std::pow(b[1] - a[1], 2) + std::pow(b[2] - a[2], 2));
+  };
+  auto off_chord = [&](const double* a, const double* b, const double* p) {
+    double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, e[3] = {p[0] - a[0], p[1] - a[1], p[2] - a[2]};
+    double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    double t = dd > 0 ? std::clamp((e[0] * d[0] + e[1] * d[1] + e[2] * d[2]) / dd, 0.0, 1.0) : 0;
+    return std::sqrt(std::pow(e[0] - t * d[0], 2) + std::pow(e[1] - t * d[1], 2) + std::pow(e[2] - t * d[2], 2));
+  };
+  size_t straight = 0, needless = 0;
+  const double* before = nullptr;   // the point before `from`, on the same run
+  const double* from = path->start;
+  const Motion* last = nullptr;
+  for (const Motion& m : path->motions) {
+    bool run = m.kind == MotionKind::Cut && !m.arc;
+    if (run) ++straight;
+    if (run && last && before && last->kind == MotionKind::Cut && !last->arc && last->feed == m.feed) {
+      bool short_moves = length(before, from) < 0.05 && length(from, m.end) < 0.05;
+      if (short_moves && off_chord(before, m.end, from) < tolerance / 10) ++needless;
+    }
+    before = run ? from : nullptr;
+    from = m.end;
+    last = &m;
+  }
+  EXPECT_GT(straight, 100u);
+  EXPECT_EQ(needless, 0u) << "of " << straight << " straight cuts";
+}
+
+// A frustum whose wall slopes 45 degrees, from radius 20 at z 0 to 10 at
+// z 10: roughing with a 10 mm flat mill keeps its 0.25 stock from the
+// sloping wall along the wall's normal, not only across. In the plane
+// through the frustum's axis and the tool's, the tool's nearest point is
+// its bottom edge on the axis side: its distance from the frustum's
+// section (a trapezoid) is the tool's distance from the frustum.
+TEST(GenerateCavity, RoughingKeepsItsStockAlongASlopingWallsNormal) {
+  Shop shop;
+  double origin[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+  char height[] = "10", bottom[] = "40", top[] = "20";
+  char* diameters[2] = {bottom, top};
+  tag_t feature = NULL_TAG, cone = NULL_TAG;
+  ASSERT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, origin, height, diameters, up, &feature), 0);
+  ASSERT_EQ(UF_MODL_ask_feat_body(feature, &cone), 0);
+  shop.add_part(cone);
+  shop.auto_blank(10);
+  tag_t op = flat_roughing(shop, 0.25, 1);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  // The trapezoid (r, z): (0, 0), (20, 0), (10, 10), (0, 10).
+  auto from_section = [](double r, double z) {
+    auto seg = [](double px, double py, double ax, double ay, double bx, double by) {
+      double ex = bx - ax, ey = by - ay, t = std::clamp(((px - ax) * ex + (py - ay) * ey) / (ex * ex + ey * ey), 0.0, 1.0);
+      return std::hypot(px - ax - t * ex, py - ay - t * ey);
+    };
+    bool inside = z >= 0 && z <= 10 && r <= 20 - z;
+    if (inside) return 0.0;
+    return std::min({seg(r, z, 0, 0, 20, 0), seg(r, z, 20, 0, 10, 10), seg(r, z, 10, 10, 0, 10)});
+  };
+  double nearest = 1e9;
+  size_t on_slope = 0;
+  for (auto [x, y, z] : tip_positions(*path, 0.05, kFeedKinds)) {
+    double rho = std::hypot(x, y);
+    double d = from_section(std::max(rho - 5, 0.0), z);
+    if (z > 0 && z < 10 && rho - 5 < 20 - z + 1) ++on_slope;
+    nearest = std::min(nearest, d);
+  }
+  EXPECT_GT(on_slope, 100u);
+  EXPECT_GE(nearest, 0.25 - 0.01);
+  EXPECT_LE(nearest, 0.25 + 0.02);
 }
 
 TEST(GenerateCavity, ATaperedFlankKeepsItsWidthFromThePocketWalls) {
@@ -403,6 +546,16 @@ TEST(GenerateContour, ABallFollowsTheOffsetOfAHemisphere) {
 
 // ---- z-level
 
+// A Z-level profile with the tool, its stock and depth per cut, on a
+// workpiece whose automatic blank stands `offset` out round the part.
+tag_t zlevel_with_blank(Shop& shop, double offset, tag_t tool, double stock, double depth_per_cut) {
+  shop.auto_blank(offset);
+  tag_t op = shop.operation("ZLEVEL_PROFILE", tool);
+  set_d(op, UF_PARAM_STOCK_PART, stock);
+  set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, depth_per_cut);
+  return op;
+}
+
 const double kDraft = 5 * M_PI / 180;
 
 // A frustum from diameter 40 at z = 0 to its top at z = 20, its wall drafted 5 degrees.
@@ -432,11 +585,7 @@ TEST(GenerateZLevel, ContoursOfADraftedWallFollowTheToolsRealEnd) {
     SCOPED_TRACE(std::string(r.subtype) + " stock " + std::to_string(r.stock));
     Shop shop;
     shop.add_part(drafted_boss());
-    double offsets[6] = {15, 15, 15, 15, 0, 0};
-    ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
-    tag_t op = shop.operation("ZLEVEL_PROFILE", shop.tool(r.subtype, r.diameter, r.corner));
-    set_d(op, UF_PARAM_STOCK_PART, r.stock);
-    set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 4);
+    tag_t op = zlevel_with_blank(shop, 15, shop.tool(r.subtype, r.diameter, r.corner), r.stock, 4);
     std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
     ASSERT_TRUE(path);
     double R = r.diameter / 2, rc = r.corner;
@@ -447,6 +596,121 @@ TEST(GenerateZLevel, ContoursOfADraftedWallFollowTheToolsRealEnd) {
     for (const Motion& m : of_kind(*path, MotionKind::Cut))
       worst = std::max(worst, std::abs(std::hypot(m.end[0], m.end[1]) - expected(m.end[2])));
     EXPECT_LE(worst, 0.003);
+    EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+  }
+}
+
+// ---- swept closed forms: a convex prism (a convex outline, counter-
+// clockwise, between two heights) and how near a ball's centre comes to it.
+
+struct Prism {
+  std::vector<std::pair<double, double>> outline;
+  double z0, z1;
+};
+
+double distance_to(const Prism& p, double x, double y, double z) {
+  bool inside = true;
+  double plan = 1e9;
+  size_t n = p.outline.size();
+  for (size_t i = 0; i < n; ++i) {
+    auto [ax, ay] = p.outline[i];
+    auto [bx, by] = p.outline[(i + 1) % n];
+    double ex = bx - ax, ey = by - ay, len2 = ex * ex + ey * ey;
+    if (ex * (y - ay) - ey * (x - ax) < 0) inside = false;
+    double t = std::clamp(((x - ax) * ex + (y - ay) * ey) / len2, 0.0, 1.0);
+    plan = std::min(plan, std::hypot(x - ax - t * ex, y - ay - t * ey));
+  }
+  double dz = std::max({p.z0 - z, z - p.z1, 0.0});
+  return std::hypot(inside ? 0.0 : plan, dz);
+}
+
+tag_t prism_body(const Prism& p) {
+  uf_list_p_t outline = nullptr;
+  EXPECT_EQ(UF_MODL_create_list(&outline), 0);
+  for (size_t i = 0; i < p.outline.size(); ++i) {
+    auto [ax, ay] = p.outline[i];
+    auto [bx, by] = p.outline[(i + 1) % p.outline.size()];
+    UF_CURVE_line_t l = {{ax, ay, p.z0}, {bx, by, p.z0}};
+    tag_t line = NULL_TAG;
+    EXPECT_EQ(UF_CURVE_create_line(&l, &line), 0);
+    UF_MODL_put_list_item(outline, line);
+  }
+  std::string height = std::to_string(p.z1 - p.z0);
+  char taper[] = "0", start[] = "0";
+  char* limit[2] = {start, const_cast<char*>(height.c_str())};
+  double point[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+  uf_list_p_t features = nullptr;
+  EXPECT_EQ(UF_MODL_create_extruded(outline, taper, limit, point, up, UF_NULLSIGN, &features), 0);
+  tag_t feature = NULL_TAG, body = NULL_TAG;
+  UF_MODL_ask_list_item(features, 0, &feature);
+  EXPECT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+  UF_MODL_delete_list(&features);
+  UF_MODL_delete_list(&outline);
+  return body;
+}
+
+// The nearest a ball of radius `radius` comes to the prisms along every
+// feed motion of the path: its centre followed every 0.002 mm.
+double nearest_ball_pass(const ToolPath& path, double radius, const std::vector<Prism>& prisms) {
+  double nearest = 1e9;
+  for (auto [x, y, z] : tip_positions(path, 0.002, kFeedKinds))
+    for (const Prism& p : prisms) nearest = std::min(nearest, distance_to(p, x, y, z + radius));
+  return nearest;
+}
+
+// An electrode seen from its base: a 22 x 22 base from z 6 to 12 whose
+// corner at the origin is chamfered 3 x 3, on a 20 x 20 head from z 0 to 6
+// inset by 1, whose corner at (1, 1) stands out past the chamfer. A ball of
+// radius 2 whose centre passes between the heights of a Z-level's sections
+// reaches the head's top edge there; every pass, corners and the moves
+// between contour points alike, keeps the ball's radius from both.
+TEST(GenerateZLevel, ACornerStandingOutPastAChamferAboveIsKeptClearOf) {
+  const Prism base{{{3, 0}, {22, 0}, {22, 22}, {0, 22}, {0, 3}}, 6, 12};
+  const Prism head{{{1, 1}, {21, 1}, {21, 21}, {1, 21}}, 0, 6};
+  Shop shop;
+  tag_t body = prism_body(base);
+  ASSERT_EQ(UF_MODL_unite_bodies(body, prism_body(head)), 0);
+  shop.add_part(body);
+  tag_t op = zlevel_with_blank(shop, 5, shop.tool("R5", 4, 2), 0, 0.25);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  // Levels down the head's wall were cut: the ball reaches it.
+  std::vector<double> levels = cut_levels(*path);
+  ASSERT_FALSE(levels.empty());
+  EXPECT_LT(levels.back(), 3);
+  EXPECT_GE(nearest_ball_pass(*path, 2, {base, head}), 2 - 0.01);
+  EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+}
+
+// A 20 x 20 boss with a block beside it 3 mm away as check geometry: the
+// Z-level round the boss keeps the check stock from the block, where a
+// ball of radius 2 on the boss would run 1 mm into it.
+TEST(GenerateZLevel, ACheckBodyBesideTheWallIsKeptClearOfByItsStock) {
+  struct Row {
+    const char* name;
+    double check_stock;
+  };
+  const Row rows[] = {{"check stock 0", 0}, {"check stock 0.5", 0.5}};
+  const Prism boss{{{0, 0}, {20, 0}, {20, 20}, {0, 20}}, 0, 10};
+  const Prism beside{{{23, -5}, {30, -5}, {30, 25}, {23, 25}}, 0, 12};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Shop shop;
+    shop.add_part(prism_body(boss));
+    tag_t op = zlevel_with_blank(shop, 5, shop.tool("R5", 4, 2), 0, 2);
+    tag_t check = prism_body(beside);
+    ASSERT_EQ(UF_CAMGEOM_append_items(op, UF_CAM_check, 1, &check, nullptr), 0);
+    ASSERT_EQ(UF_CAMGEOM_set_check_stock(op, r.check_stock), 0);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    ASSERT_GT(of_kind(*path, MotionKind::Cut).size(), 10u);
+    EXPECT_GE(nearest_ball_pass(*path, 2, {boss}), 2 - 0.01);
+    EXPECT_GE(nearest_ball_pass(*path, 2 + r.check_stock, {beside}), 2 - 0.01);
+    // The other three walls are still finished at the ball's radius.
+    double on_far_wall = 1e9;
+    for (const Motion& m : of_kind(*path, MotionKind::Cut))
+      if (m.end[0] < -1) on_far_wall = std::min(on_far_wall, std::abs(-m.end[0] - 2));
+    EXPECT_LE(on_far_wall, 0.01);
     EXPECT_FALSE(kx::cam::path_gouges(op, *path));
   }
 }
@@ -475,11 +739,7 @@ TEST(GenerateZLevel, CutAreaFacesNarrowTheContoursToThoseWalls) {
                                                         boss->y1 - boss->y0, boss->top - 5)),
                 0);
     shop.add_part(body);
-    double offsets[6] = {5, 5, 5, 5, 0, 0};
-    ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
-    tag_t op = shop.operation("ZLEVEL_PROFILE", shop.tool("D12", 6, 0));
-    set_d(op, UF_PARAM_STOCK_PART, 0.1);
-    set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 2);
+    tag_t op = zlevel_with_blank(shop, 5, shop.tool("D12", 6, 0), 0.1, 2);
     if (r.area) {
       std::vector<tag_t> walls;
       for (tag_t f : kxfix::faces_of(body)) {
@@ -541,8 +801,7 @@ TEST(GenerateZLevel, ATaperedFlankTouchesADraftedWallWhereItLeansOutMore) {
     SCOPED_TRACE(r.name);
     Shop shop;
     shop.add_part(drafted_boss());
-    double offsets[6] = {15, 15, 15, 15, 0, 0};
-    ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
+    shop.auto_blank(15);
     const double taper = r.taper_degrees * M_PI / 180;
     tag_t tool = shop.tool("D12", r.diameter, r.corner);
     set_d(tool, UF_PARAM_TL_TAPER_ANG, taper);
@@ -592,11 +851,7 @@ TEST(GenerateArcs, ARoundWallIsCutInArcsAboutItsAxisAndStraightWallsInLines) {
   {
     Shop shop;
     shop.add_part(drafted_boss());
-    double offsets[6] = {15, 15, 15, 15, 0, 0};
-    ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
-    tag_t op = shop.operation("ZLEVEL_PROFILE", shop.tool("D12", 10, 0));
-    set_d(op, UF_PARAM_STOCK_PART, 0);
-    set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 4);
+    tag_t op = zlevel_with_blank(shop, 15, shop.tool("D12", 10, 0), 0, 4);
     std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
     ASSERT_TRUE(path);
     std::map<long, double> swept, straight;
@@ -690,10 +945,7 @@ TEST(GenerateDrilling, EachHoleTheDrillFitsGetsOneCycleAtItsTopAndDepth) {
 TEST(GenerateGouge, APathMovedIntoThePartIsGouged) {
   Shop shop;
   shop.add_part(pocket_block());
-  tag_t op = shop.operation("CAVITY_MILL", shop.tool("D12", 10, 0));
-  set_d(op, UF_PARAM_STOCK_PART, 0.3);
-  set_i(op, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_floor_same);
-  set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 5);
+  tag_t op = flat_roughing(shop, 0.3, 5);
   std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
   ASSERT_TRUE(path);
   struct Row {
@@ -719,6 +971,56 @@ TEST(GenerateGouge, APathMovedIntoThePartIsGouged) {
     moved.start[1] += r.dy;
     moved.start[2] += r.dz;
     EXPECT_EQ(kx::cam::path_gouges(op, moved), r.gouged) << r.name;
+  }
+}
+
+// A straight move whose ends both touch a block's top edge, the ball's
+// centre on the circle of its radius about the edge, 15 degrees of that
+// circle apart: each end is clear, the chord between them dips into the
+// edge by 2 (1 - cos 7.5 deg) = 0.017, shorter than the ball's radius apart
+// so that points along it miss the dip. Against the part or against a check
+// body standing where the part was.
+TEST(GenerateGouge, AShortChordAcrossAnEdgeGougesWhereItsEndsDoNot) {
+  struct Row {
+    const char* name;
+    bool as_check;
+    double out;   // the ball's centre this much further out from the edge
+    bool gouged;
+  };
+  const Row rows[] = {{"part, the chord dips 0.017", false, 0, true},
+                      {"part, 0.01 further out: dips 0.007", false, 0.01, false},
+                      {"check body, the chord dips 0.017", true, 0, true},
+                      {"check body, 0.01 further out", true, 0.01, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Shop shop;
+    // The block x in [-20, 0], z in [-20, 0]: its edge along Y at x = z = 0.
+    tag_t edge_block = kxfix::block(-20, -10, -20, 20, 20, 20);
+    tag_t far_block = kxfix::block(-60, -10, -20, 10, 20, 20);
+    shop.add_part(r.as_check ? far_block : edge_block);
+    tag_t op = shop.operation("FIXED_CONTOUR", shop.tool("R5", 4, 2));
+    set_d(op, UF_PARAM_STOCK_PART, 0);
+    set_d(op, UF_PARAM_STOCK_FLOOR, 0);
+    if (r.as_check) {
+      ASSERT_EQ(UF_CAMGEOM_append_items(op, UF_CAM_check, 1, &edge_block, nullptr), 0);
+      ASSERT_EQ(UF_CAMGEOM_set_check_stock(op, 0), 0);
+    }
+    ToolPath path;
+    auto tip = [&](double phi_deg, double* v) {
+      double phi = phi_deg * M_PI / 180;
+      v[0] = (2 + r.out) * std::sin(phi);
+      v[1] = 0;
+      v[2] = (2 + r.out) * std::cos(phi) - 2;
+    };
+    tip(45 - 7.5, path.start);
+    Motion m;
+    m.kind = MotionKind::Cut;
+    m.feed = 500;
+    tip(45 + 7.5, m.end);
+    m.axis[2] = 1;
+    path.motions.push_back(m);
+    ASSERT_LT(std::hypot(m.end[0] - path.start[0], m.end[2] - path.start[2]), 0.53);
+    EXPECT_EQ(kx::cam::path_gouges(op, path), r.gouged);
   }
 }
 
@@ -822,6 +1124,59 @@ TEST(GenerateFace, AFaceOnAWorkpieceOfManyBodiesKeepsClearOfThoseBesideIt) {
     }
     EXPECT_FALSE(kx::cam::path_gouges(op, *path));
   }
+}
+
+// The plan positions of a path's feed motions at height z, every 0.01 mm.
+std::vector<std::pair<double, double>> feed_positions_at(const ToolPath& p, double z) {
+  std::vector<std::pair<double, double>> out;
+  for (auto [x, y, at] : tip_positions(p, 0.01, kFeedKinds))
+    if (std::abs(at - z) < 1e-6) out.push_back({x, y});
+  return out;
+}
+
+// A 40 x 40 base whose top carries a head 26 x 36 from (12, 2): the rim is
+// 12 wide on one side and 2 on the other three, narrower than the 10 mm
+// tool can reach from inside. Face milling the rim covers all of it, the
+// narrow sides from further out over their open edges, and keeps the
+// tool's radius from the head.
+TEST(GenerateFace, ARimNarrowerThanTheToolIsCoveredToItsEdgesOnEverySide) {
+  Shop shop;
+  // The head a body of its own standing on the base: the base's top face
+  // is then the face to mill, the head the wall beside it.
+  tag_t base = kxfix::block(0, 0, 0, 40, 40, 5);
+  shop.add_part(base);
+  shop.add_part(kxfix::block(12, 2, 5, 26, 36, 10));
+  tag_t op = shop.operation("FACE_MILLING", shop.tool("D12", 10, 0));
+  tag_t rim = kxfix::face_facing(base, 0, 0, 1);
+  ASSERT_NE(rim, NULL_TAG);
+  ASSERT_EQ(UF_CAMBND_append_bnd_from_face(op, UF_CAM_blank, rim, nullptr), 0);
+  set_d(op, UF_PARAM_STOCK_FLOOR, 0);
+  set_d(op, UF_PARAM_STOCK_PART, 0);
+  set_i(op, UF_PARAM_STEPOVER_TYPE, 1);
+  set_d(op, UF_PARAM_STEPOVER_DIST, 5);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  std::vector<std::pair<double, double>> at_floor = feed_positions_at(*path, 5);
+  ASSERT_FALSE(at_floor.empty());
+  // Every point of the rim lies under the tool at some position.
+  size_t points = 0, left = 0;
+  for (double x = 0.05; x < 40; x += 0.4)
+    for (double y = 0.05; y < 40; y += 0.4) {
+      if (x > 12 - 0.02 && x < 38 + 0.02 && y > 2 - 0.02 && y < 38 + 0.02) continue;   // the head
+      ++points;
+      bool under = false;
+      for (auto [px, py] : at_floor)
+        if (std::hypot(px - x, py - y) <= 5 + 1e-3) {
+          under = true;
+          break;
+        }
+      if (!under) ++left;
+    }
+  EXPECT_EQ(left, 0u) << "of " << points << " rim points";
+  // Nowhere nearer the head than the tool's radius.
+  double nearest = 1e9;
+  for (auto [px, py] : at_floor) nearest = std::min(nearest, from_rect(px, py, 12, 2, 38, 38));
+  EXPECT_GE(nearest, 5 - 0.01);
 }
 
 TEST(GeneratePlanar, AnOpenBoundaryIsFollowedWithTheToolOnItDownToTheFloorPlane) {

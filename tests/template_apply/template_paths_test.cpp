@@ -135,12 +135,7 @@ TEST_P(TemplatePaths, CutsStayInTheBlankNoGougeTimesAreLengthOverFeed) {
     auto path = kx::cam::stored_path(oper);
     ASSERT_TRUE(path);
     ASSERT_FALSE(path->motions.empty());
-    // The fixed-contour finishing joins its drop points by straight chords
-    // that cut convex edges (a generator fault still open); the gouge check,
-    // following every motion, says so. The line goes when the generator
-    // keeps its chords off the part.
-    const bool known_gouge = std::string(oper_name) == "FIX_SEL_SUR-F";
-    EXPECT_EQ(kx::cam::path_gouges(oper, *path), known_gouge);
+    EXPECT_FALSE(kx::cam::path_gouges(oper, *path));
     double r = path->tool.diameter / 2;
     for (const kx::cam::Motion &m : path->motions) {
       if (m.kind == kx::cam::MotionKind::Cut || m.kind == kx::cam::MotionKind::Stepover) {

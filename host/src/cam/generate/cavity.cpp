@@ -16,6 +16,11 @@ namespace kx::cam::gen {
 
 namespace {
 
+// Sections round the stock at the tool's bottom edge: between two of them
+// a sloping wall comes nearer than the stock by at most
+// stock (1 - cos(90 / n / 2 degrees)), 0.005 of a 0.25 stock.
+constexpr int kStockCornerSections = 4;
+
 // Heights of the part's upward horizontal planar faces.
 std::vector<double> floor_heights(const Setting& s) {
   std::vector<double> out;
@@ -146,8 +151,18 @@ Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z) {
     for (double f : near.floors)
       if (f > tip + kSectionAbove && f <= tip + g.height + 1e-9)
         walls = unite(walls, offset_region(slice_all(part, f - kSectionAbove), cutter_width(g, f - tip)));
-  if (s.floor_stock > 1e-9)
+  if (s.floor_stock > 1e-9) {
     walls = unite(walls, offset_region(slice_all(part, z - s.floor_stock + kSectionAbove), c.radius));
+    // The stock kept along a sloping wall's normal, not across: the tool's
+    // bottom edge grown round by the stocks (the floor stock down, the part
+    // stock out) meets the wall between the two sections above.
+    if (s.part_stock > 1e-9)
+      for (int k = 1; k < kStockCornerSections; ++k) {
+        double phi = M_PI / 2 * k / kStockCornerSections;
+        double h = z - s.floor_stock * std::cos(phi);
+        walls = unite(walls, offset_region(slice_all(part, h + kSectionAbove), c.radius + s.part_stock * std::sin(phi)));
+      }
+  }
   if (!near.check.empty()) {
     Paths2 check;
     for (size_t i = 0; i < near.check.size(); ++i) {

@@ -18,12 +18,36 @@ constexpr double kSampleStep = 0.2;
 // A dropped point is left out when the line through its neighbours passes
 // this close to it.
 constexpr double kSimplifyTolerance = 0.001;
+// Moves this short in plan are not halved, nor any more often than this.
+constexpr double kShortestChecked = 0.002;
+constexpr int kMostHalvings = 8;
 
 struct P3 {
   double x, y, z;
 };
 
-// The dropped points from a to b, both included.
+P3 dropped_at(const Setting& s, const Surfaces& m, double x, double y, double floor) {
+  return {x, y, safe_height(s, m, s.part_stock, x, y, floor)};
+}
+
+// Points between two dropped points a and b where the straight move between
+// them leaves the surface, in height, by more than its share of the
+// tolerance: into it (a chord over a ridge or down past an edge) or off it
+// (across a hollow). The middle is dropped, and both halves again; a steep
+// move is halved until it is short in plan.
+void fill_between(const Setting& s, const Surfaces& m, const P3& a, const P3& b, double floor, std::vector<P3>& out,
+                  int depth) {
+  if (std::hypot(b.x - a.x, b.y - a.y) < kShortestChecked || depth > kMostHalvings) return;
+  P3 mid = dropped_at(s, m, (a.x + b.x) / 2, (a.y + b.y) / 2, floor);
+  double chord = (a.z + b.z) / 2;
+  if (mid.z <= chord + kChordShare * s.intol && mid.z >= chord - kChordShare * s.outtol) return;
+  fill_between(s, m, a, mid, floor, out, depth + 1);
+  out.push_back(mid);
+  fill_between(s, m, mid, b, floor, out, depth + 1);
+}
+
+// The dropped points from a to b, both included, with the points the moves
+// between them need to follow the surface.
 std::vector<P3> dropped(const Setting& s, const Surfaces& m, Pt2 a, Pt2 b, double floor) {
   double len = std::hypot(b.x - a.x, b.y - a.y);
   int n = std::max(1, static_cast<int>(std::ceil(len / kSampleStep)));
@@ -31,8 +55,9 @@ std::vector<P3> dropped(const Setting& s, const Surfaces& m, Pt2 a, Pt2 b, doubl
   out.reserve(n + 1);
   for (int i = 0; i <= n; ++i) {
     double t = static_cast<double>(i) / n;
-    double x = a.x + (b.x - a.x) * t, y = a.y + (b.y - a.y) * t;
-    out.push_back({x, y, safe_height(s, m, s.part_stock, x, y, floor)});
+    P3 p = dropped_at(s, m, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, floor);
+    if (i > 0) fill_between(s, m, out.back(), p, floor, out, 0);
+    out.push_back(p);
   }
   return out;
 }

@@ -122,6 +122,12 @@ KX_INTERNAL double drop_cutter(const Mesh& m, const Cutter& c, double x, double 
 
 enum class Shape { Flat, Ball, BullNose, Tapered, Drill };
 
+// The path's tolerance when the part geometry names none.
+constexpr double kDefaultTolerance = 0.005;
+// The share of the tolerance the moves between computed points may take,
+// and the share thinning them may take.
+constexpr double kChordShare = 0.5, kThinShare = 0.4;
+
 // The feeds the operation's parameters give (the path store's reading, so
 // that the writers and the figures read an edited feed the same way).
 using Feeds = CutFeeds;
@@ -135,6 +141,11 @@ struct Setting {
   Shape shape = Shape::Flat;
   Cutter cutter;                     // the tool's end
   double part_stock = 0, floor_stock = 0, check_stock = 0;
+  // How far the path may stand inside (intol) and outside (outtol) the
+  // surface it follows: the part geometry's own, else kDefaultTolerance.
+  // Half goes to the straight moves between computed points, part of the
+  // rest to thinning the moves.
+  double intol = kDefaultTolerance, outtol = kDefaultTolerance;
   double stepover = 0;               // mm
   int cut_method = UF_PARAM_cut_method_follow_periphery;
   double cut_angle = 0;              // radians, in the MCS's XY plane
@@ -174,6 +185,9 @@ struct ArcStream {
 void arc_stream_add(ArcStream& a, const Motion& m);
 // Fits what still waits: no motion follows.
 void arc_stream_end(ArcStream& a);
+// Runs of straight cuts at one feed keep only the points their chords need
+// to pass within `tolerance` of every point left out.
+void thin_straight_cuts(std::vector<Motion>& motions, const double start[3], double tolerance);
 
 // Reads everything the generators take from the operation, its groups and
 // its tool. Throws UF_err_cam_* when it cannot be generated (no tool, no

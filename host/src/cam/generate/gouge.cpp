@@ -1,7 +1,10 @@
-// The gouge check of a path: the tool's envelope along every cut, engage,
-// stepover and retract motion against the part with its stock and the
-// check bodies with the check stock, by the drop-cutter at points along
-// each motion.
+// The gouge check of a path: the tool's envelope swept along every cut,
+// engage, stepover and retract motion against the part with its stock and
+// the check bodies with the check stock. A motion is proved clear piece by
+// piece: the tool grown by half a piece's length, standing at the piece's
+// middle, holds every position of the piece inside it; where that grown
+// tool touches, the piece is halved until the tool itself touches (a
+// gouge) or the pieces are too short to matter.
 #include <algorithm>
 #include <cmath>
 
@@ -21,8 +24,14 @@ namespace {
 constexpr double kCheckDeflection = 0.002;
 // A motion gouges when the tool comes nearer the part than its stock less
 // this, measured along the surface's normal (on a steep wall a small
-// distance is a large height).
+// distance is a large height); or less the path's intol and what the
+// meshes may lie inside the faces, when that is more.
 constexpr double kGougeTolerance = 0.01;
+constexpr double kMeshes = 0.005;
+// Pieces of a motion this short are judged by the tool at their middle.
+constexpr double kFinestPiece = 0.002;
+// Arcs are followed by chords this close to them.
+constexpr double kArcChord = 0.0005;
 
 bool checked(MotionKind k) {
   return k == MotionKind::Cut || k == MotionKind::Engage || k == MotionKind::Stepover || k == MotionKind::Retract;
@@ -32,9 +41,69 @@ struct Local {
   double x, y, z;
 };
 
-}  // namespace
+// What the tool must keep from: the part and check meshes with the stocks
+// the tool may come down to.
+struct Probe {
+  const gen::Setting& s;
+  const gen::Surfaces& m;
+  double part_stock, check_stock;
+};
 
-namespace {
+// Whether the cutter grown by `margin` stands clear with its tip at p.
+bool clear_at(const Probe& pr, const Local& p, double margin) {
+  auto clear_of = [&](const gen::Mesh& mesh, double stock) {
+    double lift = 0;
+    gen::Cutter g = gen::grown(pr.s.cutter, stock + margin, &lift);
+    double tip = p.z - lift;
+    return gen::drop_cutter(mesh, g, p.x, p.y, -1e9, nullptr, tip + 1e-9) <= tip + 1e-9;
+  };
+  if (!clear_of(*pr.m.part, pr.part_stock)) return false;
+  return !pr.m.check || gen::triangle_count(*pr.m.check) == 0 || clear_of(*pr.m.check, pr.check_stock);
+}
+
+// Whether every position of the straight move from a to b is clear, with
+// `extra` more kept (what the move stands for may lie that far from it).
+bool piece_clear(const Probe& pr, const Local& a, const Local& b, double extra) {
+  Local mid{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+  double half = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z)) / 2;
+  if (clear_at(pr, mid, half + extra)) return true;
+  if (2 * half <= kFinestPiece) return clear_at(pr, mid, extra);
+  return piece_clear(pr, a, mid, extra) && piece_clear(pr, mid, b, extra);
+}
+
+// A straight move in pieces of at most a millimetre.
+bool move_clear(const Probe& pr, const Local& a, const Local& b, double extra) {
+  double len = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
+  int n = std::max(1, static_cast<int>(std::ceil(len)));
+  Local from = a;
+  for (int i = 1; i <= n; ++i) {
+    double t = static_cast<double>(i) / n;
+    Local to{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+    if (!piece_clear(pr, from, to, extra)) return false;
+    from = to;
+  }
+  return true;
+}
+
+// An arc (a helix when its ends differ in height) by chords within
+// kArcChord of it, each kept that much more.
+bool arc_clear(const Probe& pr, const Local& at, const Local& end, const Local& c, bool counter_clockwise) {
+  double a0 = std::atan2(at.y - c.y, at.x - c.x), a1 = std::atan2(end.y - c.y, end.x - c.x);
+  double sweep = counter_clockwise ? a1 - a0 : a0 - a1;
+  while (sweep <= 1e-12) sweep += 2 * M_PI;
+  double r = std::hypot(at.x - c.x, at.y - c.y);
+  double step = r > kArcChord ? 2 * std::acos(std::max(-1.0, 1 - kArcChord / r)) : M_PI / 2;
+  int n = std::max(1, static_cast<int>(std::ceil(sweep / std::max(step, 1e-4))));
+  Local from = at;
+  for (int i = 1; i <= n; ++i) {
+    double t = static_cast<double>(i) / n;
+    double a = a0 + (counter_clockwise ? 1 : -1) * sweep * t;
+    Local to = i == n ? end : Local{c.x + r * std::cos(a), c.y + r * std::sin(a), at.z + (end.z - at.z) * t};
+    if (!move_clear(pr, from, to, kArcChord)) return false;
+    from = to;
+  }
+  return true;
+}
 
 bool gouges(tag_t oper, const ToolPath& path, double allowance) {
   gen::Setting s = gen::read_setting(oper);
@@ -45,14 +114,12 @@ bool gouges(tag_t oper, const ToolPath& path, double allowance) {
   // Text is cut into the surface by design: its letters go the text depth deep.
   if (s.subtype == UF_mach_planar_text_subtype || s.subtype == UF_mach_contour_text_subtype)
     stock -= param_value(oper, UF_PARAM_TEXT_DEPTH).dval;
+  double tolerance = std::max(kGougeTolerance, s.intol + kMeshes);
+  Probe pr{s, m, stock - tolerance, s.check_stock - tolerance};
   double lift = path.tool.z_offset;
   auto local = [&](const double* v) {
     gp_Pnt q = gp_Pnt(v[0], v[1], v[2]).Transformed(s.to_local);
     return Local{q.X(), q.Y(), q.Z() - lift};
-  };
-  double step = std::clamp(s.cutter.radius / 4, 0.01, 0.25);
-  auto gouges_at = [&](double x, double y, double z) {
-    return gen::safe_height(s, m, stock - kGougeTolerance, x, y, -1e9, nullptr, z + 1e-9) > z + 1e-9;
   };
   Local at = local(path.start);
   for (const Motion& mo : path.motions) {
@@ -63,31 +130,14 @@ bool gouges(tag_t oper, const ToolPath& path, double allowance) {
       continue;
     }
     if (checked(mo.kind)) {
+      bool clear;
       if (mo.arc) {
-        Local c = local(mo.centre);
-        double a0 = std::atan2(at.y - c.y, at.x - c.x), a1 = std::atan2(end.y - c.y, end.x - c.x);
         gp_Dir axis = gp_Dir(mo.arc_axis[0], mo.arc_axis[1], mo.arc_axis[2]).Transformed(s.to_local);
-        double sweep = axis.Z() >= 0 ? a1 - a0 : a0 - a1;
-        while (sweep <= 1e-12) sweep += 2 * M_PI;
-        double r = std::hypot(at.x - c.x, at.y - c.y);
-        // Along the screw line: a helix that drops steeply is sampled by its length, not its plan.
-        int n = std::max(1, static_cast<int>(std::ceil(std::hypot(sweep * r, end.z - at.z) / step)));
-        for (int i = 0; i <= n; ++i) {
-          double t = static_cast<double>(i) / n;
-          double a = a0 + (axis.Z() >= 0 ? 1 : -1) * sweep * t;
-          if (gouges_at(c.x + r * std::cos(a), c.y + r * std::sin(a), at.z + (end.z - at.z) * t)) return true;
-        }
+        clear = arc_clear(pr, at, end, local(mo.centre), axis.Z() >= 0);
       } else {
-        // The motion's own length: a steep cut short in plan still sweeps the tool
-        // past everything between its ends.
-        double len = std::sqrt((end.x - at.x) * (end.x - at.x) + (end.y - at.y) * (end.y - at.y) +
-                               (end.z - at.z) * (end.z - at.z));
-        int n = std::max(1, static_cast<int>(std::ceil(len / step)));
-        for (int i = 0; i <= n; ++i) {
-          double t = static_cast<double>(i) / n;
-          if (gouges_at(at.x + (end.x - at.x) * t, at.y + (end.y - at.y) * t, at.z + (end.z - at.z) * t)) return true;
-        }
+        clear = move_clear(pr, at, end, 0);
       }
+      if (!clear) return true;
     }
     at = end;
   }

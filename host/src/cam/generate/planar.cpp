@@ -105,6 +105,25 @@ std::vector<double> steps_down(double top, double bottom, double depth) {
   return out;
 }
 
+// Where the tool's centre goes to mill a face at height z: within `reach`
+// of its outline, clear of the walls; and where a side of the face is too
+// narrow for a centre there to reach it (a rim beside the wall it carries),
+// further out over its open edges, up to `overhang`, round what those
+// centres leave uncovered.
+Paths2 face_centres(const Setting& s, const Obstacles& near, const Paths2& outline, double reach, double overhang,
+                    double z) {
+  Paths2 forbidden = forbidden_region(s, near, z);
+  Paths2 free = subtract(offset_region(outline, reach), forbidden);
+  // What the tool covers from those centres, and what it can cover at all
+  // (the face less where the walls keep the tool's body out).
+  Paths2 covered = offset_region(free, s.cutter.radius);
+  Paths2 reachable = subtract(outline, offset_region(forbidden, -s.cutter.radius));
+  Paths2 left = subtract(reachable, covered);
+  if (region_area(left) <= 1e-4) return free;
+  Paths2 wider = subtract(offset_region(outline, overhang), forbidden);
+  return unite(free, intersect(wider, offset_region(left, s.cutter.radius)));
+}
+
 std::shared_ptr<ToolPath> face_milling(const Setting& s) {
   // The faces to mill: face boundaries given as part or as blank boundaries
   // (the callers' face milling names its faces as blank boundaries), else
@@ -130,14 +149,11 @@ std::shared_ptr<ToolPath> face_milling(const Setting& s) {
     z_extent(face, low, high);
     double floor = high + s.floor_stock;
     Paths2 outline = outline_region(face);
-    Paths2 area = offset_region(outline, reach);
     // The tool stands at most `overhang` out from the face.
     Obstacles near = obstacles_near(all, s, offset_region(outline, overhang));
     double above = floor + blank_distance;
     for (double z : steps_down(floor + blank_distance, floor, depth)) {
-      Paths2 forbidden = forbidden_region(s, near, z);
-      Paths2 free = subtract(area, forbidden);
-      if (region_area(free) <= 1e-6) free = subtract(offset_region(outline, overhang), forbidden);
+      Paths2 free = face_centres(s, near, outline, reach, overhang, z);
       if (region_area(free) > 1e-6) clear_region(b, s, free, z, std::min(above + 1, s.clearance));
       above = z;
     }

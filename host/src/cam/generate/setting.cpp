@@ -161,7 +161,24 @@ bool box_of(const std::vector<TopoDS_Shape>& shapes, double box[6]) {
   return true;
 }
 
+// The tolerances the part geometry's items carry (the tightest of them).
+void read_tolerances(Setting& s) {
+  const CamPayload* holder = nullptr;
+  geometry_seen(s.oper, UF_CAM_part, &holder);
+  if (!holder) return;
+  bool given = false;
+  for (const GeomItem& item : holder->geometry) {
+    if (item.kind != UF_CAM_part || !item.has_app || !item.app.has_tolerances) continue;
+    double in = item.app.tolerances[0], out = item.app.tolerances[1];
+    if (!(in > 0) || !(out > 0)) continue;
+    s.intol = given ? std::min(s.intol, in) : in;
+    s.outtol = given ? std::min(s.outtol, out) : out;
+    given = true;
+  }
+}
+
 void read_geometry(Setting& s) {
+  read_tolerances(s);
   s.part = local_shapes(s, geometry_seen(s.oper, UF_CAM_part, nullptr));
   s.check = local_shapes(s, geometry_seen(s.oper, UF_CAM_check, nullptr));
   s.cut_area = local_shapes(s, geometry_seen(s.oper, UF_CAM_cut_area, nullptr));
@@ -337,6 +354,7 @@ std::shared_ptr<ToolPath> Builder::finish() {
     v[2] = q.Z();
   };
   arc_stream_end(arcs_);
+  thin_straight_cuts(p.motions, p.start, kThinShare * std::min(s_.intol, s_.outtol));
   place(p.start);
   for (Motion& m : p.motions) {
     place(m.end);

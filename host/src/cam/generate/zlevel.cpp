@@ -27,12 +27,18 @@ constexpr double kFinishDeflection = 0.002;
 constexpr int kCornerSections = 3;
 // Contour points stay within this of the exact contour, on its free side.
 constexpr double kSettled = 0.0005;
+// Moves shorter than this cannot leave the contour by the tolerance (its
+// bends are no tighter than the tool's end); nor are moves halved more often.
+constexpr double kShortestChecked = 0.02;
+constexpr int kMostHalvings = 14;
 
-// The region the tool's centre cannot enter with its tip at z, from
-// sections: a little smaller than the true one between the sections.
-Paths2 sectioned_forbidden(const Setting& s, double z) {
+// The region the tool's centre cannot enter with its tip at z when it
+// keeps `stock` from the shapes, from sections: a little smaller than the
+// true one between the sections (the drop-cutter settles the rest).
+Paths2 sectioned_forbidden(const Setting& s, const std::vector<TopoDS_Shape>& shapes, double stock, double z) {
+  if (shapes.empty()) return {};
   double lift = 0;
-  Cutter g = grown(s.cutter, s.part_stock, &lift);
+  Cutter g = grown(s.cutter, stock, &lift);
   double tip = z - lift;   // the grown cutter's tip
   Paths2 out;
   int n = g.corner > 1e-9 ? kCornerSections : 0;
@@ -42,17 +48,42 @@ Paths2 sectioned_forbidden(const Setting& s, double z) {
     double t = n ? g.corner * (1 - std::cos(M_PI / 2 * j / n)) : 0;
     if (g.taper > 0) t = std::min(t, profile_height(g, flat + g.corner * std::cos(g.taper)));
     double width = flat + std::sqrt(std::max(0.0, g.corner * g.corner - (g.corner - t) * (g.corner - t)));
-    out = unite(out, offset_region(slice_all(s.part, tip + t + kSectionAbove), width));
+    out = unite(out, offset_region(slice_all(shapes, tip + t + kSectionAbove), width));
   }
   for (auto [h, width] : flank_widths(g))
-    out = unite(out, offset_region(slice_all(s.part, tip + h + kSectionAbove), width));
+    out = unite(out, offset_region(slice_all(shapes, tip + h + kSectionAbove), width));
   return out;
+}
+
+// The part's region with its stock and the check bodies' with theirs.
+Paths2 sectioned_forbidden(const Setting& s, double z) {
+  return unite(sectioned_forbidden(s, s.part, s.part_stock, z), sectioned_forbidden(s, s.check, s.check_stock, z));
+}
+
+// A contour point, and whether the tool stands clear there.
+struct Settled {
+  Pt2 p;
+  bool clear = true;
+};
+
+// Whether the tool at p with its tip at z stays within the tolerance of
+// the stocks: a point the contour grazes (a level set at a face's height
+// plus its stock) is not taken for one the tool cannot stand at.
+bool clear_within_tolerance(const Setting& s, const Surfaces& m, Pt2 p, double z) {
+  auto clear_of = [&](const Mesh& mesh, double stock) {
+    double lift = 0;
+    Cutter g = grown(s.cutter, stock - s.intol, &lift);
+    double tip = z - lift;
+    return drop_cutter(mesh, g, p.x, p.y, tip - 1, nullptr, tip + 1e-7) <= tip + 1e-7;
+  };
+  if (!clear_of(*m.part, s.part_stock)) return false;
+  return !m.check || triangle_count(*m.check) == 0 || clear_of(*m.check, s.check_stock);
 }
 
 // The point moved along `n` onto the contour where the tool at height z
 // just touches (the safe height equals z), kept on the free side of it
-// within kSettled.
-Pt2 onto_contour(const Setting& s, const Surfaces& m, Pt2 p, Pt2 n, double z, double reach) {
+// within kSettled; not clear when the tool still touches `reach` out.
+Settled onto_contour(const Setting& s, const Surfaces& m, Pt2 p, Pt2 n, double z, double reach) {
   auto high = [&](double t) {
     return safe_height(s, m, s.part_stock, p.x + n.x * t, p.y + n.y * t, z - 1, nullptr, z + 1e-7) > z + 1e-7;
   };
@@ -60,41 +91,96 @@ Pt2 onto_contour(const Setting& s, const Surfaces& m, Pt2 p, Pt2 n, double z, do
   if (high(0)) {
     lo = 0;
     hi = reach;
-    if (high(hi)) return p;
+    if (high(hi)) return {p, clear_within_tolerance(s, m, p, z)};
   } else {
     // Most points of straight and vertical walls are on the contour already.
-    if (high(-kSettled)) return p;
+    if (high(-kSettled)) return {p};
     hi = 0;
     lo = -reach;
-    if (!high(lo)) return p;
+    if (!high(lo)) return {p};
   }
   while (hi - lo > kSettled) {
     double mid = (lo + hi) / 2;
     (high(mid) ? lo : hi) = mid;
   }
-  return {p.x + n.x * hi, p.y + n.y * hi};
+  return {{p.x + n.x * hi, p.y + n.y * hi}};
 }
 
-// The loop's points on the exact contour; normals point out of the region.
-Loop2 refined(const Setting& s, const Surfaces& m, const Loop2& loop, double z) {
-  size_t n = loop.size();
-  Loop2 out;
-  out.reserve(n);
-  double reach = cutter_reach(s.cutter) - flat_radius(s.cutter) + std::abs(s.part_stock) + 0.05;
-  for (size_t i = 0; i < n; ++i) {
-    const Pt2& a = loop[(i + n - 1) % n];
-    const Pt2& p = loop[i];
-    const Pt2& c = loop[(i + 1) % n];
-    double nx = 0, ny = 0;
-    for (auto [u, v] : {std::pair<Pt2, Pt2>{a, p}, std::pair<Pt2, Pt2>{p, c}}) {
-      double dx = v.x - u.x, dy = v.y - u.y, len = std::hypot(dx, dy);
-      if (len > 0) {
-        nx += dy / len;
-        ny += -dx / len;
-      }
+Pt2 unit_normal(Pt2 u, Pt2 v) {
+  double dx = v.x - u.x, dy = v.y - u.y, len = std::hypot(dx, dy);
+  return len > 0 ? Pt2{dy / len, -dx / len} : Pt2{0, 0};
+}
+
+// A loop's points with whether the tool stands clear at each.
+struct Contour {
+  Loop2 points;
+  std::vector<bool> clear;
+  void add(const Settled& p) {
+    points.push_back(p.p);
+    clear.push_back(p.clear);
+  }
+};
+
+// Between two contour points a and b: where the straight move between them
+// leaves the exact contour by more than its share of the tolerance (cutting
+// into a corner the sections passed by, or standing off a hollow), the middle moved
+// onto the contour, and both halves again. A middle that cannot be moved
+// clear (a gap narrower than the tool) is kept as not clear: the cut stops
+// short of it.
+void fill_between(const Setting& s, const Surfaces& m, Pt2 a, Pt2 b, double z, double reach, Contour& out, int depth) {
+  double len = std::hypot(b.x - a.x, b.y - a.y);
+  if (len < kShortestChecked || depth > kMostHalvings) return;
+  Pt2 mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
+  Pt2 n = unit_normal(a, b);
+  Settled on = onto_contour(s, m, mid, n, z, reach);
+  // Where the loop runs the other way round a sliver of the region, its
+  // free side lies behind it.
+  if (!on.clear) on = onto_contour(s, m, mid, {-n.x, -n.y}, z, reach);
+  // The middle moved out stood inside the contour (intol), moved in outside it.
+  double moved = std::hypot(on.p.x - mid.x, on.p.y - mid.y);
+  double outward = (on.p.x - mid.x) * (b.y - a.y) - (on.p.y - mid.y) * (b.x - a.x);
+  if (on.clear && moved <= kChordShare * (outward > 0 ? s.intol : s.outtol)) return;
+  if (!on.clear) {
+    out.add(on);
+    return;
+  }
+  fill_between(s, m, a, on.p, z, reach, out, depth + 1);
+  out.add(on);
+  fill_between(s, m, on.p, b, z, reach, out, depth + 1);
+}
+
+// A loop point moved onto the contour along the mean of its edges' normals,
+// else along either edge's normal (in a notch between two walls the mean
+// may run into the other wall).
+Settled settled_vertex(const Setting& s, const Surfaces& m, Pt2 a, Pt2 p, Pt2 c, double z, double reach) {
+  Pt2 n1 = unit_normal(a, p), n2 = unit_normal(p, c);
+  Pt2 mean{n1.x + n2.x, n1.y + n2.y};
+  double len = std::hypot(mean.x, mean.y);
+  Settled out{p};
+  if (len > 1e-12) out = onto_contour(s, m, p, {mean.x / len, mean.y / len}, z, reach);
+  for (Pt2 n : {n1, n2})
+    if (!out.clear && std::hypot(n.x, n.y) > 0) {
+      Settled other = onto_contour(s, m, p, n, z, reach);
+      if (other.clear) out = other;
     }
-    double len = std::hypot(nx, ny);
-    out.push_back(len > 1e-12 ? onto_contour(s, m, p, {nx / len, ny / len}, z, reach) : p);
+  return out;
+}
+
+// The loop's points on the exact contour, and between them where the
+// straight moves would leave it; normals point out of the region.
+Contour refined(const Setting& s, const Surfaces& m, const Loop2& loop, double z) {
+  size_t n = loop.size();
+  std::vector<Settled> on;
+  on.reserve(n);
+  double reach = cutter_reach(s.cutter) - flat_radius(s.cutter) + std::abs(s.part_stock) + 0.05;
+  for (size_t i = 0; i < n; ++i)
+    on.push_back(settled_vertex(s, m, loop[(i + n - 1) % n], loop[i], loop[(i + 1) % n], z, reach));
+  Contour out;
+  // A chord may cut a corner by the whole width of the tool: look that far out.
+  double chord_reach = cutter_reach(s.cutter) + std::abs(s.part_stock) + 0.05;
+  for (size_t i = 0; i < n; ++i) {
+    out.add(on[i]);
+    if (on[i].clear && on[(i + 1) % n].clear) fill_between(s, m, on[i].p, on[(i + 1) % n].p, z, chord_reach, out, 0);
   }
   return out;
 }
@@ -107,7 +193,7 @@ std::vector<Pass> runs_where(const Pass& pass, Keep keep) {
   const Loop2& loop = pass.points;
   std::vector<bool> in(loop.size());
   bool all = true;
-  for (size_t i = 0; i < loop.size(); ++i) all = (in[i] = keep(loop[i])) && all;
+  for (size_t i = 0; i < loop.size(); ++i) all = (in[i] = keep(i)) && all;
   if (all && pass.closed) return {pass};
   std::vector<Pass> out;
   Pass run;
@@ -131,15 +217,16 @@ std::vector<Pass> runs_where(const Pass& pass, Keep keep) {
   return out;
 }
 
-// The loop's runs whose tool reaches material inside the blank (grown by
-// the tool's reach): the whole loop when all of it does, else its open runs.
-std::vector<Pass> inside_runs(const Loop2& loop, const Paths2& blank) {
-  return runs_where(Pass{loop, true}, [&](const Pt2& p) { return point_inside(blank, p); });
+// The contour's runs where the tool stands clear and reaches material
+// inside the blank (grown by the tool's reach): the whole loop when all of
+// it does, else its open runs.
+std::vector<Pass> inside_runs(const Contour& c, const Paths2& blank) {
+  return runs_where(Pass{c.points, true}, [&](size_t i) { return c.clear[i] && point_inside(blank, c.points[i]); });
 }
 
 // The runs of a pass inside the region.
 std::vector<Pass> runs_inside(const Pass& pass, const Paths2& region) {
-  return runs_where(pass, [&](const Pt2& p) { return point_inside(region, p); });
+  return runs_where(pass, [&](size_t i) { return point_inside(region, pass.points[i]); });
 }
 
 // A contour point finishes a cut-area face when the tool's end, grown by
