@@ -310,8 +310,10 @@ int MY_elec_view(tag_t elec, tag_t drawing, int slot, int layout, int use_wcs, e
   if (node.use_att_side_pt) keep_side_point_arcs(node.att_side_pt, &erase);
   widths_off();
   saved_prefs saved;
-  saved.letter(3.0, 0.1, 0.6);
+  // The working preferences first: they carry the general text's size too,
+  // which the lettering then sets.
   saved.set([](int *m, double *) { m[1] = 2, m[16] = 1; });
+  saved.letter(3.0, 0.1, 0.6);
   const bool plan_first = std::abs(node.edm_dir) == 1;
   const double centre[2] = {kSheetWidth / 2, kSheetHeight / 2};
   const int work = work_layer();
@@ -531,11 +533,11 @@ int chart_import_mr_view(tag_t drawing, tag_t *top_view, tag_t *side_view, elec_
   const double dx = view_max[0] - view_min[0], dy = view_max[1] - view_min[1], dz = view_max[2] - view_min[2];
   widths_off();
   saved_prefs saved;
-  saved.letter(2.8, 0.1, 0.7);
   saved.set([](int *m, double *r) {
     m[1] = 1, m[16] = 1, r[5] = 2.8, r[27] = 20.0;
     if (r[28] < 0.01) r[28] = 1.2;
   });
+  saved.letter(2.8, 0.1, 0.7);   // after the preferences, which hold the general size too
   const bool trio = run->edition->trio_view_display != 0;
   const double iso_scale = chart_iso_scale(dx, dy, dz);
   if (layout == 5) {
