@@ -19,7 +19,9 @@ A finding is a line `PAGE KIND A B` (A and B the texts concerned, or
 <drawing>, <barcode>, <edge>) with the number of times it occurs. With
 --known, every finding of the case must be listed with its number in FILE
 (`CASE PAGE KIND A B COUNT reason`), and every listed line must be found
-that many times: the list only shrinks as the sheets are mended.
+that many times: the list only shrinks as the sheets are mended. A count
+LOW-HIGH is for a finding that depends on the width of a temporary path
+the sheet prints (0-1: found once or not at all).
 Exit status 0 when nothing unlisted is found, 1 otherwise, 2 for bad usage
 or an unreadable file."""
 import collections
@@ -163,13 +165,14 @@ def known_of(path, case):
             w = line.split()
             if w[0] != case:
                 continue
-            if len(w) < 7 or not w[5].isdigit():
+            if len(w) < 7 or not re.fullmatch(r"\d+(-\d+)?", w[5]):
                 problems.append(f"{path}:{n}: a line needs CASE PAGE KIND A B COUNT reason")
                 continue
             key = tuple(w[1:5])
             if key in want:
                 problems.append(f"{path}:{n}: {' '.join(key)} listed twice")
-            want[key] = (int(w[5]), n)
+            low, _, high = w[5].partition("-")
+            want[key] = ((int(low), int(high or low)), n)
     return want, problems
 
 
@@ -184,11 +187,12 @@ def held_to_list(found, case, known):
         if listed is None:
             print(f"sheet check: {shown}  NEW: not in {os.path.basename(known)}")
             bad = True
-        elif listed[0] != count:
-            print(f"sheet check: {shown}  listed {listed[0]} times: mend it or correct the count")
+        elif not listed[0][0] <= count <= listed[0][1]:
+            print(f"sheet check: {shown}  listed {'-'.join(map(str, sorted(set(listed[0]))))} times: "
+                  "mend it or correct the count")
             bad = True
     for key, (count, n) in sorted(want.items(), key=lambda kv: kv[1][1]):
-        if key not in found:
+        if key not in found and count[0] > 0:
             print(f"sheet check: {case} {' '.join(key)} no longer found: take line {n} out of "
                   f"{os.path.basename(known)}")
             bad = True
