@@ -610,7 +610,7 @@ void label_elec_check_points(tag_t view, const elec_data *rec, const check_view_
    list out of it, its display set, at the scale. */
 tag_t import_check_view(tag_t drawing, tag_t model_view, const double centre[2], int work_layer,
                         const std::vector<tag_t> &erase, const UF_DRAW_view_prfs_t *display, double scale) {
-  UF_DRAW_view_info_t info;
+  UF_DRAW_view_info_t info{};   // defined even when the host cannot initialise it
   UF_CALL(UF_DRAW_initialize_view_info(&info));
   info.view_scale = 0.01;
   double at[2] = {centre[0], centre[1]};
