@@ -30,6 +30,10 @@
 #include "uf_ui.h"
 #include "uf_view.h"
 
+/* The distance of a slot's note lines (the name, size and coordinate
+   notes, the spark counts): the five lines stay inside the frame. */
+const double kSlotNoteStep = 4.2;
+
 namespace {
 
 const double kSheetWidth = 210, kSheetHeight = 297;
@@ -395,15 +399,15 @@ int MY_elec_view(tag_t elec, tag_t drawing, int slot, int layout, int use_wcs, e
     note_at(t.c_str(), at[CHART_COORD_NOTE][0], y);
     if (first_coord && k == 0) count_y = y;
     first_coord = false;
-    y -= 5;
+    y -= kSlotNoteStep;
   }
   char rough[64], middle[64], finish[64];
   MY_elec_spark_count_texts(elec, rough, middle, finish);
   saved.letter(3.15, 0.1, 0.5, 4);
   const double cx = at[CHART_COUNT_NOTE][0];
   if (rough[0]) note_at(rough, cx, count_y);
-  if (middle[0]) note_at(middle, cx, count_y - 5);
-  if (finish[0]) note_at(finish, cx, middle[0] ? count_y - 10 : count_y - 5);
+  if (middle[0]) note_at(middle, cx, count_y - kSlotNoteStep);
+  if (finish[0]) note_at(finish, cx, count_y - (middle[0] ? 2 : 1) * kSlotNoteStep);
   return 1;
 }
 
