@@ -99,6 +99,50 @@ def off_page(box, page):
     return box[0] < -TOUCH or box[1] < -TOUCH or box[2] > page.width + TOUCH or box[3] > page.height + TOUCH
 
 
+class SegmentIndex:
+    """The page's strokes in a grid of CELL points, each with its box grown
+    by half its pen width: the strokes near a box without trying them all."""
+    CELL = 25.0
+
+    def __init__(self, segments):
+        self.segments = segments
+        self.boxes = []
+        self.cells = collections.defaultdict(list)
+        for i, (p, q, width) in enumerate(segments):
+            box = grown((min(p[0], q[0]), min(p[1], q[1]), max(p[0], q[0]), max(p[1], q[1])), width / 2)
+            self.boxes.append(box)
+            for key in self.keys(box):
+                self.cells[key].append(i)
+
+    def keys(self, box):
+        c = self.CELL
+        for gx in range(int(box[0] // c), int(box[2] // c) + 1):
+            for gy in range(int(box[1] // c), int(box[3] // c) + 1):
+                yield gx, gy
+
+    def near(self, box):
+        """Indices of the strokes whose grown boxes meet the box."""
+        seen = set()
+        for key in self.keys(box):
+            for i in self.cells.get(key, ()):
+                if i in seen:
+                    continue
+                seen.add(i)
+                b = self.boxes[i]
+                if b[0] < box[2] and box[0] < b[2] and b[1] < box[3] and box[1] < b[3]:
+                    yield i
+
+    def crosses(self, box, skip=()):
+        """Whether a stroke other than those in skip passes through the box."""
+        for i in self.near(box):
+            if i in skip:
+                continue
+            p, q, width = self.segments[i]
+            if clip_segment(p, q, grown(box, width / 2)):
+                return True
+        return False
+
+
 def page_findings(page):
     """The findings of one page as (KIND, A, B) tuples, repeated as often as found."""
     out = []
@@ -120,10 +164,10 @@ def page_findings(page):
             if overlap(a.box, b.box):
                 pair = sorted((a.text, b.text))
                 out.append(("text-on-text", pair[0], pair[1]))
+    index = SegmentIndex(page.segments)
     for w in words:
         inner = grown(w.box, -TOUCH)
-        hit = any(i not in bar_segments and clip_segment(p, q, grown(inner, width / 2))
-                  for i, (p, q, width) in enumerate(page.segments))
+        hit = inner[0] < inner[2] and inner[1] < inner[3] and index.crosses(inner, bar_segments)
         hit = hit or any(overlap(box, w.box) for box, _ in fills)
         if hit:
             out.append(("text-on-drawing", w.text, "<drawing>"))
@@ -131,8 +175,7 @@ def page_findings(page):
             out.append(("barcode-on-text", w.text, "<barcode>"))
     for n, (box, own) in enumerate(codes):
         inner = grown(box, -TOUCH)
-        if any(i not in own and clip_segment(p, q, grown(inner, width / 2)) for i, (p, q, width) in
-               enumerate(page.segments)):
+        if index.crosses(inner, own):
             out.append(("barcode-on-drawing", "<barcode>", "<drawing>"))
         if off_page(box, page):
             out.append(("off-page", "<barcode>", "<edge>"))
