@@ -48,7 +48,10 @@ origin=$tmp
 normalise() {
   local t=${TMPDIR:-/tmp}
   # (sheet notes show the part's path in capitals)
+  # (a sheet shortens a path too long for its cell to "…" and its end: the
+  # folders it kept are those of the run's temporary folder)
   sed -e "s#$tmp#@TMP@#g" -e "s#${tmp^^}#@TMP@#g" -e "s#$origin#@TMP@#g" -e "s#${origin^^}#@TMP@#g" \
+      -e "s#…[^[:space:]\"]*/#@TMP@/#g" \
       -e "s#$build#@BUILD@#g" -e "s#$src#@SOURCE@#g" \
       -e "s#${t%/}/kxrun-[A-Za-z0-9]*#@WORK@#g" -e "s#, line [0-9][0-9]*:#, line N:#g"
 }
