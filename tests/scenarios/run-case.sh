@@ -448,6 +448,7 @@ run_sweep() {
     function normal(line,    out, tag) {
       line = replace(replace(line, tmp, "@TMP@"), toupper(tmp), "@TMP@")
       line = replace(replace(line, origin, "@TMP@"), toupper(origin), "@TMP@")
+      gsub(/…[^ \t"]*\//, "@TMP@/", line)
       line = replace(replace(line, build, "@BUILD@"), src, "@SOURCE@")
       gsub(work "[A-Za-z0-9]*", "@WORK@", line)
       out = ""
