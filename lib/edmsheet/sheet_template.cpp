@@ -5,7 +5,6 @@
 #define UF_CALL_SOURCE "burn_sheet_composer"
 
 #include <cctype>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -15,11 +14,11 @@
 #include "sheet_code39.h"
 #include "kx_win.h"
 #include "sheet_context.h"
+#include "sheet_library.h"
 #include "sheet_drafting_prefs.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_attr.h"
-#include "uf_curve.h"
 #include "uf_disp.h"
 #include "uf_draw.h"
 #include "uf_obj.h"
@@ -188,43 +187,6 @@ tag_t title_note(const char *text, const double at[2], double size, double aspec
   return note;
 }
 
-/* The x of the first upright line of the sheet's template right of (x, y)
-   that reaches y: the right side of the title-block cell a note starts in;
-   limit when there is none. */
-double cell_right_of(double x, double y, double limit) {
-  double right = limit;
-  const tag_t part = UF_PART_ask_display_part();
-  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, NULL_TAG); o != NULL_TAG;
-       o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, o)) {
-    UF_CURVE_line_t l;
-    if (UF_CURVE_ask_line_data(o, &l) != 0) continue;
-    const bool upright = std::fabs(l.start_point[0] - l.end_point[0]) < 1e-6 && std::fabs(l.start_point[2]) < 1e-6 &&
-                         std::fabs(l.end_point[2]) < 1e-6;
-    const double lo = std::fmin(l.start_point[1], l.end_point[1]), hi = std::fmax(l.start_point[1], l.end_point[1]);
-    if (upright && lo <= y && y <= hi && l.start_point[0] > x + 1 && l.start_point[0] < right) right = l.start_point[0];
-  }
-  return right;
-}
-
-/* The path as far as the width takes it at the lettering's size and ratio
-   (a character of code page 936 taken as wide as the letters are high
-   times the ratio, twice that for a double-byte one): the whole path when
-   it fits, else "…" and the path's end from a character's start on, so that
-   the file name stays. */
-std::string path_to_fit(const std::string &path, double width, double size, double ratio) {
-  auto bytes_wide = [&](size_t from) { return (path.size() - from) * size * ratio; };
-  if (bytes_wide(0) <= width) return path;
-  const std::string ellipsis = "…";
-  const double room = width - 2 * size * ratio;
-  size_t at = 0;
-  while (at < path.size()) {
-    if (bytes_wide(at) <= room) break;
-    const unsigned char c = static_cast<unsigned char>(path[at]);
-    at += c >= 0x81 && c <= 0xFE && at + 1 < path.size() ? 2 : 1;
-  }
-  return ellipsis + path.substr(at);
-}
-
 /* The note attribute later steps find the numbers by; a failure is told in
    the listing window, as those steps will not find the note. */
 void mark_note(tag_t note, const char *title, const char *value) {
@@ -262,9 +224,9 @@ void write_title_notes(const title_settings &t, const char *mold_no, const char 
     MY_ask_display_part_short_name(name);
     std::string path = std::string(dir) + name + ".PRT";
     for (char &c : path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    // The path stays in its cell (a millimetre short of its right line).
-    const double room = cell_right_of(t.part_path[0], t.part_path[1], t.sheet_width) - 1 - t.part_path[0];
-    path = path_to_fit(path, room, t.path_size, t.path_ratio);
+    char fitted[512];
+    sheet_fit_text_to_cell(path.c_str(), t.part_path, t.path_size, t.path_ratio, t.sheet_width, fitted, sizeof fitted);
+    path = fitted;
     sheet_colour_if_wanted(
         title_note(path.c_str(), t.part_path, t.path_size, t.path_ratio, 1, false, 4, saved.lettering),
         ctx->colours.path);

@@ -351,9 +351,15 @@ int import_prog_dra(const prog_sheet_run *run, const char *sheet_name, tag_t *dr
     made = lettered_note(run, run->mach_dir_face_text, dirx, diry, 5, dir_size, 1.0, 1.0, color_of(run, kOther),
                          true) &&
            made;
-  made = lettered_note(run, part_path, ppx, ppy, 4, 3.175, ratio, 1.0, color_of(run, kPartPath), true) && made;
-  if (want_nc != 0)
-    made = lettered_note(run, run->nc_folder, ncx, ncy, 4, 3.175, ratio, 1.0, color_of(run, kPartPath), true) && made;
+  // The part's path and the NC folder stay in their cells.
+  char fitted[MAX_FSPEC_SIZE + 8];
+  const double path_at[2] = {ppx, ppy}, nc_at[2] = {ncx, ncy};
+  sheet_fit_text_to_cell(part_path, path_at, 3.175, ratio, width, fitted, sizeof fitted);
+  made = lettered_note(run, fitted, ppx, ppy, 4, 3.175, ratio, 1.0, color_of(run, kPartPath), true) && made;
+  if (want_nc != 0) {
+    sheet_fit_text_to_cell(run->nc_folder, nc_at, 3.175, ratio, width, fitted, sizeof fitted);
+    made = lettered_note(run, fitted, ncx, ncy, 4, 3.175, ratio, 1.0, color_of(run, kPartPath), true) && made;
+  }
   fill_part_and_mould_bars(run);
   return made ? 1 : 0;
 }
