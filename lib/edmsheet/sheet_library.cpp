@@ -309,7 +309,7 @@ static double cell_right_of(double x, double y, double limit) {
   for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, NULL_TAG); o != NULL_TAG;
        o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, o)) {
     UF_CURVE_line_t l;
-    if (UF_CURVE_ask_line_data(o, &l) != 0) continue;
+    if (UF_CALL(UF_CURVE_ask_line_data(o, &l)) != 0) continue;   // told in the listing; the line not counted
     const bool upright = std::fabs(l.start_point[0] - l.end_point[0]) < 1e-6 && std::fabs(l.start_point[2]) < 1e-6 &&
                          std::fabs(l.end_point[2]) < 1e-6;
     const double lo = std::fmin(l.start_point[1], l.end_point[1]), hi = std::fmax(l.start_point[1], l.end_point[1]);
