@@ -40,10 +40,12 @@ const slot_item_place kSlotItems[CHART_SLOT_ITEMS] = {
     {-36.5, 61.0}, // free note
     {-5, 59.5},    // mirror note
     {-31.5, 90.0}, // second-view caption
-    {-18, 23.5},   // name note
-    {-18, 18.5},   // size note
-    {-36, 13.5},   // X note
-    {-14, 13.5},   // count notes
+    // The slot's five note lines at 4.2 apart from 24.1 down: 5 apart from
+    // 23.5 down put the last line (Z) below the sheet's frame at 5.
+    {-18, 24.1},   // name note
+    {-18, 19.9},   // size note
+    {-36, 15.7},   // X note
+    {-14, 15.7},   // count notes
 };
 
 /* Bytes of the character at s in code page 936. */

@@ -30,6 +30,10 @@
 #include "uf_ui.h"
 #include "uf_view.h"
 
+/* The distance of a slot's note lines (the name, size and coordinate
+   notes, the spark counts): the five lines stay inside the frame. */
+const double kSlotNoteStep = 4.2;
+
 namespace {
 
 const double kSheetWidth = 210, kSheetHeight = 297;
@@ -310,8 +314,10 @@ int MY_elec_view(tag_t elec, tag_t drawing, int slot, int layout, int use_wcs, e
   if (node.use_att_side_pt) keep_side_point_arcs(node.att_side_pt, &erase);
   widths_off();
   saved_prefs saved;
-  saved.letter(3.0, 0.1, 0.6);
+  // The working preferences first: they carry the general text's size too,
+  // which the lettering then sets.
   saved.set([](int *m, double *) { m[1] = 2, m[16] = 1; });
+  saved.letter(3.0, 0.1, 0.6);
   const bool plan_first = std::abs(node.edm_dir) == 1;
   const double centre[2] = {kSheetWidth / 2, kSheetHeight / 2};
   const int work = work_layer();
@@ -393,15 +399,15 @@ int MY_elec_view(tag_t elec, tag_t drawing, int slot, int layout, int use_wcs, e
     note_at(t.c_str(), at[CHART_COORD_NOTE][0], y);
     if (first_coord && k == 0) count_y = y;
     first_coord = false;
-    y -= 5;
+    y -= kSlotNoteStep;
   }
   char rough[64], middle[64], finish[64];
   MY_elec_spark_count_texts(elec, rough, middle, finish);
   saved.letter(3.15, 0.1, 0.5, 4);
   const double cx = at[CHART_COUNT_NOTE][0];
   if (rough[0]) note_at(rough, cx, count_y);
-  if (middle[0]) note_at(middle, cx, count_y - 5);
-  if (finish[0]) note_at(finish, cx, middle[0] ? count_y - 10 : count_y - 5);
+  if (middle[0]) note_at(middle, cx, count_y - kSlotNoteStep);
+  if (finish[0]) note_at(finish, cx, count_y - (middle[0] ? 2 : 1) * kSlotNoteStep);
   return 1;
 }
 
@@ -531,11 +537,11 @@ int chart_import_mr_view(tag_t drawing, tag_t *top_view, tag_t *side_view, elec_
   const double dx = view_max[0] - view_min[0], dy = view_max[1] - view_min[1], dz = view_max[2] - view_min[2];
   widths_off();
   saved_prefs saved;
-  saved.letter(2.8, 0.1, 0.7);
   saved.set([](int *m, double *r) {
     m[1] = 1, m[16] = 1, r[5] = 2.8, r[27] = 20.0;
     if (r[28] < 0.01) r[28] = 1.2;
   });
+  saved.letter(2.8, 0.1, 0.7);   // after the preferences, which hold the general size too
   const bool trio = run->edition->trio_view_display != 0;
   const double iso_scale = chart_iso_scale(dx, dy, dz);
   if (layout == 5) {

@@ -176,8 +176,13 @@ bool read_layout_settings(layout_settings &l) {
   return ok;
 }
 
+/* The configuration gives the notes' points on an A4 sheet; every size's
+   title block stands at the sheet's lower right corner, so a larger sheet
+   moves them right by what it is wider. */
 tag_t note_at(const std::string &text, const double at[2], bool through_shim) {
-  return check_sheet_note(text.c_str(), at, through_shim ? 1 : 0, 0);
+  const double kA4Width = 297;
+  const double on_sheet[2] = {at[0] + (g_run.sheet_width > kA4Width ? g_run.sheet_width - kA4Width : 0), at[1]};
+  return check_sheet_note(text.c_str(), on_sheet, through_shim ? 1 : 0, 0);
 }
 
 int create_wcut_drawing(const char *name, const char *mold_no, const char *mr_no, tag_t *drawing,

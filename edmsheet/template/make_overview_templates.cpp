@@ -69,7 +69,14 @@ extern "C" KX_EXPORT void ufusr(char *, int *, int) {
   line(cols[0], bottom, cols[4], bottom);
   for (double x : cols) line(x, bottom, x, top);
   const char *heads[] = {"电极名称", "位数", "数量", "面积"};
-  for (int i = 0; i < 4; ++i) note(cols[i] + 1, top - 1.5, heads[i]);
+  // At a size the narrow columns hold (two characters of 2.5 in 8 to 9),
+  // each centred in its cell.
+  UF_DRF_lettering_preferences_t lettering;
+  check(UF_DRF_ask_lettering_preferences(&lettering), "lettering");
+  lettering.general_text.size = 2.5;
+  lettering.align_position = 5;
+  check(UF_DRF_set_lettering_preferences(&lettering), "lettering");
+  for (int i = 0; i < 4; ++i) note((cols[i] + cols[i + 1]) / 2, (top + bottom) / 2, heads[i]);
   finish("cavity_spark_overview.prt");
   UF_terminate();
 }

@@ -49,6 +49,18 @@ inline void rectangle(double x1, double y1, double x2, double y2) {
   line(x1, y2, x1, y1);
 }
 
+// The lettering the next notes take: the character size, where the origin
+// sits on the text (5 its middle, 4 the middle of its left side) and, when
+// not 0, the characters' width against their height.
+inline void lettering(double size, int align, double aspect = 0) {
+  UF_DRF_lettering_preferences_t l;
+  check(UF_DRF_ask_lettering_preferences(&l), "lettering");
+  l.general_text.size = size;
+  l.align_position = align;
+  if (aspect > 0) l.general_text.aspect_ratio = aspect;
+  check(UF_DRF_set_lettering_preferences(&l), "lettering");
+}
+
 // A one-line horizontal note at (x, y), its text cut at 127 bytes; the
 // note's tag, or NULL_TAG when it was refused.
 inline tag_t note(double x, double y, const char* text) {

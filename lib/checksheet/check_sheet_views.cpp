@@ -261,6 +261,13 @@ void size_dim(tag_t view, edge_analysis analysis, int second_axis_of_analysis, i
     at[1] = offset_sign > 0 ? rect[3] + 11 : rect[1] - 11;
   else
     at[0] = rect[2] + 11;
+  // A thin extent has no room between its extension lines for its value
+  // (4 mm a character): the text goes out beyond the dimension's end.
+  char value[64];
+  MY_format_decimals_trim(hi[model_axis] - lo[model_axis], 2, value);
+  const double n = static_cast<double>(std::strlen(value));
+  const double extent = horizontal ? rect[2] - rect[0] : rect[3] - rect[1];
+  if (extent < 4 * n) at[axis] = ref[axis] + extent / 2 + 2 * n + 4;
   (void)text_size;
   UF_DRF_text_t text{};
   tag_t dim = NULL_TAG;
@@ -603,7 +610,7 @@ void label_elec_check_points(tag_t view, const elec_data *rec, const check_view_
    list out of it, its display set, at the scale. */
 tag_t import_check_view(tag_t drawing, tag_t model_view, const double centre[2], int work_layer,
                         const std::vector<tag_t> &erase, const UF_DRAW_view_prfs_t *display, double scale) {
-  UF_DRAW_view_info_t info;
+  UF_DRAW_view_info_t info{};   // defined even when the host cannot initialise it
   UF_CALL(UF_DRAW_initialize_view_info(&info));
   info.view_scale = 0.01;
   double at[2] = {centre[0], centre[1]};

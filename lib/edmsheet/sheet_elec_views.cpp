@@ -227,7 +227,7 @@ bool late_auto_update_off() {
 tag_t import_elec_view(tag_t drawing, tag_t model_view, int layer, const std::vector<tag_t> &erase, double scale,
                        bool hidden_invisible, bool own_solid, bool late_off = false, bool update_then_off = false) {
   const body_view_settings &v = s_body;
-  UF_DRAW_view_info_t info;
+  UF_DRAW_view_info_t info{};   // defined even when the host cannot initialise it
   UF_CALL(UF_DRAW_initialize_view_info(&info));
   info.view_scale = 0.01;
   double at[2] = {v.sheet_width / 2, v.sheet_high / 2};
@@ -554,7 +554,7 @@ int sheet_create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_
   tag_t drawing = NULL_TAG;
   UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
   UF_CALL(UF_DRAW_set_border_display(false));
-  UF_DRAW_view_info_t info;
+  UF_DRAW_view_info_t info{};   // defined even when the host cannot initialise it
   UF_CALL(UF_DRAW_initialize_view_info(&info));
   info.view_scale = 0.01;
   double centre[2] = {v.sheet_width / 2, v.sheet_high / 2};

@@ -467,7 +467,7 @@ int sheet_insert_view_place(insert_view_plan *plan) {
     MY_drf_apply_prefs(&MY_drf_sheet_insert_labels, mpi, mpr);
     UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
   }
-  UF_DRAW_view_info_t info;
+  UF_DRAW_view_info_t info{};   // defined even when the host cannot initialise it
   UF_CALL(UF_DRAW_initialize_view_info(&info));
   info.view_scale = 0.01;
   double sheet_centre[2] = {v.sheet_width / 2, v.sheet_high / 2};

@@ -3,13 +3,17 @@
 #define UF_CALL_SOURCE "my_func"
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "kx_win.h"
 #include "sheet_library.h"
 #include "uf_attr.h"
+#include "uf_curve.h"
+#include "uf_part.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
@@ -294,4 +298,49 @@ int sheet_has_real_attr(tag_t object, const char *title) {
 int sheet_is_layer_elec_solid(tag_t object) {
   return sheet_is_solid_body(object) && sheet_is_visible(object) && !sheet_has_string_attr(object, "IS_CLAMP") &&
          !sheet_has_string_attr(object, "IS_ELEC_BOT_BLOCK") && sheet_box_volume(object) > 6.0;
+}
+
+/* The x of the first upright line of the sheet's template right of (x, y)
+   that reaches y: the right side of the title-block cell a note starts in;
+   limit when there is none. */
+static double cell_right_of(double x, double y, double limit) {
+  double right = limit;
+  const tag_t part = UF_PART_ask_display_part();
+  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, NULL_TAG); o != NULL_TAG;
+       o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, o)) {
+    UF_CURVE_line_t l;
+    if (UF_CALL(UF_CURVE_ask_line_data(o, &l)) != 0) continue;   // told in the listing; the line not counted
+    const bool upright = std::fabs(l.start_point[0] - l.end_point[0]) < 1e-6 && std::fabs(l.start_point[2]) < 1e-6 &&
+                         std::fabs(l.end_point[2]) < 1e-6;
+    const double lo = std::fmin(l.start_point[1], l.end_point[1]), hi = std::fmax(l.start_point[1], l.end_point[1]);
+    if (upright && lo <= y && y <= hi && l.start_point[0] > x + 1 && l.start_point[0] < right) right = l.start_point[0];
+  }
+  return right;
+}
+
+/* The path as far as the width takes it at the lettering's size and ratio
+   (a character of code page 936 taken as wide as the letters are high
+   times the ratio, twice that for a double-byte one): the whole path when
+   it fits, else "…" and the path's end from a character's start on, so that
+   the file name stays. */
+static std::string path_to_fit(const std::string &path, double width, double size, double ratio) {
+  auto bytes_wide = [&](size_t from) { return (path.size() - from) * size * ratio; };
+  if (bytes_wide(0) <= width) return path;
+  const std::string ellipsis = "…";
+  const double room = width - 2 * size * ratio;
+  size_t at = 0;
+  while (at < path.size()) {
+    if (bytes_wide(at) <= room) break;
+    const unsigned char c = static_cast<unsigned char>(path[at]);
+    at += c >= 0x81 && c <= 0xFE && at + 1 < path.size() ? 2 : 1;
+  }
+  return ellipsis + path.substr(at);
+}
+
+void sheet_fit_text_to_cell(const char *text, const double at[2], double size, double ratio, double limit, char *out,
+                            size_t out_size) {
+  // A millimetre short of the cell's right line.
+  const double room = cell_right_of(at[0], at[1], limit) - 1 - at[0];
+  const std::string fitted = path_to_fit(text, room, size, ratio);
+  std::snprintf(out, out_size, "%s", fitted.c_str());
 }

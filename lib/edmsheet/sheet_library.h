@@ -112,6 +112,13 @@ int sheet_has_real_attr(tag_t object, const char *title);
    IS_CLAMP and IS_ELEC_BOT_BLOCK whose box volume exceeds 6 (1), else 0. */
 int sheet_is_layer_elec_solid(tag_t object);
 
+/* A path note starting at (at) in a title-block cell, mid-left, of the
+   lettering size and ratio: the whole path when it fits before the cell's
+   right line (the template's first upright line right of the point, or
+   limit), else "…" and the path's end from a character's start on. */
+void sheet_fit_text_to_cell(const char *text, const double at[2], double size, double ratio, double limit, char *out,
+                            size_t out_size);
+
 /* The exports of the bridges. */
 typedef void (*baseline_dogleg_shift_fn)(tag_t dimension, int mode, double end_offset, int guard);
 typedef void (*annotation_shim_fn)(int line_count, char **lines, double origin[3], int option, tag_t *note,

@@ -123,7 +123,10 @@ void draw_text_cell(double h, double y, double x1, double x2, const char *text, 
   cell_frame(h, y, x1, x2);
   if (text && text[0]) {
     double x = alignment == SHEET_CELL_RIGHT ? x2 - 2 : alignment == SHEET_CELL_CENTRED ? (x1 + x2) / 2 : x1 + 5;
-    double origin[3] = {x, y - h / 2 - 0.5, 0};
+    // The text's middle on the row's middle: half a millimetre lower, as the
+    // list used to set it, puts Chinese texts, whose glyphs hang lower than
+    // figures, on the row's bottom line when the row is 4 high.
+    double origin[3] = {x, y - h / 2, 0};
     char line[FRAME_TEXT_BUFSIZE];
     MY_copy_text(line, sizeof line, text);
     char *lines[1] = {line};

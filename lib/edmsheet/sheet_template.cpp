@@ -14,6 +14,7 @@
 #include "sheet_code39.h"
 #include "kx_win.h"
 #include "sheet_context.h"
+#include "sheet_library.h"
 #include "sheet_drafting_prefs.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
@@ -223,6 +224,9 @@ void write_title_notes(const title_settings &t, const char *mold_no, const char 
     MY_ask_display_part_short_name(name);
     std::string path = std::string(dir) + name + ".PRT";
     for (char &c : path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    char fitted[512];
+    sheet_fit_text_to_cell(path.c_str(), t.part_path, t.path_size, t.path_ratio, t.sheet_width, fitted, sizeof fitted);
+    path = fitted;
     sheet_colour_if_wanted(
         title_note(path.c_str(), t.part_path, t.path_size, t.path_ratio, 1, false, 4, saved.lettering),
         ctx->colours.path);

@@ -142,12 +142,9 @@ static void insert_material_note(tag_t body) {
 static void fill_object_bar(tag_t solid) {
   tag_t bar = prog_sheet_object_bar();
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (bar == NULL_TAG || solid == NULL_TAG || UF_OBJ_ask_name(solid, name) != 0 || !name[0]) return;
-  char framed[UF_OBJ_NAME_BUFSIZE + 4];
-  snprintf(framed, sizeof framed, "*%s*", name);
-  for (char *c = framed; *c; ++c)
-    if (*c >= 'a' && *c <= 'z') *c = (char)(*c - 'a' + 'A');
-  UF_CALL(uc5566(bar, 1, 1, framed));
+  if (bar == NULL_TAG) return;
+  if (solid != NULL_TAG && UF_OBJ_ask_name(solid, name) != 0) name[0] = '\0';
+  prog_sheet_code_bar(bar, name);   // without a name the note goes
 }
 
 static int page1_notes(void *data, tag_t drawing) {

@@ -92,6 +92,8 @@ bool prog_sheet_note(const prog_sheet_run *run, const char *text, double x, doub
   return false;
 }
 
+static void drop_unused_prog_bars(void);
+
 bool prog_new_drawing(const char *name, double high, double width, tag_t *drawing) {
   UF_DRAW_info_t info;
   memset(&info, 0, sizeof info);
@@ -120,12 +122,7 @@ void import_template(const char *path) {
   UF_CALL(UF_PART_import(path, &modes, axes, origin, 1.0, &group));
 }
 
-void first_line(tag_t note, const char *text) {
-  char framed[300];
-  snprintf(framed, sizeof framed, "*%.250s*", text);
-  upper(framed);
-  UF_CALL(uc5566(note, 1, 1, framed));
-}
+void first_line(tag_t note, const char *text) { prog_sheet_code_bar(note, text); }
 
 void fill_part_and_mould_bars(const prog_sheet_run *run) {
   char name[FRAME_PATH_BUFSIZE] = "";
@@ -158,6 +155,7 @@ bool make_page(const char *name, double high, double width, const char *before, 
     MY_show_message(line);
     return false;
   }
+  drop_unused_prog_bars();
   memset(&s_page, 0, sizeof s_page);
   s_page.drawing = *drawing;
   import_template(template_path);
@@ -166,6 +164,28 @@ bool make_page(const char *name, double high, double width, const char *before, 
 }
 
 }  // namespace
+
+void prog_sheet_code_bar(tag_t note, const char *value) {
+  if (note == NULL_TAG) return;
+  if (!value[0]) {
+    // Nothing to code: the template's empty note would print as "**".
+    UF_CALL(UF_OBJ_delete_object(note));
+    for (tag_t *kept : {&s_page.part_bar, &s_page.object_bar, &s_page.mould_bar})
+      if (*kept == note) *kept = NULL_TAG;
+    return;
+  }
+  char framed[300];
+  snprintf(framed, sizeof framed, "*%.250s*", value);
+  upper(framed);
+  UF_CALL(uc5566(note, 1, 1, framed));
+}
+
+/* The page's programme-name bar-code notes no group took: they go, so that
+   no empty "**" stands on the sheet. */
+static void drop_unused_prog_bars(void) {
+  for (int i = s_page.prog_bars_used; i < s_page.prog_bar_count; ++i) UF_CALL(UF_OBJ_delete_object(s_page.prog_bars[i]));
+  s_page.prog_bars_used = s_page.prog_bar_count;
+}
 
 void find_code_bar_notes(void) {
   s_page.part_bar = s_page.object_bar = s_page.mould_bar = NULL_TAG;
@@ -203,13 +223,13 @@ void set_prog_name_code_bar(const char *text, tag_t note, double x, double y) {
     mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 4;
     UF_CALL(UF_DRF_set_object_preferences(note, mpi, mpr, radius, diameter));
   }
-  first_line(note, text);
   double origin[3] = {x, y, 0};
   if (UF_CALL(UF_DRF_set_origin(note, origin)) != 0) {
     char line[300];
     snprintf(line, sizeof line, "程式名称: %.200s 的条形码位置设置错误!", text);
     MY_show_message(line);
   }
+  first_line(note, text);
 }
 
 int make_unique_sheet_name(const prog_sheet_run *run, char *out, size_t size) {
@@ -331,9 +351,15 @@ int import_prog_dra(const prog_sheet_run *run, const char *sheet_name, tag_t *dr
     made = lettered_note(run, run->mach_dir_face_text, dirx, diry, 5, dir_size, 1.0, 1.0, color_of(run, kOther),
                          true) &&
            made;
-  made = lettered_note(run, part_path, ppx, ppy, 4, 3.175, ratio, 1.0, color_of(run, kPartPath), true) && made;
-  if (want_nc != 0)
-    made = lettered_note(run, run->nc_folder, ncx, ncy, 4, 3.175, ratio, 1.0, color_of(run, kPartPath), true) && made;
+  // The part's path and the NC folder stay in their cells.
+  char fitted[MAX_FSPEC_SIZE + 8];
+  const double path_at[2] = {ppx, ppy}, nc_at[2] = {ncx, ncy};
+  sheet_fit_text_to_cell(part_path, path_at, 3.175, ratio, width, fitted, sizeof fitted);
+  made = lettered_note(run, fitted, ppx, ppy, 4, 3.175, ratio, 1.0, color_of(run, kPartPath), true) && made;
+  if (want_nc != 0) {
+    sheet_fit_text_to_cell(run->nc_folder, nc_at, 3.175, ratio, width, fitted, sizeof fitted);
+    made = lettered_note(run, fitted, ncx, ncy, 4, 3.175, ratio, 1.0, color_of(run, kPartPath), true) && made;
+  }
   fill_part_and_mould_bars(run);
   return made ? 1 : 0;
 }
@@ -658,9 +684,8 @@ struct TablePass {
 
 /* A new page when the next row would pass the table's end; false when the
    page cannot be made. */
-static bool turn_page_if_full(TablePass *p) {
+static bool turn_page(TablePass *p) {
   const TableSettings &t = *p->t;
-  if (p->y > t.end + t.row) return true;
   char name[300];
   tag_t drawing = NULL_TAG;
   if (!make_unique_sheet_name(p->run, name, sizeof name)) return false;
@@ -674,6 +699,20 @@ static bool turn_page_if_full(TablePass *p) {
   }
   ++p->page;
   return true;
+}
+
+static bool turn_page_if_full(TablePass *p) { return p->y > p->t->end + p->t->row || turn_page(p); }
+
+/* A group's rows stay together: when what is left of the page cannot take
+   them (its rows, its name's bar code and its total) but a new page can,
+   the group starts on the next page. */
+static bool keep_group_together(TablePass *p, const prog_info_record *head) {
+  const TableSettings &t = *p->t;
+  int rows = column(kTime)->on ? 1 : 0;
+  for (const prog_info_record *r = head; r; r = r->next) ++rows;
+  const double needed = rows * t.row + t.bar_space;
+  const bool fits_here = p->y - needed > t.end, fits_new_page = t.start2 - needed > t.end;
+  return fits_here || !fits_new_page || p->page == 1 || turn_page(p);
 }
 
 /* The programme-name cell: the group's name (with its bar code above it
@@ -747,6 +786,7 @@ static int draw_group(TablePass *p, const prog_group_list *list, int g, double r
   bool first_row = true;
   int n = 0;
   long total = 0;
+  if (!turn_page_if_full(p) || !keep_group_together(p, list->heads[g])) return 0;
   for (const prog_info_record *r = list->heads[g]; r; r = r->next) {
     if (!turn_page_if_full(p) || !turn_page_if_full(p)) return 0;
     ++n;
@@ -770,6 +810,7 @@ int prog_d_not(prog_sheet_run *run, const prog_group_list *list, const char *tot
   TablePass pass = {run, &t, total_time, page1_hook, hook_data, 0, 1};
   int ok = 1;
   for (int g = 0; ok && g < list->group_count && g < PROG_GROUPS_MAX; ++g) ok = draw_group(&pass, list, g, reference_height);
+  drop_unused_prog_bars();
   UF_CALL(UF_DRF_set_lettering_preferences(&saved));
   if (!ok) return 0;
   if (t.info_file != 0 && !write_postinfo_file(run, list, reference_height, t.tool_extra, total_time)) return 0;

@@ -65,7 +65,7 @@ bool place_view(tag_t drawing, const char *model_view, const double box[6], doub
   tag_t model = NULL_TAG;
   if (UF_CALL(UF_VIEW_ask_tag_of_view_name(model_view, &model)) != 0 || model == NULL_TAG) return false;
   double at[2] = {x, y};
-  UF_DRAW_view_info_t info;
+  UF_DRAW_view_info_t info{};   // defined even when the host cannot initialise it
   UF_CALL(UF_DRAW_initialize_view_info(&info));
   info.view_scale = 1.0;
   tag_t view = NULL_TAG;
@@ -156,7 +156,7 @@ void set_view_prefs(tag_t view, int hidden) {
 
 tag_t import_at(tag_t drawing, tag_t model, const layout_keys &k, double scale, int hidden) {
   double at[2] = {k.sheet_width / 2, k.sheet_high / 2};
-  UF_DRAW_view_info_t info;
+  UF_DRAW_view_info_t info{};   // defined even when the host cannot initialise it
   UF_CALL(UF_DRAW_initialize_view_info(&info));
   info.view_scale = 0.01;
   tag_t view = NULL_TAG;

@@ -306,6 +306,9 @@ int make_unique_sheet_name(const prog_sheet_run *run, char *out, size_t size);
 void find_code_bar_notes(void);
 /* The object-name bar-code note of the page made last, or NULL_TAG. */
 tag_t prog_sheet_object_bar(void);
+/* The coded note shows "*VALUE*" (upper case); a note with nothing to code
+   is deleted (no empty "**" on the sheet). */
+void prog_sheet_code_bar(tag_t note, const char *value);
 /* "*TEXT*" in upper case into the note, moved to (x, y). */
 void set_prog_name_code_bar(const char *text, tag_t note, double x, double y);
 /* One cell: four thin lines and a one-line note (alignment 4 left, 5

@@ -69,7 +69,9 @@ void draw_list_cell(double left, double right, double top, double height, const 
   lettering_guard keep;
   if (!set_note_lettering(0.75 * height, aspect, 0.1, align)) return;
   const double x = align == 6 ? right - 2 : (left + right) / 2;
-  sheet_note_at(x, top - height / 2 - 0.5, text, 1);
+  // Centred in the row: half a millimetre lower puts the text on the row's
+  // bottom line, its letters being three quarters of the row high.
+  sheet_note_at(x, top - height / 2, text, 1);
 }
 
 namespace {

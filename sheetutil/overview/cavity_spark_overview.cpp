@@ -728,10 +728,14 @@ void list_row(name_list *l, const overview_entry *e) {
   l->top -= h;
 }
 
+/* The distance of the notes' lines under a view: half as much again as
+   their letters are high, so that one line's letters stay off the next's. */
+double note_pitch(const overview_settings_record &s) { return 1.5 * s.note_height; }
+
 void cell_notes(const overview_entry &e, double cx, double cy, double m, const spark_gap_descr &d) {
   const overview_settings_record &s = s_run.s;
-  const double fh = s.note_height, hh = s.cell_height;
-  double y = cy - hh / 2 + (m - 0.1 * hh) + 0.4 - fh / 2;
+  const double pitch = note_pitch(s), hh = s.cell_height;
+  double y = cy - hh / 2 + (m - 0.1 * hh) + 0.4 - pitch / 2;
   spark_attr_record attrs;
   std::memset(&attrs, 0, sizeof attrs);
   MY_read_elec_attr_record(e.rec.solid, &attrs);
@@ -745,7 +749,7 @@ void cell_notes(const overview_entry &e, double cx, double cy, double m, const s
   for (const auto &n : notes) {
     if (!n.on || !n.text[0]) continue;
     sheet_note_at(cx, y, n.text, 0);
-    y -= fh;
+    y -= pitch;
   }
 }
 
@@ -815,7 +819,7 @@ bool lay_out(tag_t drawing, const std::vector<overview_entry> &list, bool first_
              const spark_gap_descr &d) {
   const overview_settings_record &s = s_run.s;
   const int n = (s.name_note != 0) + (s.size_note != 0) + (s.spark_note != 0);
-  const double m = 0.1 * s.cell_height + s.note_height * n;
+  const double m = 0.1 * s.cell_height + note_pitch(s) * n;
   cell_cursor c;
   reset_cursor(&c, first_has_view);
   name_list l;

@@ -38,11 +38,17 @@ void draw_template(const char* title, const Column* columns, int count, double h
   rectangle(kMargin, kMargin, kWidth - kMargin, kHeight - kMargin);
   rectangle(kMargin + 5, kMargin + 2, kWidth - kMargin - 2, kMargin + 24);
   line(kMargin + 5, kMargin + 13, kWidth - kMargin - 2, kMargin + 13);
+  // Each text centred where it is put, at a size its cell holds: the
+  // heading's narrow columns take three characters of 2.5, the title
+  // block's labels stand at the middle of their rows.
+  lettering(3.5, 5);
   note(kWidth / 2, kHeight - kMargin - 8, title);
   struct Label { double x, y; const char* text; };
-  const Label labels[] = {{112, 22, "客户"}, {112, 14, "工件编号"}, {172, 22, "模具编号"},
-                          {172, 14, "日期"}, {232, 22, "申请人"},  {232, 14, "页码"}};
+  const Label labels[] = {{112, 23.5, "客户"}, {112, 12.5, "工件编号"}, {172, 23.5, "模具编号"},
+                          {172, 12.5, "日期"}, {232, 23.5, "申请人"},  {232, 12.5, "页码"}};
+  lettering(3.5, 4);
   for (const Label& l : labels) note(l.x, l.y, l.text);
+  lettering(2.5, 5);
   for (int i = 0; i < count; ++i) {
     rectangle(columns[i].left, heading_top, columns[i].right, heading_top - 8);
     note((columns[i].left + columns[i].right) / 2, heading_top - 4, columns[i].title);

@@ -20,10 +20,10 @@ TEST(ChartRules, SlotGridOfTheFourLayouts) {
   } cases[] = {
       {5, 3, CHART_FIRST_VIEW, 105, 44.75},     // slot 3 of the quintet
       {5, 3, CHART_SECOND_VIEW, 105, 76.25},
-      {5, 3, CHART_NAME_NOTE, 105, 23.5},
-      {5, 3, CHART_SIZE_NOTE, 105, 18.5},
-      {5, 3, CHART_COORD_NOTE, 87, 13.5},
-      {5, 3, CHART_COUNT_NOTE, 109, 13.5},
+      {5, 3, CHART_NAME_NOTE, 105, 24.1},
+      {5, 3, CHART_SIZE_NOTE, 105, 19.9},
+      {5, 3, CHART_COORD_NOTE, 87, 15.7},  // three lines 4.2 apart end above the frame at 5
+      {5, 3, CHART_COUNT_NOTE, 109, 15.7},
       {3, 2, CHART_FIRST_CAPTION, 50.5, 28.5},  // the trio uses row 1 like the quintet
       {10, 7, CHART_FIRST_VIEW, 64, 44.75},     // slot 7 of ten: row 1, second column
       {10, 2, CHART_FIRST_VIEW, 64, 136.75},    // slot 2 of ten: row 2

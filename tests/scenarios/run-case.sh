@@ -33,7 +33,7 @@ name=${case_dir#"$src"/tests/scenarios/}
 fixed_time=1700000000
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/kxcase-XXXXXX") || exit 1
-trap 'rm -rf "$tmp"' EXIT
+trap '[ -n "${KX_KEEP_CASE:-}" ] && cp -R "$tmp" "$KX_KEEP_CASE"; rm -rf "$tmp"' EXIT
 # The other drive letters (E:\ ...) map below drives/: the folder is there as
 # a drive would be, so a command can make its folders on it.
 mkdir -p "$tmp/drives"
@@ -48,7 +48,10 @@ origin=$tmp
 normalise() {
   local t=${TMPDIR:-/tmp}
   # (sheet notes show the part's path in capitals)
+  # (a sheet shortens a path too long for its cell to "…" and its end: the
+  # folders it kept are those of the run's temporary folder)
   sed -e "s#$tmp#@TMP@#g" -e "s#${tmp^^}#@TMP@#g" -e "s#$origin#@TMP@#g" -e "s#${origin^^}#@TMP@#g" \
+      -e "s#…[^[:space:]\"]*/#@TMP@/#g" \
       -e "s#$build#@BUILD@#g" -e "s#$src#@SOURCE@#g" \
       -e "s#${t%/}/kxrun-[A-Za-z0-9]*#@WORK@#g" -e "s#, line [0-9][0-9]*:#, line N:#g"
 }
@@ -282,15 +285,22 @@ sheets_of() {
   done | normalise
 }
 
-# `sheet-overlaps`: the saved part's drawings as one PDF (kxrun --sheets), read back
-# by pdftotext: no two texts may overlap and none may leave its page.
-check_sheet_texts() {
-  if ! "$kxrun" --conf "$tmp/conf" --drives "$tmp/drives" --part "$tmp/out.prt" --sheets "$tmp/overlaps.pdf" \
-       >"$tmp/overlaps.txt" 2>&1; then
-    cat "$tmp/overlaps.txt"; echo "$name: the sheets could not be written as a PDF"; mismatch=1; return
+# Every saved part that holds drawings: its sheets as one PDF (kxrun --sheets),
+# looked at by tests/sheetlists/sheet_faults.py (texts on texts, on lines and
+# views, bar codes on anything, anything off the page), the findings held to
+# tests/sheetlists/known_sheet_faults.txt, which may only shrink.
+check_sheet_drawing() {
+  grep -q '^ *drawing "' "$tmp/actual.dump" || return 0
+  local pdf=$tmp/sheets.pdf
+  if [ ! -f "$pdf" ] && ! (cd "$tmp" && "$kxrun" --conf "$tmp/conf" --drives "$tmp/drives" --part "$tmp/out.prt" \
+       --sheets "$pdf") >"$tmp/sheet-check.txt" 2>&1 </dev/null; then
+    # a drawing without views is no sheet (kxrun draws none of it)
+    grep -q 'has no views$' "$tmp/sheet-check.txt" && return 0
+    cat "$tmp/sheet-check.txt"; echo "$name: the sheets could not be written as a PDF"; mismatch=1; return
   fi
-  if ! "$src/tests/sheetlists/sheet_text_overlaps.py" "$tmp/overlaps.pdf" | normalise; then
-    echo "$name: texts of its sheets overlap or leave the page"; mismatch=1
+  if ! "$src/tests/sheetlists/sheet_faults.py" --case "$name" \
+       --known "${KX_SHEET_KNOWN:-$src/tests/sheetlists/known_sheet_faults.txt}" "$pdf" | normalise; then
+    echo "$name: its sheets hold texts on texts or lines, bar codes on anything, or leave the page"; mismatch=1
   fi
 }
 
@@ -336,7 +346,7 @@ run_case() {
     fields_of >"$tmp/actual.fields"
     compare expected.fields "$tmp/actual.fields"
   fi
-  [ -f "$case_dir/sheet-overlaps" ] && check_sheet_texts
+  check_sheet_drawing
   # NC files the run posted: the tool swept along them against the part
   # (tests/ncverify/check-case.sh, its known faults listed beside it).
   local checked_part=$tmp/out.prt
@@ -448,6 +458,7 @@ run_sweep() {
     function normal(line,    out, tag) {
       line = replace(replace(line, tmp, "@TMP@"), toupper(tmp), "@TMP@")
       line = replace(replace(line, origin, "@TMP@"), toupper(origin), "@TMP@")
+      gsub(/…[^ \t"]*\//, "@TMP@/", line)
       line = replace(replace(line, build, "@BUILD@"), src, "@SOURCE@")
       gsub(work "[A-Za-z0-9]*", "@WORK@", line)
       out = ""

@@ -203,14 +203,14 @@ TEST_F(SheetTables, CheckListRowsCarryCheckSizesCorrectedByTheirGap) {
   elec_edm_record e = electrode(1, {{"elec_rough_space", -0.25}, {"elec_finish_space", -0.1}},
                                 {{"elec_rough_number", 2}, {"elec_finish_number", 1}});
   ASSERT_EQ(sheet_create_elec_check_number_lis(&e), 1) << messages();
-  // Texts sit half a row and 0.5 below each row's top edge: 107, 102, 97,
-  // under the heading row on top of the first (112).
+  // Texts sit in the middle of their rows: 107.5, 102.5, 97.5, under the
+  // heading row on top of the first (112.5).
   // Columns: sequence, kind, check length, width, height, gap of the row.
-  EXPECT_EQ(row_at(112), "序号 粗精公 检查长 检查宽 检查高 火花位");
-  EXPECT_EQ(row_at(107), "1 粗公 19.50 15.50 14.75 -0.25");
-  EXPECT_EQ(row_at(102), "2 粗公 19.50 15.50 14.75 -0.25");
-  EXPECT_EQ(row_at(97), "3 精公 19.80 15.80 14.90 -0.1");
-  EXPECT_EQ(row_at(92), "");
+  EXPECT_EQ(row_at(112.5), "序号 粗精公 检查长 检查宽 检查高 火花位");
+  EXPECT_EQ(row_at(107.5), "1 粗公 19.50 15.50 14.75 -0.25");
+  EXPECT_EQ(row_at(102.5), "2 粗公 19.50 15.50 14.75 -0.25");
+  EXPECT_EQ(row_at(97.5), "3 精公 19.80 15.80 14.90 -0.1");
+  EXPECT_EQ(row_at(92.5), "");
   EXPECT_EQ(line_count(), (1 + 3) * 6 * 4) << "a framed cell per column in the heading and each row";
   EXPECT_EQ(messages(), "");
 }
@@ -237,7 +237,7 @@ TEST_F(SheetTables, CheckListSizesFollowDirectionAndSite) {
     int before = line_count();
     elec_edm_record e = electrode(c.dir, {}, {{"elec_rough_number", 1}});
     ASSERT_EQ(c.by_site ? sheet_create_elec_check_number_lis_site(&e, c.site) : sheet_create_elec_check_number_lis(&e), 1);
-    EXPECT_EQ(row_at(107), c.row) << "direction " << c.dir << " site " << c.site;
+    EXPECT_EQ(row_at(107.5), c.row) << "direction " << c.dir << " site " << c.site;
     EXPECT_GT(line_count(), before);
     for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, NULL_TAG); o != NULL_TAG;
          o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, NULL_TAG))
@@ -253,8 +253,8 @@ TEST_F(SheetTables, CheckListOfAnElectrodeWithoutCountsUsesTheRunDefaults) {
   std::strcpy(sheet_ctx()->spark_defaults.finish_space, "-0.05");
   elec_edm_record e = electrode(1, {}, {});
   ASSERT_EQ(sheet_create_elec_check_number_lis(&e), 1);
-  EXPECT_EQ(row_at(107), "1 粗公 19.40 15.40 14.70 -0.3");
-  EXPECT_EQ(row_at(102), "2 精公 19.90 15.90 14.95 -0.05");
+  EXPECT_EQ(row_at(107.5), "1 粗公 19.40 15.40 14.70 -0.3");
+  EXPECT_EQ(row_at(102.5), "2 精公 19.90 15.90 14.95 -0.05");
   // With zero defaults there is nothing to make: no rows in mode 3, and no
   // heading over an empty list.
   sheet_tables_reset();
@@ -595,10 +595,10 @@ TEST_F(SheetList, TableAndRowsAgreeOnChamferTurnsAndMirrorElectrodes) {
   ASSERT_EQ(sheet_create_edm_lis(batch, 101, view), 1) << messages();
   ASSERT_EQ(sheet_get_elec_edm_excel_lis(batch, 101, view, mr_min, mr_max), 1) << messages();
   // Rows of the table: sequence, name, X, Y, Z, chamfer quadrant, turn.
-  EXPECT_EQ(row_at(47.5), "1 E1 0.000 0.000 0.000 4 -");
-  EXPECT_EQ(row_at(43.5), "2 E2 30.000 0.000 0.000 1 转90度");
-  EXPECT_EQ(row_at(39.5), "3 E3 60.000 0.000 0.000 2 镜像");
-  EXPECT_EQ(row_at(35.5), "4 E4 90.000 0.000 0.000 2 -");
+  EXPECT_EQ(row_at(48), "1 E1 0.000 0.000 0.000 4 -");
+  EXPECT_EQ(row_at(44), "2 E2 30.000 0.000 0.000 1 转90度");
+  EXPECT_EQ(row_at(40), "3 E3 60.000 0.000 0.000 2 镜像");
+  EXPECT_EQ(row_at(36), "4 E4 90.000 0.000 0.000 2 -");
   auto r = rows();
   ASSERT_EQ(r.size(), 4u);
   const char *turns[] = {"-", "转90度", "镜像", "-"};
@@ -630,9 +630,9 @@ TEST_F(SheetList, AnEditionChoosesWhichElectrodesGetRows) {
   sheet_ctx()->edition = nullptr;
   ASSERT_EQ(table, 1) << messages();
   ASSERT_EQ(listed, 1) << messages();
-  EXPECT_EQ(row_at(47.5).substr(0, 5), "1 E1 ");
-  EXPECT_EQ(row_at(43.5).substr(0, 5), "2 E3 ");
-  EXPECT_EQ(row_at(39.5), "");
+  EXPECT_EQ(row_at(48).substr(0, 5), "1 E1 ");
+  EXPECT_EQ(row_at(44).substr(0, 5), "2 E3 ");
+  EXPECT_EQ(row_at(40), "");
   auto r = rows();
   ASSERT_EQ(r.size(), 2u);
   EXPECT_STREQ(r[0]->name, "E1");
@@ -648,7 +648,7 @@ TEST_F(SheetList, ElectrodeOffTheSiteShowsDashes) {
   const double mr_min[3] = {-100, -80, -50}, mr_max[3] = {100, 80, 0};
   ASSERT_EQ(sheet_create_edm_lis(batch, 101, view), 1) << messages();
   // sequence, name, X, Y, depth, symbol cell "-", turn.
-  EXPECT_EQ(row_at(47.5), "1 E9 10.000 10.000 - - -");
+  EXPECT_EQ(row_at(48), "1 E9 10.000 10.000 - - -");
   ASSERT_EQ(sheet_get_elec_edm_excel_lis(batch, 101, view, mr_min, mr_max), 1) << messages();
   edm_list_row *r = rows()[0];
   EXPECT_STREQ(r->depth, "-");
@@ -695,7 +695,7 @@ TEST_F(SheetList, TableRowsAndRecordFileListTheEditionsFrame) {
     elec_edm_record *batch[] = {&e, nullptr};
     const double mr_min[3] = {-100, -80, -50}, mr_max[3] = {100, 80, 0};
     ASSERT_EQ(sheet_create_edm_lis(batch, 401, view), 1) << messages();
-    std::string table = row_at(47.5);
+    std::string table = row_at(48);
     EXPECT_EQ(table.substr(0, std::strlen(c.table)), c.table) << table;
     ASSERT_EQ(sheet_get_elec_edm_excel_lis(batch, 401, view, mr_min, mr_max), 1) << messages();
     sheet_ctx()->edition = nullptr;

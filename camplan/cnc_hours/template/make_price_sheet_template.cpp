@@ -29,11 +29,17 @@ extern "C" KX_EXPORT void ufusr(char*, int*, int) {
   rectangle(kMargin, kMargin, kWidth - kMargin, kHeight - kMargin);
   rectangle(kMargin + 5, kMargin + 2, kWidth - kMargin - 2, kMargin + 24);
   line(kMargin + 5, kMargin + 13, kWidth - kMargin - 2, kMargin + 13);
+  // Each text centred where it is put, at a size its cell holds: the
+  // heading's narrow columns (9 wide) take three narrowed characters of 2.2, the title
+  // block's labels stand at the middle of their rows.
+  lettering(3.5, 5);
   note(kWidth / 2, kHeight - kMargin - 8, "电极加工价格单");
   struct Label { double x, y; const char* text; };
-  const Label labels[] = {{112, 22, "客户"}, {112, 14, "模仁号"}, {172, 22, "模号"},
-                          {172, 14, "日期"}, {232, 22, "开单人"}, {232, 14, "页码"}};
+  const Label labels[] = {{112, 23.5, "客户"}, {112, 12.5, "模仁号"}, {172, 23.5, "模号"},
+                          {172, 12.5, "日期"}, {232, 23.5, "开单人"}, {232, 12.5, "页码"}};
+  lettering(3.5, 4);
   for (const Label& l : labels) note(l.x, l.y, l.text);
+  lettering(2.2, 5, 0.8);
   const Column columns[] = {{10, 18, "序号"},      {18, 36, "电极名称"},   {36, 64, "开料尺寸"},  {64, 78, "数量"},
                             {78, 87, "粗数量"},    {87, 96, "精数量"},     {96, 118, "材料"},     {118, 134, "重量"},
                             {134, 148, "单价"},    {148, 164, "材料金额"}, {164, 182, "单件时间"}, {182, 200, "总时间"},

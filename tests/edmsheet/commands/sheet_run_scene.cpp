@@ -74,7 +74,12 @@
      ufusr_ten_pockets: INSERT_T (0..300 x 0..140 x 0..40, IS_MR) with ten
        pockets POCKET_1 to POCKET_10 (20 x 20, 15 deep), in two rows of five
        60 apart, on layer 1, and layer 11 as the work layer: ten electrodes
-       at ten places on one sheet. */
+       at ten places on one sheet;
+     ufusr_note_data: every body named E1 (the workflow's electrodes) gets
+       the shop's note data a busy sheet shows: the inlay inserts INS-A1 and
+       INS-B2, a remark, machining, model and technology notes, two extra
+       notes, clamp type and name with both interference marks, and the
+       wire-cut, inspection and clearance switches. */
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -805,5 +810,31 @@ KX_EXPORT void ufusr_chart_datum(char *, int *, int) {
     real_attr(insert, "PART_EDM_SHEET_ORI_POINT_Z", 40);
   }
   finish("the chart's sheet datum");
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_note_data(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  // attribute | text as a shop writes it
+  const char *const texts[][2] = {
+      {"ELEC_ADD_INLAY_CHAR", "INS-A1"},         {"ELEC_SUB_INLAY_CHAR", "INS-B2"},
+      {"ELEC_NOTE", "中公火花位-0.1 需要避空"}, {"ELEC_AGAIN_MACH", "二次加工"},
+      {"ELEC_MACH_TYPE", "CNC"},                 {"NEW_OR_MODIFY_MODL", "新做"},
+      {"TECHNOLOGY_TYPE", "前模"},               {"EXTRA_ADD_ATTR_1", "客户 ACME"},
+      {"EXTRA_ADD_ATTR_2", "急件"},              {"CLAMP_TYPE", "3R"},
+      {"CLAMP_NAME", "3R-651"},                  {"CLAMP_HAVE_INTER", "夹具干涉"},
+      {"ELEC_BLANK_HAVE_INTER", "料干涉"},
+  };
+  const char *const switches[] = {"require_wcut", "REQUIRE_JK", "REQUIRE_AVOID"};
+  int bodies = 0;
+  tag_t object = NULL_TAG;
+  while (UF_OBJ_cycle_by_name_and_type(UF_ASSEM_ask_work_part(), "E1", UF_solid_type, FALSE, &object) == 0 &&
+         object != NULL_TAG) {
+    ++bodies;
+    for (const auto &t : texts) check(set_obj_string_att(object, t[0], t[1]) ? 0 : 1, t[0]);
+    for (const char *title : switches) check(MY_set_obj_int_attr(object, title, 1) ? 0 : 1, title);
+  }
+  if (bodies == 0) failed = true;
+  finish("the electrodes' note data");
   UF_terminate();
 }

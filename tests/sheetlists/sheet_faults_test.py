@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""The sheet check against pages whose faults are known by construction:
+small PDFs written here by hand (a font file of the system embedded, texts,
+lines and bars placed at chosen points), each with what a draughtsman sees
+on it. Exit status 0 when every page gives exactly its findings."""
+import os
+import subprocess
+import sys
+import tempfile
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import sheet_faults  # noqa: E402
+
+FONT_PATHS = ["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"]
+
+
+def font_file():
+    for path in FONT_PATHS:
+        if os.path.exists(path):
+            return open(path, "rb").read()
+    found = subprocess.run(["fc-match", "-f", "%{file}", "DejaVu Sans"], capture_output=True, text=True).stdout
+    return open(found, "rb").read()
+
+
+def write_pdf(path, content, width=400, height=300):
+    """One page of the given content stream, with font /F1 (advance 600/1000 a character)."""
+    font = font_file()
+    objects = [
+        b"<< /Type /Catalog /Pages 2 0 R >>",
+        b"<< /Type /Pages /Kids [ 3 0 R ] /Count 1 >>",
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [ 0 0 %d %d ] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>"
+        % (width, height),
+        None,  # content
+        b"<< /Type /Font /Subtype /TrueType /BaseFont /DejaVuSans /FirstChar 32 /LastChar 126 "
+        b"/FontDescriptor 6 0 R /Encoding /WinAnsiEncoding /Widths [ " + b" ".join([b"600"] * 95) + b" ] >>",
+        b"<< /Type /FontDescriptor /FontName /DejaVuSans /Flags 32 /FontBBox [ -1020 -462 1793 1232 ] "
+        b"/ItalicAngle 0 /Ascent 928 /Descent -235 /CapHeight 729 /StemV 80 /FontFile2 7 0 R >>",
+        None,  # font file
+    ]
+    body = zlib.compress(content.encode())
+    objects[3] = b"<< /Length %d /Filter /FlateDecode >>\nstream\n" % len(body) + body + b"\nendstream"
+    packed = zlib.compress(font)
+    objects[6] = b"<< /Length %d /Filter /FlateDecode /Length1 %d >>\nstream\n" % (len(packed), len(font)) + packed + \
+        b"\nendstream"
+    out = bytearray(b"%PDF-1.5\n")
+    offsets = []
+    for n, obj in enumerate(objects, 1):
+        offsets.append(len(out))
+        out += b"%d 0 obj\n" % n + obj + b"\nendobj\n"
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    for off in offsets:
+        out += b"%010d 00000 n \n" % off
+    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
+    open(path, "wb").write(out)
+
+
+def text(x, y, s, size=10):
+    return f"BT /F1 {size} Tf 1 0 0 1 {x} {y} Tm ({s}) Tj ET\n"
+
+
+def line(x0, y0, x1, y1, w=0.5):
+    return f"{w} w {x0} {y0} m {x1} {y1} l S\n"
+
+
+def bars(x, y, count=12, step=2.5, height=17):
+    return "".join(line(x + i * step, y, x + i * step, y + height, 0.7 if i % 3 else 2.0) for i in range(count))
+
+
+# (what the page shows, its content, the findings as (KIND, A, B): count)
+CASES = [
+    ("a text in a table cell with room around it, a leader ending at a text's side",
+     line(50, 100, 150, 100) + line(50, 120, 150, 120) + line(50, 100, 50, 120) + line(150, 100, 150, 120) +
+     text(55, 106, "CELL") + line(200, 200, 250, 204) + text(251, 200, "LABEL"), {}),
+    ("two texts set over each other",
+     text(100, 100, "81.00") + text(104, 103, "80"), {("text-on-text", "80", "81.00"): 1}),
+    ("two texts one above the other at their usual spacing",
+     text(100, 100, "16.00") + text(100, 113, "13.50"), {}),
+    ("a frame line through a text, and an arrowhead on another",
+     text(100, 100, "41.00") + line(90, 103, 160, 103) +
+     text(200, 100, "C") + "200 102 m 206 104 l 206 100 l h f\n",
+     {("text-on-drawing", "41.00", "<drawing>"): 1, ("text-on-drawing", "C", "<drawing>"): 1}),
+    ("a text cut by the top of the page, one wholly off it, a line past its left side",
+     text(100, 295, "22.00") + text(-60, 100, "0.00") + line(-5, 50, 30, 50),
+     {("off-page", "22.00", "<edge>"): 1, ("off-page", "0.00", "<edge>"): 1, ("off-page", "<drawing>", "<edge>"): 1}),
+    ("a bar code over a text, with its own note below it",
+     bars(100, 112) + text(100, 100, "*E3*") + text(105, 118, "SIDE"),
+     {("barcode-on-text", "SIDE", "<barcode>"): 1}),
+    ("a bar code across a dimension line",
+     bars(100, 112) + text(100, 100, "*E3*") + line(90, 120, 160, 120),
+     {("barcode-on-drawing", "<barcode>", "<drawing>"): 1}),
+    ("a coded note printed as text without bars, and an empty one",
+     text(100, 100, "*M2301*") + text(100, 150, "**"),
+     {("barcode-as-text", "*M2301*", "<barcode>"): 1, ("placeholder", "**", "<barcode>"): 1}),
+]
+
+
+def page_findings(content):
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "page.pdf")
+        write_pdf(path, content)
+        return {(k[1], k[2], k[3]): n for k, n in sheet_faults.findings(path).items()}
+
+
+def known_list_holds():
+    """The list file's rule: a listed finding must be found as often as listed."""
+    with tempfile.TemporaryDirectory() as tmp:
+        pdf, known = os.path.join(tmp, "page.pdf"), os.path.join(tmp, "known.txt")
+        write_pdf(pdf, text(100, 100, "81.00") + text(104, 103, "80"))
+        results = []
+        for listing, want in (("c 1 text-on-text 80 81.00 1 set over each other\n", 0),
+                              ("", 1),
+                              ("c 1 text-on-text 80 81.00 2 twice\n", 1),
+                              ("c 1 text-on-text 80 81.00 1 found\nc 1 off-page 80 <edge> 1 mended since\n", 1)):
+            open(known, "w").write(listing)
+            got = subprocess.run([sys.executable, os.path.join(HERE, "sheet_faults.py"), "--case", "c", "--known", known,
+                                  pdf], capture_output=True, text=True).returncode
+            results.append((listing.strip() or "(empty list)", want, got))
+        return results
+
+
+def main():
+    bad = 0
+    for what, content, want in CASES:
+        got = page_findings(content)
+        if got != want:
+            print(f"FAILED: {what}\n  want {sorted(want.items())}\n  got  {sorted(got.items())}")
+            bad = 1
+    for listing, want, got in known_list_holds():
+        if want != got:
+            print(f"FAILED: the list {listing!r} gives status {got}, not {want}")
+            bad = 1
+    print("the sheet check finds what each page shows" if not bad else "the sheet check is wrong")
+    return bad
+
+
+if __name__ == "__main__":
+    sys.exit(main())
