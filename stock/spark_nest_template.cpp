@@ -261,7 +261,7 @@ static void fill_font_menu(int dialog_id, template_run *run) {
   run->font_count = count > 0 ? count : 0;
   for (int i = 0; i < run->font_count; ++i) {
     run->font_numbers[i] = list[i].font;
-    snprintf(run->font_names[i], sizeof run->font_names[i], "%s", list[i].text);
+    MY_copy_text(run->font_names[i], sizeof run->font_names[i], list[i].text);
   }
   free(list);
 }

@@ -417,7 +417,6 @@ static int cut_blank_with_sheet(asw_run *run, tag_t sewn, int direction, double 
 }
 
 int with_face_trim_bo(asw_run *run, int dialog_id) {
-  const asw_run &g_asw = *run; /* the name the failure report quotes */
   if (run->picked.count == 0 || run->blank == NULL_TAG) return 0;
   if (run->box_done) return 1;
   int colour = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(CTOL_11));

@@ -11,6 +11,8 @@
 #include <strings.h>
 #include <time.h>
 
+#include <string>
+
 #include "call_report.h"
 #include "kx_win.h"
 #include "my_func.h"
@@ -835,16 +837,18 @@ int check_cam_ori_is_cente(prog_sheet_run *run, const double mn[3], const double
          : zero(cx) && zero(mn[1]) ? 7 : zero(cy) && zero(mx[0]) ? 8 : zero(cy) && zero(mn[0]) ? 9 : 0;
   char *out = run->cam_ori_text;
   size_t size = sizeof run->cam_ori_text;
-  snprintf(out, size, "%s,", xy ? t[xy] : "");
   bool z_known = zero(mn[2]) || zero(mx[2]);
+  // "where across, where up", cut at a character when the texts are long.
+  std::string where = std::string(xy ? t[xy] : "") + ",";
   if (zero(mn[2]))
-    strncat(out, t[10], size - strlen(out) - 1);
+    where += t[10];
   else if (zero(mx[2]))
-    strncat(out, t[11], size - strlen(out) - 1);
+    where += t[11];
   else if (xy)
-    strncat(out, t[12], size - strlen(out) - 1);
+    where += t[12];
   else
-    MY_copy_text(out, size, t[13]);
+    where = t[13];
+  MY_copy_text(out, size, where.c_str());
   char part[FRAME_PATH_BUFSIZE] = "", line[1200] = "";
   MY_ask_display_part_short_name(part);
   if (xy_on == 0 && z_on != 0 && !z_known)

@@ -17,15 +17,16 @@ for i in $(seq 1 8); do
 done
 [ $fail = 0 ] || exit 1
 # A job's files: NC as they are, workbooks and sheets as text, where the
-# job's own folder (the part's path on the sheets) reads JOB and a date or
-# time DATE (jobs may straddle a minute).
+# job's own folder (the part's path on the sheets, whole or shortened to its
+# cell with "…") reads JOB and a date or time DATE (jobs may straddle a
+# minute).
 listing() {
   local e=$1/drives/e
   (cd "$e" && find . -type f -name '*.nc' -o -type f -name '*.tap' | sort | xargs cat)
   {
     for b in "$e"/M2026/*.xlsx; do /usr/bin/python3 "$src/tests/sheetlists/read_workbook.py" "$b" 2>/dev/null; done
     pdftotext "$1/M2026-sheets.pdf" -
-  } | sed -E "s#$1#JOB#gI; s#[0-9]{4}[-./][0-9]{1,2}[-./][0-9]{1,2}([ T][0-9]{1,2}:[0-9]{2}(:[0-9]{2})?)?#DATE#g"
+  } | sed -E "s#$1#JOB#gI; s#[^ ]*/job[0-9]+/#JOB/#gI; s#[0-9]{4}[-./][0-9]{1,2}[-./][0-9]{1,2}([ T][0-9]{1,2}:[0-9]{2}(:[0-9]{2})?)?#DATE#g"
 }
 listing "$tmp/job1" >"$tmp/want"
 [ -s "$tmp/want" ] || { echo "job 1 wrote nothing to compare"; exit 1; }
