@@ -75,6 +75,8 @@ function(kx_write_purposes)
     COMMENT "the commands' purposes for kxrun --list")
   add_custom_target(command_purposes ALL DEPENDS ${KX_COMMAND_DIR}/purposes.txt)
   add_dependencies(suite command_purposes kxrun)
+  # kxrun --list reads it in the scenario runs of either build.
+  add_dependencies(scenario_binaries command_purposes)
 endfunction()
 
 # kx_command(NAME SOURCES ... [LINKS ...] [PURPOSE TEXT])
