@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "clsf_curves.h"
+#include "geom_fixtures.hpp"
 #include "kxtest.hpp"
 #include "uf_curve.h"
 #include "uf_obj.h"
@@ -15,14 +16,7 @@
 
 namespace {
 
-std::vector<tag_t> objects_of(int type) {
-  std::vector<tag_t> out;
-  tag_t part = UF_PART_ask_display_part();
-  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, type, NULL_TAG); o != NULL_TAG;
-       o = UF_OBJ_cycle_objs_in_part(part, type, o))
-    out.push_back(o);
-  return out;
-}
+std::vector<tag_t> objects_of(int type) { return kxfix::objects_of_display_part(type); }
 
 struct Drawn {
   int whole;

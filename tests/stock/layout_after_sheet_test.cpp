@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "geom_fixtures.hpp"
 #include "kxtest.hpp"
 #include "uf.h"
 #include "uf_attr.h"
@@ -29,14 +30,7 @@ std::string name_of(tag_t object) {
   return name;
 }
 
-std::vector<tag_t> objects_of_type(int type) {
-  std::vector<tag_t> out;
-  tag_t part = UF_PART_ask_display_part();
-  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, type, NULL_TAG); o != NULL_TAG;
-       o = UF_OBJ_cycle_objs_in_part(part, type, o))
-    out.push_back(o);
-  return out;
-}
+std::vector<tag_t> objects_of_type(int type) { return kxfix::objects_of_display_part(type); }
 
 std::vector<tag_t> solid_bodies() {
   std::vector<tag_t> out;

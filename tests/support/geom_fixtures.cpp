@@ -145,11 +145,18 @@ bool open_as_display_part(const std::string& path) {
   return true;
 }
 
-std::vector<tag_t> solid_bodies_of_display_part() {
+std::vector<tag_t> objects_of_display_part(int type) {
   std::vector<tag_t> out;
   tag_t part = UF_PART_ask_display_part();
-  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); o != NULL_TAG;
-       o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, o)) {
+  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, type, NULL_TAG); o != NULL_TAG;
+       o = UF_OBJ_cycle_objs_in_part(part, type, o))
+    out.push_back(o);
+  return out;
+}
+
+std::vector<tag_t> solid_bodies_of_display_part() {
+  std::vector<tag_t> out;
+  for (tag_t o : objects_of_display_part(UF_solid_type)) {
     int type = 0, subtype = 0;
     UF_OBJ_ask_type_and_subtype(o, &type, &subtype);
     if (subtype == UF_solid_body_subtype) out.push_back(o);

@@ -93,5 +93,7 @@ void rotate(tag_t body, double ax, double ay, double az, double degrees);
 bool open_as_display_part(const std::string& path);
 // The solid bodies of the display part, in tag order.
 std::vector<tag_t> solid_bodies_of_display_part();
+// Every object of a type in the display part, in tag order.
+std::vector<tag_t> objects_of_display_part(int type);
 
 }  // namespace kxfix
