@@ -221,11 +221,7 @@ int run_pass(prog_sheet_run *run, const tag_t *groups, int count, bool sub, bool
   int posts = chosen_posts(run);
   if (posts > 1)
     for (const chosen_post_slot &p : run->posts)
-      if (p.used) {
-        char sub_folder[600];
-        snprintf(sub_folder, sizeof sub_folder, "%s%s", folder, p.name);
-        kx_mkdir(sub_folder);
-      }
+      if (p.used) kx_mkdir((std::string(folder) + p.name).c_str());   // whole, however long
   static tag_t targets[PROG_GROUPS_MAX * 8];
   int target_count = collect_targets(groups, count, sub, targets, PROG_GROUPS_MAX * 8);
   // Every name is checked before any file is touched.
