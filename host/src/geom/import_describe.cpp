@@ -27,6 +27,12 @@ std::string fmt(double v) {
 // "-0.000" (a normal's zero component has either sign).
 std::string fmt_face(double v) { return fmt(std::fabs(v) < 5e-4 ? 0.0 : v); }
 
+// " box=(x0, y0, z0)-(x1, y1, z1)", each figure written by `f`.
+std::string box_text(const Box& box, std::string (*f)(double)) {
+  return " box=(" + f(box.v[0]) + ", " + f(box.v[1]) + ", " + f(box.v[2]) + ")-(" + f(box.v[3]) + ", " + f(box.v[4]) +
+         ", " + f(box.v[5]) + ")";
+}
+
 std::string describe_body(const Object& o) {
   if (!is_body(o)) return "";
   const BodyPayload* b = o.as<BodyPayload>();
@@ -41,9 +47,7 @@ std::string describe_body(const Object& o) {
       out += " volume=" + fmt(vol.Mass());
     }
     out += " area=" + fmt(area.Mass());
-    Box box = box_of(b->shape());
-    out += " box=(" + fmt(box.v[0]) + ", " + fmt(box.v[1]) + ", " + fmt(box.v[2]) + ")-(" + fmt(box.v[3]) + ", " +
-           fmt(box.v[4]) + ", " + fmt(box.v[5]) + ")";
+    out += box_text(box_of(b->shape()), fmt);
   } catch (const std::exception&) {
     out += " (measures unavailable)";
   } catch (const Standard_Failure&) {
@@ -89,9 +93,7 @@ std::string describe_face(const Object& o) {
       out += " normal=" + fmt_vec(eval_face(f, (u0 + u1) / 2, (v0 + v1) / 2, 0).normal.XYZ());
     } catch (const Error&) {
     }
-    Box box = box_of(f);
-    out += " box=(" + fmt_face(box.v[0]) + ", " + fmt_face(box.v[1]) + ", " + fmt_face(box.v[2]) + ")-(" + fmt_face(box.v[3]) + ", " +
-           fmt_face(box.v[4]) + ", " + fmt_face(box.v[5]) + ")";
+    out += box_text(box_of(f), fmt_face);
   } catch (const std::exception&) {
     out += "(measures unavailable)";
   } catch (const Standard_Failure&) {
