@@ -606,33 +606,54 @@ TEST(PostOutput, RefusalsLeaveTheOldFile) {
     tag_t setup, group;
     const char* name;
     int units, code;
+    const char* said;   // what the listing window must say of a refused programme
   };
   const Case cases[] = {
-      {"unknown post", false, s.setup, s.program, "NO_SUCH_POST", 1, UF_err_cam_unknown_post},
-      {"unknown CLSF format", true, s.setup, s.program, "CLSF_FANCY", 1, UF_err_cam_unknown_clsf_format},
-      {"empty programme, NC", false, s.setup, s.empty_program, "FANUC_3X", 1, UF_err_cam_empty_program},
-      {"empty programme, CLSF", true, s.setup, s.empty_program, "CLSF_STANDARD", 1, UF_err_cam_empty_program},
-      {"not generated, NC", false, s.setup, s.ungenerated_program, "FANUC_3X", 1, UF_err_cam_path_not_generated},
-      {"not generated, CLSF", true, s.setup, s.ungenerated, "CLSF_STANDARD", 1, UF_err_cam_path_not_generated},
-      {"no set-up", true, s.program, s.program, "CLSF_STANDARD", 1, UF_err_cam_not_setup},
-      {"the set-up is no programme", false, s.setup, s.setup, "FANUC_3X", 1, UF_err_cam_not_group},
-      {"a body is no programme", true, s.setup, s.block, "CLSF_STANDARD", 1, UF_err_cam_not_group},
-      {"unknown units", false, s.setup, s.program, "FANUC_3X", 7, UF_err_bad_parameter_number_5},
+      {"unknown post", false, s.setup, s.program, "NO_SUCH_POST", 1, UF_err_cam_unknown_post, nullptr},
+      {"unknown CLSF format", true, s.setup, s.program, "CLSF_FANCY", 1, UF_err_cam_unknown_clsf_format, nullptr},
+      {"empty programme, NC", false, s.setup, s.empty_program, "FANUC_3X", 1, UF_err_cam_empty_program,
+       "Output of EMPTY refused: EMPTY: no operation below it"},
+      {"empty programme, CLSF", true, s.setup, s.empty_program, "CLSF_STANDARD", 1, UF_err_cam_empty_program,
+       "Output of EMPTY refused: EMPTY: no operation below it"},
+      {"not generated, NC", false, s.setup, s.ungenerated_program, "FANUC_3X", 1, UF_err_cam_path_not_generated,
+       "Output of NOT_GENERATED refused: NOT_YET: the operation has no tool path"},
+      {"not generated, CLSF", true, s.setup, s.ungenerated, "CLSF_STANDARD", 1, UF_err_cam_path_not_generated,
+       "Output of NOT_YET refused: NOT_YET: the operation has no tool path"},
+      {"no set-up", true, s.program, s.program, "CLSF_STANDARD", 1, UF_err_cam_not_setup, nullptr},
+      {"the set-up is no programme", false, s.setup, s.setup, "FANUC_3X", 1, UF_err_cam_not_group, nullptr},
+      {"a body is no programme", true, s.setup, s.block, "CLSF_STANDARD", 1, UF_err_cam_not_group, nullptr},
+      {"unknown units", false, s.setup, s.program, "FANUC_3X", 7, UF_err_bad_parameter_number_5, nullptr},
   };
   std::string file = dir.file("kept.out");
+  auto listing_since = [](size_t from) {
+    std::string text;
+    const auto& entries = kx::session().transcript.entries();
+    for (size_t i = from; i < entries.size(); ++i)
+      if (entries[i].kind == "listing") text += entries[i].text;
+    return text;
+  };
   for (const Case& c : cases) {
     kxtest::write_file(file, "OLD");
+    size_t before = kx::session().transcript.entries().size();
     int code = c.clsf ? UF_SETUP_generate_clsf(c.setup, c.group, c.name, file.c_str(), c.units)
                       : UF_SETUP_generate_program(c.setup, c.group, c.name, file.c_str(), c.units);
     EXPECT_EQ(code, c.code) << c.what;
     EXPECT_EQ(kxtest::read_file(file), "OLD") << c.what;
+    if (c.said) {
+      EXPECT_NE(listing_since(before).find(c.said), std::string::npos) << c.what << ": " << listing_since(before);
+    }
   }
-  // a path that would feed with the spindle standing is no programme
+  // a path that would feed with the spindle standing is no programme, and
+  // the listing names the operation and why
   auto still = std::make_shared<kx::cam::ToolPath>(*kx::cam::stored_path(s.rough));
   still->spindle_rpm = 0;
   kx::cam::store_path(s.ungenerated, still);
+  size_t before = kx::session().transcript.entries().size();
   EXPECT_EQ(UF_SETUP_generate_program(s.setup, s.ungenerated, "FANUC_3X", file.c_str(), 1), UF_err_cam_bad_value);
   EXPECT_EQ(kxtest::read_file(file), "OLD");
+  EXPECT_NE(listing_since(before).find("Output of NOT_YET refused: NOT_YET: the path has no spindle speed"),
+            std::string::npos)
+      << listing_since(before);
   EXPECT_EQ(UF_SETUP_generate_clsf(s.setup, s.ungenerated, "CLSF_STANDARD", file.c_str(), 1), 0);
 }
 

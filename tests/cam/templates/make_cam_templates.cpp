@@ -17,7 +17,8 @@
 //   cam_kx\other_template\mr_kz_template.prt   CAM text: FIX_TEXT (contour
 //       text), PL_TEXT (planar text, depth 0.2), both also standing in the
 //       programme root under the engraving tool ENGRAVE_R0.5, which the
-//       lettering commands read as the template tools
+//       lettering commands read as the template tools; every text
+//       operation of every template carries its speed and feeds
 //   cam_kx\other_template\ld_line_template.prt   the runner milling
 //       LD_LINE (planar milling along its boundary, profile, 0.2 a level)
 //   cam_kx\insert_template\insert_oper_template.prt   insert operations,
@@ -76,6 +77,7 @@ struct Param {
   int index;
   double value;   // ints and toggles as whole numbers
   bool is_int;
+  bool is_feed = false;   // a feed in mm/min
 };
 
 // One object of a template part.
@@ -92,6 +94,7 @@ struct Entry {
 
 Param dbl(int index, double v) { return {index, v, false}; }
 Param num(int index, int v) { return {index, static_cast<double>(v), true}; }
+Param feed(int index, double mm_per_minute) { return {index, mm_per_minute, false, true}; }
 
 Entry group(int cls, int subtype, const char* name, bool placed, std::vector<Param> params = {}) {
   return Entry{cls, subtype, name, placed, std::move(params), 0, 0, {}};
@@ -99,6 +102,16 @@ Entry group(int cls, int subtype, const char* name, bool placed, std::vector<Par
 
 Entry oper(int subtype, const char* name, std::vector<Param> params = {}) {
   return Entry{UF_CAM_OPT_STYPE_CLS_OPER, subtype, name, false, std::move(params), 0, 0, {}};
+}
+
+// A text operation as a shop keeps it in its template: the engraving
+// tool's speed and feeds go with it, so that an operation made from it can
+// be posted when the tool library has no row for its tool.
+Entry text_oper(int subtype, const char* name, double depth) {
+  return oper(subtype, name,
+              {dbl(UF_PARAM_TEXT_DEPTH, depth), dbl(UF_PARAM_SPINDLE_RPM, 16000), feed(UF_PARAM_FEED_APPROACH, 1500),
+               feed(UF_PARAM_FEED_ENGAGE, 300), feed(UF_PARAM_FEED_FIRST_CUT, 500), feed(UF_PARAM_FEED_CUT, 800),
+               feed(UF_PARAM_FEED_TRAVERSAL, 5000), feed(UF_PARAM_FEED_RETRACT, 3000)});
 }
 
 Entry tool(const char* name, int type, int subtype, std::vector<Param> params, std::vector<double> holder) {
@@ -114,6 +127,16 @@ Entry mill(const char* name, double d, double r) {
               {dbl(UF_PARAM_TL_DIAMETER, d), dbl(UF_PARAM_TL_COR1_RAD, r), dbl(UF_PARAM_TL_HEIGHT, 75),
                dbl(UF_PARAM_TL_FLUTE_LN, 3 * d), num(UF_PARAM_TL_NUM_FLUTES, 2)},
               {d + 20, 40, 0, 0});
+}
+
+// An engraving tool with the number and length register it is set up
+// under: its text operations are posted with it when no tool library row
+// gives them (a tool called with H0 would run without its length).
+Entry engraving_tool(const char* name, double d, double r, int number) {
+  Entry e = mill(name, d, r);
+  e.params.push_back(num(UF_PARAM_TL_NUMBER, number));
+  e.params.push_back(num(UF_PARAM_TL_ADJ_REG, number));
+  return e;
 }
 
 // The entry standing in its root (tools under the machine-tool root,
@@ -163,7 +186,7 @@ std::vector<Entry> electrode_operations() {
           contour("FIX_0_45"),     contour("FIX_SEL_SUR"),  contour("FIX_FLOW"),
           planar("PLAN_EDM"),      planar("PLAN_E_BOT"),    planar("PLAN_E_MC"),     planar("PLA_EDM_TO_BOT"),
           planar("PLA_M_E_TO_BOT"), planar("PLA_TOP_TO_BOT"), planar("PLAN_LINE_TOP"),
-          oper(UF_mach_contour_text_subtype, "FIX_TEXT", {dbl(UF_PARAM_TEXT_DEPTH, 0.1)})};
+          text_oper(UF_mach_contour_text_subtype, "FIX_TEXT", 0.1)};
 }
 
 std::vector<Entry> with(std::vector<Entry> a, const std::vector<Entry>& b) {
@@ -211,9 +234,9 @@ std::vector<Entry> programming_template(bool with_rough) {
       group(P, UF_mach_order_task_subtype, "FIN-F", false),
       oper(UF_mach_zlevel_subtype, "ZLE_0_90-F", {dbl(UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 0.2)}),
       oper(UF_mach_face_mill_subtype, "FACE_ALL-F", {num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)}),
-      oper(UF_mach_contour_text_subtype, "FIX_TEXT", {dbl(UF_PARAM_TEXT_DEPTH, 0.1)}),
+      text_oper(UF_mach_contour_text_subtype, "FIX_TEXT", 0.1),
       mill("D6", 6, 0),
-      mill("ENGRAVE_R0.2", 0.4, 0.2),
+      engraving_tool("ENGRAVE_R0.2", 0.4, 0.2, 12),
   };
   if (!with_rough) {
     // The finish-only template also mills the EDM faces and the bases' top.
@@ -410,9 +433,9 @@ std::vector<TemplatePart> template_parts() {
              {28, 40, 0, 0}),
         tool("T_CUTTER", UF_CUTTER_TYPE_T, 0, {dbl(UF_PARAM_TL_DIAMETER, 20), dbl(UF_PARAM_TL_FLUTE_LN, 4)}, {40, 40, 0, 0})}},
       {"D:\\kx_conf\\cam_kx\\other_template\\mr_kz_template.prt",
-       {placed(mill("ENGRAVE_R0.5", 1, 0.5)),
-        placed(oper(UF_mach_contour_text_subtype, "FIX_TEXT", {dbl(UF_PARAM_TEXT_DEPTH, 0.1)}), "ENGRAVE_R0.5"),
-        placed(oper(UF_mach_planar_text_subtype, "PL_TEXT", {dbl(UF_PARAM_TEXT_DEPTH, 0.2)}), "ENGRAVE_R0.5")}},
+       {placed(engraving_tool("ENGRAVE_R0.5", 1, 0.5, 13)),
+        placed(text_oper(UF_mach_contour_text_subtype, "FIX_TEXT", 0.1), "ENGRAVE_R0.5"),
+        placed(text_oper(UF_mach_planar_text_subtype, "PL_TEXT", 0.2), "ENGRAVE_R0.5")}},
       {"D:\\kx_conf\\cam_kx\\other_template\\ld_line_template.prt",
        {oper(UF_mach_planar_mill_subtype, "LD_LINE",
              {dbl(UF_PARAM_CUTLEV_MAX_DEPTH, 0.2), num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_profile)})}},
@@ -433,7 +456,10 @@ std::vector<TemplatePart> template_parts() {
 }
 
 void set_param(tag_t object, const Param& p, const std::string& where) {
-  if (p.is_int)
+  if (p.is_feed) {
+    UF_PARAM_feedrate_t f = {UF_PARAM_feed_per_minute, p.value};
+    check(UF_PARAM_set_subobj_ptr_value(object, p.index, &f), where);
+  } else if (p.is_int)
     check(UF_PARAM_set_int_value(object, p.index, static_cast<int>(p.value)), where);
   else
     check(UF_PARAM_set_double_value(object, p.index, p.value), where);

@@ -25,7 +25,7 @@ std::vector<OutputOperation> operations_for_output(tag_t object) {
     o.oper = op;
     o.name = session().get(op).name;
     o.path = stored_path(op);
-    if (!o.path) fail(UF_err_cam_path_not_generated, o.name);
+    if (!o.path) fail(UF_err_cam_path_not_generated, o.name + ": the operation has no tool path");
     o.coolant = param_value(op, UF_PARAM_COOLANT).ival != 0;
     o.spindle_rpm = current_spindle_rpm(*o.path, op);
     o.tool_number = current_int_param(*o.path, op, UF_PARAM_TL_NUMBER);
@@ -34,7 +34,7 @@ std::vector<OutputOperation> operations_for_output(tag_t object) {
     o.feeds = motion_feeds(*o.path, op);
     out.push_back(std::move(o));
   }
-  if (out.empty()) fail(UF_err_cam_empty_program, session().get(object).name);
+  if (out.empty()) fail(UF_err_cam_empty_program, session().get(object).name + ": no operation below it");
   return out;
 }
 
@@ -95,7 +95,24 @@ void write_output(const std::string& file, const std::string& text) {
   try {
     write_file_atomic(map_path(file), text);
   } catch (const Error&) {
-    fail(UF_err_file_access, file);
+    fail(UF_err_file_access, file + ": the file cannot be written");
+  }
+}
+
+// Runs one output call; a refusal writes what was refused and why to the
+// listing window, as the return code alone names neither the operation nor
+// the reason.
+template <class F>
+void refused_said(tag_t group, F&& body) {
+  try {
+    body();
+  } catch (const Error& e) {
+    if (*e.what()) {
+      const Object* o = session().find(group);
+      std::string what = o ? o->name : std::string();
+      write_host_listing("Output of " + what + " refused: " + e.what() + "\n");
+    }
+    throw;
   }
 }
 
@@ -110,8 +127,10 @@ int UF_SETUP_generate_clsf(tag_t setup, tag_t group, const char* clsf_format, co
     bool inch = post::inch_output(output_units, UF_err_bad_parameter_number_5);
     int index = post::clsf_format_index(format);
     if (index < 0) fail(UF_err_cam_unknown_clsf_format, format);
-    std::vector<post::OutputOperation> ops = post::operations_for_output(group);
-    write_output(file, post::write_clsf(ops, index, inch, session().get(group).name));
+    refused_said(group, [&] {
+      std::vector<post::OutputOperation> ops = post::operations_for_output(group);
+      write_output(file, post::write_clsf(ops, index, inch, session().get(group).name));
+    });
   });
 }
 
@@ -124,8 +143,10 @@ int UF_SETUP_generate_program(tag_t setup, tag_t group, const char* machine_type
     bool inch = post::inch_output(output_units, UF_err_bad_parameter_number_5);
     // The name only chooses an entry of the list; it is never part of a path.
     std::shared_ptr<const post::PostDefinition> def = post::load_post(post::find_post(name));
-    std::vector<post::OutputOperation> ops = post::operations_for_output(group);
-    const std::string& program = session().get(group).name;
-    write_output(file, post::write_nc(*def, ops, inch, program, post::program_number_for(*def, program)));
+    refused_said(group, [&] {
+      std::vector<post::OutputOperation> ops = post::operations_for_output(group);
+      const std::string& program = session().get(group).name;
+      write_output(file, post::write_nc(*def, ops, inch, program, post::program_number_for(*def, program)));
+    });
   });
 }
