@@ -1,8 +1,9 @@
 /* Works a queue of part files in one folder: the template programming puts
    each part there with its job record (PART.temp). The queue window lists
    them; Start opens each part, generates every operation of its programme
-   tree (groups named NONE left out), saves it, closes it and moves the file
-   to the return path its job record names, once over the queue or in a
+   tree (groups named NONE left out; a path the planner shifted along the
+   tool axis moved by its recorded shift again), saves it, closes it and
+   moves the file to the return path its job record names, once over the queue or in a
    loop that rescans the folder twice a second until the stop file
    D:\kx_conf\temp\calc_path_stop.txt appears. The status of every job goes
    to kx_background.dat in the queue folder after each part.
@@ -43,6 +44,7 @@
 #include "kx_win.h"
 #include "kx_window.h"
 #include "my_func.h"
+#include "planbuild.h"
 #include "toolpath_batch_queue_ug_dlg_items.h"
 #include "uf.h"
 #include "uf_cam.h"
@@ -412,7 +414,8 @@ static int generate_program_tree(tag_t object, int *found, char *failed, size_t 
   if (!group) {
     logical generated = FALSE;
     *found = 1;
-    if (UF_CALL(UF_PARAM_generate(object, &generated)) != 0) {
+    // A new path lies without the shift the planner recorded for it.
+    if (UF_CALL(UF_PARAM_generate(object, &generated)) != 0 || !move_path_by_recorded_shift(object)) {
       snprintf(failed, failed_size, "%s", name);
       return 0;
     }

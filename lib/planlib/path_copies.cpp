@@ -58,20 +58,23 @@ bool needs_path(tag_t oper) {
 
 }  // namespace
 
+int move_path_by_recorded_shift(tag_t oper) {
+  double shift = 0;
+  if (!read_obj_real_att(oper, "KX_AUTO_OPER_TRAN_Z", &shift) || shift == 0) return 1;
+  double release = 0;
+  MY_ask_nx_release_real(&release);
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  return release < 6.99 ? (UF_OBJ_ask_name(oper, name), call_grip_move_oper(name, 0, 0, shift, 0) != 0)
+                        : call_tran_oper(oper, 0, 0, shift) != 0;
+}
+
 int generate_oper_path(tag_t oper) {
   if (UF_CALL(UF_PARAM_generate(oper, nullptr)) != 0) return 0;
   // A new path lies where the parameters put it, without the shift the
   // operation carries: the shift is made on every path generated, whether
   // it waited for the path or was made on a path that a later parameter
   // sent back for generation.
-  double shift = 0;
-  if (!read_obj_real_att(oper, "KX_AUTO_OPER_TRAN_Z", &shift) || shift == 0) return 1;
-  double release = 0;
-  MY_ask_nx_release_real(&release);
-  char name[UF_OBJ_NAME_BUFSIZE] = "";
-  bool moved = release < 6.99 ? (UF_OBJ_ask_name(oper, name), call_grip_move_oper(name, 0, 0, shift, 0) != 0)
-                              : call_tran_oper(oper, 0, 0, shift) != 0;
-  if (!moved) {
+  if (!move_path_by_recorded_shift(oper)) {
     planner_message("tran_tool_path_z_01");
     planner_note_step_failure();
     return 0;

@@ -168,3 +168,20 @@ KX_EXPORT void ufusr_taken(char *param, int *retcode, int len) {
   (void)len;
   *retcode = write_text("E:\\q\\ret\\a.prt", "someone's file\n") ? 0 : 1;
 }
+
+/* ufusr_queue_shown: the display part as it stands (a programme another
+   command left, such as the planner's built without generating) becomes
+   E:\q\a.prt with its job record a.temp, returned to E:\q\ret\a.prt. */
+KX_EXPORT void ufusr_queue_shown(char *param, int *retcode, int len) {
+  (void)param;
+  (void)len;
+  *retcode = 1;
+  if (UF_initialize() != 0) return;
+  kx_mkdir("E:\\");
+  kx_mkdir("E:\\q");
+  kx_mkdir("E:\\q\\ret");
+  int ok = UF_PART_save_as("E:\\q\\a.prt") == 0 && write_job("E:\\q\\ret\\a.prt");
+  if (!ok) UF_UI_write_listing_window("queue not made\n");
+  *retcode = ok ? 0 : 1;
+  UF_terminate();
+}

@@ -105,13 +105,14 @@ Entry oper(int subtype, const char* name, std::vector<Param> params = {}) {
 }
 
 // A text operation as a shop keeps it in its template: the engraving
-// tool's speed and feeds go with it, so that an operation made from it can
-// be posted when the tool library has no row for its tool.
+// tool's speed and feeds go with it (traversal stays at rapid), so that an
+// operation made from it can be posted when the tool library has no row
+// for its tool.
 Entry text_oper(int subtype, const char* name, double depth) {
   return oper(subtype, name,
               {dbl(UF_PARAM_TEXT_DEPTH, depth), dbl(UF_PARAM_SPINDLE_RPM, 16000), feed(UF_PARAM_FEED_APPROACH, 1500),
                feed(UF_PARAM_FEED_ENGAGE, 300), feed(UF_PARAM_FEED_FIRST_CUT, 500), feed(UF_PARAM_FEED_CUT, 800),
-               feed(UF_PARAM_FEED_TRAVERSAL, 5000), feed(UF_PARAM_FEED_RETRACT, 3000)});
+               feed(UF_PARAM_FEED_RETRACT, 3000)});
 }
 
 Entry tool(const char* name, int type, int subtype, std::vector<Param> params, std::vector<double> holder) {
