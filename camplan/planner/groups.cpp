@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "elec_name_note.h"
 #include "my_func.h"
 #include "planner_build.h"
 #include "setter_common.hpp"
@@ -189,6 +190,47 @@ bool needs_generating(tag_t oper) {
   return UF_OPER_ask_status(oper, &status) == 0 && (status & UF_OPER_STATUS_REGEN);
 }
 
+// A copy of a name text engraves its own class's name: the source's note
+// (the base class's name) is taken off, and the note of the next electrode
+// along the frame's axis that no earlier copy of this class engraves goes
+// on. Electrodes are taken per class, so that every class engraves each
+// electrode once.
+void retext_class_copy(tag_t copy, int c, double tool_radius, tag_t workpiece, const elec_cam_data *electrodes,
+                       std::vector<const elec_cam_data *> *taken) {
+  int count = 0;
+  tag_t *notes = nullptr;
+  if (UF_CALL(UF_CAMTEXT_ask_items(copy, &count, &notes)) == 0 && count > 0)
+    UF_CALL(UF_CAMTEXT_delete_item(copy, notes[0]));
+  if (notes != nullptr) UF_free(notes);
+  tag_t csys = NULL_TAG;
+  int code = 0;
+  if (UF_CALL(UF_PARAM_ask_tag_value(workpiece, UF_PARAM_MCS, &csys)) != 0 || csys == NULL_TAG) return;
+  ask_csys_dir_code(csys, &code);
+  set_drf_blockfont();
+  for (const elec_cam_data *e = electrodes; e != nullptr; e = e->next) {
+    if (std::find(taken->begin(), taken->end(), e) != taken->end()) continue;
+    taken->push_back(e);
+    if (!check_dir_code_axis(code, e->elec_data.elec_dir)) continue;
+    tag_t note = NULL_TAG;
+    if (!create_path_elec_name_not(e, tool_radius, &note, c) || note == NULL_TAG) continue;
+    UF_CALL(UF_CAMTEXT_append_items(copy, 1, &note));
+    return;
+  }
+}
+
+// The class's stocks on a copy; its shift along the tool axis.
+double set_class_copy_stocks(tag_t source, tag_t copy, const stock_data &st, bool cavity, bool contour, bool face) {
+  UF_CALL(UF_PARAM_set_double_value(copy, UF_PARAM_STOCK_PART, st.part_stock));
+  if (!contour) UF_CALL(UF_PARAM_set_double_value(copy, UF_PARAM_STOCK_FLOOR, st.floor_stock));
+  if (cavity && st.part_stock != st.floor_stock) {
+    int use = 0;
+    UF_CALL(UF_PARAM_ask_int_value(copy, UF_PARAM_STOCK_PART_USE, &use));
+    if (use == 1) UF_CALL(UF_PARAM_set_int_value(copy, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_as_is));
+  }
+  if (face) check_and_set_face_bland_stoc(source, 0.2);
+  return st.tran_z;
+}
+
 // Adapts one class copy; false when the grouping stops.
 bool adapt_copy(const dlg_defa *s, operation_row &row, tag_t source, tag_t copy, int c, tag_t workpiece,
                 const elec_cam_data *electrodes, std::vector<const elec_cam_data *> *texted) {
@@ -203,6 +245,9 @@ bool adapt_copy(const dlg_defa *s, operation_row &row, tag_t source, tag_t copy,
                 subtype == UF_mach_plunge_mill_subtype;
   bool contour = subtype == UF_mach_fixed_contour_subtype;
   bool face = subtype == UF_mach_face_mill_subtype, planar = subtype == UF_mach_planar_mill_subtype;
+  // The name text: the host makes it a contour text of its own subtype.
+  bool text = has(kind, "FIX_TEXT") && (contour || subtype == UF_mach_contour_text_subtype);
+  contour = contour || text;
   if (!cavity && !contour && !face && !planar) return true;
   if (planar && s->generate_path && needs_generating(source)) generate_oper_path(source);
   int ok = cavity || contour ? calc_cav_stock_data(&row, s, c, cavity ? 1 : 0, &st)
@@ -212,20 +257,8 @@ bool adapt_copy(const dlg_defa *s, operation_row &row, tag_t source, tag_t copy,
   double dia = keep ? tool->tool_dia : st.fool_tool_dia, corner = keep ? tool->tool_r : st.fool_tool_r;
   tag_t nx_tool = NULL_TAG;
   if (!create_too(dia, corner, tool, &nx_tool)) return false;
-  bool text = contour && has(kind, "FIX_TEXT");
   if (nx_tool != operation_tool(source) && !text) accept_oper_in_group(nx_tool, copy);
-  double shift = 0;
-  if (!keep) {
-    UF_CALL(UF_PARAM_set_double_value(copy, UF_PARAM_STOCK_PART, st.part_stock));
-    if (!contour) UF_CALL(UF_PARAM_set_double_value(copy, UF_PARAM_STOCK_FLOOR, st.floor_stock));
-    if (cavity && st.part_stock != st.floor_stock) {
-      int use = 0;
-      UF_CALL(UF_PARAM_ask_int_value(copy, UF_PARAM_STOCK_PART_USE, &use));
-      if (use == 1) UF_CALL(UF_PARAM_set_int_value(copy, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_as_is));
-    }
-    if (face) check_and_set_face_bland_stoc(source, 0.2);
-    shift = st.tran_z;
-  }
+  double shift = keep || text ? 0 : set_class_copy_stocks(source, copy, st, cavity, contour, face);
   bool shifted_kind = true;
   const elec_cam_data *single = count_elec_list(electrodes) == 1 ? electrodes : nullptr;
   auto electrode_of = [&]() -> const elec_cam_data * {
@@ -256,8 +289,8 @@ bool adapt_copy(const dlg_defa *s, operation_row &row, tag_t source, tag_t copy,
       UF_CALL(UF_PARAM_ask_double_value(nx_tool, UF_PARAM_TL_COR1_RAD, &r));
       UF_CALL(UF_PARAM_set_double_value(copy, UF_PARAM_STOCK_DRIVE, p < r ? p - 0.002 : p));
     } else if (text) {
-      shifted_kind = false;   // the electrode-name text of another class is not made here
-      (void)texted;
+      shifted_kind = false;
+      retext_class_copy(copy, c, dia / 2, workpiece, electrodes, texted);
     } else if (!has_any(kind, {"FIX_0_45", "FIX_00_45", "FIX_0_60", "FIX_00_60", "FIX_0_90", "FIX_00_90", "FIX_DEF_ANG",
                                "FIX_FLOW", "FIX_A_0_45", "FIX_A_0_90", "FIX_A_00_90"})) {
       shifted_kind = false;
@@ -501,7 +534,8 @@ int copy_other_tool_pat(const dlg_defa *s, operation_row *rows, int row_count, t
       }
   }
   std::vector<tag_t> to_generate;
-  std::vector<const elec_cam_data *> texted;
+  // The electrodes the name-text copies of each class engrave.
+  std::vector<const elec_cam_data *> texted[3];
   int set = -1;
   for (int r = 0; r < row_count; ++r) {
     operation_row &row = rows[r];
@@ -539,7 +573,7 @@ int copy_other_tool_pat(const dlg_defa *s, operation_row *rows, int row_count, t
         }
       }
       for (auto &m : made) {
-        if (!adapt_copy(s, row, o, m.second, m.first, workpiece, electrodes, &texted)) return 0;
+        if (!adapt_copy(s, row, o, m.second, m.first, workpiece, electrodes, &texted[m.first])) return 0;
         // Only a copy the host finds incomplete waits; one it cannot check
         // is generated, which reports what fails.
         logical complete = false;

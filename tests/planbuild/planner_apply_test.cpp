@@ -15,6 +15,7 @@
 #include "planbuild_fixture.hpp"
 #include "planner_build.h"
 #include "uf_csys.h"
+#include "uf_drf.h"
 #include "uf_errors.h"
 #include "uf_modl.h"
 #include "uf_param.h"
@@ -485,6 +486,51 @@ TEST_F(Apply, ElectrodeNameTextAndTopLineRows) {
   EXPECT_GE(wide.single_count, 1) << "a top narrower than the limit gets a centre line";
   EXPECT_EQ(wide.triple_count, 0);
   free_top_cut_line_data(&wide);
+}
+
+// The texts an operation engraves, as its notes read.
+std::multiset<std::string> engraved(tag_t oper) {
+  std::multiset<std::string> out;
+  int n = 0;
+  tag_t* notes = nullptr;
+  if (UF_CAMTEXT_ask_items(oper, &n, &notes) != 0) return out;
+  for (int i = 0; i < n; ++i) {
+    int data[10] = {0};
+    char text[UF_DRF_MAX_TEXT_BUFSIZE] = "";
+    if (UF_DRF_ask_ann_data(notes[i], data, nullptr, nullptr, nullptr) == 0 && uc5574(1, data, text) == 0)
+      out.insert(text);
+  }
+  UF_free(notes);
+  return out;
+}
+
+// The name texts of a rough and finish programme: the roughing's engrave
+// the rough names, their copies in the finish group the finish names, each
+// electrode once in each group.
+TEST_F(Apply, TheFinishCopiesOfNameTextsEngraveTheFinishNames) {
+  make_electrodes({0, 40});
+  set_up_cam();
+  s.generate_path = 0;
+  rows = {make_row("FIX_TEXT", "D6", 3, 0, 0, 0.1)};
+  ASSERT_EQ(apply(), 1) << listing();
+  ASSERT_EQ(rows[0].oper_count, 2) << listing();
+  ASSERT_EQ(group(), 1) << listing();
+  tag_t rough = child(program_root, "P-R"), finish = child(program_root, "P-F");
+  ASSERT_NE(rough, NULL_TAG);
+  ASSERT_NE(finish, NULL_TAG);
+  auto texts_below = [&](tag_t g) {
+    std::vector<tag_t> opers;
+    plantest::operations_below(g, &opers);
+    std::multiset<std::string> all;
+    for (tag_t o : opers) {
+      std::multiset<std::string> t = engraved(o);
+      EXPECT_EQ(t.size(), 1u) << name_of(o);
+      all.insert(t.begin(), t.end());
+    }
+    return all;
+  };
+  EXPECT_EQ(texts_below(rough), (std::multiset<std::string>{"E1-R", "E2-R"}));
+  EXPECT_EQ(texts_below(finish), (std::multiset<std::string>{"E1-F", "E2-F"}));
 }
 
 // The build without generation makes no path, each shift waits for its
