@@ -25,9 +25,11 @@ bool same_ignoring_case(const char *a, const char *b) {
   return *a == *b;
 }
 
-bool needs_generating(tag_t oper) {
-  int status = 0;
-  return UF_OPER_ask_status(oper, &status) == 0 && (status & UF_OPER_STATUS_REGEN);
+// The rows' numbers and descriptions, a line each.
+std::string row_lines(const operation_row *rows, const std::vector<int> &which) {
+  std::string text;
+  for (int i : which) text += std::string("\n  ") + rows[i].oper.serial_text + "  " + rows[i].oper.oper_des;
+  return text;
 }
 
 // "%s  <name>  %s" to the listing for a gouged operation; false when a text is missing.
@@ -138,40 +140,41 @@ int calc_tool_pat(const dlg_defa *settings, operation_row *rows, int row_count, 
     if (MY_reported_call_failures() + planner_step_failures() == before) clear_row_tool_path_opers(&row);
     stopped.push_back(i);
   }
+  std::string pathless;   // the operations left without a path, named
   if (settings->generate_path && !quiet) {
     for (int i = 0; i < row_count; ++i) {
       if (!rows[i].oper.state) continue;
       for (int k = 0; k < rows[i].oper_count; ++k) {
         tag_t oper = rows[i].oper_p[k];
-        if (needs_generating(oper)) generate_oper_path(oper);
+        if (oper_needs_generating(oper)) generate_oper_path(oper);
+        char name[UF_OBJ_NAME_BUFSIZE] = "";
+        if (oper_without_path(oper) && UF_OBJ_ask_name(oper, name) == 0) pathless += std::string("\n  ") + name;
         if (settings->gouge_check && !report_gouge(oper, "calc_tool_pat_11", "calc_tool_pat_12")) return 0;
       }
     }
   }
   UF_CALL(UF_UI_ONT_refresh());
   // Rows with no faces of their class are named; they are no failure.
-  if (!without_faces.empty()) {
-    char head[FRAME_TEXT_BUFSIZE] = "";
-    std::string text = planner_text("calc_tool_pat_16", head) ? head : "";
-    for (int i : without_faces) text += std::string("\n  ") + rows[i].oper.serial_text + "  " + rows[i].oper.oper_des;
-    MY_write_listing_window(("\n" + text + "\n").c_str());
-  }
+  if (!without_faces.empty()) list_under_heading("calc_tool_pat_16", row_lines(rows, without_faces).c_str());
+  if (!pathless.empty()) list_under_heading("calc_tool_pat_18", pathless.c_str());
   // Rows whose setter stopped are named.
-  if (!stopped.empty()) {
-    char head[FRAME_TEXT_BUFSIZE] = "";
-    std::string text = planner_text("calc_tool_pat_14", head) ? head : "";
-    for (int i : stopped) text += std::string("\n  ") + rows[i].oper.serial_text + "  " + rows[i].oper.oper_des;
-    MY_write_listing_window(("\n" + text + "\n").c_str());
-  }
+  if (!stopped.empty()) list_under_heading("calc_tool_pat_14", row_lines(rows, stopped).c_str());
   // A host call or a step that failed on the way (reported already) means
   // the apply is not done, whatever the rows say.
   if (MY_reported_call_failures() != failures || planner_step_failures() != step_failures) return 0;
   // The other rows are built: the message says they are, and that the
   // named rows are not.
   char done[FRAME_TEXT_BUFSIZE] = "";
-  if (!planner_text(stopped.empty() ? "calc_tool_pat_13" : "calc_tool_pat_17", done)) return 0;
+  const char *said = !stopped.empty() ? "calc_tool_pat_17" : !pathless.empty() ? "calc_tool_pat_19" : "calc_tool_pat_13";
+  if (!planner_text(said, done)) return 0;
   if (!quiet && !planner_batch_run_active()) uc1601(done, 1);
   return 1;
+}
+
+void list_under_heading(const char *key, const char *lines) {
+  char head[FRAME_TEXT_BUFSIZE] = "";
+  std::string text = planner_text(key, head) ? head : "";
+  MY_write_listing_window(("\n" + text + lines + "\n").c_str());
 }
 
 void generate_group_opers(tag_t object) {
@@ -185,7 +188,7 @@ void generate_group_opers(tag_t object) {
     for (tag_t m : list) generate_group_opers(m);
     return;
   }
-  if (needs_generating(object)) generate_oper_path(object);
+  if (oper_needs_generating(object)) generate_oper_path(object);
 }
 
 int generate_unsuppressed_opers(tag_t object, int *found, int *generated) {
@@ -204,7 +207,7 @@ int generate_unsuppressed_opers(tag_t object, int *found, int *generated) {
     return 1;
   }
   *found = 1;
-  if (needs_generating(object) && generate_oper_path(object)) *generated = 1;
+  if (oper_needs_generating(object) && generate_oper_path(object)) *generated = 1;
   return 1;
 }
 

@@ -185,11 +185,6 @@ double attr_shift(tag_t oper, bool *present) {
   return v;
 }
 
-bool needs_generating(tag_t oper) {
-  int status = 0;
-  return UF_OPER_ask_status(oper, &status) == 0 && (status & UF_OPER_STATUS_REGEN);
-}
-
 // A copy of a name text engraves its own class's name: the source's note
 // (the base class's name) is taken off, and the note of the next electrode
 // along the frame's axis that no earlier copy of this class engraves goes
@@ -249,7 +244,7 @@ bool adapt_copy(const dlg_defa *s, operation_row &row, tag_t source, tag_t copy,
   bool text = has(kind, "FIX_TEXT") && (contour || subtype == UF_mach_contour_text_subtype);
   contour = contour || text;
   if (!cavity && !contour && !face && !planar) return true;
-  if (planar && s->generate_path && needs_generating(source)) generate_oper_path(source);
+  if (planar && s->generate_path && oper_needs_generating(source)) generate_oper_path(source);
   int ok = cavity || contour ? calc_cav_stock_data(&row, s, c, cavity ? 1 : 0, &st)
                              : calc_face_stock_data(&row, s, c, face ? 1 : 0, &st);
   if (!ok) return false;
@@ -297,7 +292,7 @@ bool adapt_copy(const dlg_defa *s, operation_row &row, tag_t source, tag_t copy,
     }
   } else if (face) {
     if (has(kind, "FACE_QJ")) {
-      if (s->generate_path && needs_generating(source)) generate_oper_path(source);
+      if (s->generate_path && oper_needs_generating(source)) generate_oper_path(source);
     } else if (!has_any(kind, {"FACE_ALL", "FACE_EDM", "FACE_E_BOT", "FACE_BOT", "FACE_A_ALL"})) {
       shifted_kind = false;
     }
@@ -312,7 +307,7 @@ bool adapt_copy(const dlg_defa *s, operation_row &row, tag_t source, tag_t copy,
     // The copy carries its source's path, moved by the source's shift; once
     // its own parameters ask for a new path, that path starts unshifted.
     double move = present ? shift - done : shift;
-    if (needs_generating(copy)) move = shift;   // its new path starts unshifted (generated, or waited for)
+    if (oper_needs_generating(copy)) move = shift;   // its new path starts unshifted (generated, or waited for)
     if (!tran_tool_path_z(copy, move, 0)) return false;
     set_obj_real_attr(copy, "KX_AUTO_OPER_TRAN_Z", shift);
     name_tool_with_dia(copy, kind, shift);
@@ -503,6 +498,22 @@ void unhighlight_elec_faces(const elec_cam_data *electrodes) {
   }
 }
 
+// The numbered programme groups of each class, a set of tools each; false
+// when one is not made.
+static bool make_numbered_groups(const dlg_defa *s, const std::vector<int> &order, int sets, const tag_t class_group[3],
+                                 std::vector<std::vector<tag_t>> *numbered) {
+  std::vector<std::vector<std::string>> names(3);
+  for (int c : order) names[c] = numbered_names(s, order, c, sets);
+  for (int i = 0; i < sets && i < PLAN_ROW_MAX; ++i)
+    for (int c = 0; c < 3; ++c) {
+      if (names[c].empty()) continue;
+      tag_t g = NULL_TAG;
+      if (!group_under(names[c][i].c_str(), class_group[c], &g)) return false;
+      (*numbered)[c].push_back(g);
+    }
+  return true;
+}
+
 int copy_other_tool_pat(const dlg_defa *s, operation_row *rows, int row_count, tag_t workpiece,
                         const elec_cam_data *electrodes) {
   if (workpiece == NULL_TAG || !s) return 0;
@@ -522,18 +533,9 @@ int copy_other_tool_pat(const dlg_defa *s, operation_row *rows, int row_count, t
   std::vector<bool> starts;
   int sets = count_group_sets(rows, row_count, &starts);
   std::vector<std::vector<tag_t>> numbered(3);
-  if (!s->prog_merge_in_group && any) {
-    std::vector<std::vector<std::string>> names(3);
-    for (int c : order) names[c] = numbered_names(s, order, c, sets);
-    for (int i = 0; i < sets && i < PLAN_ROW_MAX; ++i)
-      for (int c = 0; c < 3; ++c) {
-        if (names[c].empty()) continue;
-        tag_t g = NULL_TAG;
-        if (!group_under(names[c][i].c_str(), class_group[c], &g)) return 0;
-        numbered[c].push_back(g);
-      }
-  }
+  if (!s->prog_merge_in_group && any && !make_numbered_groups(s, order, sets, class_group, &numbered)) return 0;
   std::vector<tag_t> to_generate;
+  std::string pathless;
   // The electrodes the name-text copies of each class engrave.
   std::vector<const elec_cam_data *> texted[3];
   int set = -1;
@@ -548,7 +550,15 @@ int copy_other_tool_pat(const dlg_defa *s, operation_row *rows, int row_count, t
     tool_libref_rec *tool = nullptr;
     for (int k = 0; k < row.oper_count; ++k) {
       tag_t o = row.oper_p[k];
-      if (s->generate_path && needs_generating(o)) generate_oper_path(o);
+      if (s->generate_path && oper_needs_generating(o)) generate_oper_path(o);
+      // An operation left without a path is no part of a programme: it
+      // stays where the Apply put it, without copies, and is named.
+      char name[UF_OBJ_NAME_BUFSIZE] = "";
+      if (s->generate_path && oper_without_path(o)) {
+        delete_copies(o);
+        if (UF_OBJ_ask_name(o, name) == 0) pathless += std::string("\n  ") + name;
+        continue;
+      }
       if (!find_tool_rec_by_name(row.oper.tool_name, &tool)) {
         planner_message_around("copy_other_tool_pat_01", row.oper.tool_name, "copy_other_tool_pat_02");
         return 0;
@@ -583,7 +593,7 @@ int copy_other_tool_pat(const dlg_defa *s, operation_row *rows, int row_count, t
   }
   if (s->generate_path) {
     for (tag_t o : to_generate) {
-      if (needs_generating(o)) generate_oper_path(o);
+      if (oper_needs_generating(o)) generate_oper_path(o);
       if (!s->gouge_check) continue;
       logical gouged = false;
       char name[UF_OBJ_NAME_BUFSIZE] = "";
@@ -593,6 +603,7 @@ int copy_other_tool_pat(const dlg_defa *s, operation_row *rows, int row_count, t
       MY_write_listing_window((std::string("\n\n") + a + "  " + name + "  " + b).c_str());
     }
   }
+  if (!pathless.empty()) list_under_heading("copy_other_tool_pat_07", pathless.c_str());
   UF_CALL(UF_UI_ONT_refresh());
   return 1;
 }

@@ -492,19 +492,10 @@ static int on_repick_area_faces(int dialog_id, MY_dialog *dialog, UF_STYLER_item
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* ACTION_39: the electrodes picked again (any solid), analysed afresh and
-   the scheme's rows filled for them. */
-static int on_repick_electrodes(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+/* The solids (host memory, now the run's) become the electrodes: analysed
+   afresh and the scheme's rows filled for them. */
+static void take_electrodes(int dialog_id, MY_dialog *dialog, tag_t *solids, int count)
 {
-  (void)data;
-  char prompt[256];
-  if (!read_lang_text("CAM_sel_solid_c_01:", prompt, PLAN_CATALOGUE)) return UF_UI_CB_CONTINUE_DIALOG;
-  tag_t *solids = NULL;
-  int count = 0;
-  if (!MY_select_solids(&solids, &count, prompt) || count == 0) {
-    UF_free(solids);
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
   clear_planner_highlights();
   UF_free(s_run.elecs);
   s_run.elecs = solids;
@@ -520,7 +511,55 @@ static int on_repick_electrodes(int dialog_id, MY_dialog *dialog, UF_STYLER_item
   set_dlg_column_labels(dialog_id);
   if (s_run.shown_count > 0) on_scheme_picked(dialog_id, dialog, NULL);
   else show_table(dialog_id);
+}
+
+/* ACTION_39: the electrodes picked again (any solid). */
+static int on_repick_electrodes(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
+{
+  (void)data;
+  char prompt[256];
+  if (!read_lang_text("CAM_sel_solid_c_01:", prompt, PLAN_CATALOGUE)) return UF_UI_CB_CONTINUE_DIALOG;
+  tag_t *solids = NULL;
+  int count = 0;
+  if (!MY_select_solids(&solids, &count, prompt) || count == 0) {
+    UF_free(solids);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  take_electrodes(dialog_id, dialog, solids, count);
   return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* Solids picked while the dialog waits are the electrodes as ACTION_39's
+   pick would make them: what the dialog's selection holds, each change
+   analysed afresh (a selection emptied keeps the electrodes it had). */
+static int on_dialog_pick(int num_selected, tag_p_t selected, int num_deselected, tag_p_t deselected,
+                          void *user_data, UF_UI_selection_p_t select)
+{
+  (void)num_selected;
+  (void)selected;
+  (void)num_deselected;
+  (void)deselected;
+  tag_t *solids = NULL;
+  int count = 0;
+  if (UF_CALL(UF_UI_ask_sel_object_list(select, &count, &solids)) != 0 || count == 0) {
+    UF_free(solids);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  take_electrodes(s_run.dialog_id, (MY_dialog *)user_data, solids, count);
+  return UF_UI_CB_CONTINUE_DIALOG;
+}
+
+/* The dialog's own selection takes solid bodies for on_dialog_pick. */
+static void take_picks_in_dialog(int dialog_id, MY_dialog *dialog)
+{
+  UF_STYLER_item_value_type_t data;
+  memset(&data, 0, sizeof data);
+  data.item_id = UF_STYLER_DIALOG_INDEX;
+  data.item_attr = UF_STYLER_SELECTION;
+  if (UF_CALL(UF_STYLER_ask_value(dialog_id, &data)) != 0) return;
+  UF_UI_mask_t solids = {UF_solid_type, 0, UF_UI_SEL_FEATURE_SOLID_BODY};
+  UF_CALL(UF_UI_set_sel_mask(data.value.selection, UF_UI_SEL_MASK_CLEAR_AND_ENABLE_SPECIFIC, 1, &solids));
+  UF_CALL(UF_UI_set_sel_procs(data.value.selection, NULL, on_dialog_pick, dialog));
 }
 
 /* ---- Row item callbacks ----------------------------------------------- */
@@ -636,6 +675,7 @@ static int planner_open(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_t
   run_item_step(dialog_id, dialog, P(TOGGLE_626), on_return_folder_toggle);
   if (release_10())
     for (int r = s_run.table.count + 1; r <= PLAN_ROW_MAX; r++) set_row_edit_action(dialog_id, r);
+  take_picks_in_dialog(dialog_id, dialog);
   UF_CALL(UF_UI_set_prompt("电极自动编程: 选择加工方案, 修改操作行后按应用生成刀路, 按取消完成编程并分组"));
   return UF_UI_CB_CONTINUE_DIALOG;
 }

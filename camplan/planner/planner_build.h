@@ -235,6 +235,9 @@ int find_oper_part_electrode(tag_t oper, const elec_cam_data *electrodes, const 
 void unhighlight_elec_faces(const elec_cam_data *electrodes);
 /* Walks a group (or one operation) generating what asks for it. */
 void generate_group_opers(tag_t object);
+/* The catalogue text of the key, then the lines (each "\n  ..."), to the
+   listing window. */
+void list_under_heading(const char *key, const char *lines);
 /* The same, skipping an object named "NONE"; found and generated flags. */
 int generate_unsuppressed_opers(tag_t object, int *found, int *generated);
 /* 1 when the programme root holds an operation; saves the part when one

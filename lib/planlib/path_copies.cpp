@@ -51,16 +51,27 @@ std::string grip_name(tag_t oper) {
   return candidate;
 }
 
-bool needs_path(tag_t oper) {
+}  // namespace
+
+int oper_needs_generating(tag_t oper) {
   int status = 0;
   return UF_OPER_ask_status(oper, &status) == 0 && (status & UF_OPER_STATUS_REGEN);
 }
 
-}  // namespace
+int oper_without_path(tag_t oper) {
+  int motions = 0;
+  return oper_needs_generating(oper) || KX_PATH_ask_motion_count(oper, &motions) != 0 || motions == 0;
+}
 
 int move_path_by_recorded_shift(tag_t oper) {
+  // A shift that cannot be looked up is no shift of 0: the path would lie
+  // where the planner did not mean it.
+  int found = 0;
+  if (UF_CALL(UF_ATTR_find_attribute(oper, UF_ATTR_real, "KX_AUTO_OPER_TRAN_Z", &found)) != 0) return 0;
   double shift = 0;
-  if (!read_obj_real_att(oper, "KX_AUTO_OPER_TRAN_Z", &shift) || shift == 0) return 1;
+  if (!found) return 1;
+  if (!read_obj_real_att(oper, "KX_AUTO_OPER_TRAN_Z", &shift)) return 0;
+  if (shift == 0) return 1;
   double release = 0;
   MY_ask_nx_release_real(&release);
   char name[UF_OBJ_NAME_BUFSIZE] = "";
@@ -106,13 +117,13 @@ int tran_tool_path_z(tag_t oper, double shift, int copy) {
   // (generate_oper_path), which makes the path and moves it.
   if (release < 6.99) {
     std::string name = grip_name(oper);
-    if (shift != 0 && !copy && needs_path(oper)) {
+    if (shift != 0 && !copy && oper_needs_generating(oper)) {
       set_obj_real_attr(worked, "KX_AUTO_OPER_TRAN_Z", shift);
       return 1;
     }
     // The programme copies the path the operation has: it is made (and moved
     // by the shift it waits for) first.
-    if (shift != 0 && copy && needs_path(oper) && !generate_oper_path(oper)) return 0;
+    if (shift != 0 && copy && oper_needs_generating(oper) && !generate_oper_path(oper)) return 0;
     call_grip_move_oper(name.c_str(), 0, 0, shift, copy);
     if (copy || shift == 0) return 1;
   } else {
@@ -125,7 +136,7 @@ int tran_tool_path_z(tag_t oper, double shift, int copy) {
       }
     }
     if (shift == 0) return 1;
-    if (needs_path(worked)) {
+    if (oper_needs_generating(worked)) {
       set_obj_real_attr(worked, "KX_AUTO_OPER_TRAN_Z", shift);
       return 1;
     }

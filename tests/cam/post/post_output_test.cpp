@@ -612,9 +612,9 @@ TEST(PostOutput, RefusalsLeaveTheOldFile) {
       {"unknown post", false, s.setup, s.program, "NO_SUCH_POST", 1, UF_err_cam_unknown_post, nullptr},
       {"unknown CLSF format", true, s.setup, s.program, "CLSF_FANCY", 1, UF_err_cam_unknown_clsf_format, nullptr},
       {"empty programme, NC", false, s.setup, s.empty_program, "FANUC_3X", 1, UF_err_cam_empty_program,
-       "Output of EMPTY refused: EMPTY: no operation below it"},
+       "Output of EMPTY refused: EMPTY: no operation with a tool path below it"},
       {"empty programme, CLSF", true, s.setup, s.empty_program, "CLSF_STANDARD", 1, UF_err_cam_empty_program,
-       "Output of EMPTY refused: EMPTY: no operation below it"},
+       "Output of EMPTY refused: EMPTY: no operation with a tool path below it"},
       {"not generated, NC", false, s.setup, s.ungenerated_program, "FANUC_3X", 1, UF_err_cam_path_not_generated,
        "Output of NOT_GENERATED refused: NOT_YET: the operation has no tool path"},
       {"not generated, CLSF", true, s.setup, s.ungenerated, "CLSF_STANDARD", 1, UF_err_cam_path_not_generated,
@@ -655,6 +655,38 @@ TEST(PostOutput, RefusalsLeaveTheOldFile) {
             std::string::npos)
       << listing_since(before);
   EXPECT_EQ(UF_SETUP_generate_clsf(s.setup, s.ungenerated, "CLSF_STANDARD", file.c_str(), 1), 0);
+}
+
+// An operation whose path has no motions has nothing to cut: it is left
+// out of the programme, named in the listing, and never sends the tool to
+// its path's start (the MCS origin); a programme of nothing else is none.
+TEST(PostOutput, AnEmptyPathIsLeftOutAndNamed) {
+  ScenePart sp;
+  kxtest::TempDir dir;
+  const post_scene::Scene& s = sp.s;
+  auto empty = std::make_shared<kx::cam::ToolPath>(*kx::cam::stored_path(s.finish));
+  empty->motions.clear();
+  kx::cam::store_path(s.finish, empty);
+  std::string file = dir.file("prog.nc");
+  size_t before = kx::session().transcript.entries().size();
+  ASSERT_EQ(UF_SETUP_generate_program(s.setup, s.program, "FANUC_3X", file.c_str(), 1), 0);
+  std::string nc = kxtest::read_file(file);
+  EXPECT_NE(nc.find("ROUGH"), std::string::npos) << nc;
+  EXPECT_EQ(nc.find("FINISH"), std::string::npos) << nc;
+  EXPECT_EQ(nc.find("X0. Y0. Z0."), std::string::npos) << nc;
+  std::string listing;
+  const auto& entries = kx::session().transcript.entries();
+  for (size_t i = before; i < entries.size(); ++i) listing += entries[i].text;
+  EXPECT_NE(listing.find("Output of PROG_1: FINISH has an empty tool path and is left out"), std::string::npos)
+      << listing;
+  // the same operation alone is no programme
+  kx::cam::store_path(s.ungenerated, empty);
+  kxtest::write_file(file, "OLD");
+  EXPECT_EQ(UF_SETUP_generate_program(s.setup, s.ungenerated_program, "FANUC_3X", file.c_str(), 1),
+            UF_err_cam_empty_program);
+  EXPECT_EQ(UF_SETUP_generate_clsf(s.setup, s.ungenerated_program, "CLSF_STANDARD", file.c_str(), 1),
+            UF_err_cam_empty_program);
+  EXPECT_EQ(kxtest::read_file(file), "OLD");
 }
 
 TEST(PostOutput, FailedWriteKeepsTheOldFileWhole) {

@@ -26,6 +26,13 @@ std::vector<OutputOperation> operations_for_output(tag_t object) {
     o.name = session().get(op).name;
     o.path = stored_path(op);
     if (!o.path) fail(UF_err_cam_path_not_generated, o.name + ": the operation has no tool path");
+    // A path without motions has nothing to cut: posting it would send the
+    // tool to its start, the MCS origin. It is left out, and said so.
+    if (o.path->motions.empty()) {
+      write_host_listing("Output of " + session().get(object).name + ": " + o.name +
+                         " has an empty tool path and is left out\n");
+      continue;
+    }
     o.coolant = param_value(op, UF_PARAM_COOLANT).ival != 0;
     o.spindle_rpm = current_spindle_rpm(*o.path, op);
     o.tool_number = current_int_param(*o.path, op, UF_PARAM_TL_NUMBER);
@@ -34,7 +41,7 @@ std::vector<OutputOperation> operations_for_output(tag_t object) {
     o.feeds = motion_feeds(*o.path, op);
     out.push_back(std::move(o));
   }
-  if (out.empty()) fail(UF_err_cam_empty_program, session().get(object).name + ": no operation below it");
+  if (out.empty()) fail(UF_err_cam_empty_program, session().get(object).name + ": no operation with a tool path below it");
   return out;
 }
 
