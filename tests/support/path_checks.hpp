@@ -32,12 +32,17 @@ inline double motion_length(const double from[3], const kx::cam::Motion &m) {
 }
 
 // Minutes of the path: each motion's length over the feed it runs at (the
-// operation's feeds as they are now, rapids at the rapid setting).
+// operation's feeds as they are now, rapids at the rapid setting; the first
+// cut after an engage at the first-cut feed, as the NC runs it).
 inline double minutes_by_length(const kx::cam::ToolPath &path, tag_t oper) {
   double minutes = 0;
   double from[3] = {path.start[0], path.start[1], path.start[2]};
+  bool after_engage = false;
   for (const kx::cam::Motion &m : path.motions) {
-    minutes += motion_length(from, m) / kx::cam::motion_feed(path, m, oper);
+    bool first_cut = after_engage && m.kind == kx::cam::MotionKind::Cut;
+    minutes += motion_length(from, m) / kx::cam::motion_feed(path, m, oper, first_cut);
+    if (m.kind == kx::cam::MotionKind::Engage) after_engage = true;
+    else if (m.kind == kx::cam::MotionKind::Cut) after_engage = false;
     for (int i = 0; i < 3; i++) from[i] = m.end[i];
   }
   return minutes;
