@@ -44,7 +44,9 @@ const slot_item_place kSlotItems[CHART_SLOT_ITEMS] = {
     // 23.5 down put the last line (Z) below the sheet's frame at 5.
     {-18, 24.1},   // name note
     {-18, 19.9},   // size note
-    {-36, 15.7},   // X note
+    // (the X, Y and Z lines start 1 mm inside the slot: slot 1's began on
+    // the border at 5)
+    {-35, 15.7},   // X note
     {-14, 15.7},   // count notes
 };
 
@@ -186,6 +188,10 @@ void chart_number_fifteen(elec_data *head) {
   for (elec_data *e = head; e; e = e->next) e->sheet_count = sheet;
 }
 
+namespace {
+const double kBodyPairLeftmost = 5 + 1 + 4 + 11;   // border, gap, text, dimension distance
+}  // namespace
+
 int chart_body_pair_layout(int dir, double dx, double dy, double dz, chart_body_pair *out) {
   // code | view | ratio numerator, denominator | stacked H1, H2, W | side by side W1, W2, H
   const double *ratio_n = nullptr, *ratio_d = nullptr;
@@ -221,6 +227,13 @@ int chart_body_pair_layout(int dir, double dx, double dy, double dz, chart_body_
     out->first[0] = 48 - out->scale * (w2 + 4) / 2;
     out->second[0] = 48 + out->scale * (w1 + 4) / 2;
   }
+  // The main view's vertical size dimensions stand 11 mm left of the pair
+  // with their texts 4 mm wide beyond: a pair as wide as its area (from
+  // x 18) put them across the border at 5. Such a pair moves right until
+  // they keep 1 mm inside it.
+  const double left = out->stacked ? 48 - out->scale * w / 2 : out->first[0] - out->scale * w1 / 2;
+  const double shift = std::fmax(0.0, kBodyPairLeftmost - left);
+  out->first[0] += shift, out->second[0] += shift;
   return 1;
 }
 

@@ -109,7 +109,9 @@ typedef struct chart_body_pair {
 } chart_body_pair;
 
 /* The pair for the direction code and the box extents dx, dy, dz, centred on
-   (48, 236) in 60 x 55 with a 4 mm model gap. 0 for another code. */
+   (48, 236) in 60 x 55 with a 4 mm model gap, moved right as far as its
+   left size dimensions need to stay inside the border (a pair from x 21 on
+   stays). 0 for another code. */
 int chart_body_pair_layout(int dir, double dx, double dy, double dz, chart_body_pair *out);
 
 /* ---- Insert views --------------------------------------------------------- */
