@@ -37,6 +37,11 @@
 namespace {
 
 const double kViewMargin = 5;
+/* The wire-cut sheets' border stands 10 from the sheet's edge; the
+   ordinates left of a view take 6 to their margin and up to 14 for their
+   texts (the lower view's, 4.5 high, "16.00" 12.5 wide), a size below a
+   view 11 to its line and 4 for its text (1 to spare in each). */
+const double kWireCutBorder = 10, kOrdinateRoom = 21, kSizeDimRoom = 16;
 const int kConstructionLayer = 253;
 
 /* The layout's settings, read once per load. */
@@ -321,6 +326,48 @@ struct hole_label_column {
   double y = 0;   // 0 until the first label of a drawing
 };
 
+/* The labels right of the base view stand at their places beside it unless
+   the view to its right leaves them too little room there: they would lie
+   on that view. Such labels go into a column below the right view, one
+   under the other, their leaders running to their holes and points. */
+struct right_labels {
+  bool have = false;
+  double view[4] = {0, 0, 0, 0};   // the right view's box on the sheet
+  double next_top = 0;             // the column's next free top
+};
+
+right_labels labels_beside(tag_t right_view, const elec_data *rec) {
+  right_labels r;
+  if (right_view == NULL_TAG) return r;
+  mapped_rect(right_view, rec->elec_box_min, rec->elec_box_max, r.view);
+  r.have = true;
+  r.next_top = r.view[1] - 4;
+  return r;
+}
+
+/* A label's width from its longest line: its characters some 0.62 of
+   their size wide (a double-byte character counts twice, a "<O>" once). */
+double label_width(char *const *lines, int count, double size) {
+  size_t longest = 0;
+  for (int i = 0; i < count; ++i) {
+    size_t n = std::strlen(lines[i]);
+    for (const char *p = std::strstr(lines[i], "<O>"); p; p = std::strstr(p + 3, "<O>")) n -= 2;
+    longest = std::max(longest, n);
+  }
+  return 0.62 * size * static_cast<double>(longest);
+}
+
+/* The middle y of a label of the width and height whose text starts at x:
+   y when it keeps off the right view, else the column's next place. */
+double label_y(right_labels *r, double x, double width, double height, double y) {
+  if (!r || !r->have) return y;
+  const bool on_view = x + width + 1 > r->view[0] && y - height / 2 < r->view[3] && y + height / 2 > r->view[1];
+  if (!on_view) return y;
+  const double at = r->next_top - height / 2;
+  r->next_top = at - height / 2 - 2;
+  return at;
+}
+
 /* The burn direction of the code (zero for another code). */
 void burn_direction(int dir, double v[3]) {
   v[0] = v[1] = v[2] = 0;
@@ -360,7 +407,7 @@ bool read_hole_texts(char texts[3][FRAME_TEXT_BUFSIZE]) {
 }
 
 int create_arc_noe(tag_t view, tag_t face, double r1, double r2, double angle, int k, const elec_data *rec,
-                   double note_size, hole_label_column *column) {
+                   double note_size, hole_label_column *column, right_labels *beside) {
   char texts[3][FRAME_TEXT_BUFSIZE];
   if (!read_hole_texts(texts)) return 0;
   double box[4], face_lo[3], face_hi[3], face_rect[4];
@@ -381,6 +428,8 @@ int create_arc_noe(tag_t view, tag_t face, double r1, double r2, double angle, i
   if (column->y == 0) column->y = (box[1] + box[3]) / 2 + (k == 2 ? 7.5 : k == 3 ? -7.5 : 0);
   double origin[3] = {box[2] + 10, column->y, 0};
   column->y -= 15;
+  char *shown[3] = {lines[0], lines[1], lines[2]};
+  origin[1] = label_y(beside, origin[0], label_width(shown, count, note_size), count * note_size * 1.4, origin[1]);
   double leader[3] = {(face_rect[0] + face_rect[2]) / 2, face_rect[3], 0};
   UF_DRF_lettering_preferences_t saved, l;
   if (UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) != 0) return 1;
@@ -401,7 +450,7 @@ int create_arc_noe(tag_t view, tag_t face, double r1, double r2, double angle, i
 }
 
 /* Up to three round hole faces along the burn axis, each labelled. */
-int find_elec_hole_faces(tag_t base_view, const elec_data *rec, double note_size) {
+int find_elec_hole_faces(tag_t base_view, const elec_data *rec, double note_size, right_labels *beside) {
   double burn[3];
   burn_direction(rec->edm_dir, burn);
   uf_list_p_t faces = nullptr;
@@ -457,7 +506,7 @@ int find_elec_hole_faces(tag_t base_view, const elec_data *rec, double note_size
       }
     }
     if (!create_arc_noe(base_view, face, r_min, r_max, angle, static_cast<int>(kept.size()), rec, note_size,
-                        &column))
+                        &column, beside))
       return 0;
   }
   return 1;
@@ -520,7 +569,7 @@ void split_note_points(std::vector<label_node> pts, std::vector<label_node> out[
 }
 
 void create_check_point_labels(tag_t view, const elec_data *rec, std::vector<label_node> &nodes,
-                               const check_view_edition *ed) {
+                               const check_view_edition *ed, right_labels *beside) {
   sheet_prefs_guard saved;
   if (!saved.have_prefs) return;
   double box[4];
@@ -569,6 +618,7 @@ void create_check_point_labels(tag_t view, const elec_data *rec, std::vector<lab
       char lines[4][128];
       int count = check_point_label_text(n.number, n.local, ed->four_line_labels, lines);
       char *text[4] = {lines[0], lines[1], lines[2], lines[3]};
+      if (right) y = label_y(beside, x, label_width(text, count, ed->label_size), pitch, y);
       double origin[3] = {x, y, 0}, leader[3] = {n.at[0], n.at[1], 0};
       UF_DRF_object_t o;   // no view: the leader ends at a sheet point
       UF_CALL(UF_DRF_init_object_structure(&o));
@@ -580,7 +630,7 @@ void create_check_point_labels(tag_t view, const elec_data *rec, std::vector<lab
   }
 }
 
-void label_elec_check_points(tag_t view, const elec_data *rec, const check_view_edition *ed) {
+void label_elec_check_points(tag_t view, const elec_data *rec, const check_view_edition *ed, right_labels *beside) {
   const double *ref = rec->use_att_side_pt ? rec->att_side_pt : rec->elec_point;
   sheet_check_point *points = nullptr;
   if (!get_solid_check_point_dat(rec->elec_tag, &points)) return;
@@ -601,7 +651,7 @@ void label_elec_check_points(tag_t view, const elec_data *rec, const check_view_
     uc1601("Elec dir err!", 1);
     return;
   }
-  if (!nodes.empty()) create_check_point_labels(view, rec, nodes, ed);
+  if (!nodes.empty()) create_check_point_labels(view, rec, nodes, ed, beside);
 }
 
 /* ---- the layout ------------------------------------------------------- */
@@ -741,11 +791,16 @@ int create_elec_check_view_and_di(tag_t elec, elec_data *rec, const check_view_e
   view_places at{};
   if (ed->wire_cut) {
     const double e = std::fmax(w0, std::fmax(h0, d)) / 2;
+    // The distances count from the sheet's edge to the views; with their
+    // dimensions the views keep the room these need inside the border
+    // (the ordinates left of the views, the size below the lower one).
+    const double left = ed->with_dims ? std::fmax(s.left, kWireCutBorder + kOrdinateRoom) : s.left;
+    const double bottom = ed->with_dims ? std::fmax(s.bottom, kWireCutBorder + kSizeDimRoom) : s.bottom;
     at.scale = 1;
-    at.base[0] = s.left + w0 / 2, at.base[1] = s.bottom + d + s.gap + h0 / 2;
-    at.below[0] = at.base[0], at.below[1] = s.bottom + d / 2;
-    at.right[0] = s.left + w0 + s.gap + d / 2, at.right[1] = at.base[1];
-    at.iso[0] = s.left + w0 + s.gap + d + s.iso_gap + e, at.iso[1] = s.iso_bottom + e;
+    at.base[0] = left + w0 / 2, at.base[1] = bottom + d + s.gap + h0 / 2;
+    at.below[0] = at.base[0], at.below[1] = bottom + d / 2;
+    at.right[0] = left + w0 + s.gap + d / 2, at.right[1] = at.base[1];
+    at.iso[0] = left + w0 + s.gap + d + s.iso_gap + e, at.iso[1] = s.iso_bottom + e;
     at.iso_scale = 1;
   } else {
     at.scale = check_view_scale(s.bound_x, s.bound_y, s.space, w0, h0, d);
@@ -843,8 +898,9 @@ int create_elec_check_view_and_di(tag_t elec, elec_data *rec, const check_view_e
   }
   create_elec_overall_size_dims(right, below, rec, ed->wire_cut != 0);
   if (ed->wire_cut) return 1;
-  if (!find_elec_hole_faces(base, rec, ed->note_size)) return 0;
-  if (ed->label_points) label_elec_check_points(base, rec, ed);
+  right_labels beside = labels_beside(right, rec);
+  if (!find_elec_hole_faces(base, rec, ed->note_size, &beside)) return 0;
+  if (ed->label_points) label_elec_check_points(base, rec, ed, &beside);
   return 1;
 }
 
