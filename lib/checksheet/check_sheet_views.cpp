@@ -37,11 +37,11 @@
 namespace {
 
 const double kViewMargin = 5;
-/* The wire-cut sheets' border stands 10 from the sheet's edge; the
-   ordinates left of a view take 6 to their margin and up to 14 for their
-   texts (the lower view's, 4.5 high, "16.00" 12.5 wide), a size below a
-   view 11 to its line and 4 for its text (1 to spare in each). */
-const double kWireCutBorder = 10, kOrdinateRoom = 21, kSizeDimRoom = 16;
+/* The check and wire-cut sheets' border stands 10 from the sheet's edge;
+   the ordinates left of a view take 6 to their margin and up to 14 for
+   their texts (the lower view's, 4.5 high, "16.00" 12.5 wide), a size
+   below a view 11 to its line and 4 for its text (1 to spare in each). */
+const double kSheetBorder = 10, kOrdinateRoom = 21, kSizeDimRoom = 16;
 const int kConstructionLayer = 253;
 
 /* The layout's settings, read once per load. */
@@ -791,11 +791,8 @@ int create_elec_check_view_and_di(tag_t elec, elec_data *rec, const check_view_e
   view_places at{};
   if (ed->wire_cut) {
     const double e = std::fmax(w0, std::fmax(h0, d)) / 2;
-    // The distances count from the sheet's edge to the views; with their
-    // dimensions the views keep the room these need inside the border
-    // (the ordinates left of the views, the size below the lower one).
-    const double left = ed->with_dims ? std::fmax(s.left, kWireCutBorder + kOrdinateRoom) : s.left;
-    const double bottom = ed->with_dims ? std::fmax(s.bottom, kWireCutBorder + kSizeDimRoom) : s.bottom;
+    double left = s.left, bottom = s.bottom;
+    check_sheet_wcut_distances(ed->with_dims, &left, &bottom);
     at.scale = 1;
     at.base[0] = left + w0 / 2, at.base[1] = bottom + d + s.gap + h0 / 2;
     at.below[0] = at.base[0], at.below[1] = bottom + d / 2;
@@ -812,6 +809,10 @@ int create_elec_check_view_and_di(tag_t elec, elec_data *rec, const check_view_e
     at.base[0] = s.point_x - W / 2 + w0 * at.scale / 2, at.base[1] = s.point_y + H / 2 - h0 * at.scale / 2;
     at.below[0] = at.base[0], at.below[1] = s.point_y - H / 2 + d * at.scale / 2;
     at.right[0] = s.point_x + W / 2 - d * at.scale / 2, at.right[1] = at.base[1];
+    // The ordinates left of the base and the lower view keep inside the
+    // border: a group as wide as its area put the lower view's across it.
+    const double shift = std::fmax(0.0, kSheetBorder + kOrdinateRoom - (at.base[0] - w0 * at.scale / 2));
+    at.base[0] += shift, at.below[0] += shift, at.right[0] += shift;
     const double l = iso_length(w0, h0, d);
     at.iso_scale = l > 0 ? std::fmin(s.iso_bound_x, s.iso_bound_y) / l : 1;
     at.iso[0] = s.iso_point_x, at.iso[1] = s.iso_point_y;
@@ -902,6 +903,12 @@ int create_elec_check_view_and_di(tag_t elec, elec_data *rec, const check_view_e
   if (!find_elec_hole_faces(base, rec, ed->note_size, &beside)) return 0;
   if (ed->label_points) label_elec_check_points(base, rec, ed, &beside);
   return 1;
+}
+
+void check_sheet_wcut_distances(int with_dims, double *left, double *bottom) {
+  if (!with_dims) return;
+  *left = std::fmax(*left, kSheetBorder + kOrdinateRoom);
+  *bottom = std::fmax(*bottom, kSheetBorder + kSizeDimRoom);
 }
 
 /* ---- the layout's steps for the other sheets -------------------------- */
