@@ -37,7 +37,7 @@ const slot_item_place kSlotItems[CHART_SLOT_ITEMS] = {
     {-18, 28.5},   // side-point caption
     {-5, 28.5},    // direction caption
     {-30, 61.0},   // side-point label
-    {-36.5, 61.0}, // free note
+    {-35.5, 61.0}, // free note (1 mm inside the slot, as the X lines)
     {-5, 59.5},    // mirror note
     {-31.5, 90.0}, // second-view caption
     // The slot's five note lines at 4.2 apart from 24.1 down: 5 apart from

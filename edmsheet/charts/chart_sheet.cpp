@@ -69,6 +69,19 @@ void write_barcodes(tag_t group) {
 int s_sphere_state = 0;
 double s_sphere_at[2], s_sphere_size;
 
+/* The sphere note's configured point lies above the slots of a sheet of
+   one row (y 100, the rows 92 high from 0); the charts of two rows fill
+   the sheet up to 184 with their slots, and there the note stands under
+   the title block, centred in its width, 1 mm below it. */
+void sphere_note_clear_of_slots(double at[2]) {
+  const chart_edition *ed = chart_run_state()->edition;
+  const double rows_top = 92.0 * (ed->insert_layout == 10 ? 2 : 1), half_height = 2;
+  if (at[1] - half_height >= rows_top + 4) return;
+  const double block_bottom = ed->part_at[1] - (ed->mold_at[1] - ed->part_at[1]) / 2;
+  at[0] = (150.0 + 205.0) / 2;
+  at[1] = block_bottom - 1 - half_height - 1;
+}
+
 void create_elec_fz_sphere_dia_note(const char *text) {
   if (!text[0] || s_sphere_state < 0) return;
   if (s_sphere_state == 0) {
@@ -96,6 +109,7 @@ void create_elec_fz_sphere_dia_note(const char *text) {
   MY_copy_text(line, sizeof line, text);
   char *lines[1] = {line};
   double origin[3] = {s_sphere_at[0], s_sphere_at[1], 0};
+  sphere_note_clear_of_slots(origin);
   tag_t note = NULL_TAG;
   call_annotation_shim(1, lines, origin, 0, 0, &note);
   if (note != NULL_TAG) MY_set_line_width(note, 0);
