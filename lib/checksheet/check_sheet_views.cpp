@@ -266,13 +266,8 @@ void size_dim(tag_t view, edge_analysis analysis, int second_axis_of_analysis, i
     at[1] = offset_sign > 0 ? rect[3] + 11 : rect[1] - 11;
   else
     at[0] = rect[2] + 11;
-  // A thin extent has no room between its extension lines for its value
-  // (4 mm a character): the text goes out beyond the dimension's end.
-  char value[64];
-  MY_format_decimals_trim(hi[model_axis] - lo[model_axis], 2, value);
-  const double n = static_cast<double>(std::strlen(value));
-  const double extent = horizontal ? rect[2] - rect[0] : rect[3] - rect[1];
-  if (extent < 4 * n) at[axis] = ref[axis] + extent / 2 + 2 * n + 4;
+  at[axis] = check_size_text_along(ref[axis], horizontal ? rect[2] - rect[0] : rect[3] - rect[1],
+                                   hi[model_axis] - lo[model_axis]);
   (void)text_size;
   UF_DRF_text_t text{};
   tag_t dim = NULL_TAG;
@@ -319,6 +314,19 @@ void create_elec_overall_size_dims(tag_t right_view, tag_t below_view, const ele
   size_dim(right_view, p.pb.fn, p.pb.second, p.axis_b, false, 1, rec, mpr[UF_DRF_MPR_DIM_TEXT_SIZE]);
   size_dim(below_view, p.pc.fn, p.pc.second, p.axis_c, true, -1, rec, mpr[UF_DRF_MPR_DIM_TEXT_SIZE]);
 }
+
+}  // namespace
+
+double check_size_text_along(double middle, double extent, double value) {
+  // A thin extent has no room between its extension lines for its value
+  // (4 mm a character): the text goes out beyond the dimension's end.
+  char text[64];
+  MY_format_decimals_trim(value, 2, text);
+  const double n = static_cast<double>(std::strlen(text));
+  return extent < 4 * n ? middle + extent / 2 + 2 * n + 4 : middle;
+}
+
+namespace {
 
 /* ---- round holes ------------------------------------------------------ */
 
