@@ -757,6 +757,95 @@ int check_point_label_text(int n, const double local[3], int four_lines, char li
   return 1;
 }
 
+namespace {
+
+/* The objects the views leave out: those of the electrode's layer and of
+   the construction layer. false after the message when the list cannot
+   grow. */
+bool views_erase_list(tag_t elec, int layer, tag_t point, const check_view_edition *ed, std::vector<tag_t> *erase) {
+  const int layers[2] = {layer, kConstructionLayer};
+  const char *const keys[2] = {"create_elec_check_view_and_di_01:", "create_elec_check_view_and_di_02:"};
+  for (int i = 0; i < 2; ++i) {
+    if (collect_erase(layers[i], elec, point, erase)) continue;
+    if (ed->wire_cut)
+      uc1601("程式分配内存时出差错,这可能是可利用内存不够!", 1);
+    else
+      MY_show_catalogue_text(keys[i], sheet_catalogue());
+    return false;
+  }
+  return true;
+}
+
+/* The four views' reference points and scales: the wire-cut sheet's at
+   scale 1 from its distances, the check sheet's filling its area around
+   its point. false when the check sheet's views have no scale. */
+bool place_views(const layout_settings &s, const check_view_edition *ed, double w0, double h0, double d,
+                 view_places *at) {
+  if (ed->wire_cut) {
+    const double e = std::fmax(w0, std::fmax(h0, d)) / 2;
+    double left = s.left, bottom = s.bottom;
+    check_sheet_wcut_distances(ed->with_dims, &left, &bottom);
+    at->scale = 1;
+    at->base[0] = left + w0 / 2, at->base[1] = bottom + d + s.gap + h0 / 2;
+    at->below[0] = at->base[0], at->below[1] = bottom + d / 2;
+    at->right[0] = left + w0 + s.gap + d / 2, at->right[1] = at->base[1];
+    at->iso[0] = left + w0 + s.gap + d + s.iso_gap + e, at->iso[1] = s.iso_bottom + e;
+    at->iso_scale = 1;
+    return true;
+  }
+  at->scale = check_view_scale(s.bound_x, s.bound_y, s.space, w0, h0, d);
+  if (at->scale <= 0) return false;
+  const double W = (w0 + d) * at->scale + s.space, H = (h0 + d) * at->scale + s.space;
+  at->base[0] = s.point_x - W / 2 + w0 * at->scale / 2, at->base[1] = s.point_y + H / 2 - h0 * at->scale / 2;
+  at->below[0] = at->base[0], at->below[1] = s.point_y - H / 2 + d * at->scale / 2;
+  at->right[0] = s.point_x + W / 2 - d * at->scale / 2, at->right[1] = at->base[1];
+  // The ordinates left of the base and the lower view keep inside the
+  // border: a group as wide as its area put the lower view's across it.
+  const double shift = std::fmax(0.0, kSheetBorder + kOrdinateRoom - (at->base[0] - w0 * at->scale / 2));
+  at->base[0] += shift, at->below[0] += shift, at->right[0] += shift;
+  const double l = iso_length(w0, h0, d);
+  at->iso_scale = l > 0 ? std::fmin(s.iso_bound_x, s.iso_bound_y) / l : 1;
+  at->iso[0] = s.iso_point_x, at->iso[1] = s.iso_point_y;
+  return true;
+}
+
+/* The iso view's border, a square about the box's centre as wide as the
+   box's diagonal and the margin, and its reference point. */
+void place_iso_view(tag_t drawing, tag_t iso, const view_places &at, const double c1[3], const double c2[3],
+                    double sheet_w, double sheet_h) {
+  double a[2] = {0, 0}, b[2] = {0, 0};
+  UF_CALL(UF_VIEW_map_model_to_drawing(iso, c1, a));
+  UF_CALL(UF_VIEW_map_model_to_drawing(iso, c2, b));
+  const double cx = (a[0] + b[0]) / 2, cy = (a[1] + b[1]) / 2;
+  const double r = MY_point_dist(c1, c2) * 0.5 * at.iso_scale + kViewMargin;
+  double square[4] = {cx - r, cy - r, cx + r, cy + r};
+  bound_and_place(drawing, iso, at.iso_scale, square, c1, c2, sheet_w, sheet_h, true, at.iso);
+}
+
+/* The ordinates (or the check dimensions) on the base and the lower view,
+   the overall sizes, and on the check sheet the labels of its holes and
+   check points. views: base, below, right. 1, or 0 after a message. */
+int dimension_and_label(tag_t drawing, const tag_t views[3], tag_t point, elec_data *rec,
+                        const check_view_edition *ed, int dim_type) {
+  const tag_t base = views[0], below = views[1], right = views[2];
+  elec_data copy = *rec;
+  if (dim_type != 0) {
+    if (!sheet_create_elec_chcek_top_or(base, point, &copy)) return 0;
+    sheet_create_elec_chcek_front_or(below, point, &copy);
+  } else if (!sheet_create_elec_check_dim(drawing, base, below, copy.edm_dir, 3, copy.elec_box_min, copy.elec_box_max,
+                                          copy)) {
+    return 0;
+  }
+  create_elec_overall_size_dims(right, below, rec, ed->wire_cut != 0);
+  if (ed->wire_cut) return 1;
+  right_labels beside = labels_beside(right, rec);
+  if (!find_elec_hole_faces(base, rec, ed->note_size, &beside)) return 0;
+  if (ed->label_points) label_elec_check_points(base, rec, ed, &beside);
+  return 1;
+}
+
+}  // namespace
+
 int create_elec_check_view_and_di(tag_t elec, elec_data *rec, const check_view_edition *ed) {
   if (elec == NULL_TAG) {
     uc1601("elec_tag is null", 1);
@@ -774,22 +863,7 @@ int create_elec_check_view_and_di(tag_t elec, elec_data *rec, const check_view_e
   tag_t point = NULL_TAG;
   if (!find_edm_point(&point, rec, rec->layer_info[0])) return 0;
   std::vector<tag_t> erase;
-  if (!blanked(elec)) {
-    if (!collect_erase(layer, elec, point, &erase)) {
-      if (ed->wire_cut)
-        uc1601("程式分配内存时出差错,这可能是可利用内存不够!", 1);
-      else
-        MY_show_catalogue_text("create_elec_check_view_and_di_01:", sheet_catalogue());
-      return 0;
-    }
-    if (!collect_erase(kConstructionLayer, elec, point, &erase)) {
-      if (ed->wire_cut)
-        uc1601("程式分配内存时出差错,这可能是可利用内存不够!", 1);
-      else
-        MY_show_catalogue_text("create_elec_check_view_and_di_02:", sheet_catalogue());
-      return 0;
-    }
-  }
+  if (!blanked(elec) && !views_erase_list(elec, layer, point, ed, &erase)) return 0;
   double w0 = 0, h0 = 0, d = 0;
   const dir_views *names = views_of(rec->edm_dir);
   if (!names || !check_view_extents(rec->edm_dir, rec->elec_box_min, rec->elec_box_max, &w0, &h0, &d)) {
@@ -797,33 +871,9 @@ int create_elec_check_view_and_di(tag_t elec, elec_data *rec, const check_view_e
     return 0;
   }
   view_places at{};
-  if (ed->wire_cut) {
-    const double e = std::fmax(w0, std::fmax(h0, d)) / 2;
-    double left = s.left, bottom = s.bottom;
-    check_sheet_wcut_distances(ed->with_dims, &left, &bottom);
-    at.scale = 1;
-    at.base[0] = left + w0 / 2, at.base[1] = bottom + d + s.gap + h0 / 2;
-    at.below[0] = at.base[0], at.below[1] = bottom + d / 2;
-    at.right[0] = left + w0 + s.gap + d / 2, at.right[1] = at.base[1];
-    at.iso[0] = left + w0 + s.gap + d + s.iso_gap + e, at.iso[1] = s.iso_bottom + e;
-    at.iso_scale = 1;
-  } else {
-    at.scale = check_view_scale(s.bound_x, s.bound_y, s.space, w0, h0, d);
-    if (at.scale <= 0) {
-      uc1601("analy elec body dir err", 1);
-      return 0;
-    }
-    const double W = (w0 + d) * at.scale + s.space, H = (h0 + d) * at.scale + s.space;
-    at.base[0] = s.point_x - W / 2 + w0 * at.scale / 2, at.base[1] = s.point_y + H / 2 - h0 * at.scale / 2;
-    at.below[0] = at.base[0], at.below[1] = s.point_y - H / 2 + d * at.scale / 2;
-    at.right[0] = s.point_x + W / 2 - d * at.scale / 2, at.right[1] = at.base[1];
-    // The ordinates left of the base and the lower view keep inside the
-    // border: a group as wide as its area put the lower view's across it.
-    const double shift = std::fmax(0.0, kSheetBorder + kOrdinateRoom - (at.base[0] - w0 * at.scale / 2));
-    at.base[0] += shift, at.below[0] += shift, at.right[0] += shift;
-    const double l = iso_length(w0, h0, d);
-    at.iso_scale = l > 0 ? std::fmin(s.iso_bound_x, s.iso_bound_y) / l : 1;
-    at.iso[0] = s.iso_point_x, at.iso[1] = s.iso_point_y;
+  if (!place_views(s, ed, w0, h0, d, &at)) {
+    uc1601("analy elec body dir err", 1);
+    return 0;
   }
   const char *const view_err = ed->wire_cut ? "create_elec_body_view_and_ord fine modl view err!"
                                             : "MY_create_elec_body_view_and_ord fine modl view err!";
@@ -882,35 +932,15 @@ int create_elec_check_view_and_di(tag_t elec, elec_data *rec, const check_view_e
   }
   if (with_iso) {
     tag_t iso = import_check_view(drawing, iso_model, centre, work, erase, shared, at.iso_scale);
-    if (iso != NULL_TAG) {
-      double a[2] = {0, 0}, b[2] = {0, 0};
-      UF_CALL(UF_VIEW_map_model_to_drawing(iso, c1, a));
-      UF_CALL(UF_VIEW_map_model_to_drawing(iso, c2, b));
-      const double cx = (a[0] + b[0]) / 2, cy = (a[1] + b[1]) / 2;
-      const double r = MY_point_dist(c1, c2) * 0.5 * at.iso_scale + kViewMargin;
-      double square[4] = {cx - r, cy - r, cx + r, cy + r};
-      bound_and_place(drawing, iso, at.iso_scale, square, c1, c2, sheet_w, sheet_h, true, at.iso);
-    }
+    if (iso != NULL_TAG) place_iso_view(drawing, iso, at, c1, c2, sheet_w, sheet_h);
   }
   if (ed->wire_cut && !ed->with_dims) return 1;
   if (below == NULL_TAG || right == NULL_TAG) {
     uc1601(view_err, 1);
     return 0;
   }
-  elec_data copy = *rec;
-  if (s.dim_type != 0) {
-    if (!sheet_create_elec_chcek_top_or(base, point, &copy)) return 0;
-    sheet_create_elec_chcek_front_or(below, point, &copy);
-  } else if (!sheet_create_elec_check_dim(drawing, base, below, copy.edm_dir, 3, copy.elec_box_min, copy.elec_box_max,
-                                    copy)) {
-    return 0;
-  }
-  create_elec_overall_size_dims(right, below, rec, ed->wire_cut != 0);
-  if (ed->wire_cut) return 1;
-  right_labels beside = labels_beside(right, rec);
-  if (!find_elec_hole_faces(base, rec, ed->note_size, &beside)) return 0;
-  if (ed->label_points) label_elec_check_points(base, rec, ed, &beside);
-  return 1;
+  const tag_t views[3] = {base, below, right};
+  return dimension_and_label(drawing, views, point, rec, ed, s.dim_type);
 }
 
 void check_sheet_wcut_distances(int with_dims, double *left, double *bottom) {

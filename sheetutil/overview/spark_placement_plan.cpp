@@ -403,11 +403,15 @@ void electrode_notes(tag_t view, const std::vector<placement_entry> &entries) {
       y -= step;
     }
     y = std::max(lo[1], hi[1]) + fh / 2 + (g > 0 ? g * fh : 0);
-    if (s.size_note && s.size_above) {
-      sheet_note_at(x, y, size.c_str(), 0);
+    std::vector<const char *> above;
+    if (s.size_note && s.size_above) above.push_back(size.c_str());
+    if (s.material_note && s.material_above && material[0]) above.push_back(material);
+    const double high = y + (step + 0.1 * fh) * (above.size() ? above.size() - 1 : 0) + fh / 2;
+    const double ax = notes_clear_of_outlines(view, entries, &e, (lo[0] + hi[0]) / 2, high, y - fh / 2, above, fh);
+    for (const char *text : above) {
+      sheet_note_at(ax, y, text, 0);
       y += step + 0.1 * fh;
     }
-    if (s.material_note && s.material_above && material[0]) sheet_note_at(x, y, material, 0);
   }
 }
 
