@@ -168,6 +168,17 @@ void chart_shorten_note(const char *text, int shorten, char *out, size_t size) {
   copy_whole_chars(text, 20, out, size);
 }
 
+void chart_title_value(const char *text, char *out, size_t size) {
+  const size_t kCellBytes = 14, kKept = 12;
+  if (std::strlen(text) <= kCellBytes) {
+    copy_whole_chars(text, size ? size - 1 : 0, out, size);
+    return;
+  }
+  char kept[kKept + 1];
+  copy_whole_chars(text, kKept, kept, sizeof kept);
+  std::snprintf(out, size, "%s\xA1\xAD", kept);   // "…" in code page 936
+}
+
 void chart_sphere_note_text(double diameter, char *out, size_t size) {
   char number[64];
   MY_format_decimals_trim(diameter, 4, number);

@@ -151,8 +151,11 @@ void write_title_notes(const char *name, const char *mold_no, const char *part_n
   if (page_note != NULL_TAG && page_note_name(name, note_name)) UF_CALL(UF_OBJ_set_name(page_note, note_name));
   check_sheet_note(time_text, later ? later_time : ed->time_at, 0, 0);
   if (!later) {
-    check_sheet_note(mold_no, ed->mold_at, 0, 0);
-    check_sheet_note(part_no, ed->part_at, 0, 0);
+    char value[2 * FRAME_TEXT_BUFSIZE];
+    chart_title_value(mold_no, value, sizeof value);
+    check_sheet_note(value, ed->mold_at, 0, 0);
+    chart_title_value(part_no, value, sizeof value);
+    check_sheet_note(value, ed->part_at, 0, 0);
   }
   UF_CALL(UF_DRF_set_lettering_preferences(&saved));
 }

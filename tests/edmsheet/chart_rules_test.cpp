@@ -202,6 +202,23 @@ TEST(ChartRules, InsertViewsOfLayoutFive) {
   EXPECT_NEAR(chart_iso_scale(30, 20, 60), 50 / std::sqrt(30.0 * 30 + 60 * 60), 1e-12);   // Z the largest
 }
 
+TEST(ChartRules, TitleValuesFitTheirCell) {
+  struct Case {
+    const char *text, *shown;
+  } cases[] = {
+      {"M100", "M100"},
+      {"M2026-0117-FR", "M2026-0117-FR"},                     // 13 bytes: whole
+      {"M2026-0117-FRONT", "M2026-0117-F\xA1\xAD"},          // cut to 12 and "…"
+      {"M2026-\xC7\xB0\xC4\xA3\xC7\xBB", "M2026-\xC7\xB0\xC4\xA3\xC7\xBB"},   // 12 bytes with 前模前
+      {"M2026-0\xC7\xB0\xC4\xA3\xC7\xBB\xD0\xBE", "M2026-0\xC7\xB0\xC4\xA3\xA1\xAD"},  // not half a character
+  };
+  for (const Case &c : cases) {
+    char out[64];
+    chart_title_value(c.text, out, sizeof out);
+    EXPECT_STREQ(out, c.shown) << c.text;
+  }
+}
+
 TEST(ChartRules, SphereNoteText) {
   struct Case {
     double d;
