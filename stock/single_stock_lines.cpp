@@ -338,7 +338,7 @@ void draw_totals(void) {
   char text[2 * FRAME_TEXT_BUFSIZE];
   const list_config *c = &list_run_state()->config;
   if (c->total_elec && list_run_state()->columns[COL_COUNT].on) {
-    snprintf(text, sizeof text, "%s   %d", text_of(60), list_run_state()->total_count);
+    snprintf(text, sizeof text, "%s %d", text_of(60), list_run_state()->total_count);   // (wider ran past its cell)
     draw_cell(COL_COUNT, text);
   }
   if (!c->total_all) return;

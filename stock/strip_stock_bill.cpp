@@ -557,8 +557,25 @@ static void names_cell(const char *names) {
   int count = line_count + 1 > 50 ? 50 : line_count + 1;
   for (int i = 0; i < count; ++i) texts[i] = lines[i];
   double origin[3] = {c->end - 2, s_run->y - s_run->row_height / 2, 0};
+  // Right-aligned at its point like the cell texts: the part's own
+  // alignment centred it there, across the cell's right line. Lines of
+  // names share the row: set small enough, half their height apart, that
+  // they stand in it together (in three quarters of the row).
+  UF_DRF_lettering_preferences_t saved, working;
+  const bool have_saved = UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) == 0;
+  if (have_saved) {
+    working = saved;
+    working.align_position = 6;
+    if (count > 1) {
+      const double fits = 0.75 * s_run->row_height / (1 + 1.5 * (count - 1));
+      working.general_text.size = std::min(working.general_text.size, fits);
+      working.general_text.line_space_factor = 0.5;
+    }
+    UF_CALL(UF_DRF_set_lettering_preferences(&working));
+  }
   tag_t note = NULL_TAG;
   if (UF_CALL(UF_DRF_create_note(count, texts, origin, 0, &note)) == 0) MY_set_line_width(note, 2);
+  if (have_saved) UF_CALL(UF_DRF_set_lettering_preferences(&saved));
 }
 
 static void strip_name_of(const strip_record *s, int k, char *out, size_t size) {

@@ -864,7 +864,7 @@ static int draw_list(void) {
   }
   if (s_run->config.total_count_line && s_run->columns[COL_COUNT].on) {
     char text[2 * FRAME_TEXT_BUFSIZE];
-    snprintf(text, sizeof text, "%s   %d", text_of(40), s_run->total_count);
+    snprintf(text, sizeof text, "%s %d", text_of(40), s_run->total_count);   // (wider ran past its cell)
     draw_cell(COL_COUNT, text);
   }
   return 1;

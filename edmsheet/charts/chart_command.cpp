@@ -653,6 +653,9 @@ int import_vie(void) {
     goto done;
   result = 1;
 done:
+  // The sheets this run added to a continued series count in its page
+  // notes, and the series' earlier sheets count them.
+  if (g_run.append && !ed->one_layer && sheet.drawing != NULL_TAG) chart_number_series_pages(letter);
   sheet_free_elec_list(&list);
   return result;
 }

@@ -37,14 +37,16 @@ const slot_item_place kSlotItems[CHART_SLOT_ITEMS] = {
     {-18, 28.5},   // side-point caption
     {-5, 28.5},    // direction caption
     {-30, 61.0},   // side-point label
-    {-36.5, 61.0}, // free note
+    {-35.5, 61.0}, // free note (1 mm inside the slot, as the X lines)
     {-5, 59.5},    // mirror note
     {-31.5, 90.0}, // second-view caption
     // The slot's five note lines at 4.2 apart from 24.1 down: 5 apart from
     // 23.5 down put the last line (Z) below the sheet's frame at 5.
     {-18, 24.1},   // name note
     {-18, 19.9},   // size note
-    {-36, 15.7},   // X note
+    // (the X, Y and Z lines start 1 mm inside the slot: slot 1's began on
+    // the border at 5)
+    {-35, 15.7},   // X note
     {-14, 15.7},   // count notes
 };
 
@@ -166,6 +168,17 @@ void chart_shorten_note(const char *text, int shorten, char *out, size_t size) {
   copy_whole_chars(text, 20, out, size);
 }
 
+void chart_title_value(const char *text, char *out, size_t size) {
+  const size_t kCellBytes = 14, kKept = 12;
+  if (std::strlen(text) <= kCellBytes) {
+    copy_whole_chars(text, size ? size - 1 : 0, out, size);
+    return;
+  }
+  char kept[kKept + 1];
+  copy_whole_chars(text, kKept, kept, sizeof kept);
+  std::snprintf(out, size, "%s\xA1\xAD", kept);   // "…" in code page 936
+}
+
 void chart_sphere_note_text(double diameter, char *out, size_t size) {
   char number[64];
   MY_format_decimals_trim(diameter, 4, number);
@@ -185,6 +198,10 @@ void chart_number_fifteen(elec_data *head) {
   for (elec_data *e = head; e; e = e->next, ++k) sheet = e->sheet_no = (k + 5) / 15 + 1;
   for (elec_data *e = head; e; e = e->next) e->sheet_count = sheet;
 }
+
+namespace {
+const double kBodyPairLeftmost = 5 + 1 + 4 + 11;   // border, gap, text, dimension distance
+}  // namespace
 
 int chart_body_pair_layout(int dir, double dx, double dy, double dz, chart_body_pair *out) {
   // code | view | ratio numerator, denominator | stacked H1, H2, W | side by side W1, W2, H
@@ -221,6 +238,13 @@ int chart_body_pair_layout(int dir, double dx, double dy, double dz, chart_body_
     out->first[0] = 48 - out->scale * (w2 + 4) / 2;
     out->second[0] = 48 + out->scale * (w1 + 4) / 2;
   }
+  // The main view's vertical size dimensions stand 11 mm left of the pair
+  // with their texts 4 mm wide beyond: a pair as wide as its area (from
+  // x 18) put them across the border at 5. Such a pair moves right until
+  // they keep 1 mm inside it.
+  const double left = out->stacked ? 48 - out->scale * w / 2 : out->first[0] - out->scale * w1 / 2;
+  const double shift = std::fmax(0.0, kBodyPairLeftmost - left);
+  out->first[0] += shift, out->second[0] += shift;
   return 1;
 }
 

@@ -79,6 +79,11 @@ int chart_elec_sheet_name(const char *elec_name, int k, char *out, size_t size);
 
 /* ---- Notes ---------------------------------------------------------------- */
 
+/* A mould or insert number as its title-block cell holds it (40 wide, the
+   value centred in it): the whole text up to 14 bytes, else its first 12
+   bytes (never half a double-byte character) and "…". */
+void chart_title_value(const char *text, char *out, size_t size);
+
 /* The free note as a slot shows it: with shortening on, the text before a
    comma within its first 20 bytes, else at most its first 20 bytes, never
    cut inside a double-byte character; without shortening the whole text. */
@@ -109,7 +114,9 @@ typedef struct chart_body_pair {
 } chart_body_pair;
 
 /* The pair for the direction code and the box extents dx, dy, dz, centred on
-   (48, 236) in 60 x 55 with a 4 mm model gap. 0 for another code. */
+   (48, 236) in 60 x 55 with a 4 mm model gap, moved right as far as its
+   left size dimensions need to stay inside the border (a pair from x 21 on
+   stays). 0 for another code. */
 int chart_body_pair_layout(int dir, double dx, double dy, double dz, chart_body_pair *out);
 
 /* ---- Insert views --------------------------------------------------------- */

@@ -93,6 +93,10 @@ void chart_command(const chart_edition *edition);
    after a message. */
 int chart_import_dra(const char *name, const char *mold_no, const char *part_no, tag_t *drawing, int sheet_count,
                      int sheet_no);
+/* The page notes of every sheet of the series, numbered in the order of
+   their counters of the series' total: a run that continues a series adds
+   sheets to it. */
+void chart_number_series_pages(char letter);
 /* Checks the electrodes' sphere diameters and builds the run's sphere note
    text; 1 to go on, 0 to stop. */
 int chart_check_elec_fz_sphere_dia(const elec_list_node *list, char text[256]);

@@ -2,6 +2,7 @@
    the chart's drafting preferences, and the centring-sphere check and note. */
 #define UF_CALL_SOURCE chart_source()
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -10,6 +11,7 @@
 
 #include "chart_run.h"
 #include "check_sheet_common.h"
+#include "sheet_code39.h"
 #include "sheet_drafting_prefs.h"
 #include "kx_win.h"
 #include "drafting_prefs.h"
@@ -39,7 +41,8 @@ bool read_dra_texts(void) {
   return s_texts.read;
 }
 
-/* The template's barcode notes, in import order, get "*<code>*". */
+/* The template's barcode notes, in import order, get "*<code>*" and its
+   bars; those left over go. */
 void write_barcodes(tag_t group) {
   sheet_context *ctx = chart_run_state()->ctx;
   tag_t *members = NULL;
@@ -47,13 +50,17 @@ void write_barcodes(tag_t group) {
   if (UF_CALL(UF_GROUP_ask_group_data(group, &members, &count)) != 0) return;
   UF_CALL(UF_GROUP_ungroup_all(group));
   int used = 0;
-  for (int i = 0; i < count && used < ctx->barcode_count; ++i) {
+  for (int i = 0; i < count; ++i) {
     int found = 0;
     if (UF_ATTR_find_attribute(members[i], UF_ATTR_string, "PART_CODE_BAR_WORD", &found) != 0 || !found) continue;
-    delete_obj_string_att(members[i], "PART_CODE_BAR_WORD");
-    char text[SHEET_BARCODE_BUFSIZE + 4];
-    std::snprintf(text, sizeof text, "*%s*", ctx->barcodes[used++]);
-    UF_CALL(uc5566(members[i], 1, 1, text));
+    if (used < ctx->barcode_count) {
+      delete_obj_string_att(members[i], "PART_CODE_BAR_WORD");
+      // "*<code>*" with its bars above it, as the EDM sheet draws its codes.
+      sheet_set_code39_note(members[i], ctx->barcodes[used++]);
+    } else {
+      // A field the shop system left without a code would print its "**".
+      UF_CALL(UF_OBJ_delete_object(members[i]));
+    }
   }
   if (members) UF_free(members);
 }
@@ -61,6 +68,19 @@ void write_barcodes(tag_t group) {
 /* The sphere note's keys, read once per run (0 not read, 1 read, -1 off). */
 int s_sphere_state = 0;
 double s_sphere_at[2], s_sphere_size;
+
+/* The sphere note's configured point lies above the slots of a sheet of
+   one row (y 100, the rows 92 high from 0); the charts of two rows fill
+   the sheet up to 184 with their slots, and there the note stands under
+   the title block, centred in its width, 1 mm below it. */
+void sphere_note_clear_of_slots(double at[2]) {
+  const chart_edition *ed = chart_run_state()->edition;
+  const double rows_top = 92.0 * (ed->insert_layout == 10 ? 2 : 1), half_height = 2;
+  if (at[1] - half_height >= rows_top + 4) return;
+  const double block_bottom = ed->part_at[1] - (ed->mold_at[1] - ed->part_at[1]) / 2;
+  at[0] = (150.0 + 205.0) / 2;
+  at[1] = block_bottom - 1 - half_height - 1;
+}
 
 void create_elec_fz_sphere_dia_note(const char *text) {
   if (!text[0] || s_sphere_state < 0) return;
@@ -89,15 +109,28 @@ void create_elec_fz_sphere_dia_note(const char *text) {
   MY_copy_text(line, sizeof line, text);
   char *lines[1] = {line};
   double origin[3] = {s_sphere_at[0], s_sphere_at[1], 0};
+  sphere_note_clear_of_slots(origin);
   tag_t note = NULL_TAG;
   call_annotation_shim(1, lines, origin, 0, 0, &note);
   if (note != NULL_TAG) MY_set_line_width(note, 0);
   UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
 }
 
+/* The name the page note of a drawing carries, so that a later run that
+   continues the drawing's series finds it again. */
+bool page_note_name(const char *drawing_name, char out[UF_OBJ_NAME_BUFSIZE]) {
+  const int n = std::snprintf(out, UF_OBJ_NAME_BUFSIZE, "%s_PAGE", drawing_name);
+  return n > 0 && n < UF_OBJ_NAME_BUFSIZE;
+}
+
+void page_note_text(int sheet_no, int sheet_count, char *out, size_t size) {
+  std::snprintf(out, size, "%s %d/%d %s", s_texts.page[0], sheet_no, sheet_count, s_texts.page[1]);
+}
+
 /* The title notes at the edition's points (the fifteen edition's later
    sheets: the page and time notes only, at their own points). */
-void write_title_notes(const char *mold_no, const char *part_no, int sheet_count, int sheet_no, bool later) {
+void write_title_notes(const char *name, const char *mold_no, const char *part_no, int sheet_count, int sheet_no,
+                       bool later) {
   const chart_edition *ed = chart_run_state()->edition;
   UF_DRF_lettering_preferences_t saved;
   if (UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) != 0) return;
@@ -111,13 +144,18 @@ void write_title_notes(const char *mold_no, const char *part_no, int sheet_count
   localtime_r(&now, &t);
   char time_text[64], page[2 * FRAME_TEXT_BUFSIZE + 32];
   std::snprintf(time_text, sizeof time_text, "%d\\%d\\%d h:%d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour);
-  std::snprintf(page, sizeof page, "%s %d/%d %s", s_texts.page[0], sheet_no, sheet_count, s_texts.page[1]);
+  page_note_text(sheet_no, sheet_count, page, sizeof page);
   const double later_page[2] = {180.0, 286.0}, later_time[2] = {181.5, 280.0};
-  check_sheet_note(page, later ? later_page : ed->page_at, 1, 0);
+  const tag_t page_note = check_sheet_note(page, later ? later_page : ed->page_at, 1, 0);
+  char note_name[UF_OBJ_NAME_BUFSIZE];
+  if (page_note != NULL_TAG && page_note_name(name, note_name)) UF_CALL(UF_OBJ_set_name(page_note, note_name));
   check_sheet_note(time_text, later ? later_time : ed->time_at, 0, 0);
   if (!later) {
-    check_sheet_note(mold_no, ed->mold_at, 0, 0);
-    check_sheet_note(part_no, ed->part_at, 0, 0);
+    char value[2 * FRAME_TEXT_BUFSIZE];
+    chart_title_value(mold_no, value, sizeof value);
+    check_sheet_note(value, ed->mold_at, 0, 0);
+    chart_title_value(part_no, value, sizeof value);
+    check_sheet_note(value, ed->part_at, 0, 0);
   }
   UF_CALL(UF_DRF_set_lettering_preferences(&saved));
 }
@@ -145,7 +183,9 @@ int chart_import_dra(const char *name, const char *mold_no, const char *part_no,
     return 0;
   }
   ++run->sheets_made;
-  const bool with_codes = run->ctx->barcode_count > 0 && !later;
+  // The template comes as a group (dissolved at once) so that its bar-code
+  // fields are found: filled with the shop system's codes, or removed.
+  const bool with_codes = !later;
   UF_import_part_modes_t modes{};
   modes.group_mode = with_codes ? 1 : 0;
   double axes[6] = {1, 0, 0, 0, 1, 0}, origin[3] = {0, 0, 0};
@@ -160,9 +200,42 @@ int chart_import_dra(const char *name, const char *mold_no, const char *part_no,
       run->first_sheet_done = 1;
     }
   }
-  write_title_notes(mold_no, part_no, sheet_count, sheet_no, later);
+  write_title_notes(name, mold_no, part_no, sheet_count, sheet_no, later);
   run->title_block_done = 1;
   return 1;
+}
+
+void chart_number_series_pages(char letter) {
+  if (!read_dra_texts()) return;
+  tag_t *drawings = NULL;
+  int count = 0;
+  if (UF_CALL(UF_DRAW_ask_drawings(&count, &drawings)) != 0) return;
+  struct series_sheet {
+    int counter;
+    tag_t drawing;
+    char name[UF_OBJ_NAME_BUFSIZE];
+  };
+  std::vector<series_sheet> series;
+  for (int i = 0; i < count; ++i) {
+    series_sheet s{0, drawings[i], ""};
+    char l = 0;
+    if (UF_OBJ_ask_name(drawings[i], s.name) == 0 && chart_parse_sheet_name(s.name, &l, &s.counter) && l == letter)
+      series.push_back(s);
+  }
+  if (drawings) UF_free(drawings);
+  std::stable_sort(series.begin(), series.end(),
+                   [](const series_sheet &a, const series_sheet &b) { return a.counter < b.counter; });
+  const int total = static_cast<int>(series.size());
+  for (int i = 0; i < total; ++i) {
+    char note_name[UF_OBJ_NAME_BUFSIZE], text[2 * FRAME_TEXT_BUFSIZE + 32];
+    tag_t note = NULL_TAG;
+    // (a sheet drawn before its page note was named keeps its note)
+    if (!page_note_name(series[i].name, note_name) || UF_OBJ_cycle_by_name(note_name, &note) != 0 ||
+        note == NULL_TAG)
+      continue;
+    page_note_text(i + 1, total, text, sizeof text);
+    UF_CALL(uc5566(note, 1, 1, text));
+  }
 }
 
 int chart_check_elec_fz_sphere_dia(const elec_list_node *list, char text[256]) {

@@ -607,6 +607,34 @@ int chart_import_mr_view(tag_t drawing, tag_t *top_view, tag_t *side_view, elec_
 
 /* ---- the body view pair ----------------------------------------------- */
 
+namespace {
+
+/* The pair's caption at (9.5, 273) would be centred there and begin off
+   the sheet: it starts at x 7, inside the border, and stands above the
+   pair's upper size dimensions (11 mm above the higher view, their texts
+   some 4 mm high) when those reach its row. The stub gap stays 0. */
+void pair_caption(const char *text, tag_t first, tag_t second, const double lo[3], const double hi[3]) {
+  double top = -1e300, rect[4];
+  for (tag_t view : {first, second}) {
+    if (view == NULL_TAG) continue;
+    check_sheet_mapped_rect(view, lo, hi, rect);
+    top = std::max(top, rect[3]);
+  }
+  const double half_height = 2.5, clear = 11 + 4 + 1;
+  const double y = std::max(273.0, top + clear + half_height);
+  UF_DRF_lettering_preferences_t l;
+  if (UF_CALL(UF_DRF_ask_lettering_preferences(&l)) != 0) return;
+  UF_DRF_lettering_preferences_t kept = l;
+  kept.stub_gap = 0;
+  l.stub_gap = 0;
+  l.align_position = 4;   // the middle of its left side
+  UF_CALL(UF_DRF_set_lettering_preferences(&l));
+  note_at(text, 7.0, y);
+  UF_CALL(UF_DRF_set_lettering_preferences(&kept));
+}
+
+}  // namespace
+
 int chart_elec_body_view_and_di(tag_t elec, elec_list_node *node) {
   if (elec == NULL_TAG) {
     uc1601("elec_tag is null", 1);
@@ -661,12 +689,7 @@ int chart_elec_body_view_and_di(tag_t elec, elec_list_node *node) {
     widen(rect, 5);
     check_sheet_bound_and_place(drawing, second, pair.scale, rect, lo, hi, kSheetWidth, kSheetHeight, 0, pair.second);
   }
-  UF_DRF_lettering_preferences_t l;
-  if (UF_CALL(UF_DRF_ask_lettering_preferences(&l)) == 0) {
-    l.stub_gap = 0;
-    UF_CALL(UF_DRF_set_lettering_preferences(&l));
-  }
-  note_at(texts[3], 9.5, 273.0);
+  pair_caption(texts[3], first, second, lo, hi);
   if (second == NULL_TAG) return 0;
   return create_elec_size_dims(drawing, first, second, node->edm_dir, pair.stacked ? 3 : 2, lo, hi, *node);
 }

@@ -197,8 +197,10 @@ int create_wcut_drawing(const char *name, const char *mold_no, const char *mr_no
   if (!read_layout_settings(s_layout)) return 0;
   double b = 0, w = 0, c = 0, need_w = 0, need_h = 0;
   sheet_elec_extents_by_dir(rec->edm_dir, rec->elec_box_min, rec->elec_box_max, &b, &w, &c);
-  sheet_wcut_sheet_need(w, b, c, s_layout.left, s_layout.bottom, s_layout.gap, s_layout.iso_gap,
-                        g_run.state.with_iso, &need_w, &need_h);
+  double left = s_layout.left, bottom = s_layout.bottom;
+  check_sheet_wcut_distances(g_run.state.with_dims, &left, &bottom);
+  sheet_wcut_sheet_need(w, b, c, left, bottom, s_layout.gap, s_layout.iso_gap, g_run.state.with_iso, &need_w,
+                        &need_h);
   static const char *const kSizes[] = {"a4", "a3", "a2", "a1", "a0"};
   const int size = sheet_standard_size(need_w, need_h, &g_run.sheet_height, &g_run.sheet_width);
   if (!check_sheet_new_drawing(name, g_run.sheet_height, g_run.sheet_width, drawing)) {

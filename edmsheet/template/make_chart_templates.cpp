@@ -34,37 +34,45 @@ void finish(const char *what) {
 }
 
 /* Where a template's title notes stand (page, time, mould, part; y only:
-   the notes start at x 180 to 187.5, their captions at x 152). */
+   the charts centre their values on these rows at x 180 to 187.5). */
 struct title_rows {
   double page, time, mould, part;   // 0: no such row
 };
 
-/* Border, title block rows with captions, and two bar-code notes. */
+/* Border, title block rows with captions, and two bar-code notes. The
+   block's row lines lie halfway between the rows, its caption column ends
+   at x 165: the widest value (the time note, some 30 mm centred at 181.5)
+   starts right of it, and the captions, centred in their cells at a size
+   of 2.5, keep off the lines. */
 void chart_template(const title_rows &rows, bool barcodes, const char *what) {
   if (UF_initialize() != 0) return;
   const double m = 5, w = 210, h = 297;
   rectangle(m, m, w - m, h - m);
-  const double left = 150, bottom = (rows.part > 0 ? rows.part : rows.time) - 4;
-  rectangle(left, bottom, w - m, h - m);
-  line(left + 25, bottom, left + 25, h - m);
-  const struct {
-    double y;
-    const char *caption;
-  } captions[] = {{rows.page, "页码"}, {rows.time, "日期"}, {rows.mould, "模具编号"}, {rows.part, "模仁编号"}};
-  for (const auto &c : captions) {
-    if (c.y <= 0) continue;
-    line(left, c.y - 4, w - m, c.y - 4);
-    note(left + 12, c.y, c.caption);
-  }
+  // (the bar-code notes first: they keep the part's own lettering)
   if (barcodes) {
     UF_ATTR_value_t v;
     std::memset(&v, 0, sizeof v);
     v.type = UF_ATTR_string;
     v.value.string = const_cast<char *>("1");
     for (int i = 0; i < 2; ++i) {
-      tag_t t = note(70 + 40 * i, h - m - 6, "**");
+      // (a sheet draws the code's bars 1 to 7 mm above the note's origin:
+      // below the border at 292)
+      tag_t t = note(70 + 40 * i, h - m - 8, "**");
       if (t != NULL_TAG) check(UF_ATTR_assign(t, "PART_CODE_BAR_WORD", v), "bar-code mark");
     }
+  }
+  const double ys[4] = {rows.page, rows.time, rows.mould, rows.part};
+  const char *const names[4] = {"页码", "日期", "模具编号", "模仁编号"};
+  int n = 0;
+  while (n < 4 && ys[n] > 0) ++n;
+  const double left = 150, split = 165, top = h - m;
+  const double bottom = ys[n - 1] - (n > 1 ? (ys[n - 2] - ys[n - 1]) / 2 : 4);
+  rectangle(left, bottom, w - m, top);
+  line(split, bottom, split, top);
+  lettering(2.5, 5);
+  for (int i = 0; i < n; ++i) {
+    if (i > 0) line(left, (ys[i - 1] + ys[i]) / 2, w - m, (ys[i - 1] + ys[i]) / 2);
+    note((left + split) / 2, ys[i], names[i]);
   }
   finish(what);
   UF_terminate();

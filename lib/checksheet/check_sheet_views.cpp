@@ -37,6 +37,11 @@
 namespace {
 
 const double kViewMargin = 5;
+/* The check and wire-cut sheets' border stands 10 from the sheet's edge;
+   the ordinates left of a view take 6 to their margin and up to 14 for
+   their texts (the lower view's, 4.5 high, "16.00" 12.5 wide), a size
+   below a view 11 to its line and 4 for its text (1 to spare in each). */
+const double kSheetBorder = 10, kOrdinateRoom = 21, kSizeDimRoom = 16;
 const int kConstructionLayer = 253;
 
 /* The layout's settings, read once per load. */
@@ -261,13 +266,8 @@ void size_dim(tag_t view, edge_analysis analysis, int second_axis_of_analysis, i
     at[1] = offset_sign > 0 ? rect[3] + 11 : rect[1] - 11;
   else
     at[0] = rect[2] + 11;
-  // A thin extent has no room between its extension lines for its value
-  // (4 mm a character): the text goes out beyond the dimension's end.
-  char value[64];
-  MY_format_decimals_trim(hi[model_axis] - lo[model_axis], 2, value);
-  const double n = static_cast<double>(std::strlen(value));
-  const double extent = horizontal ? rect[2] - rect[0] : rect[3] - rect[1];
-  if (extent < 4 * n) at[axis] = ref[axis] + extent / 2 + 2 * n + 4;
+  at[axis] = check_size_text_along(ref[axis], horizontal ? rect[2] - rect[0] : rect[3] - rect[1],
+                                   hi[model_axis] - lo[model_axis]);
   (void)text_size;
   UF_DRF_text_t text{};
   tag_t dim = NULL_TAG;
@@ -315,11 +315,66 @@ void create_elec_overall_size_dims(tag_t right_view, tag_t below_view, const ele
   size_dim(below_view, p.pc.fn, p.pc.second, p.axis_c, true, -1, rec, mpr[UF_DRF_MPR_DIM_TEXT_SIZE]);
 }
 
+}  // namespace
+
+double check_size_text_along(double middle, double extent, double value) {
+  // A thin extent has no room between its extension lines for its value
+  // (4 mm a character): the text goes out beyond the dimension's end.
+  char text[64];
+  MY_format_decimals_trim(value, 2, text);
+  const double n = static_cast<double>(std::strlen(text));
+  return extent < 4 * n ? middle + extent / 2 + 2 * n + 4 : middle;
+}
+
+namespace {
+
 /* ---- round holes ------------------------------------------------------ */
 
 struct hole_label_column {
   double y = 0;   // 0 until the first label of a drawing
 };
+
+/* The labels right of the base view stand at their places beside it unless
+   the view to its right leaves them too little room there: they would lie
+   on that view. Such labels go into a column below the right view, one
+   under the other, their leaders running to their holes and points. */
+struct right_labels {
+  bool have = false;
+  double view[4] = {0, 0, 0, 0};   // the right view's box on the sheet
+  double next_top = 0;             // the column's next free top
+};
+
+right_labels labels_beside(tag_t right_view, const elec_data *rec) {
+  right_labels r;
+  if (right_view == NULL_TAG) return r;
+  mapped_rect(right_view, rec->elec_box_min, rec->elec_box_max, r.view);
+  r.have = true;
+  r.next_top = r.view[1] - 4;
+  return r;
+}
+
+/* A label's width from its longest line: its characters some 0.62 of
+   their size wide (a double-byte character counts twice, a "<O>" once). */
+double label_width(char *const *lines, int count, double size) {
+  size_t longest = 0;
+  for (int i = 0; i < count; ++i) {
+    size_t n = std::strlen(lines[i]);
+    for (const char *p = std::strstr(lines[i], "<O>"); p; p = std::strstr(p + 3, "<O>")) n -= 2;
+    longest = std::max(longest, n);
+  }
+  return 0.62 * size * static_cast<double>(longest);
+}
+
+/* The middle y of a label of the width and height whose text starts at x:
+   y when it keeps off the right view, else the column's next place. */
+double label_y(right_labels *r, double x, double width, double height, double y) {
+  if (!r || !r->have) return y;
+  const bool on_view = x + width + 1 > r->view[0] && y - height / 2 < r->view[3] && y + height / 2 > r->view[1];
+  if (!on_view) return y;
+  const double at = r->next_top - height / 2;
+  r->next_top = at - height / 2 - 2;
+  return at;
+}
 
 /* The burn direction of the code (zero for another code). */
 void burn_direction(int dir, double v[3]) {
@@ -360,7 +415,7 @@ bool read_hole_texts(char texts[3][FRAME_TEXT_BUFSIZE]) {
 }
 
 int create_arc_noe(tag_t view, tag_t face, double r1, double r2, double angle, int k, const elec_data *rec,
-                   double note_size, hole_label_column *column) {
+                   double note_size, hole_label_column *column, right_labels *beside) {
   char texts[3][FRAME_TEXT_BUFSIZE];
   if (!read_hole_texts(texts)) return 0;
   double box[4], face_lo[3], face_hi[3], face_rect[4];
@@ -381,6 +436,8 @@ int create_arc_noe(tag_t view, tag_t face, double r1, double r2, double angle, i
   if (column->y == 0) column->y = (box[1] + box[3]) / 2 + (k == 2 ? 7.5 : k == 3 ? -7.5 : 0);
   double origin[3] = {box[2] + 10, column->y, 0};
   column->y -= 15;
+  char *shown[3] = {lines[0], lines[1], lines[2]};
+  origin[1] = label_y(beside, origin[0], label_width(shown, count, note_size), count * note_size * 1.4, origin[1]);
   double leader[3] = {(face_rect[0] + face_rect[2]) / 2, face_rect[3], 0};
   UF_DRF_lettering_preferences_t saved, l;
   if (UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) != 0) return 1;
@@ -401,7 +458,7 @@ int create_arc_noe(tag_t view, tag_t face, double r1, double r2, double angle, i
 }
 
 /* Up to three round hole faces along the burn axis, each labelled. */
-int find_elec_hole_faces(tag_t base_view, const elec_data *rec, double note_size) {
+int find_elec_hole_faces(tag_t base_view, const elec_data *rec, double note_size, right_labels *beside) {
   double burn[3];
   burn_direction(rec->edm_dir, burn);
   uf_list_p_t faces = nullptr;
@@ -457,7 +514,7 @@ int find_elec_hole_faces(tag_t base_view, const elec_data *rec, double note_size
       }
     }
     if (!create_arc_noe(base_view, face, r_min, r_max, angle, static_cast<int>(kept.size()), rec, note_size,
-                        &column))
+                        &column, beside))
       return 0;
   }
   return 1;
@@ -520,7 +577,7 @@ void split_note_points(std::vector<label_node> pts, std::vector<label_node> out[
 }
 
 void create_check_point_labels(tag_t view, const elec_data *rec, std::vector<label_node> &nodes,
-                               const check_view_edition *ed) {
+                               const check_view_edition *ed, right_labels *beside) {
   sheet_prefs_guard saved;
   if (!saved.have_prefs) return;
   double box[4];
@@ -569,6 +626,7 @@ void create_check_point_labels(tag_t view, const elec_data *rec, std::vector<lab
       char lines[4][128];
       int count = check_point_label_text(n.number, n.local, ed->four_line_labels, lines);
       char *text[4] = {lines[0], lines[1], lines[2], lines[3]};
+      if (right) y = label_y(beside, x, label_width(text, count, ed->label_size), pitch, y);
       double origin[3] = {x, y, 0}, leader[3] = {n.at[0], n.at[1], 0};
       UF_DRF_object_t o;   // no view: the leader ends at a sheet point
       UF_CALL(UF_DRF_init_object_structure(&o));
@@ -580,7 +638,7 @@ void create_check_point_labels(tag_t view, const elec_data *rec, std::vector<lab
   }
 }
 
-void label_elec_check_points(tag_t view, const elec_data *rec, const check_view_edition *ed) {
+void label_elec_check_points(tag_t view, const elec_data *rec, const check_view_edition *ed, right_labels *beside) {
   const double *ref = rec->use_att_side_pt ? rec->att_side_pt : rec->elec_point;
   sheet_check_point *points = nullptr;
   if (!get_solid_check_point_dat(rec->elec_tag, &points)) return;
@@ -601,7 +659,7 @@ void label_elec_check_points(tag_t view, const elec_data *rec, const check_view_
     uc1601("Elec dir err!", 1);
     return;
   }
-  if (!nodes.empty()) create_check_point_labels(view, rec, nodes, ed);
+  if (!nodes.empty()) create_check_point_labels(view, rec, nodes, ed, beside);
 }
 
 /* ---- the layout ------------------------------------------------------- */
@@ -699,6 +757,95 @@ int check_point_label_text(int n, const double local[3], int four_lines, char li
   return 1;
 }
 
+namespace {
+
+/* The objects the views leave out: those of the electrode's layer and of
+   the construction layer. false after the message when the list cannot
+   grow. */
+bool views_erase_list(tag_t elec, int layer, tag_t point, const check_view_edition *ed, std::vector<tag_t> *erase) {
+  const int layers[2] = {layer, kConstructionLayer};
+  const char *const keys[2] = {"create_elec_check_view_and_di_01:", "create_elec_check_view_and_di_02:"};
+  for (int i = 0; i < 2; ++i) {
+    if (collect_erase(layers[i], elec, point, erase)) continue;
+    if (ed->wire_cut)
+      uc1601("程式分配内存时出差错,这可能是可利用内存不够!", 1);
+    else
+      MY_show_catalogue_text(keys[i], sheet_catalogue());
+    return false;
+  }
+  return true;
+}
+
+/* The four views' reference points and scales: the wire-cut sheet's at
+   scale 1 from its distances, the check sheet's filling its area around
+   its point. false when the check sheet's views have no scale. */
+bool place_views(const layout_settings &s, const check_view_edition *ed, double w0, double h0, double d,
+                 view_places *at) {
+  if (ed->wire_cut) {
+    const double e = std::fmax(w0, std::fmax(h0, d)) / 2;
+    double left = s.left, bottom = s.bottom;
+    check_sheet_wcut_distances(ed->with_dims, &left, &bottom);
+    at->scale = 1;
+    at->base[0] = left + w0 / 2, at->base[1] = bottom + d + s.gap + h0 / 2;
+    at->below[0] = at->base[0], at->below[1] = bottom + d / 2;
+    at->right[0] = left + w0 + s.gap + d / 2, at->right[1] = at->base[1];
+    at->iso[0] = left + w0 + s.gap + d + s.iso_gap + e, at->iso[1] = s.iso_bottom + e;
+    at->iso_scale = 1;
+    return true;
+  }
+  at->scale = check_view_scale(s.bound_x, s.bound_y, s.space, w0, h0, d);
+  if (at->scale <= 0) return false;
+  const double W = (w0 + d) * at->scale + s.space, H = (h0 + d) * at->scale + s.space;
+  at->base[0] = s.point_x - W / 2 + w0 * at->scale / 2, at->base[1] = s.point_y + H / 2 - h0 * at->scale / 2;
+  at->below[0] = at->base[0], at->below[1] = s.point_y - H / 2 + d * at->scale / 2;
+  at->right[0] = s.point_x + W / 2 - d * at->scale / 2, at->right[1] = at->base[1];
+  // The ordinates left of the base and the lower view keep inside the
+  // border: a group as wide as its area put the lower view's across it.
+  const double shift = std::fmax(0.0, kSheetBorder + kOrdinateRoom - (at->base[0] - w0 * at->scale / 2));
+  at->base[0] += shift, at->below[0] += shift, at->right[0] += shift;
+  const double l = iso_length(w0, h0, d);
+  at->iso_scale = l > 0 ? std::fmin(s.iso_bound_x, s.iso_bound_y) / l : 1;
+  at->iso[0] = s.iso_point_x, at->iso[1] = s.iso_point_y;
+  return true;
+}
+
+/* The iso view's border, a square about the box's centre as wide as the
+   box's diagonal and the margin, and its reference point. */
+void place_iso_view(tag_t drawing, tag_t iso, const view_places &at, const double c1[3], const double c2[3],
+                    double sheet_w, double sheet_h) {
+  double a[2] = {0, 0}, b[2] = {0, 0};
+  UF_CALL(UF_VIEW_map_model_to_drawing(iso, c1, a));
+  UF_CALL(UF_VIEW_map_model_to_drawing(iso, c2, b));
+  const double cx = (a[0] + b[0]) / 2, cy = (a[1] + b[1]) / 2;
+  const double r = MY_point_dist(c1, c2) * 0.5 * at.iso_scale + kViewMargin;
+  double square[4] = {cx - r, cy - r, cx + r, cy + r};
+  bound_and_place(drawing, iso, at.iso_scale, square, c1, c2, sheet_w, sheet_h, true, at.iso);
+}
+
+/* The ordinates (or the check dimensions) on the base and the lower view,
+   the overall sizes, and on the check sheet the labels of its holes and
+   check points. views: base, below, right. 1, or 0 after a message. */
+int dimension_and_label(tag_t drawing, const tag_t views[3], tag_t point, elec_data *rec,
+                        const check_view_edition *ed, int dim_type) {
+  const tag_t base = views[0], below = views[1], right = views[2];
+  elec_data copy = *rec;
+  if (dim_type != 0) {
+    if (!sheet_create_elec_chcek_top_or(base, point, &copy)) return 0;
+    sheet_create_elec_chcek_front_or(below, point, &copy);
+  } else if (!sheet_create_elec_check_dim(drawing, base, below, copy.edm_dir, 3, copy.elec_box_min, copy.elec_box_max,
+                                          copy)) {
+    return 0;
+  }
+  create_elec_overall_size_dims(right, below, rec, ed->wire_cut != 0);
+  if (ed->wire_cut) return 1;
+  right_labels beside = labels_beside(right, rec);
+  if (!find_elec_hole_faces(base, rec, ed->note_size, &beside)) return 0;
+  if (ed->label_points) label_elec_check_points(base, rec, ed, &beside);
+  return 1;
+}
+
+}  // namespace
+
 int create_elec_check_view_and_di(tag_t elec, elec_data *rec, const check_view_edition *ed) {
   if (elec == NULL_TAG) {
     uc1601("elec_tag is null", 1);
@@ -716,22 +863,7 @@ int create_elec_check_view_and_di(tag_t elec, elec_data *rec, const check_view_e
   tag_t point = NULL_TAG;
   if (!find_edm_point(&point, rec, rec->layer_info[0])) return 0;
   std::vector<tag_t> erase;
-  if (!blanked(elec)) {
-    if (!collect_erase(layer, elec, point, &erase)) {
-      if (ed->wire_cut)
-        uc1601("程式分配内存时出差错,这可能是可利用内存不够!", 1);
-      else
-        MY_show_catalogue_text("create_elec_check_view_and_di_01:", sheet_catalogue());
-      return 0;
-    }
-    if (!collect_erase(kConstructionLayer, elec, point, &erase)) {
-      if (ed->wire_cut)
-        uc1601("程式分配内存时出差错,这可能是可利用内存不够!", 1);
-      else
-        MY_show_catalogue_text("create_elec_check_view_and_di_02:", sheet_catalogue());
-      return 0;
-    }
-  }
+  if (!blanked(elec) && !views_erase_list(elec, layer, point, ed, &erase)) return 0;
   double w0 = 0, h0 = 0, d = 0;
   const dir_views *names = views_of(rec->edm_dir);
   if (!names || !check_view_extents(rec->edm_dir, rec->elec_box_min, rec->elec_box_max, &w0, &h0, &d)) {
@@ -739,27 +871,9 @@ int create_elec_check_view_and_di(tag_t elec, elec_data *rec, const check_view_e
     return 0;
   }
   view_places at{};
-  if (ed->wire_cut) {
-    const double e = std::fmax(w0, std::fmax(h0, d)) / 2;
-    at.scale = 1;
-    at.base[0] = s.left + w0 / 2, at.base[1] = s.bottom + d + s.gap + h0 / 2;
-    at.below[0] = at.base[0], at.below[1] = s.bottom + d / 2;
-    at.right[0] = s.left + w0 + s.gap + d / 2, at.right[1] = at.base[1];
-    at.iso[0] = s.left + w0 + s.gap + d + s.iso_gap + e, at.iso[1] = s.iso_bottom + e;
-    at.iso_scale = 1;
-  } else {
-    at.scale = check_view_scale(s.bound_x, s.bound_y, s.space, w0, h0, d);
-    if (at.scale <= 0) {
-      uc1601("analy elec body dir err", 1);
-      return 0;
-    }
-    const double W = (w0 + d) * at.scale + s.space, H = (h0 + d) * at.scale + s.space;
-    at.base[0] = s.point_x - W / 2 + w0 * at.scale / 2, at.base[1] = s.point_y + H / 2 - h0 * at.scale / 2;
-    at.below[0] = at.base[0], at.below[1] = s.point_y - H / 2 + d * at.scale / 2;
-    at.right[0] = s.point_x + W / 2 - d * at.scale / 2, at.right[1] = at.base[1];
-    const double l = iso_length(w0, h0, d);
-    at.iso_scale = l > 0 ? std::fmin(s.iso_bound_x, s.iso_bound_y) / l : 1;
-    at.iso[0] = s.iso_point_x, at.iso[1] = s.iso_point_y;
+  if (!place_views(s, ed, w0, h0, d, &at)) {
+    uc1601("analy elec body dir err", 1);
+    return 0;
   }
   const char *const view_err = ed->wire_cut ? "create_elec_body_view_and_ord fine modl view err!"
                                             : "MY_create_elec_body_view_and_ord fine modl view err!";
@@ -818,34 +932,21 @@ int create_elec_check_view_and_di(tag_t elec, elec_data *rec, const check_view_e
   }
   if (with_iso) {
     tag_t iso = import_check_view(drawing, iso_model, centre, work, erase, shared, at.iso_scale);
-    if (iso != NULL_TAG) {
-      double a[2] = {0, 0}, b[2] = {0, 0};
-      UF_CALL(UF_VIEW_map_model_to_drawing(iso, c1, a));
-      UF_CALL(UF_VIEW_map_model_to_drawing(iso, c2, b));
-      const double cx = (a[0] + b[0]) / 2, cy = (a[1] + b[1]) / 2;
-      const double r = MY_point_dist(c1, c2) * 0.5 * at.iso_scale + kViewMargin;
-      double square[4] = {cx - r, cy - r, cx + r, cy + r};
-      bound_and_place(drawing, iso, at.iso_scale, square, c1, c2, sheet_w, sheet_h, true, at.iso);
-    }
+    if (iso != NULL_TAG) place_iso_view(drawing, iso, at, c1, c2, sheet_w, sheet_h);
   }
   if (ed->wire_cut && !ed->with_dims) return 1;
   if (below == NULL_TAG || right == NULL_TAG) {
     uc1601(view_err, 1);
     return 0;
   }
-  elec_data copy = *rec;
-  if (s.dim_type != 0) {
-    if (!sheet_create_elec_chcek_top_or(base, point, &copy)) return 0;
-    sheet_create_elec_chcek_front_or(below, point, &copy);
-  } else if (!sheet_create_elec_check_dim(drawing, base, below, copy.edm_dir, 3, copy.elec_box_min, copy.elec_box_max,
-                                    copy)) {
-    return 0;
-  }
-  create_elec_overall_size_dims(right, below, rec, ed->wire_cut != 0);
-  if (ed->wire_cut) return 1;
-  if (!find_elec_hole_faces(base, rec, ed->note_size)) return 0;
-  if (ed->label_points) label_elec_check_points(base, rec, ed);
-  return 1;
+  const tag_t views[3] = {base, below, right};
+  return dimension_and_label(drawing, views, point, rec, ed, s.dim_type);
+}
+
+void check_sheet_wcut_distances(int with_dims, double *left, double *bottom) {
+  if (!with_dims) return;
+  *left = std::fmax(*left, kSheetBorder + kOrdinateRoom);
+  *bottom = std::fmax(*bottom, kSheetBorder + kSizeDimRoom);
 }
 
 /* ---- the layout's steps for the other sheets -------------------------- */

@@ -26,6 +26,19 @@ typedef struct check_view_edition {
    done, 0 after a message box. The settings are read once per load. */
 int create_elec_check_view_and_di(tag_t elec, elec_data *rec, const check_view_edition *edition);
 
+/* The wire-cut views' distances from the sheet's edge as the layout uses
+   them: the configured left and bottom ones, grown to the room the views'
+   dimensions need inside the border (10 from the edge) when they carry
+   dimensions. The sheet's size is chosen with the same distances. */
+void check_sheet_wcut_distances(int with_dims, double *left, double *bottom);
+
+/* Where the text of an overall size stands along its dimension line: at
+   the middle of the extent (its length on the sheet), unless the extent is
+   shorter than 4 mm for each character of the value (2 decimals, trailing
+   zeros cut): then beyond its end, 4 mm past the text's half length
+   (2 mm a character). */
+double check_size_text_along(double middle, double extent, double value);
+
 /* The scale of the three orthographic views that fills the area bound_x x
    bound_y with gap space between them: min((bx - s) / (w + d), (by - s) /
    (h + d)); 0 when an extent sum is not positive. */

@@ -278,6 +278,28 @@ const top_slot kTopSlots[12] = {
     {kRight, false, 3, 7},   // l
 };
 
+/* The ordinate texts of the top view stand 3.2 high; a moved one keeps
+   this far from a text of the other margin. */
+const double kTextHalf = 1.75, kTextGap = 0.5, kTextStep = 3.5;
+
+/* Where a moved text of the group goes: the Y ordinates moved up past the
+   box's top stop below the X margin's texts (which start at the margin,
+   6 above the box), the X ordinates moved left past the box's left stop
+   right of the Y margin's texts (which end at the margin, 6 left of it);
+   they met in the box's corner. A text keeps at least one step from the
+   one before it (ref), so the move is only shortened. */
+double clear_of_other_margin(int group, double t, double ref, const sheet_rect &box) {
+  if (group == 1) {
+    const double highest = box.top + kMarginOffset - kTextHalf - kTextGap;
+    return t > highest ? std::fmax(highest, ref + kTextStep) : t;
+  }
+  if (group == 2) {
+    const double leftmost = box.left - kMarginOffset + kTextHalf + kTextGap;
+    return t < leftmost ? std::fmin(leftmost, ref - kTextStep) : t;
+  }
+  return t;
+}
+
 /* The candidate slots of a feature by direction. */
 const int *top_candidates(feature what, int dir) {
   switch (what) {
@@ -375,6 +397,7 @@ int sheet_create_elec_chcek_top_or(tag_t top_view, tag_t edm_point, const elec_e
         case 2: t = ref - (mark[2] ? 5.5 : 9); break;
         default: t = ref + 3.5 + (mark[3] ? 2 : 0); break;
       }
+      t = clear_of_other_margin(slot.group, t, ref, box);
       text_at[vertical_ordinate ? 1 : 0] = t;
       ref = t;
     } else {

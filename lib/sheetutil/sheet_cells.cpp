@@ -67,11 +67,15 @@ void draw_list_cell(double left, double right, double top, double height, const 
   wide_line(left, bottom, left, top);
   if (!text || !text[0]) return;
   lettering_guard keep;
-  if (!set_note_lettering(0.75 * height, aspect, 0.1, align)) return;
+  // A text reaching below its base line ("_", "g", "y", ...) would cross the
+  // row's bottom line at three quarters of the row high: it is set smaller
+  // and raised by half its reach, so that its ink stands in the row's middle.
+  const bool descends = std::strpbrk(text, "_gjpqy,;") != nullptr;
+  if (!set_note_lettering((descends ? 0.62 : 0.75) * height, aspect, 0.1, align)) return;
   const double x = align == 6 ? right - 2 : (left + right) / 2;
   // Centred in the row: half a millimetre lower puts the text on the row's
   // bottom line, its letters being three quarters of the row high.
-  sheet_note_at(x, top - height / 2, text, 1);
+  sheet_note_at(x, top - height / 2 + (descends ? 0.11 * height : 0), text, 1);
 }
 
 namespace {

@@ -33,7 +33,8 @@ tag_t sheet_note_at(double x, double y, const char *text, int wide);
 /* A framed cell: its four edges with the wide line, then, when text is not
    empty, a note at y = top - height/2 - 0.5 and x the middle (align 5) or
    right - 2 (align 6), character height 0.75 x height, the aspect ratio,
-   spacing 0.1, the wide line. The lettering is restored. */
+   spacing 0.1, the wide line; a text with letters below its base line
+   0.62 x height, 0.11 x height higher. The lettering is restored. */
 void draw_list_cell(double left, double right, double top, double height, const char *text, int align,
                     double aspect);
 

@@ -629,12 +629,35 @@ std::vector<tag_t> other_layer_objects(tag_t elec, int layer) {
   return out;
 }
 
+/* The scale at which the box, seen in the view, fits w by h: the scale
+   from the box's diagonal, made smaller as far as the box's projected
+   corners need (an iso view of a cube stands some 15 % higher than its
+   diagonal across, and reached out of its cell and onto its name). */
+double fitted_scale(tag_t view, const double lo[3], const double hi[3], double w, double h, double scale) {
+  double unit = 0;
+  if (UF_CALL(UF_DRAW_ask_view_scale(view, &unit)) != 0 || !(unit > 0)) return scale;
+  double box[4] = {1e300, 1e300, -1e300, -1e300};
+  for (int i = 0; i < 8; ++i) {
+    const double c[3] = {i & 1 ? hi[0] : lo[0], i & 2 ? hi[1] : lo[1], i & 4 ? hi[2] : lo[2]};
+    double at[2] = {0, 0};
+    if (UF_CALL(UF_VIEW_map_model_to_drawing(view, c, at)) != 0) return scale;
+    box[0] = std::min(box[0], at[0]), box[1] = std::min(box[1], at[1]);
+    box[2] = std::max(box[2], at[0]), box[3] = std::max(box[3], at[1]);
+  }
+  // the projected extents at the start scale
+  const double across = (box[2] - box[0]) / unit * scale, up = (box[3] - box[1]) / unit * scale;
+  double fit = 1;
+  if (across > w) fit = std::min(fit, w / across);
+  if (up > h) fit = std::min(fit, h / up);
+  return scale * fit;
+}
+
 void electrode_view(tag_t drawing, const overview_entry &e, double w, double h, const double p[2]) {
   const overview_settings_record &s = s_run.s;
   int layer[1] = {e.layer};
   only_layers_active(layer, 1);
   const std::vector<tag_t> erase = other_layer_objects(e.rec.solid, e.layer);
-  const double scale = std::min(w, h) / view_size(e.rec.box_min, e.rec.box_max, e.rec.dir);
+  const double start_scale = std::min(w, h) / view_size(e.rec.box_min, e.rec.box_max, e.rec.dir);
   tag_t model_view = model_view_named(choice_of(e.rec.dir).elec_view);
   if (model_view == NULL_TAG) {
     uc1601("查找 modl iso 视图错误!", 1);
@@ -659,6 +682,7 @@ void electrode_view(tag_t drawing, const overview_entry &e, double w, double h, 
     for (tag_t object : erase) UF_CALL(uc6400(name, object));
   }
   set_hidden_line_view_display(view);
+  const double scale = fitted_scale(view, e.rec.box_min, e.rec.box_max, w, h, start_scale);
   UF_CALL(UF_DRAW_set_view_scale(view, scale));
   UF_CALL(UF_DRAW_update_one_view(drawing, view));
   double a[2] = {0, 0}, b[2] = {0, 0};

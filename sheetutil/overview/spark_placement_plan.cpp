@@ -344,11 +344,41 @@ std::string size_text(const placement_entry &e) {
   return std::string(parts[0]) + "x" + parts[1] + "x" + parts[2];
 }
 
+/* The middle x of an entry's notes below it: under the entry's middle,
+   moved sideways the least way off an upright outline of another entry
+   that runs through them (an electrode standing across the insert's side
+   had its notes on that side's line). Their letters are some 0.55 of
+   their height wide. */
+double notes_clear_of_outlines(tag_t view, const std::vector<placement_entry> &entries, const placement_entry *own,
+                               double x, double top, double bottom, const std::vector<const char *> &lines,
+                               double fh) {
+  size_t longest = 0;
+  for (const char *l : lines) longest = std::max(longest, std::strlen(l));
+  const double half = 0.55 * fh * static_cast<double>(longest) / 2 + 0.5;
+  for (const placement_entry &o : entries) {
+    if (&o == own) continue;
+    double a[2], b[2];
+    if (UF_CALL(UF_VIEW_map_model_to_drawing(view, o.box_min, a)) != 0 ||
+        UF_CALL(UF_VIEW_map_model_to_drawing(view, o.box_max, b)) != 0)
+      continue;
+    if (std::max(a[1], b[1]) < bottom || std::min(a[1], b[1]) > top) continue;
+    for (double edge : {a[0], b[0]}) {
+      if (edge <= x - half || edge >= x + half) continue;
+      const double right = edge + half - x, left = x + half - edge;
+      x += right <= left ? right : -left;
+    }
+  }
+  return x;
+}
+
 void electrode_notes(tag_t view, const std::vector<placement_entry> &entries) {
   const placement_settings_record &s = s_run.s;
   spark_gap_descr defaults{};
   if (!read_config_edm_descr(&defaults)) return;
-  const double fh = s.note_height, g = s.line_gap, step = fh * (1 + g);
+  // The lines' letters reach some 0.15 of their height beyond it (an "_"
+  // below, a "/" above): a gap of g heights between lines is counted from
+  // there, or one line's "_" met the next one's "/".
+  const double fh = s.note_height, g = s.line_gap, step = fh * (1.15 + g);
   lettering_guard keep;
   if (!set_note_lettering(fh, s.note_aspect, 0.1, 5)) return;
   for (const placement_entry &e : entries) {
@@ -360,22 +390,28 @@ void electrode_notes(tag_t view, const std::vector<placement_entry> &entries) {
     if (UF_CALL(UF_VIEW_map_model_to_drawing(view, e.box_min, lo)) != 0 ||
         UF_CALL(UF_VIEW_map_model_to_drawing(view, e.box_max, hi)) != 0)
       continue;
-    const double x = (lo[0] + hi[0]) / 2;
     double y = std::min(lo[1], hi[1]) - fh / 2 - 0.1 * fh - (g > 0 ? g * fh : 0);
-    auto below = [&](const char *text) {
+    std::vector<const char *> lines;
+    if (!e.name.empty()) lines.push_back(e.name.c_str());
+    if (s.size_note && !s.size_above) lines.push_back(size.c_str());
+    if (s.spark_note && !e.name.empty() && spark[0]) lines.push_back(spark);
+    if (s.material_note && !s.material_above && material[0]) lines.push_back(material);
+    const double top = y + fh / 2, bottom = y - step * (lines.size() ? lines.size() - 1 : 0) - fh / 2;
+    const double x = notes_clear_of_outlines(view, entries, &e, (lo[0] + hi[0]) / 2, top, bottom, lines, fh);
+    for (const char *text : lines) {
       sheet_note_at(x, y, text, 0);
       y -= step;
-    };
-    if (!e.name.empty()) below(e.name.c_str());
-    if (s.size_note && !s.size_above) below(size.c_str());
-    if (s.spark_note && !e.name.empty() && spark[0]) below(spark);
-    if (s.material_note && !s.material_above && material[0]) sheet_note_at(x, y, material, 0);
+    }
     y = std::max(lo[1], hi[1]) + fh / 2 + (g > 0 ? g * fh : 0);
-    if (s.size_note && s.size_above) {
-      sheet_note_at(x, y, size.c_str(), 0);
+    std::vector<const char *> above;
+    if (s.size_note && s.size_above) above.push_back(size.c_str());
+    if (s.material_note && s.material_above && material[0]) above.push_back(material);
+    const double high = y + (step + 0.1 * fh) * (above.size() ? above.size() - 1 : 0) + fh / 2;
+    const double ax = notes_clear_of_outlines(view, entries, &e, (lo[0] + hi[0]) / 2, high, y - fh / 2, above, fh);
+    for (const char *text : above) {
+      sheet_note_at(ax, y, text, 0);
       y += step + 0.1 * fh;
     }
-    if (s.material_note && s.material_above && material[0]) sheet_note_at(x, y, material, 0);
   }
 }
 

@@ -22,7 +22,8 @@ TEST(ChartRules, SlotGridOfTheFourLayouts) {
       {5, 3, CHART_SECOND_VIEW, 105, 76.25},
       {5, 3, CHART_NAME_NOTE, 105, 24.1},
       {5, 3, CHART_SIZE_NOTE, 105, 19.9},
-      {5, 3, CHART_COORD_NOTE, 87, 15.7},  // three lines 4.2 apart end above the frame at 5
+      {5, 3, CHART_COORD_NOTE, 88, 15.7},  // three lines 4.2 apart end above the frame at 5
+      {5, 1, CHART_COORD_NOTE, 6, 15.7},   // and start 1 mm right of its left border
       {5, 3, CHART_COUNT_NOTE, 109, 15.7},
       {3, 2, CHART_FIRST_CAPTION, 50.5, 28.5},  // the trio uses row 1 like the quintet
       {10, 7, CHART_FIRST_VIEW, 64, 44.75},     // slot 7 of ten: row 1, second column
@@ -159,12 +160,19 @@ TEST(ChartRules, BodyViewPairStackedOrSideBySide) {
     double scale, x1, y1, x2, y2;
   } cases[] = {
       {1, 40, 20, 30, "BOTTOM", 1, 55.0 / 54, 48, 236 + 55.0 / 54 * 17, 48, 236 - 55.0 / 54 * 12},
-      {1, 40, 38, 30, "BOTTOM", 0, 60.0 / 74, 48 - 60.0 / 74 * 17, 236, 48 + 60.0 / 74 * 22, 236},
+      // A pair as wide as its area starts at x 18 and moves 3 mm right, so
+      // that its left size dimensions (11 mm out, texts 4 mm wide) keep
+      // inside the border at 5; a narrower one stays centred on 48.
+      {1, 40, 38, 30, "BOTTOM", 0, 60.0 / 74, 51 - 60.0 / 74 * 17, 236, 51 + 60.0 / 74 * 22, 236},
       {-1, 40, 20, 30, "TOP", 1, 55.0 / 54, 48, 236 + 55.0 / 54 * 17, 48, 236 - 55.0 / 54 * 12},
       // dz / dy exactly 11/12 is not below it: side by side.
-      {-3, 10, 24, 22, "RIGHT", 0, 60.0 / 38, 48 - 60.0 / 38 * 7, 236, 48 + 60.0 / 38 * 14, 236},
+      {-3, 10, 24, 22, "RIGHT", 0, 60.0 / 38, 51 - 60.0 / 38 * 7, 236, 51 + 60.0 / 38 * 14, 236},
       // the width decides: 60 / 30 below 55 / 24
-      {2, 30, 10, 10, "BACK", 1, 2, 48, 250, 48, 222},
+      {2, 30, 10, 10, "BACK", 1, 2, 51, 250, 51, 222},
+      // 55 / 54 against 60 / 56: a pair 57 mm wide would start at 19.5; it
+      // starts at 21, its centre half its width further
+      {1, 56, 20, 30, "BOTTOM", 1, 55.0 / 54, 21 + 55.0 / 54 * 28, 236 + 55.0 / 54 * 17, 21 + 55.0 / 54 * 28,
+       236 - 55.0 / 54 * 12},
   };
   for (const Case &c : cases) {
     chart_body_pair p;
@@ -192,6 +200,23 @@ TEST(ChartRules, InsertViewsOfLayoutFive) {
   EXPECT_EQ(iso[1], 237);
   EXPECT_NEAR(chart_iso_scale(100, 80, 40), 50 / std::sqrt(100.0 * 100 + 80 * 80), 1e-12);
   EXPECT_NEAR(chart_iso_scale(30, 20, 60), 50 / std::sqrt(30.0 * 30 + 60 * 60), 1e-12);   // Z the largest
+}
+
+TEST(ChartRules, TitleValuesFitTheirCell) {
+  struct Case {
+    const char *text, *shown;
+  } cases[] = {
+      {"M100", "M100"},
+      {"M2026-0117-FR", "M2026-0117-FR"},                     // 13 bytes: whole
+      {"M2026-0117-FRONT", "M2026-0117-F\xA1\xAD"},          // cut to 12 and "…"
+      {"M2026-\xC7\xB0\xC4\xA3\xC7\xBB", "M2026-\xC7\xB0\xC4\xA3\xC7\xBB"},   // 12 bytes with 前模前
+      {"M2026-0\xC7\xB0\xC4\xA3\xC7\xBB\xD0\xBE", "M2026-0\xC7\xB0\xC4\xA3\xA1\xAD"},  // not half a character
+  };
+  for (const Case &c : cases) {
+    char out[64];
+    chart_title_value(c.text, out, sizeof out);
+    EXPECT_STREQ(out, c.shown) << c.text;
+  }
 }
 
 TEST(ChartRules, SphereNoteText) {

@@ -11,6 +11,21 @@
 
 namespace {
 
+TEST(CheckSheetRules, ASizeTooLongForItsExtentStandsBeyondItsEnd) {
+  struct Case {
+    double extent, value, at;   // the text's place from the extent's middle
+  } cases[] = {
+      {8, 10, 0},                  // "10": 8 mm hold its two characters
+      {7.9, 10, 7.9 / 2 + 4 + 4},  // 0.1 short: out, 4 past the text's half length
+      {3, 3, 1.5 + 2 + 4},         // a 3 mm rib: "3"
+      {12, 12.5, 6 + 8 + 4},       // "12.5": four characters want 16
+      {16, 12.5, 0},
+      {5, 12.50, 2.5 + 8 + 4},     // written 12.5, counted so
+  };
+  for (const Case &c : cases)
+    EXPECT_DOUBLE_EQ(check_size_text_along(100, c.extent, c.value), 100 + c.at) << c.extent << " " << c.value;
+}
+
 TEST(CheckSheetRules, ViewScaleFillsTheAreaWithItsGap) {
   struct Case {
     double bx, by, s, w, h, d, scale;
