@@ -1,0 +1,310 @@
+/* The layout pass of a sheet (sheet_place.h). */
+#define UF_CALL_SOURCE "burn_sheet_composer"
+
+#include "sheet_place.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "call_report.h"
+#include "uf.h"
+#include "uf_draw.h"
+#include "uf_drf.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+
+namespace {
+
+const double kCell = 10.0;    // the board's grid, sheet millimetres
+const double kTouch = 0.1;    // what two boxes may share before they lie on each other
+const double kStep = 0.5;     // the moves tried, in steps of this
+const double kReach = 40.0;   // and no farther than this from where the item was put
+const int kLeaderTries = 200; // places tried for an item whose leader follows it
+
+bool boxes_meet(const double a[4], const double b[4]) {
+  return a[0] < b[2] - kTouch && b[0] < a[2] - kTouch && a[1] < b[3] - kTouch && b[1] < a[3] - kTouch;
+}
+
+/* Whether the segment p-q passes through the box (clipped to it). */
+bool segment_crosses(const double p[2], const double q[2], const double box[4]) {
+  double lo = 0, hi = 1, d[2] = {q[0] - p[0], q[1] - p[1]};
+  for (int k = 0; k < 2; ++k) {
+    double from = box[k] - p[k], to = box[k + 2] - p[k];
+    if (std::fabs(d[k]) < 1e-12) {
+      if (from > 0 || to < 0) return false;
+      continue;
+    }
+    double t0 = from / d[k], t1 = to / d[k];
+    if (t0 > t1) std::swap(t0, t1);
+    lo = std::max(lo, t0);
+    hi = std::min(hi, t1);
+    if (lo >= hi) return false;
+  }
+  return true;
+}
+
+void moved_box(const KX_SHEET_item_t &item, double dx, double dy, double out[4]) {
+  out[0] = item.box[0] + dx;
+  out[1] = item.box[1] + dy;
+  out[2] = item.box[2] + dx;
+  out[3] = item.box[3] + dy;
+}
+
+void cell_range(const sheet_board *b, const double box[4], int r[4]) {
+  r[0] = std::clamp(static_cast<int>(std::floor((box[0] - b->origin[0]) / kCell)), 0, b->columns - 1);
+  r[1] = std::clamp(static_cast<int>(std::floor((box[1] - b->origin[1]) / kCell)), 0, b->rows - 1);
+  r[2] = std::clamp(static_cast<int>(std::floor((box[2] - b->origin[0]) / kCell)), 0, b->columns - 1);
+  r[3] = std::clamp(static_cast<int>(std::floor((box[3] - b->origin[1]) / kCell)), 0, b->rows - 1);
+}
+
+void index_item(sheet_board *b, int i) {
+  int r[4];
+  cell_range(b, b->items[static_cast<size_t>(i)].box, r);
+  for (int x = r[0]; x <= r[2]; ++x)
+    for (int y = r[1]; y <= r[3]; ++y) b->cells[static_cast<size_t>(y * b->columns + x)].push_back(i);
+}
+
+/* Whether an item of the board (not of `self`) meets the box: a text or a
+   filled shape by its box, a stroke by passing through it (texts_only:
+   texts alone). */
+bool box_taken(const sheet_board *b, const double box[4], tag_t self, bool texts_only) {
+  int r[4];
+  cell_range(b, box, r);
+  for (int x = r[0]; x <= r[2]; ++x)
+    for (int y = r[1]; y <= r[3]; ++y)
+      for (int i : b->cells[static_cast<size_t>(y * b->columns + x)]) {
+        const KX_SHEET_item_t &it = b->items[static_cast<size_t>(i)];
+        if (it.owner == self && self != NULL_TAG) continue;
+        if (!boxes_meet(it.box, box)) continue;
+        if (it.is_text == 1) return true;
+        if (it.is_text == 2 && !texts_only) return true;
+        if (it.is_text || texts_only) continue;
+        double grown[4] = {box[0] - it.width / 2, box[1] - it.width / 2, box[2] + it.width / 2, box[3] + it.width / 2};
+        if (segment_crosses(it.p, it.q, grown)) return true;
+      }
+  return false;
+}
+
+/* Whether a stroke moved by (dx, dy) passes through a text of the board not of `self`. */
+bool stroke_on_text(const sheet_board *b, const KX_SHEET_item_t &s, double dx, double dy, tag_t self) {
+  double box[4];
+  moved_box(s, dx, dy, box);
+  double p[2] = {s.p[0] + dx, s.p[1] + dy}, q[2] = {s.q[0] + dx, s.q[1] + dy};
+  int r[4];
+  cell_range(b, box, r);
+  for (int x = r[0]; x <= r[2]; ++x)
+    for (int y = r[1]; y <= r[3]; ++y)
+      for (int i : b->cells[static_cast<size_t>(y * b->columns + x)]) {
+        const KX_SHEET_item_t &it = b->items[static_cast<size_t>(i)];
+        if (it.is_text != 1 || (it.owner == self && self != NULL_TAG)) continue;
+        double inner[4] = {it.box[0] + kTouch, it.box[1] + kTouch, it.box[2] - kTouch, it.box[3] - kTouch};
+        if (inner[0] < inner[2] && inner[1] < inner[3] && segment_crosses(p, q, inner)) return true;
+      }
+  return false;
+}
+
+bool inside_limit(const sheet_board *b, const double box[4]) {
+  return box[0] >= b->limit[0] && box[1] >= b->limit[1] && box[2] <= b->limit[2] && box[3] <= b->limit[3];
+}
+
+/* The frame texts stay inside: the box of the sheet's own curves, less a
+   pen, or the page when the sheet has none. */
+void find_limit(sheet_board *b, double width, double height) {
+  double box[4] = {1e300, 1e300, -1e300, -1e300};
+  for (const KX_SHEET_item_t &it : b->items) {
+    if (it.owner != NULL_TAG || it.is_text) continue;
+    box[0] = std::min(box[0], it.box[2]);
+    box[1] = std::min(box[1], it.box[3]);
+    box[2] = std::max(box[2], it.box[0]);
+    box[3] = std::max(box[3], it.box[1]);
+  }
+  bool framed = box[2] - box[0] > width / 2 && box[3] - box[1] > height / 2;
+  double page[4] = {0, 0, width, height};
+  std::memcpy(b->limit, framed ? box : page, sizeof b->limit);
+}
+
+std::vector<KX_SHEET_item_t> items_of(tag_t drawing, tag_t only) {
+  int count = 0;
+  KX_SHEET_item_t *list = nullptr;
+  std::vector<KX_SHEET_item_t> out;
+  if (KX_SHEET_ask_items(drawing, only, &count, &list) != 0) return out;
+  out.assign(list, list + count);
+  UF_free(list);
+  return out;
+}
+
+/* The board without the annotation's items, and those it has now taken on. */
+void replace_items(sheet_board *b, tag_t annotation, const std::vector<KX_SHEET_item_t> &now) {
+  std::vector<KX_SHEET_item_t> kept;
+  for (const KX_SHEET_item_t &it : b->items)
+    if (it.owner != annotation) kept.push_back(it);
+  kept.insert(kept.end(), now.begin(), now.end());
+  b->items.swap(kept);
+  for (std::vector<int> &c : b->cells) c.clear();
+  for (int i = 0; i < static_cast<int>(b->items.size()); ++i) index_item(b, i);
+}
+
+/* How an item may move: a note anywhere, a label or ID symbol keeping its
+   leader's end, an ordinate's text along its margin (its extension line
+   takes a dogleg to it). */
+enum place_kind { kStays, kNote, kLeader, kAlongX, kAlongY };
+
+/* The moves to try, nearest first: a grid of steps within reach, or the
+   steps along the margin. An item with a leader weighs a sideways step as
+   three: labels stack up or down beside what they point at, as a
+   draughtsman piles them. */
+const std::vector<std::pair<double, double>> &candidate_moves(place_kind kind) {
+  static std::vector<std::pair<double, double>> moves[5];
+  std::vector<std::pair<double, double>> &list = moves[kind];
+  if (!list.empty()) return list;
+  const double across = kind == kLeader ? 3.0 : 1.0;
+  int n = static_cast<int>(kReach / kStep);
+  for (int i = -n; i <= n; ++i)
+    for (int j = -n; j <= n; ++j) {
+      if ((!i && !j) || std::hypot(i, j) * kStep > kReach) continue;
+      if ((kind == kAlongX && j) || (kind == kAlongY && i)) continue;
+      list.emplace_back(i * kStep, j * kStep);
+    }
+  std::stable_sort(list.begin(), list.end(),
+                   [across](const std::pair<double, double> &a, const std::pair<double, double> &b) {
+                     return std::hypot(across * a.first, a.second) < std::hypot(across * b.first, b.second);
+                   });
+  return list;
+}
+
+/* An ordinate's text moves across its extension line: the line's first leg
+   (from the foot) runs along x for a text on a vertical margin. */
+place_kind ordinate_kind(const std::vector<KX_SHEET_item_t> &own) {
+  for (const KX_SHEET_item_t &it : own)
+    if (!it.is_text) return std::fabs(it.q[0] - it.p[0]) >= std::fabs(it.q[1] - it.p[1]) ? kAlongY : kAlongX;
+  return kStays;
+}
+
+bool coded_or_empty_note(tag_t note) {
+  int lines = 0;
+  char **text = nullptr;
+  if (UF_DRF_ask_note_text(note, &lines, &text) != 0) return true;
+  bool coded = false, empty = true;
+  for (int i = 0; i < lines; ++i) {
+    size_t n = std::strlen(text[i]);
+    if (n) empty = false;
+    if (n >= 2 && text[i][0] == '*' && text[i][n - 1] == '*') coded = true;
+  }
+  UF_free_string_array(lines, text);
+  return coded || empty;
+}
+
+/* How the annotation may be laid out: dimensions other than ordinates and
+   coded notes (whose bars are the sheet's own lines) stay. */
+place_kind kind_of(tag_t annotation, const std::vector<KX_SHEET_item_t> &own) {
+  int type = 0, subtype = 0;
+  if (UF_OBJ_ask_type_and_subtype(annotation, &type, &subtype) != 0) return kStays;
+  if (type == UF_dimension_type) return subtype == UF_dim_ordinate_subtype ? ordinate_kind(own) : kStays;
+  if (type != UF_drafting_entity_type) return kStays;
+  if (subtype == UF_draft_note_subtype) return coded_or_empty_note(annotation) ? kStays : kNote;
+  return subtype == UF_draft_label_subtype || subtype == UF_draft_id_symbol_subtype ? kLeader : kStays;
+}
+
+/* The texts (and for a note everything) of an item moved by (dx, dy) lie free. */
+bool moved_free(const sheet_board *board, const std::vector<KX_SHEET_item_t> &own, place_kind kind, double dx,
+                double dy, tag_t self) {
+  if (kind == kNote) return sheet_board_free(board, own.data(), static_cast<int>(own.size()), dx, dy, self);
+  for (const KX_SHEET_item_t &it : own)
+    if (it.is_text == 1 && !sheet_board_free(board, &it, 1, dx, dy, self)) return false;
+  return true;
+}
+
+bool move_to(tag_t annotation, const double start[3], double dx, double dy) {
+  double at[3] = {start[0] + dx, start[1] + dy, start[2]};
+  return UF_CALL(UF_DRF_set_origin(annotation, at)) == 0;
+}
+
+/* The drawing's page in sheet millimetres. */
+void page_size(const UF_DRAW_info_t &info, double *width, double *height) {
+  static const double kMetric[5][2] = {{1189, 841}, {841, 594}, {594, 420}, {420, 297}, {297, 210}};
+  if (info.size_state == UF_DRAW_METRIC_SIZE) {
+    int code = std::clamp(info.size.metric_size_code, 0, 4);
+    *width = kMetric[code][0];
+    *height = kMetric[code][1];
+    return;
+  }
+  *width = info.size.custom_size.width;
+  *height = info.size.custom_size.height;
+}
+
+}  // namespace
+
+bool sheet_board_read(tag_t drawing, sheet_board *board) {
+  UF_DRAW_info_t info;
+  if (UF_CALL(UF_DRAW_ask_drawing_info(drawing, &info)) != 0) return false;
+  board->items = items_of(drawing, NULL_TAG);
+  double width = 0, height = 0;
+  page_size(info, &width, &height);
+  board->origin[0] = -kCell;
+  board->origin[1] = -kCell;
+  board->columns = static_cast<int>(width / kCell) + 3;
+  board->rows = static_cast<int>(height / kCell) + 3;
+  board->cells.assign(static_cast<size_t>(board->columns * board->rows), {});
+  for (int i = 0; i < static_cast<int>(board->items.size()); ++i) index_item(board, i);
+  find_limit(board, width, height);
+  return !board->items.empty();
+}
+
+bool sheet_board_free(const sheet_board *board, const KX_SHEET_item_t *own, int count, double dx, double dy,
+                      tag_t self) {
+  for (int i = 0; i < count; ++i) {
+    const KX_SHEET_item_t &it = own[i];
+    double box[4];
+    moved_box(it, dx, dy, box);
+    if (!inside_limit(board, box)) return false;
+    bool taken = it.is_text == 1   ? box_taken(board, box, self, false)
+                 : it.is_text == 2 ? box_taken(board, box, self, true)
+                                   : stroke_on_text(board, it, dx, dy, self);
+    if (taken) return false;
+  }
+  return true;
+}
+
+bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation) {
+  std::vector<KX_SHEET_item_t> own = items_of(drawing, annotation);
+  if (own.empty() || sheet_board_free(board, own.data(), static_cast<int>(own.size()), 0, 0, annotation))
+    return true;
+  const place_kind kind = kind_of(annotation, own);
+  double start[3];
+  if (kind == kStays || UF_CALL(UF_DRF_ask_origin(annotation, start)) != 0) return false;
+  int tries = 0;
+  for (const std::pair<double, double> &m : candidate_moves(kind)) {
+    if (!moved_free(board, own, kind, m.first, m.second, annotation)) continue;
+    if (!move_to(annotation, start, m.first, m.second)) break;
+    // A note's text moves as it is; a leader or an extension line is drawn
+    // anew, so the whole item is tried where it ends.
+    std::vector<KX_SHEET_item_t> now = items_of(drawing, annotation);
+    if (kind == kNote || sheet_board_free(board, now.data(), static_cast<int>(now.size()), 0, 0, annotation)) {
+      replace_items(board, annotation, now);
+      return true;
+    }
+    if (++tries >= kLeaderTries) break;
+  }
+  move_to(annotation, start, 0, 0);
+  return false;
+}
+
+int sheet_layout_pass(tag_t drawing) {
+  sheet_board board;
+  if (drawing == NULL_TAG || !sheet_board_read(drawing, &board)) return 0;
+  std::vector<tag_t> annotations;
+  for (const KX_SHEET_item_t &it : board.items)
+    if (it.owner != NULL_TAG && (annotations.empty() || annotations.back() != it.owner)) annotations.push_back(it.owner);
+  std::sort(annotations.begin(), annotations.end());
+  annotations.erase(std::unique(annotations.begin(), annotations.end()), annotations.end());
+  int moved = 0;
+  for (tag_t a : annotations) {
+    double before[3] = {0, 0, 0}, after[3] = {0, 0, 0};
+    UF_DRF_ask_origin(a, before);
+    sheet_place_annotation(&board, drawing, a);
+    UF_DRF_ask_origin(a, after);
+    if (before[0] != after[0] || before[1] != after[1]) ++moved;
+  }
+  return moved;
+}
