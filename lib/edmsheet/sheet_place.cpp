@@ -145,17 +145,66 @@ void replace_items(sheet_board *b, tag_t annotation, const std::vector<KX_SHEET_
   for (int i = 0; i < static_cast<int>(b->items.size()); ++i) index_item(b, i);
 }
 
+bool is_member_view(tag_t object) {
+  int type = 0, subtype = 0;
+  return object != NULL_TAG && UF_OBJ_ask_type_and_subtype(object, &type, &subtype) == 0 && type == UF_view_type;
+}
+
+void find_view_areas(sheet_board *b) {
+  b->views.clear();
+  for (const KX_SHEET_item_t &it : b->items) {
+    if (b->views.empty() || b->views.back().view != it.owner) {
+      if (!is_member_view(it.owner)) continue;
+      b->views.push_back({it.owner, {it.box[0], it.box[1], it.box[2], it.box[3]}});
+    }
+    sheet_view_area &v = b->views.back();
+    v.box[0] = std::min(v.box[0], it.box[0]);
+    v.box[1] = std::min(v.box[1], it.box[1]);
+    v.box[2] = std::max(v.box[2], it.box[2]);
+    v.box[3] = std::max(v.box[3], it.box[3]);
+  }
+}
+
+bool contains(const double outer[4], const double inner[4]) {
+  return inner[0] >= outer[0] && inner[1] >= outer[1] && inner[2] <= outer[2] && inner[3] <= outer[3];
+}
+
+/* Whether a note's texts moved by (dx, dy) keep out of every view's area but
+   the one they were set wholly inside (home; NULL_TAG for none). */
+bool off_views(const sheet_board *b, const std::vector<KX_SHEET_item_t> &own, double dx, double dy, tag_t home) {
+  for (const KX_SHEET_item_t &it : own) {
+    if (it.is_text != 1) continue;
+    double box[4];
+    moved_box(it, dx, dy, box);
+    for (const sheet_view_area &v : b->views)
+      if (v.view != home && boxes_meet(v.box, box)) return false;
+  }
+  return true;
+}
+
+/* The view whose area holds all of the note's texts, if one does. */
+tag_t home_view(const sheet_board *b, const std::vector<KX_SHEET_item_t> &own) {
+  for (const sheet_view_area &v : b->views) {
+    bool all = true;
+    for (const KX_SHEET_item_t &it : own)
+      if (it.is_text == 1 && !contains(v.box, it.box)) all = false;
+    if (all) return v.view;
+  }
+  return NULL_TAG;
+}
+
 /* How an item may move: a note anywhere, a label or ID symbol keeping its
    leader's end, an ordinate's text along its margin (its extension line
-   takes a dogleg to it). */
-enum place_kind { kStays, kNote, kLeader, kAlongX, kAlongY };
+   takes a dogleg to it), a linear dimension's line and text away from what
+   it measures (its extension lines grow). */
+enum place_kind { kStays, kNote, kLeader, kAlongX, kAlongY, kOutX, kOutY };
 
 /* The moves to try, nearest first: a grid of steps within reach, or the
    steps along the margin. An item with a leader weighs a sideways step as
    three: labels stack up or down beside what they point at, as a
    draughtsman piles them. */
 const std::vector<std::pair<double, double>> &candidate_moves(place_kind kind) {
-  static std::vector<std::pair<double, double>> moves[5];
+  static std::vector<std::pair<double, double>> moves[7];
   std::vector<std::pair<double, double>> &list = moves[kind];
   if (!list.empty()) return list;
   const double across = kind == kLeader ? 3.0 : 1.0;
@@ -163,7 +212,7 @@ const std::vector<std::pair<double, double>> &candidate_moves(place_kind kind) {
   for (int i = -n; i <= n; ++i)
     for (int j = -n; j <= n; ++j) {
       if ((!i && !j) || std::hypot(i, j) * kStep > kReach) continue;
-      if ((kind == kAlongX && j) || (kind == kAlongY && i)) continue;
+      if (((kind == kAlongX || kind == kOutX) && j) || ((kind == kAlongY || kind == kOutY) && i)) continue;
       list.emplace_back(i * kStep, j * kStep);
     }
   std::stable_sort(list.begin(), list.end(),
@@ -200,18 +249,51 @@ bool coded_or_empty_note(tag_t note) {
 place_kind kind_of(tag_t annotation, const std::vector<KX_SHEET_item_t> &own) {
   int type = 0, subtype = 0;
   if (UF_OBJ_ask_type_and_subtype(annotation, &type, &subtype) != 0) return kStays;
-  if (type == UF_dimension_type) return subtype == UF_dim_ordinate_subtype ? ordinate_kind(own) : kStays;
+  if (type == UF_dimension_type) {
+    if (subtype == UF_dim_ordinate_subtype) return ordinate_kind(own);
+    return subtype == UF_dim_vertical_subtype ? kOutX : subtype == UF_dim_horizontal_subtype ? kOutY : kStays;
+  }
   if (type != UF_drafting_entity_type) return kStays;
   if (subtype == UF_draft_note_subtype) return coded_or_empty_note(annotation) ? kStays : kNote;
   return subtype == UF_draft_label_subtype || subtype == UF_draft_id_symbol_subtype ? kLeader : kStays;
 }
 
-/* The texts (and for a note everything) of an item moved by (dx, dy) lie free. */
+/* The texts (and for a note everything, kept off the views but its home)
+   of an item moved by (dx, dy) lie free. */
 bool moved_free(const sheet_board *board, const std::vector<KX_SHEET_item_t> &own, place_kind kind, double dx,
-                double dy, tag_t self) {
-  if (kind == kNote) return sheet_board_free(board, own.data(), static_cast<int>(own.size()), dx, dy, self);
+                double dy, tag_t self, tag_t home) {
+  if (kind == kNote)
+    return off_views(board, own, dx, dy, home) &&
+           sheet_board_free(board, own.data(), static_cast<int>(own.size()), dx, dy, self);
   for (const KX_SHEET_item_t &it : own)
     if (it.is_text == 1 && !sheet_board_free(board, &it, 1, dx, dy, self)) return false;
+  return true;
+}
+
+/* Which way is out for a linear dimension along axis k: from the middle of
+   its strokes (extension lines from the feet) towards its text; 0 for
+   none. */
+int outward(const std::vector<KX_SHEET_item_t> &own, int k) {
+  double lo = 1e300, hi = -1e300, text = 0;
+  int texts = 0;
+  for (const KX_SHEET_item_t &it : own) {
+    if (it.is_text == 1) {
+      text += (it.box[k] + it.box[k + 2]) / 2;
+      ++texts;
+    } else if (it.is_text == 0) {
+      lo = std::min(lo, it.box[k]);
+      hi = std::max(hi, it.box[k + 2]);
+    }
+  }
+  if (!texts || lo > hi) return 0;
+  double d = text / texts - (lo + hi) / 2;
+  return d > 1e-6 ? 1 : d < -1e-6 ? -1 : 0;
+}
+
+/* Whether the move goes the way the item may go. */
+bool allowed(place_kind kind, int out, const std::pair<double, double> &m) {
+  if (kind == kOutX) return out != 0 && m.first * out > 0;
+  if (kind == kOutY) return out != 0 && m.second * out > 0;
   return true;
 }
 
@@ -248,6 +330,7 @@ bool sheet_board_read(tag_t drawing, sheet_board *board) {
   board->cells.assign(static_cast<size_t>(board->columns * board->rows), {});
   for (int i = 0; i < static_cast<int>(board->items.size()); ++i) index_item(board, i);
   find_limit(board, width, height);
+  find_view_areas(board);
   return !board->items.empty();
 }
 
@@ -268,14 +351,18 @@ bool sheet_board_free(const sheet_board *board, const KX_SHEET_item_t *own, int 
 
 bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation) {
   std::vector<KX_SHEET_item_t> own = items_of(drawing, annotation);
-  if (own.empty() || sheet_board_free(board, own.data(), static_cast<int>(own.size()), 0, 0, annotation))
-    return true;
+  if (own.empty()) return true;
   const place_kind kind = kind_of(annotation, own);
+  const tag_t home = kind == kNote ? home_view(board, own) : NULL_TAG;
+  if (moved_free(board, own, kind == kNote ? kNote : kStays, 0, 0, annotation, home) &&
+      sheet_board_free(board, own.data(), static_cast<int>(own.size()), 0, 0, annotation))
+    return true;
   double start[3];
   if (kind == kStays || UF_CALL(UF_DRF_ask_origin(annotation, start)) != 0) return false;
+  const int out = kind == kOutX ? outward(own, 0) : kind == kOutY ? outward(own, 1) : 0;
   int tries = 0;
   for (const std::pair<double, double> &m : candidate_moves(kind)) {
-    if (!moved_free(board, own, kind, m.first, m.second, annotation)) continue;
+    if (!allowed(kind, out, m) || !moved_free(board, own, kind, m.first, m.second, annotation, home)) continue;
     if (!move_to(annotation, start, m.first, m.second)) break;
     // A note's text moves as it is; a leader or an extension line is drawn
     // anew, so the whole item is tried where it ends.

@@ -4,7 +4,9 @@
    symbol off whatever it would lie on. A configured point is where an item
    starts: one that lies on another text, on a view's contents, on a
    dimension, frame or table line, or past the frame, goes to the nearest
-   free place (a label keeps its leader's end, so it moves along its leader;
+   free place (a note stays out of the views' areas unless it was set wholly
+   inside one, where it may stay; a label keeps its leader's end, so it
+   moves along its leader;
    an ordinate's text moves along its margin and its extension line takes a
    dogleg); one with no free place within reach stays where it was put. */
 #ifndef KX_SHEET_PLACE_H
@@ -15,10 +17,18 @@
 #include "kx_sheet_out.h"
 #include "uf_defs.h"
 
-/* The items of one drawing in a grid of cells, and the frame texts must
-   stay inside (the box of the sheet's own curves, else the page). */
+/* A member view's area on the sheet: the box of what it shows. */
+struct sheet_view_area {
+  tag_t view;
+  double box[4];
+};
+
+/* The items of one drawing in a grid of cells, the views' areas, and the
+   frame texts must stay inside (the box of the sheet's own curves, else the
+   page). */
 struct sheet_board {
   std::vector<KX_SHEET_item_t> items;
+  std::vector<sheet_view_area> views;
   std::vector<std::vector<int>> cells;
   int columns = 0, rows = 0;
   double origin[2] = {0, 0};
