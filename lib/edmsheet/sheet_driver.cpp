@@ -462,6 +462,16 @@ bool open_sheet_drawing(LoopState *ls, SheetWork *w) {
   return sheet_views_for(ls, w->d, w->batch.front(), &w->sv);
 }
 
+/* The insert views carry the notes of the insert (its marks, check
+   points, manual notes): the layout pass lets notes stand on them. */
+void keep_note_views(sheet_run *run, tag_t top, tag_t front) {
+  tag_t *grown = static_cast<tag_t *>(std::realloc(run->note_views, (run->note_view_count + 2) * sizeof(tag_t)));
+  if (!grown) return;
+  run->note_views = grown;
+  run->note_views[run->note_view_count++] = top;
+  run->note_views[run->note_view_count++] = front;
+}
+
 /* The insert's views on the sheet; false when the run stops. */
 bool place_insert_views(SheetWork *w) {
   sheet_run *run = sheet_run_state();
@@ -472,6 +482,7 @@ bool place_insert_views(SheetWork *w) {
                             w->sv.iso_view, w->sv.site, w->group))
     return false;
   sheet_create_mr_base_word_note(w->top, w->vmin, w->vmax);
+  keep_note_views(run, w->top, w->front);
   return true;
 }
 

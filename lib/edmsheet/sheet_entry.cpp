@@ -235,7 +235,8 @@ std::vector<tag_t> part_drawings(void) {
 void lay_out_new_sheets(const sheet_run *run, const std::vector<tag_t> &before) {
   int moved = 0;
   for (tag_t d : part_drawings())
-    if (std::find(before.begin(), before.end(), d) == before.end()) moved += sheet_layout_pass(d);
+    if (std::find(before.begin(), before.end(), d) == before.end())
+      moved += sheet_layout_pass(d, run->note_views, run->note_view_count);
   if (moved > 0 && run->state.save_part) UF_CALL(UF_PART_save());
 }
 

@@ -18,9 +18,12 @@ namespace {
 
 const double kCell = 10.0;    // the board's grid, sheet millimetres
 const double kTouch = 0.1;    // what two boxes may share before they lie on each other
-const double kStep = 0.5;     // the moves tried, in steps of this
-const double kReach = 40.0;   // and no farther than this from where the item was put
+const double kStep = 0.5;     // the moves tried, in steps of this near where the item was put,
+const double kNear = 20.0;    // this far;
+const double kFarStep = 2.0;  // beyond, in steps of this
+const double kReach = 100.0;  // and no farther than this
 const int kLeaderTries = 200; // places tried for an item whose leader follows it
+const double kClear = 1.0;    // a moved text keeps this clear of other texts, to read apart
 
 bool boxes_meet(const double a[4], const double b[4]) {
   return a[0] < b[2] - kTouch && b[0] < a[2] - kTouch && a[1] < b[3] - kTouch && b[1] < a[3] - kTouch;
@@ -76,8 +79,13 @@ bool box_taken(const sheet_board *b, const double box[4], tag_t self, bool texts
       for (int i : b->cells[static_cast<size_t>(y * b->columns + x)]) {
         const KX_SHEET_item_t &it = b->items[static_cast<size_t>(i)];
         if (it.owner == self && self != NULL_TAG) continue;
+        if (it.is_text == 1) {
+          const double c = b->clearance;
+          double wide[4] = {box[0] - c, box[1] - c, box[2] + c, box[3] + c};
+          if (boxes_meet(it.box, wide)) return true;
+          continue;
+        }
         if (!boxes_meet(it.box, box)) continue;
-        if (it.is_text == 1) return true;
         if (it.is_text == 2 && !texts_only) return true;
         if (it.is_text || texts_only) continue;
         double grown[4] = {box[0] - it.width / 2, box[1] - it.width / 2, box[2] + it.width / 2, box[3] + it.width / 2};
@@ -145,17 +153,23 @@ void replace_items(sheet_board *b, tag_t annotation, const std::vector<KX_SHEET_
   for (int i = 0; i < static_cast<int>(b->items.size()); ++i) index_item(b, i);
 }
 
-bool is_member_view(tag_t object) {
+/* 1 for a member view, 2 for a linear dimension (whose extension lines
+   span what it measures), 0 for anything else. */
+int area_kind(tag_t object) {
   int type = 0, subtype = 0;
-  return object != NULL_TAG && UF_OBJ_ask_type_and_subtype(object, &type, &subtype) == 0 && type == UF_view_type;
+  if (object == NULL_TAG || UF_OBJ_ask_type_and_subtype(object, &type, &subtype) != 0) return 0;
+  if (type == UF_view_type) return 1;
+  return type == UF_dimension_type && (subtype == UF_dim_horizontal_subtype || subtype == UF_dim_vertical_subtype) ? 2
+                                                                                                                  : 0;
 }
 
 void find_view_areas(sheet_board *b) {
   b->views.clear();
   for (const KX_SHEET_item_t &it : b->items) {
     if (b->views.empty() || b->views.back().view != it.owner) {
-      if (!is_member_view(it.owner)) continue;
-      b->views.push_back({it.owner, {it.box[0], it.box[1], it.box[2], it.box[3]}});
+      int kind = area_kind(it.owner);
+      if (!kind) continue;
+      b->views.push_back({it.owner, kind == 2, {it.box[0], it.box[1], it.box[2], it.box[3]}});
     }
     sheet_view_area &v = b->views.back();
     v.box[0] = std::min(v.box[0], it.box[0]);
@@ -170,21 +184,23 @@ bool contains(const double outer[4], const double inner[4]) {
 }
 
 /* Whether a note's texts moved by (dx, dy) keep out of every view's area but
-   the one they were set wholly inside (home; NULL_TAG for none). */
+   the one they were set wholly inside (home; NULL_TAG for none), and, away
+   from home, out of the linear dimensions' spans. */
 bool off_views(const sheet_board *b, const std::vector<KX_SHEET_item_t> &own, double dx, double dy, tag_t home) {
   for (const KX_SHEET_item_t &it : own) {
     if (it.is_text != 1) continue;
     double box[4];
     moved_box(it, dx, dy, box);
     for (const sheet_view_area &v : b->views)
-      if (v.view != home && boxes_meet(v.box, box)) return false;
+      if (v.view != home && !(v.dimension && home != NULL_TAG) && boxes_meet(v.box, box)) return false;
   }
   return true;
 }
 
-/* The view whose area holds all of the note's texts, if one does. */
+/* The view carrying notes whose area holds all of the note's texts, if one does. */
 tag_t home_view(const sheet_board *b, const std::vector<KX_SHEET_item_t> &own) {
   for (const sheet_view_area &v : b->views) {
+    if (std::find(b->note_views.begin(), b->note_views.end(), v.view) == b->note_views.end()) continue;
     bool all = true;
     for (const KX_SHEET_item_t &it : own)
       if (it.is_text == 1 && !contains(v.box, it.box)) all = false;
@@ -208,13 +224,17 @@ const std::vector<std::pair<double, double>> &candidate_moves(place_kind kind) {
   std::vector<std::pair<double, double>> &list = moves[kind];
   if (!list.empty()) return list;
   const double across = kind == kLeader ? 3.0 : 1.0;
-  int n = static_cast<int>(kReach / kStep);
-  for (int i = -n; i <= n; ++i)
-    for (int j = -n; j <= n; ++j) {
-      if ((!i && !j) || std::hypot(i, j) * kStep > kReach) continue;
-      if (((kind == kAlongX || kind == kOutX) && j) || ((kind == kAlongY || kind == kOutY) && i)) continue;
-      list.emplace_back(i * kStep, j * kStep);
-    }
+  const bool along_x = kind == kAlongX || kind == kOutX, along_y = kind == kAlongY || kind == kOutY;
+  for (double step : {kStep, kFarStep}) {
+    int n = static_cast<int>(kReach / step);
+    for (int i = -n; i <= n; ++i)
+      for (int j = -n; j <= n; ++j) {
+        double r = std::hypot(i, j) * step;
+        if ((!i && !j) || r > kReach || (step == kStep) != (r <= kNear)) continue;
+        if ((along_x && j) || (along_y && i)) continue;
+        list.emplace_back(i * step, j * step);
+      }
+  }
   std::stable_sort(list.begin(), list.end(),
                    [across](const std::pair<double, double> &a, const std::pair<double, double> &b) {
                      return std::hypot(across * a.first, a.second) < std::hypot(across * b.first, b.second);
@@ -361,6 +381,7 @@ bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation)
   if (kind == kStays || UF_CALL(UF_DRF_ask_origin(annotation, start)) != 0) return false;
   const int out = kind == kOutX ? outward(own, 0) : kind == kOutY ? outward(own, 1) : 0;
   int tries = 0;
+  board->clearance = kClear;
   for (const std::pair<double, double> &m : candidate_moves(kind)) {
     if (!allowed(kind, out, m) || !moved_free(board, own, kind, m.first, m.second, annotation, home)) continue;
     if (!move_to(annotation, start, m.first, m.second)) break;
@@ -369,17 +390,20 @@ bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation)
     std::vector<KX_SHEET_item_t> now = items_of(drawing, annotation);
     if (kind == kNote || sheet_board_free(board, now.data(), static_cast<int>(now.size()), 0, 0, annotation)) {
       replace_items(board, annotation, now);
+      board->clearance = 0;
       return true;
     }
     if (++tries >= kLeaderTries) break;
   }
+  board->clearance = 0;
   move_to(annotation, start, 0, 0);
   return false;
 }
 
-int sheet_layout_pass(tag_t drawing) {
+int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count) {
   sheet_board board;
   if (drawing == NULL_TAG || !sheet_board_read(drawing, &board)) return 0;
+  if (note_views && count > 0) board.note_views.assign(note_views, note_views + count);
   std::vector<tag_t> annotations;
   for (const KX_SHEET_item_t &it : board.items)
     if (it.owner != NULL_TAG && (annotations.empty() || annotations.back() != it.owner)) annotations.push_back(it.owner);

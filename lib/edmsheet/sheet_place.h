@@ -4,9 +4,10 @@
    symbol off whatever it would lie on. A configured point is where an item
    starts: one that lies on another text, on a view's contents, on a
    dimension, frame or table line, or past the frame, goes to the nearest
-   free place (a note stays out of the views' areas unless it was set wholly
-   inside one, where it may stay; a label keeps its leader's end, so it
-   moves along its leader;
+   free place (a note stays out of the views' areas and the linear
+   dimensions' spans, but one set wholly inside a view that carries notes
+   may stay inside it; a label keeps its
+   leader's end, so it moves along its leader;
    an ordinate's text moves along its margin and its extension line takes a
    dogleg); one with no free place within reach stays where it was put. */
 #ifndef KX_SHEET_PLACE_H
@@ -17,22 +18,26 @@
 #include "kx_sheet_out.h"
 #include "uf_defs.h"
 
-/* A member view's area on the sheet: the box of what it shows. */
+/* A member view's area on the sheet, the box of what it shows; or a linear
+   dimension's, the box of its lines and text. */
 struct sheet_view_area {
   tag_t view;
+  bool dimension;
   double box[4];
 };
 
-/* The items of one drawing in a grid of cells, the views' areas, and the
-   frame texts must stay inside (the box of the sheet's own curves, else the
-   page). */
+/* The items of one drawing in a grid of cells, the views' areas (and
+   those that carry notes), and the frame texts must stay inside (the box
+   of the sheet's own curves, else the page). */
 struct sheet_board {
   std::vector<KX_SHEET_item_t> items;
   std::vector<sheet_view_area> views;
+  std::vector<tag_t> note_views;
   std::vector<std::vector<int>> cells;
   int columns = 0, rows = 0;
   double origin[2] = {0, 0};
   double limit[4] = {0, 0, 0, 0};
+  double clearance = 0;   // what a text tried at a new place keeps clear of other texts
 };
 
 /* Reads the drawing's items into the board; false when the host cannot
@@ -54,7 +59,8 @@ bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation)
 /* The pass over a finished drawing: its notes, labels, ID symbols and
    ordinate dimensions in the order they were made, each placed by sheet_place_annotation; coded notes
    (whose bars are the sheet's own lines) stay with their bars. Returns the
-   number of items moved. */
-int sheet_layout_pass(tag_t drawing);
+   number of items moved. note_views: the views notes may stand on (the
+   insert's, for its marks and notes). */
+int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count);
 
 #endif
