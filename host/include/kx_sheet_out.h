@@ -31,8 +31,8 @@ KX_HOST_API int KX_SHEET_write_dxf(tag_t part, const char *name, const char *pat
 
 /* One item of what a drawing's page shows, in sheet millimetres: a text's
    box (is_text 1: where its glyphs' ink lies, a twentieth of its height
-   wider all round), a filled shape's box (is_text 2, an arrowhead; its
-   outline comes as segments too) or a stroked segment p-q (is_text 0) of
+   wider all round), a filled shape's box (is_text 2: an arrowhead, whose
+   outline comes as segments too, or a point's dot) or a stroked segment p-q (is_text 0) of
    pen `width` with its box grown by half the pen. The owner is the annotation,
    member view or table that draws it; NULL_TAG for the sheet's own curves
    (frame and title-block lines). */

@@ -22,7 +22,7 @@ const double kStep = 0.5;     // the moves tried, in steps of this near where th
 const double kNear = 20.0;    // this far;
 const double kFarStep = 2.0;  // beyond, in steps of this
 const double kReach = 100.0;  // and no farther than this
-const int kLeaderTries = 200; // places tried for an item whose leader follows it
+const int kLeaderTries = 2000; // places tried for an item whose leader follows it
 const double kClear = 1.0;    // a moved text keeps this clear of other texts, to read apart
 
 bool boxes_meet(const double a[4], const double b[4]) {
@@ -73,16 +73,16 @@ void index_item(sheet_board *b, int i) {
    texts alone). */
 bool box_taken(const sheet_board *b, const double box[4], tag_t self, bool texts_only) {
   int r[4];
-  cell_range(b, box, r);
+  const double c = b->clearance;
+  const double reach[4] = {box[0] - c, box[1] - c, box[2] + c, box[3] + c};
+  cell_range(b, reach, r);
   for (int x = r[0]; x <= r[2]; ++x)
     for (int y = r[1]; y <= r[3]; ++y)
       for (int i : b->cells[static_cast<size_t>(y * b->columns + x)]) {
         const KX_SHEET_item_t &it = b->items[static_cast<size_t>(i)];
         if (it.owner == self && self != NULL_TAG) continue;
         if (it.is_text == 1) {
-          const double c = b->clearance;
-          double wide[4] = {box[0] - c, box[1] - c, box[2] + c, box[3] + c};
-          if (boxes_meet(it.box, wide)) return true;
+          if (boxes_meet(it.box, reach)) return true;
           continue;
         }
         if (!boxes_meet(it.box, box)) continue;

@@ -1012,6 +1012,19 @@ void take_page_items(std::vector<KX_SHEET_item_t>& out, const Page& page, size_t
                      tag_t owner) {
   for (size_t i = lines; i < page.lines.size(); ++i) {
     const PageLine& l = page.lines[i];
+    if (l.points.size() == 1) {
+      // A point prints as a dot of the pen's width (at least a printer's point).
+      double r = std::max(l.stroke.width, 25.4 / 72);
+      KX_SHEET_item_t dot{};
+      dot.owner = owner;
+      dot.is_text = 2;
+      dot.box[0] = l.points[0].x - r;
+      dot.box[1] = l.points[0].y - r;
+      dot.box[2] = l.points[0].x + r;
+      dot.box[3] = l.points[0].y + r;
+      out.push_back(dot);
+      continue;
+    }
     for (size_t k = 1; k < l.points.size(); ++k)
       add_segment_item(out, l.points[k - 1], l.points[k], l.stroke.width, owner);
     if ((l.closed || l.filled) && l.points.size() > 2)
