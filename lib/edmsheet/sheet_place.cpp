@@ -310,6 +310,19 @@ int outward(const std::vector<KX_SHEET_item_t> &own, int k) {
   return d > 1e-6 ? 1 : d < -1e-6 ? -1 : 0;
 }
 
+/* Whether a leader or a dogleg drawn anew runs through the item's own text. */
+bool crosses_own_text(const std::vector<KX_SHEET_item_t> &items) {
+  for (const KX_SHEET_item_t &t : items) {
+    if (t.is_text != 1) continue;
+    double inner[4] = {t.box[0] + kTouch, t.box[1] + kTouch, t.box[2] - kTouch, t.box[3] - kTouch};
+    if (inner[0] >= inner[2] || inner[1] >= inner[3]) continue;
+    for (const KX_SHEET_item_t &s : items)
+      if ((s.is_text == 0 && segment_crosses(s.p, s.q, inner)) || (s.is_text == 2 && boxes_meet(s.box, inner)))
+        return true;
+  }
+  return false;
+}
+
 /* Whether the move goes the way the item may go. */
 bool allowed(place_kind kind, int out, const std::pair<double, double> &m) {
   if (kind == kOutX) return out != 0 && m.first * out > 0;
@@ -388,7 +401,8 @@ bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation)
     // A note's text moves as it is; a leader or an extension line is drawn
     // anew, so the whole item is tried where it ends.
     std::vector<KX_SHEET_item_t> now = items_of(drawing, annotation);
-    if (kind == kNote || sheet_board_free(board, now.data(), static_cast<int>(now.size()), 0, 0, annotation)) {
+    if (kind == kNote || ((kind != kLeader || !crosses_own_text(now)) &&
+                          sheet_board_free(board, now.data(), static_cast<int>(now.size()), 0, 0, annotation))) {
       replace_items(board, annotation, now);
       board->clearance = 0;
       return true;
