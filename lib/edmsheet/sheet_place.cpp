@@ -382,13 +382,30 @@ bool sheet_board_free(const sheet_board *board, const KX_SHEET_item_t *own, int 
   return true;
 }
 
+/* What of an item its place decides: all of it, but the arrowhead at a
+   leader's end, which stays where it points whatever the place (what lies
+   under it moves, if it can). */
+std::vector<KX_SHEET_item_t> placed_items(const std::vector<KX_SHEET_item_t> &items, place_kind kind) {
+  if (kind != kLeader) return items;
+  std::vector<KX_SHEET_item_t> out;
+  for (const KX_SHEET_item_t &it : items)
+    if (it.is_text != 2) out.push_back(it);
+  return out;
+}
+
+bool lies_free(const sheet_board *board, const std::vector<KX_SHEET_item_t> &items, place_kind kind, tag_t self) {
+  std::vector<KX_SHEET_item_t> placed = placed_items(items, kind);
+  if (kind == kLeader && crosses_own_text(placed)) return false;
+  return sheet_board_free(board, placed.data(), static_cast<int>(placed.size()), 0, 0, self);
+}
+
 bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation) {
   std::vector<KX_SHEET_item_t> own = items_of(drawing, annotation);
   if (own.empty()) return true;
   const place_kind kind = kind_of(annotation, own);
   const tag_t home = kind == kNote ? home_view(board, own) : NULL_TAG;
   if (moved_free(board, own, kind == kNote ? kNote : kStays, 0, 0, annotation, home) &&
-      sheet_board_free(board, own.data(), static_cast<int>(own.size()), 0, 0, annotation))
+      lies_free(board, own, kind, annotation))
     return true;
   double start[3];
   if (kind == kStays || UF_CALL(UF_DRF_ask_origin(annotation, start)) != 0) return false;
@@ -401,8 +418,7 @@ bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation)
     // A note's text moves as it is; a leader or an extension line is drawn
     // anew, so the whole item is tried where it ends.
     std::vector<KX_SHEET_item_t> now = items_of(drawing, annotation);
-    if (kind == kNote || ((kind != kLeader || !crosses_own_text(now)) &&
-                          sheet_board_free(board, now.data(), static_cast<int>(now.size()), 0, 0, annotation))) {
+    if (kind == kNote || lies_free(board, now, kind, annotation)) {
       replace_items(board, annotation, now);
       board->clearance = 0;
       return true;
