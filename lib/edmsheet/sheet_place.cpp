@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "call_report.h"
+#include "sheet_code39.h"
 #include "uf.h"
 #include "uf_draw.h"
 #include "uf_drf.h"
@@ -142,6 +144,53 @@ std::vector<KX_SHEET_item_t> items_of(tag_t drawing, tag_t only) {
   return out;
 }
 
+/* The value of a coded note ("*value*" on one line), or false for any other. */
+bool coded_value(tag_t note, std::string *value) {
+  int type = 0, subtype = 0, lines = 0;
+  char **text = nullptr;
+  if (UF_OBJ_ask_type_and_subtype(note, &type, &subtype) != 0 || type != UF_drafting_entity_type ||
+      subtype != UF_draft_note_subtype || UF_DRF_ask_note_text(note, &lines, &text) != 0)
+    return false;
+  bool coded = false;
+  if (lines == 1) {
+    size_t n = std::strlen(text[0]);
+    coded = n > 2 && text[0][0] == '*' && text[0][n - 1] == '*';
+    if (coded) value->assign(text[0] + 1, n - 2);
+  }
+  UF_free_string_array(lines, text);
+  return coded;
+}
+
+/* Where a coded note's bars stand (sheet_code39.h: above the note's
+   origin), as one item of the note that nothing may cross; false when the
+   value has no bars. */
+bool bars_item(tag_t note, const std::string &value, KX_SHEET_item_t *item) {
+  const std::string text = "*" + value + "*";
+  std::vector<code39_bar> bars(5 * text.size());
+  double length = 0, origin[3];
+  if (sheet_code39_bars(text.c_str(), CODE39_NARROW, CODE39_WIDE, bars.data(), static_cast<int>(bars.size()),
+                        &length) <= 0 ||
+      UF_DRF_ask_origin(note, origin) != 0)
+    return false;
+  *item = KX_SHEET_item_t{};
+  item->owner = note;
+  item->is_text = 1;
+  item->box[0] = origin[0];
+  item->box[1] = origin[1] + 1;
+  item->box[2] = origin[0] + length;
+  item->box[3] = origin[1] + 1 + CODE39_HEIGHT;
+  return true;
+}
+
+/* An annotation's items as drawn now, a coded note's with its bars. */
+std::vector<KX_SHEET_item_t> own_items(tag_t drawing, tag_t annotation) {
+  std::vector<KX_SHEET_item_t> own = items_of(drawing, annotation);
+  std::string value;
+  KX_SHEET_item_t bars;
+  if (!own.empty() && coded_value(annotation, &value) && bars_item(annotation, value, &bars)) own.push_back(bars);
+  return own;
+}
+
 /* The board without the annotation's items, and those it has now taken on. */
 void replace_items(sheet_board *b, tag_t annotation, const std::vector<KX_SHEET_item_t> &now) {
   std::vector<KX_SHEET_item_t> kept;
@@ -213,14 +262,14 @@ tag_t home_view(const sheet_board *b, const std::vector<KX_SHEET_item_t> &own) {
    leader's end, an ordinate's text along its margin (its extension line
    takes a dogleg to it), a linear dimension's line and text away from what
    it measures (its extension lines grow). */
-enum place_kind { kStays, kNote, kLeader, kAlongX, kAlongY, kOutX, kOutY };
+enum place_kind { kStays, kNote, kCoded, kLeader, kAlongX, kAlongY, kOutX, kOutY };
 
 /* The moves to try, nearest first: a grid of steps within reach, or the
    steps along the margin. An item with a leader weighs a sideways step as
    three: labels stack up or down beside what they point at, as a
    draughtsman piles them. */
 const std::vector<std::pair<double, double>> &candidate_moves(place_kind kind) {
-  static std::vector<std::pair<double, double>> moves[7];
+  static std::vector<std::pair<double, double>> moves[8];
   std::vector<std::pair<double, double>> &list = moves[kind];
   if (!list.empty()) return list;
   const double across = kind == kLeader ? 3.0 : 1.0;
@@ -250,22 +299,19 @@ place_kind ordinate_kind(const std::vector<KX_SHEET_item_t> &own) {
   return kStays;
 }
 
-bool coded_or_empty_note(tag_t note) {
+bool empty_note(tag_t note) {
   int lines = 0;
   char **text = nullptr;
   if (UF_DRF_ask_note_text(note, &lines, &text) != 0) return true;
-  bool coded = false, empty = true;
-  for (int i = 0; i < lines; ++i) {
-    size_t n = std::strlen(text[i]);
-    if (n) empty = false;
-    if (n >= 2 && text[i][0] == '*' && text[i][n - 1] == '*') coded = true;
-  }
+  bool empty = true;
+  for (int i = 0; i < lines; ++i)
+    if (text[i][0]) empty = false;
   UF_free_string_array(lines, text);
-  return coded || empty;
+  return empty;
 }
 
-/* How the annotation may be laid out: dimensions other than ordinates and
-   coded notes (whose bars are the sheet's own lines) stay. */
+/* How the annotation may be laid out: angular dimensions and empty notes
+   stay; a coded note moves with its bars. */
 place_kind kind_of(tag_t annotation, const std::vector<KX_SHEET_item_t> &own) {
   int type = 0, subtype = 0;
   if (UF_OBJ_ask_type_and_subtype(annotation, &type, &subtype) != 0) return kStays;
@@ -274,7 +320,11 @@ place_kind kind_of(tag_t annotation, const std::vector<KX_SHEET_item_t> &own) {
     return subtype == UF_dim_vertical_subtype ? kOutX : subtype == UF_dim_horizontal_subtype ? kOutY : kStays;
   }
   if (type != UF_drafting_entity_type) return kStays;
-  if (subtype == UF_draft_note_subtype) return coded_or_empty_note(annotation) ? kStays : kNote;
+  std::string value;
+  if (subtype == UF_draft_note_subtype) {
+    if (coded_value(annotation, &value)) return value.empty() ? kStays : kCoded;
+    return empty_note(annotation) ? kStays : kNote;
+  }
   return subtype == UF_draft_label_subtype || subtype == UF_draft_id_symbol_subtype ? kLeader : kStays;
 }
 
@@ -282,7 +332,7 @@ place_kind kind_of(tag_t annotation, const std::vector<KX_SHEET_item_t> &own) {
    of an item moved by (dx, dy) lie free. */
 bool moved_free(const sheet_board *board, const std::vector<KX_SHEET_item_t> &own, place_kind kind, double dx,
                 double dy, tag_t self, tag_t home) {
-  if (kind == kNote)
+  if (kind == kNote || kind == kCoded)
     return off_views(board, own, dx, dy, home) &&
            sheet_board_free(board, own.data(), static_cast<int>(own.size()), dx, dy, self);
   for (const KX_SHEET_item_t &it : own)
@@ -330,6 +380,12 @@ bool allowed(place_kind kind, int out, const std::pair<double, double> &m) {
   return true;
 }
 
+/* A coded note's bars drawn anew above it where it now stands. */
+void redraw_bars(tag_t note, place_kind kind) {
+  std::string value;
+  if (kind == kCoded && coded_value(note, &value)) sheet_set_code39_note(note, value.c_str());
+}
+
 bool move_to(tag_t annotation, const double start[3], double dx, double dy) {
   double at[3] = {start[0] + dx, start[1] + dy, start[2]};
   return UF_CALL(UF_DRF_set_origin(annotation, at)) == 0;
@@ -346,6 +402,33 @@ void page_size(const UF_DRAW_info_t &info, double *width, double *height) {
   }
   *width = info.size.custom_size.width;
   *height = info.size.custom_size.height;
+}
+
+/* The bars of the coded notes are sheet curves on the board: each note
+   takes them as one item of its own (the box they fill), so that they move
+   with it and nothing crosses them. */
+void bars_to_their_notes(sheet_board *b) {
+  std::vector<KX_SHEET_item_t> boxes;
+  std::string value;
+  KX_SHEET_item_t bars;
+  for (const KX_SHEET_item_t &it : b->items)
+    if (it.is_text == 1 && (boxes.empty() || boxes.back().owner != it.owner) && coded_value(it.owner, &value) &&
+        bars_item(it.owner, value, &bars))
+      boxes.push_back(bars);
+  if (boxes.empty()) return;
+  std::vector<KX_SHEET_item_t> kept;
+  for (const KX_SHEET_item_t &it : b->items) {
+    bool bar = false;
+    for (const KX_SHEET_item_t &box : boxes) {
+      const double grown[4] = {box.box[0] - 0.5, box.box[1] - 0.5, box.box[2] + 0.5, box.box[3] + 0.5};
+      bar = bar || (it.owner == NULL_TAG && !it.is_text && contains(grown, it.box));
+    }
+    if (!bar) kept.push_back(it);
+  }
+  kept.insert(kept.end(), boxes.begin(), boxes.end());
+  b->items.swap(kept);
+  for (std::vector<int> &c : b->cells) c.clear();
+  for (int i = 0; i < static_cast<int>(b->items.size()); ++i) index_item(b, i);
 }
 
 }  // namespace
@@ -400,11 +483,12 @@ bool lies_free(const sheet_board *board, const std::vector<KX_SHEET_item_t> &ite
 }
 
 bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation) {
-  std::vector<KX_SHEET_item_t> own = items_of(drawing, annotation);
+  std::vector<KX_SHEET_item_t> own = own_items(drawing, annotation);
   if (own.empty()) return true;
   const place_kind kind = kind_of(annotation, own);
-  const tag_t home = kind == kNote ? home_view(board, own) : NULL_TAG;
-  if (moved_free(board, own, kind == kNote ? kNote : kStays, 0, 0, annotation, home) &&
+  const bool note = kind == kNote || kind == kCoded;
+  const tag_t home = note ? home_view(board, own) : NULL_TAG;
+  if (moved_free(board, own, note ? kNote : kStays, 0, 0, annotation, home) &&
       lies_free(board, own, kind, annotation))
     return true;
   double start[3];
@@ -417,8 +501,9 @@ bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation)
     if (!move_to(annotation, start, m.first, m.second)) break;
     // A note's text moves as it is; a leader or an extension line is drawn
     // anew, so the whole item is tried where it ends.
-    std::vector<KX_SHEET_item_t> now = items_of(drawing, annotation);
-    if (kind == kNote || lies_free(board, now, kind, annotation)) {
+    std::vector<KX_SHEET_item_t> now = own_items(drawing, annotation);
+    if (note || lies_free(board, now, kind, annotation)) {
+      redraw_bars(annotation, kind);
       replace_items(board, annotation, now);
       board->clearance = 0;
       return true;
@@ -434,9 +519,11 @@ int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count) {
   sheet_board board;
   if (drawing == NULL_TAG || !sheet_board_read(drawing, &board)) return 0;
   if (note_views && count > 0) board.note_views.assign(note_views, note_views + count);
+  bars_to_their_notes(&board);
   std::vector<tag_t> annotations;
   for (const KX_SHEET_item_t &it : board.items)
-    if (it.owner != NULL_TAG && (annotations.empty() || annotations.back() != it.owner)) annotations.push_back(it.owner);
+    if (it.owner != NULL_TAG && (annotations.empty() || annotations.back() != it.owner))
+      annotations.push_back(it.owner);
   std::sort(annotations.begin(), annotations.end());
   annotations.erase(std::unique(annotations.begin(), annotations.end()), annotations.end());
   int moved = 0;
