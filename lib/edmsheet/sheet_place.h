@@ -56,10 +56,10 @@ bool sheet_board_free(const sheet_board *board, const KX_SHEET_item_t *own, int 
    ends; true when it lies free there. */
 bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation);
 
-/* The pass over a finished drawing: its notes, labels, ID symbols and
-   ordinate dimensions in the order they were made, each placed by sheet_place_annotation; coded notes
-   (whose bars are the sheet's own lines) stay with their bars. Returns the
-   number of items moved. note_views: the views notes may stand on (the
+/* The pass over a finished drawing: its notes, labels, ID symbols, linear
+   and ordinate dimensions in the order they were made, each placed by
+   sheet_place_annotation; a coded note takes its bars (sheet curves above
+   it) along, drawn anew where it ends. Returns the number of items moved. note_views: the views notes may stand on (the
    insert's, for its marks and notes). */
 int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count);
 
