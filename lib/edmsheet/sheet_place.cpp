@@ -515,7 +515,24 @@ bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation)
   return false;
 }
 
+namespace {
+int lay_out_drawing(tag_t drawing, const tag_t *note_views, int count);
+}  // namespace
+
 int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count) {
+  // A coded note's bars are drawn anew on the drawing shown: this one, for
+  // the pass; the one shown before comes back.
+  tag_t shown = NULL_TAG;
+  UF_CALL(UF_DRAW_ask_current_drawing(&shown));
+  if (drawing != NULL_TAG && shown != drawing) UF_CALL(UF_DRAW_open_drawing(drawing));
+  int moved = lay_out_drawing(drawing, note_views, count);
+  if (shown != NULL_TAG && shown != drawing) UF_CALL(UF_DRAW_open_drawing(shown));
+  return moved;
+}
+
+namespace {
+
+int lay_out_drawing(tag_t drawing, const tag_t *note_views, int count) {
   sheet_board board;
   if (drawing == NULL_TAG || !sheet_board_read(drawing, &board)) return 0;
   if (note_views && count > 0) board.note_views.assign(note_views, note_views + count);
@@ -536,3 +553,5 @@ int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count) {
   }
   return moved;
 }
+
+}  // namespace
