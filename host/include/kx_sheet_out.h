@@ -47,8 +47,9 @@ typedef struct KX_SHEET_item_s {
 /* The items a drawing's page shows as the sheet renderer draws it (views
    with hidden lines removed, sheet curves, annotations, tables), or with
    `only` an annotation of the drawing, only that annotation's items as it
-   stands now (none when it is not shown). *items is freed with UF_free;
-   *count may be 0. Errors: not a drawing, `only` not an annotation. */
+   stands now (none when it is not shown or is no annotation of the
+   drawing). *items is freed with UF_free; *count may be 0. Errors: no
+   count or items pointer, not an object of a loaded part. */
 KX_HOST_API int KX_SHEET_ask_items(tag_t drawing, tag_t only, int *count, KX_SHEET_item_t **items);
 
 #ifdef __cplusplus

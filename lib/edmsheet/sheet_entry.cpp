@@ -231,13 +231,19 @@ std::vector<tag_t> part_drawings(void) {
 
 /* The sheets the run made, laid out once the part holds what they show for
    good (the quick box gone, the views updated, the page notes written); a
+   pass that failed is said (its host call is in the listing window), and a
    run that saves the part saves it again when an item moved. */
 void lay_out_new_sheets(const sheet_run *run, const std::vector<tag_t> &before) {
   int moved = 0;
-  for (tag_t d : part_drawings())
-    if (std::find(before.begin(), before.end(), d) == before.end())
-      moved += sheet_layout_pass(d, run->note_views, run->note_view_count);
-  if (moved > 0 && run->state.save_part) UF_CALL(UF_PART_save());
+  bool failed = false;
+  for (tag_t d : part_drawings()) {
+    if (std::find(before.begin(), before.end(), d) != before.end()) continue;
+    int n = sheet_layout_pass(d, run->note_views, run->note_view_count);
+    if (n < 0) failed = true;
+    else moved += n;
+  }
+  if (failed) uc1601("图纸排版没有完成: 有的文字可能仍在图线或其它文字上, 请检查图纸!", 1);
+  if ((moved > 0 || failed) && run->state.save_part) UF_CALL(UF_PART_save());
 }
 
 void finish_run(sheet_run *run, SavedSettings *saved) {

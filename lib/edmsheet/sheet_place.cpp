@@ -134,22 +134,30 @@ void find_limit(sheet_board *b, double width, double height) {
   std::memcpy(b->limit, framed ? box : page, sizeof b->limit);
 }
 
-std::vector<KX_SHEET_item_t> items_of(tag_t drawing, tag_t only) {
+/* A host call's code, a failure reported (UF_CALL) and remembered on the
+   board: the pass then tells the user its sheet may not be laid out. */
+#define PLACE_CALL(board, call) checked_call(board, UF_CALL(call))
+int checked_call(sheet_board *b, int code) {
+  if (code != 0) b->failed = true;
+  return code;
+}
+
+std::vector<KX_SHEET_item_t> items_of(sheet_board *b, tag_t drawing, tag_t only) {
   int count = 0;
   KX_SHEET_item_t *list = nullptr;
   std::vector<KX_SHEET_item_t> out;
-  if (KX_SHEET_ask_items(drawing, only, &count, &list) != 0) return out;
+  if (PLACE_CALL(b, KX_SHEET_ask_items(drawing, only, &count, &list)) != 0) return out;
   out.assign(list, list + count);
   UF_free(list);
   return out;
 }
 
 /* The value of a coded note ("*value*" on one line), or false for any other. */
-bool coded_value(tag_t note, std::string *value) {
+bool coded_value(sheet_board *b, tag_t note, std::string *value) {
   int type = 0, subtype = 0, lines = 0;
   char **text = nullptr;
-  if (UF_OBJ_ask_type_and_subtype(note, &type, &subtype) != 0 || type != UF_drafting_entity_type ||
-      subtype != UF_draft_note_subtype || UF_DRF_ask_note_text(note, &lines, &text) != 0)
+  if (PLACE_CALL(b, UF_OBJ_ask_type_and_subtype(note, &type, &subtype)) != 0 || type != UF_drafting_entity_type ||
+      subtype != UF_draft_note_subtype || PLACE_CALL(b, UF_DRF_ask_note_text(note, &lines, &text)) != 0)
     return false;
   bool coded = false;
   if (lines == 1) {
@@ -164,13 +172,13 @@ bool coded_value(tag_t note, std::string *value) {
 /* Where a coded note's bars stand (sheet_code39.h: above the note's
    origin), as one item of the note that nothing may cross; false when the
    value has no bars. */
-bool bars_item(tag_t note, const std::string &value, KX_SHEET_item_t *item) {
+bool bars_item(sheet_board *b, tag_t note, const std::string &value, KX_SHEET_item_t *item) {
   const std::string text = "*" + value + "*";
   std::vector<code39_bar> bars(5 * text.size());
   double length = 0, origin[3];
   if (sheet_code39_bars(text.c_str(), CODE39_NARROW, CODE39_WIDE, bars.data(), static_cast<int>(bars.size()),
                         &length) <= 0 ||
-      UF_DRF_ask_origin(note, origin) != 0)
+      PLACE_CALL(b, UF_DRF_ask_origin(note, origin)) != 0)
     return false;
   *item = KX_SHEET_item_t{};
   item->owner = note;
@@ -183,11 +191,12 @@ bool bars_item(tag_t note, const std::string &value, KX_SHEET_item_t *item) {
 }
 
 /* An annotation's items as drawn now, a coded note's with its bars. */
-std::vector<KX_SHEET_item_t> own_items(tag_t drawing, tag_t annotation) {
-  std::vector<KX_SHEET_item_t> own = items_of(drawing, annotation);
+std::vector<KX_SHEET_item_t> own_items(sheet_board *b, tag_t drawing, tag_t annotation) {
+  std::vector<KX_SHEET_item_t> own = items_of(b, drawing, annotation);
   std::string value;
   KX_SHEET_item_t bars;
-  if (!own.empty() && coded_value(annotation, &value) && bars_item(annotation, value, &bars)) own.push_back(bars);
+  if (!own.empty() && coded_value(b, annotation, &value) && bars_item(b, annotation, value, &bars))
+    own.push_back(bars);
   return own;
 }
 
@@ -204,9 +213,9 @@ void replace_items(sheet_board *b, tag_t annotation, const std::vector<KX_SHEET_
 
 /* 1 for a member view, 2 for a linear dimension (whose extension lines
    span what it measures), 0 for anything else. */
-int area_kind(tag_t object) {
+int area_kind(sheet_board *b, tag_t object) {
   int type = 0, subtype = 0;
-  if (object == NULL_TAG || UF_OBJ_ask_type_and_subtype(object, &type, &subtype) != 0) return 0;
+  if (object == NULL_TAG || PLACE_CALL(b, UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) != 0) return 0;
   if (type == UF_view_type) return 1;
   return type == UF_dimension_type && (subtype == UF_dim_horizontal_subtype || subtype == UF_dim_vertical_subtype) ? 2
                                                                                                                   : 0;
@@ -216,7 +225,7 @@ void find_view_areas(sheet_board *b) {
   b->views.clear();
   for (const KX_SHEET_item_t &it : b->items) {
     if (b->views.empty() || b->views.back().view != it.owner) {
-      int kind = area_kind(it.owner);
+      int kind = area_kind(b, it.owner);
       if (!kind) continue;
       b->views.push_back({it.owner, kind == 2, {it.box[0], it.box[1], it.box[2], it.box[3]}});
     }
@@ -299,10 +308,10 @@ place_kind ordinate_kind(const std::vector<KX_SHEET_item_t> &own) {
   return kStays;
 }
 
-bool empty_note(tag_t note) {
+bool empty_note(sheet_board *b, tag_t note) {
   int lines = 0;
   char **text = nullptr;
-  if (UF_DRF_ask_note_text(note, &lines, &text) != 0) return true;
+  if (PLACE_CALL(b, UF_DRF_ask_note_text(note, &lines, &text)) != 0) return true;
   bool empty = true;
   for (int i = 0; i < lines; ++i)
     if (text[i][0]) empty = false;
@@ -312,9 +321,9 @@ bool empty_note(tag_t note) {
 
 /* How the annotation may be laid out: angular dimensions and empty notes
    stay; a coded note moves with its bars. */
-place_kind kind_of(tag_t annotation, const std::vector<KX_SHEET_item_t> &own) {
+place_kind kind_of(sheet_board *b, tag_t annotation, const std::vector<KX_SHEET_item_t> &own) {
   int type = 0, subtype = 0;
-  if (UF_OBJ_ask_type_and_subtype(annotation, &type, &subtype) != 0) return kStays;
+  if (PLACE_CALL(b, UF_OBJ_ask_type_and_subtype(annotation, &type, &subtype)) != 0) return kStays;
   if (type == UF_dimension_type) {
     if (subtype == UF_dim_ordinate_subtype) return ordinate_kind(own);
     return subtype == UF_dim_vertical_subtype ? kOutX : subtype == UF_dim_horizontal_subtype ? kOutY : kStays;
@@ -322,8 +331,8 @@ place_kind kind_of(tag_t annotation, const std::vector<KX_SHEET_item_t> &own) {
   if (type != UF_drafting_entity_type) return kStays;
   std::string value;
   if (subtype == UF_draft_note_subtype) {
-    if (coded_value(annotation, &value)) return value.empty() ? kStays : kCoded;
-    return empty_note(annotation) ? kStays : kNote;
+    if (coded_value(b, annotation, &value)) return value.empty() ? kStays : kCoded;
+    return empty_note(b, annotation) ? kStays : kNote;
   }
   return subtype == UF_draft_label_subtype || subtype == UF_draft_id_symbol_subtype ? kLeader : kStays;
 }
@@ -381,14 +390,14 @@ bool allowed(place_kind kind, int out, const std::pair<double, double> &m) {
 }
 
 /* A coded note's bars drawn anew above it where it now stands. */
-void redraw_bars(tag_t note, place_kind kind) {
+void redraw_bars(sheet_board *b, tag_t note, place_kind kind) {
   std::string value;
-  if (kind == kCoded && coded_value(note, &value)) sheet_set_code39_note(note, value.c_str());
+  if (kind == kCoded && coded_value(b, note, &value)) sheet_set_code39_note(note, value.c_str());
 }
 
-bool move_to(tag_t annotation, const double start[3], double dx, double dy) {
+bool move_to(sheet_board *b, tag_t annotation, const double start[3], double dx, double dy) {
   double at[3] = {start[0] + dx, start[1] + dy, start[2]};
-  return UF_CALL(UF_DRF_set_origin(annotation, at)) == 0;
+  return PLACE_CALL(b, UF_DRF_set_origin(annotation, at)) == 0;
 }
 
 /* The drawing's page in sheet millimetres. */
@@ -412,8 +421,8 @@ void bars_to_their_notes(sheet_board *b) {
   std::string value;
   KX_SHEET_item_t bars;
   for (const KX_SHEET_item_t &it : b->items)
-    if (it.is_text == 1 && (boxes.empty() || boxes.back().owner != it.owner) && coded_value(it.owner, &value) &&
-        bars_item(it.owner, value, &bars))
+    if (it.is_text == 1 && (boxes.empty() || boxes.back().owner != it.owner) && coded_value(b, it.owner, &value) &&
+        bars_item(b, it.owner, value, &bars))
       boxes.push_back(bars);
   if (boxes.empty()) return;
   std::vector<KX_SHEET_item_t> kept;
@@ -435,8 +444,8 @@ void bars_to_their_notes(sheet_board *b) {
 
 bool sheet_board_read(tag_t drawing, sheet_board *board) {
   UF_DRAW_info_t info;
-  if (UF_CALL(UF_DRAW_ask_drawing_info(drawing, &info)) != 0) return false;
-  board->items = items_of(drawing, NULL_TAG);
+  if (PLACE_CALL(board, UF_DRAW_ask_drawing_info(drawing, &info)) != 0) return false;
+  board->items = items_of(board, drawing, NULL_TAG);
   double width = 0, height = 0;
   page_size(info, &width, &height);
   board->origin[0] = -kCell;
@@ -483,75 +492,56 @@ bool lies_free(const sheet_board *board, const std::vector<KX_SHEET_item_t> &ite
 }
 
 bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation) {
-  std::vector<KX_SHEET_item_t> own = own_items(drawing, annotation);
+  std::vector<KX_SHEET_item_t> own = own_items(board, drawing, annotation);
   if (own.empty()) return true;
-  const place_kind kind = kind_of(annotation, own);
+  const place_kind kind = kind_of(board, annotation, own);
   const bool note = kind == kNote || kind == kCoded;
   const tag_t home = note ? home_view(board, own) : NULL_TAG;
   if (moved_free(board, own, note ? kNote : kStays, 0, 0, annotation, home) &&
       lies_free(board, own, kind, annotation))
     return true;
   double start[3];
-  if (kind == kStays || UF_CALL(UF_DRF_ask_origin(annotation, start)) != 0) return false;
+  if (kind == kStays || PLACE_CALL(board, UF_DRF_ask_origin(annotation, start)) != 0) return false;
   const int out = kind == kOutX ? outward(own, 0) : kind == kOutY ? outward(own, 1) : 0;
   int tries = 0;
   board->clearance = kClear;
   for (const std::pair<double, double> &m : candidate_moves(kind)) {
     if (!allowed(kind, out, m) || !moved_free(board, own, kind, m.first, m.second, annotation, home)) continue;
-    if (!move_to(annotation, start, m.first, m.second)) break;
+    if (!move_to(board, annotation, start, m.first, m.second)) break;
     // A note's text moves as it is; a leader or an extension line is drawn
     // anew, so the whole item is tried where it ends.
-    std::vector<KX_SHEET_item_t> now = own_items(drawing, annotation);
+    std::vector<KX_SHEET_item_t> now = own_items(board, drawing, annotation);
     if (note || lies_free(board, now, kind, annotation)) {
-      redraw_bars(annotation, kind);
+      redraw_bars(board, annotation, kind);
       replace_items(board, annotation, now);
+      ++board->moved;
       board->clearance = 0;
       return true;
     }
     if (++tries >= kLeaderTries) break;
   }
   board->clearance = 0;
-  move_to(annotation, start, 0, 0);
+  move_to(board, annotation, start, 0, 0);
   return false;
 }
 
-namespace {
-int lay_out_drawing(tag_t drawing, const tag_t *note_views, int count);
-}  // namespace
-
 int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count) {
+  sheet_board board;
   // A coded note's bars are drawn anew on the drawing shown: this one, for
   // the pass; the one shown before comes back.
   tag_t shown = NULL_TAG;
-  UF_CALL(UF_DRAW_ask_current_drawing(&shown));
-  if (drawing != NULL_TAG && shown != drawing) UF_CALL(UF_DRAW_open_drawing(drawing));
-  int moved = lay_out_drawing(drawing, note_views, count);
-  if (shown != NULL_TAG && shown != drawing) UF_CALL(UF_DRAW_open_drawing(shown));
-  return moved;
-}
-
-namespace {
-
-int lay_out_drawing(tag_t drawing, const tag_t *note_views, int count) {
-  sheet_board board;
-  if (drawing == NULL_TAG || !sheet_board_read(drawing, &board)) return 0;
-  if (note_views && count > 0) board.note_views.assign(note_views, note_views + count);
-  bars_to_their_notes(&board);
-  std::vector<tag_t> annotations;
-  for (const KX_SHEET_item_t &it : board.items)
-    if (it.owner != NULL_TAG && (annotations.empty() || annotations.back() != it.owner))
-      annotations.push_back(it.owner);
-  std::sort(annotations.begin(), annotations.end());
-  annotations.erase(std::unique(annotations.begin(), annotations.end()), annotations.end());
-  int moved = 0;
-  for (tag_t a : annotations) {
-    double before[3] = {0, 0, 0}, after[3] = {0, 0, 0};
-    UF_DRF_ask_origin(a, before);
-    sheet_place_annotation(&board, drawing, a);
-    UF_DRF_ask_origin(a, after);
-    if (before[0] != after[0] || before[1] != after[1]) ++moved;
+  PLACE_CALL(&board, UF_DRAW_ask_current_drawing(&shown));
+  if (drawing != NULL_TAG && shown != drawing) PLACE_CALL(&board, UF_DRAW_open_drawing(drawing));
+  if (drawing != NULL_TAG && !board.failed && sheet_board_read(drawing, &board)) {
+    if (note_views && count > 0) board.note_views.assign(note_views, note_views + count);
+    bars_to_their_notes(&board);
+    std::vector<tag_t> owners;
+    for (const KX_SHEET_item_t &it : board.items)
+      if (it.owner != NULL_TAG && (owners.empty() || owners.back() != it.owner)) owners.push_back(it.owner);
+    std::sort(owners.begin(), owners.end());
+    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+    for (tag_t a : owners) sheet_place_annotation(&board, drawing, a);
   }
-  return moved;
+  if (shown != NULL_TAG && shown != drawing) PLACE_CALL(&board, UF_DRAW_open_drawing(shown));
+  return board.failed ? -1 : board.moved;
 }
-
-}  // namespace

@@ -38,6 +38,8 @@ struct sheet_board {
   double origin[2] = {0, 0};
   double limit[4] = {0, 0, 0, 0};
   double clearance = 0;   // what a text tried at a new place keeps clear of other texts
+  int moved = 0;          // items the pass moved
+  bool failed = false;    // a host call failed (reported): the sheet may not be laid out
 };
 
 /* Reads the drawing's items into the board; false when the host cannot
@@ -59,7 +61,9 @@ bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation)
 /* The pass over a finished drawing: its notes, labels, ID symbols, linear
    and ordinate dimensions in the order they were made, each placed by
    sheet_place_annotation; a coded note takes its bars (sheet curves above
-   it) along, drawn anew where it ends. Returns the number of items moved. note_views: the views notes may stand on (the
+   it) along, drawn anew where it ends. Returns the number of items moved,
+   or -1 when a host call failed (reported to the listing window; what was
+   laid out stays). note_views: the views notes may stand on (the
    insert's, for its marks and notes). */
 int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count);
 
