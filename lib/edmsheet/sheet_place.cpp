@@ -349,23 +349,32 @@ bool moved_free(const sheet_board *board, const std::vector<KX_SHEET_item_t> &ow
   return true;
 }
 
-/* Which way is out for a linear dimension along axis k: from the middle of
-   its strokes (extension lines from the feet) towards its text; 0 for
-   none. */
+/* Which way is out for a linear dimension moving along axis k: from the
+   feet of its extension lines (the strokes along k) towards its dimension
+   line (the longest stroke across k); 0 when it shows no extension line. */
 int outward(const std::vector<KX_SHEET_item_t> &own, int k) {
-  double lo = 1e300, hi = -1e300, text = 0;
-  int texts = 0;
+  const int across = 1 - k;
+  double line_at = 0, longest = -1, feet = 0;
+  int extensions = 0;
   for (const KX_SHEET_item_t &it : own) {
-    if (it.is_text == 1) {
-      text += (it.box[k] + it.box[k + 2]) / 2;
-      ++texts;
-    } else if (it.is_text == 0) {
-      lo = std::min(lo, it.box[k]);
-      hi = std::max(hi, it.box[k + 2]);
+    if (it.is_text != 0) continue;
+    double along = std::fabs(it.q[k] - it.p[k]), other = std::fabs(it.q[across] - it.p[across]);
+    if (other > along && other > longest) {
+      longest = other;
+      line_at = it.p[k];
     }
   }
-  if (!texts || lo > hi) return 0;
-  double d = text / texts - (lo + hi) / 2;
+  if (longest < 0) return 0;
+  for (const KX_SHEET_item_t &it : own) {
+    if (it.is_text != 0) continue;
+    double along = std::fabs(it.q[k] - it.p[k]), other = std::fabs(it.q[across] - it.p[across]);
+    if (along <= other || along < 1e-6) continue;
+    // The end farther from the dimension line is the foot's.
+    feet += std::fabs(it.p[k] - line_at) > std::fabs(it.q[k] - line_at) ? it.p[k] : it.q[k];
+    ++extensions;
+  }
+  if (!extensions) return 0;
+  double d = line_at - feet / extensions;
   return d > 1e-6 ? 1 : d < -1e-6 ? -1 : 0;
 }
 
