@@ -29,6 +29,29 @@ KX_HOST_API int KX_SHEET_write_pdf(tag_t part, const char *const *names, int cou
    $DWGCODEPAGE ANSI_936. */
 KX_HOST_API int KX_SHEET_write_dxf(tag_t part, const char *name, const char *path, int release);
 
+/* One item of what a drawing's page shows, in sheet millimetres: a text's
+   box (is_text 1: where its glyphs' ink lies, a twentieth of its height
+   wider all round), a filled shape's box (is_text 2: an arrowhead, whose
+   outline comes as segments too, or a point's dot) or a stroked segment p-q (is_text 0) of
+   pen `width` with its box grown by half the pen. The owner is the annotation,
+   member view or table that draws it; NULL_TAG for the sheet's own curves
+   (frame and title-block lines). */
+typedef struct KX_SHEET_item_s {
+  tag_t owner;
+  int is_text;
+  double box[4];   /* xmin, ymin, xmax, ymax */
+  double p[2], q[2];
+  double width;
+} KX_SHEET_item_t;
+
+/* The items a drawing's page shows as the sheet renderer draws it (views
+   with hidden lines removed, sheet curves, annotations, tables), or with
+   `only` an annotation of the drawing, only that annotation's items as it
+   stands now (none when it is not shown or is no annotation of the
+   drawing). *items is freed with UF_free; *count may be 0. Errors: no
+   count or items pointer, not an object of a loaded part. */
+KX_HOST_API int KX_SHEET_ask_items(tag_t drawing, tag_t only, int *count, KX_SHEET_item_t **items);
+
 #ifdef __cplusplus
 }
 #endif

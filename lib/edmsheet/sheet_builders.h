@@ -513,6 +513,8 @@ int sheet_create_mirror_elec_label(tag_t view, elec_edm_record *const *batch, ta
                              const double view_max[3]);
 /* The EDM list table of the batch. */
 int sheet_create_edm_lis(elec_edm_record *const *batch, int site_code, tag_t view);
+/* The rows the EDM list table has room for (sheet_tables.h). */
+int sheet_edm_list_rows_fit(void);
 /* Appends the batch's rows to the run's EDM list; 0 when a value, text,
    attribute or step failed (rows made stay). */
 int sheet_get_elec_edm_excel_lis(elec_edm_record *const *batch, int site_code, tag_t view, const double mr_min[3],

@@ -462,6 +462,27 @@ bool open_sheet_drawing(LoopState *ls, SheetWork *w) {
   return sheet_views_for(ls, w->d, w->batch.front(), &w->sv);
 }
 
+/* The electrodes a sheet takes: the dialog's count, four with the position
+   dimensions, and no more than the EDM list on the sheet has rows for. */
+int run_batch_limit(const sheet_run *run, const RunKeys &k) {
+  int limit = sheet_batch_limit(run->state.elecs_per_sheet, k.many_xy);
+  if (k.edm_list) {
+    int rows = sheet_edm_list_rows_fit();
+    if (rows > 0 && rows < limit) limit = rows;
+  }
+  return limit;
+}
+
+/* The insert views carry the notes of the insert (its marks, check
+   points, manual notes): the layout pass lets notes stand on them. */
+void keep_note_views(sheet_run *run, tag_t top, tag_t front) {
+  tag_t *grown = static_cast<tag_t *>(std::realloc(run->note_views, (run->note_view_count + 2) * sizeof(tag_t)));
+  if (!grown) return;
+  run->note_views = grown;
+  run->note_views[run->note_view_count++] = top;
+  run->note_views[run->note_view_count++] = front;
+}
+
 /* The insert's views on the sheet; false when the run stops. */
 bool place_insert_views(SheetWork *w) {
   sheet_run *run = sheet_run_state();
@@ -472,6 +493,7 @@ bool place_insert_views(SheetWork *w) {
                             w->sv.iso_view, w->sv.site, w->group))
     return false;
   sheet_create_mr_base_word_note(w->top, w->vmin, w->vmax);
+  keep_note_views(run, w->top, w->front);
   return true;
 }
 
@@ -879,7 +901,7 @@ bool collect_sheet_electrodes(sheet_run *run, LoopState *ls, int first_layer, in
   if (run->state.change_elec_solid_color)
     for (elec_edm_record *e = run->elecs; e; e = e->next) UF_CALL(UF_OBJ_set_color(e->elec_tag, run->state.elec_solid_color));
   if (!electrode_questions(run, k, mold_no, mr_no)) return false;
-  *limit = sheet_batch_limit(run->state.elecs_per_sheet, k.many_xy);
+  *limit = run_batch_limit(run, k);
   // Numbered by the batch size the sheets are made with.
   number_sheet_pages(run->elecs, *limit);
   return true;
@@ -1034,7 +1056,7 @@ int sheet_compose_edm_sheets(int first_unused, int second_unused, int first_laye
   LoopState *ls = new LoopState();
   bool ok = read_run_texts() && read_run_keys(&ls->keys) &&
             prepare_run(run, ls, first_layer, last_layer, mold_no, mr_no, mr_layers) &&
-            sheet_loop(ls, sheet_batch_limit(run->state.elecs_per_sheet, ls->keys.many_xy));
+            sheet_loop(ls, run_batch_limit(run, ls->keys));
   give_back_layer_statuses(layers);
   delete layers;
   if (ok) {

@@ -773,6 +773,16 @@ int sheet_ask_chamfer_up_down_text(int site_code, const elec_edm_record *e, char
 
 /* ---- The table --------------------------------------------------------------- */
 
+int sheet_edm_list_rows_fit(void) {
+  const double kFrameInset = 10;   // the sheet templates' frame, inside the sheet's edge
+  if (!read_table_config() || !(s_table.row_height > 0)) return 0;
+  const double room = s_table.upward ? optional_number("sheet_high:", 210) - kFrameInset - s_table.start_y
+                                     : s_table.start_y - kFrameInset;
+  // A row whose lower line lies on the frame's still stands inside it.
+  const int rows = static_cast<int>(std::floor(room / s_table.row_height + 1e-9));
+  return rows > 0 ? rows : 0;
+}
+
 int sheet_create_edm_lis(elec_edm_record *const *batch, int site_code, tag_t view) {
   int mpi[UF_DRF_NUM_INT_PREFS];
   double mpr[UF_DRF_NUM_REAL_PREFS];

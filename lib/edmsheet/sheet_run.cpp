@@ -51,6 +51,9 @@ void free_dim_faces(mr_dim_face **head) {
 sheet_run *sheet_run_state(void) { return &s_run; }
 
 void sheet_run_free_lists(sheet_run *run) {
+  std::free(run->note_views);
+  run->note_views = nullptr;
+  run->note_view_count = 0;
   free_solids(&run->picked_inserts);
   free_solids(&run->picked_elecs);
   for (int i = 0; i < SHEET_GROUP_MAX; ++i) free_solids(&run->groups[i]);

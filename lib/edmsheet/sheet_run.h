@@ -102,6 +102,8 @@ typedef struct sheet_run {
   tag_t edm_top_view, edm_iso_view, edm_elec_top_view;   /* the run's model views */
   int view_site_code;                        /* dir_code of the insert views */
   int list_rows_refused;                     /* sheets whose EDM list rows were refused */
+  tag_t *note_views;                         /* the insert views of the run's sheets (malloc'd): */
+  int note_view_count;                       /* the views notes may stand on when laid out */
 } sheet_run;
 
 /* The run of this load. */

@@ -75,6 +75,12 @@ int sheet_elec_data_top_to_bottom_sor(elec_edm_record *elecs[], tag_t view);
    columns. 1, or 0 after its message when a setting, text or cell fails
    (rows drawn stay). */
 int sheet_create_edm_lis(elec_edm_record *const *batch, int site_code, tag_t view);
+/* How many rows of the EDM list table stand between its first row and the
+   sheet's frame (10 mm inside the sheet's edge: "sheet_high:", 210 when
+   unset, for a table growing upwards); 0 when the table's settings cannot
+   be read. A sheet holds no more electrodes than its list has rows: the
+   rest continue on the next sheet. */
+int sheet_edm_list_rows_fit(void);
 /* Appends one EDM list row per electrode of the batch (at most 100) to the
    run's list; 0 after its message when a setting, text, attribute or step
    fails (rows made before stay). A mirror electrode's turn text is the

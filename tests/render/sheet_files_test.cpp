@@ -1,12 +1,14 @@
 // Sheets as files for outside components: the CGM writer and its reader
 // (round trip, a byte golden, broken files refused), DXF read back by an
 // independent reader (ezdxf) in both releases, PDF of named drawings in the
-// order given, and the C calls' refusals, which leave the target as it was.
+// order given, the C calls' refusals, which leave the target as it was, and
+// the items a drawing shows against the PDF's own ink.
 //
 // The golden CGM is rewritten by running the test with KX_UPDATE_GOLDEN=1;
 // read its diff (cmp -l) before committing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "geom_fixtures.hpp"
 #include "kx_cgm_read.h"
@@ -24,9 +27,12 @@
 #include "render/picture.hpp"
 #include "render/projection.hpp"
 #include "render/vector_files.hpp"
+#include "uf.h"
 #include "uf_cgm.h"
 #include "uf_draw.h"
 #include "uf_drf.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
 #include "uf_part.h"
 #include "uf_view.h"
 
@@ -390,3 +396,74 @@ TEST_F(SheetFiles, CgmReadThroughTheCCallHoldsWhatWasWritten) {
 }
 
 }  // namespace
+
+// What the layout of a sheet is told it shows, against the PDF of it read
+// by the sheet check's own reader (glyph ink from the embedded fonts, lines
+// at their pen): each word's ink lies inside its note's text item, the
+// view's box holds its strokes, and an annotation asked alone gives only
+// its own items.
+std::string ink_boxes_mm(const std::string& pdf) {
+  const std::string script =
+      "import sys; sys.path.insert(0, '" + kxtest::source_dir() + "/tests/sheetlists'); import pdf_drawing\n"
+      "for p in pdf_drawing.pages('" + pdf + "'):\n"
+      "    for w in p.words:\n"
+      "        b = [v * 25.4 / 72 for v in w.box]\n"
+      "        print(w.text, b[0], p.height * 25.4 / 72 - b[3], b[2], p.height * 25.4 / 72 - b[1])\n";
+  const std::string file = pdf + ".py";
+  std::ofstream(file) << script;
+  return run("python3 '" + file + "' 2>&1");
+}
+
+TEST_F(SheetFiles, ItemsHoldTheInkAndStrokesThePdfShows) {
+  tag_t d = drawing("ITEMS", 297, 210, "NOTE 1 \xbe\xab\xb9\xab");   // NOTE 1 精公
+  tag_t note = NULL_TAG;
+  for (tag_t t = UF_OBJ_cycle_objs_in_part(part_tag(), UF_drafting_entity_type, NULL_TAG); t != NULL_TAG;
+       t = UF_OBJ_cycle_objs_in_part(part_tag(), UF_drafting_entity_type, t))
+    note = t;
+  ASSERT_NE(note, NULL_TAG);
+  int count = 0;
+  KX_SHEET_item_t* items = nullptr;
+  ASSERT_EQ(KX_SHEET_ask_items(d, NULL_TAG, &count, &items), 0);
+  std::vector<KX_SHEET_item_t> all(items, items + count);
+  UF_free(items);
+  const KX_SHEET_item_t* text = nullptr;
+  double view_box[4] = {1e9, 1e9, -1e9, -1e9};
+  for (const KX_SHEET_item_t& it : all) {
+    if (it.owner == note && it.is_text == 1) text = &it;
+    if (it.owner != note && it.is_text == 0) {
+      view_box[0] = std::min(view_box[0], it.box[0]);
+      view_box[1] = std::min(view_box[1], it.box[1]);
+      view_box[2] = std::max(view_box[2], it.box[2]);
+      view_box[3] = std::max(view_box[3], it.box[3]);
+    }
+  }
+  ASSERT_NE(text, nullptr);
+  // The block's top view shows the 100 x 60 block at the sheet's middle.
+  EXPECT_NEAR(view_box[2] - view_box[0], 100, 1.0);
+  EXPECT_NEAR(view_box[3] - view_box[1], 60, 1.0);
+
+  const std::string pdf = dir.file("items.pdf");
+  const char* names[] = {"ITEMS"};
+  ASSERT_EQ(KX_SHEET_write_pdf(part_tag(), names, 1, pdf.c_str()), 0);
+  std::istringstream words(ink_boxes_mm(pdf));
+  std::string word;
+  int seen = 0;
+  double b[4];
+  while (words >> word >> b[0] >> b[1] >> b[2] >> b[3]) {
+    ++seen;
+    EXPECT_GE(b[0], text->box[0]) << word;
+    EXPECT_GE(b[1], text->box[1]) << word;
+    EXPECT_LE(b[2], text->box[2]) << word;
+    EXPECT_LE(b[3], text->box[3]) << word;
+    // Not a box of the whole line's height: the ink's, with a small margin.
+    EXPECT_LT(text->box[3] - text->box[1], (b[3] - b[1]) * 1.6) << word;
+  }
+  EXPECT_EQ(seen, 3) << ink_boxes_mm(pdf);
+
+  ASSERT_EQ(KX_SHEET_ask_items(d, note, &count, &items), 0);
+  ASSERT_GT(count, 0);
+  for (int i = 0; i < count; ++i) EXPECT_EQ(items[i].owner, note);
+  UF_free(items);
+  EXPECT_NE(KX_SHEET_ask_items(d, note, nullptr, &items), 0);
+  EXPECT_NE(KX_SHEET_ask_items(NULL_TAG, NULL_TAG, &count, &items), 0);
+}

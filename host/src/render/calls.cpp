@@ -26,6 +26,7 @@ const bool registered = [] {
   calls.write_sheet_dxf = write_sheet_dxf;
   calls.write_drawing_cgm = write_drawing_cgm;
   calls.read_cgm_file = read_cgm_file;
+  calls.drawn_items = drawn_items;
   ui::register_render_calls(calls);
   return true;
 }();

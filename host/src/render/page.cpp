@@ -417,29 +417,61 @@ void write_page_file(const std::string& machine_path, const Page& page, bool pag
   }
 }
 
-double text_width(const PageText& text) {
-  std::lock_guard<std::mutex> lock(font_book().mutex);
-  std::vector<Run> runs = runs_of(text.utf8, text.family);
-  if (runs.empty()) return 0;
-  // A scratch surface only for measuring, unhinted as on the vector pages.
-  const double size = 100.0;
+// The extents of each run of a text at a size of 100, measured on a
+// scratch surface, unhinted as on the vector pages; the font book's lock is
+// the caller's.
+static std::vector<cairo_text_extents_t> run_extents(const std::vector<Run>& runs, double size) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
   cairo_t* cr = cairo_create(surface);
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_set_font_options(cr, options);
   cairo_font_options_destroy(options);
-  double width = 0;
+  std::vector<cairo_text_extents_t> out;
   for (const Run& r : runs) {
     cairo_set_font_face(cr, r.font->cairo_face);
     cairo_set_font_size(cr, size * r.font->em_per_cap);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, r.utf8.c_str(), &ext);
-    width += ext.x_advance;
+    out.push_back(ext);
   }
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
+  return out;
+}
+
+double text_width(const PageText& text) {
+  std::lock_guard<std::mutex> lock(font_book().mutex);
+  std::vector<Run> runs = runs_of(text.utf8, text.family);
+  if (runs.empty()) return 0;
+  const double size = 100.0;
+  double width = 0;
+  for (const cairo_text_extents_t& ext : run_extents(runs, size)) width += ext.x_advance;
   return width * text.height / size * (text.width_factor > 0 ? text.width_factor : 1.0);
+}
+
+void text_ink(const PageText& text, double ink[4]) {
+  ink[0] = ink[1] = ink[2] = ink[3] = 0;
+  std::lock_guard<std::mutex> lock(font_book().mutex);
+  std::vector<Run> runs = runs_of(text.utf8, text.family);
+  if (runs.empty()) return;
+  const double size = 100.0;
+  double pen = 0, u0 = 1e300, v0 = 1e300, u1 = -1e300, v1 = -1e300;
+  for (const cairo_text_extents_t& ext : run_extents(runs, size)) {
+    if (ext.width > 0 && ext.height > 0) {
+      u0 = std::min(u0, pen + ext.x_bearing);
+      u1 = std::max(u1, pen + ext.x_bearing + ext.width);
+      v1 = std::max(v1, -ext.y_bearing);
+      v0 = std::min(v0, -(ext.y_bearing + ext.height));
+    }
+    pen += ext.x_advance;
+  }
+  if (u0 > u1) return;   // blanks only: no ink
+  const double k = text.height / size, f = text.width_factor > 0 ? text.width_factor : 1.0;
+  ink[0] = u0 * k * f;
+  ink[1] = v0 * k;
+  ink[2] = u1 * k * f;
+  ink[3] = v1 * k;
 }
 
 std::string missing_glyphs(const std::string& utf8, const std::string& family) {

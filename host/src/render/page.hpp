@@ -90,6 +90,11 @@ KX_INTERNAL void write_page_file(const std::string& machine_path, const Page& pa
 // The advance width of a text as draw_text sets it, in page units.
 KX_INTERNAL double text_width(const PageText& text);
 
+// The box of a text's ink as draw_text sets it, in page units: along the
+// text from its start (bottom-left anchored, unturned) and up from its base
+// line: u0, v0, u1, v1; all 0 for a text of blanks.
+KX_INTERNAL void text_ink(const PageText& text, double ink[4]);
+
 // The characters of a text that no installed font can draw in the family
 // (after the fallback to other fonts that have them), as UTF-8.
 KX_INTERNAL std::string missing_glyphs(const std::string& utf8, const std::string& family);

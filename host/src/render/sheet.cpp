@@ -963,6 +963,135 @@ Page drawing_page(Part& part, tag_t drawing) {
   return page;
 }
 
+namespace {
+
+// The box of a text's ink as drawn, a twentieth of its height wider all
+// round (the PDF's outlines against the font's own extents); none for a
+// text of blanks.
+void add_text_item(std::vector<KX_SHEET_item_t>& out, const PageText& t, tag_t owner) {
+  double ink[4];
+  text_ink(t, ink);
+  if (ink[2] <= ink[0] || ink[3] <= ink[1]) return;
+  double w = text_width(t), h = t.height, m = 0.05 * h;
+  int a = static_cast<int>(t.anchor), col = a / 3, row = a % 3;
+  double du = col == 0 ? 0 : col == 1 ? -w / 2 : -w;
+  double dv = row == 0 ? 0 : row == 1 ? -h / 2 : -h;
+  KX_SHEET_item_t item{};
+  item.owner = owner;
+  item.is_text = 1;
+  item.box[0] = item.box[1] = 1e300;
+  item.box[2] = item.box[3] = -1e300;
+  for (Pt2 c : {Pt2{ink[0] - m, ink[1] - m}, Pt2{ink[2] + m, ink[1] - m}, Pt2{ink[0] - m, ink[3] + m},
+                Pt2{ink[2] + m, ink[3] + m}}) {
+    Pt2 q = t.origin + turned({c.x + du, c.y + dv}, t.angle);
+    item.box[0] = std::min(item.box[0], q.x);
+    item.box[1] = std::min(item.box[1], q.y);
+    item.box[2] = std::max(item.box[2], q.x);
+    item.box[3] = std::max(item.box[3], q.y);
+  }
+  out.push_back(item);
+}
+
+void add_segment_item(std::vector<KX_SHEET_item_t>& out, Pt2 p, Pt2 q, double width, tag_t owner) {
+  KX_SHEET_item_t item{};
+  item.owner = owner;
+  item.p[0] = p.x;
+  item.p[1] = p.y;
+  item.q[0] = q.x;
+  item.q[1] = q.y;
+  item.width = width;
+  item.box[0] = std::min(p.x, q.x) - width / 2;
+  item.box[1] = std::min(p.y, q.y) - width / 2;
+  item.box[2] = std::max(p.x, q.x) + width / 2;
+  item.box[3] = std::max(p.y, q.y) + width / 2;
+  out.push_back(item);
+}
+
+// What a page drawn so far holds from `lines` and `texts` on, owned by `owner`.
+void take_page_items(std::vector<KX_SHEET_item_t>& out, const Page& page, size_t lines, size_t texts,
+                     tag_t owner) {
+  for (size_t i = lines; i < page.lines.size(); ++i) {
+    const PageLine& l = page.lines[i];
+    if (l.points.size() == 1) {
+      // A point prints as a dot of the pen's width (at least a printer's point).
+      double r = std::max(l.stroke.width, 25.4 / 72);
+      KX_SHEET_item_t dot{};
+      dot.owner = owner;
+      dot.is_text = 2;
+      dot.box[0] = l.points[0].x - r;
+      dot.box[1] = l.points[0].y - r;
+      dot.box[2] = l.points[0].x + r;
+      dot.box[3] = l.points[0].y + r;
+      out.push_back(dot);
+      continue;
+    }
+    for (size_t k = 1; k < l.points.size(); ++k)
+      add_segment_item(out, l.points[k - 1], l.points[k], l.stroke.width, owner);
+    if ((l.closed || l.filled) && l.points.size() > 2)
+      add_segment_item(out, l.points.back(), l.points.front(), l.stroke.width, owner);
+    if (l.filled && l.points.size() > 2) {
+      // A filled shape (an arrowhead) also counts by its box, as ink.
+      KX_SHEET_item_t area{};
+      area.owner = owner;
+      area.is_text = 2;
+      area.box[0] = area.box[1] = 1e300;
+      area.box[2] = area.box[3] = -1e300;
+      for (Pt2 q : l.points) {
+        area.box[0] = std::min(area.box[0], q.x);
+        area.box[1] = std::min(area.box[1], q.y);
+        area.box[2] = std::max(area.box[2], q.x);
+        area.box[3] = std::max(area.box[3], q.y);
+      }
+      out.push_back(area);
+    }
+  }
+  for (size_t i = texts; i < page.texts.size(); ++i) add_text_item(out, page.texts[i], owner);
+}
+
+void annotation_items(std::vector<KX_SHEET_item_t>& out, Part& part, const Object& o, const AnnotationPayload& a) {
+  Page page;
+  if (is_dimension(a))
+    draw_annotation(page, part, o, measured_again(part, a));
+  else
+    draw_annotation(page, part, o, a);
+  take_page_items(out, page, 0, 0, o.tag);
+}
+
+}  // namespace
+
+std::vector<KX_SHEET_item_t> drawn_items(Part& part, tag_t drawing, tag_t only) {
+  std::vector<KX_SHEET_item_t> out;
+  if (only != NULL_TAG) {
+    const Object& o = session().get(only);
+    const AnnotationPayload* a = o.as<AnnotationPayload>();
+    if (a && a->drawing == drawing && shown_on_sheet(part, o)) annotation_items(out, part, o, *a);
+    return out;
+  }
+  drawing_of(drawing);
+  Page page;
+  bool borders = settings_of(part).border_display;
+  for (tag_t v : views_on(part, drawing)) {
+    size_t lines = page.lines.size(), texts = page.texts.size();
+    draw_member_view(page, part, v, borders);
+    take_page_items(out, page, lines, texts, v);
+  }
+  size_t lines = page.lines.size(), texts = page.texts.size();
+  draw_sheet_curves(page, part, drawing);
+  take_page_items(out, page, lines, texts, NULL_TAG);
+  for (const auto& [t, o] : part.state.objects) {
+    const AnnotationPayload* a = o->as<AnnotationPayload>();
+    if (a && a->drawing == drawing && shown_on_sheet(part, *o)) annotation_items(out, part, *o, *a);
+  }
+  for (tag_t t : tables_on(part, drawing)) {
+    const Object& o = session().get(t);
+    if (!shown_on_sheet(part, o)) continue;
+    size_t l0 = page.lines.size(), t0 = page.texts.size();
+    draw_table(page, part, o, *o.as<TableNotePayload>(), false);
+    take_page_items(out, page, l0, t0, t);
+  }
+  return out;
+}
+
 DrawingPages drawing_pages(Part& part) {
   DrawingPages out;
   tag_t current = settings_of(part).current_drawing;

@@ -10,6 +10,7 @@
 
 #include "../core/session.hpp"
 #include "kx_cgm_read.h"
+#include "kx_sheet_out.h"
 #include "uf_disp.h"
 
 namespace kx {
@@ -72,6 +73,8 @@ struct RenderCalls {
   void (*write_drawing_cgm)(tag_t drawing, const std::string& machine_path) = nullptr;
   // A CGM file read back (include/kx_cgm_read.h); the picture in malloc'd memory.
   KX_CGM_picture_t* (*read_cgm_file)(const std::string& machine_path) = nullptr;
+  // What a drawing's page shows, item by item (include/kx_sheet_out.h).
+  std::vector<KX_SHEET_item_t> (*drawn_items)(Part& part, tag_t drawing, tag_t only) = nullptr;
 };
 KX_INTERNAL void register_render_calls(const RenderCalls& calls);
 // The renderer's calls, its library loaded the first time; throws

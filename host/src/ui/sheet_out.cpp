@@ -2,6 +2,7 @@
 // components; the renderer, loaded on first use, draws and writes them.
 #include <cmath>
 #include <cstddef>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -215,5 +216,23 @@ int UF_CGM_import_cgm(const char* file_name, void* options) {
       throw;
     }
     session().transcript.add_utf8("sheets", cp936_to_utf8(file_name) + " imported as sheet " + name);
+  });
+}
+
+int KX_SHEET_ask_items(tag_t drawing, tag_t only, int* count, KX_SHEET_item_t** items) {
+  return api("KX_SHEET_ask_items", [&] {
+    if (!count) fail(UF_err_bad_parameter_number_3);
+    if (!items) fail(UF_err_bad_parameter_number_4);
+    *count = 0;
+    *items = nullptr;
+    Part* part = session().owner_of(drawing);
+    if (!part) fail(UF_err_invalid_tag, "not a drawing");
+    std::vector<KX_SHEET_item_t> list = ui::render_calls().drawn_items(*part, drawing, only);
+    if (list.empty()) return;
+    auto* out = static_cast<KX_SHEET_item_t*>(std::malloc(list.size() * sizeof(KX_SHEET_item_t)));
+    if (!out) fail(UF_err_bad_parameter_number_4, "out of memory");
+    std::copy(list.begin(), list.end(), out);
+    *items = out;
+    *count = static_cast<int>(list.size());
   });
 }

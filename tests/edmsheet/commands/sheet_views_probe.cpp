@@ -7,13 +7,15 @@
 // view's ordinates, and the electrode's own top, front and side views with
 // their check ordinates and body offsets. What the
 // builders hand back goes to the listing window. For the scenarios of the
-// builders until the run drives them itself.
+// builders until the run drives them itself; the sheet then gets the run's
+// layout pass.
 #include <cstdio>
 #include <vector>
 
 #include "sheet_builders.h"
 #include "sheet_context.h"
 #include "sheet_dialog_state.h"
+#include "sheet_place.h"
 #include "uf.h"
 #include "uf_csys.h"
 #include "uf_curve.h"
@@ -165,6 +167,10 @@ int probe(void) {
   if (!sheet_create_elec_body_offset_dim(drawing, elec_view, recs[0].elec_dir, 3, recs[0].elec_box_min,
                                    recs[0].elec_box_max, recs[0], &box_edges, &body_edges, 0))
     return 0;
+  // The sheet laid out as the run lays out its sheets at the end, the
+  // insert's views carrying its notes.
+  const tag_t note_views[2] = {top, front};
+  sheet_layout_pass(drawing, note_views, 2);
   char line[256];
   std::snprintf(line, sizeof line, "orientation %d, top sides %d %d, front side %d, EDM point (%.3f, %.3f, %.3f)\n",
                 dir_code, side.flag[0], side.flag[1], front_side.flag[0], recs[0].elec_point[0], recs[0].elec_point[1],

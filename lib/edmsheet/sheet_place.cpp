@@ -1,0 +1,556 @@
+/* The layout pass of a sheet (sheet_place.h). */
+#define UF_CALL_SOURCE "burn_sheet_composer"
+
+#include "sheet_place.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "call_report.h"
+#include "sheet_code39.h"
+#include "uf.h"
+#include "uf_draw.h"
+#include "uf_drf.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
+
+namespace {
+
+const double kCell = 10.0;    // the board's grid, sheet millimetres
+const double kTouch = 0.1;    // what two boxes may share before they lie on each other
+const double kStep = 0.5;     // the moves tried, in steps of this near where the item was put,
+const double kNear = 20.0;    // this far;
+const double kFarStep = 2.0;  // beyond, in steps of this
+const double kReach = 100.0;  // and no farther than this
+const int kLeaderTries = 2000; // places tried for an item whose leader follows it
+const double kClear = 1.0;    // a moved text keeps this clear of other texts, to read apart
+
+bool boxes_meet(const double a[4], const double b[4]) {
+  return a[0] < b[2] - kTouch && b[0] < a[2] - kTouch && a[1] < b[3] - kTouch && b[1] < a[3] - kTouch;
+}
+
+/* Whether the segment p-q passes through the box (clipped to it). */
+bool segment_crosses(const double p[2], const double q[2], const double box[4]) {
+  double lo = 0, hi = 1, d[2] = {q[0] - p[0], q[1] - p[1]};
+  for (int k = 0; k < 2; ++k) {
+    double from = box[k] - p[k], to = box[k + 2] - p[k];
+    if (std::fabs(d[k]) < 1e-12) {
+      if (from > 0 || to < 0) return false;
+      continue;
+    }
+    double t0 = from / d[k], t1 = to / d[k];
+    if (t0 > t1) std::swap(t0, t1);
+    lo = std::max(lo, t0);
+    hi = std::min(hi, t1);
+    if (lo >= hi) return false;
+  }
+  return true;
+}
+
+void moved_box(const KX_SHEET_item_t &item, double dx, double dy, double out[4]) {
+  out[0] = item.box[0] + dx;
+  out[1] = item.box[1] + dy;
+  out[2] = item.box[2] + dx;
+  out[3] = item.box[3] + dy;
+}
+
+void cell_range(const sheet_board *b, const double box[4], int r[4]) {
+  r[0] = std::clamp(static_cast<int>(std::floor((box[0] - b->origin[0]) / kCell)), 0, b->columns - 1);
+  r[1] = std::clamp(static_cast<int>(std::floor((box[1] - b->origin[1]) / kCell)), 0, b->rows - 1);
+  r[2] = std::clamp(static_cast<int>(std::floor((box[2] - b->origin[0]) / kCell)), 0, b->columns - 1);
+  r[3] = std::clamp(static_cast<int>(std::floor((box[3] - b->origin[1]) / kCell)), 0, b->rows - 1);
+}
+
+void index_item(sheet_board *b, int i) {
+  int r[4];
+  cell_range(b, b->items[static_cast<size_t>(i)].box, r);
+  for (int x = r[0]; x <= r[2]; ++x)
+    for (int y = r[1]; y <= r[3]; ++y) b->cells[static_cast<size_t>(y * b->columns + x)].push_back(i);
+}
+
+/* Whether an item of the board (not of `self`) meets the box: a text or a
+   filled shape by its box, a stroke by passing through it (texts_only:
+   texts alone). */
+bool box_taken(const sheet_board *b, const double box[4], tag_t self, bool texts_only) {
+  int r[4];
+  const double c = b->clearance;
+  const double reach[4] = {box[0] - c, box[1] - c, box[2] + c, box[3] + c};
+  cell_range(b, reach, r);
+  for (int x = r[0]; x <= r[2]; ++x)
+    for (int y = r[1]; y <= r[3]; ++y)
+      for (int i : b->cells[static_cast<size_t>(y * b->columns + x)]) {
+        const KX_SHEET_item_t &it = b->items[static_cast<size_t>(i)];
+        if (it.owner == self && self != NULL_TAG) continue;
+        if (it.is_text == 1) {
+          if (boxes_meet(it.box, reach)) return true;
+          continue;
+        }
+        if (!boxes_meet(it.box, box)) continue;
+        if (it.is_text == 2 && !texts_only) return true;
+        if (it.is_text || texts_only) continue;
+        double grown[4] = {box[0] - it.width / 2, box[1] - it.width / 2, box[2] + it.width / 2, box[3] + it.width / 2};
+        if (segment_crosses(it.p, it.q, grown)) return true;
+      }
+  return false;
+}
+
+/* Whether a stroke moved by (dx, dy) passes through a text of the board not of `self`. */
+bool stroke_on_text(const sheet_board *b, const KX_SHEET_item_t &s, double dx, double dy, tag_t self) {
+  double box[4];
+  moved_box(s, dx, dy, box);
+  double p[2] = {s.p[0] + dx, s.p[1] + dy}, q[2] = {s.q[0] + dx, s.q[1] + dy};
+  int r[4];
+  cell_range(b, box, r);
+  for (int x = r[0]; x <= r[2]; ++x)
+    for (int y = r[1]; y <= r[3]; ++y)
+      for (int i : b->cells[static_cast<size_t>(y * b->columns + x)]) {
+        const KX_SHEET_item_t &it = b->items[static_cast<size_t>(i)];
+        if (it.is_text != 1 || (it.owner == self && self != NULL_TAG)) continue;
+        double inner[4] = {it.box[0] + kTouch, it.box[1] + kTouch, it.box[2] - kTouch, it.box[3] - kTouch};
+        if (inner[0] < inner[2] && inner[1] < inner[3] && segment_crosses(p, q, inner)) return true;
+      }
+  return false;
+}
+
+bool inside_limit(const sheet_board *b, const double box[4]) {
+  return box[0] >= b->limit[0] && box[1] >= b->limit[1] && box[2] <= b->limit[2] && box[3] <= b->limit[3];
+}
+
+/* The frame texts stay inside: the box of the sheet's own curves, less a
+   pen, or the page when the sheet has none. */
+void find_limit(sheet_board *b, double width, double height) {
+  double box[4] = {1e300, 1e300, -1e300, -1e300};
+  for (const KX_SHEET_item_t &it : b->items) {
+    if (it.owner != NULL_TAG || it.is_text) continue;
+    box[0] = std::min(box[0], it.box[2]);
+    box[1] = std::min(box[1], it.box[3]);
+    box[2] = std::max(box[2], it.box[0]);
+    box[3] = std::max(box[3], it.box[1]);
+  }
+  bool framed = box[2] - box[0] > width / 2 && box[3] - box[1] > height / 2;
+  double page[4] = {0, 0, width, height};
+  std::memcpy(b->limit, framed ? box : page, sizeof b->limit);
+}
+
+/* A host call's code, a failure reported (UF_CALL) and remembered on the
+   board: the pass then tells the user its sheet may not be laid out. */
+#define PLACE_CALL(board, call) checked_call(board, UF_CALL(call))
+int checked_call(sheet_board *b, int code) {
+  if (code != 0) b->failed = true;
+  return code;
+}
+
+std::vector<KX_SHEET_item_t> items_of(sheet_board *b, tag_t drawing, tag_t only) {
+  int count = 0;
+  KX_SHEET_item_t *list = nullptr;
+  std::vector<KX_SHEET_item_t> out;
+  if (PLACE_CALL(b, KX_SHEET_ask_items(drawing, only, &count, &list)) != 0) return out;
+  out.assign(list, list + count);
+  UF_free(list);
+  return out;
+}
+
+/* The value of a coded note ("*value*" on one line), or false for any other. */
+bool coded_value(sheet_board *b, tag_t note, std::string *value) {
+  int type = 0, subtype = 0, lines = 0;
+  char **text = nullptr;
+  if (PLACE_CALL(b, UF_OBJ_ask_type_and_subtype(note, &type, &subtype)) != 0 || type != UF_drafting_entity_type ||
+      subtype != UF_draft_note_subtype || PLACE_CALL(b, UF_DRF_ask_note_text(note, &lines, &text)) != 0)
+    return false;
+  bool coded = false;
+  if (lines == 1) {
+    size_t n = std::strlen(text[0]);
+    coded = n > 2 && text[0][0] == '*' && text[0][n - 1] == '*';
+    if (coded) value->assign(text[0] + 1, n - 2);
+  }
+  UF_free_string_array(lines, text);
+  return coded;
+}
+
+/* Where a coded note's bars stand (sheet_code39.h: above the note's
+   origin), as one item of the note that nothing may cross; false when the
+   value has no bars. */
+bool bars_item(sheet_board *b, tag_t note, const std::string &value, KX_SHEET_item_t *item) {
+  const std::string text = "*" + value + "*";
+  std::vector<code39_bar> bars(5 * text.size());
+  double length = 0, origin[3];
+  if (sheet_code39_bars(text.c_str(), CODE39_NARROW, CODE39_WIDE, bars.data(), static_cast<int>(bars.size()),
+                        &length) <= 0 ||
+      PLACE_CALL(b, UF_DRF_ask_origin(note, origin)) != 0)
+    return false;
+  *item = KX_SHEET_item_t{};
+  item->owner = note;
+  item->is_text = 1;
+  item->box[0] = origin[0];
+  item->box[1] = origin[1] + 1;
+  item->box[2] = origin[0] + length;
+  item->box[3] = origin[1] + 1 + CODE39_HEIGHT;
+  return true;
+}
+
+/* An annotation's items as drawn now, a coded note's with its bars. */
+std::vector<KX_SHEET_item_t> own_items(sheet_board *b, tag_t drawing, tag_t annotation) {
+  std::vector<KX_SHEET_item_t> own = items_of(b, drawing, annotation);
+  std::string value;
+  KX_SHEET_item_t bars;
+  if (!own.empty() && coded_value(b, annotation, &value) && bars_item(b, annotation, value, &bars))
+    own.push_back(bars);
+  return own;
+}
+
+/* The board without the annotation's items, and those it has now taken on. */
+void replace_items(sheet_board *b, tag_t annotation, const std::vector<KX_SHEET_item_t> &now) {
+  std::vector<KX_SHEET_item_t> kept;
+  for (const KX_SHEET_item_t &it : b->items)
+    if (it.owner != annotation) kept.push_back(it);
+  kept.insert(kept.end(), now.begin(), now.end());
+  b->items.swap(kept);
+  for (std::vector<int> &c : b->cells) c.clear();
+  for (int i = 0; i < static_cast<int>(b->items.size()); ++i) index_item(b, i);
+}
+
+/* 1 for a member view, 2 for a linear dimension (whose extension lines
+   span what it measures), 0 for anything else. */
+int area_kind(sheet_board *b, tag_t object) {
+  int type = 0, subtype = 0;
+  if (object == NULL_TAG || PLACE_CALL(b, UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) != 0) return 0;
+  if (type == UF_view_type) return 1;
+  return type == UF_dimension_type && (subtype == UF_dim_horizontal_subtype || subtype == UF_dim_vertical_subtype) ? 2
+                                                                                                                  : 0;
+}
+
+void find_view_areas(sheet_board *b) {
+  b->views.clear();
+  for (const KX_SHEET_item_t &it : b->items) {
+    if (b->views.empty() || b->views.back().view != it.owner) {
+      int kind = area_kind(b, it.owner);
+      if (!kind) continue;
+      b->views.push_back({it.owner, kind == 2, {it.box[0], it.box[1], it.box[2], it.box[3]}});
+    }
+    sheet_view_area &v = b->views.back();
+    v.box[0] = std::min(v.box[0], it.box[0]);
+    v.box[1] = std::min(v.box[1], it.box[1]);
+    v.box[2] = std::max(v.box[2], it.box[2]);
+    v.box[3] = std::max(v.box[3], it.box[3]);
+  }
+}
+
+bool contains(const double outer[4], const double inner[4]) {
+  return inner[0] >= outer[0] && inner[1] >= outer[1] && inner[2] <= outer[2] && inner[3] <= outer[3];
+}
+
+/* Whether a note's texts moved by (dx, dy) keep out of every view's area but
+   the one they were set wholly inside (home; NULL_TAG for none), and, away
+   from home, out of the linear dimensions' spans. */
+bool off_views(const sheet_board *b, const std::vector<KX_SHEET_item_t> &own, double dx, double dy, tag_t home) {
+  for (const KX_SHEET_item_t &it : own) {
+    if (it.is_text != 1) continue;
+    double box[4];
+    moved_box(it, dx, dy, box);
+    for (const sheet_view_area &v : b->views)
+      if (v.view != home && !(v.dimension && home != NULL_TAG) && boxes_meet(v.box, box)) return false;
+  }
+  return true;
+}
+
+/* The view carrying notes whose area holds all of the note's texts, if one does. */
+tag_t home_view(const sheet_board *b, const std::vector<KX_SHEET_item_t> &own) {
+  for (const sheet_view_area &v : b->views) {
+    if (std::find(b->note_views.begin(), b->note_views.end(), v.view) == b->note_views.end()) continue;
+    bool all = true;
+    for (const KX_SHEET_item_t &it : own)
+      if (it.is_text == 1 && !contains(v.box, it.box)) all = false;
+    if (all) return v.view;
+  }
+  return NULL_TAG;
+}
+
+/* How an item may move: a note anywhere, a label or ID symbol keeping its
+   leader's end, an ordinate's text along its margin (its extension line
+   takes a dogleg to it), a linear dimension's line and text away from what
+   it measures (its extension lines grow). */
+enum place_kind { kStays, kNote, kCoded, kLeader, kAlongX, kAlongY, kOutX, kOutY };
+
+/* The moves to try, nearest first: a grid of steps within reach, or the
+   steps along the margin. An item with a leader weighs a sideways step as
+   three: labels stack up or down beside what they point at, as a
+   draughtsman piles them. */
+const std::vector<std::pair<double, double>> &candidate_moves(place_kind kind) {
+  static std::vector<std::pair<double, double>> moves[8];
+  std::vector<std::pair<double, double>> &list = moves[kind];
+  if (!list.empty()) return list;
+  const double across = kind == kLeader ? 3.0 : 1.0;
+  const bool along_x = kind == kAlongX || kind == kOutX, along_y = kind == kAlongY || kind == kOutY;
+  for (double step : {kStep, kFarStep}) {
+    int n = static_cast<int>(kReach / step);
+    for (int i = -n; i <= n; ++i)
+      for (int j = -n; j <= n; ++j) {
+        double r = std::hypot(i, j) * step;
+        if ((!i && !j) || r > kReach || (step == kStep) != (r <= kNear)) continue;
+        if ((along_x && j) || (along_y && i)) continue;
+        list.emplace_back(i * step, j * step);
+      }
+  }
+  std::stable_sort(list.begin(), list.end(),
+                   [across](const std::pair<double, double> &a, const std::pair<double, double> &b) {
+                     return std::hypot(across * a.first, a.second) < std::hypot(across * b.first, b.second);
+                   });
+  return list;
+}
+
+/* An ordinate's text moves across its extension line: the line's first leg
+   (from the foot) runs along x for a text on a vertical margin. */
+place_kind ordinate_kind(const std::vector<KX_SHEET_item_t> &own) {
+  for (const KX_SHEET_item_t &it : own)
+    if (!it.is_text) return std::fabs(it.q[0] - it.p[0]) >= std::fabs(it.q[1] - it.p[1]) ? kAlongY : kAlongX;
+  return kStays;
+}
+
+bool empty_note(sheet_board *b, tag_t note) {
+  int lines = 0;
+  char **text = nullptr;
+  if (PLACE_CALL(b, UF_DRF_ask_note_text(note, &lines, &text)) != 0) return true;
+  bool empty = true;
+  for (int i = 0; i < lines; ++i)
+    if (text[i][0]) empty = false;
+  UF_free_string_array(lines, text);
+  return empty;
+}
+
+/* How the annotation may be laid out: angular dimensions and empty notes
+   stay; a coded note moves with its bars. */
+place_kind kind_of(sheet_board *b, tag_t annotation, const std::vector<KX_SHEET_item_t> &own) {
+  int type = 0, subtype = 0;
+  if (PLACE_CALL(b, UF_OBJ_ask_type_and_subtype(annotation, &type, &subtype)) != 0) return kStays;
+  if (type == UF_dimension_type) {
+    if (subtype == UF_dim_ordinate_subtype) return ordinate_kind(own);
+    return subtype == UF_dim_vertical_subtype ? kOutX : subtype == UF_dim_horizontal_subtype ? kOutY : kStays;
+  }
+  if (type != UF_drafting_entity_type) return kStays;
+  std::string value;
+  if (subtype == UF_draft_note_subtype) {
+    if (coded_value(b, annotation, &value)) return value.empty() ? kStays : kCoded;
+    return empty_note(b, annotation) ? kStays : kNote;
+  }
+  return subtype == UF_draft_label_subtype || subtype == UF_draft_id_symbol_subtype ? kLeader : kStays;
+}
+
+/* The texts (and for a note everything, kept off the views but its home)
+   of an item moved by (dx, dy) lie free. */
+bool moved_free(const sheet_board *board, const std::vector<KX_SHEET_item_t> &own, place_kind kind, double dx,
+                double dy, tag_t self, tag_t home) {
+  if (kind == kNote || kind == kCoded)
+    return off_views(board, own, dx, dy, home) &&
+           sheet_board_free(board, own.data(), static_cast<int>(own.size()), dx, dy, self);
+  for (const KX_SHEET_item_t &it : own)
+    if (it.is_text == 1 && !sheet_board_free(board, &it, 1, dx, dy, self)) return false;
+  return true;
+}
+
+/* Which way is out for a linear dimension moving along axis k: from the
+   feet of its extension lines (the strokes along k) towards its dimension
+   line (the longest stroke across k); 0 when it shows no extension line. */
+int outward(const std::vector<KX_SHEET_item_t> &own, int k) {
+  const int across = 1 - k;
+  double line_at = 0, longest = -1, feet = 0;
+  int extensions = 0;
+  for (const KX_SHEET_item_t &it : own) {
+    if (it.is_text != 0) continue;
+    double along = std::fabs(it.q[k] - it.p[k]), other = std::fabs(it.q[across] - it.p[across]);
+    if (other > along && other > longest) {
+      longest = other;
+      line_at = it.p[k];
+    }
+  }
+  if (longest < 0) return 0;
+  for (const KX_SHEET_item_t &it : own) {
+    if (it.is_text != 0) continue;
+    double along = std::fabs(it.q[k] - it.p[k]), other = std::fabs(it.q[across] - it.p[across]);
+    if (along <= other || along < 1e-6) continue;
+    // The end farther from the dimension line is the foot's.
+    feet += std::fabs(it.p[k] - line_at) > std::fabs(it.q[k] - line_at) ? it.p[k] : it.q[k];
+    ++extensions;
+  }
+  if (!extensions) return 0;
+  double d = line_at - feet / extensions;
+  return d > 1e-6 ? 1 : d < -1e-6 ? -1 : 0;
+}
+
+/* Whether a leader or a dogleg drawn anew runs through the item's own text. */
+bool crosses_own_text(const std::vector<KX_SHEET_item_t> &items) {
+  for (const KX_SHEET_item_t &t : items) {
+    if (t.is_text != 1) continue;
+    double inner[4] = {t.box[0] + kTouch, t.box[1] + kTouch, t.box[2] - kTouch, t.box[3] - kTouch};
+    if (inner[0] >= inner[2] || inner[1] >= inner[3]) continue;
+    for (const KX_SHEET_item_t &s : items)
+      if ((s.is_text == 0 && segment_crosses(s.p, s.q, inner)) || (s.is_text == 2 && boxes_meet(s.box, inner)))
+        return true;
+  }
+  return false;
+}
+
+/* Whether the move goes the way the item may go. */
+bool allowed(place_kind kind, int out, const std::pair<double, double> &m) {
+  if (kind == kOutX) return out != 0 && m.first * out > 0;
+  if (kind == kOutY) return out != 0 && m.second * out > 0;
+  return true;
+}
+
+/* A coded note's bars drawn anew above it where it now stands. */
+void redraw_bars(sheet_board *b, tag_t note, place_kind kind) {
+  std::string value;
+  if (kind == kCoded && coded_value(b, note, &value)) sheet_set_code39_note(note, value.c_str());
+}
+
+bool move_to(sheet_board *b, tag_t annotation, const double start[3], double dx, double dy) {
+  double at[3] = {start[0] + dx, start[1] + dy, start[2]};
+  return PLACE_CALL(b, UF_DRF_set_origin(annotation, at)) == 0;
+}
+
+/* The drawing's page in sheet millimetres. */
+void page_size(const UF_DRAW_info_t &info, double *width, double *height) {
+  static const double kMetric[5][2] = {{1189, 841}, {841, 594}, {594, 420}, {420, 297}, {297, 210}};
+  if (info.size_state == UF_DRAW_METRIC_SIZE) {
+    int code = std::clamp(info.size.metric_size_code, 0, 4);
+    *width = kMetric[code][0];
+    *height = kMetric[code][1];
+    return;
+  }
+  *width = info.size.custom_size.width;
+  *height = info.size.custom_size.height;
+}
+
+/* The bars of the coded notes are sheet curves on the board: each note
+   takes them as one item of its own (the box they fill), so that they move
+   with it and nothing crosses them. */
+void bars_to_their_notes(sheet_board *b) {
+  std::vector<KX_SHEET_item_t> boxes;
+  std::string value;
+  KX_SHEET_item_t bars;
+  for (const KX_SHEET_item_t &it : b->items)
+    if (it.is_text == 1 && (boxes.empty() || boxes.back().owner != it.owner) && coded_value(b, it.owner, &value) &&
+        bars_item(b, it.owner, value, &bars))
+      boxes.push_back(bars);
+  if (boxes.empty()) return;
+  std::vector<KX_SHEET_item_t> kept;
+  for (const KX_SHEET_item_t &it : b->items) {
+    bool bar = false;
+    for (const KX_SHEET_item_t &box : boxes) {
+      const double grown[4] = {box.box[0] - 0.5, box.box[1] - 0.5, box.box[2] + 0.5, box.box[3] + 0.5};
+      bar = bar || (it.owner == NULL_TAG && !it.is_text && contains(grown, it.box));
+    }
+    if (!bar) kept.push_back(it);
+  }
+  kept.insert(kept.end(), boxes.begin(), boxes.end());
+  b->items.swap(kept);
+  for (std::vector<int> &c : b->cells) c.clear();
+  for (int i = 0; i < static_cast<int>(b->items.size()); ++i) index_item(b, i);
+}
+
+}  // namespace
+
+bool sheet_board_read(tag_t drawing, sheet_board *board) {
+  UF_DRAW_info_t info;
+  if (PLACE_CALL(board, UF_DRAW_ask_drawing_info(drawing, &info)) != 0) return false;
+  board->items = items_of(board, drawing, NULL_TAG);
+  double width = 0, height = 0;
+  page_size(info, &width, &height);
+  board->origin[0] = -kCell;
+  board->origin[1] = -kCell;
+  board->columns = static_cast<int>(width / kCell) + 3;
+  board->rows = static_cast<int>(height / kCell) + 3;
+  board->cells.assign(static_cast<size_t>(board->columns * board->rows), {});
+  for (int i = 0; i < static_cast<int>(board->items.size()); ++i) index_item(board, i);
+  find_limit(board, width, height);
+  find_view_areas(board);
+  return !board->items.empty();
+}
+
+bool sheet_board_free(const sheet_board *board, const KX_SHEET_item_t *own, int count, double dx, double dy,
+                      tag_t self) {
+  for (int i = 0; i < count; ++i) {
+    const KX_SHEET_item_t &it = own[i];
+    double box[4];
+    moved_box(it, dx, dy, box);
+    if (!inside_limit(board, box)) return false;
+    bool taken = it.is_text == 1   ? box_taken(board, box, self, false)
+                 : it.is_text == 2 ? box_taken(board, box, self, true)
+                                   : stroke_on_text(board, it, dx, dy, self);
+    if (taken) return false;
+  }
+  return true;
+}
+
+/* What of an item its place decides: all of it, but the arrowhead at a
+   leader's end, which stays where it points whatever the place (what lies
+   under it moves, if it can). */
+std::vector<KX_SHEET_item_t> placed_items(const std::vector<KX_SHEET_item_t> &items, place_kind kind) {
+  if (kind != kLeader) return items;
+  std::vector<KX_SHEET_item_t> out;
+  for (const KX_SHEET_item_t &it : items)
+    if (it.is_text != 2) out.push_back(it);
+  return out;
+}
+
+bool lies_free(const sheet_board *board, const std::vector<KX_SHEET_item_t> &items, place_kind kind, tag_t self) {
+  std::vector<KX_SHEET_item_t> placed = placed_items(items, kind);
+  if (kind == kLeader && crosses_own_text(placed)) return false;
+  return sheet_board_free(board, placed.data(), static_cast<int>(placed.size()), 0, 0, self);
+}
+
+bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation) {
+  std::vector<KX_SHEET_item_t> own = own_items(board, drawing, annotation);
+  if (own.empty()) return true;
+  const place_kind kind = kind_of(board, annotation, own);
+  const bool note = kind == kNote || kind == kCoded;
+  const tag_t home = note ? home_view(board, own) : NULL_TAG;
+  if (moved_free(board, own, note ? kNote : kStays, 0, 0, annotation, home) &&
+      lies_free(board, own, kind, annotation))
+    return true;
+  double start[3];
+  if (kind == kStays || PLACE_CALL(board, UF_DRF_ask_origin(annotation, start)) != 0) return false;
+  const int out = kind == kOutX ? outward(own, 0) : kind == kOutY ? outward(own, 1) : 0;
+  int tries = 0;
+  board->clearance = kClear;
+  for (const std::pair<double, double> &m : candidate_moves(kind)) {
+    if (!allowed(kind, out, m) || !moved_free(board, own, kind, m.first, m.second, annotation, home)) continue;
+    if (!move_to(board, annotation, start, m.first, m.second)) break;
+    // A note's text moves as it is; a leader or an extension line is drawn
+    // anew, so the whole item is tried where it ends.
+    std::vector<KX_SHEET_item_t> now = own_items(board, drawing, annotation);
+    if (note || lies_free(board, now, kind, annotation)) {
+      redraw_bars(board, annotation, kind);
+      replace_items(board, annotation, now);
+      ++board->moved;
+      board->clearance = 0;
+      return true;
+    }
+    if (++tries >= kLeaderTries) break;
+  }
+  board->clearance = 0;
+  move_to(board, annotation, start, 0, 0);
+  return false;
+}
+
+int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count) {
+  sheet_board board;
+  // A coded note's bars are drawn anew on the drawing shown: this one, for
+  // the pass; the one shown before comes back.
+  tag_t shown = NULL_TAG;
+  PLACE_CALL(&board, UF_DRAW_ask_current_drawing(&shown));
+  if (drawing != NULL_TAG && shown != drawing) PLACE_CALL(&board, UF_DRAW_open_drawing(drawing));
+  if (drawing != NULL_TAG && !board.failed && sheet_board_read(drawing, &board)) {
+    if (note_views && count > 0) board.note_views.assign(note_views, note_views + count);
+    bars_to_their_notes(&board);
+    std::vector<tag_t> owners;
+    for (const KX_SHEET_item_t &it : board.items)
+      if (it.owner != NULL_TAG && (owners.empty() || owners.back() != it.owner)) owners.push_back(it.owner);
+    std::sort(owners.begin(), owners.end());
+    owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+    for (tag_t a : owners) sheet_place_annotation(&board, drawing, a);
+  }
+  if (shown != NULL_TAG && shown != drawing) PLACE_CALL(&board, UF_DRAW_open_drawing(shown));
+  return board.failed ? -1 : board.moved;
+}

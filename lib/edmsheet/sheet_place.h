@@ -1,0 +1,70 @@
+/* The layout pass of a sheet: what the drawing shows, item by item (texts
+   with their boxes, strokes as segments, each with the annotation, view or
+   table that draws it), and the moves that take a note, a label or an ID
+   symbol off whatever it would lie on. A configured point is where an item
+   starts: one that lies on another text, on a view's contents, on a
+   dimension, frame or table line, or past the frame, goes to the nearest
+   free place (a note stays out of the views' areas and the linear
+   dimensions' spans, but one set wholly inside a view that carries notes
+   may stay inside it; a label keeps its
+   leader's end, so it moves along its leader;
+   an ordinate's text moves along its margin and its extension line takes a
+   dogleg); one with no free place within reach stays where it was put. */
+#ifndef KX_SHEET_PLACE_H
+#define KX_SHEET_PLACE_H
+
+#include <vector>
+
+#include "kx_sheet_out.h"
+#include "uf_defs.h"
+
+/* A member view's area on the sheet, the box of what it shows; or a linear
+   dimension's, the box of its lines and text. */
+struct sheet_view_area {
+  tag_t view;
+  bool dimension;
+  double box[4];
+};
+
+/* The items of one drawing in a grid of cells, the views' areas (and
+   those that carry notes), and the frame texts must stay inside (the box
+   of the sheet's own curves, else the page). */
+struct sheet_board {
+  std::vector<KX_SHEET_item_t> items;
+  std::vector<sheet_view_area> views;
+  std::vector<tag_t> note_views;
+  std::vector<std::vector<int>> cells;
+  int columns = 0, rows = 0;
+  double origin[2] = {0, 0};
+  double limit[4] = {0, 0, 0, 0};
+  double clearance = 0;   // what a text tried at a new place keeps clear of other texts
+  int moved = 0;          // items the pass moved
+  bool failed = false;    // a host call failed (reported): the sheet may not be laid out
+};
+
+/* Reads the drawing's items into the board; false when the host cannot
+   draw it (nothing to lay out). */
+bool sheet_board_read(tag_t drawing, sheet_board *board);
+
+/* Whether items (of the annotation `self`), moved by (dx, dy), lie free:
+   each inside the limit; a text on no other text or filled shape and
+   crossed by no other stroke; a filled shape on no other text; a stroke
+   across no other text. */
+bool sheet_board_free(const sheet_board *board, const KX_SHEET_item_t *own, int count, double dx, double dy,
+                      tag_t self);
+
+/* Moves the annotation to the nearest free place within reach when it does
+   not lie free where it stands, and takes its items onto the board where it
+   ends; true when it lies free there. */
+bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation);
+
+/* The pass over a finished drawing: its notes, labels, ID symbols, linear
+   and ordinate dimensions in the order they were made, each placed by
+   sheet_place_annotation; a coded note takes its bars (sheet curves above
+   it) along, drawn anew where it ends. Returns the number of items moved,
+   or -1 when a host call failed (reported to the listing window; what was
+   laid out stays). note_views: the views notes may stand on (the
+   insert's, for its marks and notes). */
+int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count);
+
+#endif
