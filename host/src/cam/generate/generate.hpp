@@ -253,6 +253,11 @@ Obstacles obstacles_of(const Setting& s);
 // box seen along Z: all the tool can meet while it works in the region, so
 // that a region's cost follows its own bodies, not the workpiece's count.
 Obstacles obstacles_near(const Obstacles& all, const Setting& s, const Paths2& region);
+// The setting with only the part and check bodies whose boxes come within
+// `margin` of the region's box seen along Z (all of them for an empty
+// region): what a tool working in the region can meet, so that a path's
+// cost follows the bodies near it, not the workpiece's count.
+Setting setting_near(const Setting& s, const Paths2& region, double margin);
 // The rectangle round the blank bodies seen along Z (empty without a blank).
 Paths2 blank_rect(const Setting& s);
 // Where the tool's centre may not go at tip height z: the part's section
