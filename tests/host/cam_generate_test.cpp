@@ -715,6 +715,48 @@ TEST(GenerateZLevel, ACheckBodyBesideTheWallIsKeptClearOfByItsStock) {
   }
 }
 
+// Two electrodes programmed on one MCS, each on its own workpiece (the
+// template programming's rows per electrode without check blocks): a
+// 20 x 20 x 10 block, and its twin 7.5 mm beside it in X standing on the
+// machine with it. The Z-level of the first with a 10 mm flat mill keeps
+// the tool's radius from the twin's wall, where its contour round the own
+// wall would run 2.5 mm into it; the walls away from the twin are still
+// finished at the radius. A body that overlaps the electrode (the insert it
+// was designed in, programmed on the same MCS) is no neighbour of it.
+TEST(GenerateZLevel, AnElectrodeBesideItOnTheSameMcsIsKeptClearOf) {
+  struct Row {
+    const char* name;
+    bool twin, insert;
+  };
+  const Row rows[] = {{"alone", false, false}, {"twin beside it", true, false}, {"twin and insert", true, true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Shop shop;
+    shop.add_part(kxfix::block(0, 0, 0, 20, 20, 10));
+    tag_t other = shop.make(UF_NCGEOM_create, "TT", "WORKPIECE_KX", shop.mcs);
+    if (r.twin) {
+      tag_t twin = kxfix::block(27.5, 0, 0, 20, 20, 10);
+      ASSERT_EQ(UF_CAMGEOM_append_items(other, UF_CAM_part, 1, &twin, nullptr), 0);
+    }
+    if (r.insert) {
+      tag_t insert = kxfix::block(-30, -30, -20, 110, 80, 25);
+      ASSERT_EQ(UF_CAMGEOM_append_items(other, UF_CAM_part, 1, &insert, nullptr), 0);
+    }
+    tag_t op = zlevel_with_blank(shop, 2, shop.tool("D12", 10, 0), 0, 2.5);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    ASSERT_GT(of_kind(*path, MotionKind::Cut).size(), 10u);
+    double nearest_twin = 1e9, far_wall = 1e9;
+    for (auto [x, y, z] : tip_positions(*path, 0.01, kFeedKinds)) {
+      if (z < 10) nearest_twin = std::min(nearest_twin, from_rect(x, y, 27.5, 0, 47.5, 20));
+      if (x < -1) far_wall = std::min(far_wall, std::abs(-x - 5));
+    }
+    if (r.twin) EXPECT_GE(nearest_twin, 5 - 0.01);
+    EXPECT_LE(far_wall, 0.01);
+    EXPECT_EQ(cut_levels(*path).back(), 0);
+  }
+}
+
 // A 60 x 30 x 5 plate with two square bosses 10 wide: A from (10, 10) up to
 // z 15, B from (40, 10) up to z 12. With the walls of one boss as cut area
 // a Z-level profile finishes only them, at the levels they span; without a

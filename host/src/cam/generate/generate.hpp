@@ -193,6 +193,11 @@ void thin_straight_cuts(std::vector<Motion>& motions, const double start[3], dou
 // its tool. Throws UF_err_cam_* when it cannot be generated (no tool, no
 // geometry it needs).
 Setting read_setting(tag_t oper);
+// The part bodies of the other geometry groups on the operation's MCS
+// (its set-up on the machine), but for its own part, check and blank bodies
+// and those that overlap its part's box (the insert an electrode was
+// designed in): what stands beside it on the machine, in the MCS frame.
+std::vector<TopoDS_Shape> bodies_beside(const Setting& s);
 // The heights to cut at: every range of the cut levels divided into equal
 // steps no deeper than its depth per cut, from the top down.
 std::vector<double> cut_heights(const Setting& s);

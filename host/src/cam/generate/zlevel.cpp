@@ -270,6 +270,28 @@ std::vector<Pass> inside_runs(const Contour& c, const Paths2& blank) {
   return runs_where(Pass{c.points, true}, [&](size_t i) { return c.clear[i] && point_inside(blank, c.points[i]); });
 }
 
+// A contour point follows what stands beside the part, not the part, where
+// the tool there touches a body beside it (within this) and not the part:
+// the runs along such a body finish nothing.
+constexpr double kOnOutline = 0.01;
+
+bool touches(const Setting& s, const Mesh& mesh, double stock, Pt2 p, double z) {
+  if (triangle_count(mesh) == 0) return false;
+  double lift = 0;
+  Cutter g = grown(s.cutter, stock + kOnOutline, &lift);
+  double tip = z - lift;
+  return drop_cutter(mesh, g, p.x, p.y, tip - 1, nullptr, tip + 1e-7) > tip + 1e-7;
+}
+
+// The runs of a pass that do not follow a body beside the part.
+std::vector<Pass> runs_off_beside(Pass pass, const Setting& s, const Surfaces& m, const Mesh& beside, double z) {
+  if (triangle_count(beside) == 0) return {std::move(pass)};
+  return runs_where(pass, [&](size_t i) {
+    Pt2 p = pass.points[i];
+    return !touches(s, beside, s.check_stock, p, z) || touches(s, *m.part, s.part_stock, p, z);
+  });
+}
+
 // The runs of a pass inside the region.
 std::vector<Pass> runs_inside(const Pass& pass, const Paths2& region) {
   return runs_where(pass, [&](size_t i) { return point_inside(region, pass.points[i]); });
@@ -361,10 +383,19 @@ Setting zlevel_setting(const Setting& in) {
 
 std::shared_ptr<ToolPath> zlevel_path(const Setting& in) {
   if (in.part.empty()) fail(UF_err_cam_no_geometry, "the operation has no part geometry");
-  // Only the bodies near the blank: an electrode's z-level costs the same
-  // beside one neighbour or a hundred.
-  const Setting s = zlevel_setting(in);
+  // The contours run round the part's walls, out to the tool's width from
+  // them: what stands beside the part on the machine is kept clear of as
+  // check geometry. Only the bodies near the blank count: an electrode's
+  // z-level costs the same beside one neighbour or a hundred.
+  Setting with = in;
+  with.part.clear();
+  with.check = bodies_beside(in);
+  std::vector<TopoDS_Shape> beside = zlevel_setting(with).check;
+  with = in;
+  with.check.insert(with.check.end(), beside.begin(), beside.end());
+  const Setting s = zlevel_setting(with);
   Surfaces m = surfaces_of(s, kFinishDeflection);
+  std::shared_ptr<const Mesh> beside_mesh = mesh_of(beside, std::max(kFinishDeflection, 0.01));
   Builder b(s);
   // What the levels above kept the tool from: under an overhang the shank
   // keeps out as well.
@@ -396,7 +427,8 @@ std::shared_ptr<ToolPath> zlevel_path(const Setting& in) {
     for (const Path2& p : forbidden) {
       // A loop round a neighbour away from the blank keeps no run.
       if (p.size() < 3 || !bounds_of(p).meets(near_blank)) continue;
-      for (Pass& run : inside_runs(refined(s, m, loop_of(p), z, near_blank), blank)) {
+      for (Pass& inside : inside_runs(refined(s, m, loop_of(p), z, near_blank), blank))
+        for (Pass& run : runs_off_beside(std::move(inside), s, m, *beside_mesh, z)) {
         std::vector<Pass> kept = overhung ? runs_inside(run, walls_here) : std::vector<Pass>{std::move(run)};
         for (Pass& part : kept) {
           if (!narrowed) {
