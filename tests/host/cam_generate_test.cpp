@@ -785,7 +785,9 @@ TEST(GenerateZLevel, AnElectrodeBesideItOnTheSameMcsIsKeptClearOf) {
       if (z < 10) nearest_twin = std::min(nearest_twin, from_rect(x, y, 27.5, 0, 47.5, 20));
       if (x < -1) far_wall = std::min(far_wall, std::abs(-x - 5));
     }
-    if (r.twin) EXPECT_GE(nearest_twin, 5 - 0.01);
+    if (r.twin) {
+      EXPECT_GE(nearest_twin, 5 - 0.01);
+    }
     EXPECT_LE(far_wall, 0.01);
     EXPECT_EQ(cut_levels(*path).back(), 0);
   }
