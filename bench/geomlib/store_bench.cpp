@@ -221,8 +221,10 @@ size_t plain_names(const Scene& s) {
 }
 
 // Deletes every electrode under an undo mark, then undoes; the two timed
-// apart, each the mean of `cycles` deletions and undos.
-void host_delete(const Scene& s, int cycles, double& deleting, double& undoing) {
+// apart, each the mean of `cycles` deletions and undos; `between`, when
+// given, runs untimed between each deletion and its undo.
+void host_delete(const Scene& s, int cycles, double& deleting, double& undoing,
+                 const std::function<void()>& between = nullptr) {
   deleting = undoing = 0;
   for (int c = 0; c < cycles; ++c) {
     UF_UNDO_mark_id_t mark;
@@ -231,6 +233,7 @@ void host_delete(const Scene& s, int cycles, double& deleting, double& undoing) 
       for (tag_t b : s.bodies)
         if (UF_OBJ_delete_object(b) != 0) std::abort();
     });
+    if (between) between();
     undoing += timed([&] { UF_UNDO_undo_to_mark(mark, nullptr); });
     UF_UNDO_delete_mark(mark, nullptr);
   }
@@ -344,7 +347,7 @@ StoreCosts store_costs(int electrodes, int reps) {
   for (int k = 0; k < reps; ++k) {
     double d = 0, u = 0;
     evict_caches();
-    host_delete(s, 1, d, u);
+    host_delete(s, 1, d, u, evict_caches);
     del.push_back(d / n * 1e6);
     undo.push_back(u / n * 1e6);
   }
@@ -359,16 +362,20 @@ StoreCosts store_costs(int electrodes, int reps) {
 // with other data, so that both parts are read from memory and what is
 // compared is the work per object, not whether 9 KB an electrode of keys
 // and log still fit in the second-level cache (they do at 50 electrodes,
-// not at 1,000: see the figures above). A walk of the part in each
-// deletion or undo (20 times the work at 1,000) fails; deletion measures
-// 0.9 to 1.1 times, the undo of one electrode 0.9 to 1.3 (a machine loaded
-// three times over), the undo of every deletion 1.3 to 1.6.
+// not at 1,000: see the figures above). The undo is timed after the caches
+// were filled again: straight after the deletions a part of 50 electrodes
+// still has all its log in the cache, one of 1,000 not, which made the undo
+// of every deletion measure 1.3 to 1.8 for the same work per object. A walk
+// of the part in each deletion or undo (20 times the work at 1,000) fails;
+// on a machine loaded over its cores (2026-12-28) deletion measures 1.0 to
+// 1.3 times, the undo of every deletion 0.8 to 1.2, the undo of one
+// electrode 0.85 to 1.3.
 int test_bounds() {
   const StoreCosts small = store_costs(50, 9), large = store_costs(1000, 9);
   std::printf("us per electrode at 50 / 1,000: delete %.2f / %.2f, undo %.2f / %.2f, undo one %.2f / %.2f\n",
               small.remove, large.remove, small.undo, large.undo, small.undo_one, large.undo_one);
   bool held = kxbench::within_bound("delete, 1,000 electrodes against 50", large.remove / small.remove, 1.4);
-  held = kxbench::within_bound("undo of every deletion, 1,000 against 50", large.undo / small.undo, 2.0) && held;
+  held = kxbench::within_bound("undo of every deletion, 1,000 against 50", large.undo / small.undo, 1.2) && held;
   held = kxbench::within_bound("undo of one electrode, 1,000 against 50", large.undo_one / small.undo_one, 1.5) && held;
   return held ? 0 : 1;
 }

@@ -227,26 +227,25 @@ TEST(GenerateCavity, APocketIsRoughedLevelByLevelClearOfItsWalls) {
   }
 }
 
-// A frustum leaning 17 degrees: its sections are ellipses, which no arc
-// fits, so the roughing's passes stay chains of straight cuts. A block
-// those chains need is longer than the path's tolerance, or bends the path
-// by more than it: of three points in a row of straight cuts at one feed,
-// the middle one stands off the chord of the other two by more than a
-// tenth of the tolerance, or the moves beside it are long.
-TEST(GenerateCavity, RoughingAroundAFreeformWallIsWrittenNoFinerThanItsTolerance) {
-  Shop shop;
+// A frustum leaning 17 degrees, 20 high, from diameter 30 to 18: its
+// sections are ellipses, which no arc fits, so passes round it stay chains
+// of straight cuts.
+tag_t leaning_frustum() {
   double origin[3] = {0, 0, 0}, lean[3] = {std::sin(17 * M_PI / 180), 0, std::cos(17 * M_PI / 180)};
   char height[] = "20", bottom[] = "30", top[] = "18";
   char* diameters[2] = {bottom, top};
   tag_t feature = NULL_TAG, cone = NULL_TAG;
-  ASSERT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, origin, height, diameters, lean, &feature), 0);
-  ASSERT_EQ(UF_MODL_ask_feat_body(feature, &cone), 0);
-  shop.add_part(cone);
-  shop.auto_blank(8);
-  tag_t op = flat_roughing(shop, 0.25, 2);
-  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
-  ASSERT_TRUE(path);
-  const double tolerance = 0.005;   // the default when the part names none
+  EXPECT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, origin, height, diameters, lean, &feature), 0);
+  EXPECT_EQ(UF_MODL_ask_feat_body(feature, &cone), 0);
+  return cone;
+}
+
+// The straight cuts of a path, and those it did not need: a block those
+// chains need is longer than the path's tolerance, or bends the path by
+// more than it; of three points in a row of straight cuts at one feed, the
+// middle one stands off the chord of the other two by less than a tenth of
+// the tolerance while the moves beside it are short.
+std::pair<size_t, size_t> needless_straight_cuts(const ToolPath& path, double tolerance) {
   auto length = [](const double* a, const double* b) {
     return std::sqrt(std::pow(b[0] - a[0], 2) + std::pow(b[1] - a[1], 2) + std::pow(b[2] - a[2], 2));
   };
@@ -258,9 +257,9 @@ TEST(GenerateCavity, RoughingAroundAFreeformWallIsWrittenNoFinerThanItsTolerance
   };
   size_t straight = 0, needless = 0;
   const double* before = nullptr;   // the point before `from`, on the same run
-  const double* from = path->start;
+  const double* from = path.start;
   const Motion* last = nullptr;
-  for (const Motion& m : path->motions) {
+  for (const Motion& m : path.motions) {
     bool run = m.kind == MotionKind::Cut && !m.arc;
     if (run) ++straight;
     if (run && last && before && last->kind == MotionKind::Cut && !last->arc && last->feed == m.feed) {
@@ -271,6 +270,18 @@ TEST(GenerateCavity, RoughingAroundAFreeformWallIsWrittenNoFinerThanItsTolerance
     from = m.end;
     last = &m;
   }
+  return {straight, needless};
+}
+
+TEST(GenerateCavity, RoughingAroundAFreeformWallIsWrittenNoFinerThanItsTolerance) {
+  Shop shop;
+  shop.add_part(leaning_frustum());
+  shop.auto_blank(8);
+  tag_t op = flat_roughing(shop, 0.25, 2);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  const double tolerance = 0.005;   // the default when the part names none
+  auto [straight, needless] = needless_straight_cuts(*path, tolerance);
   EXPECT_GT(straight, 100u);
   EXPECT_EQ(needless, 0u) << "of " << straight << " straight cuts";
 }
@@ -600,6 +611,29 @@ TEST(GenerateZLevel, ContoursOfADraftedWallFollowTheToolsRealEnd) {
   }
 }
 
+// Z-level contours round the leaning frustum, with a ball and with a flat
+// mill, are written no finer than the tolerance either: the points settled
+// onto the exact contour and those put between them are thinned as the
+// roughing's are.
+TEST(GenerateZLevel, ContoursOfAFreeformWallAreWrittenNoFinerThanTheirTolerance) {
+  struct Row {
+    const char* subtype;
+    double diameter, corner;
+  };
+  const Row rows[] = {{"R5", 6, 3}, {"D12", 10, 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.subtype);
+    Shop shop;
+    shop.add_part(leaning_frustum());
+    tag_t op = zlevel_with_blank(shop, 8, shop.tool(r.subtype, r.diameter, r.corner), 0, 1);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    auto [straight, needless] = needless_straight_cuts(*path, 0.005);
+    EXPECT_GT(straight, 100u);
+    EXPECT_EQ(needless, 0u) << "of " << straight << " straight cuts";
+  }
+}
+
 // ---- swept closed forms: a convex prism (a convex outline, counter-
 // clockwise, between two heights) and how near a ball's centre comes to it.
 
@@ -712,6 +746,50 @@ TEST(GenerateZLevel, ACheckBodyBesideTheWallIsKeptClearOfByItsStock) {
       if (m.end[0] < -1) on_far_wall = std::min(on_far_wall, std::abs(-m.end[0] - 2));
     EXPECT_LE(on_far_wall, 0.01);
     EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+  }
+}
+
+// Two electrodes programmed on one MCS, each on its own workpiece (the
+// template programming's rows per electrode without check blocks): a
+// 20 x 20 x 10 block, and its twin 7.5 mm beside it in X standing on the
+// machine with it. The Z-level of the first with a 10 mm flat mill keeps
+// the tool's radius from the twin's wall, where its contour round the own
+// wall would run 2.5 mm into it; the walls away from the twin are still
+// finished at the radius. A body that overlaps the electrode (the insert it
+// was designed in, programmed on the same MCS) is no neighbour of it.
+TEST(GenerateZLevel, AnElectrodeBesideItOnTheSameMcsIsKeptClearOf) {
+  struct Row {
+    const char* name;
+    bool twin, insert;
+  };
+  const Row rows[] = {{"alone", false, false}, {"twin beside it", true, false}, {"twin and insert", true, true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Shop shop;
+    shop.add_part(kxfix::block(0, 0, 0, 20, 20, 10));
+    tag_t other = shop.make(UF_NCGEOM_create, "TT", "WORKPIECE_KX", shop.mcs);
+    if (r.twin) {
+      tag_t twin = kxfix::block(27.5, 0, 0, 20, 20, 10);
+      ASSERT_EQ(UF_CAMGEOM_append_items(other, UF_CAM_part, 1, &twin, nullptr), 0);
+    }
+    if (r.insert) {
+      tag_t insert = kxfix::block(-30, -30, -20, 110, 80, 25);
+      ASSERT_EQ(UF_CAMGEOM_append_items(other, UF_CAM_part, 1, &insert, nullptr), 0);
+    }
+    tag_t op = zlevel_with_blank(shop, 2, shop.tool("D12", 10, 0), 0, 2.5);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    ASSERT_GT(of_kind(*path, MotionKind::Cut).size(), 10u);
+    double nearest_twin = 1e9, far_wall = 1e9;
+    for (auto [x, y, z] : tip_positions(*path, 0.01, kFeedKinds)) {
+      if (z < 10) nearest_twin = std::min(nearest_twin, from_rect(x, y, 27.5, 0, 47.5, 20));
+      if (x < -1) far_wall = std::min(far_wall, std::abs(-x - 5));
+    }
+    if (r.twin) {
+      EXPECT_GE(nearest_twin, 5 - 0.01);
+    }
+    EXPECT_LE(far_wall, 0.01);
+    EXPECT_EQ(cut_levels(*path).back(), 0);
   }
 }
 

@@ -133,6 +133,20 @@ Obstacles obstacles_near(const Obstacles& all, const Setting& s, const Paths2& r
   return near;
 }
 
+Setting setting_near(const Setting& s, const Paths2& region, double margin) {
+  Setting near = s;
+  Box3 rect = rect_of(region);
+  auto keep = [&](const std::vector<TopoDS_Shape>& all) {
+    std::vector<TopoDS_Shape> out;
+    for (const TopoDS_Shape& sh : all)
+      if (rect.empty || near_rect(box_of_body(sh, false), rect, margin)) out.push_back(sh);
+    return out;
+  };
+  near.part = keep(s.part);
+  near.check = keep(s.check);
+  return near;
+}
+
 Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z) {
   const Cutter& c = s.cutter;
   const std::vector<TopoDS_Shape>& part = near.part;

@@ -96,10 +96,14 @@ Paths2 cut_area_region(const Setting& s) {
 
 }  // namespace
 
-std::shared_ptr<ToolPath> contour_path(const Setting& s) {
-  if (s.part.empty()) fail(UF_err_cam_no_geometry, "the operation has no part geometry");
+std::shared_ptr<ToolPath> contour_path(const Setting& all) {
+  if (all.part.empty()) fail(UF_err_cam_no_geometry, "the operation has no part geometry");
+  Paths2 region = cut_area_region(all);
+  // The tool is dropped inside the region only, and meets what lies within
+  // its reach: the bodies beyond are neither meshed nor searched.
+  double stock = std::max({std::abs(all.part_stock), std::abs(all.check_stock), 0.0});
+  const Setting s = setting_near(all, region, cutter_reach(all.cutter) + stock + 1.0);
   Surfaces m = surfaces_of(s, kFinishDeflection);
-  Paths2 region = cut_area_region(s);
   double floor = s.part_box[2];
   bool zigzag = s.cut_method != UF_PARAM_cut_method_zig;
   Builder b(s);

@@ -193,6 +193,11 @@ void thin_straight_cuts(std::vector<Motion>& motions, const double start[3], dou
 // its tool. Throws UF_err_cam_* when it cannot be generated (no tool, no
 // geometry it needs).
 Setting read_setting(tag_t oper);
+// The part bodies of the other geometry groups on the operation's MCS
+// (its set-up on the machine), but for its own part, check and blank bodies
+// and those that overlap its part's box (the insert an electrode was
+// designed in): what stands beside it on the machine, in the MCS frame.
+std::vector<TopoDS_Shape> bodies_beside(const Setting& s);
 // The heights to cut at: every range of the cut levels divided into equal
 // steps no deeper than its depth per cut, from the top down.
 std::vector<double> cut_heights(const Setting& s);
@@ -253,6 +258,11 @@ Obstacles obstacles_of(const Setting& s);
 // box seen along Z: all the tool can meet while it works in the region, so
 // that a region's cost follows its own bodies, not the workpiece's count.
 Obstacles obstacles_near(const Obstacles& all, const Setting& s, const Paths2& region);
+// The setting with only the part and check bodies whose boxes come within
+// `margin` of the region's box seen along Z (all of them for an empty
+// region): what a tool working in the region can meet, so that a path's
+// cost follows the bodies near it, not the workpiece's count.
+Setting setting_near(const Setting& s, const Paths2& region, double margin);
 // The rectangle round the blank bodies seen along Z (empty without a blank).
 Paths2 blank_rect(const Setting& s);
 // Where the tool's centre may not go at tip height z: the part's section

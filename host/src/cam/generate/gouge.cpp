@@ -105,9 +105,45 @@ bool arc_clear(const Probe& pr, const Local& at, const Local& end, const Local& 
   return true;
 }
 
+// The rectangle seen along the tool axis round the motions checked (an
+// arc by its whole circle), in the MCS frame.
+gen::Paths2 checked_rect(const gen::Setting& s, const ToolPath& path) {
+  double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+  auto take = [&](double x, double y, double r) {
+    lo[0] = std::min(lo[0], x - r), hi[0] = std::max(hi[0], x + r);
+    lo[1] = std::min(lo[1], y - r), hi[1] = std::max(hi[1], y + r);
+  };
+  auto local = [&](const double* v) { return gp_Pnt(v[0], v[1], v[2]).Transformed(s.to_local); };
+  gp_Pnt at = local(path.start);
+  for (const Motion& mo : path.motions) {
+    gp_Pnt end = local(mo.end);
+    if (checked(mo.kind)) {
+      take(at.X(), at.Y(), 0);
+      take(end.X(), end.Y(), 0);
+      if (mo.arc) {
+        gp_Pnt c = local(mo.centre);
+        take(c.X(), c.Y(), std::hypot(end.X() - c.X(), end.Y() - c.Y()));
+      }
+    }
+    at = end;
+  }
+  if (lo[0] > hi[0]) return {};
+  return {gen::Path2{gen::to_int(lo[0], lo[1]), gen::to_int(hi[0], lo[1]), gen::to_int(hi[0], hi[1]),
+                     gen::to_int(lo[0], hi[1])}};
+}
+
 bool gouges(tag_t oper, const ToolPath& path, double allowance) {
-  gen::Setting s = gen::read_setting(oper);
-  if (s.part.empty() && s.check.empty()) return false;
+  gen::Setting all = gen::read_setting(oper);
+  if (all.part.empty() && all.check.empty()) return false;
+  gen::Paths2 rect = checked_rect(all, path);
+  if (rect.empty()) return false;
+  // The tool grown by half a piece (at most half a millimetre) meets what
+  // lies within its reach of the motions: the bodies beyond are neither
+  // meshed nor searched, so that a path's check costs what its own
+  // electrode does.
+  double most = std::max({std::abs(all.part_stock), std::abs(all.floor_stock), std::abs(all.check_stock)});
+  double margin = gen::cutter_reach(all.cutter) + most + allowance + std::abs(path.tool.z_offset) + 2.0;
+  const gen::Setting s = gen::setting_near(all, rect, margin);
   gen::Surfaces m = gen::surfaces_of(s, kCheckDeflection);
   // Floors keep the floor stock, walls the part stock: the smaller holds everywhere.
   double stock = std::min(s.part_stock, s.floor_stock) - allowance;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "generate.hpp"
 #include "geom/geom.hpp"
@@ -242,6 +243,60 @@ Setting read_setting(tag_t oper) {
     cut_levels_now(oper, s.levels, s.levels_top);
   }
   return s;
+}
+
+namespace {
+
+// The geometry group that sets the operation's MCS: its set-up on the
+// machine. NULL_TAG when none does.
+tag_t mcs_group_of(tag_t oper) {
+  int climbed = 0;
+  for (tag_t g = operation_of(oper).parent[kGeometryView]; g != NULL_TAG;) {
+    const CamPayload* p = find_cam(g);
+    if (!p || p->role != kGroup) return NULL_TAG;
+    if (p->params.count(UF_PARAM_MCS)) return g;
+    g = group_above(*p, kGeometryView, climbed);
+  }
+  return NULL_TAG;
+}
+
+// The part bodies of the group and the groups below it, but of those that
+// set an MCS of their own (another set-up).
+void part_bodies_below(tag_t group, bool top, std::vector<tag_t>& out, int depth) {
+  const CamPayload* p = find_cam(group);
+  // As deep as any tree a part file can hold (group_above's bound).
+  if (!p || p->role != kGroup || depth > 256 || (!top && p->params.count(UF_PARAM_MCS))) return;
+  for (const GeomItem& item : p->geometry)
+    if (item.kind == UF_CAM_part && !item.boundary) out.insert(out.end(), item.entities.begin(), item.entities.end());
+  for (tag_t m : live_members(*p)) part_bodies_below(m, false, out, depth + 1);
+}
+
+bool boxes_overlap(const double a[6], const double b[6]) {
+  constexpr double kTouch = 1e-6;
+  for (int k = 0; k < 3; ++k)
+    if (a[k] >= b[k + 3] - kTouch || b[k] >= a[k + 3] - kTouch) return false;
+  return true;
+}
+
+}  // namespace
+
+std::vector<TopoDS_Shape> bodies_beside(const Setting& s) {
+  tag_t mcs = mcs_group_of(s.oper);
+  if (mcs == NULL_TAG || s.part.empty()) return {};
+  std::vector<tag_t> all;
+  part_bodies_below(mcs, true, all, 0);
+  std::set<tag_t> own;
+  for (int kind : {UF_CAM_part, UF_CAM_check, UF_CAM_blank})
+    for (tag_t t : geometry_seen(s.oper, kind, nullptr)) own.insert(t);
+  std::vector<tag_t> others;
+  for (tag_t t : all)
+    if (own.insert(t).second) others.push_back(t);
+  std::vector<TopoDS_Shape> out;
+  for (const TopoDS_Shape& sh : local_shapes(s, others)) {
+    double box[6];
+    if (box_of({sh}, box) && !boxes_overlap(box, s.part_box)) out.push_back(sh);
+  }
+  return out;
 }
 
 std::vector<double> cut_heights(const Setting& s) {

@@ -60,6 +60,42 @@ Paths2 sectioned_forbidden(const Setting& s, double z) {
   return unite(sectioned_forbidden(s, s.part, s.part_stock, z), sectioned_forbidden(s, s.check, s.check_stock, z));
 }
 
+// A region's box in Clipper's units.
+struct Bounds {
+  ClipperLib::cInt lo[2] = {0, 0}, hi[2] = {0, 0};
+  bool empty = true;
+  bool meets(const Bounds& o) const {
+    return !empty && !o.empty && lo[0] <= o.hi[0] && hi[0] >= o.lo[0] && lo[1] <= o.hi[1] && hi[1] >= o.lo[1];
+  }
+};
+
+// The box grown by d mm on every side.
+Bounds grown_by(Bounds b, double d) {
+  ClipperLib::cInt g = static_cast<ClipperLib::cInt>(std::ceil(d * kScale));
+  for (int k = 0; k < 2; ++k) b.lo[k] -= g, b.hi[k] += g;
+  return b;
+}
+
+Bounds bounds_of(const Paths2& region) {
+  Bounds b;
+  for (const Path2& p : region)
+    for (const auto& v : p) {
+      if (b.empty) {
+        b.lo[0] = b.hi[0] = v.X;
+        b.lo[1] = b.hi[1] = v.Y;
+        b.empty = false;
+      }
+      b.lo[0] = std::min(b.lo[0], v.X), b.hi[0] = std::max(b.hi[0], v.X);
+      b.lo[1] = std::min(b.lo[1], v.Y), b.hi[1] = std::max(b.hi[1], v.Y);
+    }
+  return b;
+}
+
+Bounds bounds_of(const Path2& loop) { return bounds_of(Paths2{loop}); }
+
+// The box round the straight move from a to b.
+Bounds bounds_of(Pt2 a, Pt2 b) { return bounds_of(Paths2{Path2{to_int(a.x, a.y), to_int(b.x, b.y)}}); }
+
 // A contour point, and whether the tool stands clear there.
 struct Settled {
   Pt2 p;
@@ -167,20 +203,30 @@ Settled settled_vertex(const Setting& s, const Surfaces& m, Pt2 a, Pt2 p, Pt2 c,
 }
 
 // The loop's points on the exact contour, and between them where the
-// straight moves would leave it; normals point out of the region.
-Contour refined(const Setting& s, const Surfaces& m, const Loop2& loop, double z) {
+// straight moves would leave it; normals point out of the region. Only
+// where the loop comes into the box `near` (the points beyond it are
+// dropped by the caller): the moves meeting it are refined, with their
+// ends; a point whose moves both pass by it is kept as it is, not clear.
+Contour refined(const Setting& s, const Surfaces& m, const Loop2& loop, double z, const Bounds& near) {
   size_t n = loop.size();
+  std::vector<bool> meets(n);   // the move from point i to the next
+  for (size_t i = 0; i < n; ++i) meets[i] = bounds_of(loop[i], loop[(i + 1) % n]).meets(near);
   std::vector<Settled> on;
   on.reserve(n);
   double reach = cutter_reach(s.cutter) - flat_radius(s.cutter) + std::abs(s.part_stock) + 0.05;
-  for (size_t i = 0; i < n; ++i)
-    on.push_back(settled_vertex(s, m, loop[(i + n - 1) % n], loop[i], loop[(i + 1) % n], z, reach));
+  for (size_t i = 0; i < n; ++i) {
+    if (meets[i] || meets[(i + n - 1) % n])
+      on.push_back(settled_vertex(s, m, loop[(i + n - 1) % n], loop[i], loop[(i + 1) % n], z, reach));
+    else
+      on.push_back({loop[i], false});
+  }
   Contour out;
   // A chord may cut a corner by the whole width of the tool: look that far out.
   double chord_reach = cutter_reach(s.cutter) + std::abs(s.part_stock) + 0.05;
   for (size_t i = 0; i < n; ++i) {
     out.add(on[i]);
-    if (on[i].clear && on[(i + 1) % n].clear) fill_between(s, m, on[i].p, on[(i + 1) % n].p, z, chord_reach, out, 0);
+    if (meets[i] && on[i].clear && on[(i + 1) % n].clear)
+      fill_between(s, m, on[i].p, on[(i + 1) % n].p, z, chord_reach, out, 0);
   }
   return out;
 }
@@ -222,6 +268,28 @@ std::vector<Pass> runs_where(const Pass& pass, Keep keep) {
 // it does, else its open runs.
 std::vector<Pass> inside_runs(const Contour& c, const Paths2& blank) {
   return runs_where(Pass{c.points, true}, [&](size_t i) { return c.clear[i] && point_inside(blank, c.points[i]); });
+}
+
+// A contour point follows what stands beside the part, not the part, where
+// the tool there touches a body beside it (within this) and not the part:
+// the runs along such a body finish nothing.
+constexpr double kOnOutline = 0.01;
+
+bool touches(const Setting& s, const Mesh& mesh, double stock, Pt2 p, double z) {
+  if (triangle_count(mesh) == 0) return false;
+  double lift = 0;
+  Cutter g = grown(s.cutter, stock + kOnOutline, &lift);
+  double tip = z - lift;
+  return drop_cutter(mesh, g, p.x, p.y, tip - 1, nullptr, tip + 1e-7) > tip + 1e-7;
+}
+
+// The runs of a pass that do not follow a body beside the part.
+std::vector<Pass> runs_off_beside(Pass pass, const Setting& s, const Surfaces& m, const Mesh& beside, double z) {
+  if (triangle_count(beside) == 0) return {std::move(pass)};
+  return runs_where(pass, [&](size_t i) {
+    Pt2 p = pass.points[i];
+    return !touches(s, beside, s.check_stock, p, z) || touches(s, *m.part, s.part_stock, p, z);
+  });
 }
 
 // The runs of a pass inside the region.
@@ -297,11 +365,37 @@ Paths2 cut_area_reach(const Setting& s, double z) {
   return out;
 }
 
+// The blank's box grown by the farthest the tool's centre stands from
+// material it finishes (the contours kept lie within it).
+double blank_reach(const Setting& s) { return cutter_reach(s.cutter) + std::max(s.part_stock, 0.0) + 0.01; }
+
+// The bodies a z-level in the blank can meet: contours are refined only
+// within twice the tool's reach of the grown blank, points there are moved
+// up to that reach again to settle them, and the drop-cutter at a point
+// sees what lies within the reach (each with the stocks): four reaches.
+Setting zlevel_setting(const Setting& in) {
+  double stock = std::max({std::abs(in.part_stock), std::abs(in.check_stock), 0.0});
+  double margin = 4 * (cutter_reach(in.cutter) + stock + 0.05) + 1.0;
+  return setting_near(in, offset_region(blank_rect(in), blank_reach(in)), margin);
+}
+
 }  // namespace
 
-std::shared_ptr<ToolPath> zlevel_path(const Setting& s) {
-  if (s.part.empty()) fail(UF_err_cam_no_geometry, "the operation has no part geometry");
+std::shared_ptr<ToolPath> zlevel_path(const Setting& in) {
+  if (in.part.empty()) fail(UF_err_cam_no_geometry, "the operation has no part geometry");
+  // The contours run round the part's walls, out to the tool's width from
+  // them: what stands beside the part on the machine is kept clear of as
+  // check geometry. Only the bodies near the blank count: an electrode's
+  // z-level costs the same beside one neighbour or a hundred.
+  Setting with = in;
+  with.part.clear();
+  with.check = bodies_beside(in);
+  std::vector<TopoDS_Shape> beside = zlevel_setting(with).check;
+  with = in;
+  with.check.insert(with.check.end(), beside.begin(), beside.end());
+  const Setting s = zlevel_setting(with);
   Surfaces m = surfaces_of(s, kFinishDeflection);
+  std::shared_ptr<const Mesh> beside_mesh = mesh_of(beside, std::max(kFinishDeflection, 0.01));
   Builder b(s);
   // What the levels above kept the tool from: under an overhang the shank
   // keeps out as well.
@@ -316,7 +410,7 @@ std::shared_ptr<ToolPath> zlevel_path(const Setting& s) {
     // A run finishes material in the blank when the tool reaches it: its
     // centre may stand as far out as its radius and the stock (a blank a
     // millimetre wider than the part still has its walls finished).
-    blank = offset_region(blank, cutter_reach(s.cutter) + std::max(s.part_stock, 0.0) + 0.01);
+    blank = offset_region(blank, blank_reach(s));
     // Cut-area faces narrow the contours to the runs that finish them, and
     // so the levels to theirs: the walls given, not the whole part.
     bool narrowed = !s.cut_area.empty();
@@ -327,9 +421,14 @@ std::shared_ptr<ToolPath> zlevel_path(const Setting& s) {
     // anything; where the contour follows what overhangs it, the tool would
     // only brush the overhang with its shank.
     Paths2 walls_here = overhung ? offset_region(here, 0.01) : Paths2{};
+    // Contour points are settled by at most the tool's reach: those that
+    // can end in the blank lie within twice that of its box.
+    Bounds near_blank = grown_by(bounds_of(blank), 2 * (cutter_reach(s.cutter) + std::abs(s.part_stock) + 0.05));
     for (const Path2& p : forbidden) {
-      if (p.size() < 3) continue;
-      for (Pass& run : inside_runs(refined(s, m, loop_of(p), z), blank)) {
+      // A loop round a neighbour away from the blank keeps no run.
+      if (p.size() < 3 || !bounds_of(p).meets(near_blank)) continue;
+      for (Pass& inside : inside_runs(refined(s, m, loop_of(p), z, near_blank), blank))
+        for (Pass& run : runs_off_beside(std::move(inside), s, m, *beside_mesh, z)) {
         std::vector<Pass> kept = overhung ? runs_inside(run, walls_here) : std::vector<Pass>{std::move(run)};
         for (Pass& part : kept) {
           if (!narrowed) {
