@@ -648,13 +648,16 @@ const char *picture_view_of(int dir) {
   }
 }
 
-/* The picture's path: temp\<name>_kl.bmp when that is a safe file name,
-   else a numbered one. */
+/* The picture's path: temp\<name>_<token>_kl.bmp when that is a safe file
+   name, else a numbered one; the token is this run's own, so runs at once
+   on one configuration never take each other's picture. */
 static void picture_path(const char *name, int number, char *path, size_t size) {
-  char file[UF_OBJ_NAME_BUFSIZE + 16];
-  snprintf(file, sizeof file, "%s_kl.bmp", name);
-  if (!MY_file_name_is_safe(file)) snprintf(file, sizeof file, "kl_picture_%d_kl.bmp", number);
-  char joined[UF_OBJ_NAME_BUFSIZE + 64];
+  char token[64] = "";
+  kx_unique_token(token, sizeof token);
+  char file[UF_OBJ_NAME_BUFSIZE + 96];
+  snprintf(file, sizeof file, "%s_%s_kl.bmp", name, token);
+  if (!MY_file_name_is_safe(file)) snprintf(file, sizeof file, "kl_picture_%d_%s_kl.bmp", number, token);
+  char joined[UF_OBJ_NAME_BUFSIZE + 160];
   snprintf(joined, sizeof joined, FRAME_TEMP_DIR "\\%s", file);
   MY_copy_text(path, size, joined);
 }

@@ -379,8 +379,6 @@ int import_vie(prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int coun
 
 /* ---- The workbook picture */
 
-#define PICTURE_FILE FRAME_TEMP_DIR "\\post_excel_sheet_pictrue.bmp"
-
 int read_bmp_size(const char *path, int *width, int *height) {
   *width = *height = 0;
   FILE *f = kx_fopen(path, "rb");
@@ -443,16 +441,16 @@ int create_excel_picture(prog_sheet_run *run, const tag_t *bodies, int count) {
   if (ok) {
     // The whole window first, then the sheet's proportion of it, 20 pixels in.
     int corner[2] = {0, 0};
-    ok = UF_CALL(UF_DISP_create_framed_image(PICTURE_FILE, UF_DISP_BMP, UF_DISP_WHITE, corner, 0, 0)) == 0;
+    ok = UF_CALL(UF_DISP_create_framed_image(run->picture_path, UF_DISP_BMP, UF_DISP_WHITE, corner, 0, 0)) == 0;
     int w = 0, h = 0;
-    if (ok) read_bmp_size(PICTURE_FILE, &w, &h);
+    if (ok) read_bmp_size(run->picture_path, &w, &h);
     if (ok && w > 0 && h > 0) {
       double r = width / high;
       int f = (double)w / h > r ? (int)(h * r) : w;
       int g = (double)w / h > r ? h : (int)(w / r);
-      kx_remove(PICTURE_FILE);
+      kx_remove(run->picture_path);
       int from[2] = {(w - f) / 2 + 20, (h - g) / 2 + 20};
-      ok = UF_CALL(UF_DISP_create_framed_image(PICTURE_FILE, UF_DISP_BMP, UF_DISP_WHITE, from, f - 40, g - 40)) == 0;
+      ok = UF_CALL(UF_DISP_create_framed_image(run->picture_path, UF_DISP_BMP, UF_DISP_WHITE, from, f - 40, g - 40)) == 0;
     }
   }
   if (display_set) UF_CALL(UF_DISP_set_drawing_display(&before));
@@ -587,7 +585,7 @@ int create_excel_picture_views(const prog_sheet_run *run, int kind) {
     if (UF_CALL(uc6430(view, centre, &scale)) == 0) UF_CALL(uc6431(view, centre, smallest));
   }
   int corner[2] = {0, 0};
-  int ok = UF_CALL(UF_DISP_create_framed_image(PICTURE_FILE, UF_DISP_BMP,
+  int ok = UF_CALL(UF_DISP_create_framed_image(run->picture_path, UF_DISP_BMP,
                                                keep_colour != 0 ? UF_DISP_ORIGINAL : UF_DISP_WHITE, corner, 0, 0)) ==
            0;
   UF_CALL(uc6468(current, UF_VIEW_LAYOUT_AS_SAVED, 1.0));

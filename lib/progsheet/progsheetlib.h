@@ -196,6 +196,10 @@ typedef struct prog_sheet_run {
   /* The hand-made insert sheet: the front and side views' bottom and top
      ordinates take its own text places (prog_height_dim_rule). */
   int height_dim_rules;
+  /* The workbook picture's bitmap: the new workbook's own name (a name of
+     this run's) with ".bmp", where the workbook writer takes it from, so
+     runs at once on one configuration never take each other's picture. */
+  char picture_path[620];
 } prog_sheet_run;
 
 /* Clears a new program record: texts empty, the three post data texts
@@ -334,7 +338,7 @@ int prog_place_elec_views(prog_sheet_run *run, tag_t drawing, const tag_t *bodie
 /* Width and height of a BMP file (its information header); 0 and 0 when
    it cannot be read. 1. */
 int read_bmp_size(const char *path, int *width, int *height);
-/* The workbook picture temp\post_excel_sheet_pictrue.bmp: the electrode
+/* The workbook picture at run->picture_path: the electrode
    views on a picture drawing of "excel_sheet_high/_width:", captured and
    cut to the drawing's proportion; the drawing deleted and the sheet shown
    before opened again. 1; 0 after a message. */

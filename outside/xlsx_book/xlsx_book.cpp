@@ -13,7 +13,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -84,6 +86,9 @@ struct Book::Parts {
   // content types) and new binary entries (the pictures' images).
   std::map<std::string, std::unique_ptr<Part>> extra;
   std::map<std::string, std::string> binaries;
+  // The anchor the last picture got and its image's size in pixels.
+  pugi::xml_node last_anchor;
+  long last_width = 0, last_height = 0;
 
   ~Parts() {
     if (archive) zip_discard(archive);
@@ -596,6 +601,8 @@ bool Book::add_picture(int sheet, const std::string &image_path, const std::stri
   shape.child("a:prstGeom").append_child("a:avLst");
   anchor.append_child("xdr:clientData");
   drawing->dirty = true;
+  p.last_anchor = anchor;
+  p.last_width = width, p.last_height = height;
 
   // The sheet's relationship to a new drawing and its drawing element, in
   // the place the worksheet's schema gives it.
@@ -631,6 +638,109 @@ bool Book::add_picture(int sheet, const std::string &image_path, const std::stri
     o.append_attribute("ContentType") = kDrawingType;
   }
   types->dirty = true;
+  return true;
+}
+
+namespace {
+
+/* A row's height (points) grown to at least points. */
+void grow_row(pugi::xml_document *doc, int row, double points) {
+  pugi::xml_node r;
+  for (pugi::xml_node n : doc->child("worksheet").child("sheetData").children("row"))
+    if (n.attribute("r").as_int() == row) r = n;
+  if (!r) return;
+  pugi::xml_attribute fallback = doc->child("worksheet").child("sheetFormatPr").attribute("defaultRowHeight");
+  const double now = r.attribute("ht") ? r.attribute("ht").as_double() : fallback ? fallback.as_double() : 15;
+  if (now >= points) return;
+  if (!r.attribute("ht")) r.append_attribute("ht");
+  if (!r.attribute("customHeight")) r.append_attribute("customHeight");
+  r.attribute("ht") = points;
+  r.attribute("customHeight") = 1;
+}
+
+/* A new column element for columns min to max of width (0: none given). */
+pugi::xml_node column_element(pugi::xml_node cols, pugi::xml_node before, int min, int max) {
+  pugi::xml_node c = before ? cols.insert_child_before("col", before) : cols.append_child("col");
+  c.append_attribute("min") = min;
+  c.append_attribute("max") = max;
+  return c;
+}
+
+/* A column's width (characters) grown to at least width: its own column
+   element, split off a range that held it, or made after the sheet's
+   leading parts. */
+void grow_column(pugi::xml_document *doc, int column, double width) {
+  pugi::xml_node sheet = doc->child("worksheet");
+  pugi::xml_node cols = sheet.child("cols");
+  pugi::xml_node held, next;
+  for (pugi::xml_node c : cols.children("col")) {
+    if (c.attribute("min").as_int() <= column && column <= c.attribute("max").as_int()) held = c;
+    if (!held && !next && c.attribute("min").as_int() > column) next = c;
+  }
+  pugi::xml_node format = sheet.child("sheetFormatPr");
+  const double fallback = format.attribute("defaultColWidth") ? format.attribute("defaultColWidth").as_double()
+                          : format.attribute("baseColWidth") ? format.attribute("baseColWidth").as_double() + 0.71
+                                                             : 8.43;
+  if ((held && held.attribute("width") ? held.attribute("width").as_double() : fallback) >= width) return;
+  if (!cols) {   // made only for a column element, never left empty
+    pugi::xml_node data = sheet.child("sheetData");
+    cols = data ? sheet.insert_child_before("cols", data) : sheet.append_child("cols");
+  }
+  pugi::xml_node own;
+  if (held) {
+    const int min = held.attribute("min").as_int(), max = held.attribute("max").as_int();
+    if (min < column) {
+      pugi::xml_node left = cols.insert_copy_before(held, held);
+      left.attribute("max") = column - 1;
+    }
+    if (max > column) {
+      pugi::xml_node right = cols.insert_copy_after(held, held);
+      right.attribute("min") = column + 1;
+    }
+    own = held;
+    own.attribute("min") = column;
+    own.attribute("max") = column;
+  } else {
+    own = column_element(cols, next, column, column);
+  }
+  if (!own.attribute("width")) own.append_attribute("width");
+  if (!own.attribute("customWidth")) own.append_attribute("customWidth");
+  own.attribute("width") = width;
+  own.attribute("customWidth") = 1;
+}
+
+}  // namespace
+
+bool Book::add_picture_in_cell(int sheet, const std::string &image_path, const std::string &cell, int box_width,
+                               int box_height) {
+  Parts &p = *parts_;
+  int row = 0, column = 0;
+  if (box_width < 1 || box_height < 1) return p.fail("no room for the picture");
+  if (!parse_ref(cell.c_str(), &row, &column) || !add_picture(sheet, image_path, cell, cell)) return false;
+  // The image at its own size, or at its own proportions as large as the
+  // box takes when it is larger.
+  const double w = p.last_width > 0 ? static_cast<double>(p.last_width) : box_width;
+  const double h = p.last_height > 0 ? static_cast<double>(p.last_height) : box_height;
+  const double scale = std::min({1.0, box_width / w, box_height / h});
+  const long long cx = std::llround(w * scale * 9525), cy = std::llround(h * scale * 9525);   // EMU, 96 dpi
+  pugi::xml_node anchor = p.last_anchor;
+  anchor.set_name("xdr:oneCellAnchor");
+  anchor.remove_attribute("editAs");
+  anchor.remove_child("xdr:to");
+  pugi::xml_node ext = anchor.insert_child_after("xdr:ext", anchor.child("xdr:from"));
+  ext.append_attribute("cx") = cx;
+  ext.append_attribute("cy") = cy;
+  pugi::xml_node xfrm_ext = anchor.child("xdr:pic").child("xdr:spPr").child("a:xfrm").child("a:ext");
+  xfrm_ext.attribute("cx") = cx;
+  xfrm_ext.attribute("cy") = cy;
+  // The cell grown to hold it: points are 3/4 of a pixel, a character of
+  // the default font 7 pixels, with a pixel's margin round the picture.
+  Part *part = p.sheet(sheet);
+  pugi::xml_document *doc = p.doc(part);
+  find_cell(doc, row, column, true);
+  grow_row(doc, row, (h * scale + 2) * 0.75);
+  grow_column(doc, column, std::ceil((w * scale + 7) / 7.0 * 100) / 100);
+  part->dirty = true;
   return true;
 }
 
@@ -708,7 +818,7 @@ void set_row_in_key_order(Book &book, int row, const std::string &order, int sty
     book.set_value(0, row, column, from_gbk(field(order[c])), style);
     if (picture[0] && order[c] && std::strchr(picture_keys, order[c])) {
       const std::string cell = column_name(column) + std::to_string(row);
-      book.add_picture(0, picture, cell, cell);
+      book.add_picture_in_cell(0, picture, cell, kRowPictureWidth, kRowPictureHeight);
     }
   }
 }

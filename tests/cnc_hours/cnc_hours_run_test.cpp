@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kxtest.hpp"
+#include "shell_output.hpp"
 #include "planlib.h"
 #include "uf.h"
 #include "uf_attr.h"
@@ -301,8 +302,19 @@ TEST(CncHoursRun, WorkbookHoldsTheLineItsPictureAndTheTotals) {
   for (const char* number : {"E5 n", "G5 n", "H5 n", "I5 n", "J5 n", "M5 n", "E6 n"})
     EXPECT_TRUE(has_line(types, number)) << types;
   for (const char* text : {"B5 s", "D5 s", "F5 s"}) EXPECT_TRUE(has_line(types, text)) << types;
-  EXPECT_EQ(kxtest::workbook_picture_anchors(book), "2,4\n") << "the picture over its row's picture cell C5";
-  EXPECT_NE(access((run.conf + "/temp/E1_kl.bmp").c_str(), F_OK), 0) << "no picture left behind";
+  EXPECT_EQ(kxtest::workbook_picture_anchors(book), "2,4\n") << "the picture at its row's picture cell C5";
+  // The picture as a spreadsheet shows it: its own proportions, in a cell
+  // that holds it, not squeezed into the template's cell.
+  int w = 0, h = 0, iw = 0, ih = 0, row = 0, column = 0;
+  const std::string shown = kxtest::shell_output("/usr/bin/python3 '" + kxtest::source_dir() +
+                                                 "/tests/workbook/read_pictures.py' '" + book + "' 2>/dev/null");
+  ASSERT_EQ(std::sscanf(shown.c_str(), "C5+%dx%d bmp %dx%d row %d col %d", &w, &h, &iw, &ih, &row, &column), 6)
+      << shown;
+  EXPECT_GE(w, 100) << shown;
+  EXPECT_NEAR(double(w) / h, double(iw) / ih, 0.01) << shown;
+  EXPECT_GE(row, h) << shown;
+  EXPECT_GE(column, w) << shown;
+  EXPECT_EQ(kxtest::shell_output("ls '" + run.conf + "/temp' | grep -c '_kl.bmp$'"), "0\n") << "no picture left behind";
   EXPECT_NE(access((book + ".kxnew").c_str(), F_OK), 0) << "no temporary workbook left";
 }
 

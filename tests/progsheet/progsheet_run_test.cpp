@@ -179,6 +179,56 @@ TEST(ProgSheetRun, EightRunsAtOnceShareOneFolder) {
   EXPECT_EQ(kxtest::shell_output("ls -a '" + work.file("drives/e/NC") + "' | grep -c 'kxnew\\|cls'"), "0\n");
 }
 
+// The digest of each picture a workbook holds, in its order.
+std::string workbook_pictures(const std::string& path) {
+  return kxtest::shell_output("/usr/bin/python3 -c 'import sys,zipfile,hashlib\n"
+                              "z=zipfile.ZipFile(sys.argv[1])\n"
+                              "print(\" \".join(hashlib.md5(z.read(n)).hexdigest()[:12] for n in sorted(z.namelist())"
+                              " if n.startswith(\"xl/media/\")))' '" +
+                              path + "' 2>&1");
+}
+
+// Runs at once on one configuration folder, each writing its workbook with
+// a picture of its own (the top view or the oblique one): every workbook
+// holds the picture a run of its kind makes alone, and no bitmap is left.
+TEST(ProgSheetRun, PicturesOfRunsAtOnceStayTheirOwn) {
+  Scene& s = scene();
+  ASSERT_TRUE(s.made);
+  kxtest::TempDir work;
+  ASSERT_EQ(std::system(("cp -r '" + s.conf + "' '" + work.file("conf") + "'").c_str()), 0);
+  const char* kinds[2] = {"0", "1"};
+  auto answers = [&](int kind, const std::string& folder) {
+    return std::string("pick name=E1-R01; name=E1-F01\nset MULTI_LIST_0 0\nok\nset WIDE_S_1 ") + folder +
+           "\nset TOGGLE_43 off\nset TOGGLE_14 on\nset RADIO_27 2\nset OPTION_15 " + kinds[kind] + "\nok\ncancel\n";
+  };
+  auto run = [&](int kind, int n) {
+    std::string file = work.file("answers" + std::to_string(n));
+    kxtest::write_file(file, answers(kind, "E:\\NC" + std::to_string(n)));
+    std::system(("mkdir -p '" + work.file("drives/e/NC" + std::to_string(n)) + "'").c_str());
+    return kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", work.file("conf"), "--drives",
+                              work.file("drives"), "--part", s.cam, "--answers", file, "--app", "cam",
+                              "spark_setup_sheet_grouped"});
+  };
+  std::string alone[2];
+  for (int kind = 0; kind < 2; ++kind) {
+    kxtest::RunResult r = run(kind, 100 + kind);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    alone[kind] = workbook_pictures(work.file("drives/e/NC" + std::to_string(100 + kind) + "/cam.xlsx"));
+    ASSERT_EQ(alone[kind].size(), 13u) << alone[kind] << r.out;
+  }
+  ASSERT_NE(alone[0], alone[1]) << "the two kinds make two pictures";
+  const int kRuns = 8;
+  std::vector<kxtest::RunResult> results(kRuns);
+  std::vector<std::thread> runs;
+  for (int i = 0; i < kRuns; ++i) runs.emplace_back([&, i] { results[i] = run(i % 2, i); });
+  for (std::thread& t : runs) t.join();
+  for (int i = 0; i < kRuns; ++i) {
+    ASSERT_EQ(results[i].exit_code, 0) << i << results[i].out << results[i].err;
+    EXPECT_EQ(workbook_pictures(work.file("drives/e/NC" + std::to_string(i) + "/cam.xlsx")), alone[i % 2]) << i;
+  }
+  EXPECT_EQ(kxtest::shell_output("find '" + work.file("conf/temp") + "' '" + work.file("drives") + "' -name '*.bmp' | wc -l"), "0\n") << "no bitmap left";
+}
+
 // The value of the workbook cell listed as "CELL=value|style".
 std::string book_minutes(const std::string& cells, const std::string& cell) {
   size_t at = cells.find(cell);
@@ -239,7 +289,7 @@ TEST(ProgSheetRun, WorkbookCellsAndReplacingAnOldOne) {
       "print(\" \".join(\"%s,%s\" % m for m in re.findall(r\"<xdr:from><xdr:col>(\\d+)</xdr:col>.*?<xdr:row>(\\d+)</xdr:row>\", t)))' '" +
       book + "'");
   EXPECT_EQ(anchors, "15,1\n");
-  EXPECT_FALSE(exists(work.file("conf/temp/post_excel_sheet_pictrue.bmp")));
+  EXPECT_EQ(kxtest::shell_output("find '" + work.file("conf/temp") + "' '" + work.file("drives") + "' -name '*.bmp' | wc -l"), "0\n") << "no bitmap left";
 }
 
 }  // namespace
