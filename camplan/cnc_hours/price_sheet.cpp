@@ -14,6 +14,8 @@
 #include <strings.h>
 #include <time.h>
 
+#include <initializer_list>
+
 #include "blanklib.h"
 #include "call_report.h"
 #include "cnc_hours.h"
@@ -599,7 +601,19 @@ static void draw_totals(sheet_run *s) {
   char text[2 * FRAME_TEXT_BUFSIZE];
   const price_config *c = &s->config;
   if (c->total_elec == 1 && s->columns[COL_COUNT].on) {
-    snprintf(text, sizeof text, "总计:   %d", s->total_count);
+    // The label in the nearest column on left of the count, the count in
+    // its own narrow cell: together they would run over its line.
+    int label = -1;
+    for (int id : {COL_SEQUENCE, COL_NAME, COL_KL_SIZE, COL_REAL_SIZE})
+      if (s->columns[id].on && s->columns[id].end <= s->columns[COL_COUNT].start &&
+          (label < 0 || s->columns[id].end > s->columns[label].end))
+        label = id;
+    if (label >= 0) {
+      draw_cell(s, label, "总计:");
+      snprintf(text, sizeof text, "%d", s->total_count);
+    } else {
+      snprintf(text, sizeof text, "总计:   %d", s->total_count);
+    }
     draw_cell(s, COL_COUNT, text);
   }
   if (c->total_all != 1) return;

@@ -506,6 +506,67 @@ void marker(pugi::xml_node anchor, const char *name, int column, int row) {
   m.append_child("xdr:rowOff").text() = 0;
 }
 
+/* The picture's anchor over the cells from (column, row) to the corner of
+   (to_column, to_row), from 0, appended to the drawing document (its root
+   made when new): the image of the relationship id at its own size. */
+pugi::xml_node append_picture_anchor(pugi::xml_document *drawing, const std::string &image_id, int column, int row,
+                                     int to_column, int to_row, long width, long height) {
+  pugi::xml_node root = drawing->child("xdr:wsDr");
+  if (!root) {
+    root = drawing->append_child("xdr:wsDr");
+    root.append_attribute("xmlns:xdr") = kDrawingNs;
+    root.append_attribute("xmlns:a") = kMainDrawingNs;
+  }
+  if (!root.attribute("xmlns:r")) root.append_attribute("xmlns:r") = kOfficeRel;
+  int shapes = 0;
+  for (pugi::xml_node a = root.first_child(); a; a = a.next_sibling()) ++shapes;
+  pugi::xml_node anchor = root.append_child("xdr:twoCellAnchor");
+  anchor.append_attribute("editAs") = "oneCell";
+  marker(anchor, "xdr:from", column, row);
+  marker(anchor, "xdr:to", to_column, to_row);
+  pugi::xml_node pic = anchor.append_child("xdr:pic");
+  pugi::xml_node nv = pic.append_child("xdr:nvPicPr");
+  pugi::xml_node c_nv = nv.append_child("xdr:cNvPr");
+  c_nv.append_attribute("id") = shapes + 2;
+  c_nv.append_attribute("name") = ("Picture " + std::to_string(shapes + 1)).c_str();
+  nv.append_child("xdr:cNvPicPr").append_child("a:picLocks").append_attribute("noChangeAspect") = 1;
+  pugi::xml_node fill = pic.append_child("xdr:blipFill");
+  fill.append_child("a:blip").append_attribute("r:embed") = image_id.c_str();
+  fill.append_child("a:stretch").append_child("a:fillRect");
+  pugi::xml_node shape = pic.append_child("xdr:spPr");
+  pugi::xml_node xfrm = shape.append_child("a:xfrm");
+  pugi::xml_node off = xfrm.append_child("a:off");
+  off.append_attribute("x") = 0;
+  off.append_attribute("y") = 0;
+  pugi::xml_node ext = xfrm.append_child("a:ext");
+  ext.append_attribute("cx") = static_cast<long long>(width) * 9525;   // EMU per pixel at 96 dpi
+  ext.append_attribute("cy") = static_cast<long long>(height) * 9525;
+  shape.append_child("a:prstGeom").append_attribute("prst") = "rect";
+  shape.child("a:prstGeom").append_child("a:avLst");
+  anchor.append_child("xdr:clientData");
+  return anchor;
+}
+
+/* The content types of a picture: its image's extension, and the drawing
+   part when one is new (its name; empty when none is). */
+void add_picture_types(pugi::xml_document *types, const char *extension, const char *type,
+                       const std::string &new_drawing) {
+  pugi::xml_node type_root = types->child("Types");
+  bool known = false;
+  for (pugi::xml_node d : type_root.children("Default"))
+    known = known || strcasecmp(d.attribute("Extension").value(), extension) == 0;
+  if (!known) {
+    pugi::xml_node d = type_root.prepend_child("Default");
+    d.append_attribute("Extension") = extension;
+    d.append_attribute("ContentType") = type;
+  }
+  if (!new_drawing.empty()) {
+    pugi::xml_node o = type_root.append_child("Override");
+    o.append_attribute("PartName") = ("/" + new_drawing).c_str();
+    o.append_attribute("ContentType") = kDrawingType;
+  }
+}
+
 }  // namespace
 
 bool Book::add_picture(int sheet, const std::string &image_path, const std::string &from_cell,
@@ -565,41 +626,10 @@ bool Book::add_picture(int sheet, const std::string &image_path, const std::stri
   drawing_rels->dirty = true;
 
   // The drawing with its anchor over the cells (both included).
-  pugi::xml_node root = drawing->doc.child("xdr:wsDr");
-  if (!root) {
-    root = drawing->doc.append_child("xdr:wsDr");
-    root.append_attribute("xmlns:xdr") = kDrawingNs;
-    root.append_attribute("xmlns:a") = kMainDrawingNs;
-  }
-  if (!root.attribute("xmlns:r")) root.append_attribute("xmlns:r") = kOfficeRel;
-  int shapes = 0;
-  for (pugi::xml_node a = root.first_child(); a; a = a.next_sibling()) ++shapes;
-  pugi::xml_node anchor = root.append_child("xdr:twoCellAnchor");
-  anchor.append_attribute("editAs") = "oneCell";
-  marker(anchor, "xdr:from", from_column - 1, from_row - 1);
-  marker(anchor, "xdr:to", to_column, to_row);
-  pugi::xml_node pic = anchor.append_child("xdr:pic");
-  pugi::xml_node nv = pic.append_child("xdr:nvPicPr");
-  pugi::xml_node c_nv = nv.append_child("xdr:cNvPr");
-  c_nv.append_attribute("id") = shapes + 2;
-  c_nv.append_attribute("name") = ("Picture " + std::to_string(shapes + 1)).c_str();
-  nv.append_child("xdr:cNvPicPr").append_child("a:picLocks").append_attribute("noChangeAspect") = 1;
-  pugi::xml_node fill = pic.append_child("xdr:blipFill");
-  fill.append_child("a:blip").append_attribute("r:embed") = image_id.c_str();
-  fill.append_child("a:stretch").append_child("a:fillRect");
-  pugi::xml_node shape = pic.append_child("xdr:spPr");
-  pugi::xml_node xfrm = shape.append_child("a:xfrm");
-  pugi::xml_node off = xfrm.append_child("a:off");
-  off.append_attribute("x") = 0;
-  off.append_attribute("y") = 0;
   long width = 0, height = 0;
   image_pixels(image, extension, &width, &height);
-  pugi::xml_node ext = xfrm.append_child("a:ext");
-  ext.append_attribute("cx") = static_cast<long long>(width) * 9525;   // EMU per pixel at 96 dpi
-  ext.append_attribute("cy") = static_cast<long long>(height) * 9525;
-  shape.append_child("a:prstGeom").append_attribute("prst") = "rect";
-  shape.child("a:prstGeom").append_child("a:avLst");
-  anchor.append_child("xdr:clientData");
+  pugi::xml_node anchor = append_picture_anchor(&drawing->doc, image_id, from_column - 1, from_row - 1, to_column,
+                                                to_row, width, height);
   drawing->dirty = true;
   p.last_anchor = anchor;
   p.last_width = width, p.last_height = height;
@@ -623,20 +653,7 @@ bool Book::add_picture(int sheet, const std::string &image_path, const std::stri
   }
 
   // Content types: the image's extension and the new drawing part.
-  pugi::xml_node type_root = types->doc.child("Types");
-  bool known = false;
-  for (pugi::xml_node d : type_root.children("Default"))
-    known = known || strcasecmp(d.attribute("Extension").value(), extension) == 0;
-  if (!known) {
-    pugi::xml_node d = type_root.prepend_child("Default");
-    d.append_attribute("Extension") = extension;
-    d.append_attribute("ContentType") = type;
-  }
-  if (new_drawing) {
-    pugi::xml_node o = type_root.append_child("Override");
-    o.append_attribute("PartName") = ("/" + drawing_name).c_str();
-    o.append_attribute("ContentType") = kDrawingType;
-  }
+  add_picture_types(&types->doc, extension, type, new_drawing ? drawing_name : std::string());
   types->dirty = true;
   return true;
 }
