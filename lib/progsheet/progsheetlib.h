@@ -239,9 +239,12 @@ int read_template_post_list(char names[][256], int max, int *count);
 /* The name a line of that list gives (no "#", at least eight characters
    once trimmed, the text before its first comma); 0 for a line without. */
 int prog_post_list_line_name(const char *line, char name[256]);
-/* Total machining time text of the group list: whole minutes (a time below
-   one minute counts 1, others their part after adding 0.95; a record still
-   unset starts the count again), scaled in ratio mode 2, and as "h:mm"
+/* A programme's machining time in the whole minutes every output shows
+   (sheet, workbook total, programme information file): below one minute
+   counts 1, others their whole part after adding 0.95. */
+long prog_whole_minutes(double mach_time);
+/* Total machining time text of the group list: the sum of the programmes'
+   whole minutes (a record still unset adds nothing), scaled in ratio mode 2, and as "h:mm"
    with hours_minutes. The ratio keys are read once per run. */
 void format_total_mach_time(prog_sheet_run *run, const prog_group_list *list, char *out, size_t size);
 /* 1 once the ratio keys of the run's configuration were read (mode and,
@@ -310,10 +313,11 @@ int make_unique_sheet_name(const prog_sheet_run *run, char *out, size_t size);
 void find_code_bar_notes(void);
 /* The object-name bar-code note of the page made last, or NULL_TAG. */
 tag_t prog_sheet_object_bar(void);
-/* The coded note shows "*VALUE*" (upper case); a note with nothing to code
-   is deleted (no empty "**" on the sheet). */
+/* The coded note shows "*VALUE*" (upper case) with its Code 39 bars above
+   it; a note with nothing to code is deleted (no empty "**" on the sheet). */
 void prog_sheet_code_bar(tag_t note, const char *value);
-/* "*TEXT*" in upper case into the note, moved to (x, y). */
+/* "*TEXT*" in upper case with its bars into the note, its top left moved
+   to (x, y). */
 void set_prog_name_code_bar(const char *text, tag_t note, double x, double y);
 /* One cell: four thin lines and a one-line note (alignment 4 left, 5
    centre, 6 right). 1; 0 when the cell settings are missing or wrong. */
