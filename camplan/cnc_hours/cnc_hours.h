@@ -97,8 +97,9 @@ enum { PRICE_RUN_LAYERS = 0, PRICE_RUN_PICKS = 1, PRICE_RUN_FILES = 2 };
 int draw_price_sheet(const price_sheet_setup *setup, const price_sheet_row *rows, int run_kind);
 
 /* The picture of one electrode in its burn direction's view, as a framed
-   image on white at temp\<name>_kl.bmp (a name that cannot be a file name
-   takes a numbered one); path empty when none was made. */
+   image on white at temp\<name>_<token>_kl.bmp, a name of the run's own (a
+   name that cannot be a file name takes a numbered one); path empty when
+   none was made. */
 void make_elec_kl_bitmap(tag_t elec, const char *name, int dir, int number, char *path, size_t size);
 
 /* The view of a burn direction's pictures, or NULL for another code. */

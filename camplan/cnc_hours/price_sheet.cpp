@@ -14,6 +14,8 @@
 #include <strings.h>
 #include <time.h>
 
+#include <initializer_list>
+
 #include "blanklib.h"
 #include "call_report.h"
 #include "cnc_hours.h"
@@ -599,7 +601,19 @@ static void draw_totals(sheet_run *s) {
   char text[2 * FRAME_TEXT_BUFSIZE];
   const price_config *c = &s->config;
   if (c->total_elec == 1 && s->columns[COL_COUNT].on) {
-    snprintf(text, sizeof text, "总计:   %d", s->total_count);
+    // The label in the nearest column on left of the count, the count in
+    // its own narrow cell: together they would run over its line.
+    int label = -1;
+    for (int id : {COL_SEQUENCE, COL_NAME, COL_KL_SIZE, COL_REAL_SIZE})
+      if (s->columns[id].on && s->columns[id].end <= s->columns[COL_COUNT].start &&
+          (label < 0 || s->columns[id].end > s->columns[label].end))
+        label = id;
+    if (label >= 0) {
+      draw_cell(s, label, "总计:");
+      snprintf(text, sizeof text, "%d", s->total_count);
+    } else {
+      snprintf(text, sizeof text, "总计:   %d", s->total_count);
+    }
     draw_cell(s, COL_COUNT, text);
   }
   if (c->total_all != 1) return;
@@ -648,13 +662,16 @@ const char *picture_view_of(int dir) {
   }
 }
 
-/* The picture's path: temp\<name>_kl.bmp when that is a safe file name,
-   else a numbered one. */
+/* The picture's path: temp\<name>_<token>_kl.bmp when that is a safe file
+   name, else a numbered one; the token is this run's own, so runs at once
+   on one configuration never take each other's picture. */
 static void picture_path(const char *name, int number, char *path, size_t size) {
-  char file[UF_OBJ_NAME_BUFSIZE + 16];
-  snprintf(file, sizeof file, "%s_kl.bmp", name);
-  if (!MY_file_name_is_safe(file)) snprintf(file, sizeof file, "kl_picture_%d_kl.bmp", number);
-  char joined[UF_OBJ_NAME_BUFSIZE + 64];
+  char token[64] = "";
+  kx_unique_token(token, sizeof token);
+  char file[UF_OBJ_NAME_BUFSIZE + 96];
+  snprintf(file, sizeof file, "%s_%s_kl.bmp", name, token);
+  if (!MY_file_name_is_safe(file)) snprintf(file, sizeof file, "kl_picture_%d_%s_kl.bmp", number, token);
+  char joined[UF_OBJ_NAME_BUFSIZE + 160];
   snprintf(joined, sizeof joined, FRAME_TEMP_DIR "\\%s", file);
   MY_copy_text(path, size, joined);
 }

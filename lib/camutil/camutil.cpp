@@ -154,7 +154,8 @@ int camutil_walk_operations(tag_t node, camutil_visit_fn visit, void *user) {
 }
 
 int camutil_set_feed_value(tag_t oper, int index, double value) {
-  return set_oper_feed_value(UF_CALL_SOURCE, oper, index, value, FEED_UNIT_KEPT);
+  return set_oper_feed_value(UF_CALL_SOURCE, oper, index, value,
+                             value > 0 ? FEED_UNITLESS_PER_MINUTE : FEED_UNIT_KEPT);
 }
 
 double camutil_feed_value(tag_t oper, int index) {

@@ -80,7 +80,11 @@ int camutil_collect_tools(const tag_t *nodes, int count, tag_t *tools, int capac
    D:\kx_conf\temp\kx_tool_template.prt when it is not. */
 int camutil_tool_template_loaded(void);
 
-/* Replaces the value of a feed sub-object, its unit kept; the host's code. */
+/* Replaces the value of a feed sub-object, its unit kept, except that a
+   value above 0 for a feed held without a unit becomes a feed per minute:
+   the value of a feed without a unit is never used (the cut feed or the
+   rapid stands for it), so the value given would not reach the NC. A rapid
+   stays rapid. The host's code. */
 int camutil_set_feed_value(tag_t oper, int index, double value);
 /* The value of a feed, 0 when it cannot be read. */
 double camutil_feed_value(tag_t oper, int index);

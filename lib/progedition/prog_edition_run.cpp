@@ -229,8 +229,6 @@ static int make_sheet(const char *total, double reference, page1_data *page1) {
 
 /* ---- The workbook */
 
-#define BOOK_PICTURE FRAME_TEMP_DIR "\\post_excel_sheet_pictrue.bmp"
-
 
 static int book_wanted(void) { return CTX->sheet_run.state.require_excel_prog_sheet && CTX->sheet_run.state.prog_and_post < 2; }
 
@@ -245,6 +243,8 @@ static int settle_workbook(void) {
   char token[64] = "";
   kx_unique_token(token, sizeof token);
   snprintf(CTX->book_new, sizeof CTX->book_new, "%.511s.%.40s.kxnew", CTX->book_path, token);
+  // Its picture beside it under its name, where the workbook writer looks.
+  snprintf(CTX->sheet_run.picture_path, sizeof CTX->sheet_run.picture_path, "%.599s.bmp", CTX->book_new);
   if (MY_file_exists(CTX->book_path)) {
     char question[700];
     snprintf(question, sizeof question, "%.511s  文件已经存在, 是否覆盖?", CTX->book_path);
@@ -277,6 +277,7 @@ static int write_workbook(double reference_height, const char *total) {
     ok = kx_copy_file(ED->book_template, CTX->book_new, 0) == 0 && run_book_writer() &&
          kx_move_file(CTX->book_new, CTX->book_path, 1);
   }
+  if (MY_file_exists(CTX->sheet_run.picture_path)) kx_remove(CTX->sheet_run.picture_path);
   if (!ok) {
     kx_remove(CTX->book_new);
     char text[700];
@@ -285,7 +286,6 @@ static int write_workbook(double reference_height, const char *total) {
     return 0;
   }
   MY_copy_text(CTX->book.book_path, sizeof CTX->book.book_path, CTX->book_path);
-  if (CTX->book.picture == 1 && MY_file_exists(BOOK_PICTURE)) kx_remove(BOOK_PICTURE);
   write_text_file(FRAME_TEMP_DIR "\\excel_prog_sheet_file.dat", CTX->book_path);
   return 1;
 }
@@ -391,8 +391,11 @@ static int run_part(const tag_t *nodes, int count) {
   if (s->require_ug_prog_sheet && !make_sheet(total, reference, &page1)) return 0;
   if (MY_reported_call_failures() != failures) return 0;
   if (book_wanted()) {
-    if (!create_excel_picture(&CTX->sheet_run, page1.bodies, page1.body_count)) return 0;
-    if (MY_reported_call_failures() != failures) return 0;
+    int pictured = create_excel_picture(&CTX->sheet_run, page1.bodies, page1.body_count);
+    if (!pictured || MY_reported_call_failures() != failures) {
+      if (MY_file_exists(CTX->sheet_run.picture_path)) kx_remove(CTX->sheet_run.picture_path);
+      return 0;
+    }
     if (!write_workbook(reference, total)) return 2;
   }
   return 1;

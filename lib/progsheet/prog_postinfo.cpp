@@ -93,7 +93,7 @@ int write_postinfo_file(const prog_sheet_run *run, const prog_group_list *list, 
   whole = field(line, "mach_dir_face", run->state.mach_dir_face > 0 ? run->mach_dir_face_text : "") && whole;
   fputs(line, f);
   int cut_lines = whole ? 0 : 1;
-  char a[FRAME_NUMBER_TEXT_BUFSIZE];
+  char a[FRAME_NUMBER_TEXT_BUFSIZE], minutes[32];
   for (int g = 0; g < list->group_count && g < PROG_GROUPS_MAX; ++g)
     for (const prog_info_record *r = list->heads[g]; r; r = r->next) {
       int measured = r->lowest_z != PROG_TIME_UNSET;
@@ -113,8 +113,9 @@ int write_postinfo_file(const prog_sheet_run *run, const prog_group_list *list, 
       whole = field(line, "cut_depth", measured ? number(-depth, 2, a) : "-") && whole;
       whole = field(line, "max_feed", number(r->max_feed, 1, a)) && whole;
       whole = field(line, "max_speed", number(r->max_speed, 1, a)) && whole;
-      whole = field(line, "machine_time", r->mach_time != PROG_TIME_UNSET ? number(r->mach_time, 0, a) : "-") &&
-              whole;
+      // The whole minutes the sheet and the workbook show for it.
+      snprintf(minutes, sizeof minutes, "%ld", prog_whole_minutes(r->mach_time));
+      whole = field(line, "machine_time", r->mach_time != PROG_TIME_UNSET ? minutes : "-") && whole;
       whole = field(line, "desc", r->remark) && whole;
       fputs(line, f);
       if (!whole) {

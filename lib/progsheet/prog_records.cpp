@@ -215,6 +215,10 @@ int prog_read_time_ratio(prog_sheet_run *run) {
   return 1;
 }
 
+long prog_whole_minutes(double mach_time) {
+  return mach_time >= 0 && mach_time < 1 ? 1 : (long)(mach_time + 0.95);
+}
+
 void format_total_mach_time(prog_sheet_run *run, const prog_group_list *list, char *out, size_t size) {
   if (!prog_read_time_ratio(run)) return;
   long n = 0;
@@ -222,12 +226,7 @@ void format_total_mach_time(prog_sheet_run *run, const prog_group_list *list, ch
     for (const prog_info_record *r = list->heads[g]; r; r = r->next) {
       /* A program whose path could not be read has no time: it adds
          nothing, and the programs before it keep theirs. */
-      if (r->mach_time == PROG_TIME_UNSET)
-        continue;
-      else if (r->mach_time >= 0 && r->mach_time < 1)
-        n += 1;
-      else
-        n += (long)(r->mach_time + 0.95);
+      if (r->mach_time != PROG_TIME_UNSET) n += prog_whole_minutes(r->mach_time);
     }
   if (run->ratio_mode == 2) n = (long)(n * run->ratio);
   if (run->state.mach_time_use_hour_and_minute) {

@@ -18,6 +18,7 @@
 #include "my_func.h"
 #include "prog_sheet_drawing.h"
 #include "progsheetlib.h"
+#include "sheet_code39.h"
 #include "sheet_library.h"
 #include "uf.h"
 #include "uf_attr.h"
@@ -176,10 +177,12 @@ void prog_sheet_code_bar(tag_t note, const char *value) {
       if (*kept == note) *kept = NULL_TAG;
     return;
   }
-  char framed[300];
-  snprintf(framed, sizeof framed, "*%.250s*", value);
-  upper(framed);
-  UF_CALL(uc5566(note, 1, 1, framed));
+  // Its Code 39 bars drawn above it by the EDM sheet's one routine; Code 39
+  // codes capitals only.
+  char coded[260];
+  MY_copy_text(coded, sizeof coded, value);
+  upper(coded);
+  sheet_set_code39_note(note, coded);
 }
 
 /* The page's programme-name bar-code notes no group took: they go, so that
@@ -221,8 +224,9 @@ void set_prog_name_code_bar(const char *text, tag_t note, double x, double y) {
   int mpi[UF_DRF_NUM_INT_PREFS];
   double mpr[UF_DRF_NUM_REAL_PREFS];
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
-  if (UF_CALL(UF_DRF_ask_object_preferences(note, mpi, mpr, radius, diameter)) == 0 && mpi[UF_DRF_MPI_TEXT_ALIGNMENT] != 4) {
-    mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 4;
+  // Held at its top left: the bars stand just above the text.
+  if (UF_CALL(UF_DRF_ask_object_preferences(note, mpi, mpr, radius, diameter)) == 0 && mpi[UF_DRF_MPI_TEXT_ALIGNMENT] != 1) {
+    mpi[UF_DRF_MPI_TEXT_ALIGNMENT] = 1;
     UF_CALL(UF_DRF_set_object_preferences(note, mpi, mpr, radius, diameter));
   }
   double origin[3] = {x, y, 0};
@@ -598,7 +602,7 @@ void time_text(double t, bool hours, char *out, size_t size, long *total) {
     *total = 0;
     return;
   }
-  long m = (t >= 0 && t < 1) ? 1 : (long)(t + 0.95);
+  long m = prog_whole_minutes(t);
   *total += m;
   if (!hours)
     snprintf(out, size, "%ld", m);
@@ -729,7 +733,9 @@ static int draw_name_cell(TablePass *p, const Column &c, const char *group_name,
     if (run->state.sheet_add_nc_suffix_name) upper(text);
     if (s_page.prog_bars_used < s_page.prog_bar_count) {
       ok = create_space_and_not(run, t.bar_space, p->y, t.group_x0, t.group_x1, "", kL);
-      set_prog_name_code_bar(text, s_page.prog_bars[s_page.prog_bars_used++], t.group_x0 + 10, p->y - t.bar_space / 2);
+      // The bars' top half a millimetre under the row's top, the text under them.
+      set_prog_name_code_bar(text, s_page.prog_bars[s_page.prog_bars_used++], t.group_x0 + 10,
+                             p->y - 0.5 - 1 - CODE39_HEIGHT);
       p->y -= t.bar_space;
     }
     *first_row = false;

@@ -21,6 +21,8 @@
 #include "uf_disp.h"
 #include "uf_draw.h"
 #include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_part.h"
 #include "uf_modl.h"
 #include "uf_view.h"
 
@@ -152,6 +154,25 @@ void set_view_prefs(tag_t view, int hidden) {
   p.edges_hidden_by_own_solid = hidden == 0 ? 0 : 1;
   if (hidden != 0) p.hidden_line_font = hidden == 1 ? 2 : 1;
   UF_CALL(UF_DRAW_set_view_display(view, &p));
+}
+
+/* The view shows the programmed bodies alone: every other solid body of the
+   part (the insert round an electrode, the neighbours) is erased from it,
+   so that none hides the electrode the programmes cut. Nothing is erased
+   when the bodies are not known. */
+void show_only_bodies(tag_t drawing, tag_t view, const tag_t *bodies, int count) {
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  if (count <= 0 || view == NULL_TAG || UF_CALL(UF_OBJ_ask_name(view, name)) != 0) return;
+  tag_t part = UF_PART_ask_display_part();
+  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); o != NULL_TAG;
+       o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, o)) {
+    int type = 0, subtype = 0;
+    if (UF_OBJ_ask_type_and_subtype(o, &type, &subtype) != 0 || subtype != UF_solid_body_subtype) continue;
+    bool programmed = false;
+    for (int i = 0; i < count && !programmed; ++i) programmed = bodies[i] == o;
+    if (!programmed) UF_CALL(uc6400(name, o));
+  }
+  UF_CALL(UF_DRAW_update_one_view(drawing, view));
 }
 
 tag_t import_at(tag_t drawing, tag_t model, const layout_keys &k, double scale, int hidden) {
@@ -357,6 +378,7 @@ int import_vie(prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int coun
     }
   } widths_back = {widths_cleared, &shown};
   tag_t top = import_at(drawing, top_model, k, s, (int)k.hidden[0]);
+  show_only_bodies(drawing, top, bodies, count);
   if (top == NULL_TAG || !centre_on(drawing, top, box, top_at[0], top_at[1])) return 0;
   int direction = k.project_type == 0 ? (arrangement == 2 ? UF_DRAW_project_left : UF_DRAW_project_above)
                                       : arrangement;
@@ -366,9 +388,11 @@ int import_vie(prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int coun
     return 0;
   set_view_prefs(side, (int)k.hidden[1]);
   UF_CALL(UF_DRAW_update_one_view(drawing, side));
+  show_only_bodies(drawing, side, bodies, count);
   if (!centre_on(drawing, side, box, second_at[0], second_at[1])) return 0;
   if (k.iso != 0) {
     tag_t iso = import_at(drawing, iso_model, k, iso_scale, (int)k.hidden[2]);
+    show_only_bodies(drawing, iso, bodies, count);
     if (iso == NULL_TAG || !centre_on(drawing, iso, box, k.iso_point_x, k.iso_point_y)) return 0;
     if (iso_view) *iso_view = iso;
   }
@@ -378,8 +402,6 @@ int import_vie(prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int coun
 }
 
 /* ---- The workbook picture */
-
-#define PICTURE_FILE FRAME_TEMP_DIR "\\post_excel_sheet_pictrue.bmp"
 
 int read_bmp_size(const char *path, int *width, int *height) {
   *width = *height = 0;
@@ -443,16 +465,16 @@ int create_excel_picture(prog_sheet_run *run, const tag_t *bodies, int count) {
   if (ok) {
     // The whole window first, then the sheet's proportion of it, 20 pixels in.
     int corner[2] = {0, 0};
-    ok = UF_CALL(UF_DISP_create_framed_image(PICTURE_FILE, UF_DISP_BMP, UF_DISP_WHITE, corner, 0, 0)) == 0;
+    ok = UF_CALL(UF_DISP_create_framed_image(run->picture_path, UF_DISP_BMP, UF_DISP_WHITE, corner, 0, 0)) == 0;
     int w = 0, h = 0;
-    if (ok) read_bmp_size(PICTURE_FILE, &w, &h);
+    if (ok) read_bmp_size(run->picture_path, &w, &h);
     if (ok && w > 0 && h > 0) {
       double r = width / high;
       int f = (double)w / h > r ? (int)(h * r) : w;
       int g = (double)w / h > r ? h : (int)(w / r);
-      kx_remove(PICTURE_FILE);
+      kx_remove(run->picture_path);
       int from[2] = {(w - f) / 2 + 20, (h - g) / 2 + 20};
-      ok = UF_CALL(UF_DISP_create_framed_image(PICTURE_FILE, UF_DISP_BMP, UF_DISP_WHITE, from, f - 40, g - 40)) == 0;
+      ok = UF_CALL(UF_DISP_create_framed_image(run->picture_path, UF_DISP_BMP, UF_DISP_WHITE, from, f - 40, g - 40)) == 0;
     }
   }
   if (display_set) UF_CALL(UF_DISP_set_drawing_display(&before));
@@ -587,7 +609,7 @@ int create_excel_picture_views(const prog_sheet_run *run, int kind) {
     if (UF_CALL(uc6430(view, centre, &scale)) == 0) UF_CALL(uc6431(view, centre, smallest));
   }
   int corner[2] = {0, 0};
-  int ok = UF_CALL(UF_DISP_create_framed_image(PICTURE_FILE, UF_DISP_BMP,
+  int ok = UF_CALL(UF_DISP_create_framed_image(run->picture_path, UF_DISP_BMP,
                                                keep_colour != 0 ? UF_DISP_ORIGINAL : UF_DISP_WHITE, corner, 0, 0)) ==
            0;
   UF_CALL(uc6468(current, UF_VIEW_LAYOUT_AS_SAVED, 1.0));

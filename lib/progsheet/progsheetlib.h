@@ -196,6 +196,10 @@ typedef struct prog_sheet_run {
   /* The hand-made insert sheet: the front and side views' bottom and top
      ordinates take its own text places (prog_height_dim_rule). */
   int height_dim_rules;
+  /* The workbook picture's bitmap: the new workbook's own name (a name of
+     this run's) with ".bmp", where the workbook writer takes it from, so
+     runs at once on one configuration never take each other's picture. */
+  char picture_path[620];
 } prog_sheet_run;
 
 /* Clears a new program record: texts empty, the three post data texts
@@ -235,9 +239,12 @@ int read_template_post_list(char names[][256], int max, int *count);
 /* The name a line of that list gives (no "#", at least eight characters
    once trimmed, the text before its first comma); 0 for a line without. */
 int prog_post_list_line_name(const char *line, char name[256]);
-/* Total machining time text of the group list: whole minutes (a time below
-   one minute counts 1, others their part after adding 0.95; a record still
-   unset starts the count again), scaled in ratio mode 2, and as "h:mm"
+/* A programme's machining time in the whole minutes every output shows
+   (sheet, workbook total, programme information file): below one minute
+   counts 1, others their whole part after adding 0.95. */
+long prog_whole_minutes(double mach_time);
+/* Total machining time text of the group list: the sum of the programmes'
+   whole minutes (a record still unset adds nothing), scaled in ratio mode 2, and as "h:mm"
    with hours_minutes. The ratio keys are read once per run. */
 void format_total_mach_time(prog_sheet_run *run, const prog_group_list *list, char *out, size_t size);
 /* 1 once the ratio keys of the run's configuration were read (mode and,
@@ -306,10 +313,11 @@ int make_unique_sheet_name(const prog_sheet_run *run, char *out, size_t size);
 void find_code_bar_notes(void);
 /* The object-name bar-code note of the page made last, or NULL_TAG. */
 tag_t prog_sheet_object_bar(void);
-/* The coded note shows "*VALUE*" (upper case); a note with nothing to code
-   is deleted (no empty "**" on the sheet). */
+/* The coded note shows "*VALUE*" (upper case) with its Code 39 bars above
+   it; a note with nothing to code is deleted (no empty "**" on the sheet). */
 void prog_sheet_code_bar(tag_t note, const char *value);
-/* "*TEXT*" in upper case into the note, moved to (x, y). */
+/* "*TEXT*" in upper case with its bars into the note, its top left moved
+   to (x, y). */
 void set_prog_name_code_bar(const char *text, tag_t note, double x, double y);
 /* One cell: four thin lines and a one-line note (alignment 4 left, 5
    centre, 6 right). 1; 0 when the cell settings are missing or wrong. */
@@ -334,7 +342,7 @@ int prog_place_elec_views(prog_sheet_run *run, tag_t drawing, const tag_t *bodie
 /* Width and height of a BMP file (its information header); 0 and 0 when
    it cannot be read. 1. */
 int read_bmp_size(const char *path, int *width, int *height);
-/* The workbook picture temp\post_excel_sheet_pictrue.bmp: the electrode
+/* The workbook picture at run->picture_path: the electrode
    views on a picture drawing of "excel_sheet_high/_width:", captured and
    cut to the drawing's proportion; the drawing deleted and the sheet shown
    before opened again. 1; 0 after a message. */

@@ -8,7 +8,8 @@
 // other character an empty column). The grouped writer puts each group's
 // name on a row of its own in the group-name column and closes the group
 // with its total time; the plain writer lists the programs only. The
-// picture, when asked, spans the record's two picture cells.
+// picture, when asked, spans the record's two picture cells; its bitmap is
+// the workbook's own path with ".bmp".
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -139,9 +140,11 @@ int write(prog_sheet_book_record *r, prog_sheet_book_node *first, int with_t, bo
   }
   close_group();
   if (r->picture == 1) {
+    // The picture lies beside the workbook being written, under its name
+    // with ".bmp": each run's own, whatever else runs on the configuration.
     char picture[4096];
-    if (kx_map_path("D:\\kx_conf\\temp\\post_excel_sheet_pictrue.bmp", picture, sizeof picture) == 0 &&
-        access(picture, 0) == 0)
+    std::string beside = std::string(r->book_path, strnlen(r->book_path, sizeof r->book_path)) + ".bmp";
+    if (kx_map_path(beside.c_str(), picture, sizeof picture) == 0 && access(picture, 0) == 0)
       book.add_picture(0, picture, r->picture_start_cell, r->picture_end_cell);
   }
   return book.save() ? 1 : 0;

@@ -13,7 +13,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -84,6 +86,9 @@ struct Book::Parts {
   // content types) and new binary entries (the pictures' images).
   std::map<std::string, std::unique_ptr<Part>> extra;
   std::map<std::string, std::string> binaries;
+  // The anchor the last picture got and its image's size in pixels.
+  pugi::xml_node last_anchor;
+  long last_width = 0, last_height = 0;
 
   ~Parts() {
     if (archive) zip_discard(archive);
@@ -501,6 +506,67 @@ void marker(pugi::xml_node anchor, const char *name, int column, int row) {
   m.append_child("xdr:rowOff").text() = 0;
 }
 
+/* The picture's anchor over the cells from (column, row) to the corner of
+   (to_column, to_row), from 0, appended to the drawing document (its root
+   made when new): the image of the relationship id at its own size. */
+pugi::xml_node append_picture_anchor(pugi::xml_document *drawing, const std::string &image_id, int column, int row,
+                                     int to_column, int to_row, long width, long height) {
+  pugi::xml_node root = drawing->child("xdr:wsDr");
+  if (!root) {
+    root = drawing->append_child("xdr:wsDr");
+    root.append_attribute("xmlns:xdr") = kDrawingNs;
+    root.append_attribute("xmlns:a") = kMainDrawingNs;
+  }
+  if (!root.attribute("xmlns:r")) root.append_attribute("xmlns:r") = kOfficeRel;
+  int shapes = 0;
+  for (pugi::xml_node a = root.first_child(); a; a = a.next_sibling()) ++shapes;
+  pugi::xml_node anchor = root.append_child("xdr:twoCellAnchor");
+  anchor.append_attribute("editAs") = "oneCell";
+  marker(anchor, "xdr:from", column, row);
+  marker(anchor, "xdr:to", to_column, to_row);
+  pugi::xml_node pic = anchor.append_child("xdr:pic");
+  pugi::xml_node nv = pic.append_child("xdr:nvPicPr");
+  pugi::xml_node c_nv = nv.append_child("xdr:cNvPr");
+  c_nv.append_attribute("id") = shapes + 2;
+  c_nv.append_attribute("name") = ("Picture " + std::to_string(shapes + 1)).c_str();
+  nv.append_child("xdr:cNvPicPr").append_child("a:picLocks").append_attribute("noChangeAspect") = 1;
+  pugi::xml_node fill = pic.append_child("xdr:blipFill");
+  fill.append_child("a:blip").append_attribute("r:embed") = image_id.c_str();
+  fill.append_child("a:stretch").append_child("a:fillRect");
+  pugi::xml_node shape = pic.append_child("xdr:spPr");
+  pugi::xml_node xfrm = shape.append_child("a:xfrm");
+  pugi::xml_node off = xfrm.append_child("a:off");
+  off.append_attribute("x") = 0;
+  off.append_attribute("y") = 0;
+  pugi::xml_node ext = xfrm.append_child("a:ext");
+  ext.append_attribute("cx") = static_cast<long long>(width) * 9525;   // EMU per pixel at 96 dpi
+  ext.append_attribute("cy") = static_cast<long long>(height) * 9525;
+  shape.append_child("a:prstGeom").append_attribute("prst") = "rect";
+  shape.child("a:prstGeom").append_child("a:avLst");
+  anchor.append_child("xdr:clientData");
+  return anchor;
+}
+
+/* The content types of a picture: its image's extension, and the drawing
+   part when one is new (its name; empty when none is). */
+void add_picture_types(pugi::xml_document *types, const char *extension, const char *type,
+                       const std::string &new_drawing) {
+  pugi::xml_node type_root = types->child("Types");
+  bool known = false;
+  for (pugi::xml_node d : type_root.children("Default"))
+    known = known || strcasecmp(d.attribute("Extension").value(), extension) == 0;
+  if (!known) {
+    pugi::xml_node d = type_root.prepend_child("Default");
+    d.append_attribute("Extension") = extension;
+    d.append_attribute("ContentType") = type;
+  }
+  if (!new_drawing.empty()) {
+    pugi::xml_node o = type_root.append_child("Override");
+    o.append_attribute("PartName") = ("/" + new_drawing).c_str();
+    o.append_attribute("ContentType") = kDrawingType;
+  }
+}
+
 }  // namespace
 
 bool Book::add_picture(int sheet, const std::string &image_path, const std::string &from_cell,
@@ -560,42 +626,13 @@ bool Book::add_picture(int sheet, const std::string &image_path, const std::stri
   drawing_rels->dirty = true;
 
   // The drawing with its anchor over the cells (both included).
-  pugi::xml_node root = drawing->doc.child("xdr:wsDr");
-  if (!root) {
-    root = drawing->doc.append_child("xdr:wsDr");
-    root.append_attribute("xmlns:xdr") = kDrawingNs;
-    root.append_attribute("xmlns:a") = kMainDrawingNs;
-  }
-  if (!root.attribute("xmlns:r")) root.append_attribute("xmlns:r") = kOfficeRel;
-  int shapes = 0;
-  for (pugi::xml_node a = root.first_child(); a; a = a.next_sibling()) ++shapes;
-  pugi::xml_node anchor = root.append_child("xdr:twoCellAnchor");
-  anchor.append_attribute("editAs") = "oneCell";
-  marker(anchor, "xdr:from", from_column - 1, from_row - 1);
-  marker(anchor, "xdr:to", to_column, to_row);
-  pugi::xml_node pic = anchor.append_child("xdr:pic");
-  pugi::xml_node nv = pic.append_child("xdr:nvPicPr");
-  pugi::xml_node c_nv = nv.append_child("xdr:cNvPr");
-  c_nv.append_attribute("id") = shapes + 2;
-  c_nv.append_attribute("name") = ("Picture " + std::to_string(shapes + 1)).c_str();
-  nv.append_child("xdr:cNvPicPr").append_child("a:picLocks").append_attribute("noChangeAspect") = 1;
-  pugi::xml_node fill = pic.append_child("xdr:blipFill");
-  fill.append_child("a:blip").append_attribute("r:embed") = image_id.c_str();
-  fill.append_child("a:stretch").append_child("a:fillRect");
-  pugi::xml_node shape = pic.append_child("xdr:spPr");
-  pugi::xml_node xfrm = shape.append_child("a:xfrm");
-  pugi::xml_node off = xfrm.append_child("a:off");
-  off.append_attribute("x") = 0;
-  off.append_attribute("y") = 0;
   long width = 0, height = 0;
   image_pixels(image, extension, &width, &height);
-  pugi::xml_node ext = xfrm.append_child("a:ext");
-  ext.append_attribute("cx") = static_cast<long long>(width) * 9525;   // EMU per pixel at 96 dpi
-  ext.append_attribute("cy") = static_cast<long long>(height) * 9525;
-  shape.append_child("a:prstGeom").append_attribute("prst") = "rect";
-  shape.child("a:prstGeom").append_child("a:avLst");
-  anchor.append_child("xdr:clientData");
+  pugi::xml_node anchor = append_picture_anchor(&drawing->doc, image_id, from_column - 1, from_row - 1, to_column,
+                                                to_row, width, height);
   drawing->dirty = true;
+  p.last_anchor = anchor;
+  p.last_width = width, p.last_height = height;
 
   // The sheet's relationship to a new drawing and its drawing element, in
   // the place the worksheet's schema gives it.
@@ -616,21 +653,111 @@ bool Book::add_picture(int sheet, const std::string &image_path, const std::stri
   }
 
   // Content types: the image's extension and the new drawing part.
-  pugi::xml_node type_root = types->doc.child("Types");
-  bool known = false;
-  for (pugi::xml_node d : type_root.children("Default"))
-    known = known || strcasecmp(d.attribute("Extension").value(), extension) == 0;
-  if (!known) {
-    pugi::xml_node d = type_root.prepend_child("Default");
-    d.append_attribute("Extension") = extension;
-    d.append_attribute("ContentType") = type;
-  }
-  if (new_drawing) {
-    pugi::xml_node o = type_root.append_child("Override");
-    o.append_attribute("PartName") = ("/" + drawing_name).c_str();
-    o.append_attribute("ContentType") = kDrawingType;
-  }
+  add_picture_types(&types->doc, extension, type, new_drawing ? drawing_name : std::string());
   types->dirty = true;
+  return true;
+}
+
+namespace {
+
+/* A row's height (points) grown to at least points. */
+void grow_row(pugi::xml_document *doc, int row, double points) {
+  pugi::xml_node r;
+  for (pugi::xml_node n : doc->child("worksheet").child("sheetData").children("row"))
+    if (n.attribute("r").as_int() == row) r = n;
+  if (!r) return;
+  pugi::xml_attribute fallback = doc->child("worksheet").child("sheetFormatPr").attribute("defaultRowHeight");
+  const double now = r.attribute("ht") ? r.attribute("ht").as_double() : fallback ? fallback.as_double() : 15;
+  if (now >= points) return;
+  if (!r.attribute("ht")) r.append_attribute("ht");
+  if (!r.attribute("customHeight")) r.append_attribute("customHeight");
+  r.attribute("ht") = points;
+  r.attribute("customHeight") = 1;
+}
+
+/* A new column element for columns min to max of width (0: none given). */
+pugi::xml_node column_element(pugi::xml_node cols, pugi::xml_node before, int min, int max) {
+  pugi::xml_node c = before ? cols.insert_child_before("col", before) : cols.append_child("col");
+  c.append_attribute("min") = min;
+  c.append_attribute("max") = max;
+  return c;
+}
+
+/* A column's width (characters) grown to at least width: its own column
+   element, split off a range that held it, or made after the sheet's
+   leading parts. */
+void grow_column(pugi::xml_document *doc, int column, double width) {
+  pugi::xml_node sheet = doc->child("worksheet");
+  pugi::xml_node cols = sheet.child("cols");
+  pugi::xml_node held, next;
+  for (pugi::xml_node c : cols.children("col")) {
+    if (c.attribute("min").as_int() <= column && column <= c.attribute("max").as_int()) held = c;
+    if (!held && !next && c.attribute("min").as_int() > column) next = c;
+  }
+  pugi::xml_node format = sheet.child("sheetFormatPr");
+  const double fallback = format.attribute("defaultColWidth") ? format.attribute("defaultColWidth").as_double()
+                          : format.attribute("baseColWidth") ? format.attribute("baseColWidth").as_double() + 0.71
+                                                             : 8.43;
+  if ((held && held.attribute("width") ? held.attribute("width").as_double() : fallback) >= width) return;
+  if (!cols) {   // made only for a column element, never left empty
+    pugi::xml_node data = sheet.child("sheetData");
+    cols = data ? sheet.insert_child_before("cols", data) : sheet.append_child("cols");
+  }
+  pugi::xml_node own;
+  if (held) {
+    const int min = held.attribute("min").as_int(), max = held.attribute("max").as_int();
+    if (min < column) {
+      pugi::xml_node left = cols.insert_copy_before(held, held);
+      left.attribute("max") = column - 1;
+    }
+    if (max > column) {
+      pugi::xml_node right = cols.insert_copy_after(held, held);
+      right.attribute("min") = column + 1;
+    }
+    own = held;
+    own.attribute("min") = column;
+    own.attribute("max") = column;
+  } else {
+    own = column_element(cols, next, column, column);
+  }
+  if (!own.attribute("width")) own.append_attribute("width");
+  if (!own.attribute("customWidth")) own.append_attribute("customWidth");
+  own.attribute("width") = width;
+  own.attribute("customWidth") = 1;
+}
+
+}  // namespace
+
+bool Book::add_picture_in_cell(int sheet, const std::string &image_path, const std::string &cell, int box_width,
+                               int box_height) {
+  Parts &p = *parts_;
+  int row = 0, column = 0;
+  if (box_width < 1 || box_height < 1) return p.fail("no room for the picture");
+  if (!parse_ref(cell.c_str(), &row, &column) || !add_picture(sheet, image_path, cell, cell)) return false;
+  // The image at its own size, or at its own proportions as large as the
+  // box takes when it is larger.
+  const double w = p.last_width > 0 ? static_cast<double>(p.last_width) : box_width;
+  const double h = p.last_height > 0 ? static_cast<double>(p.last_height) : box_height;
+  const double scale = std::min({1.0, box_width / w, box_height / h});
+  const long long cx = std::llround(w * scale * 9525), cy = std::llround(h * scale * 9525);   // EMU, 96 dpi
+  pugi::xml_node anchor = p.last_anchor;
+  anchor.set_name("xdr:oneCellAnchor");
+  anchor.remove_attribute("editAs");
+  anchor.remove_child("xdr:to");
+  pugi::xml_node ext = anchor.insert_child_after("xdr:ext", anchor.child("xdr:from"));
+  ext.append_attribute("cx") = cx;
+  ext.append_attribute("cy") = cy;
+  pugi::xml_node xfrm_ext = anchor.child("xdr:pic").child("xdr:spPr").child("a:xfrm").child("a:ext");
+  xfrm_ext.attribute("cx") = cx;
+  xfrm_ext.attribute("cy") = cy;
+  // The cell grown to hold it: points are 3/4 of a pixel, a character of
+  // the default font 7 pixels, with a pixel's margin round the picture.
+  Part *part = p.sheet(sheet);
+  pugi::xml_document *doc = p.doc(part);
+  find_cell(doc, row, column, true);
+  grow_row(doc, row, (h * scale + 2) * 0.75);
+  grow_column(doc, column, std::ceil((w * scale + 7) / 7.0 * 100) / 100);
+  part->dirty = true;
   return true;
 }
 
@@ -708,7 +835,7 @@ void set_row_in_key_order(Book &book, int row, const std::string &order, int sty
     book.set_value(0, row, column, from_gbk(field(order[c])), style);
     if (picture[0] && order[c] && std::strchr(picture_keys, order[c])) {
       const std::string cell = column_name(column) + std::to_string(row);
-      book.add_picture(0, picture, cell, cell);
+      book.add_picture_in_cell(0, picture, cell, kRowPictureWidth, kRowPictureHeight);
     }
   }
 }

@@ -30,11 +30,15 @@ bool text_has_listed_name(const char *text, const char *names);
 /* Puts a heading text (code page 936) into sheet 0 at a header's cell
    triple {on, row, column}: nothing when it is off or has no row or column. */
 void set_heading_text(Book &book, const int cell[3], const char *text);
+/* The box a row's picture fills (pixels): a picture of a whole window
+   shown whole in its list row, beside the pictures of the rows around it. */
+const int kRowPictureWidth = 200, kRowPictureHeight = 150;
 /* Writes one record as a row of sheet 0: the field of key order[c] (code
    page 936) into column c + 1 in style. A column whose key is one of
    picture_keys also gets the picture of the file picture_path, a path as
-   the commands write them (D:\...); none when it is empty or cannot be
-   mapped to this machine. */
+   the commands write them (D:\...), in its cell at its own proportions
+   within the row picture box, the cell grown to hold it; none when the path
+   is empty or cannot be mapped to this machine. */
 void set_row_in_key_order(Book &book, int row, const std::string &order, int style,
                           const std::function<const char *(char key)> &field, const char *picture_keys,
                           const char *picture_path);
@@ -79,6 +83,12 @@ class Book {
      the sheet's parts cannot be read. */
   bool add_picture(int sheet, const std::string &image_path, const std::string &from_cell,
                    const std::string &to_cell);
+  /* The picture in a cell: a one-cell anchor at the cell's corner, at the
+     image's own size, or at its proportions as large as box_width x
+     box_height pixels take when it is larger; the cell's row and column
+     grown to hold it. False as add_picture. */
+  bool add_picture_in_cell(int sheet, const std::string &image_path, const std::string &cell, int box_width,
+                           int box_height);
   /* Writes the edited parts back into the file and ends the editing (open
      the file again for more); false with error() set when the file cannot
      be written, which leaves it as it was. */

@@ -4,7 +4,8 @@
 //                with the labels of the notes the run writes (mould number,
 //                date, machine, total time, machining direction, page, part
 //                path, NC folder), the part-name, mould-number and
-//                object-name bar codes, the table's heading row and six
+//                object-name bar codes (room for their bars above each
+//                note), the table's heading row and six
 //                program-name bar codes the table moves into place
 //   ufusr_insert the editions' insert page 1 (prog_sheet_mr_auto.prt,
 //                prog_sheet_mr.prt): page 1 with the labels of the insert
@@ -35,11 +36,17 @@ const Column kColumns[] = {{5, 35, "程式名"},      {35, 45, "序号"},    {45
                            {187, 203, "刀长"},     {203, 219, "时间"},   {219, 237, "转速"},
                            {237, 255, "进给"},     {255, 292, "备注"}};
 
+// The column titles in a smaller lettering than the other labels, so that
+// a two-character title fits the narrowest column clear of its lines.
 void heading_row(double top) {
+  UF_DRF_lettering_preferences_t kept;
+  check(UF_DRF_ask_lettering_preferences(&kept), "lettering");
+  lettering(2.5, 1);
   for (const Column& c : kColumns) {
     rectangle(c.left, top, c.right, top - 6);
-    note(c.left + 2, top - 1.5, c.title);
+    note(c.left + 1, top - 1.5, c.title);
   }
+  check(UF_DRF_set_lettering_preferences(&kept), "lettering");
 }
 
 void program_bar_codes(int count, double x, double top) {
@@ -51,9 +58,12 @@ void program_bar_codes(int count, double x, double top) {
 namespace {
 void first_page() {
   rectangle(kMargin, kMargin, kWidth - kMargin, kHeight - kMargin);
-  // Header block: two rows of four fields, then the part path and NC folder.
+  // Header block: two rows of four fields, then the NC folder's band with
+  // the mould-number and object-name bar codes; each code's bars stand
+  // above its note inside its cell.
   rectangle(kMargin, 181, kWidth - kMargin, kHeight - kMargin);
   line(kMargin, 193, kWidth - kMargin, 193);
+  line(kMargin, 169, kWidth - kMargin, 169);
   for (double x : {75.0, 145.0, 215.0}) line(x, 181, x, 205);
   struct Label {
     double x, y;
@@ -61,10 +71,10 @@ void first_page() {
   } labels[] = {{7, 203, "模具编号"}, {77, 203, "日期"},     {147, 203, "机床"}, {217, 203, "页"},
                 {7, 191, "总时间"},   {77, 191, "加工方向"}, {147, 191, "图档"}, {7, 179, "NC 目录"}};
   for (const Label& l : labels) note(l.x, l.y, l.text);
-  coded_note(225, 191, "PART_NAME_CODEBAR");
-  coded_note(40, 175, "M_NAME_CODEBAR");
-  coded_note(220, 175, "OBJ_NAME_CODEBAR");
-  heading_row(116);
+  coded_note(225, 185.5, "PART_NAME_CODEBAR");
+  coded_note(190, 173.5, "M_NAME_CODEBAR");
+  coded_note(225, 173.5, "OBJ_NAME_CODEBAR");
+  heading_row(106);
   program_bar_codes(6, 275, 170);
 }
 }  // namespace

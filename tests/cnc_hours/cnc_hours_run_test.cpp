@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kxtest.hpp"
+#include "shell_output.hpp"
 #include "planlib.h"
 #include "uf.h"
 #include "uf_attr.h"
@@ -259,6 +260,97 @@ bool has_line(const std::string& cells, const std::string& line) {
   return ("\n" + cells).find("\n" + line + "\n") != std::string::npos;
 }
 
+// "hh:mm:ss" as seconds; -1 when it is no such time.
+long seconds_of(const std::string& t) {
+  int h = 0, m = 0, sec = 0;
+  return std::sscanf(t.c_str(), "%d:%d:%d", &h, &m, &sec) == 3 ? h * 3600L + m * 60 + sec : -1;
+}
+
+// A workbook cell's value from "CELL=value|style" lines.
+std::string cell_value(const std::string& cells, const std::string& cell) {
+  size_t at = ("\n" + cells).find("\n" + cell + "=");
+  if (at == std::string::npos) return "";
+  at += cell.size() + 1;
+  return cells.substr(at, cells.find_first_of("|\n", at) - at);
+}
+
+// The words of the price sheet's row that starts with its sequence number
+// and the electrode's name, as pdftotext reads the page.
+std::vector<std::string> sheet_row(const std::string& pdf, const std::string& name) {
+  std::string text = kxtest::shell_output("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+  std::vector<std::string> words;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    char first[32] = "", second[64] = "";
+    if (std::sscanf(line.c_str(), "%31s %63s", first, second) == 2 && std::string(first) == "1" && second == name) {
+      char word[256];
+      int used = 0;
+      for (const char* c = line.c_str(); std::sscanf(c, "%255s%n", word, &used) == 1; c += used) words.push_back(word);
+      break;
+    }
+  }
+  return words;
+}
+
+// The one electrode's figures as the listing, the price sheet (its PDF)
+// and the workbook show them, each read from its own output: the listing's
+// time and price are for one piece without the clamping; the sheet's and
+// the workbook's single time adds the 15 minutes of clamping, their total
+// time and fee are for the two pieces, and all three give the same figure
+// for the same thing at the hourly price of 100.
+TEST(CncHoursRun, ListingPriceSheetAndWorkbookGiveTheSameFigures) {
+  QuoteRun run;
+  run_quote(run, "set TOGGLE_10 on\nset REAL_11 0.25\nset RADIO_40 0\n"
+                 "set WIDE_S_22 D:\\kx_conf\\temp\\E1_price.xlsx\n");
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.out << run.result.err;
+  // The listing.
+  size_t at = run.result.out.find("电极名称: E1, 加工时间: ");
+  ASSERT_NE(at, std::string::npos) << run.result.out;
+  char listed_time[16] = "";
+  double listed_price = -1;
+  ASSERT_EQ(std::sscanf(run.result.out.c_str() + at, "电极名称: E1, 加工时间: %15[0-9:],   单件加工费(不含装夹): %lf",
+                        listed_time, &listed_price),
+            2)
+      << run.result.out.substr(at, 120);
+  const long piece = seconds_of(listed_time);
+  ASSERT_GT(piece, 0);
+  // The workbook.
+  const std::string cells = read_back(run.conf + "/temp/E1_price.xlsx");
+  const int count = std::atoi(cell_value(cells, "E5").c_str());
+  const double hourly = std::atof(cell_value(cells, "M5").c_str());
+  const long single = seconds_of(cell_value(cells, "K5")), total = seconds_of(cell_value(cells, "L5"));
+  const double fee = std::atof(cell_value(cells, "N5").c_str()), material = std::atof(cell_value(cells, "J5").c_str());
+  const double cost = std::atof(cell_value(cells, "O5").c_str());
+  ASSERT_EQ(count, 2) << cells;
+  ASSERT_EQ(hourly, 100) << cells;
+  EXPECT_NEAR(single, piece + 15 * 60, 1) << "one piece with its clamping\n" << cells;
+  EXPECT_NEAR(total, count * single, 1) << cells;
+  // Times are shown in whole seconds: a price may differ by a second's worth.
+  const double second = hourly / 3600;
+  EXPECT_NEAR(listed_price, piece * second, second + 0.006) << "the listing's price of one piece, no clamping";
+  EXPECT_NEAR(fee, total * second, count * second + 0.006) << cells;
+  EXPECT_NEAR(cost, fee + material, 0.006) << cells;
+  // The price sheet: 序号 名称 开料 数量 粗 精 材料 重量 单价 材料金额 单件时间
+  // 总时间 每小时 单件加工费 加工费 费用合计.
+  const std::string pdf = run.dir.file("sheets.pdf");
+  kxtest::RunResult sheets = kxtest::run_kxrun({"--conf", run.conf, "--part", run.dir.file("out.prt"), "--sheets", pdf});
+  ASSERT_EQ(sheets.exit_code, 0) << sheets.out << sheets.err;
+  const std::vector<std::string> row = sheet_row(pdf, "E1");
+  ASSERT_EQ(row.size(), 16u) << kxtest::shell_output("pdftotext -layout '" + pdf + "' -");
+  EXPECT_EQ(std::atoi(row[3].c_str()), count);
+  EXPECT_NEAR(std::atof(row[9].c_str()), material, 0.006);
+  EXPECT_EQ(seconds_of(row[10]), single);
+  EXPECT_EQ(seconds_of(row[11]), total);
+  EXPECT_NEAR(std::atof(row[12].c_str()), hourly, 0.006);
+  EXPECT_NEAR(std::atof(row[13].c_str()), single * second, second + 0.006) << "the sheet's price of one piece";
+  EXPECT_NEAR(std::atof(row[13].c_str()) * count, fee, 0.011);
+  EXPECT_NEAR(std::atof(row[14].c_str()), fee, 0.006);
+  EXPECT_NEAR(std::atof(row[15].c_str()), cost, 0.006);
+}
+
 TEST(CncHoursRun, WorkbookHoldsTheLineItsPictureAndTheTotals) {
   QuoteRun run;
   run_quote(run, "set TOGGLE_10 on\nset REAL_11 0.25\nset RADIO_40 0\nset STR_16 王工\nset STR_18 客户甲\n"
@@ -301,8 +393,19 @@ TEST(CncHoursRun, WorkbookHoldsTheLineItsPictureAndTheTotals) {
   for (const char* number : {"E5 n", "G5 n", "H5 n", "I5 n", "J5 n", "M5 n", "E6 n"})
     EXPECT_TRUE(has_line(types, number)) << types;
   for (const char* text : {"B5 s", "D5 s", "F5 s"}) EXPECT_TRUE(has_line(types, text)) << types;
-  EXPECT_EQ(kxtest::workbook_picture_anchors(book), "2,4\n") << "the picture over its row's picture cell C5";
-  EXPECT_NE(access((run.conf + "/temp/E1_kl.bmp").c_str(), F_OK), 0) << "no picture left behind";
+  EXPECT_EQ(kxtest::workbook_picture_anchors(book), "2,4\n") << "the picture at its row's picture cell C5";
+  // The picture as a spreadsheet shows it: its own proportions, in a cell
+  // that holds it, not squeezed into the template's cell.
+  int w = 0, h = 0, iw = 0, ih = 0, row = 0, column = 0;
+  const std::string shown = kxtest::shell_output("/usr/bin/python3 '" + kxtest::source_dir() +
+                                                 "/tests/workbook/read_pictures.py' '" + book + "' 2>/dev/null");
+  ASSERT_EQ(std::sscanf(shown.c_str(), "C5+%dx%d bmp %dx%d row %d col %d", &w, &h, &iw, &ih, &row, &column), 6)
+      << shown;
+  EXPECT_GE(w, 100) << shown;
+  EXPECT_NEAR(double(w) / h, double(iw) / ih, 0.01) << shown;
+  EXPECT_GE(row, h) << shown;
+  EXPECT_GE(column, w) << shown;
+  EXPECT_EQ(kxtest::shell_output("ls '" + run.conf + "/temp' | grep -c '_kl.bmp$'"), "0\n") << "no picture left behind";
   EXPECT_NE(access((book + ".kxnew").c_str(), F_OK), 0) << "no temporary workbook left";
 }
 

@@ -248,12 +248,14 @@ TEST(ProgSheetPostinfo, HeaderAndProgramLines) {
   r.max_speed = 8000;
   std::strcpy(r.cut_descr, "R");
   std::strcpy(r.remark, "H1");
+  // The total 13 the sheet shows for the one timed programme of 12.4
+  // minutes: the programme's own line says 13 too.
   ASSERT_EQ(write_postinfo_file(&run, &p.list, 2.0, 5.0, "13"), 1);
   std::string text = kxtest::read_file(dir.file("E01/job.postinfo"));
   EXPECT_EQ(text,
             "post_type:elec_auto^mould_code:M1^part_code:^solid_kl_size:22x22x12^all_mach_time:13^mach_dir_face:FRONT"
             "\r\ngroup_name:G1^prog_name:P1^tool_name:D10^tool_number:3^tool_flute_len:25^clamp_len:13^cut_descr:R"
-            "^part_stock:0.123^floor_stock:0.05^cut_depth:-7^max_feed:1500^max_speed:8000^machine_time:12^desc:H1"
+            "^part_stock:0.123^floor_stock:0.05^cut_depth:-7^max_feed:1500^max_speed:8000^machine_time:13^desc:H1"
             "\r\ngroup_name:G1^prog_name:P2^tool_name:^tool_number:0^tool_flute_len:0^clamp_len:-^cut_descr:"
             "^part_stock:0^floor_stock:0^cut_depth:-^max_feed:0^max_speed:0^machine_time:-^desc:");
   // A remark that does not fit the 1024-byte line is cut at a character.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -179,6 +180,56 @@ TEST(ProgSheetRun, EightRunsAtOnceShareOneFolder) {
   EXPECT_EQ(kxtest::shell_output("ls -a '" + work.file("drives/e/NC") + "' | grep -c 'kxnew\\|cls'"), "0\n");
 }
 
+// The digest of each picture a workbook holds, in its order.
+std::string workbook_pictures(const std::string& path) {
+  return kxtest::shell_output("/usr/bin/python3 -c 'import sys,zipfile,hashlib\n"
+                              "z=zipfile.ZipFile(sys.argv[1])\n"
+                              "print(\" \".join(hashlib.md5(z.read(n)).hexdigest()[:12] for n in sorted(z.namelist())"
+                              " if n.startswith(\"xl/media/\")))' '" +
+                              path + "' 2>&1");
+}
+
+// Runs at once on one configuration folder, each writing its workbook with
+// a picture of its own (the top view or the oblique one): every workbook
+// holds the picture a run of its kind makes alone, and no bitmap is left.
+TEST(ProgSheetRun, PicturesOfRunsAtOnceStayTheirOwn) {
+  Scene& s = scene();
+  ASSERT_TRUE(s.made);
+  kxtest::TempDir work;
+  ASSERT_EQ(std::system(("cp -r '" + s.conf + "' '" + work.file("conf") + "'").c_str()), 0);
+  const char* kinds[2] = {"0", "1"};
+  auto answers = [&](int kind, const std::string& folder) {
+    return std::string("pick name=E1-R01; name=E1-F01\nset MULTI_LIST_0 0\nok\nset WIDE_S_1 ") + folder +
+           "\nset TOGGLE_43 off\nset TOGGLE_14 on\nset RADIO_27 2\nset OPTION_15 " + kinds[kind] + "\nok\ncancel\n";
+  };
+  auto run = [&](int kind, int n) {
+    std::string file = work.file("answers" + std::to_string(n));
+    kxtest::write_file(file, answers(kind, "E:\\NC" + std::to_string(n)));
+    std::system(("mkdir -p '" + work.file("drives/e/NC" + std::to_string(n)) + "'").c_str());
+    return kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", work.file("conf"), "--drives",
+                              work.file("drives"), "--part", s.cam, "--answers", file, "--app", "cam",
+                              "spark_setup_sheet_grouped"});
+  };
+  std::string alone[2];
+  for (int kind = 0; kind < 2; ++kind) {
+    kxtest::RunResult r = run(kind, 100 + kind);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    alone[kind] = workbook_pictures(work.file("drives/e/NC" + std::to_string(100 + kind) + "/cam.xlsx"));
+    ASSERT_EQ(alone[kind].size(), 13u) << alone[kind] << r.out;
+  }
+  ASSERT_NE(alone[0], alone[1]) << "the two kinds make two pictures";
+  const int kRuns = 8;
+  std::vector<kxtest::RunResult> results(kRuns);
+  std::vector<std::thread> runs;
+  for (int i = 0; i < kRuns; ++i) runs.emplace_back([&, i] { results[i] = run(i % 2, i); });
+  for (std::thread& t : runs) t.join();
+  for (int i = 0; i < kRuns; ++i) {
+    ASSERT_EQ(results[i].exit_code, 0) << i << results[i].out << results[i].err;
+    EXPECT_EQ(workbook_pictures(work.file("drives/e/NC" + std::to_string(i) + "/cam.xlsx")), alone[i % 2]) << i;
+  }
+  EXPECT_EQ(kxtest::shell_output("find '" + work.file("conf/temp") + "' '" + work.file("drives") + "' -name '*.bmp' | wc -l"), "0\n") << "no bitmap left";
+}
+
 // The value of the workbook cell listed as "CELL=value|style".
 std::string book_minutes(const std::string& cells, const std::string& cell) {
   size_t at = cells.find(cell);
@@ -239,7 +290,73 @@ TEST(ProgSheetRun, WorkbookCellsAndReplacingAnOldOne) {
       "print(\" \".join(\"%s,%s\" % m for m in re.findall(r\"<xdr:from><xdr:col>(\\d+)</xdr:col>.*?<xdr:row>(\\d+)</xdr:row>\", t)))' '" +
       book + "'");
   EXPECT_EQ(anchors, "15,1\n");
-  EXPECT_FALSE(exists(work.file("conf/temp/post_excel_sheet_pictrue.bmp")));
+  EXPECT_EQ(kxtest::shell_output("find '" + work.file("conf/temp") + "' '" + work.file("drives") + "' -name '*.bmp' | wc -l"), "0\n") << "no bitmap left";
+}
+
+// The words of each line of a PDF's first page as pdftotext reads it.
+std::vector<std::vector<std::string>> pdf_lines(const std::string& pdf) {
+  std::vector<std::vector<std::string>> out;
+  std::string text = kxtest::shell_output("pdftotext -layout -f 1 -l 1 '" + pdf + "' - 2>/dev/null");
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    std::vector<std::string> words;
+    char word[512];
+    int used = 0;
+    for (const char* c = line.c_str(); std::sscanf(c, "%511s%n", word, &used) == 1; c += used) words.push_back(word);
+    if (!words.empty()) out.push_back(words);
+  }
+  return out;
+}
+
+// One programme's figures and the whole run's total as the set-up sheet
+// (its PDF), the programme information file and the workbook show them,
+// each read from its own output: every programme's minutes and the total
+// are the same figure in all three, the total the sum of the programmes'.
+TEST(ProgSheetRun, SheetInformationFileAndWorkbookGiveTheSameMinutes) {
+  Scene& s = scene();
+  ASSERT_TRUE(s.made);
+  kxtest::TempDir work;
+  ASSERT_EQ(std::system(("mkdir -p '" + work.file("drives/e/NC") + "'").c_str()), 0);
+  const std::string pdf = work.file("sheets.pdf");
+  kxtest::RunResult r = run_sheet(work.path, s.cam,
+                                  "pick name=E1-R01; name=E1-F01\nset MULTI_LIST_0 0\nok\nset STR_0 M7\n"
+                                  "set WIDE_S_1 E:\\NC\nset TOGGLE_43 off\nset TOGGLE_14 on\nok\ncancel\n",
+                                  {"--sheets", pdf});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  const std::string info = kxtest::read_file(work.file("drives/e/NC/cam.postinfo"));
+  const std::string cells = workbook_cells(work.file("drives/e/NC/cam.xlsx"));
+  std::map<std::string, std::string> sheet_minutes;   // programme -> its row's 时间
+  std::vector<std::string> group_totals;              // the 合计 lines in order
+  std::string sheet_total;                            // 总时间
+  for (const std::vector<std::string>& w : pdf_lines(pdf)) {
+    if ((w[0] == "E1-R01" || w[0] == "E1-F01") && w.size() >= 11) sheet_minutes[w[0]] = w[10];
+    for (size_t i = 0; i + 1 < w.size(); ++i) {
+      if (w[i] == "合计") group_totals.push_back(w[i + 1]);
+      if (w[i] == "总时间") sheet_total = w[i + 1];
+    }
+  }
+  ASSERT_EQ(sheet_minutes.size(), 2u) << kxtest::shell_output("pdftotext -raw '" + pdf + "' -");
+  const char* cells_of[2][2] = {{"E1-R01", "K7="}, {"E1-F01", "K10="}};
+  long sum = 0;
+  for (auto& p : cells_of) {
+    const std::string own = sheet_minutes[p[0]];
+    EXPECT_EQ(info_field(info, p[0], "machine_time"), own) << p[0] << "\n" << info;
+    EXPECT_EQ(book_minutes(cells, p[1]), own) << p[0] << "\n" << cells;
+    sum += std::stol(own);
+  }
+  ASSERT_EQ(group_totals.size(), 2u);
+  EXPECT_EQ(group_totals[0], sheet_minutes["E1-R01"]);
+  EXPECT_EQ(group_totals[1], sheet_minutes["E1-F01"]);
+  EXPECT_EQ(sheet_total, std::to_string(sum));
+  size_t at = info.find("all_mach_time:");
+  ASSERT_NE(at, std::string::npos) << info;
+  EXPECT_EQ(info.substr(at + 14, info.find_first_of("^\r\n", at) - at - 14), sheet_total) << info;
+  const size_t h3 = cells.find("H3=");
+  ASSERT_NE(h3, std::string::npos) << cells;
+  EXPECT_EQ(cells.substr(h3 + 3, cells.find_first_of("|\n", h3) - h3 - 3), sheet_total) << cells;
 }
 
 }  // namespace

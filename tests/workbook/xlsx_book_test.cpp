@@ -31,9 +31,10 @@ std::string read_back(const std::string& path) {
   return out;
 }
 
-// A 4 x 3 pixel BMP (24-bit, bottom-up rows padded to 4 bytes).
-std::string small_bmp() {
-  std::string b(54 + 3 * 12, '\0');
+// A BMP of width x height pixels (24-bit, bottom-up rows padded to 4 bytes).
+std::string sized_bmp(int width, int height) {
+  const int row = (3 * width + 3) / 4 * 4;
+  std::string b(54 + size_t(row) * height, '\0');
   auto le32 = [&](size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xff);
   };
@@ -41,13 +42,15 @@ std::string small_bmp() {
   le32(2, uint32_t(b.size()));
   le32(10, 54);
   le32(14, 40);
-  le32(18, 4);
-  le32(22, 3);
+  le32(18, uint32_t(width));
+  le32(22, uint32_t(height));
   b[26] = 1, b[28] = 24;
-  le32(34, 36);
+  le32(34, uint32_t(row * height));
   for (size_t i = 54; i < b.size(); ++i) b[i] = char(0x80);
   return b;
 }
+
+std::string small_bmp() { return sized_bmp(4, 3); }
 
 TEST(XlsxBook, PictureIsAnchoredOverItsCellsAndReadBackByOpenpyxl) {
   kxtest::TempDir dir;
@@ -225,6 +228,44 @@ TEST(XlsxListWriters, ARowTakesItsFieldsInKeyOrderAndPicturesUnderTheirKeys) {
   EXPECT_EQ(again.cell_text(0, 10, 1), "E1");
   EXPECT_EQ(again.cell_text(0, 10, 2), "3");
   const std::string out = read_back(path);
-  EXPECT_NE(out.find("C9:D10 bmp 4x3\n"), std::string::npos) << out;   // the "x" column of row 9 only
+  // The "x" column of row 9 only, at the picture's own size, in its cell.
+  EXPECT_NE(out.find("C9+4x3 bmp 4x3 row - col 91\n"), std::string::npos) << out;   // the template's cell holds it
   EXPECT_EQ(out.find(" bmp ", out.find(" bmp ") + 1), std::string::npos) << out;
+}
+
+// A row's picture keeps its proportions: one larger than the row's picture
+// box is shown as large as the box takes, one smaller at its own size, and
+// the cell's row and column grow to hold it (a spreadsheet shows it there,
+// not squeezed into the template's cell or over the next rows).
+TEST(XlsxListWriters, ARowsPictureKeepsItsProportionsInACellThatHoldsIt) {
+  struct Case {
+    int width, height;   // the image
+    int shown_w, shown_h;   // the extent it is shown at
+  } cases[] = {{1024, 768, 200, 150}, {984, 472, 200, 96}, {300, 600, 75, 150}, {120, 90, 120, 90}};
+  for (const Case& c : cases) {
+    kxtest::TempDir dir;
+    std::string path = copy_template(dir);
+    std::string picture = dir.file("e1.bmp");
+    kxtest::write_file(picture, sized_bmp(c.width, c.height));
+    {
+      xlsx::Book book;
+      ASSERT_TRUE(book.open(path)) << book.error();
+      auto field = [](char key) { return key == '2' ? "E1" : ""; };
+      xlsx::set_row_in_key_order(book, 9, "52x", book.bordered_style(1), field, "x", picture.c_str());
+      ASSERT_TRUE(book.save()) << book.error();
+    }
+    const std::string out = read_back(path);
+    int w = 0, h = 0, iw = 0, ih = 0, row = 0, column = 0;
+    size_t at = out.find("C9+");
+    ASSERT_NE(at, std::string::npos) << out;
+    ASSERT_EQ(std::sscanf(out.c_str() + at, "C9+%dx%d bmp %dx%d row %d col %d", &w, &h, &iw, &ih, &row, &column), 6)
+        << out;
+    EXPECT_EQ(iw, c.width);
+    EXPECT_EQ(ih, c.height);
+    EXPECT_NEAR(w, c.shown_w, 1) << c.width << "x" << c.height;
+    EXPECT_NEAR(h, c.shown_h, 1) << c.width << "x" << c.height;
+    EXPECT_GE(row, h) << "the row holds the picture\n" << out;
+    EXPECT_GE(column, w) << "the column holds the picture\n" << out;
+    EXPECT_NE(out.find("B9=E1\n"), std::string::npos) << out;
+  }
 }
