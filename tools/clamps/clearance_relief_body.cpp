@@ -211,6 +211,26 @@ static int is_axis_plane(const face_frame *f) {
   return 0;
 }
 
+/* Whether every face of the group lies on the first face's axis plane: only
+   then is the group one axis-aligned plane that needs no flattening (a
+   hole's flat floor picked with its rounded edge is not). */
+static int group_is_one_axis_plane(const face_group *g, const face_frame *f) {
+  if (!is_axis_plane(f)) return 0;
+  for (int i = 1; i < g->count; ++i) {
+    int type = 0;
+    double point[3], dir[3], box[6], radius = 0, rad_data = 0;
+    int norm_dir = 0;
+    if (UF_CALL(UF_MODL_ask_face_data(g->faces[i], &type, point, dir, box, &radius, &rad_data, &norm_dir)) != 0) return 0;
+    if (type != UF_MODL_PLANAR_FACE) return 0;
+    for (int k = 0; k < 3; ++k)
+      if (fabs(dir[k] - f->normal[k]) > 1e-6) return 0;
+  }
+  /* Planes of one normal: one plane when the group's box is flat along it. */
+  for (int k = 0; k < 3; ++k)
+    if ((f->normal[k] == 1.0 || f->normal[k] == -1.0) && f->max[k] - f->min[k] > 1e-6) return 0;
+  return 1;
+}
+
 /* What the flattening made, deleted at the end of a group. */
 typedef struct plane_parts {
   tag_t circle, sheet, matrix;
@@ -222,7 +242,7 @@ typedef struct plane_parts {
    a step failed (what it made stays). */
 static int flatten_group(const face_group *g, const face_frame *f, plane_parts *p) {
   memset(p, 0, sizeof *p);
-  if (is_axis_plane(f)) return 1;
+  if (group_is_one_axis_plane(g, f)) return 1;
   const double *n = f->normal;
   double x[3], y[3], centre[3];
   /* test | X axis | Y axis | circle centre */
@@ -485,8 +505,10 @@ static int extrude_faces_boundary(const tag_t *faces, int count, int code, doubl
     for (int e = 0; e < n; ++e) {
       tag_t edge = NULL_TAG;
       UF_CALL(UF_MODL_ask_list_item(edges, e, &edge));
+      /* A seam (a round face meeting itself) is no outline edge either:
+         the face goes on across it. */
       uf_list_p_t owners = NULL;
-      int shared = 0;
+      int shared = 0, outside = 0;
       if (UF_CALL(UF_MODL_ask_edge_faces(edge, &owners)) == 0) {
         int m = 0;
         UF_CALL(UF_MODL_ask_list_count(owners, &m));
@@ -494,10 +516,11 @@ static int extrude_faces_boundary(const tag_t *faces, int count, int code, doubl
           tag_t face = NULL_TAG;
           UF_CALL(UF_MODL_ask_list_item(owners, k, &face));
           shared = shared || (face != faces[i] && in_array(faces, count, face));
+          outside = outside || !in_array(faces, count, face);
         }
         UF_MODL_delete_list(&owners);
       }
-      if (!shared) UF_CALL(UF_MODL_put_list_item(outline, edge));
+      if (!shared && outside) UF_CALL(UF_MODL_put_list_item(outline, edge));
     }
     UF_MODL_delete_list(&edges);
   }

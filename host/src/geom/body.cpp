@@ -675,13 +675,18 @@ Applied apply(Part& part, const Outcome& out) {
     return a;
   };
   // What the operation made: the faces of a boolean are those its tools
-  // made (the target's faces it only cut stay the target's), anything else
-  // every sub-shape that is new or changed.
+  // made (the target's faces it only cut stay the target's, and so does a
+  // face of the target that a tool's face lay on: a pocket's wall above a
+  // prism cut into its floor), anything else every sub-shape that is new
+  // or changed.
   auto made_here = [&](const Tracing::New& n, int subtype) {
     if (!out.tool_faces_only || subtype != UF_solid_face_subtype) return n.changed;
-    for (int k : n.from)
-      if (static_cast<size_t>(k) >= target_face_count) return true;
-    return false;
+    bool from_tool = false;
+    for (int k : n.from) {
+      if (static_cast<size_t>(k) < target_face_count) return false;
+      from_tool = true;
+    }
+    return from_tool;
   };
   auto settle = [&](Tracing& tr, const std::vector<Tracing::Old>& olds, int subtype, std::vector<tag_t>& made,
                     std::vector<std::vector<tag_t>>& per_piece) {
