@@ -321,8 +321,11 @@ Outcome plane_replace_outcome(const std::vector<tag_t>& faces, const TopoDS_Face
   for (const TopoDS_Face& f : set) {
     BRepTools::UVBounds(f, u0, u1, v0, v1);
     FaceEval m = eval_face(f, (u0 + u1) / 2, (v0 + v1) / 2, 0);
+    // Several faces go onto one plane only when each looks at it (a hole's
+    // rounded floor edge with the floor); a face turned away, such as a
+    // side of the body with its top, stays refused.
     double facing = gp_Vec(n).Dot(gp_Vec(m.normal)) * (reverse ? -1 : 1);
-    if (facing < 0.05) fail(UF_err_modeling_failed, "the plane stands across the face");
+    if (facing < (set.size() == 1 ? 0.05 : 0.5)) fail(UF_err_modeling_failed, "the plane stands across the face");
     reach = std::max(reach, 2 * (gp_Pnt(x0, y0, z0).Distance(gp_Pnt(x1, y1, z1)) + std::fabs(plane.Distance(m.point))) + 10);
   }
 

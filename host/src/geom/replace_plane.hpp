@@ -17,8 +17,8 @@ namespace kx::geom {
 // is added; the face on the plane carries the replaced faces' identity (a
 // hole's rounded floor and its flat middle become one flat floor). reverse
 // keeps the other side of the plane. Fails with UF_err_modeling_failed when
-// the plane stands across a face, the faces look to opposite sides or the
-// body would break.
+// the plane stands across a face (of several faces, one turned more than 60
+// degrees from the plane's normal) or the body would break.
 Outcome plane_replace_outcome(const std::vector<tag_t>& faces, const TopoDS_Face& plane_face, bool reverse);
 
 }  // namespace kx::geom
