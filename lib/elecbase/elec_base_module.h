@@ -497,6 +497,11 @@ int manual_boolea(elec_base_module *m);
 /* Tells that the step was taken back because the base and the electrode
    did not become one body. */
 void report_unite_stopped(const char *elec_name);
+/* Writes to the listing window, for the finished electrode, every shown
+   solid it runs into (a base sunk into the insert), with the solid's name
+   and the volume in common, and what to change. The number of solids
+   listed. */
+int list_elec_overlaps(tag_t electrode, const char *elec_name);
 /* With elec_set_name_remove_para: on, removes the body's parameters and
    names its features after the electrode. */
 void remove_elec_body_parms(tag_t body, const char *name);

@@ -14,6 +14,7 @@
 #include "elecrecord.h"
 #include "my_func.h"
 #include "uf.h"
+#include "uf_assem.h"
 #include "uf_attr.h"
 #include "uf_clear.h"
 #include "uf_disp.h"
@@ -500,6 +501,78 @@ void report_unite_stopped(const char *elec_name) {
            "请检查基准台是否贴着电极的头部。",
            elec_name != NULL && elec_name[0] != '\0' ? elec_name : "(未命名)");
   uc1601(message, 1);
+}
+
+/* The solid bodies of the work part, in tag order (malloc'd). */
+static int work_part_solids(tag_t **bodies, int *count) {
+  *bodies = NULL;
+  *count = 0;
+  int room = 0;
+  tag_t part = UF_ASSEM_ask_work_part();
+  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); o != NULL_TAG;
+       o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, o)) {
+    int type = 0, subtype = 0;
+    if (UF_OBJ_ask_type_and_subtype(o, &type, &subtype) != 0 || subtype != UF_solid_body_subtype) continue;
+    if (*count == room) {
+      room = room ? 2 * room : 64;
+      tag_t *grown = (tag_t *)realloc(*bodies, (size_t)room * sizeof(tag_t));
+      if (grown == NULL) return 0;
+      *bodies = grown;
+    }
+    (*bodies)[(*count)++] = o;
+  }
+  return 1;
+}
+
+/* The volume two bodies have in common, from an intersection of copies
+   whose pieces (one for each place they meet) are measured and deleted; 0
+   when they do not meet. */
+static double common_volume(tag_t a, tag_t b) {
+  double box_a[6], box_b[6];
+  if (UF_MODL_ask_bounding_box(a, box_a) != 0 || UF_MODL_ask_bounding_box(b, box_b) != 0) return 0;
+  for (int k = 0; k < 3; ++k)
+    if (box_a[k] >= box_b[k + 3] || box_b[k] >= box_a[k + 3]) return 0;
+  tag_t *before = NULL, *after = NULL;
+  int before_count = 0, after_count = 0;
+  if (!work_part_solids(&before, &before_count)) {
+    free(before);
+    return 0;
+  }
+  tag_t feature = NULL_TAG;
+  double volume = 0;
+  if (UF_MODL_intersect_bodies_with_retained_options(a, b, TRUE, TRUE, &feature) == 0 &&
+      work_part_solids(&after, &after_count)) {
+    for (int i = 0; i < after_count; ++i) {
+      if (in_list(before, before_count, after[i])) continue;
+      double accuracy[11] = {0.99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, props[47], stats[13];
+      /* g-cm: cm3, a thousand mm3 */
+      if (UF_MODL_ask_mass_props_3d(&after[i], 1, 1, 3, 1.0, 1, accuracy, props, stats) == 0) volume += 1000 * props[1];
+      UF_CALL(UF_OBJ_delete_object(after[i]));
+    }
+  }
+  free(before);
+  free(after);
+  return volume;
+}
+
+int list_elec_overlaps(tag_t electrode, const char *elec_name) {
+  tag_t *solids = NULL;
+  int count = 0, listed = 0;
+  MY_select_screen_view_soli(&solids, &count);
+  for (int i = 0; i < count; ++i) {
+    if (solids[i] == electrode) continue;
+    double volume = common_volume(electrode, solids[i]);
+    if (volume < 0.01) continue;
+    char other[UF_OBJ_NAME_BUFSIZE] = "", line[2 * UF_OBJ_NAME_BUFSIZE + 256];
+    if (UF_OBJ_ask_name(solids[i], other) != 0 || other[0] == '\0') snprintf(other, sizeof other, "(未命名, #%u)", (unsigned)solids[i]);
+    snprintf(line, sizeof line,
+             "电极 %s 伸进实体 %s, 重叠体积 %.1f mm3: 基准台或电极头在它里面, 请改变基准台的大小或位置后重做电极。\n",
+             elec_name != NULL && elec_name[0] != '\0' ? elec_name : "(未命名)", other, volume);
+    MY_write_listing_window(line);
+    ++listed;
+  }
+  if (solids != NULL) UF_free(solids);
+  return listed;
 }
 
 void remove_elec_body_parms(tag_t body, const char *name) {
