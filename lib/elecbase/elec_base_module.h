@@ -497,6 +497,13 @@ int manual_boolea(elec_base_module *m);
 /* Tells that the step was taken back because the base and the electrode
    did not become one body. */
 void report_unite_stopped(const char *elec_name);
+/* The solid bodies of the work part, in tag order (malloc'd; the caller
+   frees them); 0 when memory ran out. */
+int wf_work_part_solids(tag_t **bodies, int *count);
+/* The volume (mm3) two bodies have in common, from an intersection of
+   copies whose pieces (one for each place they meet) are measured and
+   deleted; 0 when they do not meet. */
+double wf_common_volume(tag_t a, tag_t b);
 /* Writes to the listing window, for the finished electrode, every shown
    solid it runs into (a base sunk into the insert), with the solid's name
    and the volume in common, and what to change. The number of solids

@@ -503,8 +503,7 @@ void report_unite_stopped(const char *elec_name) {
   uc1601(message, 1);
 }
 
-/* The solid bodies of the work part, in tag order (malloc'd). */
-static int work_part_solids(tag_t **bodies, int *count) {
+int wf_work_part_solids(tag_t **bodies, int *count) {
   *bodies = NULL;
   *count = 0;
   int room = 0;
@@ -524,24 +523,21 @@ static int work_part_solids(tag_t **bodies, int *count) {
   return 1;
 }
 
-/* The volume two bodies have in common, from an intersection of copies
-   whose pieces (one for each place they meet) are measured and deleted; 0
-   when they do not meet. */
-static double common_volume(tag_t a, tag_t b) {
+double wf_common_volume(tag_t a, tag_t b) {
   double box_a[6], box_b[6];
   if (UF_MODL_ask_bounding_box(a, box_a) != 0 || UF_MODL_ask_bounding_box(b, box_b) != 0) return 0;
   for (int k = 0; k < 3; ++k)
     if (box_a[k] >= box_b[k + 3] || box_b[k] >= box_a[k + 3]) return 0;
   tag_t *before = NULL, *after = NULL;
   int before_count = 0, after_count = 0;
-  if (!work_part_solids(&before, &before_count)) {
+  if (!wf_work_part_solids(&before, &before_count)) {
     free(before);
     return 0;
   }
   tag_t feature = NULL_TAG;
   double volume = 0;
   if (UF_MODL_intersect_bodies_with_retained_options(a, b, TRUE, TRUE, &feature) == 0 &&
-      work_part_solids(&after, &after_count)) {
+      wf_work_part_solids(&after, &after_count)) {
     for (int i = 0; i < after_count; ++i) {
       if (in_list(before, before_count, after[i])) continue;
       double accuracy[11] = {0.99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, props[47], stats[13];
@@ -561,7 +557,7 @@ int list_elec_overlaps(tag_t electrode, const char *elec_name) {
   MY_select_screen_view_soli(&solids, &count);
   for (int i = 0; i < count; ++i) {
     if (solids[i] == electrode) continue;
-    double volume = common_volume(electrode, solids[i]);
+    double volume = wf_common_volume(electrode, solids[i]);
     if (volume < 0.01) continue;
     char other[UF_OBJ_NAME_BUFSIZE] = "", line[2 * UF_OBJ_NAME_BUFSIZE + 256];
     if (UF_OBJ_ask_name(solids[i], other) != 0 || other[0] == '\0') snprintf(other, sizeof other, "(未命名, #%u)", (unsigned)solids[i]);
