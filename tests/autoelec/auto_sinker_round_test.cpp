@@ -185,16 +185,6 @@ void make_insert(Cavity cavity, const std::string &path) {
   ASSERT_EQ(UF_PART_save_as(path.c_str()), 0);
 }
 
-// mm3 of what body and other have in common: the test's own intersection
-// of copies, so both stay as they are.
-double common_volume(tag_t body, tag_t other) {
-  tag_t feature = NULL_TAG, piece = NULL_TAG;
-  if (UF_MODL_intersect_bodies_with_retained_options(body, other, TRUE, TRUE, &feature) != 0) return 0;
-  if (UF_MODL_ask_feat_body(feature, &piece) != 0 || piece == NULL_TAG) return 0;
-  double v = kxfix::volume_of(piece);
-  UF_OBJ_delete_object(piece);
-  return v;
-}
 
 TEST(AutoSinkerRound, TheElectrodeFillsTheCavityAndStaysOutOfTheSteel) {
   const Scene scenes[] = {
@@ -245,13 +235,13 @@ TEST(AutoSinkerRound, TheElectrodeFillsTheCavityAndStaysOutOfTheSteel) {
     cavity = feature_body(cut);
     ASSERT_NE(cavity, NULL_TAG);
     tag_t room = kxfix::block(box[0], box[1], box[2] - 1, box[3] - box[0], box[4] - box[1], box[5] - box[2] + 1);
-    double expected = common_volume(cavity, room);
-    EXPECT_LT(common_volume(electrode, insert), 0.07) << "mm3 of the electrode in the steel";
+    double expected = kxfix::common_volume(cavity, room);
+    EXPECT_LT(kxfix::common_volume(electrode, insert), 0.07) << "mm3 of the electrode in the steel";
     if (!s.fills_cavity) {
       EXPECT_GT(kxfix::volume_of(electrode), 0.95 * expected) << "mm3: the electrode is most of the cavity";
       continue;
     }
-    EXPECT_NEAR(common_volume(electrode, cavity), expected, s.within) << "mm3 of the cavity the electrode fills";
+    EXPECT_NEAR(kxfix::common_volume(electrode, cavity), expected, s.within) << "mm3 of the cavity the electrode fills";
     EXPECT_NEAR(kxfix::volume_of(electrode), expected, s.within) << "mm3: the electrode is the cavity";
   }
 }

@@ -43,15 +43,6 @@ tag_t holed_block(bool rounded) {
   return block;
 }
 
-// mm3 the two bodies have in common, from an intersection of copies.
-double common_volume(tag_t body, tag_t other) {
-  tag_t feature = NULL_TAG, piece = NULL_TAG;
-  if (UF_MODL_intersect_bodies_with_retained_options(body, other, TRUE, TRUE, &feature) != 0) return 0;
-  if (UF_MODL_ask_feat_body(feature, &piece) != 0 || piece == NULL_TAG) return 0;
-  double v = kxfix::volume_of(piece);
-  UF_OBJ_delete_object(piece);
-  return v;
-}
 
 struct ReliefCase {
   const char *what;
@@ -120,7 +111,7 @@ TEST(ReliefBottoms, AHoleBottomOfSeveralFacesIsRelievedAsOneFloor) {
     }
     const double want = kxfix::volume_of(expected);
     EXPECT_NEAR(kxfix::volume_of(result), want, 0.01) << "mm3";
-    EXPECT_NEAR(common_volume(result, expected), want, 0.01) << "mm3 where the test's block is";
+    EXPECT_NEAR(kxfix::common_volume(result, expected), want, 0.01) << "mm3 where the test's block is";
     for (tag_t face : kxfix::faces_of(result)) {
       double box[6];
       UF_OBJ_disp_props_t props;
