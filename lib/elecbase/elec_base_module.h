@@ -497,16 +497,14 @@ int manual_boolea(elec_base_module *m);
 /* Tells that the step was taken back because the base and the electrode
    did not become one body. */
 void report_unite_stopped(const char *elec_name);
-/* The solid bodies of the work part, in tag order (malloc'd; the caller
-   frees them); 0 when memory ran out. */
-int wf_work_part_solids(tag_t **bodies, int *count);
-/* The volume (mm3) two bodies have in common, from an intersection of
-   copies whose pieces (one for each place they meet) are measured and
-   deleted; 0 when they do not meet. */
-double wf_common_volume(tag_t a, tag_t b);
+/* Samples the face on a grid of nu x nv points of its parameters (cell
+   middles): on_face counts those on the face, inside those that, moved
+   shift along the face's outward normal, lie inside the other body. No
+   body is made. 0 when a host call failed (reported). */
+int wf_face_samples(tag_t face, int nu, int nv, double shift, tag_t other, int *on_face, int *inside);
 /* Writes to the listing window, for the finished electrode, every shown
-   solid it runs into (a base sunk into the insert), with the solid's name
-   and the volume in common, and what to change. The number of solids
+   solid other than an electrode that it runs into (a base sunk into the
+   insert), with the solid's name and what to change. The number of solids
    listed. */
 int list_elec_overlaps(tag_t electrode, const char *elec_name);
 /* With elec_set_name_remove_para: on, removes the body's parameters and

@@ -402,7 +402,19 @@ static void colour_cut_faces(tag_t block, tag_t feature, const face_box_state *s
 }
 
 /* The solid bodies of the work part, for telling the pieces of a cut. */
-static int work_part_bodies(tag_t **bodies, int *count) { return wf_work_part_solids(bodies, count); }
+static int work_part_bodies(tag_t **bodies, int *count) {
+  int room = 0;
+  *bodies = NULL;
+  *count = 0;
+  tag_t part = UF_ASSEM_ask_work_part();
+  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); o != NULL_TAG;
+       o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, o)) {
+    int type = 0, subtype = 0;
+    if (UF_OBJ_ask_type_and_subtype(o, &type, &subtype) != 0 || subtype != UF_solid_body_subtype) continue;
+    if (!append_tag(bodies, count, &room, o)) return 0;
+  }
+  return 1;
+}
 
 /* After a subtraction that cut the block apart: every piece goes to the work
    layer and the user is told how many there are. */
@@ -515,13 +527,13 @@ static int block_touches_insert(tag_t block, int *failed) {
   return 0;
 }
 
-/* Whether a picked face lies on the plane (point, normal) looking against
-   it: a face the block is meant to rest on, as it burns it. */
-static int picked_face_on_plane(const double point[3], const double normal[3]) {
-  for (int i = 0; i < s_run.face_count; ++i) {
+/* Whether one of the faces is planar and lies on the plane (point, normal)
+   looking against it. */
+static int face_against_plane(const tag_t *faces, int count, const double point[3], const double normal[3]) {
+  for (int i = 0; i < count; ++i) {
     int type = 0;
     double p[3], d[3], radius = 0, rad_data = 0;
-    if (UF_CALL(wf_ask_face_direction(s_run.faces[i], &type, p, d, &radius, &rad_data)) != 0) continue;
+    if (UF_CALL(wf_ask_face_direction(faces[i], &type, p, d, &radius, &rad_data)) != 0) continue;
     if (type != UF_MODL_PLANAR_FACE || d[0] * normal[0] + d[1] * normal[1] + d[2] * normal[2] > -0.9999) continue;
     double off = 0;
     for (int k = 0; k < 3; ++k) off += (p[k] - point[k]) * normal[k];
@@ -530,25 +542,42 @@ static int picked_face_on_plane(const double point[3], const double normal[3]) {
   return 0;
 }
 
-/* The area (mm2) in which the face of the block rests on the inserts: a
-   slab 0.1 either side of the face has 0.1 mm3 of insert in it for every
-   mm2 the face lies on (thinner, the kernel takes the piece in common for
-   a sliver and drops it). */
-static double face_resting_area(tag_t face, const tag_t *inserts, int insert_count) {
-  const double half = 0.1;
-  tag_t sheet = NULL_TAG, feature = NULL_TAG, slab = NULL_TAG;
-  if (UF_CALL(UF_MODL_extract_face(face, 0, &sheet)) != 0) return 0;
-  char below[32], above[32];
-  snprintf(below, sizeof below, "%f", -half);
-  snprintf(above, sizeof above, "%f", half);
-  double area = 0;
-  if (UF_CALL(UF_MODL_create_thicken_sheet(sheet, below, above, UF_NULLSIGN, &feature)) == 0 &&
-      UF_CALL(UF_MODL_ask_feat_body(feature, &slab)) == 0) {
-    for (int i = 0; i < insert_count; ++i) area += wf_common_volume(slab, inserts[i]) / half;
-    UF_CALL(UF_OBJ_delete_object(slab));
+/* Whether a face of the inserts lies on the plane looking against it: only
+   there can the block rest on them. */
+static int insert_face_against_plane(const tag_t *inserts, int insert_count, const double point[3],
+                                     const double normal[3]) {
+  int found = 0;
+  for (int i = 0; i < insert_count && !found; ++i) {
+    uf_list_p_t list = NULL;
+    int count = 0;
+    if (UF_CALL(UF_MODL_ask_body_faces(inserts[i], &list)) != 0) continue;
+    UF_CALL(UF_MODL_ask_list_count(list, &count));
+    for (int k = 0; k < count && !found; ++k) {
+      tag_t face = NULL_TAG;
+      UF_CALL(UF_MODL_ask_list_item(list, k, &face));
+      found = face_against_plane(&face, 1, point, normal);
+    }
+    UF_MODL_delete_list(&list);
   }
-  UF_CALL(UF_OBJ_delete_object(sheet));
-  return area;
+  return found;
+}
+
+/* The area (mm2) in which the planar face of the block rests on the
+   inserts: of a grid over its parameters (a plane's are lengths) at 0.5
+   (at most 200 a side), the points on the face whose point 0.01 beyond it
+   lies inside an insert, each standing for its cell. No body is made. */
+static double face_resting_area(tag_t face, const tag_t *inserts, int insert_count) {
+  double uv[4];
+  if (UF_CALL(UF_MODL_ask_face_uv_minmax(face, uv)) != 0) return 0;
+  const int nu = (int)fmin(200, fmax(1, ceil((uv[1] - uv[0]) / 0.5)));
+  const int nv = (int)fmin(200, fmax(1, ceil((uv[3] - uv[2]) / 0.5)));
+  int resting = 0;
+  for (int i = 0; i < insert_count; ++i) {
+    int on_face = 0, inside = 0;
+    if (!wf_face_samples(face, nu, nv, 0.01, inserts[i], &on_face, &inside)) return 0;
+    resting += inside;
+  }
+  return (uv[1] - uv[0]) * (uv[3] - uv[2]) * resting / ((double)nu * nv);
 }
 
 /* Lists a finished block that rests on faces of the inserts other than the
@@ -565,21 +594,21 @@ static void list_resting_on_unpicked(tag_t block, const tag_t *inserts, int inse
     double point[3], dir[3], radius = 0, rad_data = 0;
     UF_CALL(UF_MODL_ask_list_item(faces, i, &face));
     if (UF_CALL(wf_ask_face_direction(face, &type, point, dir, &radius, &rad_data)) != 0 ||
-        type != UF_MODL_PLANAR_FACE || picked_face_on_plane(point, dir))
+        type != UF_MODL_PLANAR_FACE || face_against_plane(s_run.faces, s_run.face_count, point, dir) ||
+        !insert_face_against_plane(inserts, insert_count, point, dir))
       continue;
     area += face_resting_area(face, inserts, insert_count);
   }
   UF_MODL_delete_list(&faces);
   if (area < 1) return;
+  /* The block has no name yet: the base step names the electrode. */
   int layer = 0;
   UF_CALL(UF_LAYER_ask_work_layer(&layer));
-  char name[UF_OBJ_NAME_BUFSIZE] = "", other[UF_OBJ_NAME_BUFSIZE] = "", line[2 * UF_OBJ_NAME_BUFSIZE + 320];
-  if (UF_OBJ_ask_name(block, name) != 0 || name[0] == '\0') snprintf(name, sizeof name, "第 %d 层的电极方块", layer);
-  if (insert_count < 1 || UF_OBJ_ask_name(inserts[0], other) != 0 || other[0] == '\0') snprintf(other, sizeof other, "镶件");
+  char line[320];
   snprintf(line, sizeof line,
-           "%s 贴在 %s 没有选为放电面的面上 (分型面等), 接触面积 %.1f mm2: 放电时会打到这些面, "
+           "第 %d 层的电极方块贴在镶件没有选为放电面的面上 (分型面等), 接触面积约 %.0f mm2: 放电时会打到这些面, "
            "请减小方块在这些面上的余量, 或修剪方块使它离开这些面。\n",
-           name, other, area);
+           layer, area);
   MY_write_listing_window(line);
 }
 
