@@ -600,7 +600,9 @@ static void list_resting_on_unpicked(tag_t block, const tag_t *inserts, int inse
     area += face_resting_area(face, inserts, insert_count);
   }
   UF_MODL_delete_list(&faces);
-  if (area < 1) return;
+  /* The cusps a box leaves outside a rounded pocket's corners (a few mm2)
+     are no margin resting on the face. */
+  if (area < 10) return;
   /* The block has no name yet: the base step names the electrode. */
   int layer = 0;
   UF_CALL(UF_LAYER_ask_work_layer(&layer));
@@ -641,7 +643,7 @@ static int finish_block(tag_t block, const face_box_state *s) {
     return 0;
   }
   if (s->trim_by_curved_faces && !rod_edition()) trim_by_picked_curved_faces(block);
-  if (s->subtract_insert) list_resting_on_unpicked(block, inserts, insert_count);
+  if (s->subtract_insert && !rod_edition()) list_resting_on_unpicked(block, inserts, insert_count);
   free(inserts);
   return 1;
 }
