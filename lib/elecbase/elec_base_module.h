@@ -497,6 +497,16 @@ int manual_boolea(elec_base_module *m);
 /* Tells that the step was taken back because the base and the electrode
    did not become one body. */
 void report_unite_stopped(const char *elec_name);
+/* Samples the face on a grid of nu x nv points of its parameters (cell
+   middles): on_face counts those on the face, inside those that, moved
+   shift along the face's outward normal, lie inside the other body. No
+   body is made. 0 when a host call failed (reported). */
+int wf_face_samples(tag_t face, int nu, int nv, double shift, tag_t other, int *on_face, int *inside);
+/* Writes to the listing window, for the finished electrode, every shown
+   solid other than an electrode that it runs into (a base sunk into the
+   insert), with the solid's name and what to change. The number of solids
+   listed. */
+int list_elec_overlaps(tag_t electrode, const char *elec_name);
 /* With elec_set_name_remove_para: on, removes the body's parameters and
    names its features after the electrode. */
 void remove_elec_body_parms(tag_t body, const char *name);

@@ -12,6 +12,7 @@
    run is one record, s_run; the dialog goes through the frame's runner. */
 #define UF_CALL_SOURCE WF_SOURCE_FACE_BOX
 
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -526,6 +527,93 @@ static int block_touches_insert(tag_t block, int *failed) {
   return 0;
 }
 
+/* Whether one of the faces is planar and lies on the plane (point, normal)
+   looking against it. */
+static int face_against_plane(const tag_t *faces, int count, const double point[3], const double normal[3]) {
+  for (int i = 0; i < count; ++i) {
+    int type = 0;
+    double p[3], d[3], radius = 0, rad_data = 0;
+    if (UF_CALL(wf_ask_face_direction(faces[i], &type, p, d, &radius, &rad_data)) != 0) continue;
+    if (type != UF_MODL_PLANAR_FACE || d[0] * normal[0] + d[1] * normal[1] + d[2] * normal[2] > -0.9999) continue;
+    double off = 0;
+    for (int k = 0; k < 3; ++k) off += (p[k] - point[k]) * normal[k];
+    if (fabs(off) < 1e-4) return 1;
+  }
+  return 0;
+}
+
+/* Whether a face of the inserts lies on the plane looking against it: only
+   there can the block rest on them. */
+static int insert_face_against_plane(const tag_t *inserts, int insert_count, const double point[3],
+                                     const double normal[3]) {
+  int found = 0;
+  for (int i = 0; i < insert_count && !found; ++i) {
+    uf_list_p_t list = NULL;
+    int count = 0;
+    if (UF_CALL(UF_MODL_ask_body_faces(inserts[i], &list)) != 0) continue;
+    UF_CALL(UF_MODL_ask_list_count(list, &count));
+    for (int k = 0; k < count && !found; ++k) {
+      tag_t face = NULL_TAG;
+      UF_CALL(UF_MODL_ask_list_item(list, k, &face));
+      found = face_against_plane(&face, 1, point, normal);
+    }
+    UF_MODL_delete_list(&list);
+  }
+  return found;
+}
+
+/* The area (mm2) in which the planar face of the block rests on the
+   inserts: of a grid over its parameters (a plane's are lengths) at 0.5
+   (at most 200 a side), the points on the face whose point 0.01 beyond it
+   lies inside an insert, each standing for its cell. No body is made. */
+static double face_resting_area(tag_t face, const tag_t *inserts, int insert_count) {
+  double uv[4];
+  if (UF_CALL(UF_MODL_ask_face_uv_minmax(face, uv)) != 0) return 0;
+  const int nu = (int)fmin(200, fmax(1, ceil((uv[1] - uv[0]) / 0.5)));
+  const int nv = (int)fmin(200, fmax(1, ceil((uv[3] - uv[2]) / 0.5)));
+  int resting = 0;
+  for (int i = 0; i < insert_count; ++i) {
+    int on_face = 0, inside = 0;
+    if (!wf_face_samples(face, nu, nv, 0.01, inserts[i], &on_face, &inside)) return 0;
+    resting += inside;
+  }
+  return (uv[1] - uv[0]) * (uv[3] - uv[2]) * resting / ((double)nu * nv);
+}
+
+/* Lists a finished block that rests on faces of the inserts other than the
+   picked ones (its margin lying on the parting face): it would burn them. */
+static void list_resting_on_unpicked(tag_t block, const tag_t *inserts, int insert_count) {
+  uf_list_p_t faces = NULL;
+  int count = 0;
+  double area = 0;
+  if (UF_CALL(UF_MODL_ask_body_faces(block, &faces)) != 0) return;
+  UF_CALL(UF_MODL_ask_list_count(faces, &count));
+  for (int i = 0; i < count; ++i) {
+    tag_t face = NULL_TAG;
+    int type = 0;
+    double point[3], dir[3], radius = 0, rad_data = 0;
+    UF_CALL(UF_MODL_ask_list_item(faces, i, &face));
+    if (UF_CALL(wf_ask_face_direction(face, &type, point, dir, &radius, &rad_data)) != 0 ||
+        type != UF_MODL_PLANAR_FACE || face_against_plane(s_run.faces, s_run.face_count, point, dir) ||
+        !insert_face_against_plane(inserts, insert_count, point, dir))
+      continue;
+    area += face_resting_area(face, inserts, insert_count);
+  }
+  UF_MODL_delete_list(&faces);
+  /* The cusps a box leaves outside a rounded pocket's corners (a few mm2)
+     are no margin resting on the face. */
+  if (area < 10) return;
+  /* The block has no name yet: the base step names the electrode. */
+  int layer = 0;
+  UF_CALL(UF_LAYER_ask_work_layer(&layer));
+  char line[320];
+  snprintf(line, sizeof line,
+           "第 %d 层的电极方块贴在镶件没有选为放电面的面上 (分型面等), 接触面积约 %.0f mm2: 放电时会打到这些面, "
+           "请减小方块在这些面上的余量, 或修剪方块使它离开这些面。\n",
+           layer, area);
+  MY_write_listing_window(line);
+}
+
 /* OK or Apply on the shown block: the inserts subtracted and blanked, the
    block trimmed, as the settings say. 0 on failure. */
 static int finish_block(tag_t block, const face_box_state *s) {
@@ -550,9 +638,13 @@ static int finish_block(tag_t block, const face_box_state *s) {
     if (UF_CALL(UF_OBJ_ask_display_properties(inserts[i], &props)) == 0 && props.blank_status == UF_OBJ_NOT_BLANKED)
       UF_CALL(UF_OBJ_set_blank_status(inserts[i], UF_OBJ_BLANKED));
   }
-  free(inserts);
-  if (s->trim_by_planes && !trim_by_picked_planes(block)) return 0;
+  if (s->trim_by_planes && !trim_by_picked_planes(block)) {
+    free(inserts);
+    return 0;
+  }
   if (s->trim_by_curved_faces && !rod_edition()) trim_by_picked_curved_faces(block);
+  if (s->subtract_insert && !rod_edition()) list_resting_on_unpicked(block, inserts, insert_count);
+  free(inserts);
   return 1;
 }
 

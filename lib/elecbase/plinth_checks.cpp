@@ -502,6 +502,82 @@ void report_unite_stopped(const char *elec_name) {
   uc1601(message, 1);
 }
 
+int wf_face_samples(tag_t face, int nu, int nv, double shift, tag_t other, int *on_face, int *inside) {
+  *on_face = *inside = 0;
+  double uv[4];
+  if (UF_CALL(UF_MODL_ask_face_uv_minmax(face, uv)) != 0) return 0;
+  for (int i = 0; i < nu; ++i)
+    for (int j = 0; j < nv; ++j) {
+      double param[2] = {uv[0] + (uv[1] - uv[0]) * (i + 0.5) / nu, uv[2] + (uv[3] - uv[2]) * (j + 0.5) / nv};
+      double point[3], u1[3], v1[3], u2[3], v2[3], normal[3], radii[2];
+      int status = 0;
+      if (UF_CALL(UF_MODL_ask_face_props(face, param, point, u1, v1, u2, v2, normal, radii)) != 0) return 0;
+      if (UF_CALL(UF_MODL_ask_point_containment(point, face, &status)) != 0) return 0;
+      if (status == UF_MODL_POINT_OUTSIDE) continue;
+      ++*on_face;
+      double moved[3] = {point[0] + shift * normal[0], point[1] + shift * normal[1], point[2] + shift * normal[2]};
+      if (UF_CALL(UF_MODL_ask_point_containment(moved, other, &status)) != 0) return 0;
+      if (status == UF_MODL_POINT_INSIDE) ++*inside;
+    }
+  return 1;
+}
+
+/* Whether an electrode made before: a face carries a base's marker. */
+static int is_made_electrode(tag_t body) {
+  uf_list_p_t faces = NULL;
+  int count = 0, found = 0;
+  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return 0;
+  UF_CALL(UF_MODL_ask_list_count(faces, &count));
+  for (int i = 0; i < count && !found; ++i) {
+    tag_t face = NULL_TAG;
+    UF_CALL(UF_MODL_ask_list_item(faces, i, &face));
+    found = has_any_attribute(face, kElectrodeFaceMarkers, sizeof kElectrodeFaceMarkers / sizeof kElectrodeFaceMarkers[0]);
+  }
+  UF_MODL_delete_list(&faces);
+  return found;
+}
+
+/* Whether the electrode runs into the other body: a point just inside one
+   of its faces (8 x 8 a face) lies inside the other. No body is made, so
+   the part is left as it was. */
+static int runs_into(tag_t electrode, tag_t other) {
+  double box_a[6], box_b[6];
+  if (UF_CALL(UF_MODL_ask_bounding_box(electrode, box_a)) != 0 || UF_CALL(UF_MODL_ask_bounding_box(other, box_b)) != 0)
+    return 0;
+  for (int k = 0; k < 3; ++k)
+    if (box_a[k] >= box_b[k + 3] || box_b[k] >= box_a[k + 3]) return 0;
+  uf_list_p_t faces = NULL;
+  int count = 0, inside = 0;
+  if (UF_CALL(UF_MODL_ask_body_faces(electrode, &faces)) != 0) return 0;
+  UF_CALL(UF_MODL_ask_list_count(faces, &count));
+  for (int i = 0; i < count && inside == 0; ++i) {
+    tag_t face = NULL_TAG;
+    int on_face = 0;
+    UF_CALL(UF_MODL_ask_list_item(faces, i, &face));
+    if (!wf_face_samples(face, 8, 8, -0.01, other, &on_face, &inside)) break;
+  }
+  UF_MODL_delete_list(&faces);
+  return inside > 0;
+}
+
+int list_elec_overlaps(tag_t electrode, const char *elec_name) {
+  tag_t *solids = NULL;
+  int count = 0, listed = 0;
+  MY_select_screen_view_soli(&solids, &count);
+  for (int i = 0; i < count; ++i) {
+    if (solids[i] == electrode || is_made_electrode(solids[i]) || !runs_into(electrode, solids[i])) continue;
+    char other[UF_OBJ_NAME_BUFSIZE] = "", line[2 * UF_OBJ_NAME_BUFSIZE + 256];
+    if (UF_OBJ_ask_name(solids[i], other) != 0 || other[0] == '\0')
+      snprintf(other, sizeof other, "(未命名, #%u)", (unsigned)solids[i]);
+    snprintf(line, sizeof line, "电极 %s 伸进实体 %s (基准台或电极头在它里面): 请改变基准台的大小或位置后重做电极。\n",
+             elec_name != NULL && elec_name[0] != '\0' ? elec_name : "(未命名)", other);
+    MY_write_listing_window(line);
+    ++listed;
+  }
+  if (solids != NULL) UF_free(solids);
+  return listed;
+}
+
 void remove_elec_body_parms(tag_t body, const char *name) {
   if (s_remove_parms == -999) {
     /* a whole number: one beyond int gives the reader's message and 0 */

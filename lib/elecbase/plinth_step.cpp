@@ -219,6 +219,9 @@ static int run_base_step(elec_base_module *m, int use_given, tag_t given_face) {
     report_unite_stopped(m->run.elec_name);
     m->run.ok_done = 0;
   } else if (m->run.ok_done) {
+    /* The base dialog's warning of a base inside the insert goes when the
+       dialog closes: the finished electrode's overlaps stay in the listing. */
+    list_elec_overlaps(m->run.base_tag, m->run.elec_name);
     /* Only a base that OK finished goes to the modules: a failed build
        would hand them a half-made electrode. */
     run_modules_after_ok(m);

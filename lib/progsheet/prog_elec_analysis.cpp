@@ -36,9 +36,14 @@ bool is_solid_body(tag_t body) {
          subtype == UF_solid_body_subtype;
 }
 
-void show_func1(const char *key) {
-  char text[FRAME_TEXT_BUFSIZE];
-  if (read_lang_text(key, text, MY_FUNC1_CATALOGUE)) MY_show_message(text);
+// The catalogue's text with the electrode it is about named before it, so
+// that a sheet of many electrodes says which one to look at.
+void show_func1_of(const char *key, tag_t electrode) {
+  char text[FRAME_TEXT_BUFSIZE], name[UF_OBJ_NAME_BUFSIZE] = "", message[FRAME_TEXT_BUFSIZE + UF_OBJ_NAME_BUFSIZE + 32];
+  if (!read_lang_text(key, text, MY_FUNC1_CATALOGUE)) return;
+  if (UF_OBJ_ask_name(electrode, name) != 0 || name[0] == '\0') snprintf(name, sizeof name, "(未命名, #%u)", (unsigned)electrode);
+  snprintf(message, sizeof message, "电极 %s: %s", name, text);
+  MY_show_message(message);
 }
 
 typedef int (*box_fn)(tag_t, double[3], double[3]);
@@ -99,7 +104,7 @@ int analyse_body(tag_t electrode, elec_body_data *data, box_fn solid_box, box_fn
   if (faces) UF_CALL(UF_MODL_ask_list_count(faces, &count));
   if (count <= 0) {
     if (faces) UF_MODL_delete_list(&faces);
-    show_func1("analy_elec_body_data_01:");
+    show_func1_of("analy_elec_body_data_01:", electrode);
     return 0;
   }
   auto face_at = [&](int i) {
@@ -126,7 +131,7 @@ int analyse_body(tag_t electrode, elec_body_data *data, box_fn solid_box, box_fn
   tag_t edm = NULL_TAG;
   int dir = 0;
   if (candidates != 1) {
-    show_func1("analy_elec_body_data_01:");
+    show_func1_of("analy_elec_body_data_01:", electrode);
     goto done;
   }
   {

@@ -82,6 +82,27 @@ TEST(GlyphMidcurves, AStraightSlotGivesOneLineOnItsMiddleEndingAtTheEndArcsCentr
   }
 }
 
+// The edges of a face as segments.
+std::vector<std::array<P, 2>> floor_outline_of_face(tag_t f) {
+  std::vector<std::array<P, 2>> segs;
+  uf_list_p_t edges = nullptr;
+  UF_MODL_ask_face_edges(f, &edges);
+  int n = 0;
+  UF_MODL_ask_list_count(edges, &n);
+  for (int i = 0; i < n; ++i) {
+    tag_t e = NULL_TAG;
+    UF_MODL_ask_list_item(edges, i, &e);
+    int np = 0;
+    double *pts = nullptr;
+    if (UF_MODL_ask_curve_points(e, 0.005, 0, 0, &np, &pts) != 0) continue;
+    for (int k = 1; k < np; ++k)
+      segs.push_back({P{pts[3 * k - 3], pts[3 * k - 2], pts[3 * k - 1]}, P{pts[3 * k], pts[3 * k + 1], pts[3 * k + 2]}});
+    UF_free(pts);
+  }
+  UF_MODL_delete_list(&edges);
+  return segs;
+}
+
 // The outline of the letter floors (planar faces facing +Z below the top of
 // the body) as segments.
 std::vector<std::array<P, 2>> floor_outline(tag_t body, double top) {
@@ -91,21 +112,7 @@ std::vector<std::array<P, 2>> floor_outline(tag_t body, double top) {
     double p[3], d[3], box[6], r = 0, rd = 0;
     if (UF_MODL_ask_face_data(f, &type, p, d, box, &r, &rd, &flag) != 0 || type != UF_MODL_PLANAR_FACE) continue;
     if (d[2] < 0.999 || box[5] > top - 0.05) continue;
-    uf_list_p_t edges = nullptr;
-    UF_MODL_ask_face_edges(f, &edges);
-    int n = 0;
-    UF_MODL_ask_list_count(edges, &n);
-    for (int i = 0; i < n; ++i) {
-      tag_t e = NULL_TAG;
-      UF_MODL_ask_list_item(edges, i, &e);
-      int np = 0;
-      double *pts = nullptr;
-      if (UF_MODL_ask_curve_points(e, 0.005, 0, 0, &np, &pts) != 0) continue;
-      for (int k = 1; k < np; ++k)
-        segs.push_back({P{pts[3 * k - 3], pts[3 * k - 2], pts[3 * k - 1]}, P{pts[3 * k], pts[3 * k + 1], pts[3 * k + 2]}});
-      UF_free(pts);
-    }
-    UF_MODL_delete_list(&edges);
+    for (const auto &seg : floor_outline_of_face(f)) segs.push_back(seg);
   }
   return segs;
 }
@@ -180,6 +187,156 @@ TEST(GlyphMidcurves, EveryCurveInEngravedLettersRunsEquallyFarFromBothWalls) {
     ++checked;
   }
   EXPECT_GT(checked, 0);
+}
+
+// ---- Strokes covered end to end -------------------------------------------------
+//
+// Judged on the letter floors as the kernel gives them, not on the glyph
+// outlines the lettering was built from: each floor is sampled on a grid
+// and every sample's distance to the floor's outline measured. The middle
+// of the strokes is the ridge of those distances (samples no neighbour
+// stands further from the walls than), the distance there the stroke's
+// half-width. A tool as wide as the stroke following the centre curves
+// must reach every middle sample, to the strokes' ends, and every point of
+// a curve must stand at least the thinnest stroke's half-width (less a
+// quarter of it) from the walls, so that the tool cuts no wall.
+
+typedef std::array<double, 2> Q;
+
+// How far a curve may stray towards a wall, as a share of the thinnest
+// stroke's half-width, and how far beyond the tool's reach a middle sample
+// may lie, in mm.
+const double kWallShare = 0.25, kReachTolerance = 0.02;
+
+struct Floor {
+  std::vector<std::array<Q, 2>> outline;
+  double box[6];
+};
+
+// The letter floors of the body: planar faces facing +Z lying between the
+// body's top and depth below it.
+std::vector<Floor> letter_floors(tag_t body, double depth) {
+  double body_box[6];
+  UF_MODL_ask_bounding_box(body, body_box);
+  std::vector<Floor> out;
+  for (tag_t f : kxfix::faces_of(body)) {
+    int type = 0, flag = 0;
+    double p[3], d[3], box[6], r = 0, rd = 0;
+    if (UF_MODL_ask_face_data(f, &type, p, d, box, &r, &rd, &flag) != 0 || type != UF_MODL_PLANAR_FACE) continue;
+    if (d[2] < 0.999 || box[5] > body_box[5] - 0.05 || box[5] < body_box[5] - depth) continue;
+    Floor fl;
+    std::copy(box, box + 6, fl.box);
+    for (const auto &s : floor_outline_of_face(f)) fl.outline.push_back({Q{s[0][0], s[0][1]}, Q{s[1][0], s[1][1]}});
+    out.push_back(fl);
+  }
+  return out;
+}
+
+double seg_dist(const Q &p, const Q &a, const Q &b) {
+  const double ex = b[0] - a[0], ey = b[1] - a[1], len2 = ex * ex + ey * ey;
+  double t = len2 > 0 ? ((p[0] - a[0]) * ex + (p[1] - a[1]) * ey) / len2 : 0;
+  t = std::fmax(0, std::fmin(1, t));
+  return std::hypot(p[0] - a[0] - t * ex, p[1] - a[1] - t * ey);
+}
+
+// Inside the outline (even-odd over every loop) and how far from it.
+bool inside(const Floor &f, const Q &p, double *d) {
+  bool in = false;
+  *d = 1e9;
+  for (const auto &s : f.outline) {
+    *d = std::fmin(*d, seg_dist(p, s[0], s[1]));
+    const Q &a = s[0], &b = s[1];
+    if ((a[1] > p[1]) != (b[1] > p[1]) && p[0] < a[0] + (p[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1])) in = !in;
+  }
+  return in;
+}
+
+struct StrokeFindings {
+  double half_width = 0, nearest_wall = 1e9;   // R, and the curves' least distance to a wall
+  std::vector<Q> unreached;    // samples a tool of radius R could cut but the curves do not reach
+  std::vector<Q> off_centre;   // curve points nearer a wall than the tool's radius allows
+};
+
+// Grid samples of a floor with their distance to its outline (-1 outside).
+struct FloorGrid {
+  double x0, y0, step;
+  int nx, ny;
+  std::vector<double> d;
+  double at(int i, int j) const { return i < 0 || j < 0 || i >= nx || j >= ny ? -1 : d[j * nx + i]; }
+  Q point(int i, int j) const { return Q{x0 + i * step, y0 + j * step}; }
+};
+
+FloorGrid sample_floor(const Floor &f, double step) {
+  FloorGrid g{f.box[0] + step / 2, f.box[1] + step / 2, step, 0, 0, {}};
+  g.nx = static_cast<int>((f.box[3] - f.box[0]) / step) + 1;
+  g.ny = static_cast<int>((f.box[4] - f.box[1]) / step) + 1;
+  g.d.assign(static_cast<size_t>(g.nx) * g.ny, -1);
+  for (int j = 0; j < g.ny; ++j)
+    for (int i = 0; i < g.nx; ++i) {
+      double d = 0;
+      if (inside(f, g.point(i, j), &d)) g.d[j * g.nx + i] = d;
+    }
+  return g;
+}
+
+// The ridge of the floor: the samples no neighbour stands further from the
+// walls than, that is the middle of every stroke (and the forks into its
+// corners, where the distance falls off).
+std::vector<std::pair<Q, double>> ridge_of(const FloorGrid &g) {
+  std::vector<std::pair<Q, double>> ridge;
+  for (int j = 0; j < g.ny; ++j)
+    for (int i = 0; i < g.nx; ++i) {
+      const double d = g.at(i, j);
+      bool top = d > 0;
+      for (int dj = -1; dj <= 1 && top; ++dj)
+        for (int di = -1; di <= 1 && top; ++di) top = g.at(i + di, j + dj) <= d;
+      if (top) ridge.push_back({g.point(i, j), d + g.step / 2});
+    }
+  return ridge;
+}
+
+StrokeFindings judge_strokes(const Floor &f, const std::vector<std::vector<P>> &curves) {
+  StrokeFindings out;
+  const FloorGrid g = sample_floor(f, 0.02);
+  std::vector<std::pair<Q, double>> ridge = ridge_of(g);
+  if (ridge.empty()) return out;
+  std::vector<double> widths;
+  for (const auto &r : ridge) widths.push_back(r.second);
+  std::sort(widths.begin(), widths.end());
+  const double typical = widths[widths.size() / 2];
+  // The middle of the strokes: the ridge where it stands at least 0.7 of
+  // the typical half-width from the walls (the forks into square corners
+  // fall below that); the thinnest stroke's half-width among them.
+  std::vector<std::pair<Q, double>> middle;
+  for (const auto &r : ridge)
+    if (r.second >= 0.7 * typical) middle.push_back(r);
+  std::vector<double> middle_widths;
+  for (const auto &m : middle) middle_widths.push_back(m.second);
+  std::sort(middle_widths.begin(), middle_widths.end());
+  const double thinnest = middle_widths[middle_widths.size() / 10];
+  out.half_width = thinnest;
+  std::vector<std::array<Q, 2>> segs;
+  for (const auto &c : curves)
+    for (size_t i = 1; i < c.size(); ++i) {
+      const Q a{c[i - 1][0], c[i - 1][1]}, b{c[i][0], c[i][1]};
+      double d = 0;
+      if (!inside(f, a, &d) && !inside(f, b, &d)) continue;
+      segs.push_back({a, b});
+      for (int k = 0; k <= 10; ++k) {
+        const Q m{a[0] + (b[0] - a[0]) * k / 10, a[1] + (b[1] - a[1]) * k / 10};
+        const bool in = inside(f, m, &d);
+        out.nearest_wall = std::fmin(out.nearest_wall, in ? d : 0);
+        if (!in || d < (1 - kWallShare) * thinnest) out.off_centre.push_back(m);
+      }
+    }
+  // A tool as wide as the stroke at a middle sample, following the curves,
+  // cuts that sample when a curve passes within its radius.
+  for (const auto &m : middle) {
+    double best = 1e9;
+    for (const auto &s : segs) best = std::fmin(best, seg_dist(m.first, s[0], s[1]));
+    if (best > m.second + kReachTolerance) out.unreached.push_back(m.first);
+  }
+  return out;
 }
 
 // The lines of colour 212 as (start, end) pairs.
@@ -286,6 +443,64 @@ TEST(GlyphMidcurves, TheTypicalWidthAndTheSegmentCrossing) {
   EXPECT_EQ(segment_cross_point({0, 0, 0}, {0.5, 0, 0}, {1, -1, 0}, {1, 1, 0}, &x), 0) << "short of it";
   EXPECT_EQ(segment_cross_point({0, 0, 0}, {2, 0, 0}, {1, 1, 0}, {1, 2, 0}, &x), 0) << "behind the start";
   EXPECT_EQ(segment_cross_point({0, 0, 0}, {2, 0, 0}, {0, -1, 0}, {0, 1, 0}, &x), 0) << "at the start: not ahead";
+}
+
+struct LetteringCase {
+  const char *what;
+  const char *text;   // sunk into the sample insert; null: the electrode E1's name engraved on its top
+};
+
+// Letters sunk 0.2 into the sample insert's top at height 5, or E1's name
+// engraved on it, traced with the ends pulled back by half the stroke width
+// (so a tool of that radius stops at the ends' walls instead of cutting
+// into them).
+TEST(GlyphMidcurves, CentreCurvesCoverEveryStrokeToItsEndsAndStayInsideIt) {
+  const LetteringCase cases[] = {
+      {"E1 engraved", nullptr}, {"a one", "1"}, {"a seven", "7"}, {"an L", "L"},
+      {"a T", "T"},             {"an E", "E"},  {"an H", "H"},
+  };
+  for (const LetteringCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::TempDir dir;
+    const std::string part_in = c.text ? kxtest::source_dir() + "/samples/insert.prt"
+                                       : kxtest::source_dir() + "/tests/data/export/electrodes.prt";
+    kxtest::write_file(dir.file("letter.txt"),
+                       c.text ? std::string("set RADIO_1 4\nset STR_0 ") + c.text +
+                                    "\nset REAL_1 5\nhover face of=INSERT max=Z at 60 7.5 40\n"
+                                    "pick face of=INSERT max=Z at 60 7.5 40\napply\ncancel\n"
+                              : std::string("pick name=E1\nset TOGGLE_1 off\nset TOGGLE_2 off\nok\n"));
+    auto letter = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--part", part_in, "--answers",
+                                     dir.file("letter.txt"), "--save", dir.file("in.prt"),
+                                     c.text ? "insert_lettering_body" : "sinker_crown_engrave"});
+    ASSERT_EQ(letter.exit_code, 0) << letter.out << letter.err;
+    // The workflow's touch lines of E1 have the curves' colour too: only
+    // new ones count.
+    const auto before = centre_curves(open_part(dir.file("in.prt")));
+    tag_t part = traced_part(dir, dir.file("in.prt"),
+                             std::string("set TOGGLE_4 on\nset REAL_0 ") + (c.text ? "0.25" : "0.15") +
+                                 "\npress TOOL_4 0\npick type face\ncancel\n");
+    tag_t body = NULL_TAG;
+    UF_OBJ_cycle_by_name_and_type(part, c.text ? "INSERT" : "E1", UF_solid_type, FALSE, &body);
+    ASSERT_NE(body, NULL_TAG);
+    const auto floors = letter_floors(body, c.text ? 0.25 : 0.15);
+    ASSERT_FALSE(floors.empty()) << "the letters' floors";
+    std::vector<std::vector<P>> curves;
+    for (const auto &curve : centre_curves(part))
+      if (std::find(before.begin(), before.end(), curve) == before.end()) curves.push_back(curve);
+    for (const Floor &f : floors) {
+      StrokeFindings found = judge_strokes(f, curves);
+      std::string where;
+      for (size_t i = 0; i < found.unreached.size() && i < 8; ++i)
+        where += " (" + std::to_string(found.unreached[i][0]) + ", " + std::to_string(found.unreached[i][1]) + ")";
+      EXPECT_TRUE(found.unreached.empty()) << found.unreached.size() << " samples out of the tool's reach (R "
+                                           << found.half_width << "):" << where;
+      where.clear();
+      for (size_t i = 0; i < found.off_centre.size() && i < 8; ++i)
+        where += " (" + std::to_string(found.off_centre[i][0]) + ", " + std::to_string(found.off_centre[i][1]) + ")";
+      EXPECT_TRUE(found.off_centre.empty()) << found.off_centre.size() << " curve points too near a wall (nearest "
+                                            << found.nearest_wall << ", R " << found.half_width << "):" << where;
+    }
+  }
 }
 
 }  // namespace

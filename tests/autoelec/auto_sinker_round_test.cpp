@@ -1,6 +1,8 @@
 // The automatic electrode on cavities with revolved faces: a round pocket,
-// a round pocket with a rounded floor edge, a drafted round pocket and a
-// square pocket with a round pin. Each insert is made here, the command
+// a round pocket with a rounded floor edge, a drafted round pocket, a
+// square pocket with a round pin, and the feet of products sunk into a
+// block: a revolved one with a domed end and one with a freeform (spline)
+// side. Each insert is made here, the command
 // cuts its blank from the picked floor, and the electrode is judged by the
 // test's own booleans: the cavity is the tool that cut the pocket, carried
 // on upwards as its walls run, less the insert; the electrode is that
@@ -8,25 +10,31 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "geom_fixtures.hpp"
 #include "kxtest.hpp"
 #include "uf.h"
+#include "uf_curve.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_part.h"
 
 namespace {
 
-enum class Cavity { round, round_rounded_floor, round_drafted, square_with_pin };
+enum class Cavity { round, round_rounded_floor, round_drafted, square_with_pin, domed, freeform };
 
 struct Scene {
   const char *what;
   Cavity cavity;
   const char *confirm;   // the answer that confirms the grown faces
   bool fills_cavity;     // false: only the picked faces are burnt
+  // mm3 the electrode may differ from the cavity: a freeform wall is grown
+  // across the blank by an approximated surface, within a fraction of a
+  // micrometre over its 700 mm2 (0.2 um is 0.14 mm3).
+  double within = 0.07;
 };
 
 // The planar face of the body at level z facing up, inside the pocket's
@@ -59,16 +67,70 @@ tag_t circular_edge_of(tag_t face) {
   return found;
 }
 
+// The spherical face of the body, or NULL_TAG.
+tag_t sphere_face_of(tag_t body) {
+  for (tag_t face : kxfix::faces_of(body)) {
+    int type = 0;
+    if (UF_MODL_ask_face_type(face, &type) == 0 && type == UF_MODL_SPHERICAL_FACE) return face;
+  }
+  return NULL_TAG;
+}
+
 // The body of a feature, or NULL_TAG.
 tag_t feature_body(tag_t feature) {
   tag_t body = NULL_TAG;
   return UF_MODL_ask_feat_body(feature, &body) == 0 ? body : NULL_TAG;
 }
 
+// A prism on a closed spline through eight points round (50, 40), between
+// 9 and 14 from it, from z up to z 100: a product's freeform side.
+tag_t freeform_prism(double z) {
+  UF_CURVE_pt_slope_crvatr_t pts[8];
+  std::memset(pts, 0, sizeof pts);
+  const double radii[8] = {14, 11, 12.5, 9, 13, 10.5, 12, 9.5};
+  for (int i = 0; i < 8; ++i) {
+    const double a = i * 3.14159265358979 / 4;
+    pts[i].point[0] = 50 + radii[i] * std::cos(a);
+    pts[i].point[1] = 40 + radii[i] * std::sin(a);
+    pts[i].point[2] = z;
+    pts[i].slope_type = pts[i].crvatr_type = -1;
+  }
+  tag_t spline = NULL_TAG;
+  if (UF_CURVE_create_spline_thru_pts(3, 1, 8, pts, nullptr, 0, &spline) != 0) return NULL_TAG;
+  uf_list_p_t loop = NULL, features = NULL;
+  UF_MODL_create_list(&loop);
+  UF_MODL_put_list_item(loop, spline);
+  std::string top = std::to_string(100 - z);
+  char taper[] = "0", low[] = "0";
+  char *limits[2] = {low, top.data()};
+  double origin[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+  int failed = UF_MODL_create_extruded(loop, taper, limits, origin, up, UF_NULLSIGN, &features);
+  UF_MODL_delete_list(&loop);
+  tag_t feature = NULL_TAG;
+  if (failed || UF_MODL_ask_list_item(features, 0, &feature) != 0) return NULL_TAG;
+  UF_MODL_delete_list(&features);
+  return feature_body(feature);
+}
+
+// A revolved product's foot: a cylinder of diameter 20 standing on a
+// sphere of that diameter centred at z 30, from the sphere up to z 100.
+tag_t domed_tool() {
+  tag_t cylinder = kxfix::cylinder(50, 40, 30, 20, 70);
+  double centre[3] = {50, 40, 30};
+  char diameter[] = "20";
+  tag_t feature = NULL_TAG;
+  if (UF_MODL_create_sphere1(UF_NULLSIGN, centre, diameter, &feature) != 0) return NULL_TAG;
+  if (UF_MODL_unite_bodies(cylinder, feature_body(feature)) != 0) return NULL_TAG;
+  return cylinder;
+}
+
 // The tool that cuts the cavity from the floor at z, its walls carried on
 // up to z 100: a cylinder of diameter 20, a cone opening by 0.4 a side per
-// mm from diameter 16 at z 30, or the 40 x 30 block of the square pocket.
+// mm from diameter 16 at z 30, the 40 x 30 block of the square pocket, the
+// domed foot or the freeform prism.
 tag_t cavity_tool(Cavity cavity, double z) {
+  if (cavity == Cavity::domed) return domed_tool();
+  if (cavity == Cavity::freeform) return freeform_prism(z);
   if (cavity == Cavity::square_with_pin) return kxfix::block(30, 25, z, 40, 30, 100 - z);
   if (cavity != Cavity::round_drafted) return kxfix::cylinder(50, 40, z, 20, 100 - z);
   double origin[3] = {50, 40, z}, dir[3] = {0, 0, 1};
@@ -80,7 +142,9 @@ tag_t cavity_tool(Cavity cavity, double z) {
   return feature_body(feature);
 }
 
-double floor_level(Cavity cavity) { return cavity == Cavity::square_with_pin ? 28 : 30; }
+double floor_level(Cavity cavity) {
+  return cavity == Cavity::square_with_pin ? 28 : cavity == Cavity::domed ? 20 : 30;
+}
 
 // Insert 100 x 80 x 40 named INSERT with the cavity sunk from its top round
 // (50, 40); its floor named FLOOR. Saved as path.
@@ -101,7 +165,7 @@ void make_insert(Cavity cavity, const std::string &path) {
     }
     ASSERT_EQ(UF_OBJ_set_name(pin_top, "PIN_TOP"), 0);
   }
-  tag_t floor = floor_at(insert, floor_z);
+  tag_t floor = cavity == Cavity::domed ? sphere_face_of(insert) : floor_at(insert, floor_z);
   ASSERT_NE(floor, NULL_TAG);
   if (cavity == Cavity::round_rounded_floor) {
     uf_list_p_t edges = NULL;
@@ -121,16 +185,6 @@ void make_insert(Cavity cavity, const std::string &path) {
   ASSERT_EQ(UF_PART_save_as(path.c_str()), 0);
 }
 
-// mm3 of what body and other have in common: the test's own intersection
-// of copies, so both stay as they are.
-double common_volume(tag_t body, tag_t other) {
-  tag_t feature = NULL_TAG, piece = NULL_TAG;
-  if (UF_MODL_intersect_bodies_with_retained_options(body, other, TRUE, TRUE, &feature) != 0) return 0;
-  if (UF_MODL_ask_feat_body(feature, &piece) != 0 || piece == NULL_TAG) return 0;
-  double v = kxfix::volume_of(piece);
-  UF_OBJ_delete_object(piece);
-  return v;
-}
 
 TEST(AutoSinkerRound, TheElectrodeFillsTheCavityAndStaysOutOfTheSteel) {
   const Scene scenes[] = {
@@ -141,6 +195,9 @@ TEST(AutoSinkerRound, TheElectrodeFillsTheCavityAndStaysOutOfTheSteel) {
       // too, the electrode burns it; left out, the electrode clears it.
       {"square pocket with a round pin, its top picked", Cavity::square_with_pin, "pick name=PIN_TOP", true},
       {"square pocket with a round pin", Cavity::square_with_pin, "ok", false},
+      // Feet of products: a revolved one with a domed end, a freeform side.
+      {"domed round foot", Cavity::domed, "ok", true},
+      {"freeform sided pocket", Cavity::freeform, "ok", true, 0.5},
   };
   for (const Scene &s : scenes) {
     SCOPED_TRACE(s.what);
@@ -178,14 +235,14 @@ TEST(AutoSinkerRound, TheElectrodeFillsTheCavityAndStaysOutOfTheSteel) {
     cavity = feature_body(cut);
     ASSERT_NE(cavity, NULL_TAG);
     tag_t room = kxfix::block(box[0], box[1], box[2] - 1, box[3] - box[0], box[4] - box[1], box[5] - box[2] + 1);
-    double expected = common_volume(cavity, room);
-    EXPECT_LT(common_volume(electrode, insert), 0.07) << "mm3 of the electrode in the steel";
+    double expected = kxfix::common_volume(cavity, room);
+    EXPECT_LT(kxfix::common_volume(electrode, insert), 0.07) << "mm3 of the electrode in the steel";
     if (!s.fills_cavity) {
       EXPECT_GT(kxfix::volume_of(electrode), 0.95 * expected) << "mm3: the electrode is most of the cavity";
       continue;
     }
-    EXPECT_NEAR(common_volume(electrode, cavity), expected, 0.07) << "mm3 of the cavity the electrode fills";
-    EXPECT_NEAR(kxfix::volume_of(electrode), expected, 0.07) << "mm3: the electrode is the cavity";
+    EXPECT_NEAR(kxfix::common_volume(electrode, cavity), expected, s.within) << "mm3 of the cavity the electrode fills";
+    EXPECT_NEAR(kxfix::volume_of(electrode), expected, s.within) << "mm3: the electrode is the cavity";
   }
 }
 

@@ -181,10 +181,14 @@ TEST(ProgSheetBodyAnalysis, HeadBeyondTheBasePlate) {
       EXPECT_NEAR(d.elec_body_max[k], mx[k], 1e-9) << dist << " " << k;
     }
   }
-  // A plain block has two whole-side faces: no base face.
+  // A plain block has two whole-side faces: no base face, and the message
+  // names the electrode it is about.
   tag_t plain = kxfix::block(50, 0, 0, 10, 10, 10);
+  ASSERT_EQ(UF_OBJ_set_name(plain, "E9"), 0);
   elec_body_data d;
   EXPECT_EQ(MY_analy_elec_body_data(plain, &d), 0);
+  const std::string shown = kx::session().transcript.text_of("message");
+  EXPECT_NE(shown.find("电极 E9: 电极的基准面分析失败"), std::string::npos) << shown;
   EXPECT_EQ(MY_analy_elec_body_data(NULL_TAG, &d), 0);
 }
 

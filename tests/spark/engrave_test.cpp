@@ -292,6 +292,47 @@ TEST_F(LettersFixture, LettersAreCentredThinAndCaseBlind) {
   EXPECT_GT(side.box[4] - side.box[1], side.box[5] - side.box[2]);
 }
 
+// The template letters are drawn one letter high round the middle of their
+// cell: two equal glyphs stand one advance (height x width ratio) apart,
+// the line centred on the anchor, each special character widening the line
+// by half an advance, so that the glyphs lie a quarter advance before the
+// anchor for each; an H stands as high as the letters are asked. Measured on
+// the solids: the boxes of the two glyphs' bodies.
+TEST_F(LettersFixture, GlyphsStandOneAdvanceApartCentredOnTheAnchor) {
+  struct Case {
+    const char* text;
+    double height, middle;   // middle: where the pair's middle lies, in advances from the anchor
+  };
+  const Case cases[] = {{"HH", 5, 0}, {"11", 3, 0}, {"\xB4\xD6\xB4\xD6", 5, -0.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    kxtest::fresh_session("insert.prt", conf.path);
+    tag_t* solids = nullptr;
+    int count = 0;
+    const double origin[3] = {0, 0, 0}, advance = c.height * 0.8;
+    ASSERT_EQ(create_double_line_wor(c.text, 1, c.height, 0.8, origin, 0.0, nullptr, 1, 1, 0.1, &solids, &count), 1);
+    ASSERT_GE(count, 2);
+    // Each glyph's bodies: the first half of the list is the first glyph.
+    double lo[2] = {1e9, 1e9}, hi[2] = {-1e9, -1e9}, bottom = 1e9, top = -1e9;
+    for (int i = 0; i < count; i++) {
+      double b[6];
+      ASSERT_EQ(UF_MODL_ask_bounding_box(solids[i], b), 0);
+      const int glyph = i < count / 2 ? 0 : 1;
+      lo[glyph] = std::min(lo[glyph], b[0]);
+      hi[glyph] = std::max(hi[glyph], b[3]);
+      bottom = std::min(bottom, b[1]);
+      top = std::max(top, b[4]);
+    }
+    UF_free(solids);
+    const double first = (lo[0] + hi[0]) / 2, second = (lo[1] + hi[1]) / 2;
+    EXPECT_NEAR(second - first, advance, 1e-6) << "one advance apart";
+    EXPECT_NEAR((first + second) / 2, c.middle * advance, 1e-6) << "the pair's middle against the anchor";
+    if (c.text[0] == 'H') {
+      EXPECT_NEAR(top - bottom, c.height, 0.01) << "the letter's height";
+    }
+  }
+}
+
 int curves_in_work_part() {
   int n = 0;
   tag_t part = UF_ASSEM_ask_work_part();

@@ -1,10 +1,12 @@
 #include "geom_fixtures.hpp"
 
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
+#include "uf_assem.h"
 #include "uf_attr.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
@@ -194,6 +196,30 @@ double volume_of(tag_t body) {
   double props[47], stats[13], acc[11] = {0.99};
   check(UF_MODL_ask_mass_props_3d(&body, 1, 1, 3, 1.0, 1, acc, props, stats), "UF_MODL_ask_mass_props_3d");
   return props[1] * 1000.0;   // cm3 to mm3
+}
+
+double common_volume(tag_t body, tag_t other) {
+  tag_t part = UF_ASSEM_ask_work_part();
+  std::vector<tag_t> before;
+  for (tag_t b = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); b != NULL_TAG;
+       b = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, b))
+    before.push_back(b);
+  tag_t feature = NULL_TAG;
+  if (UF_MODL_intersect_bodies_with_retained_options(body, other, TRUE, TRUE, &feature) != 0) return 0;
+  double v = 0;
+  std::vector<tag_t> pieces;
+  for (tag_t b = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); b != NULL_TAG;
+       b = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, b)) {
+    int type = 0, subtype = 0;
+    UF_OBJ_ask_type_and_subtype(b, &type, &subtype);
+    if (subtype == UF_solid_body_subtype && std::find(before.begin(), before.end(), b) == before.end())
+      pieces.push_back(b);
+  }
+  for (tag_t piece : pieces) {
+    v += volume_of(piece);
+    UF_OBJ_delete_object(piece);
+  }
+  return v;
 }
 
 BodyFigures measure_bodies(tag_t part) {

@@ -73,6 +73,10 @@ tag_t face_facing(tag_t body, double dx, double dy, double dz);
 std::vector<tag_t> faces_of(tag_t body);
 std::vector<tag_t> edges_of(tag_t body);
 double volume_of(tag_t body);
+// mm3 the two bodies have in common, from an intersection of copies whose
+// pieces (one for each place they meet) are measured and deleted, so both
+// bodies stay as they are; 0 when they do not meet.
+double common_volume(tag_t body, tag_t other);
 // The bodies of a part as a read left them, measured through the host's
 // calls: solids and faces of every body (sheets too), the solids' volume,
 // and whether every solid has volume and every box lies finite within

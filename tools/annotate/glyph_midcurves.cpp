@@ -246,9 +246,31 @@ void set_loop_inner_side_flags(glyph_face_record *rec) {
 
 /* ---- Widths across the slot ---------------------------------------------------------------- */
 
+/* Whether a point of the outline other than the four lies on the segment
+   from-to between its ends: a ray from a corner that slides along the next
+   wall, through that wall's far corner and on across the floor, measures
+   no width across the slot. */
+bool passes_outline_vertex(const glyph_face_record *rec, const V3 &from, const V3 &to, const V3 excluded[4]) {
+  const double len = dist(from, to);
+  if (len < 1e-9) return false;
+  const V3 u = mul(sub(to, from), 1 / len);
+  for (const glyph_loop &loop : rec->loops)
+    for (const outline_edge_record &e : loop.edges)
+      for (const outline_point_record &q : e.points) {
+        bool skip = same(q.p, to, 1e-6);
+        for (int x = 0; x < 4 && !skip; ++x) skip = same(q.p, excluded[x], 1e-9);
+        if (skip) continue;
+        const double t = dot(sub(q.p, from), u);
+        if (t > 1e-6 && t < len - 1e-6 && dist(add(from, mul(u, t)), q.p) < 1e-4) return true;
+      }
+  return false;
+}
+
 /* 1 when an outline segment other than those ending in the four points
-   crosses the segment from-to. */
+   crosses the segment from-to, or the segment passes through a point of
+   the outline on its way. */
 bool cross_blocked_by_outline(const glyph_face_record *rec, const V3 &from, const V3 &to, const V3 excluded[4]) {
+  if (passes_outline_vertex(rec, from, to, excluded)) return true;
   for (const glyph_loop &loop : rec->loops)
     for (const outline_edge_record &e : loop.edges)
       for (size_t k = 1; k < e.points.size(); ++k) {
@@ -818,6 +840,82 @@ void longest_inward_chord(glyph_face_record *rec) {
   if (best_edge >= 0) loop.edges[best_edge].centre = {best_s, best_end};
 }
 
+/* ---- Ends clear of the walls --------------------------------------------------------------------- */
+
+/* How far p stands from the floor's outline. */
+double outline_distance(const glyph_face_record *rec, const V3 &p) {
+  double best = 1e18;
+  for (const glyph_loop &loop : rec->loops)
+    for (const outline_edge_record &e : loop.edges)
+      for (size_t k = 1; k < e.points.size(); ++k) {
+        const V3 a = e.points[k - 1].p, d = sub(e.points[k].p, a);
+        const double len2 = dot(d, d);
+        const double t = len2 > 0 ? std::max(0.0, std::min(1.0, dot(sub(p, a), d) / len2)) : 0;
+        best = std::min(best, dist(p, add(a, mul(d, t))));
+      }
+  return best;
+}
+
+/* Half the width of the thinnest stroke whose centre polyline passes
+   within 0.02 of p (0 when none has a width). */
+double thinnest_meeting_at(const glyph_face_record *rec, const V3 &p) {
+  double h = 0;
+  for (const glyph_loop &loop : rec->loops)
+    for (const outline_edge_record &e : loop.edges) {
+      tag_t tag = NULL_TAG;
+      const double w = edge_smallest_width(e, &tag);
+      if (tag == NULL_TAG || e.centre.empty()) continue;
+      bool near = false;
+      for (size_t k = 0; k < e.centre.size() && !near; ++k) {
+        const V3 a = e.centre[k], d = k + 1 < e.centre.size() ? sub(e.centre[k + 1], a) : V3{0, 0, 0};
+        const double len2 = dot(d, d);
+        const double t = len2 > 0 ? std::max(0.0, std::min(1.0, dot(sub(p, a), d) / len2)) : 0;
+        near = dist(p, add(a, mul(d, t))) <= 0.02;
+      }
+      if (near && (h == 0 || w / 2 < h)) h = w / 2;
+    }
+  return h;
+}
+
+/* The last point of the polyline cut back, when it stands nearer the
+   outline than h, to the first point walking back along it (in steps of
+   0.01) that stands h from the outline. Unchanged when none does. */
+void pull_back_last(const glyph_face_record *rec, std::vector<V3> *c, double h) {
+  if (c->size() < 2 || outline_distance(rec, c->back()) >= h) return;
+  for (size_t i = c->size() - 1; i >= 1; --i) {
+    const V3 from = (*c)[i], to = (*c)[i - 1];
+    const double len = dist(from, to);
+    const int steps = std::max(1, static_cast<int>(std::ceil(len / 0.01)));
+    for (int k = 1; k <= steps; ++k) {
+      const V3 q = add(from, mul(sub(to, from), static_cast<double>(k) / steps));
+      if (outline_distance(rec, q) < h) continue;
+      c->resize(i);
+      if (k < steps) c->push_back(q);
+      return;
+    }
+  }
+}
+
+/* With the ends pulled back: where strokes meet at a sharp corner or end in
+   a point, the centre lines meet nearer the walls than a tool as wide as
+   the thinner stroke can go; each such end is cut back to where that tool
+   clears the walls (the corner's tip stays uncut, as it must by a round
+   tool). */
+void keep_ends_off_walls(glyph_face_record *rec) {
+  const double tolerance = 0.02;
+  for (glyph_loop &loop : rec->loops)
+    for (outline_edge_record &e : loop.edges) {
+      if (e.centre.size() < 2) continue;
+      for (int end = 0; end < 2; ++end) {
+        if (end == 1) std::reverse(e.centre.begin(), e.centre.end());
+        const double h = thinnest_meeting_at(rec, e.centre.back());
+        if (h > tolerance && outline_distance(rec, e.centre.back()) < h - tolerance)
+          pull_back_last(rec, &e.centre, h - tolerance);
+        if (end == 1) std::reverse(e.centre.begin(), e.centre.end());
+      }
+    }
+}
+
 /* ---- Curves -------------------------------------------------------------------------------------- */
 
 tag_t create_centre_curve(const outline_edge_record &e) {
@@ -951,6 +1049,7 @@ double typical_width(std::vector<double> samples) {
   return samples[j / 2 - 1];
 }
 
+
 void compute_face_centres(glyph_face_record *rec, int retract_ends) {
   if (rec->loops.empty()) return;
   for (size_t l = 0; l < rec->loops.size(); ++l)
@@ -969,6 +1068,7 @@ void compute_face_centres(glyph_face_record *rec, int retract_ends) {
   mark_secondary(rec);
   complete_centre_junctions(rec, a, retract_ends);
   longest_inward_chord(rec);
+  if (retract_ends) keep_ends_off_walls(rec);
 }
 
 int build_glyph_midcurves(const tag_t *faces, int count, int mode, const glyph_build_settings &settings,

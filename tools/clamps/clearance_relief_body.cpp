@@ -211,6 +211,26 @@ static int is_axis_plane(const face_frame *f) {
   return 0;
 }
 
+/* Whether every face of the group lies on the first face's axis plane: only
+   then is the group one axis-aligned plane that needs no flattening (a
+   hole's flat floor picked with its rounded edge is not). */
+static int group_is_one_axis_plane(const face_group *g, const face_frame *f) {
+  if (!is_axis_plane(f)) return 0;
+  for (int i = 1; i < g->count; ++i) {
+    int type = 0;
+    double point[3], dir[3], box[6], radius = 0, rad_data = 0;
+    int norm_dir = 0;
+    if (UF_CALL(UF_MODL_ask_face_data(g->faces[i], &type, point, dir, box, &radius, &rad_data, &norm_dir)) != 0) return 0;
+    if (type != UF_MODL_PLANAR_FACE) return 0;
+    for (int k = 0; k < 3; ++k)
+      if (fabs(dir[k] - f->normal[k]) > 1e-6) return 0;
+  }
+  /* Planes of one normal: one plane when the group's box is flat along it. */
+  for (int k = 0; k < 3; ++k)
+    if ((f->normal[k] == 1.0 || f->normal[k] == -1.0) && f->max[k] - f->min[k] > 1e-6) return 0;
+  return 1;
+}
+
 /* What the flattening made, deleted at the end of a group. */
 typedef struct plane_parts {
   tag_t circle, sheet, matrix;
@@ -222,7 +242,7 @@ typedef struct plane_parts {
    a step failed (what it made stays). */
 static int flatten_group(const face_group *g, const face_frame *f, plane_parts *p) {
   memset(p, 0, sizeof *p);
-  if (is_axis_plane(f)) return 1;
+  if (group_is_one_axis_plane(g, f)) return 1;
   const double *n = f->normal;
   double x[3], y[3], centre[3];
   /* test | X axis | Y axis | circle centre */
@@ -455,6 +475,93 @@ static int edge_end_chord_points(tag_t edge, double first[3], double last[3]) {
 
 static double dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
+/* The group's outline: every edge of its faces that borders a face outside
+   the group. A seam (a round face meeting itself) is no outline edge
+   either: the face goes on across it. */
+static uf_list_p_t outline_of_faces(const tag_t *faces, int count) {
+  uf_list_p_t outline = NULL;
+  UF_CALL(UF_MODL_create_list(&outline));
+  for (int i = 0; i < count; ++i) {
+    uf_list_p_t edges = NULL;
+    if (UF_CALL(UF_MODL_ask_face_edges(faces[i], &edges)) != 0) continue;
+    int n = 0;
+    UF_CALL(UF_MODL_ask_list_count(edges, &n));
+    for (int e = 0; e < n; ++e) {
+      tag_t edge = NULL_TAG;
+      UF_CALL(UF_MODL_ask_list_item(edges, e, &edge));
+      uf_list_p_t owners = NULL;
+      int shared = 0, outside = 0;
+      if (UF_CALL(UF_MODL_ask_edge_faces(edge, &owners)) == 0) {
+        int m = 0;
+        UF_CALL(UF_MODL_ask_list_count(owners, &m));
+        for (int k = 0; k < m; ++k) {
+          tag_t face = NULL_TAG;
+          UF_CALL(UF_MODL_ask_list_item(owners, k, &face));
+          shared = shared || (face != faces[i] && in_array(faces, count, face));
+          outside = outside || !in_array(faces, count, face);
+        }
+        UF_MODL_delete_list(&owners);
+      }
+      if (!shared && outside) UF_CALL(UF_MODL_put_list_item(outline, edge));
+    }
+    UF_MODL_delete_list(&edges);
+  }
+  return outline;
+}
+
+/* The edges of the trimmed sheet lying in the trim plane (V . point =
+   level within 0.02) extruded along V by length: the solid replaces the
+   sheet. 1 when done, or when no edge lies there (the sheet stays). */
+static int extrude_cut_edges(tag_t *body, const double v[3], double level, double length) {
+  uf_list_p_t edges = NULL, cut = NULL;
+  UF_CALL(UF_MODL_create_list(&cut));
+  if (UF_CALL(UF_MODL_ask_body_edges(*body, &edges)) == 0) {
+    int n = 0;
+    UF_CALL(UF_MODL_ask_list_count(edges, &n));
+    for (int e = 0; e < n; ++e) {
+      tag_t edge = NULL_TAG;
+      UF_CALL(UF_MODL_ask_list_item(edges, e, &edge));
+      double p1[3], p2[3];
+      int vertices = 0, in_plane = 0;
+      if (UF_CALL(UF_MODL_ask_edge_verts(edge, p1, p2, &vertices)) != 0) continue;
+      if (vertices == 2) in_plane = fabs(dot3(v, p1) - level) < 0.02 && fabs(dot3(v, p2) - level) < 0.02;
+      if (vertices == 1) in_plane = fabs(dot3(v, p1) - level) < 0.02;
+      if (vertices == 0 && edge_end_chord_points(edge, p1, p2))
+        in_plane = fabs(dot3(v, p1) - level) < 0.02 && fabs(dot3(v, p2) - level) < 0.02;
+      if (in_plane) UF_CALL(UF_MODL_put_list_item(cut, edge));
+    }
+    UF_MODL_delete_list(&edges);
+  }
+  int cut_count = 0;
+  UF_CALL(UF_MODL_ask_list_count(cut, &cut_count));
+  if (cut_count == 0) {
+    UF_MODL_delete_list(&cut);
+    return 1;
+  }
+  char taper[] = "0", low[64], high[64];
+  snprintf(low, sizeof low, "%f", 0.0);
+  snprintf(high, sizeof high, "%f", length);
+  char *limits[2] = {low, high};
+  uf_list_p_t features = NULL;
+  double origin[3] = {0, 0, 0};
+  int failed = UF_MODL_create_extruded(cut, taper, limits, origin, const_cast<double *>(v), UF_NULLSIGN, &features) != 0;
+  UF_MODL_delete_list(&cut);
+  tag_t solid = NULL_TAG, feature = NULL_TAG;
+  if (!failed) {
+    UF_CALL(UF_MODL_ask_list_item(features, 0, &feature));
+    UF_MODL_delete_list(&features);
+    failed = UF_CALL(UF_MODL_ask_feat_body(feature, &solid)) != 0;
+  }
+  if (failed) {
+    MY_show_message("不能构建拉伸体!");
+    return 0;
+  }
+  remove_parms(solid);
+  UF_CALL(UF_OBJ_delete_object(*body));
+  *body = solid;
+  return 1;
+}
+
 /* The group's outline (edges of one face only) extruded along the code's
    axis from a plane b beyond the faces: the prism trimmed at that plane, or
    the trimmed sheet extruded again from its cut edges. */
@@ -475,32 +582,7 @@ static int extrude_faces_boundary(const tag_t *faces, int count, int code, doubl
     default: v[0] = -1, pp[0] = max[0] + b; break;
   }
   const double h = max[axis] - min[axis];
-  uf_list_p_t outline = NULL;
-  UF_CALL(UF_MODL_create_list(&outline));
-  for (int i = 0; i < count; ++i) {
-    uf_list_p_t edges = NULL;
-    if (UF_CALL(UF_MODL_ask_face_edges(faces[i], &edges)) != 0) continue;
-    int n = 0;
-    UF_CALL(UF_MODL_ask_list_count(edges, &n));
-    for (int e = 0; e < n; ++e) {
-      tag_t edge = NULL_TAG;
-      UF_CALL(UF_MODL_ask_list_item(edges, e, &edge));
-      uf_list_p_t owners = NULL;
-      int shared = 0;
-      if (UF_CALL(UF_MODL_ask_edge_faces(edge, &owners)) == 0) {
-        int m = 0;
-        UF_CALL(UF_MODL_ask_list_count(owners, &m));
-        for (int k = 0; k < m; ++k) {
-          tag_t face = NULL_TAG;
-          UF_CALL(UF_MODL_ask_list_item(owners, k, &face));
-          shared = shared || (face != faces[i] && in_array(faces, count, face));
-        }
-        UF_MODL_delete_list(&owners);
-      }
-      if (!shared) UF_CALL(UF_MODL_put_list_item(outline, edge));
-    }
-    UF_MODL_delete_list(&edges);
-  }
+  uf_list_p_t outline = outline_of_faces(faces, count);
   char taper[] = "0", low[64], high[64];
   snprintf(low, sizeof low, "%f", -(b + h + 5));
   snprintf(high, sizeof high, "%f", b + h + 5);
@@ -532,50 +614,7 @@ static int extrude_faces_boundary(const tag_t *faces, int count, int code, doubl
   UF_CALL(UF_MODL_ask_body_type(*body, &type));
   if (type != UF_MODL_SHEET_BODY) return 1;
   /* A sheet: its edges in the trim plane are extruded again. */
-  const double level = dot3(v, pp);
-  uf_list_p_t edges = NULL, cut = NULL;
-  UF_CALL(UF_MODL_create_list(&cut));
-  if (UF_CALL(UF_MODL_ask_body_edges(*body, &edges)) == 0) {
-    int n = 0;
-    UF_CALL(UF_MODL_ask_list_count(edges, &n));
-    for (int e = 0; e < n; ++e) {
-      tag_t edge = NULL_TAG;
-      UF_CALL(UF_MODL_ask_list_item(edges, e, &edge));
-      double p1[3], p2[3];
-      int vertices = 0, in_plane = 0;
-      if (UF_CALL(UF_MODL_ask_edge_verts(edge, p1, p2, &vertices)) != 0) continue;
-      if (vertices == 2) in_plane = fabs(dot3(v, p1) - level) < 0.02 && fabs(dot3(v, p2) - level) < 0.02;
-      if (vertices == 1) in_plane = fabs(dot3(v, p1) - level) < 0.02;
-      if (vertices == 0 && edge_end_chord_points(edge, p1, p2))
-        in_plane = fabs(dot3(v, p1) - level) < 0.02 && fabs(dot3(v, p2) - level) < 0.02;
-      if (in_plane) UF_CALL(UF_MODL_put_list_item(cut, edge));
-    }
-    UF_MODL_delete_list(&edges);
-  }
-  int cut_count = 0;
-  UF_CALL(UF_MODL_ask_list_count(cut, &cut_count));
-  if (cut_count == 0) {
-    UF_MODL_delete_list(&cut);
-    return 1;
-  }
-  snprintf(low, sizeof low, "%f", 0.0);
-  snprintf(high, sizeof high, "%f", b + h + 10);
-  failed = UF_MODL_create_extruded(cut, taper, limits, origin, v, UF_NULLSIGN, &features) != 0;
-  UF_MODL_delete_list(&cut);
-  tag_t solid = NULL_TAG;
-  if (!failed) {
-    UF_CALL(UF_MODL_ask_list_item(features, 0, &feature));
-    UF_MODL_delete_list(&features);
-    failed = UF_CALL(UF_MODL_ask_feat_body(feature, &solid)) != 0;
-  }
-  if (failed) {
-    MY_show_message("不能构建拉伸体!");
-    return 0;
-  }
-  remove_parms(solid);
-  UF_CALL(UF_OBJ_delete_object(*body));
-  *body = solid;
-  return 1;
+  return extrude_cut_edges(body, v, dot3(v, pp), b + h + 10);
 }
 
 static int relief_by_extrude(const face_group *g, double a, double b, int coloured, int colour) {

@@ -614,6 +614,50 @@ Tracing trace(const std::vector<Tracing::Old>& olds, const std::vector<TopoDS_Sh
   return tr;
 }
 
+// The donor's attributes in their order, its single-face markers only when
+// this is their heir; then the markers of the other old sub-shapes whose
+// heir this is (the first of a title stays). `same`: the donor's as they are.
+std::vector<Attribute> inherited_attributes(Session& s, const std::vector<Tracing::Old>& olds, const Tracing::New& n,
+                                            const Object* donor, bool& same) {
+  std::vector<Attribute> a;
+  bool donor_heir = std::find(n.heir_of.begin(), n.heir_of.end(), n.donor_at) != n.heir_of.end();
+  if (donor)
+    for (const auto& x : donor->attrs)
+      if (donor_heir || !is_single_face_marker(x.title)) a.push_back(x);
+  for (int k : n.heir_of) {
+    if (k == n.donor_at) continue;
+    const Object* from = s.find(olds[k].tag);
+    if (!from) continue;
+    for (const auto& x : from->attrs) {
+      if (!is_single_face_marker(x.title)) continue;
+      bool have = false;
+      for (const auto& y : a) have = have || iequals(y.title, x.title);
+      if (!have) a.push_back(x);
+    }
+  }
+  same = donor && a.size() == donor->attrs.size();
+  if (same)
+    for (size_t i = 0; i < a.size() && same; ++i)
+      same = iequals(a[i].title, donor->attrs[i].title) && a[i].type == donor->attrs[i].type &&
+             a[i].ival == donor->attrs[i].ival && a[i].rval == donor->attrs[i].rval && a[i].sval == donor->attrs[i].sval;
+  return a;
+}
+
+// What the operation made: the faces of a boolean are those its tools
+// made (the target's faces it only cut stay the target's, and so does a
+// face of the target that a tool's face lay on: a pocket's wall above a
+// prism cut into its floor), anything else every sub-shape that is new or
+// changed.
+bool made_by_operation(const Outcome& out, const Tracing::New& n, int subtype, size_t target_face_count) {
+  if (!out.tool_faces_only || subtype != UF_solid_face_subtype) return n.changed;
+  bool from_tool = false;
+  for (int k : n.from) {
+    if (static_cast<size_t>(k) < target_face_count) return false;
+    from_tool = true;
+  }
+  return from_tool;
+}
+
 }  // namespace
 
 Applied apply(Part& part, const Outcome& out) {
@@ -646,43 +690,6 @@ Applied apply(Part& part, const Outcome& out) {
   std::vector<Object> to_add;
   std::vector<std::pair<tag_t, tag_t>> to_reparent;   // (sub tag, new parent)
   std::vector<std::pair<tag_t, std::vector<Attribute>>> to_mark;   // (kept tag, its attributes)
-  // The donor's attributes in their order, its single-face markers only when
-  // this is their heir; then the markers of the other old sub-shapes whose
-  // heir this is (the first of a title stays). `same`: the donor's as they are.
-  auto attrs_for = [&](const std::vector<Tracing::Old>& olds, const Tracing::New& n, const Object* donor,
-                       bool& same) {
-    std::vector<Attribute> a;
-    bool donor_heir = std::find(n.heir_of.begin(), n.heir_of.end(), n.donor_at) != n.heir_of.end();
-    if (donor)
-      for (const auto& x : donor->attrs)
-        if (donor_heir || !is_single_face_marker(x.title)) a.push_back(x);
-    for (int k : n.heir_of) {
-      if (k == n.donor_at) continue;
-      const Object* from = s.find(olds[k].tag);
-      if (!from) continue;
-      for (const auto& x : from->attrs) {
-        if (!is_single_face_marker(x.title)) continue;
-        bool have = false;
-        for (const auto& y : a) have = have || iequals(y.title, x.title);
-        if (!have) a.push_back(x);
-      }
-    }
-    same = donor && a.size() == donor->attrs.size();
-    if (same)
-      for (size_t i = 0; i < a.size() && same; ++i)
-        same = iequals(a[i].title, donor->attrs[i].title) && a[i].type == donor->attrs[i].type &&
-               a[i].ival == donor->attrs[i].ival && a[i].rval == donor->attrs[i].rval && a[i].sval == donor->attrs[i].sval;
-    return a;
-  };
-  // What the operation made: the faces of a boolean are those its tools
-  // made (the target's faces it only cut stay the target's), anything else
-  // every sub-shape that is new or changed.
-  auto made_here = [&](const Tracing::New& n, int subtype) {
-    if (!out.tool_faces_only || subtype != UF_solid_face_subtype) return n.changed;
-    for (int k : n.from)
-      if (static_cast<size_t>(k) >= target_face_count) return true;
-    return false;
-  };
   auto settle = [&](Tracing& tr, const std::vector<Tracing::Old>& olds, int subtype, std::vector<tag_t>& made,
                     std::vector<std::vector<tag_t>>& per_piece) {
     per_piece.assign(out.pieces.size(), {});
@@ -690,7 +697,7 @@ Applied apply(Part& part, const Outcome& out) {
       tag_t body = piece_tags[n.piece];
       const Object* donor = n.donor ? s.find(n.donor) : nullptr;
       bool same = false;
-      std::vector<Attribute> attrs = attrs_for(olds, n, donor, same);
+      std::vector<Attribute> attrs = inherited_attributes(s, olds, n, donor, same);
       if (n.tag != NULL_TAG) {
         to_reparent.emplace_back(n.tag, body);
         if (!same) to_mark.emplace_back(n.tag, std::move(attrs));
@@ -700,7 +707,7 @@ Applied apply(Part& part, const Outcome& out) {
         n.tag = o.tag;
         to_add.push_back(std::move(o));
       }
-      if (made_here(n, subtype)) made.push_back(n.tag);
+      if (made_by_operation(out, n, subtype, target_face_count)) made.push_back(n.tag);
       per_piece[n.piece].push_back(n.tag);
     }
   };

@@ -1,4 +1,4 @@
-// Replacing one face of a solid by a plane at any angle to it.
+// Replacing faces of a solid by a plane at any angle to them.
 //
 // The kernel has no face replacement, so the result is built from a region
 // round the face: what of it lies beyond the plane is cut away from the
@@ -6,8 +6,9 @@
 // added. For a planar face among planar neighbours (convex edges) the region
 // is the one behind the neighbours' planes, which extends them exactly; for
 // any other face it is the column the face sweeps along the plane's normal
-// (or its own), kept behind the planar neighbours it leaves. The face itself
-// becomes the plane's face and keeps its identity.
+// (or its own), kept behind the planar neighbours it leaves. Several faces
+// (a hole's rounded floor) move by the columns each sweeps, and the face on
+// the plane keeps their identity.
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
@@ -142,156 +143,211 @@ TopTools_ListOfShape images_of(const BRepTools_History& h, const TopoDS_Shape& s
   return out;
 }
 
+// Where a face of the set moves to reach the plane: what of the body must go
+// (beyond the plane) and what must be added (between the face and the
+// plane), both solids or empty shapes.
+struct Regions {
+  TopoDS_Shape remove, add;
+};
+
+// The regions of one face, n the plane's normal turned to the body's
+// outside, foot a point of the plane, reach longer than the body.
+Regions face_regions(const TopoDS_Shape& s, const TopoDS_Face& f, const gp_Dir& n, const gp_Pnt& foot, double reach,
+                     bool alone) {
+  double u0, u1, v0, v1;
+  BRepTools::UVBounds(f, u0, u1, v0, v1);
+  FaceEval mid = eval_face(f, (u0 + u1) / 2, (v0 + v1) / 2, 0);
+  // The column runs along the plane's normal, or along a planar face's own
+  // normal when more of its planar neighbours lie along that: the sweep then
+  // extends them on their own surfaces up to the plane.
+  gp_Dir d = n;
+  const bool planar = BRepAdaptor_Surface(f).GetType() == GeomAbs_Plane;
+  if (alone && planar && neighbours_holding(s, f, mid.normal) > neighbours_holding(s, f, n)) d = mid.normal;
+  reach /= gp_Vec(d).Dot(gp_Vec(n));
+  TopoDS_Shape beyond = half_space_box(foot, n, 4 * reach);
+  TopoDS_Shape behind = half_space_box(foot, -n, 4 * reach);
+  Regions r;
+  std::vector<gp_Pln> around;
+  if (alone && planar) around = convex_planar_neighbours(s, f, mid.point);
+  if (!around.empty()) {
+    // A planar face among planar neighbours at convex edges: the region
+    // behind every neighbour's plane is where the face moves; the
+    // neighbours are extended on their own planes up to the new one.
+    TopoDS_Shape region = half_space_box(around[0].Location(), -around[0].Axis().Direction(), 4 * reach);
+    for (size_t i = 1; i < around.size(); ++i) {
+      BRepAlgoAPI_Common within;
+      region = boolean_of(within, region, half_space_box(around[i].Location(), -around[i].Axis().Direction(), 4 * reach));
+    }
+    BRepAlgoAPI_Common r1, r2, a1, a2;
+    r.remove = boolean_of(r2, boolean_of(r1, region, beyond), half_space_box(mid.point, -mid.normal, 4 * reach));
+    r.add = boolean_of(a2, boolean_of(a1, region, behind), half_space_box(mid.point, mid.normal, 4 * reach));
+    return r;
+  }
+  TopoDS_Face outward = TopoDS::Face(f.Oriented(TopAbs_FORWARD));
+  TopoDS_Shape up = BRepPrimAPI_MakePrism(outward, gp_Vec(d) * reach).Shape();
+  gp_Trsf back;
+  back.SetTranslation(-gp_Vec(d) * reach);
+  TopoDS_Shape start = BRepBuilderAPI_Transform(outward, back, Standard_True).Shape();
+  TopoDS_Shape column = BRepPrimAPI_MakePrism(start, gp_Vec(d) * (2 * reach)).Shape();
+  BRepAlgoAPI_Common cut_part, add_part;
+  r.remove = boolean_of(cut_part, column, beyond);
+  r.add = boolean_of(add_part, up, behind);
+  for (const gp_Pln& limit : neighbour_limits(s, f, d, mid.point)) {
+    if (!has_solid(r.add)) break;
+    BRepAlgoAPI_Common keep_behind;
+    r.add = boolean_of(keep_behind, r.add, half_space_box(limit.Location(), -limit.Axis().Direction(), 4 * reach));
+  }
+  return r;
+}
+
+// The body with every face's removal cut away and every addition fused on,
+// and the history of the steps (null when nothing changed).
+TopoDS_Shape apply_regions(const TopoDS_Shape& s, const std::vector<Regions>& regions, Handle(BRepTools_History)& h) {
+  TopoDS_Shape now = s;
+  auto merge = [&h](const Handle(BRepTools_History)& step) {
+    if (h.IsNull()) h = step;
+    else h->Merge(step);
+  };
+  for (const Regions& r : regions) {
+    if (!has_solid(r.remove)) continue;
+    BRepAlgoAPI_Cut cut;
+    now = boolean_of(cut, now, r.remove);
+    merge(cut.History());
+  }
+  for (const Regions& r : regions) {
+    if (!has_solid(r.add)) continue;
+    BRepAlgoAPI_Fuse fuse;
+    now = boolean_of(fuse, now, r.add);
+    merge(fuse.History());
+  }
+  return now;
+}
+
+bool in_set(const std::vector<TopoDS_Face>& set, const TopoDS_Shape& s) {
+  for (const TopoDS_Face& f : set)
+    if (f.IsSame(s)) return true;
+  return false;
+}
+
+// The piece with faces on one surface that the columns left apart made one;
+// seams between two faces of the body as it was stay. from_body: the images
+// of the body's faces that were not replaced.
+TopoDS_Shape unified(const TopoDS_Shape& piece, const TopTools_MapOfShape& from_body, Handle(BRepTools_History)& h) {
+  TopTools_IndexedDataMapOfShapeListOfShape anc;
+  TopExp::MapShapesAndAncestors(piece, TopAbs_EDGE, TopAbs_FACE, anc);
+  TopTools_MapOfShape keep;
+  for (int i = 1; i <= anc.Extent(); ++i) {
+    const TopTools_ListOfShape& faces = anc(i);
+    if (faces.Extent() == 2 && from_body.Contains(faces.First()) && from_body.Contains(faces.Last()))
+      keep.Add(anc.FindKey(i));
+  }
+  ShapeUpgrade_UnifySameDomain unify(piece, Standard_True, Standard_True, Standard_False);
+  unify.KeepShapes(keep);
+  unify.Build();
+  h->Merge(unify.History());
+  return unify.Shape();
+}
+
+// The history from the body to the result: every replaced face becomes the
+// face on the plane, the others their images.
+Handle(BRepTools_History) traced_history(const TopoDS_Shape& s, const std::vector<TopoDS_Face>& replaced,
+                                         const TopoDS_Face& on_plane, const BRepTools_History& h) {
+  Handle(BRepTools_History) traced = new BRepTools_History;
+  for (TopExp_Explorer ex(s, TopAbs_FACE); ex.More(); ex.Next()) {
+    const TopoDS_Shape& g = ex.Current();
+    if (in_set(replaced, g)) {
+      traced->AddModified(g, on_plane);
+      continue;
+    }
+    TopTools_ListOfShape im = images_of(h, g);
+    if (im.IsEmpty()) traced->Remove(g);
+    for (TopTools_ListIteratorOfListOfShape it(im); it.More(); it.Next())
+      if (!it.Value().IsSame(g)) traced->AddModified(g, it.Value());
+  }
+  TopTools_MapOfShape seen;
+  for (TopExp_Explorer ex(s, TopAbs_EDGE); ex.More(); ex.Next()) {
+    const TopoDS_Shape& e = ex.Current();
+    if (!seen.Add(e)) continue;
+    TopTools_ListOfShape im = images_of(h, e);
+    if (im.IsEmpty()) traced->Remove(e);
+    for (TopTools_ListIteratorOfListOfShape it(im); it.More(); it.Next())
+      if (!it.Value().IsSame(e)) traced->AddModified(e, it.Value());
+  }
+  return traced;
+}
+
+// The new face of the result on the plane (not an image of a kept face).
+TopoDS_Face face_on_plane(const TopoDS_Shape& result, const TopTools_MapOfShape& from_body, const gp_Dir& n,
+                          const gp_Pnt& foot) {
+  for (TopExp_Explorer ex(result, TopAbs_FACE); ex.More(); ex.Next()) {
+    const TopoDS_Face& g = TopoDS::Face(ex.Current());
+    if (from_body.Contains(g)) continue;
+    BRepAdaptor_Surface gs(g);
+    if (gs.GetType() != GeomAbs_Plane) continue;
+    gp_Pln gp = gs.Plane();
+    if (gp.Axis().Direction().IsParallel(n, 1e-6) && gp.Distance(foot) <= 1e-5) return g;
+  }
+  fail(UF_err_modeling_failed, "the plane cannot take the face's place");
+}
+
 }  // namespace
 
-Outcome plane_replace_outcome(tag_t face, const TopoDS_Face& plane_face, bool reverse) {
-  const TopoDS_Face f = face_shape(face);
-  tag_t body = body_of(face);
+Outcome plane_replace_outcome(const std::vector<tag_t>& faces, const TopoDS_Face& plane_face, bool reverse) {
+  if (faces.empty()) fail(UF_err_bad_parameter_number_1, "no faces to replace");
+  std::vector<TopoDS_Face> set;
+  for (tag_t t : faces) set.push_back(face_shape(t));
+  tag_t body = body_of(faces[0]);
+  for (tag_t t : faces)
+    if (body_of(t) != body) fail(UF_err_bad_parameter_number_1, "faces of several bodies");
   const TopoDS_Shape s = body_payload(body).shape();
   BRepAdaptor_Surface ps(plane_face);
   if (ps.GetType() != GeomAbs_Plane) fail(UF_err_modeling_failed, "the replacement is not a plane");
   gp_Pln plane = ps.Plane();
 
+  // The plane's normal turned to the first face's outside: the body keeps
+  // what lies behind the plane. Every face must look the same way.
   double u0, u1, v0, v1;
-  BRepTools::UVBounds(f, u0, u1, v0, v1);
-  FaceEval mid = eval_face(f, (u0 + u1) / 2, (v0 + v1) / 2, 0);
-  // The plane's normal turned to the face's outside: the body keeps what
-  // lies behind the plane.
+  BRepTools::UVBounds(set[0], u0, u1, v0, v1);
+  FaceEval mid = eval_face(set[0], (u0 + u1) / 2, (v0 + v1) / 2, 0);
   gp_Dir n = plane.Axis().Direction();
-  double facing = gp_Vec(n).Dot(gp_Vec(mid.normal));
-  if (facing < 0) n.Reverse();
+  if (gp_Vec(n).Dot(gp_Vec(mid.normal)) < 0) n.Reverse();
   if (reverse) n.Reverse();
-  if (std::fabs(facing) < 0.05) fail(UF_err_modeling_failed, "the plane stands across the face");
-
+  gp_Pnt foot = mid.point.Translated(-gp_Vec(n) * gp_Vec(plane.Location(), mid.point).Dot(gp_Vec(n)));
   Bnd_Box bb;
   BRepBndLib::Add(s, bb);
   double x0, y0, z0, x1, y1, z1;
   bb.Get(x0, y0, z0, x1, y1, z1);
-  gp_Pnt foot = mid.point.Translated(-gp_Vec(n) * gp_Vec(plane.Location(), mid.point).Dot(gp_Vec(n)));
-  double reach = 2 * (gp_Pnt(x0, y0, z0).Distance(gp_Pnt(x1, y1, z1)) + mid.point.Distance(foot)) + 10;
-
-  // The column runs along the plane's normal, or along a planar face's own
-  // normal when more of its planar neighbours lie along that: the sweep then
-  // extends them on their own surfaces up to the plane.
-  gp_Dir d = n;
-  if (BRepAdaptor_Surface(f).GetType() == GeomAbs_Plane &&
-      neighbours_holding(s, f, mid.normal) > neighbours_holding(s, f, n))
-    d = mid.normal;
-  double along = gp_Vec(d).Dot(gp_Vec(n));
-  reach /= along;
+  double reach = 2 * gp_Pnt(x0, y0, z0).Distance(gp_Pnt(x1, y1, z1)) + 10;
+  for (const TopoDS_Face& f : set) {
+    BRepTools::UVBounds(f, u0, u1, v0, v1);
+    FaceEval m = eval_face(f, (u0 + u1) / 2, (v0 + v1) / 2, 0);
+    // Several faces go onto one plane only when each looks at it (a hole's
+    // rounded floor edge with the floor); a face turned away, such as a
+    // side of the body with its top, stays refused.
+    double facing = gp_Vec(n).Dot(gp_Vec(m.normal)) * (reverse ? -1 : 1);
+    if (facing < (set.size() == 1 ? 0.05 : 0.5)) fail(UF_err_modeling_failed, "the plane stands across the face");
+    reach = std::max(reach, 2 * (gp_Pnt(x0, y0, z0).Distance(gp_Pnt(x1, y1, z1)) + std::fabs(plane.Distance(m.point))) + 10);
+  }
 
   Outcome out;
   out.inputs = {body};
   try {
-    TopoDS_Shape beyond = half_space_box(foot, n, 4 * reach);
-    TopoDS_Shape behind = half_space_box(foot, -n, 4 * reach);
-    TopoDS_Shape remove, add;
-    std::vector<gp_Pln> around;
-    if (BRepAdaptor_Surface(f).GetType() == GeomAbs_Plane) around = convex_planar_neighbours(s, f, mid.point);
-    if (!around.empty()) {
-      // A planar face among planar neighbours at convex edges: the region
-      // behind every neighbour's plane is where the face moves; the
-      // neighbours are extended on their own planes up to the new one.
-      TopoDS_Shape region = half_space_box(around[0].Location(), -around[0].Axis().Direction(), 4 * reach);
-      for (size_t i = 1; i < around.size(); ++i) {
-        BRepAlgoAPI_Common within;
-        region = boolean_of(within, region,
-                            half_space_box(around[i].Location(), -around[i].Axis().Direction(), 4 * reach));
-      }
-      BRepAlgoAPI_Common r1, r2, a1, a2;
-      remove = boolean_of(r2, boolean_of(r1, region, beyond), half_space_box(mid.point, -mid.normal, 4 * reach));
-      add = boolean_of(a2, boolean_of(a1, region, behind), half_space_box(mid.point, mid.normal, 4 * reach));
-    } else {
-      TopoDS_Face outward = TopoDS::Face(f.Oriented(TopAbs_FORWARD));
-      TopoDS_Shape up = BRepPrimAPI_MakePrism(outward, gp_Vec(d) * reach).Shape();
-      gp_Trsf back;
-      back.SetTranslation(-gp_Vec(d) * reach);
-      TopoDS_Shape start = BRepBuilderAPI_Transform(outward, back, Standard_True).Shape();
-      TopoDS_Shape column = BRepPrimAPI_MakePrism(start, gp_Vec(d) * (2 * reach)).Shape();
-      BRepAlgoAPI_Common cut_part, add_part;
-      remove = boolean_of(cut_part, column, beyond);
-      add = boolean_of(add_part, up, behind);
-      for (const gp_Pln& limit : neighbour_limits(s, f, d, mid.point)) {
-        if (!has_solid(add)) break;
-        BRepAlgoAPI_Common keep_behind;
-        add = boolean_of(keep_behind, add, half_space_box(limit.Location(), -limit.Axis().Direction(), 4 * reach));
-      }
-    }
-
+    std::vector<Regions> regions;
+    for (const TopoDS_Face& f : set) regions.push_back(face_regions(s, f, n, foot, reach, set.size() == 1));
     Handle(BRepTools_History) h;
-    TopoDS_Shape now = s;
-    if (has_solid(remove)) {
-      BRepAlgoAPI_Cut cut;
-      now = boolean_of(cut, now, remove);
-      h = cut.History();
-    }
-    if (has_solid(add)) {
-      BRepAlgoAPI_Fuse fuse;
-      now = boolean_of(fuse, now, add);
-      if (h.IsNull()) h = fuse.History();
-      else h->Merge(fuse.History());
-    }
+    TopoDS_Shape now = apply_regions(s, regions, h);
     if (h.IsNull()) fail(UF_err_modeling_failed, "the plane cannot take the face's place");
     std::vector<TopoDS_Shape> pieces = pieces_of(now);
     if (pieces.size() != 1) fail(UF_err_modeling_failed, "the plane would break the body");
-
-    // Faces on one surface that the column's pieces left apart become one;
-    // seams between two faces of the body as it was stay.
     TopTools_MapOfShape from_body;
     for (TopExp_Explorer ex(s, TopAbs_FACE); ex.More(); ex.Next()) {
-      if (ex.Current().IsSame(f)) continue;
+      if (in_set(set, ex.Current())) continue;
       TopTools_ListOfShape im = images_of(*h, ex.Current());
       for (TopTools_ListIteratorOfListOfShape it(im); it.More(); it.Next()) from_body.Add(it.Value());
     }
-    TopTools_IndexedDataMapOfShapeListOfShape anc;
-    TopExp::MapShapesAndAncestors(pieces[0], TopAbs_EDGE, TopAbs_FACE, anc);
-    TopTools_MapOfShape keep;
-    for (int i = 1; i <= anc.Extent(); ++i) {
-      const TopTools_ListOfShape& faces = anc(i);
-      if (faces.Extent() == 2 && from_body.Contains(faces.First()) && from_body.Contains(faces.Last()))
-        keep.Add(anc.FindKey(i));
-    }
-    ShapeUpgrade_UnifySameDomain unify(pieces[0], Standard_True, Standard_True, Standard_False);
-    unify.KeepShapes(keep);
-    unify.Build();
-    h->Merge(unify.History());
-    TopoDS_Shape result = unify.Shape();
-
-    // The face on the plane is the replaced face: it keeps its identity.
-    TopoDS_Face on_plane;
-    for (TopExp_Explorer ex(result, TopAbs_FACE); ex.More(); ex.Next()) {
-      const TopoDS_Face& g = TopoDS::Face(ex.Current());
-      if (from_body.Contains(g)) continue;
-      BRepAdaptor_Surface gs(g);
-      if (gs.GetType() != GeomAbs_Plane) continue;
-      gp_Pln gp = gs.Plane();
-      if (!gp.Axis().Direction().IsParallel(n, 1e-6) || gp.Distance(foot) > 1e-5) continue;
-      on_plane = g;
-      break;
-    }
-    if (on_plane.IsNull()) fail(UF_err_modeling_failed, "the plane cannot take the face's place");
-    Handle(BRepTools_History) traced = new BRepTools_History;
-    for (TopExp_Explorer ex(s, TopAbs_FACE); ex.More(); ex.Next()) {
-      const TopoDS_Shape& g = ex.Current();
-      if (g.IsSame(f)) {
-        traced->AddModified(g, on_plane);
-        continue;
-      }
-      TopTools_ListOfShape im = images_of(*h, g);
-      if (im.IsEmpty()) traced->Remove(g);
-      for (TopTools_ListIteratorOfListOfShape it(im); it.More(); it.Next())
-        if (!it.Value().IsSame(g)) traced->AddModified(g, it.Value());
-    }
-    TopTools_MapOfShape seen;
-    for (TopExp_Explorer ex(s, TopAbs_EDGE); ex.More(); ex.Next()) {
-      const TopoDS_Shape& e = ex.Current();
-      if (!seen.Add(e)) continue;
-      TopTools_ListOfShape im = images_of(*h, e);
-      if (im.IsEmpty()) traced->Remove(e);
-      for (TopTools_ListIteratorOfListOfShape it(im); it.More(); it.Next())
-        if (!it.Value().IsSame(e)) traced->AddModified(e, it.Value());
-    }
-    out.history = traced;
+    TopoDS_Shape result = unified(pieces[0], from_body, h);
+    TopoDS_Face on_plane = face_on_plane(result, from_body, n, foot);
+    out.history = traced_history(s, set, on_plane, *h);
     out.pieces = {result};
   } catch (const Error&) {
     throw;

@@ -129,6 +129,39 @@ tag_t record(const std::string& name, const Outcome& out, bool check) {
   return add_feature(part, name, body, false, a, std::move(before));
 }
 
+// Whether a face next to the given ones left its own surface: the kernel
+// offsets the faces tangent to a given one with it (a hole's wall with its
+// rounded floor), which would widen what the caller never picked. Each such
+// neighbour must still have a face of the result on its surface.
+static bool moved_unasked(const TopoDS_Shape& body, const std::vector<TopoDS_Face>& given, const TopoDS_Shape& result) {
+  auto is_given = [&](const TopoDS_Shape& f) {
+    return std::any_of(given.begin(), given.end(), [&](const TopoDS_Face& g) { return g.IsSame(f); });
+  };
+  TopTools_IndexedDataMapOfShapeListOfShape anc;
+  TopExp::MapShapesAndAncestors(body, TopAbs_EDGE, TopAbs_FACE, anc);
+  TopTools_MapOfShape neighbours;
+  for (const TopoDS_Face& g : given)
+    for (TopExp_Explorer ex(g, TopAbs_EDGE); ex.More(); ex.Next()) {
+      if (!anc.Contains(ex.Current())) continue;
+      for (TopTools_ListIteratorOfListOfShape it(anc.FindFromKey(ex.Current())); it.More(); it.Next())
+        if (!is_given(it.Value())) neighbours.Add(it.Value());
+    }
+  for (TopTools_MapIteratorOfMapOfShape n(neighbours); n.More(); n.Next()) {
+    Handle(Geom_Surface) own = BRep_Tool::Surface(TopoDS::Face(n.Key()));
+    bool kept = false;
+    for (TopExp_Explorer ex(result, TopAbs_FACE); ex.More() && !kept; ex.Next()) {
+      const TopoDS_Face& image = TopoDS::Face(ex.Current());
+      double u0, u1, v0, v1;
+      BRepTools::UVBounds(image, u0, u1, v0, v1);
+      gp_Pnt p = BRep_Tool::Surface(image)->Value((u0 + u1) / 2, (v0 + v1) / 2);
+      GeomAPI_ProjectPointOnSurf proj(p, own);
+      kept = proj.NbPoints() > 0 && proj.LowerDistance() <= 1e-5;
+    }
+    if (!kept) return true;
+  }
+  return false;
+}
+
 Outcome offset_outcome(const std::vector<tag_t>& faces, const std::vector<double>& offsets) {
   if (faces.empty()) fail(UF_err_bad_parameter_number_2, "no faces");
   tag_t body = NULL_TAG;
@@ -156,6 +189,10 @@ Outcome offset_outcome(const std::vector<tag_t>& faces, const std::vector<double
     args.Append(bp.shape());
     out.history = new BRepTools_History(args, mo);
     out.pieces = pieces_of(mo.Shape());
+    std::vector<TopoDS_Face> given;
+    for (tag_t f : faces) given.push_back(face_shape(f));
+    if (out.pieces.size() == 1 && moved_unasked(bp.shape(), given, out.pieces[0]))
+      fail(UF_err_modeling_failed, "the offset would move faces tangent to the given ones");
   } catch (const Standard_Failure&) {
     fail(UF_err_modeling_failed, "the faces cannot be offset");
   }
@@ -1166,15 +1203,25 @@ int UF_MODL_create_replace_face(tag_t* faces, int num_faces, tag_t* free_faces, 
         return 0;
       });
     } catch (const Error&) {
-      // A plane at an angle to a single face takes its place through the
-      // column the face sweeps; anything else stays refused.
-      if (all.size() != 1 || BRepAdaptor_Surface(by).GetType() != GeomAbs_Plane) throw;
+      // A plane at an angle to the faces takes their place through the
+      // columns they sweep; anything else stays refused.
+      if (BRepAdaptor_Surface(by).GetType() != GeomAbs_Plane) throw;
       parallel = false;
     }
     tag_t feat = parallel ? face_offset(all, offsets, "REPLACE_FACE")
                           : kernel("REPLACE_FACE", [&] {
-                              return record("REPLACE_FACE", plane_replace_outcome(all[0], by, reverse != 0), false);
+                              return record("REPLACE_FACE", plane_replace_outcome(all, by, reverse != 0), false);
                             });
+    // The feature's faces are the faces on the replacement (they keep the
+    // replaced faces' tags); the neighbours it extended stay what they were.
+    if (!parallel) {
+      auto f = std::make_shared<FeaturePayload>(*session().get(feat).as<FeaturePayload>());
+      std::vector<tag_t> on_it;
+      for (tag_t t : f->faces)
+        if (std::find(all.begin(), all.end(), t) != all.end()) on_it.push_back(t);
+      if (!on_it.empty()) f->faces = on_it;
+      session().set_payload(feat, f);
+    }
     if (feature) *feature = feat;
   });
 }

@@ -1,0 +1,130 @@
+// Relief cut into a hole whose bottom is more than one face: a blind hole of
+// 10 in a 40 x 40 x 20 block, its floor edge rounded with radius 2, so its
+// bottom is the round face and the flat floor. The block is made here; the
+// command relieves the picked bottom faces, and the result is judged by the
+// test's own solids: the hole with a flat floor at the depth the relief
+// reaches, compared by a boolean of copies; then colour face by face.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "geom_fixtures.hpp"
+#include "kxtest.hpp"
+#include "uf.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_part.h"
+
+namespace {
+
+const double kHoleDepth = 8;
+const int kUncut = 87, kColour = 36;
+
+// The block with the hole about (20, 20) from its top at z 0, the floor's
+// rim rounded when rounded; its body.
+tag_t holed_block(bool rounded) {
+  tag_t block = kxfix::block(0, 0, -20, 40, 40, 20);
+  EXPECT_EQ(UF_MODL_subtract_bodies(block, kxfix::cylinder(20, 20, -kHoleDepth, 10, kHoleDepth + 1)), 0);
+  if (!rounded) return block;
+  uf_list_p_t rim = NULL;
+  UF_MODL_create_list(&rim);
+  for (tag_t edge : kxfix::edges_of(block)) {
+    double box[6];
+    if (UF_MODL_ask_bounding_box(edge, box) == 0 && std::fabs(box[2] + kHoleDepth) < 1e-6 &&
+        std::fabs(box[5] + kHoleDepth) < 1e-6)
+      UF_MODL_put_list_item(rim, edge);
+  }
+  char radius[] = "2";
+  tag_t blend = NULL_TAG;
+  EXPECT_EQ(UF_MODL_create_blend(radius, rim, 0, 0, 0, 0.0, &blend), 0);
+  UF_MODL_delete_list(&rim);
+  return block;
+}
+
+
+struct ReliefCase {
+  const char *what;
+  const char *answers;    // settings and picks; the dialog then closes
+  double floor;           // z of the hole's flat floor after the run; 0: the block stays as it was
+  double coloured_below;  // faces in the hole wholly below this z are the cut's and coloured; faces
+                          // reaching above the old bottom (z -6) or outside the hole keep theirs
+  const char *shown;      // a text the run shows, or ""
+};
+
+// The bottom: the round face and the floor, in a box round the hole's foot.
+#define BOTTOM "face of=BLOCK within=14,14,-8.01,26,26,-5.99"
+#define FLOOR "face of=BLOCK within=16,16,-8.01,24,24,-7.99"
+
+TEST(ReliefBottoms, AHoleBottomOfSeveralFacesIsRelievedAsOneFloor) {
+  const ReliefCase cases[] = {
+      // Flattened onto the floor's plane, offset -0.3 and a slab 2 either
+      // side taken out: the floor ends 2.3 below where it was; what the
+      // slab cut below the offset floor (z -8.3) is coloured.
+      {"thickened, round face picked first", "press TOOL_6 0\npick " BOTTOM "\nback\n", -10.3, -8.3 + 1e-6, ""},
+      {"thickened, floor picked first", "press TOOL_6 0\npick " FLOOR "; " BOTTOM "\nback\n", -10.3, -8.3 + 1e-6, ""},
+      // The top face of the hole proposes no bottom (its wall is one face):
+      // the user adds the two faces in the confirmation.
+      {"thickened, the bottom added to the hole's top", "press TOOL_6 1\npick face of=BLOCK max=Z\npick " BOTTOM "\n",
+       -10.3, -8.3 + 1e-6, ""},
+      // Offset only, -2: the flattened floor moves down, only it is coloured.
+      {"offset only", "set TOOL_0 2\npress TOOL_6 0\npick " BOTTOM "\nback\n", -10, -10 + 1e-6, ""},
+      // Extruded on the outline (the rim where the round face meets the
+      // wall) from 2 below the bottom: the hole goes on down to z -10.
+      {"extruded, no offset", "set TOOL_0 1\nset AVOID_AND_PERPEN_OFFSET 0\npress TOOL_6 0\npick " BOTTOM "\nback\n",
+       -10, -6 + 1e-6, ""},
+      // The round face cannot be offset alone: the wall it runs into would
+      // move with it. Refused, and nothing of the block changes.
+      {"extruded with an offset: refused", "set TOOL_0 1\npress TOOL_6 0\npick " BOTTOM "\nback\n", 0, -100,
+       "构建 offset 失败!"},
+  };
+  for (const ReliefCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::TempDir dir;
+    kxtest::fresh_session("scene.prt");
+    tag_t block = holed_block(true);
+    ASSERT_EQ(UF_OBJ_set_name(block, "BLOCK"), 0);
+    ASSERT_EQ(UF_PART_save_as(dir.file("scene.prt").c_str()), 0);
+    kxtest::write_file(dir.file("answers"), std::string("set CTOL_11 36\n") + c.answers + "ok\n");
+    kxtest::RunResult run = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--part",
+                                               dir.file("scene.prt"), "--answers", dir.file("answers"), "--save",
+                                               dir.file("out.prt"), "clearance_relief_body"});
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    if (*c.shown) {
+      EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
+    } else {
+      EXPECT_EQ(run.out.find("[message]"), std::string::npos) << run.out;
+    }
+    ASSERT_TRUE(kxfix::open_as_display_part(dir.file("out.prt")));
+    std::vector<tag_t> solids = kxfix::solid_bodies_of_display_part();
+    ASSERT_EQ(solids.size(), 1u) << "the block alone, no relief body or sheet left over";
+    tag_t result = solids[0];
+    // The test's own block: the hole with its round floor edge when nothing
+    // was to change, else the hole with a flat floor at the depth reached.
+    tag_t expected = NULL_TAG;
+    if (c.floor == 0) {
+      expected = holed_block(true);
+    } else {
+      expected = kxfix::block(0, 0, -20, 40, 40, 20);
+      ASSERT_EQ(UF_MODL_subtract_bodies(expected, kxfix::cylinder(20, 20, c.floor, 10, 1 - c.floor)), 0);
+    }
+    const double want = kxfix::volume_of(expected);
+    EXPECT_NEAR(kxfix::volume_of(result), want, 0.01) << "mm3";
+    EXPECT_NEAR(kxfix::common_volume(result, expected), want, 0.01) << "mm3 where the test's block is";
+    for (tag_t face : kxfix::faces_of(result)) {
+      double box[6];
+      UF_OBJ_disp_props_t props;
+      ASSERT_EQ(UF_MODL_ask_bounding_box(face, box), 0);
+      ASSERT_EQ(UF_OBJ_ask_display_properties(face, &props), 0);
+      const bool in_hole = box[0] > 14 && box[3] < 26 && box[1] > 14 && box[4] < 26;
+      if (in_hole && box[5] < c.coloured_below) {
+        EXPECT_EQ(props.color, kColour) << "a relief face, z " << box[2] << ".." << box[5];
+      } else if (!in_hole || box[5] > -6 + 1e-6) {
+        EXPECT_EQ(props.color, kUncut) << "an untouched face, z " << box[2] << ".." << box[5];
+      }
+    }
+  }
+}
+
+}  // namespace
