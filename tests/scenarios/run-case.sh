@@ -502,10 +502,8 @@ run_sweep() {
     }
     # The first file the run left neither as it was nor as the recording run
     # left it ("" when none): a file written in part, or lost, after the failure.
-    # Dialog-state records (conf/temp/NAME.dat) aside: each is written whole
-    # when its dialog closes, with the values the dialog then shows.
     function file_between(tree,    p) {
-      for (p in tree) if (p !~ /^conf\/temp\/[^\/]*\.dat$/ && (!(p in record_tree) || tree[p] != record_tree[p])) return p
+      for (p in tree) if (!(p in record_tree) || tree[p] != record_tree[p]) return p
       return ""
     }
     # The first file the run left other than the recording run did ("" when
@@ -513,7 +511,7 @@ run_sweep() {
     function file_unlike_record(tree,    p) {
       p = file_between(tree)
       if (p != "") return p
-      for (p in record_tree) if (p !~ /^conf\/temp\/[^\/]*\.dat$/ && !(p in tree)) return p
+      for (p in record_tree) if (!(p in tree)) return p
       return ""
     }
     function load(file, lines,    line, n) {
