@@ -23,6 +23,7 @@
 
 #include "cavity_component_tree_dlg_kx_items.h"
 #include "exchange.h"
+#include "kx_win.h"
 #include "my_func.h"
 #include "sheet_library.h"
 #include "uf.h"
@@ -378,14 +379,19 @@ static tag_t insert_parent(assembly_build *b, const tag_array *insert_objects, i
       UF_CALL(UF_PART_set_display_part(b->top_part));
     }
   } else if (loaded == 0) {
+    int existed = MY_file_exists(path);
     if (!export_objects(insert_objects->tags, insert_objects->count, path)) {
       list_not_written("* * * %s  %s, %s", txt(T_TREE_10), path, txt(T_TREE_11));
       return NULL_TAG;
     }
-    *insert_written = 1;
+    *insert_written = existed ? 1 : 2;
   }
   tag_t instance = add_component(b->top_part, path);
   if (instance == NULL_TAG) {
+    // The part file written for the component goes with it: the listing
+    // says it was not written, and the bodies stay where they were.
+    if (*insert_written == 2) kx_remove(path);
+    *insert_written = 0;
     list_not_written("* * * %s  %s, %s", txt(T_TREE_10), path, txt(T_TREE_11));
     return NULL_TAG;
   }
@@ -456,8 +462,9 @@ static int build_electrode_layer(const assembly_build *b, int layer, tag_t paren
     tag_array_free(&objects);
     return 1;
   }
-  int written = 0;
+  int written = 0, existed = 0;
   if (loaded == 0) {
+    existed = MY_file_exists(elec_path);
     written = export_objects(objects.tags, objects.count, elec_path);
     if (!written) {
       list_not_written("* * * %s:  %s, %s", txt(T_TREE_16), elec_path, txt(T_TREE_17));
@@ -466,6 +473,8 @@ static int build_electrode_layer(const assembly_build *b, int layer, tag_t paren
     }
   }
   if (add_component(parent, elec_path) == NULL_TAG) {
+    // As for the insert: the file written for the component goes with it.
+    if (written && !existed) kx_remove(elec_path);
     list_not_written("* * * %s:  %s, %s", txt(T_TREE_16), elec_path, txt(T_TREE_17));
     tag_array_free(&objects);
     return 1;

@@ -288,10 +288,20 @@ static int export_output_path(const char *output_base, const char *ext, char out
 static int export_shown_bodies(int run, const char *output_base, translator_log_list *logs) {
   tag_t *bodies = NULL;
   int count = 0;
+  const int failures_before = MY_reported_call_failures();
   if (!MY_select_screen_view_soli(&bodies, &count) || count == 0) {
     if (bodies) UF_free(bodies);
     char line[700];
     snprintf(line, sizeof line, "\n部件中没有可导出的实体: %s\n", output_base);
+    MY_write_listing_window(line);
+    return 0;
+  }
+  if (MY_reported_call_failures() != failures_before) {
+    // a body whose type, display or layer could not be asked (listed) is
+    // not among them: a file without it would pass for the part's
+    UF_free(bodies);
+    char line[700];
+    snprintf(line, sizeof line, "\n不能确定所有要导出的实体, 没有导出: %s\n", output_base);
     MY_write_listing_window(line);
     return 0;
   }
@@ -438,11 +448,20 @@ static void run_files(int dialog_id, int run) {
       if (previous.part != got.part) close_run_part(previous.part, start, previous.opened_here);
       UF_CALL(UF_LAYER_set_all_but_work(UF_LAYER_ACTIVE_LAYER));
       UF_CALL(UF_DISP_refresh());
-      if (s.to_origin != 0) move_bodies_to_origin(got.part, s.to_origin, CATALOGUE);
+      /* a move that met a failure (in the listing window) leaves bodies
+         where they were or unnamed: the part is not saved so, and the run
+         counts it failed */
+      int moved_whole = 1;
+      if (s.to_origin != 0) {
+        const int failures_before = MY_reported_call_failures();
+        moved_whole = move_bodies_to_origin(got.part, s.to_origin, CATALOGUE) &&
+                      MY_reported_call_failures() == failures_before;
+        if (!moved_whole) ++failures;
+      }
       /* a source that was only read is not saved over */
       int save = run == RUN_IMPORT || run == RUN_CONVERT ? (got.converted || s.to_origin != 0)
                                                          : (got.converted && s.to_origin != 0);
-      if (save && UF_CALL(UF_PART_save()) != 0) ++failures;
+      if (save && moved_whole && UF_CALL(UF_PART_save()) != 0) ++failures;
       if (run == RUN_EXPORT_STEP || run == RUN_EXPORT_IGES) {
         char base[EXPORT_PATH_BUFSIZE];
         size_t len = strlen(s.export_dir);

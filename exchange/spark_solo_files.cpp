@@ -631,6 +631,7 @@ static int copy_into(tag_t *sources, int n, tag_t *list, int *count) {
 /* One electrode from copy to list entry; *failures counts its files not
    written. 0 ends the run. */
 static int export_one(tag_t electrode, int index, int *failures) {
+  const int failures_before = MY_reported_call_failures();
   tag_t list[EXPORT_OBJECTS_MAX];
   int count = 0;
   tag_t clamp = NULL_TAG, block = NULL_TAG;
@@ -664,6 +665,17 @@ static int export_one(tag_t electrode, int index, int *failures) {
   }
   spark_layout_record placed;
   if (!turn_and_place(electrode, list, count, &frame, &placed)) return 0;
+  if (MY_reported_call_failures() != failures_before) {
+    // A copy not named, coloured or laid out as asked (the failure in the
+    // listing window) would pass for the electrode's own: it is not written.
+    char name[UF_OBJ_NAME_BUFSIZE] = "", line[UF_OBJ_NAME_BUFSIZE + 64];
+    MY_object_name(electrode, name);
+    snprintf(line, sizeof line, "\n电极 %s 的副本没有完整做成, 没有导出!", name);
+    MY_write_listing_window(line);
+    ++*failures;
+    MY_export_guard_delete_copies(&s_run.guard);
+    return 1;
+  }
   char list_path[EXPORT_PATH_BUFSIZE];
   if (!write_electrode_files(electrode, index, list, count, list_path, failures)) return 0;
   if (s_run.s.list_kind != 0) {

@@ -538,6 +538,7 @@ static int export_strip(int k, int *failures) {
   if (!strip_stem(name, stem, NULL) || !strip_part_path(stem, part_path)) return 0;
   if (g->count == 0) return 1;
   if (g->count > EXPORT_STRIP_BODIES_MAX) return MY_show_message("solid number > 500, err!"), 0;
+  const int failures_before = MY_reported_call_failures();
   tag_t copies[EXPORT_STRIP_BODIES_MAX];
   const double zero[3] = {0, 0, 0};
   if (!elec_pw_tran_more_solid(g->solids, copies, zero, g->count, 2)) return 0;
@@ -560,6 +561,15 @@ static int export_strip(int k, int *failures) {
     t[2] = s_run.s.z_level - node->max[2];
   }
   if ((t[0] != 0 || t[1] != 0 || t[2] != 0) && !MY_move_objects(copies, g->count, t)) return 0;
+  if (MY_reported_call_failures() != failures_before) {
+    // copies not named, measured or moved as asked (the failure in the
+    // listing window) would pass for the strip: it is not written
+    char line[128];
+    snprintf(line, sizeof line, "\n电极排 %s 没有完整做成, 没有导出!", name);
+    MY_write_listing_window(line);
+    ++*failures;
+    return 1;
+  }
   if (s_run.s.write_part || !s_run.bridge) {
     if (!write_part_file(copies, g->count, part_path)) {
       if (!s_run.bridge) return 0;   // the legacy translators need the part: the run ends

@@ -126,22 +126,25 @@ static void read_workpiece_info(tag_t solid, workpiece_info_record *rec) {
   }
 }
 
-static void write_workpiece_info(tag_t solid, const workpiece_info_record *rec) {
+/* 1 when the solid got every piece of the information. */
+static int write_workpiece_info(tag_t solid, const workpiece_info_record *rec) {
   // Project number, name and material code first, then the numbers, then
   // the other texts, each only when it holds something.
+  int ok = 1;
   for (int i = 0; i < 3; ++i) {
     if (!rec->texts[i][0]) continue;
     if (kTextTitles[i])
-      set_obj_string_att(solid, kTextTitles[i], rec->texts[i]);
+      ok &= set_obj_string_att(solid, kTextTitles[i], rec->texts[i]) != 0;
     else
-      UF_CALL(UF_OBJ_set_name(solid, rec->texts[i]));
+      ok &= UF_CALL(UF_OBJ_set_name(solid, rec->texts[i])) == 0;
   }
-  if (rec->count != 0) MY_set_obj_int_attr(solid, "PART_COUNT", rec->count);
-  if (rec->length != 0.0) set_obj_real_attr(solid, "PART_LEN", rec->length);
-  if (rec->width != 0.0) set_obj_real_attr(solid, "PART_WIDTH", rec->width);
-  if (rec->height != 0.0) set_obj_real_attr(solid, "PART_HEIGHT", rec->height);
+  if (rec->count != 0) ok &= MY_set_obj_int_attr(solid, "PART_COUNT", rec->count) != 0;
+  if (rec->length != 0.0) ok &= set_obj_real_attr(solid, "PART_LEN", rec->length) != 0;
+  if (rec->width != 0.0) ok &= set_obj_real_attr(solid, "PART_WIDTH", rec->width) != 0;
+  if (rec->height != 0.0) ok &= set_obj_real_attr(solid, "PART_HEIGHT", rec->height) != 0;
   for (int i = 3; i < 15; ++i)
-    if (rec->texts[i][0]) set_obj_string_att(solid, kTextTitles[i], rec->texts[i]);
+    if (rec->texts[i][0]) ok &= set_obj_string_att(solid, kTextTitles[i], rec->texts[i]) != 0;
+  return ok;
 }
 
 /* ---- dialog callbacks ---- */
@@ -379,8 +382,16 @@ static int finish_written_part(const char *path, const workpiece_info_record *in
     if (subtype == 0 && UF_MODL_ask_body_type(body, &body_type) == 0 && body_type == UF_MODL_SOLID_BODY) break;
   }
   int ok = body != NULL_TAG && (s_run.s.to_origin == 0 || turn_and_place(body));
+  // The information not written whole: the part is not saved so, and its
+  // file (new in this run, under a free name) goes.
+  if (ok && !write_workpiece_info(body, info)) {
+    UF_CALL(UF_PART_close(part, UF_PART_close_only_part, UF_PART_close_mode_unload));
+    UF_CALL(UF_PART_set_display_part(shown));
+    kx_remove(path);
+    MY_show_message("零件的信息不能全部写入, 导出停止!");
+    return 0;
+  }
   if (ok) {
-    write_workpiece_info(body, info);
     if (s_run.bridge) write_neutral(body, stem);
     ok = UF_CALL(UF_PART_save()) == 0;
   }
@@ -420,7 +431,10 @@ static int export_solid(tag_t solid, int index, int *failures) {
   tag_t sources[1] = {solid};
   if (!elec_pw_tran_more_solid(sources, &copy, zero, 1, 2)) return 0;
   MY_export_guard_add_copy(&s_run.guard, copy);
-  write_workpiece_info(copy, &info);
+  if (!write_workpiece_info(copy, &info)) {
+    MY_show_message("零件的信息不能全部写入, 导出停止!");
+    return 0;
+  }
   if (!turn_and_place(copy)) return 0;
   tag_t objects[1] = {copy};
   if (s_run.s.write_part || !s_run.bridge)

@@ -50,12 +50,14 @@ bool has_name(const MY_font_list_entry *entries, int count, const char *name) {
   return false;
 }
 
-/* The table's names, names[i] for font i + 1 ("" when the host gives none). */
-char (*read_names(const char *source, int count))[MY_FONT_NAME_BUFSIZE] {
+/* The table's names, names[i] for font i + 1; *unread set when the host
+   could not give one (reported). */
+char (*read_names(const char *source, int count, int *unread))[MY_FONT_NAME_BUFSIZE] {
+  *unread = 0;
   char(*names)[MY_FONT_NAME_BUFSIZE] = (char(*)[MY_FONT_NAME_BUFSIZE])calloc((size_t)count, sizeof *names);
   if (names == NULL) return NULL;
-  for (int f = 0; f < count; ++f)
-    if (UF_CALL_AS(source, UF_UGFONT_ask_font_name(f + 1, names[f])) != 0) names[f][0] = '\0';
+  for (int f = 0; f < count && !*unread; ++f)
+    if (UF_CALL_AS(source, UF_UGFONT_ask_font_name(f + 1, names[f])) != 0) *unread = 1;
   return names;
 }
 
@@ -90,7 +92,14 @@ int MY_font_list_read(const char *source, const MY_font_list_rules *rules, int c
   *entries = NULL;
   int count = 0;
   if (UF_CALL_AS(source, UF_UGFONT_ask_font_count(&count)) != 0 || count < 1) return 0;
-  char(*names)[MY_FONT_NAME_BUFSIZE] = read_names(source, count);
+  int unread = 0;
+  char(*names)[MY_FONT_NAME_BUFSIZE] = read_names(source, count, &unread);
+  if (names != NULL && unread) {
+    // A table read in part would show fonts at other places than they are:
+    // as no table, so that the fonts chosen before stay chosen.
+    free(names);
+    return 0;
+  }
   const char **name_of = (const char **)calloc((size_t)count, sizeof *name_of);
   // One more for the Arial font the rules may add; the cut to capacity
   // comes after the move, as the menu lists them.

@@ -47,7 +47,8 @@ void MY_font_list_arial_after_blockfont(MY_font_list_entry *entries, int count);
 /* The work part's font list by the rules, at most capacity and
    MY_FONT_LIST_MAX entries, into *entries (malloc'd; the caller frees).
    The count (0 when the table names no font); 0 with *entries NULL when
-   the part has no font table; -1 when memory runs out. Host calls are reported under source. */
+   the part has no font table or a name of it cannot be read; -1 when memory
+   runs out. Host calls are reported under source. */
 int MY_font_list_read(const char *source, const MY_font_list_rules *rules, int capacity,
                       MY_font_list_entry **entries);
 /* A font option menu filled from the list MY_font_list_read gives by the

@@ -31,20 +31,20 @@ UF_UI_selection_options_t solid_body_options(UF_UI_mask_t *mask) {
 // selectable one.
 bool on_visible_working_layer(tag_t body) {
   UF_OBJ_disp_props_t props;
-  if (UF_OBJ_ask_display_properties(body, &props) != 0) return false;
+  if (UF_CALL(UF_OBJ_ask_display_properties(body, &props)) != 0) return false;
   if (props.blank_status != UF_OBJ_NOT_BLANKED) return false;
   if (props.layer < 1 || props.layer > 255) return false;
   int status = -1;
-  if (UF_LAYER_ask_status(props.layer, &status) != 0) return false;
+  if (UF_CALL(UF_LAYER_ask_status(props.layer, &status)) != 0) return false;
   return status == UF_LAYER_WORK_LAYER || status == UF_LAYER_ACTIVE_LAYER;
 }
 
 bool is_visible_solid(tag_t object) {
   int type = 0, subtype = 0;
-  if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) != 0) return false;
+  if (UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) != 0) return false;
   if (type != UF_solid_type || subtype != 0) return false;
   int body_type = 0;
-  if (UF_MODL_ask_body_type(object, &body_type) != 0 || body_type != UF_MODL_SOLID_BODY) return false;
+  if (UF_CALL(UF_MODL_ask_body_type(object, &body_type)) != 0 || body_type != UF_MODL_SOLID_BODY) return false;
   return on_visible_working_layer(object);
 }
 

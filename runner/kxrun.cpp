@@ -33,6 +33,7 @@
 #include "core/session.hpp"
 #include "part/partfile.hpp"
 #include "part/parts.hpp"
+#include "sweep_digest.hpp"
 #include "ui/display.hpp"
 #include "ui/driver.hpp"
 #include "ui/pick_query.hpp"
@@ -667,6 +668,10 @@ int run_and_save(const Options& o, const std::string& commands_dir, const std::s
   write_output(o.picture, "picture", [](kx::Part&, const std::string& f) { kx::ui::render_calls().write_window_file(f); });
   write_output(o.sheets, "sheets", [](kx::Part& p, const std::string& f) { kx::ui::render_calls().write_sheets_pdf(p, f); });
   if (!save.empty()) {
+    // A sweep's recording run saves as a clean run would; its save is no
+    // part of the commands' calls to fail (a copy that failed it would take
+    // the file being written away from under the original).
+    s.on_first_call = nullptr;
     kx::Part* p = s.find_part(s.display_part);
     if (!p) {
       // the commands closed every part they showed (a hand-off of the part
@@ -798,73 +803,72 @@ struct Sweep {
   int seen = 0;                  // functions counted so far
   int forks = 0;                 // copies made so far
   bool in_copy = false;          // this process is a copy
-  std::string save;              // where this process saves its part ("" nowhere)
+  std::string save;              // where this process saves its part
   Listing start_listing;         // the watched folder when the sweep began
   std::map<std::string, std::string> start_digests;   // and the digests of its files
+  std::map<std::string, std::string> start_bytes;     // the files digested when first changed
 };
 Sweep sweep;
 
-// A zip container's entries (a workbook) as "NAME CRC SIZE" lines from its
-// central directory, the entries' times left out: the same content written
-// at another moment is the same file. The bytes as they are for another file.
-std::string zip_entries(const std::string& bytes) {
-  if (bytes.compare(0, 4, "PK\x03\x04") != 0) return bytes;
-  auto u16 = [&](size_t at) { return at + 2 <= bytes.size() ? static_cast<size_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8) : 0; };
-  auto u32 = [&](size_t at) { return at + 4 <= bytes.size() ? static_cast<uint32_t>(u16(at) | u16(at + 2) << 16) : 0u; };
-  std::string out;
-  for (size_t at = bytes.find("PK\x01\x02"); at != std::string::npos && at + 46 <= bytes.size();
-       at = bytes.find("PK\x01\x02", at + 46)) {
-    size_t name_length = u16(at + 28);
-    out += bytes.substr(at + 46, name_length) + " " + std::to_string(u32(at + 16)) + " " + std::to_string(u32(at + 24)) + "\n";
-  }
-  return out.empty() ? bytes : out;
-}
-
-// A digest of a file's bytes ("-" when it cannot be read; a workbook by its
-// entries): enough to tell one run's file from another's.
+// A digest of a file's content ("-" when it cannot be read): enough to tell
+// one run's file from another's (runner/sweep_digest.hpp).
 std::string file_digest(const fs::path& path) {
   bool present = false;
   std::string bytes = file_bytes(path.string(), &present);
   if (!present) return "-";
-  bytes = zip_entries(bytes);
-
-  char out[40];
-  std::snprintf(out, sizeof out, "%zx:%zu", std::hash<std::string>()(bytes), bytes.size());
-  return out;
+  return kxrun::content_digest(path.string(), bytes);
 }
 
-// Whether a file's bytes tell what a run wrote: not a part file (its bytes
-// hold the session's object tags, which a failing run may number otherwise;
-// the saved part is compared by its dump) nor a STEP or IGES file (the
-// kernel does not repeat the last digits of its numbers exactly).
-bool compared_by_bytes(const std::string& rel) {
-  std::string ext = fs::path(rel).extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const char* skip : {".prt", ".stp", ".step", ".igs", ".iges"})
-    if (ext == skip) return false;
-  return true;
+// The digest of a file as it was at the sweep's start. A file judged by its
+// content is digested only when a run changed it (its bytes were kept at
+// the start): reading a part into the session before the run would number
+// the run's own objects otherwise.
+std::string start_digest(const std::string& rel) {
+  auto d = sweep.start_digests.find(rel);
+  if (d == sweep.start_digests.end()) return "";
+  auto kept = sweep.start_bytes.find(rel);
+  if (kept != sweep.start_bytes.end()) {
+    d->second = kxrun::content_digest(rel, kept->second);
+    sweep.start_bytes.erase(kept);
+  }
+  return d->second;
+}
+
+// With KX_SWEEP_KEEP_FILES set, a file a run left changed is kept in the
+// run's folder NAME.files, with what its digest is made from beside it
+// (REL.content), for the one who reviews a sweep's verdicts.
+void keep_for_review(const std::string& folder, const std::string& rel) {
+  std::error_code ec;
+  const fs::path to = fs::path(folder) / rel;
+  fs::create_directories(to.parent_path(), ec);
+  fs::copy_file(sweep.root / rel, to, fs::copy_options::overwrite_existing, ec);
+  bool present = false;
+  const std::string bytes = file_bytes((sweep.root / rel).string(), &present);
+  if (present) write_bytes(to.string() + ".content", kxrun::content_text(rel, bytes));
 }
 
 // The files of the watched folder that differ from the sweep's start, as
 // "PATH DIGEST" lines ("PATH -" for a file gone), the part the run started
 // from aside (the sweep checks it by itself): what a run wrote, compared by
-// the driver with what the recording run wrote.
+// the driver with what the recording run wrote. Part files are compared by
+// their objects, STEP and IGES files by their entities (sweep_digest.hpp).
 void write_tree(const std::string& file) {
+  const bool keep = std::getenv("KX_SWEEP_KEEP_FILES") != nullptr;
   Listing now = listing_of(sweep.root, sweep.unwatched);
   std::error_code ec;
   const std::string part_rel = sweep.part.empty() ? "" : fs::relative(fs::absolute(sweep.part), sweep.root, ec).string();
   std::string out;
   for (const auto& [rel, state] : now) {
-    if (state.dir || rel == part_rel || !compared_by_bytes(rel)) continue;
+    if (state.dir || rel == part_rel) continue;
     auto at_start = sweep.start_listing.find(rel);
     if (at_start != sweep.start_listing.end() && at_start->second == state) continue;
     std::string digest = file_digest(sweep.root / rel);
-    auto d = sweep.start_digests.find(rel);
-    if (d != sweep.start_digests.end() && d->second == digest) continue;
+    if (digest == start_digest(rel)) continue;
     out += rel + " " + digest + "\n";
+    if (keep) keep_for_review(file.substr(0, file.size() - 5) + ".files", rel);
   }
   for (const auto& [rel, state] : sweep.start_listing)
-    if (!state.dir && rel != part_rel && compared_by_bytes(rel) && now.find(rel) == now.end()) out += rel + " -\n";
+    if (!state.dir && rel != part_rel && now.find(rel) == now.end()) out += rel + " -\n";
   write_bytes(file, out);
 }
 
@@ -1028,9 +1032,20 @@ void start_sweep(const Options& o, const std::string& workdir) {
   sweep.unwatched = {sweep.runs, fs::absolute(workdir)};
   fs::create_directories(sweep.backup);
   sweep.start_listing = listing_of(sweep.root, sweep.unwatched);
-  for (const auto& [rel, state] : sweep.start_listing)
-    if (!state.dir) sweep.start_digests[rel] = file_digest(sweep.root / rel);
+  for (const auto& [rel, state] : sweep.start_listing) {
+    if (state.dir) continue;
+    if (!kxrun::digested_by_content(rel)) {
+      sweep.start_digests[rel] = file_digest(sweep.root / rel);
+      continue;
+    }
+    bool present = false;
+    sweep.start_bytes[rel] = file_bytes((sweep.root / rel).string(), &present);
+    sweep.start_digests[rel] = present ? "" : "-";
+  }
   sweep.part = o.part;
+  // The recording run saves as a clean run does, the changed component parts
+  // of an assembly with it, so that the files it leaves are a clean run's.
+  sweep.save = (sweep.runs / "record.prt").string();
   if (!o.part.empty()) sweep.part_at_start = file_bytes(o.part, &sweep.part_present);
   kx::Session& s = kx::session();
   s.calls_counted = true;

@@ -240,6 +240,7 @@ static int read_catalogue(void) {
 }
 
 void run(void) {
+  const int failures_at_start = MY_reported_call_failures();
   if (!read_catalogue()) return;
   if (UF_PART_ask_display_part() == NULL_TAG) {
     MY_show_message(text_of(1));
@@ -280,6 +281,7 @@ void run(void) {
   if (ok) {
     stock_books_begin(books, &s_run->config.book, d, s_run->settings.book_path, s_run->date, s_run->config.kl_order,
                       s_run->config.erp_order, s_run->config.erp_head, s_run->config.bound_line_size);
+    books->failures_at_start = failures_at_start;
     const list_config *c = &s_run->config;
     books->gaps = &s_run->defaults;
     books->zero_count_shown = c->zero_count_shown;

@@ -508,6 +508,13 @@ int stock_books_pictures(stock_books *b, const blank_elec_node *list, const char
   free(shown);
   b->picture_count = n;
   UF_CALL(UF_DRAW_set_display_state(state));
+  // A picture not taken, or taken of another view, highlighted or with more
+  // than its electrode (a failure of the run in the listing window), would
+  // go into the workbooks as if it were right: none is written then.
+  if (ok && MY_reported_call_failures() != b->failures_at_start) {
+    MY_show_message("电极图片没有全部生成, 备料工作簿没有写出!");
+    ok = 0;
+  }
   return ok;
 }
 

@@ -90,6 +90,7 @@ typedef struct stock_books {
   const char *wcut_text, *mark_text, *unnamed_text;
   int written_erp;              /* the shop-system workbook was written */
   int picture_count;
+  int failures_at_start;        /* reported host call failures when the run began */
 } stock_books;
 
 /* The layout keys (read only when a workbook is chosen); 0 ends the run. */

@@ -786,8 +786,16 @@ static int write_book(const char *template_path, const char *target, const char 
   return 1;
 }
 
-static int write_books(void) {
+/* The workbooks the dialog asks for; 0 after the message when none can be
+   written whole. A host call that failed during the run (in the listing
+   window) may have left a size, volume or picture of the list wrong, which
+   a workbook would carry on as right: none is written then. */
+static int write_books(int failures_at_start) {
   const part_kl_dialog_state *d = &s_run->dialog;
+  if ((d->blank_book || d->erp_book) && MY_reported_call_failures() != failures_at_start) {
+    MY_show_message("运行中有错误(见信息窗口), 备料工作簿没有写出!");
+    return 0;
+  }
   if (d->blank_book && !write_book(s_run->blank_template, s_run->book_path, s_run->config.kl_order, 1)) return 0;
   if (d->erp_book) {
     if (!write_book(s_run->erp_template, s_run->erp_path, s_run->config.erp_order, s_run->config.erp_head)) return 0;
@@ -871,6 +879,7 @@ static int draw_list(void) {
 }
 
 static void run(void) {
+  const int failures_at_start = MY_reported_call_failures();
   if (!read_catalogue()) return;
   if (UF_PART_ask_display_part() == NULL_TAG) {
     MY_show_message(text_of(1));
@@ -905,7 +914,7 @@ static void run(void) {
   if (!draw_list()) return;
   take_pictures();
   kl_list_restore(&s_run->session);
-  if (!write_books()) return;
+  if (!write_books(failures_at_start)) return;
   if (s_run->config.run_desk == 1) start_desk();
   MY_show_message(text_of(41));
 }

@@ -53,8 +53,10 @@ static MY_dlg_record s_record = {UF_CALL_SOURCE, kFields, 5, &s_state, sizeof s_
 
 /* Measures and stores the EDM area of each body in order; a body whose
    burn direction cannot be found (projected mode) or whose face area
-   cannot be had ends the run, bodies done before keep their values. */
-static void sweep_edm_areas(const tag_t *bodies, int count) {
+   cannot be had ends the run, bodies done before keep their values; 1 when
+   every body got its value. */
+static int sweep_edm_areas(const tag_t *bodies, int count) {
+  int ok = 1;
   for (int i = 0; i < count; ++i) {
     double stored = 0;
     if (s_state.skip_measured && read_obj_real_att(bodies[i], "ELEC_EDM_AREA", &stored) && stored > 0.001) continue;
@@ -63,15 +65,18 @@ static void sweep_edm_areas(const tag_t *bodies, int count) {
       dir = edm_burn_direction(bodies[i]);
       if (dir == 0) {
         MY_show_message("无法计算放电方向, 您可以用“设定放电方向面”功能设定一个放电方面!");
-        return;
+        return 0;
       }
     }
     edm_face_sums sums;
-    if (!sum_edm_faces(UF_CALL_SOURCE, bodies[i], s_state.edm_colour, dir, &sums)) return;
+    if (!sum_edm_faces(UF_CALL_SOURCE, bodies[i], s_state.edm_colour, dir, &sums)) return 0;
     double value = s_state.projected ? sums.projected : sums.area;
-    if (value > 0.05 && !set_obj_real_attr(bodies[i], "ELEC_EDM_AREA", value))
+    if (value > 0.05 && !set_obj_real_attr(bodies[i], "ELEC_EDM_AREA", value)) {
       MY_write_listing_window("spark_coverage_sweep: ELEC_EDM_AREA 写入失败.\n");
+      ok = 0;
+    }
   }
+  return ok;
 }
 
 static int say_layer(const char *key) {
@@ -79,10 +84,12 @@ static int say_layer(const char *key) {
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static void run_marked(const tag_t *bodies, int count) {
+/* 1 when every body got its area and no host call failed on the way (a
+   failure the listing window shows leaves a body without its area). */
+static int run_marked(const tag_t *bodies, int count, int failures_before) {
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
-  sweep_edm_areas(bodies, count);
+  return sweep_edm_areas(bodies, count) && MY_reported_call_failures() == failures_before;
 }
 
 static int run_by_layers(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
@@ -92,11 +99,13 @@ static int run_by_layers(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_
   if (s_state.layer_to < s_state.layer_from) return say_layer("with_layer_begin_calc_c_05:");
   tag_t *bodies = NULL;
   int count = 0;
+  const int failures_before = MY_reported_call_failures();
   if (!get_elec_layer_soli(s_state.layer_from, s_state.layer_to, &bodies, &count)) return UF_UI_CB_CONTINUE_DIALOG;
   if (count == 0) return say_layer("with_layer_begin_calc_c_08:");
-  run_marked(bodies, count);
+  int done = run_marked(bodies, count, failures_before);
   UF_free(bodies);
-  return say_layer("with_layer_begin_calc_c_09:");
+  // After a failure (its message or listing line) the run is not done.
+  return done ? say_layer("with_layer_begin_calc_c_09:") : UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int run_by_picks(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
@@ -109,7 +118,7 @@ static int run_by_picks(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_t
     if (bodies != NULL) UF_free(bodies);
     return UF_UI_CB_CONTINUE_DIALOG;
   }
-  run_marked(bodies, count);
+  run_marked(bodies, count, MY_reported_call_failures());
   UF_free(bodies);
   return UF_UI_CB_CONTINUE_DIALOG;
 }

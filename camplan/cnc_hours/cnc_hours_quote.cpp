@@ -255,6 +255,7 @@ static void free_rows(run_setup *r) {
 
 /* The end of a run that reached it: the price sheet, then "完成!". */
 static int finish_run(run_setup *r) {
+  const int failures_before = MY_reported_call_failures();
   free_mach_time_tools(&r->tools);
   if (r->d.require_cnc_mach_price_sheet) {
     price_sheet_setup setup;
@@ -264,7 +265,9 @@ static int finish_run(run_setup *r) {
     draw_price_sheet(&setup, r->rows, r->kind);
   }
   free_rows(r);
-  show("完成!");
+  // A host call that failed on the way (in the listing window) left the
+  // sheet or its workbooks short: not "done".
+  if (MY_reported_call_failures() == failures_before) show("完成!");
   return 1;
 }
 

@@ -957,7 +957,17 @@ int draw_price_sheet(const price_sheet_setup *setup, const price_sheet_row *rows
     }
   }
   if (ok) ok = draw_table(s);
-  if (ok) ok = take_pictures(s);
+  if (ok) {
+    // A picture not taken (its failure in the listing window) would leave
+    // the workbooks with an electrode's picture missing or wrong: none is
+    // written then.
+    const int failures_before = MY_reported_call_failures();
+    ok = take_pictures(s);
+    if (ok && MY_reported_call_failures() != failures_before) {
+      MY_show_message("电极图片没有全部生成, 报价工作簿没有写出!");
+      ok = 0;
+    }
+  }
   kl_list_restore(&s->session);
   if (ok) write_books(s);
   remove_pictures(s);

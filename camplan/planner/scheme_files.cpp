@@ -4,6 +4,7 @@
    lookups between descriptions and operations. */
 #define UF_CALL_SOURCE PLAN_SOURCE
 #include <ctype.h>
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -127,6 +128,53 @@ static int parse_row_line(const char *text, template_oper *row)
   return 1;
 }
 
+/* The value text of a row line's field (1-based), or "" when the line has
+   fewer fields. */
+static void row_field_text(const char *text, int field, char out[64])
+{
+  char buf[2500];
+  char *f[16];
+  snprintf(buf, sizeof buf, "%s", text);
+  int n = split_fields(buf, f, 16);
+  MY_copy_text(out, 64, field <= n ? f[field - 1] : "");
+}
+
+/* Whether a field holds one whole finite number, as written. */
+static int whole_finite_number(const char *text)
+{
+  char *end = NULL;
+  double v = strtod(text, &end);
+  return end != text && *end == 0 && isfinite(v);
+}
+
+/* 1 when the row's step or depth is a number above 0 and its stocks are
+   finite numbers; else the scheme, its file, the line and the value are
+   shown and 0 (a depth per cut of -30 or a step of 0 would reach the
+   operations as given). */
+static int row_values_in_range(const char *path, const template_def *def, int line_no, const char *text,
+                               const template_oper *row)
+{
+  int bad_field = 0;
+  char field[64];
+  row_field_text(text, 9, field);
+  if (!whole_finite_number(field) || !(row->step_or_depth > 0)) bad_field = 9;
+  for (int k = 15; k <= 16 && bad_field == 0; ++k) {
+    row_field_text(text, k, field);
+    if (field[0] && !whole_finite_number(field)) bad_field = k;
+  }
+  if (bad_field == 0) return 1;
+  row_field_text(text, bad_field, field);
+  char t1[256], t2[256], t3[256], msg[1400];
+  const char *value_key = bad_field == 9 ? "read_template_def_fil_10:" : "read_template_def_fil_11:";
+  if (plan_text("read_template_def_fil_01:", t1) && plan_text("read_template_def_fil_02:", t2) &&
+      plan_text(value_key, t3)) {
+    snprintf(msg, sizeof msg, "%s (%s) %s %d %s**%s %s", path_leaf(path), def->template_name, t1, line_no, t2, t3,
+             field);
+    uc1601(msg, 1);
+  }
+  return 0;
+}
+
 /* The line without leading and trailing blanks and line ends (tabs stay). */
 static char *trim_line(char *line)
 {
@@ -178,6 +226,7 @@ int read_scheme_file(const char *path, double release, template_def *def)
         report_line(path, line_no, "read_template_def_fil_05:");
         continue;
       }
+      if (!row_values_in_range(path, def, line_no, t, &row)) continue;
       template_oper *r = (template_oper *)malloc(sizeof *r);
       if (r == NULL) {
         MY_show_catalogue_text("read_template_def_fil_06:", PLAN_CATALOGUE);

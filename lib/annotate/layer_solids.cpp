@@ -17,7 +17,7 @@
 /* A solid body (not a sheet) that is not blanked. */
 static int is_visible_solid(tag_t object) {
   int type = 0, subtype = 0, body_type = 0;
-  if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) != 0) return 0;
+  if (UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) != 0) return 0;
   if (type != UF_solid_type || subtype != UF_solid_body_subtype) return 0;
   if (UF_CALL(UF_MODL_ask_body_type(object, &body_type)) != 0 || body_type != UF_MODL_SOLID_BODY) return 0;
   UF_OBJ_disp_props_t props;
@@ -26,7 +26,9 @@ static int is_visible_solid(tag_t object) {
 }
 
 /* Walks the layers twice: counting, then filling the array of exactly that
-   size (no array for none). 0 after the catalogue text when it cannot be
+   size (no array for none). A walk or a query that fails is reported in the
+   listing window (the body is left out), so that the caller can tell the
+   bodies it got from all the layers hold. 0 after the catalogue text when it cannot be
    had. */
 static int collect_layer_solids(const int *layers, int layer_count, const char *memory_key, tag_t **solids,
                                 int *count) {
@@ -34,7 +36,7 @@ static int collect_layer_solids(const int *layers, int layer_count, const char *
   *count = 0;
   int total = 0;
   for (int i = 0; i < layer_count; ++i)
-    for (tag_t o = NULL_TAG; UF_LAYER_cycle_by_layer(layers[i], &o) == 0 && o != NULL_TAG;)
+    for (tag_t o = NULL_TAG; UF_CALL(UF_LAYER_cycle_by_layer(layers[i], &o)) == 0 && o != NULL_TAG;)
       if (is_visible_solid(o)) ++total;
   if (total == 0) return 1;
   int error = 0;
@@ -45,7 +47,7 @@ static int collect_layer_solids(const int *layers, int layer_count, const char *
   }
   int n = 0;
   for (int i = 0; i < layer_count && n < total; ++i)
-    for (tag_t o = NULL_TAG; n < total && UF_LAYER_cycle_by_layer(layers[i], &o) == 0 && o != NULL_TAG;)
+    for (tag_t o = NULL_TAG; n < total && UF_CALL(UF_LAYER_cycle_by_layer(layers[i], &o)) == 0 && o != NULL_TAG;)
       if (is_visible_solid(o)) array[n++] = o;
   *solids = array;
   *count = n;

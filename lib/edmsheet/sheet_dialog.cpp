@@ -515,7 +515,9 @@ static int sheet_dialog_constructor(int dialog_id, MY_dialog *dialog, UF_STYLER_
 static int sheet_dialog_destructor(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
   (void)dialog, (void)cb;
   sheet_run *run = sheet_run_state();
-  if (run->record.filled) {
+  // Without the font table the menus show none of the fonts: the record
+  // keeps the fonts it had rather than taking none for the user's choice.
+  if (run->record.filled && !run->fonts.fonts.empty()) {
     sheet_dialog_state *s = &run->state;
     MY_copy_text(s->font_name_1, sizeof s->font_name_1,
                  sheet_font_menu_name(&run->fonts, sheet_ask_int(dialog_id, I(OPTION_12))));

@@ -123,19 +123,21 @@ static void strip_parameters(tag_t *bodies, int count) {
   UF_CALL(UF_MODL_delete_list(&list));
 }
 
-static void move_by(tag_t body, const double vector[3]) {
+static int move_by(tag_t body, const double vector[3]) {
   double matrix[12];
   uf5943(vector, matrix);
   int one = 1, move = 1, own_layer = 0, no_trace = 2, status = 0;
   tag_t trace = NULL_TAG;
   uf5947(matrix, &body, &one, &move, &own_layer, &no_trace, NULL, &trace, &status);
-  if (status == UF_TRNS_STATUS_FAILED) MY_write_listing_window("移动实体失败!\n");
+  if (status != UF_TRNS_STATUS_FAILED) return 1;
+  MY_write_listing_window("移动实体失败!\n");
+  return 0;
 }
 
-void move_bodies_to_origin(tag_t part, int mode, const char *catalogue) {
+int move_bodies_to_origin(tag_t part, int mode, const char *catalogue) {
   static tag_t bodies[ORIGIN_MOVE_BODIES_MAX];
-  int count = shown_solid_bodies(part, bodies);
-  if (count == 0) return;
+  int count = shown_solid_bodies(part, bodies), whole = 1;
+  if (count == 0) return 1;
   strip_parameters(bodies, count);
   for (int i = 0; i < count; ++i) {
     spark_layout_record rec;
@@ -146,14 +148,18 @@ void move_bodies_to_origin(tag_t part, int mode, const char *catalogue) {
     }
     if (!found) continue;
     rec.elec_tag = bodies[i];
-    if (!upright_rotat(&rec, catalogue)) continue;
+    if (!upright_rotat(&rec, catalogue)) {
+      whole = 0;
+      continue;
+    }
     double z = mode == 1 ? rec.elec_box_max[2] : mode == 2 ? rec.elec_point[2] : rec.elec_box_min[2];
     const double vector[3] = {-rec.elec_center[0], -rec.elec_center[1], -z};
-    move_by(bodies[i], vector);
+    whole &= move_by(bodies[i], vector);
     char name[UF_OBJ_NAME_BUFSIZE];
     if (UF_OBJ_ask_name(bodies[i], name) == 0 && name[0] != '\0') {
       UF_CALL(UF_OBJ_delete_name(bodies[i]));
       UF_CALL(UF_OBJ_set_name(bodies[i], name));
     }
   }
+  return whole;
 }

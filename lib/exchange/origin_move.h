@@ -29,8 +29,10 @@ int MY_plan_upright_turns(spark_layout_record *rec, upright_turns *turns);
 int upright_rotat(spark_layout_record *rec, const char *catalogue);
 
 /* mode 1 box top, 2 reference point, 3 box bottom at Z 0, the box centre on
-   the Z axis; every shown solid body of the part, without its parameters. */
-void move_bodies_to_origin(tag_t part, int mode, const char *catalogue);
+   the Z axis; every shown solid body of the part, without its parameters.
+   1 when every analysed body was turned and moved; 0 when one was not
+   (after its message or listing line). */
+int move_bodies_to_origin(tag_t part, int mode, const char *catalogue);
 
 KX_END_C
 

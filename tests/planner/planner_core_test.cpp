@@ -130,6 +130,52 @@ TEST(SchemeFiles, LineRules) {
   }
 }
 
+// A step or depth that is not a number above 0, or a stock that is no finite
+// number, would reach the operations as written: the row is refused with the
+// scheme, its line and the value, and the other rows are read.
+TEST(SchemeFiles, RowsWithoutAPositiveStepOrAFiniteStockAreRefused) {
+  const struct {
+    const char* step;
+    const char* stocks;
+    const char* shown;   // the value the message names; nullptr: the row is read
+  } cases[] = {
+      {"-30", "0 0", "-30"},    {"0", "0 0", "0"},       {"nan", "0 0", "nan"},   {"inf", "0 0", "inf"},
+      {"0.5mm", "0 0", "0.5mm"}, {"0.5", "nan 0.1", "nan"}, {"0.5", "0 -inf", "-inf"}, {"0.3", "-0.05 0.1", nullptr},
+      {"1e-3", "", nullptr},
+  };
+  for (const auto& k : cases) {
+    ConfCopy c;
+    const std::string row = std::string("   2       1          1     R2  CAV_BOT    D10   none     0            ") +
+                            k.step + "        2500 4500        0            0         0      " + k.stocks;
+    c.write("cam_kx/cam_list/depths.template",
+            "# comment\nDEPTHS\nD:\\kx_conf\\cam_kx\\TT.prt\ncat\n"
+            "   1       1          1     R1  CAV_BOT    D10   none     0            0.5        2500 4500        0\n" +
+                row + "\n");
+    template_def def;
+    std::memset(&def, 0, sizeof def);
+    ASSERT_EQ(read_scheme_file(c.path("cam_kx/cam_list/depths.template").c_str(), 12, &def), 1) << k.step;
+    std::vector<const template_oper*> rows;
+    for (template_oper* o = def.template_oper_head; o; o = o->next) rows.push_back(o);
+    const std::string m = messages();
+    if (k.shown == nullptr) {
+      EXPECT_EQ(rows.size(), 2u) << k.step << " " << k.stocks;
+      EXPECT_DOUBLE_EQ(rows.back()->step_or_depth, std::strtod(k.step, nullptr));
+    } else {
+      ASSERT_EQ(rows.size(), 1u) << k.step << " " << k.stocks;
+      EXPECT_STREQ(rows[0]->oper_des, "R1");
+      const std::string named = "depths.template (DEPTHS) 第 6 ";
+      EXPECT_NE(m.find(named), std::string::npos) << m;
+      EXPECT_NE(m.find(std::string(" ") + k.shown), std::string::npos) << m;
+    }
+    for (template_oper* o = def.template_oper_head; o;) {
+      template_oper* n = o->next;
+      free(o);
+      o = n;
+    }
+    kx::session().transcript.clear();
+  }
+}
+
 TEST(SchemeFiles, ReleaseFolders) {
   const struct {
     double release;

@@ -380,7 +380,7 @@ reference_dumps() {
 
 run_sweep() {
   local shard=${sweep%/*} shards=${sweep#*/} skips=() quiet=() unreported=() partial=() limits=() max=200
-  local unreviewed=0 files_unreviewed=0
+  local unreviewed=0
   local listed=" "
   while read -r key value reason; do
     case "$key" in
@@ -392,8 +392,6 @@ run_sweep() {
                partial+=("$value") ;;
       unreviewed) [ -n "$value" ] || fail "sweep: unreviewed wants its reason"
                   unreviewed=1 ;;
-      unreviewed-files) [ -n "$value" ] || fail "sweep: unreviewed-files wants its reason"
-                        files_unreviewed=1 ;;
       shards) ;;
       *) fail "sweep: unknown line $key" ;;
     esac
@@ -417,7 +415,7 @@ run_sweep() {
   # cost more than the runs themselves).
   local t=${TMPDIR:-/tmp}
   LC_ALL=C awk -v runs="$tmp/runs" -v refs="$tmp/refs" -v quiet=" ${quiet[*]} " \
-      -v unreported=" ${unreported[*]} " -v partial=" ${partial[*]} " -v unreviewed="$unreviewed" -v files_unreviewed="$files_unreviewed" \
+      -v unreported=" ${unreported[*]} " -v partial=" ${partial[*]} " -v unreviewed="$unreviewed" \
       -v shard="$shard" -v shards="$shards" -v max="$max" \
       -v tmp="$tmp" -v origin="$origin" -v build="$build" -v src="$src" -v work="${t%/}/kxrun-" '
     # The lines of a run that may report a failure: messages, the listing
@@ -502,10 +500,8 @@ run_sweep() {
     }
     # The first file the run left neither as it was nor as the recording run
     # left it ("" when none): a file written in part, or lost, after the failure.
-    # Dialog-state records (conf/temp/NAME.dat) aside: each is written whole
-    # when its dialog closes, with the values the dialog then shows.
     function file_between(tree,    p) {
-      for (p in tree) if (p !~ /^conf\/temp\/[^\/]*\.dat$/ && (!(p in record_tree) || tree[p] != record_tree[p])) return p
+      for (p in tree) if (!(p in record_tree) || tree[p] != record_tree[p]) return p
       return ""
     }
     # The first file the run left other than the recording run did ("" when
@@ -513,7 +509,7 @@ run_sweep() {
     function file_unlike_record(tree,    p) {
       p = file_between(tree)
       if (p != "") return p
-      for (p in record_tree) if (p !~ /^conf\/temp\/[^\/]*\.dat$/ && !(p in tree)) return p
+      for (p in record_tree) if (!(p in tree)) return p
       return ""
     }
     function load(file, lines,    line, n) {
@@ -589,9 +585,9 @@ run_sweep() {
         else if (saved_between && !may_be_partial && !unreviewed)
           why = "it saved a part that is neither the one it started from nor the expected result; " \
                 (n_expected > 0 ? "first difference from the expected one at " first_difference(run ".dump", expected, n_expected) : "")
-        else if (between_file != "" && !may_be_partial && !unreviewed && !files_unreviewed)
+        else if (between_file != "" && !may_be_partial && !unreviewed)
           why = "it left " between_file " neither as it was nor as the clean run leaves it"
-        else if (done_unlike && !may_be_partial && !files_unreviewed)
+        else if (done_unlike && !may_be_partial)
           why = "it ended as the clean run did (" record_done ") but " \
                 (unlike_file != "" ? "left " unlike_file " other than the clean run does" : "saved another part than the clean run")
         else if (known && reported) why = "the sweep file says it goes unreported, but the run reports it: remove the unreported line"

@@ -95,7 +95,7 @@ static int collect_layer_electrodes(int first, int last, tag_t **bodies, int *co
   int room = 0;
   for (int layer = first; layer <= last; ++layer) {
     tag_t object = NULL_TAG;
-    while (UF_LAYER_cycle_by_layer(layer, &object) == 0 && object != NULL_TAG) {
+    while (UF_CALL(UF_LAYER_cycle_by_layer(layer, &object)) == 0 && object != NULL_TAG) {
       int type = 0, subtype = 0, body_type = 0;
       UF_OBJ_disp_props_t props;
       double box[6];
@@ -627,6 +627,8 @@ static void fz_auto(int dialog_id, int button) {
   double d = chosen_diameter(dialog_id), i = s_state.interference_dist, c = s_state.to_out_side_dist;
   tag_t *bodies = NULL;
   int count = 0;
+  const int failures_before = MY_reported_call_failures();
+  int failed = 0;   // a placement that met a failure (-1)
   if (!electrode_list(button, &bodies, &count)) return;
   for (int e = 0; e < count; ++e) {
     fz_points old;
@@ -653,9 +655,12 @@ static void fz_auto(int dialog_id, int button) {
        whole, leaves the electrode's points as they were; otherwise a first
        point stays when only the second finds no place. */
     if (placed < 0 || (placed == 0 && !s_state.check_have_pt)) fz_restore_points(bodies[e], &old);
+    failed |= placed < 0;
   }
   free(bodies);
-  show("完成!");
+  // A host call that failed on the way (in the listing window) leaves
+  // electrodes without the points they would have had: not "done".
+  show(!failed && MY_reported_call_failures() == failures_before ? "完成!" : "取点时出错(见信息窗口), 有电极没有取到点!");
 }
 
 static void fz_report(int dialog_id, int button) {

@@ -15,11 +15,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <unistd.h>
 
+#include "core/session.hpp"
 #include "win/paths.hpp"
 
 namespace kx::render {
@@ -328,6 +330,15 @@ void write_pdf(const std::string& machine_path, const std::vector<Page>& pages) 
   std::string bytes;
   cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
       append, &bytes, pages[0].width * kPointsPerMm, pages[0].height * kPointsPerMm);
+  // At a fixed clock (the test cases) the file is dated by it, so that two
+  // runs that draw the same pages write the same file.
+  if (const int64_t fixed = session().config.fixed_time) {
+    std::time_t t = static_cast<std::time_t>(fixed);
+    std::tm tm{};
+    char date[32];
+    if (gmtime_r(&t, &tm) && std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &tm) > 0)
+      cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, date);
+  }
   cairo_t* cr = cairo_create(surface);
   for (const Page& page : pages) {
     cairo_pdf_surface_set_size(surface, page.width * kPointsPerMm, page.height * kPointsPerMm);
