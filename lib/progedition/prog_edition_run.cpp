@@ -15,10 +15,13 @@
 #include "drafting_prefs.h"
 #include "my_func.h"
 #include "prog_edition_internal.h"
+#include "prog_elec_views.h"
 #include "prog_sheet_book.h"
 #include "prog_sheet_drawing.h"
 #include "progsheetcam.h"
+#include "sheet_code39.h"
 #include "sheet_library.h"
+#include "sheet_place.h"
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_csys.h"
@@ -27,6 +30,7 @@
 #include "uf_layer.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
+#include "uf_param.h"
 #include "uf_part.h"
 #include "uf_ui.h"
 #include "uf_undo.h"
@@ -42,6 +46,7 @@ void prog_edition_run_reset(const prog_sheet_edition *edition) {
   s_context.edition = edition;
   s_context.run = &s_context.sheet_run;
   s_context.restore.layer_255_status = -1;
+  prog_forget_axis_lines();
 }
 
 #define CTX (prog_edition_current())
@@ -56,25 +61,28 @@ static bool is_insert(void) { return !prog_edition_is_electrode(); }
 
 /* ---- What the sheet shows beside the table */
 
-/* The bodies the programmes cut: the part geometry of the first
-   operation's geometry group, at most max. */
-static int programmed_bodies(const prog_group_list *list, tag_t *bodies, int max) {
+/* The first operation of a group's programmes, or NULL_TAG. */
+static tag_t first_operation(const prog_group_list *list, int g) {
   tag_t op = NULL_TAG;
-  for (int g = 0; g < list->group_count && op == NULL_TAG; ++g)
-    for (const prog_info_record *r = list->heads[g]; r && op == NULL_TAG; r = r->next) {
-      if (r->oper_count > 0) {
-        op = r->opers[0];
-      } else if (r->prog_tag != 0) {
-        int n = 0;
-        tag_t *members = NULL;
-        UF_CALL(UF_NCGROUP_ask_member_list((tag_t)r->prog_tag, &n, &members));
-        if (n > 0) op = members[0];
-        UF_free(members);
-      }
+  for (const prog_info_record *r = list->heads[g]; r && op == NULL_TAG; r = r->next) {
+    if (r->oper_count > 0) {
+      op = r->opers[0];
+    } else if (r->prog_tag != 0) {
+      int n = 0;
+      tag_t *members = NULL;
+      UF_CALL(UF_NCGROUP_ask_member_list((tag_t)r->prog_tag, &n, &members));
+      if (n > 0) op = members[0];
+      UF_free(members);
     }
-  if (op == NULL_TAG) return 0;
+  }
+  return op;
+}
+
+/* The bodies an operation cuts: the part geometry of its geometry group,
+   at most max. */
+static int operation_bodies(tag_t op, tag_t *bodies, int max) {
   tag_t group = NULL_TAG;
-  if (UF_CALL(UF_OPER_ask_geom_group(op, &group)) != 0 || group == NULL_TAG) return 0;
+  if (op == NULL_TAG || UF_CALL(UF_OPER_ask_geom_group(op, &group)) != 0 || group == NULL_TAG) return 0;
   int found = 0;
   int item_count = 0;
   tag_t *items = NULL;
@@ -139,12 +147,62 @@ static void insert_material_note(tag_t body) {
   note_at("elec_type_note_point_x:", "elec_type_note_point_y:", text, 4.0, 1.0, CTX->sheet_run.state.colors.other);
 }
 
-static void fill_object_bar(tag_t solid) {
+/* A further coded note beside the template's object code: its lettering
+   and line width, named as the template's coded notes are. */
+static tag_t coded_note_like(tag_t model, double x, double y) {
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
+  char text[8] = "**";
+  char *lines[1] = {text};
+  double origin[3] = {x, y, 0};
+  tag_t note = NULL_TAG;
+  if (UF_CALL(UF_DRF_create_note(1, lines, origin, UF_DRF_NOTE_HORIZONTAL, &note)) != 0) return NULL_TAG;
+  if (UF_CALL(UF_DRF_ask_object_preferences(model, mpi, mpr, radius, diameter)) == 0)
+    UF_CALL(UF_DRF_set_object_preferences(note, mpi, mpr, radius, diameter));
+  MY_set_line_width(note, 2);
+  UF_CALL(UF_OBJ_set_name(note, "CODE_BAR_WORD"));
+  return note;
+}
+
+/* The object code names what the programmes cut: one code per electrode of
+   the sheet, the first in the template's place, the others to its right
+   along the band while the frame leaves room, then a row lower (the layout
+   pass takes a code off anything it lands on). Without a named electrode
+   the template's note goes. */
+static void fill_object_bars(const tag_t *bodies, int count) {
   tag_t bar = prog_sheet_object_bar();
-  char name[UF_OBJ_NAME_BUFSIZE] = "";
   if (bar == NULL_TAG) return;
-  if (solid != NULL_TAG && UF_OBJ_ask_name(solid, name) != 0) name[0] = '\0';
-  prog_sheet_code_bar(bar, name);   // without a name the note goes
+  char names[16][UF_OBJ_NAME_BUFSIZE];
+  int named = 0;
+  for (int i = 0; i < count && named < 16; ++i) {
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    if (UF_OBJ_ask_name(bodies[i], name) != 0 || !name[0]) continue;
+    bool seen = false;
+    for (int k = 0; k < named && !seen; ++k) seen = strcasecmp(names[k], name) == 0;
+    if (!seen) MY_copy_text(names[named++], UF_OBJ_NAME_BUFSIZE, name);
+  }
+  prog_sheet_code_bar(bar, named > 0 ? names[0] : "");
+  double origin[3] = {0, 0, 0}, width = 0, right = 0;
+  if (named < 2 || UF_CALL(UF_DRF_ask_origin(bar, origin)) != 0) return;
+  read_config_value("prog_sheet_width:", &width, ED->config_path);
+  right = width > 0 ? width - 5 : origin[0];
+  double x = origin[0], y = origin[1];
+  const char *previous = names[0];
+  for (int i = 1; i < named; ++i) {
+    char coded[UF_OBJ_NAME_BUFSIZE + 4], next[UF_OBJ_NAME_BUFSIZE + 4];
+    snprintf(coded, sizeof coded, "*%s*", previous);
+    snprintf(next, sizeof next, "*%s*", names[i]);
+    double length = 0, next_length = 0;
+    code39_bar bars[200];
+    sheet_code39_bars(coded, CODE39_NARROW, CODE39_WIDE, bars, 200, &length);
+    sheet_code39_bars(next, CODE39_NARROW, CODE39_WIDE, bars, 200, &next_length);
+    x += length + 4;
+    if (x + next_length > right) x = origin[0], y -= 10;
+    tag_t note = coded_note_like(bar, x, y);
+    if (note != NULL_TAG) prog_sheet_code_bar(note, names[i]);
+    previous = names[i];
+  }
 }
 
 static int page1_notes(void *data, tag_t drawing) {
@@ -175,7 +233,7 @@ static int page1_notes(void *data, tag_t drawing) {
     create_elec_info_not(&CTX->sheet_run, d->bodies, d->body_count);
     note_edm_space_and_number(&CTX->sheet_run, d->first_solid);
   }
-  fill_object_bar(d->first_solid);
+  fill_object_bars(d->bodies, d->body_count);
   return 1;
 }
 
@@ -208,9 +266,27 @@ static void restore_sheet_prefs(sheet_prefs *keep) {
   keep->saved = 0;
 }
 
+/* The pages the sheet made (those not among before) through the sheets'
+   layout pass: a text its fixed point sets on another text or on a line of
+   the views, dimensions or table goes to the nearest free place. A pass
+   that meets a failed host call stops the sheet (reported). */
+static int lay_out_new_pages(const tag_t *before, int before_count) {
+  int count = 0;
+  tag_t *drawings = NULL;
+  if (UF_CALL(UF_DRAW_ask_drawings(&count, &drawings)) != 0) return 0;
+  int ok = 1;
+  for (int i = 0; ok && i < count; ++i) {
+    bool old = false;
+    for (int k = 0; k < before_count && !old; ++k) old = before[k] == drawings[i];
+    if (!old && sheet_layout_pass(drawings[i], NULL, 0) < 0) ok = 0;
+  }
+  UF_free(drawings);
+  return ok;
+}
+
 /* The set-up sheet of the pass with the sheet's preferences, which are
    given back on every path, the display too. */
-static int make_sheet(const char *total, double reference, page1_data *page1) {
+static int make_sheet(const prog_group_list *list, const char *total, double reference, page1_data *page1) {
   double remove_tail_zero = 0;
   read_config_value("require_dim_remove_tail_zero:", &remove_tail_zero, ED->config_path);
   int display = 1;
@@ -218,7 +294,12 @@ static int make_sheet(const char *total, double reference, page1_data *page1) {
   if (display == 2) UF_CALL(UF_DRAW_set_display_state(1));
   sheet_prefs prefs;
   set_sheet_prefs(&prefs, remove_tail_zero);
-  int ok = prog_d_not(&CTX->sheet_run, &CTX->list, total, reference, page1_notes, page1);
+  int before_count = 0;
+  tag_t *before = NULL;
+  UF_CALL(UF_DRAW_ask_drawings(&before_count, &before));
+  int ok = prog_d_not(&CTX->sheet_run, list, total, reference, page1_notes, page1);
+  if (ok) ok = lay_out_new_pages(before, before_count);
+  UF_free(before);
   restore_sheet_prefs(&prefs);
   int shown = 1;
   UF_CALL(UF_DRAW_ask_display_state(&shown));
@@ -347,13 +428,145 @@ static int post_merged(const tag_t *nodes, int count) {
 
 /* ---- One pass */
 
+/* The texts the notes of page 1 keep for the workbook, from one run record
+   to another. */
+static void copy_part_texts(const prog_sheet_run *from, prog_sheet_run *to) {
+  memcpy(to->elec_no, from->elec_no, sizeof to->elec_no);
+  memcpy(to->elec_material, from->elec_material, sizeof to->elec_material);
+  memcpy(to->solid_kl_size, from->solid_kl_size, sizeof to->solid_kl_size);
+  memcpy(to->elec_desc_text, from->elec_desc_text, sizeof to->elec_desc_text);
+  memcpy(to->cam_ori_text, from->cam_ori_text, sizeof to->cam_ori_text);
+  memcpy(to->elec_note, from->elec_note, sizeof to->elec_note);
+  memcpy(to->again_mach, from->again_mach, sizeof to->again_mach);
+  memcpy(to->mach_type, from->mach_type, sizeof to->mach_type);
+  memcpy(to->wcut_text, from->wcut_text, sizeof to->wcut_text);
+  memcpy(to->new_or_modify, from->new_or_modify, sizeof to->new_or_modify);
+  memcpy(to->clamp_name, from->clamp_name, sizeof to->clamp_name);
+  memcpy(to->clamp_type, from->clamp_type, sizeof to->clamp_type);
+  memcpy(to->spark_space, from->spark_space, sizeof to->spark_space);
+  memcpy(to->spark_count, from->spark_count, sizeof to->spark_count);
+}
+
 static void forget_part_texts(void) {
-  CTX->sheet_run.elec_no[0] = CTX->sheet_run.elec_material[0] = CTX->sheet_run.solid_kl_size[0] = '\0';
-  CTX->sheet_run.elec_desc_text[0] = CTX->sheet_run.cam_ori_text[0] = '\0';
-  CTX->sheet_run.elec_note[0] = CTX->sheet_run.again_mach[0] = CTX->sheet_run.mach_type[0] = CTX->sheet_run.wcut_text[0] = '\0';
-  CTX->sheet_run.new_or_modify[0] = CTX->sheet_run.clamp_name[0] = CTX->sheet_run.clamp_type[0] = '\0';
-  memset(CTX->sheet_run.spark_space, 0, sizeof CTX->sheet_run.spark_space);
-  memset(CTX->sheet_run.spark_count, 0, sizeof CTX->sheet_run.spark_count);
+  static const prog_sheet_run empty = {};
+  copy_part_texts(&empty, &CTX->sheet_run);
+}
+
+/* ---- A set-up sheet per electrode */
+
+#define SHEET_BODIES_MAX 16
+
+/* The sheets of a pass: groups whose programmes cut the same bodies share
+   one, in the order of their first group; each with its bodies and the
+   machining system its programmes run in. */
+struct pass_sheets {
+  int count;
+  int sheet_of_group[PROG_GROUPS_MAX];
+  tag_t bodies[PROG_GROUPS_MAX][SHEET_BODIES_MAX];
+  int body_count[PROG_GROUPS_MAX];
+  tag_t mcs[PROG_GROUPS_MAX];
+};
+
+static bool same_bodies(const tag_t *a, int na, const tag_t *b, int nb) {
+  if (na != nb) return false;
+  for (int i = 0; i < na; ++i) {
+    bool found = false;
+    for (int k = 0; k < nb && !found; ++k) found = a[i] == b[k];
+    if (!found) return false;
+  }
+  return true;
+}
+
+/* A group whose bodies cannot be found stays with the group before it. The
+   first sheet keeps the selection's machining system. */
+static void split_into_sheets(const prog_group_list *list, tag_t run_mcs, pass_sheets *p) {
+  p->count = 0;
+  for (int g = 0; g < list->group_count && g < PROG_GROUPS_MAX; ++g) {
+    tag_t op = first_operation(list, g), bodies[SHEET_BODIES_MAX];
+    int n = operation_bodies(op, bodies, SHEET_BODIES_MAX), k = -1;
+    if (n == 0 && g > 0) k = p->sheet_of_group[g - 1];
+    for (int i = 0; i < p->count && k < 0 && n > 0; ++i)
+      if (p->body_count[i] == 0 || same_bodies(bodies, n, p->bodies[i], p->body_count[i])) k = i;
+    if (k < 0) k = p->count++, p->body_count[k] = 0, p->mcs[k] = run_mcs;
+    if (p->body_count[k] == 0 && n > 0) {
+      memcpy(p->bodies[k], bodies, sizeof(tag_t) * (size_t)n);
+      p->body_count[k] = n;
+      tag_t system = NULL_TAG;
+      if (k > 0 && UF_CALL(UF_PARAM_ask_tag_value(op, UF_PARAM_MCS, &system)) == 0 && system != NULL_TAG)
+        p->mcs[k] = system;
+    }
+    p->sheet_of_group[g] = k;
+  }
+}
+
+/* Page 1's electrodes of a sheet and their box in its machining system. */
+static void page1_of(const tag_t *bodies, int count, tag_t mcs, page1_data *page1) {
+  memset(page1, 0, sizeof *page1);
+  page1->body_count = count;
+  memcpy(page1->bodies, bodies, sizeof(tag_t) * (size_t)count);
+  page1->have_box = bodies_box(mcs, page1->bodies, page1->body_count, page1->mn, page1->mx);
+  page1->first_solid = count > 0 ? bodies[0] : NULL_TAG;
+}
+
+/* The programme information file of a pass of several sheets, over all its
+   groups, each measured from its own sheet's electrode top. */
+static int write_pass_postinfo(const char *total, const double *tops) {
+  double info = 0, extra = 0;
+  read_config_value("require_auto_prog_info_file:", &info, ED->config_path);
+  if (info == 0) return 1;
+  read_config_value("tool_len_than_max_depth_size:", &extra, ED->config_path);
+  CTX->sheet_run.group_top_z = tops;
+  int ok = write_postinfo_file(&CTX->sheet_run, &CTX->list, 0, extra, total);
+  CTX->sheet_run.group_top_z = NULL;
+  return ok;
+}
+
+/* The sheet of each electrode of the pass, each in its own machining system
+   (the WCS during its sheet) with its own total; the first sheet's
+   electrode, top and notes stand for the pass in the workbook. */
+static int make_sheets(const char *total, page1_data *first, double *first_reference) {
+  static pass_sheets sheets;
+  static prog_group_list part;
+  static double tops[PROG_GROUPS_MAX];
+  static prog_sheet_run kept;
+  prog_sheet_run *run = &CTX->sheet_run;
+  const tag_t run_mcs = run->mcs;
+  split_into_sheets(&CTX->list, run_mcs, &sheets);
+  run->postinfo_by_caller = sheets.count > 1;
+  int ok = 1;
+  for (int k = 0; ok && k < (sheets.count > 0 ? sheets.count : 1); ++k) {
+    const prog_group_list *list = &CTX->list;
+    if (sheets.count > 1) {
+      part.group_count = 0;
+      for (int g = 0; g < CTX->list.group_count && g < PROG_GROUPS_MAX; ++g) {
+        if (sheets.sheet_of_group[g] != k) continue;
+        memcpy(part.group_names[part.group_count], CTX->list.group_names[g], sizeof part.group_names[0]);
+        part.heads[part.group_count++] = CTX->list.heads[g];
+      }
+      list = &part;
+      run->mcs = sheets.mcs[k];
+      if (run->mcs != run_mcs) ok = UF_CALL(UF_CSYS_set_wcs(run->mcs)) == 0;
+    }
+    page1_data page1;
+    page1_of(sheets.bodies[k], sheets.count > 0 ? sheets.body_count[k] : 0, run->mcs, &page1);
+    double reference = page1.have_box ? page1.mx[2] : 0;
+    for (int g = 0; g < CTX->list.group_count && g < PROG_GROUPS_MAX; ++g)
+      if (sheets.count > 0 && sheets.sheet_of_group[g] == k) tops[g] = reference;
+    char sheet_total[64] = "0";
+    if (sheets.count > 1) format_total_mach_time(run, list, sheet_total, sizeof sheet_total);
+    if (ok && run->state.require_ug_prog_sheet)
+      ok = make_sheet(list, sheets.count > 1 ? sheet_total : total, reference, &page1);
+    if (k == 0) *first = page1, *first_reference = reference, copy_part_texts(run, &kept);
+  }
+  if (sheets.count > 1) {
+    prog_erase_later_axis_lines();
+    copy_part_texts(&kept, run);
+    if (run->mcs != run_mcs && UF_CALL(UF_CSYS_set_wcs(run_mcs)) != 0) ok = 0;
+    run->mcs = run_mcs;
+    run->postinfo_by_caller = 0;
+    if (ok && run->state.require_ug_prog_sheet) ok = write_pass_postinfo(total, tops);
+  }
+  return ok;
 }
 
 /* One pass of the part loop; 0 stops the run, 2 the workbook alone failed
@@ -363,6 +576,7 @@ static int run_part(const tag_t *nodes, int count) {
   prog_sheet_dialog_state *s = &CTX->sheet_run.state;
   int failures = MY_reported_call_failures();
   forget_part_texts();
+  prog_forget_axis_lines();
   tag_t mcs = NULL_TAG;
   int ok = prog_edition_is_grouped() && s->allow_all_oper_in_one_group
                ? collect_selected_programs(&CTX->sheet_run, &CTX->list, &mcs, nodes, count)
@@ -383,12 +597,8 @@ static int run_part(const tag_t *nodes, int count) {
   format_total_mach_time(&CTX->sheet_run, &CTX->list, total, sizeof total);
   if (merge && !post_merged(nodes, count)) return 0;
   page1_data page1;
-  memset(&page1, 0, sizeof page1);
-  page1.body_count = programmed_bodies(&CTX->list, page1.bodies, 16);
-  page1.have_box = bodies_box(mcs, page1.bodies, page1.body_count, page1.mn, page1.mx);
-  page1.first_solid = page1.body_count > 0 ? page1.bodies[0] : NULL_TAG;
-  double reference = page1.have_box ? page1.mx[2] : 0;
-  if (s->require_ug_prog_sheet && !make_sheet(total, reference, &page1)) return 0;
+  double reference = 0;
+  if (!make_sheets(total, &page1, &reference)) return 0;
   if (MY_reported_call_failures() != failures) return 0;
   if (book_wanted()) {
     int pictured = create_excel_picture(&CTX->sheet_run, page1.bodies, page1.body_count);

@@ -7,6 +7,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <string>
+#include <vector>
+
 #include "call_report.h"
 #include "my_func.h"
 #include "prog_elec_views.h"
@@ -42,13 +45,22 @@ const outline kLetterZ = {10,
                            {1.0437, 1.0272}, {1.0437, 1.3500}, {-0.9282, 1.3500}, {-0.9282, 1.0272},
                            {0.6081, 1.0272}, {-1.0887, -1.0449}}};
 
-// What every axis line is given: its layer and colour.
+// What every axis line is given: its layer and colour, and the machining
+// system it draws.
 struct axis_pen {
   bool move_to_layer;
   int layer;
   bool colour;
   int colour_index;
+  tag_t mcs;
 };
+
+// The axis lines this run made, each with its machining system: a sheet of
+// another system's programmes must not show them.
+struct axis_line {
+  tag_t line, mcs;
+};
+std::vector<axis_line> s_axis_lines;
 
 // A line between two WCS points, made in absolute coordinates.
 void wcs_line(const axis_pen &pen, const double a[3], const double b[3]) {
@@ -59,6 +71,7 @@ void wcs_line(const axis_pen &pen, const double a[3], const double b[3]) {
   if (UF_CALL(UF_CURVE_create_line(&line, &made)) != 0 || made == NULL_TAG) return;
   if (pen.move_to_layer) UF_CALL(UF_OBJ_set_layer(made, pen.layer));
   if (pen.colour) UF_CALL(UF_OBJ_set_color(made, pen.colour_index));
+  s_axis_lines.push_back({made, pen.mcs});
 }
 
 // A letter's closed outline, its coordinates divided by the scale, in the
@@ -174,7 +187,7 @@ int create_mcs_axis_lines(const prog_sheet_run *run, int view_code, int arrangem
     for (int k = 0; k < 3; ++k) m[k] = box_max[k];
   }
   axis_pen pen = {run->state.axis_save_to_work_layer == 0, run->state.save_aix_layer, run->state.use_note_color != 0,
-                  run->state.colors.axis_and_arrow};
+                  run->state.colors.axis_and_arrow, run->mcs};
   if (pen.move_to_layer) UF_CALL(UF_LAYER_set_status(pen.layer, UF_LAYER_ACTIVE_LAYER));
   const double A = size / scale, L = extend / scale;
   const double o[3] = {0, 0, 0};
@@ -252,4 +265,32 @@ int disp_draw_elec_nam(prog_sheet_run *run, tag_t view, const tag_t *solids, int
   }
   free(list);
   return 1;
+}
+
+namespace {
+// The views that showed a machining system's programmes, by name.
+struct system_view {
+  std::string name;
+  tag_t mcs;
+};
+std::vector<system_view> s_system_views;
+
+void erase_lines_of_others(const char *view_name, tag_t mcs) {
+  for (const axis_line &a : s_axis_lines)
+    if (a.mcs != mcs) UF_CALL(uc6400(view_name, a.line));
+}
+}  // namespace
+
+void prog_forget_axis_lines(void) {
+  s_axis_lines.clear();
+  s_system_views.clear();
+}
+
+void prog_erase_foreign_axis_lines(const char *view_name, tag_t mcs) {
+  erase_lines_of_others(view_name, mcs);
+  s_system_views.push_back({view_name, mcs});
+}
+
+void prog_erase_later_axis_lines(void) {
+  for (const system_view &v : s_system_views) erase_lines_of_others(v.name.c_str(), v.mcs);
 }

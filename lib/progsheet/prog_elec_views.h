@@ -86,6 +86,13 @@ int analy_elec_right_wc(const tag_t *solids, int count, const double box_min[3],
    side by side, 3 stacked. 0 when a key is missing. */
 int create_mcs_axis_lines(const prog_sheet_run *run, int view_code, int arrangement, double scale,
                           const double box_min[3], const double box_max[3]);
+/* The run's axis lines are forgotten (at the start of a run), or erased
+   from the named view when they draw another machining system than mcs. */
+void prog_forget_axis_lines(void);
+void prog_erase_foreign_axis_lines(const char *view_name, tag_t mcs);
+/* Every view named to prog_erase_foreign_axis_lines since the run's start
+   has the other systems' axis lines erased again: those drawn after it. */
+void prog_erase_later_axis_lines(void);
 /* The name of every named solid beside it in the view, left to right,
    above it, below it when the name is wider than the body and the one
    before went above. 1; 0 after a message. */

@@ -97,7 +97,7 @@ int write_postinfo_file(const prog_sheet_run *run, const prog_group_list *list, 
   for (int g = 0; g < list->group_count && g < PROG_GROUPS_MAX; ++g)
     for (const prog_info_record *r = list->heads[g]; r; r = r->next) {
       int measured = r->lowest_z != PROG_TIME_UNSET;
-      double depth = top_z - r->lowest_z;
+      double depth = (run->group_top_z ? run->group_top_z[g] : top_z) - r->lowest_z;
       snprintf(line, sizeof line, "\r\ngroup_name:%.100s", list->group_names[g]);
       for (char *c = line + 2; *c; ++c)
         if (*c == '^' || *c == '\r' || *c == '\n') *c = ' ';

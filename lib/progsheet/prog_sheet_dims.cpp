@@ -351,7 +351,7 @@ int z_ordinates(const prog_sheet_run *run, const z_member &z, tag_t view, tag_t 
   init_elec_body_data(&body);
   const bool body_ok = valid_body(run, solids, count, body);
   double B = 0, E = 0;
-  bool D = false;
+  bool D = false, body_dimensioned = false;
   static const int kLowSlots[4] = {0, 2, 4, 6}, kHighSlots[4] = {1, 3, 5, 7};
   if (body_ok) {
     double blo[3], bhi[3], be[4], unused;
@@ -370,9 +370,12 @@ int z_ordinates(const prog_sheet_run *run, const z_member &z, tag_t view, tag_t 
       D = prog_side_ord_rule(z.index, 0, 1, M, Bot, Top, B, 0, 0, &t) != 0;
       if (D) E = t;
       ordinate(run, margin, u, o, D, t, false);
+      body_dimensioned = true;
     }
   }
-  if (r2(Bot) != r2(M)) {
+  // A head without a base ends where the electrode does: its ordinate
+  // already gives the bottom, a second one would print the same figure on it.
+  if (r2(Bot) != r2(M) && !(body_dimensioned && r2(Bot) == r2(B))) {
     double fallback[3] = {mid_x, z.front ? s.lo[1] : mid_y, s.lo[2]};
     int modifier = UF_DRF_last_end_point;
     tag_t object = z_object(z, view, s.edges, kLowSlots, false, fallback, &modifier);

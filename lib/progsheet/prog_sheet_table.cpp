@@ -14,6 +14,7 @@
 #include <string>
 
 #include "call_report.h"
+#include "kx_sheet_out.h"
 #include "kx_win.h"
 #include "my_func.h"
 #include "prog_sheet_drawing.h"
@@ -66,8 +67,17 @@ enum { kCellWire = 0, kCellNote = 1, kSolidName = 4, kPartPath = 6, kOther = 8 }
 // preferences are as they were afterwards.
 }  // namespace
 
+static tag_t sheet_note_made(const prog_sheet_run *run, const char *text, double x, double y, int align, double size,
+                             double aspect, double spacing, int color, bool shim);
+
 bool prog_sheet_note(const prog_sheet_run *run, const char *text, double x, double y, int align, double size,
                      double aspect, double spacing, int color, bool shim) {
+  return sheet_note_made(run, text, x, y, align, size, aspect, spacing, color, shim) != NULL_TAG;
+}
+
+/* The note of prog_sheet_note, or NULL_TAG after the listing's line. */
+static tag_t sheet_note_made(const prog_sheet_run *run, const char *text, double x, double y, int align, double size,
+                             double aspect, double spacing, int color, bool shim) {
   UF_DRF_lettering_preferences_t saved, l;
   UF_CALL(UF_DRF_ask_lettering_preferences(&saved));
   l = saved;
@@ -88,11 +98,11 @@ bool prog_sheet_note(const prog_sheet_run *run, const char *text, double x, doub
     MY_set_line_width(note, 2);
   if (note != NULL_TAG && color > 0 && run->state.use_note_color) UF_CALL(UF_OBJ_set_color(note, color));
   UF_CALL(UF_DRF_set_lettering_preferences(&saved));
-  if (note != NULL_TAG) return true;
+  if (note != NULL_TAG) return note;
   char line[700];
   snprintf(line, sizeof line, "\n注释 \"%.500s\" 没有做出!", text);
   MY_write_listing_window(line);
-  return false;
+  return NULL_TAG;
 }
 
 static void drop_unused_prog_bars(void);
@@ -383,9 +393,9 @@ int import_prog_dra_1(const prog_sheet_run *run, const char *sheet_name, tag_t *
   char page_text[600];
   snprintf(page_text, sizeof page_text, "%s %d %s", t[0], page, t[1]);
   if (!make_page(sheet_name, high, width, t[2], t[3], run->page2_template ? run->page2_template : PAGE2_TEMPLATE, drawing)) return 0;
-  UF_DRF_lettering_preferences_t saved;
-  UF_CALL(UF_DRF_ask_lettering_preferences(&saved));
-  bool made = lettered_note(run, page_text, px, py, saved.align_position, 3.175, 0.8, 1.0, 0, false);
+  // Held at its middle left, as the table letters its cells: the note stands
+  // in the band above the heading row whatever alignment was set last.
+  bool made = lettered_note(run, page_text, px, py, 4, 3.175, 0.8, 1.0, 0, false);
   fill_part_and_mould_bars(run);
   return made ? 1 : 0;
 }
@@ -399,6 +409,27 @@ namespace {
 double s_cell_ratio = 0, s_cell_high = 0;
 int s_cell_read = 0;
 bool s_narrow = false;
+
+// How wide a note's letters are drawn on the current drawing; 0 when the
+// host cannot say.
+double ink_width(tag_t note) {
+  tag_t drawing = NULL_TAG;
+  int count = 0;
+  KX_SHEET_item_t *items = NULL;
+  if (UF_CALL(UF_DRAW_ask_current_drawing(&drawing)) != 0 || drawing == NULL_TAG ||
+      UF_CALL(KX_SHEET_ask_items(drawing, note, &count, &items)) != 0)
+    return 0;
+  double lo = 0, hi = 0;
+  bool have = false;
+  for (int i = 0; i < count; ++i) {
+    if (items[i].is_text != 1) continue;
+    if (!have || items[i].box[0] < lo) lo = items[i].box[0];
+    if (!have || items[i].box[2] > hi) hi = items[i].box[2];
+    have = true;
+  }
+  UF_free(items);
+  return have ? hi - lo : 0;
+}
 
 void cell_line(const prog_sheet_run *run, double x1, double y1, double x2, double y2) {
   UF_CURVE_line_t l = {{x1, y1, 0}, {x2, y2, 0}};
@@ -426,10 +457,24 @@ int create_space_and_not(const prog_sheet_run *run, double h, double y, double x
   cell_line(run, x1, y - h, x0, y - h);
   cell_line(run, x0, y - h, x0, y);
   double x = align == 6 ? x1 - 2 : align == 5 ? (x0 + x1) / 2 : x0 + 5;
-  bool made = lettered_note(run, text, x, y - h / 2 - 0.5, align, s_cell_high, s_narrow ? 0.85 : s_cell_ratio, 0.2,
-                            color_of(run, kCellNote), true);
+  // The room between the text's origin and the cell's lines, half a
+  // millimetre clear of them.
+  const double room = align == 6 ? x1 - 2 - (x0 + 0.5) : align == 5 ? x1 - x0 - 1 : x1 - 0.5 - (x0 + 5);
+  double aspect = s_narrow ? 0.85 : s_cell_ratio;
   s_narrow = false;
-  return made ? 1 : 0;
+  tag_t note = sheet_note_made(run, text, x, y - h / 2 - 0.5, align, s_cell_high, aspect, 0.2,
+                               color_of(run, kCellNote), true);
+  // A text wider than its cell is lettered narrower until it fits: all of
+  // it stays in its own cell, none runs over the column's line.
+  for (int tries = 0; note != NULL_TAG && text[0] && room > 0 && tries < 3; ++tries) {
+    double wide = ink_width(note);
+    if (wide <= room) break;
+    UF_CALL(UF_OBJ_delete_object(note));
+    aspect *= 0.97 * room / wide;
+    note = sheet_note_made(run, text, x, y - h / 2 - 0.5, align, s_cell_high, aspect, 0.2, color_of(run, kCellNote),
+                           true);
+  }
+  return note != NULL_TAG ? 1 : 0;
 }
 
 namespace {
@@ -821,7 +866,7 @@ int prog_d_not(prog_sheet_run *run, const prog_group_list *list, const char *tot
   drop_unused_prog_bars();
   UF_CALL(UF_DRF_set_lettering_preferences(&saved));
   if (!ok) return 0;
-  if (t.info_file != 0 && !write_postinfo_file(run, list, reference_height, t.tool_extra, total_time)) return 0;
+  if (t.info_file != 0 && !run->postinfo_by_caller && !write_postinfo_file(run, list, reference_height, t.tool_extra, total_time)) return 0;
   return 1;
 }
 

@@ -160,9 +160,10 @@ void set_view_prefs(tag_t view, int hidden) {
    part (the insert round an electrode, the neighbours) is erased from it,
    so that none hides the electrode the programmes cut. Nothing is erased
    when the bodies are not known. */
-void show_only_bodies(tag_t drawing, tag_t view, const tag_t *bodies, int count) {
+void show_only_bodies(const prog_sheet_run *run, tag_t drawing, tag_t view, const tag_t *bodies, int count) {
   char name[UF_OBJ_NAME_BUFSIZE] = "";
   if (count <= 0 || view == NULL_TAG || UF_CALL(UF_OBJ_ask_name(view, name)) != 0) return;
+  prog_erase_foreign_axis_lines(name, run->mcs);
   tag_t part = UF_PART_ask_display_part();
   for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); o != NULL_TAG;
        o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, o)) {
@@ -378,7 +379,7 @@ int import_vie(prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int coun
     }
   } widths_back = {widths_cleared, &shown};
   tag_t top = import_at(drawing, top_model, k, s, (int)k.hidden[0]);
-  show_only_bodies(drawing, top, bodies, count);
+  show_only_bodies(run, drawing, top, bodies, count);
   if (top == NULL_TAG || !centre_on(drawing, top, box, top_at[0], top_at[1])) return 0;
   int direction = k.project_type == 0 ? (arrangement == 2 ? UF_DRAW_project_left : UF_DRAW_project_above)
                                       : arrangement;
@@ -388,11 +389,11 @@ int import_vie(prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int coun
     return 0;
   set_view_prefs(side, (int)k.hidden[1]);
   UF_CALL(UF_DRAW_update_one_view(drawing, side));
-  show_only_bodies(drawing, side, bodies, count);
+  show_only_bodies(run, drawing, side, bodies, count);
   if (!centre_on(drawing, side, box, second_at[0], second_at[1])) return 0;
   if (k.iso != 0) {
     tag_t iso = import_at(drawing, iso_model, k, iso_scale, (int)k.hidden[2]);
-    show_only_bodies(drawing, iso, bodies, count);
+    show_only_bodies(run, drawing, iso, bodies, count);
     if (iso == NULL_TAG || !centre_on(drawing, iso, box, k.iso_point_x, k.iso_point_y)) return 0;
     if (iso_view) *iso_view = iso;
   }

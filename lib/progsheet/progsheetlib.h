@@ -187,6 +187,13 @@ typedef struct prog_sheet_run {
   char new_or_modify[80];
   char clamp_name[80];
   char clamp_type[80];
+  /* A pass whose programmes cut several electrodes apart makes a set-up
+     sheet per electrode: the programme information file is then written
+     once by the caller over all groups, each group's depths measured from
+     its own electrode's top (group_top_z, by group of the list; NULL: the
+     one top given). */
+  int postinfo_by_caller;
+  const double *group_top_z;
   /* The machining system the selection chose (the WCS during the sheet);
      NULL_TAG: the views are the part's TOP and TFR-ISO. */
   tag_t mcs;

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The set-up sheet names and draws what its programmes cut, judged on the
+# PDF's own drawing (the bars read back by sheet_codes.py, the strokes by
+# tests/sheetlists/view_outline.py, the texts by pdftotext) against the
+# saved part's own boxes (kxrun --dump):
+#  - planner-every-group: E1 and E2 planned apart (a frame and a workpiece
+#    each), all four groups picked: a first page per electrode, each
+#    coding its electrode, drawing its outline in the top view, giving its
+#    size, and listing only its own groups;
+#  - two-electrodes: one programme over E1 and E2: one page coding both.
+set -euo pipefail
+src=${KX_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
+build=${KX_BUILD_DIR:-$src/build}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+py=/usr/bin/python3
+fail() { echo "$*"; exit 1; }
+
+run_case() {
+  KX_KEEP_CASE=$tmp/$1 KX_SOURCE_DIR=$src KX_BUILD_DIR=$build \
+    bash "$src/tests/scenarios/run-case.sh" "$src/tests/scenarios/spark_setup_sheet_grouped/$1" \
+    >"$tmp/$1.log" 2>&1 || { cat "$tmp/$1.log"; fail "the case $1 failed"; }
+  "$build/bin/kxrun" --dump "$tmp/$1/out.prt" >"$tmp/$1.dump"
+  $py "$src/tests/progsheet/sheet_codes.py" "$tmp/$1/sheets.pdf" >"$tmp/$1.codes"
+}
+
+# The extents of the named body's box in the dump: "DX DY DZ".
+extents() {
+  awk -v want="$2" '
+    / type=70\/0 / { here = index($0, " name=" want " ") > 0 }
+    here && /solid body volume=/ {
+      match($0, /box=\([^)]*\)-\([^)]*\)/); b = substr($0, RSTART + 5, RLENGTH - 6)
+      split(b, corner, /\)-\(/); split(corner[1], lo, ", "); split(corner[2], hi, ", ")
+      print hi[1] - lo[1], hi[2] - lo[2], hi[3] - lo[3]; exit }' "$tmp/$1.dump"
+}
+
+# The object code of a page: the code in the NC folder's band right of the
+# mould number's (the band lies between 169 and 181 mm).
+object_codes() { awk -v p="$2" '$1 == p && $3 > 169 && $3 < 181 && $2 >= 220 { print $4 }' "$tmp/$1.codes"; }
+
+run_case planner-every-group
+pages=$(awk '{ print $1 }' "$tmp/planner-every-group.codes" | sort -u | wc -l)
+[ "$pages" -eq 2 ] || fail "planner-every-group: $pages pages with codes, not one page per electrode"
+seen=""
+for page in 1 2; do
+  name=$(object_codes planner-every-group "$page")
+  case "$name" in E1 | E2) ;; *) fail "page $page codes '$name' as its electrode" ;; esac
+  seen="$seen $name"
+  read -r dx dy dz <<<"$(extents planner-every-group "$name")"
+  [ -n "$dz" ] || fail "no box of $name in the saved part"
+  # Every programme listed on the page is one of its electrode's.
+  others=$(awk -v p="$page" -v n="$name" '$1 == p && $3 < 169 && index($4, n "-") != 1' \
+    "$tmp/planner-every-group.codes")
+  [ -z "$others" ] || fail "page $page of $name lists other programmes: $others"
+  mine=$(awk -v p="$page" -v n="$name" '$1 == p && $3 < 169 && index($4, n "-") == 1' \
+    "$tmp/planner-every-group.codes" | wc -l)
+  [ "$mine" -eq 2 ] || fail "page $page lists $mine of $name's two programmes"
+  # The top view's longest strokes stand in the proportion of its sides.
+  read -r h v count <<<"$($py "$src/tests/sheetlists/view_outline.py" "$tmp/planner-every-group/sheets.pdf" \
+    "$page" 8 107 68 168)"
+  awk -v h="$h" -v v="$v" -v a="$dx" -v b="$dy" 'BEGIN {
+    drawn = (h > v ? h / v : v / h); own = (a > b ? a / b : b / a)
+    exit !(v > 0 && drawn / own > 0.98 && drawn / own < 1.02) }' ||
+    fail "page $page: the top view's longest strokes $h x $v are not $name's outline $dx x $dy"
+  # Its size note: the three extents, in whatever order the frame gives.
+  want=$(printf '%s\n' "$dx" "$dy" "$dz" | awk '{ printf "%g\n", $1 }' | sort -n | tr '\n' ' ')
+  sizes=$(pdftotext -f "$page" -l "$page" -raw "$tmp/planner-every-group/sheets.pdf" - |
+    grep -Eo '^[0-9.]+x[0-9.]+x[0-9.]+$' || true)
+  [ "$(echo "$sizes" | wc -w)" -eq 1 ] || fail "page $page shows the sizes '$sizes'"
+  got=$(echo "$sizes" | tr 'x' '\n' | awk '{ printf "%g\n", $1 }' | sort -n | tr '\n' ' ')
+  [ "$got" = "$want" ] || fail "page $page gives $sizes for $name, whose box is $dx x $dy x $dz"
+done
+[ "$(echo $seen | tr ' ' '\n' | sort -u | wc -l)" -eq 2 ] || fail "the pages code$seen"
+
+run_case two-electrodes
+codes=$(object_codes two-electrodes 1 | sort | tr '\n' ' ')
+[ "$codes" = "E1 E2 " ] || fail "two-electrodes: the programme over E1 and E2 codes '$codes'"
+echo "a sheet per electrode:$seen; one programme over two codes $codes"
