@@ -276,6 +276,42 @@ TEST(ProgSheetPostinfo, HeaderAndProgramLines) {
   EXPECT_EQ(highs % 2, 0u);
 }
 
+// A pass of several sheets: each group's depth and clamping length are
+// measured from its own electrode's top, whatever top the call gives.
+TEST(ProgSheetPostinfo, EachGroupMeasuredFromItsOwnTop) {
+  kxtest::TempDir dir;
+  kxtest::fresh_session(dir.file("job.prt"));
+  prog_sheet_run run;
+  std::memset(&run, 0, sizeof run);
+  prog_sheet_state_defaults(&run.state);
+  std::snprintf(run.state.nc_file_dir, sizeof run.state.nc_file_dir, "%s", dir.path.c_str());
+  Programs p({3, 4});
+  // Two groups of one programme each, both programmes down to Z -5.
+  p.records[0].next = nullptr;
+  p.list.group_count = 2;
+  std::strcpy(p.list.group_names[1], "G2");
+  p.list.heads[1] = &p.records[1];
+  struct Case {
+    double tops[2];
+    const char *depth1, *depth2, *clamp1, *clamp2;
+  } const cases[] = {
+      {{0, 0}, "-5", "-5", "11", "11"},
+      {{2, -1}, "-7", "-4", "13", "10"},
+  };
+  for (const Case& c : cases) {
+    run.group_top_z = c.tops;
+    ASSERT_EQ(write_postinfo_file(&run, &p.list, 100.0, 5.0, "7"), 1);
+    const std::string text = kxtest::read_file(dir.file("job.postinfo"));
+    const size_t second = text.find("group_name:G2");
+    ASSERT_NE(second, std::string::npos) << text;
+    const std::string g1 = text.substr(0, second), g2 = text.substr(second);
+    EXPECT_NE(g1.find(std::string("^clamp_len:") + c.clamp1 + "^"), std::string::npos) << g1;
+    EXPECT_NE(g1.find(std::string("^cut_depth:") + c.depth1 + "^"), std::string::npos) << g1;
+    EXPECT_NE(g2.find(std::string("^clamp_len:") + c.clamp2 + "^"), std::string::npos) << g2;
+    EXPECT_NE(g2.find(std::string("^cut_depth:") + c.depth2 + "^"), std::string::npos) << g2;
+  }
+}
+
 // ---- The CLSF time of a whole programme.
 
 TEST(ProgSheetClsTime, ProgrammeTimeIsTheSumOfItsMotions) {
