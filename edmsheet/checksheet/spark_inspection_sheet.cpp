@@ -302,7 +302,12 @@ void write_title_notes(const char *mold_no, const char *part_no) {
     MY_ask_display_part_short_name(name);
     std::string path = std::string(dir) + name + ".PRT";
     for (char &c : path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    shim_note(path, s_title.path, 1);
+    // A long folder would run into the title block: the path is cut before
+    // it at a character's start, "…" and the file name kept.
+    char fitted[2 * FRAME_PATH_BUFSIZE];
+    sheet_fit_text_to_cell(path.c_str(), s_title.path, g_run.note_size, 0.8, s_title.sheet_width, fitted,
+                           sizeof fitted);
+    shim_note(fitted, s_title.path, 1);
   }
   UF_CALL(UF_DRF_set_lettering_preferences(&saved));
 }
