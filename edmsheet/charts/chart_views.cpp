@@ -525,6 +525,16 @@ void label_electrodes(tag_t top_view, elec_list_node *const *slots, int n, chart
   }
 }
 
+/* The views to bring up to date after the run are listed whole or the run
+   stops: a view left off the list would keep the quick box's picture. */
+bool listed_views_have_room(const chart_run *run) {
+  if (!run->ctx->quick_box_wanted || run->ctx->view_count + 3 <= CHART_LISTED_VIEW_MAX) return true;
+  char text[160];
+  std::snprintf(text, sizeof text, "要更新的模仁视图超过了 %d 个, 请分开出图!", CHART_LISTED_VIEW_MAX);
+  uc1601(text, 1);
+  return false;
+}
+
 }  // namespace
 
 int chart_import_mr_view(tag_t drawing, tag_t *top_view, tag_t *side_view, elec_list_node **slots, double view_min[3],
@@ -545,14 +555,7 @@ int chart_import_mr_view(tag_t drawing, tag_t *top_view, tag_t *side_view, elec_
     uc1601(s_mr.t[3], 1);
     return 0;
   }
-  // The views to bring up to date after the run are listed whole or the run
-  // stops: a view left off the list would keep the quick box's picture.
-  if (run->ctx->quick_box_wanted && run->ctx->view_count + 3 > CHART_LISTED_VIEW_MAX) {
-    char text[160];
-    std::snprintf(text, sizeof text, "要更新的模仁视图超过了 %d 个, 请分开出图!", CHART_LISTED_VIEW_MAX);
-    uc1601(text, 1);
-    return 0;
-  }
+  if (!listed_views_have_room(run)) return 0;
   std::memcpy(view_min, run->mr_min, 3 * sizeof(double));
   std::memcpy(view_max, run->mr_max, 3 * sizeof(double));
   int layers[SHEET_LAYER_LIST_MAX + CHART_SLOT_MAX], nl = 0;
