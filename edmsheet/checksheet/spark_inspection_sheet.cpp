@@ -429,6 +429,7 @@ int import_vie(int first_layer, int last_layer, const char *mold_no, const char 
   edition.distance_method = g_run.distance_method;
   elec_list_node *list = nullptr;
   int result = 0;
+  bool lists_missing = false;
   run_keys k;
   if (sheet_check_ele(&edition, first_layer, last_layer, &list)) {
     sheet_number_list_pages(list, 1);
@@ -478,12 +479,14 @@ int import_vie(int first_layer, int last_layer, const char *mold_no, const char 
       result = 0;
       break;
     }
-    if (k.check_list) sheet_create_elec_check_number_lis(chosen);
+    // A list that cannot be drawn (its box said why) leaves the drawing
+    // without it: the other drawings are made, but the run is not done.
+    if (k.check_list && !sheet_create_elec_check_number_lis(chosen)) lists_missing = true;
     sheet_check_note_edm_space_and_number(chosen->elec_tag);
     group = next;
   }
   sheet_free_elec_list(&list);
-  return result;
+  return lists_missing ? 0 : result;
 }
 
 /* ---- the entry -------------------------------------------------------- */
