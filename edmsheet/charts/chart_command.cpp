@@ -18,6 +18,7 @@
 #include "progsheetlib.h"
 #include "sheet_builders.h"
 #include "sheet_dialog_fill.h"
+#include "sheet_place.h"
 #include "sheet_run.h"
 #include "sheet_run_steps.h"
 #include "sheet_steps.h"
@@ -476,6 +477,16 @@ void sheet_electrodes(const open_sheet &sheet, elec_list_node *out[CHART_SLOT_MA
   out[n] = nullptr;
 }
 
+/* The insert views of a sheet, on which the layout pass leaves the notes
+   set inside them (the base mark). */
+void keep_note_views(tag_t top, tag_t side) {
+  tag_t *grown = static_cast<tag_t *>(std::realloc(g_run.note_views, (g_run.note_view_count + 2) * sizeof(tag_t)));
+  if (!grown) return;
+  g_run.note_views = grown;
+  if (top != NULL_TAG) g_run.note_views[g_run.note_view_count++] = top;
+  if (side != NULL_TAG) g_run.note_views[g_run.note_view_count++] = side;
+}
+
 /* The insert views of a full sheet, their ordinates, the base mark and the
    manual note. */
 int finish_sheet_insert_views(open_sheet &sheet) {
@@ -485,6 +496,7 @@ int finish_sheet_insert_views(open_sheet &sheet) {
   tag_t top = NULL_TAG, side = NULL_TAG;
   double vmin[3], vmax[3];
   if (!chart_import_mr_view(sheet.drawing, &top, &side, elecs, vmin, vmax, ed->insert_layout)) return 0;
+  keep_note_views(top, side);
   sheet_create_mr_base_word_note(top, vmin, vmax);
   const int use_wcs = g_run.state.use_wcs;
   // The ordinates end on the insert's own edges: the inserts are shown for
@@ -573,6 +585,7 @@ int continue_current(char *letter, int *counter, open_sheet &sheet) {
   UF_CALL(UF_DRAW_open_drawing(drawing));
   sheet.drawing = drawing;
   sheet.continued = 1;
+  g_run.continued = drawing;
   return 1;
 }
 
@@ -720,6 +733,7 @@ void run_command(void) {
   check_sheet_begin(&session);
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  const std::vector<tag_t> drawings_before = sheet_part_drawings();
   if (!ed->tenfold_session) set_run_preferences(g_run.blockfont);
   if (ed->spark_defaults && !read_config_edm_descr(&g_run.spark)) {
     check_sheet_end(&session);
@@ -760,8 +774,12 @@ void run_command(void) {
     check_sheet_show_result(&session);
     sheet_delete_quick_box(ctx);
     sheet_update_listed_views(ctx);
-    // The end box only after a run that went through.
-    if (done) uc1601(texts[2], 1);
+    // The sheets are laid out as they show for good: the real inserts in
+    // their views and every page note written. The end box only after a
+    // run that went through, its sheets laid out.
+    const int laid_out = sheet_lay_out_run_sheets(drawings_before, g_run.continued, g_run.note_views,
+                                                  g_run.note_view_count);
+    if (done && laid_out >= 0) uc1601(texts[2], 1);
   } else {
     // A dialog left without a run takes back what its refused OKs did (the
     // insert solids' widths, a half-made view family).
@@ -787,5 +805,8 @@ void chart_command(const chart_edition *edition) {
   g_record = {edition->source, kFields, static_cast<int>(sizeof kFields / sizeof kFields[0]), &g_run.state,
               sizeof g_run.state, 0};
   run_command();
+  std::free(g_run.note_views);
+  g_run.note_views = nullptr;
+  g_run.note_view_count = 0;
   g_run.ctx = nullptr;
 }

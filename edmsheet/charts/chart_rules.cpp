@@ -1,9 +1,12 @@
 /* The EDM charts' rules without the host. */
 #include "chart_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "frame_limits.h"
 #include "my_func.h"
@@ -260,6 +263,118 @@ void chart_insert_views_5(double dx, double dy, double dz, double *scale, double
   top[0] = 102 - *scale * dz / 2, top[1] = 144;
   side[0] = 118 + *scale * dx / 2, side[1] = 144;
   iso[0] = 118, iso[1] = 237;
+}
+
+namespace {
+
+/* Distance from p to the segment a-b. */
+double point_to_segment(const double p[2], const double a[2], const double b[2]) {
+  const double ux = b[0] - a[0], uy = b[1] - a[1], len2 = ux * ux + uy * uy;
+  double t = len2 > 0 ? ((p[0] - a[0]) * ux + (p[1] - a[1]) * uy) / len2 : 0;
+  t = std::fmin(1.0, std::fmax(0.0, t));
+  return std::hypot(p[0] - a[0] - t * ux, p[1] - a[1] - t * uy);
+}
+
+/* Whether the legs a-b and c-d cross or come within a pen's reach of each
+   other: a leg running over another's end reads as pointing there too.
+   Legs to one point meet there and are let be. */
+bool legs_cross(const double a[2], const double b[2], const double c[2], const double d[2]) {
+  const double kReach = 0.3;
+  if (std::hypot(b[0] - d[0], b[1] - d[1]) < kReach) return false;
+  auto side = [](const double p[2], const double q[2], const double r[2]) {
+    return (q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]);
+  };
+  const double d1 = side(c, d, a), d2 = side(c, d, b), d3 = side(a, b, c), d4 = side(a, b, d);
+  if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
+  return point_to_segment(a, c, d) < kReach || point_to_segment(b, c, d) < kReach ||
+         point_to_segment(c, a, b) < kReach || point_to_segment(d, a, b) < kReach;
+}
+
+/* Positions along a line for n items in order, each wanted at want[k],
+   item k at least step[k] past item k - 1 (step[0] unused), within
+   [lo, hi] as far as they fit (a band too short takes them at steps
+   shrunk alike). */
+void spread(const double *want, const double *step, int n, double lo, double hi, double *out) {
+  if (n <= 0) return;
+  double total = 0;
+  for (int k = 1; k < n; ++k) total += step[k];
+  const double shrink = total > hi - lo && total > 0 ? (hi - lo) / total : 1.0;
+  auto gap = [&](int k) { return step[k] * shrink; };
+  for (int k = 0; k < n; ++k) out[k] = std::fmax(k ? out[k - 1] + gap(k) : lo, std::fmin(want[k], hi));
+  for (int k = n - 1; k >= 0; --k) out[k] = std::fmin(out[k], k + 1 < n ? out[k + 1] - gap(k + 1) : hi);
+  for (int k = 0; k < n; ++k) out[k] = std::fmax(out[k], k ? out[k - 1] + gap(k) : lo);
+}
+
+/* The order of the labels along the band: x along a row, from the top
+   down a column (equal places keep their order). */
+std::vector<int> band_order(const chart_label_band *band, const chart_label_place *labels, int n) {
+  std::vector<int> order(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) order[static_cast<size_t>(k)] = k;
+  const int axis = band->row ? 0 : 1;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return band->row ? labels[a].target[axis] < labels[b].target[axis] : labels[a].target[axis] > labels[b].target[axis];
+  });
+  return order;
+}
+
+/* Crowded labels stand off their feet; two last legs that cross (or one
+   over the other's end) swap their places (elbows and sides), which makes
+   the legs no longer, and in all but a straight line shorter, so the
+   swaps come to an end (and are counted, for a line). */
+void uncross_legs(chart_label_place *labels, int n) {
+  for (int round = 0, swapped = 1; swapped && round < 4 * n * n; ++round) {
+    swapped = 0;
+    for (int i = 0; i < n && !swapped; ++i)
+      for (int j = i + 1; j < n && !swapped; ++j)
+        if (legs_cross(labels[i].elbow, labels[i].target, labels[j].elbow, labels[j].target)) {
+          std::swap(labels[i].elbow, labels[j].elbow);
+          std::swap(labels[i].side, labels[j].side);
+          swapped = 1;
+        }
+  }
+}
+
+}  // namespace
+
+void chart_place_labels(const chart_label_band *band, chart_label_place *labels, int n) {
+  if (n <= 0) return;
+  const std::vector<int> order = band_order(band, labels, n);
+  double widest = 0;
+  for (int k = 0; k < n; ++k) widest = std::fmax(widest, labels[k].width);
+  // A label takes its text, gap and stub on one side of its elbow: along a
+  // row the text stands left of it for a target on the sheet's left half
+  // and right of it on the right half; two labels keep 2 mm apart, two
+  // elbows facing each other 4 mm. Down a column every text stands right
+  // of its elbow, a pitch apart (the spread runs upwards, so a column is
+  // spread over its negated heights).
+  const double reach = widest + band->gap + band->stub;
+  std::vector<double> want(order.size()), step(order.size(), band->pitch), at(order.size());
+  std::vector<int> side(order.size(), 1);
+  for (size_t k = 0; k < order.size(); ++k) {
+    const chart_label_place &l = labels[order[k]];
+    want[k] = band->row ? l.target[0] : -l.target[1];
+    if (!band->row) continue;
+    side[k] = l.target[0] > kChartLabelMiddle ? 1 : 2;
+    if (k) step[k] = side[k - 1] == 2 && side[k] == 1 ? 4 : reach + 2;
+  }
+  if (band->row)
+    spread(want.data(), step.data(), n, band->lo + (side.front() == 2 ? reach : 0),
+           band->hi - (side.back() == 1 ? reach : 0), at.data());
+  else
+    spread(want.data(), step.data(), n, -band->hi, -band->lo, at.data());
+  for (size_t k = 0; k < order.size(); ++k) {
+    chart_label_place &l = labels[order[k]];
+    l.side = side[k];
+    l.elbow[0] = band->row ? at[k] : band->at;
+    l.elbow[1] = band->row ? band->at : -at[k];
+  }
+  uncross_legs(labels, n);
+  for (int k = 0; k < n; ++k) {
+    chart_label_place &l = labels[k];
+    const double to_centre = band->stub + band->gap + l.width / 2;
+    l.origin[0] = l.side == 2 ? l.elbow[0] - to_centre : l.elbow[0] + to_centre;
+    l.origin[1] = l.elbow[1];
+  }
 }
 
 int chart_dialog_refusal(const int insert_layers[], int insert_count, int first, int last, int append, int start_slot,

@@ -130,6 +130,44 @@ double chart_iso_scale(double dx, double dy, double dz);
 void chart_insert_views_5(double dx, double dy, double dz, double *scale, double top[2], double side[2],
                           double iso[2]);
 
+/* ---- Labels of the insert's top view ------------------------------------- */
+
+/* One electrode's label: the width of its text and where its leader ends
+   (sheet millimetres, the electrode's point as the view shows it); out the
+   text's centre and the leader's side (drafting integer 1: 2 the leader
+   leaves the text's right end, 1 its left end) and the elbow where its
+   stub ends and its last leg to the target starts. */
+typedef struct chart_label_place {
+  double width;
+  double target[2];
+  double origin[2];
+  int side;
+  double elbow[2];
+} chart_label_place;
+
+/* The side of the view the labels stand along: a row at height `at`
+   above the view (texts left of their stubs), or a column whose stubs
+   start at x `at` right of the view (texts right of them); lo and hi
+   bound the row's x or the column's y. stub: the leader's horizontal
+   stub, gap: between the text and the stub; pitch: the least distance
+   between two labels of a column (a row keeps its texts and stubs apart). */
+typedef struct chart_label_band {
+  int row;
+  double at, lo, hi;
+  double stub, gap, pitch;
+} chart_label_band;
+
+/* Along a row a label whose target lies right of this x has its text
+   right of its leader (drafting integer 1 = 1), as the chart's labels
+   have on the sheet's right half. */
+const double kChartLabelMiddle = 106.0;
+
+/* The labels stacked along the band in the order of their targets along
+   it, each as near as it may stand to the foot of its target on the band,
+   so that the last legs run across the band; where labels crowd, two whose
+   last legs would cross swap places. */
+void chart_place_labels(const chart_label_band *band, chart_label_place *labels, int n);
+
 /* ---- The dialog ---------------------------------------------------------- */
 
 /* The first refusal of OK's layer checks as the number of its catalogue

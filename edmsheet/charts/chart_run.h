@@ -75,6 +75,9 @@ typedef struct chart_run {
   int sheets_made;
   chart_manual_note manual;
   tag_t saved_wcs;          /* the WCS before the sheet datum moved it, or null */
+  tag_t continued;          /* the sheet an appending run drew on again, or null */
+  tag_t *note_views;        /* the sheets' insert views (malloc'd), which carry */
+  int note_view_count;      /* their base marks and notes when laid out */
   sheet_context *ctx;
 } chart_run;
 

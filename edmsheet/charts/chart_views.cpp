@@ -37,6 +37,10 @@ const double kSlotNoteStep = 4.2;
 namespace {
 
 const double kSheetWidth = 210, kSheetHeight = 297;
+// Where the insert's labels may stand: a row within the frame (at 5 and
+// 205) less 2 mm; a column above the slots' band and the insert's depth
+// note, below the frame.
+const double kLabelLeft = 7, kLabelRight = 203, kLabelColumnLow = 203, kLabelColumnHigh = 287;
 
 /* Every layer but the work layer hidden, the given ones shown. */
 void show_only_layers(const int *layers, int count) {
@@ -484,6 +488,53 @@ tag_t place_insert_view(tag_t drawing, tag_t model, const std::vector<tag_t> &er
   return view;
 }
 
+/* The electrodes' labels of the insert's top view, each with its name and
+   its leader on the electrode's EDM point, stacked along the band's side
+   of the view in the order of their electrodes (chart_place_labels). The
+   labels' lettering and stub are those set for the insert views. */
+void label_electrodes(tag_t top_view, elec_list_node *const *slots, int n, chart_label_band band) {
+  std::vector<chart_label_place> places;
+  std::vector<std::string> names;
+  std::vector<int> which;
+  UF_DRF_lettering_preferences_t l;
+  const bool lettering = UF_CALL(UF_DRF_ask_lettering_preferences(&l)) == 0;
+  const double size = lettering ? l.general_text.size : 2.8, aspect = lettering ? l.general_text.aspect_ratio : 0.7,
+               cspace = lettering ? l.general_text.cspace_factor : 0.1;
+  band.gap = lettering ? l.leader_text_gap : 1.0;
+  int m[UF_DRF_NUM_INT_PREFS];
+  double r[UF_DRF_NUM_REAL_PREFS];
+  char a[UF_DRF_SYMBOL_TEXT_BUFSIZE], b[UF_DRF_SYMBOL_TEXT_BUFSIZE];
+  band.stub = UF_CALL(UF_DRF_ask_preferences(m, r, a, b)) == 0 ? r[UF_DRF_MPR_LABEL_DOGLEG_LENGTH] : 20.0;
+  for (int i = 0; i < n; ++i) {
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    if (UF_OBJ_ask_name(slots[i]->elec_tag, name) != 0 || !name[0]) continue;
+    chart_label_place p{};
+    // A character as wide as its height times the aspect, spaced apart:
+    // the widest the lettering draws a name.
+    const double chars = static_cast<double>(std::strlen(name));
+    p.width = chars * size * aspect + (chars - 1) * cspace * size;
+    UF_CALL(UF_VIEW_map_model_to_drawing(top_view, slots[i]->elec_point, p.target));
+    places.push_back(p);
+    names.emplace_back(name);
+    which.push_back(i);
+  }
+  chart_place_labels(&band, places.data(), static_cast<int>(places.size()));
+  for (size_t k = 0; k < places.size(); ++k) {
+    set_mpi(UF_DRF_MPI_LABEL_LEADER_SIDE, places[k].side);
+    label_to_model_point(names[k].c_str(), places[k].origin, top_view, slots[which[k]]->elec_point);
+  }
+}
+
+/* The views to bring up to date after the run are listed whole or the run
+   stops: a view left off the list would keep the quick box's picture. */
+bool listed_views_have_room(const chart_run *run) {
+  if (!run->ctx->quick_box_wanted || run->ctx->view_count + 3 <= CHART_LISTED_VIEW_MAX) return true;
+  char text[160];
+  std::snprintf(text, sizeof text, "要更新的模仁视图超过了 %d 个, 请分开出图!", CHART_LISTED_VIEW_MAX);
+  uc1601(text, 1);
+  return false;
+}
+
 }  // namespace
 
 int chart_import_mr_view(tag_t drawing, tag_t *top_view, tag_t *side_view, elec_list_node **slots, double view_min[3],
@@ -504,14 +555,7 @@ int chart_import_mr_view(tag_t drawing, tag_t *top_view, tag_t *side_view, elec_
     uc1601(s_mr.t[3], 1);
     return 0;
   }
-  // The views to bring up to date after the run are listed whole or the run
-  // stops: a view left off the list would keep the quick box's picture.
-  if (run->ctx->quick_box_wanted && run->ctx->view_count + 3 > CHART_LISTED_VIEW_MAX) {
-    char text[160];
-    std::snprintf(text, sizeof text, "要更新的模仁视图超过了 %d 个, 请分开出图!", CHART_LISTED_VIEW_MAX);
-    uc1601(text, 1);
-    return 0;
-  }
+  if (!listed_views_have_room(run)) return 0;
   std::memcpy(view_min, run->mr_min, 3 * sizeof(double));
   std::memcpy(view_max, run->mr_max, 3 * sizeof(double));
   int layers[SHEET_LAYER_LIST_MAX + CHART_SLOT_MAX], nl = 0;
@@ -565,21 +609,14 @@ int chart_import_mr_view(tag_t drawing, tag_t *top_view, tag_t *side_view, elec_
     }
     place_insert_view(drawing, iso_model, erase, iso_scale, iso_at, trio, view_min, view_max);
     if (run->show_elecs) {
+      // The labels' row 15 mm above the view, beyond its top ordinates.
       double rect[4];
       check_sheet_mapped_rect(*top_view, view_min, view_max, rect);
-      int made = 0;
-      for (int i = 0; i < n; ++i) {
-        char name[UF_OBJ_NAME_BUFSIZE] = "";
-        if (UF_OBJ_ask_name(slots[i]->elec_tag, name) != 0 || !name[0]) continue;
-        const double x = 23 + 41.0 * made++;
-        set_mpi(1, x > 106 ? 1 : 2);
-        const double origin[2] = {x, rect[3] + 15};
-        label_to_model_point(name, origin, *top_view, slots[i]->elec_point);
-      }
+      label_electrodes(*top_view, slots, n, {1, rect[3] + 15, kLabelLeft, kLabelRight, 0, 0, 0});
     }
     return 1;
   }
-  // Layout 10: the top view and the iso view, or the labels in two columns.
+  // Layout 10: the top view and the iso view, or the labels beside it.
   const double top_scale = 56.0 / std::max(std::max(dx, dy), 1e-9);
   const double top_at[2] = {run->show_elecs ? 78.0 : 53.0, 232.0}, iso_at[2] = {118.0, 232.0};
   *top_view = place_insert_view(drawing, top_model, erase, top_scale, top_at, trio, view_min, view_max);
@@ -588,20 +625,11 @@ int chart_import_mr_view(tag_t drawing, tag_t *top_view, tag_t *side_view, elec_
     place_insert_view(drawing, iso_model, erase, iso_scale, iso_at, trio, view_min, view_max);
     return 1;
   }
-  set_mpi(1, 2);
-  double x = 26.0, y = 246.0;
-  int made = 0;
-  for (int i = 0; i < n; ++i) {
-    char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(slots[i]->elec_tag, name) != 0 || !name[0]) continue;
-    const double origin[2] = {x, y};
-    label_to_model_point(name, origin, *top_view, slots[i]->elec_point);
-    y -= 8.0;
-    if (++made == 5) {
-      x = 127.0, y = 250.0;
-      set_mpi(1, 1);
-    }
-  }
+  // The labels in a column on the view's right, which no ordinate takes,
+  // between the slots' band and the frame.
+  double rect[4];
+  check_sheet_mapped_rect(*top_view, view_min, view_max, rect);
+  label_electrodes(*top_view, slots, n, {0, rect[2] + 6, kLabelColumnLow, kLabelColumnHigh, 0, 0, 8.0});
   return 1;
 }
 

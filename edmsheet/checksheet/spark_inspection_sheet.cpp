@@ -302,7 +302,12 @@ void write_title_notes(const char *mold_no, const char *part_no) {
     MY_ask_display_part_short_name(name);
     std::string path = std::string(dir) + name + ".PRT";
     for (char &c : path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    shim_note(path, s_title.path, 1);
+    // A long folder would run into the title block: the path is cut before
+    // it at a character's start, "…" and the file name kept.
+    char fitted[2 * FRAME_PATH_BUFSIZE];
+    sheet_fit_text_to_cell(path.c_str(), s_title.path, g_run.note_size, 0.8, s_title.sheet_width, fitted,
+                           sizeof fitted);
+    shim_note(fitted, s_title.path, 1);
   }
   UF_CALL(UF_DRF_set_lettering_preferences(&saved));
 }
@@ -424,6 +429,7 @@ int import_vie(int first_layer, int last_layer, const char *mold_no, const char 
   edition.distance_method = g_run.distance_method;
   elec_list_node *list = nullptr;
   int result = 0;
+  bool lists_missing = false;
   run_keys k;
   if (sheet_check_ele(&edition, first_layer, last_layer, &list)) {
     sheet_number_list_pages(list, 1);
@@ -473,12 +479,14 @@ int import_vie(int first_layer, int last_layer, const char *mold_no, const char 
       result = 0;
       break;
     }
-    if (k.check_list) sheet_create_elec_check_number_lis(chosen);
+    // A list that cannot be drawn (its box said why) leaves the drawing
+    // without it: the other drawings are made, but the run is not done.
+    if (k.check_list && !sheet_create_elec_check_number_lis(chosen)) lists_missing = true;
     sheet_check_note_edm_space_and_number(chosen->elec_tag);
     group = next;
   }
   sheet_free_elec_list(&list);
-  return result;
+  return lists_missing ? 0 : result;
 }
 
 /* ---- the entry -------------------------------------------------------- */

@@ -2,6 +2,7 @@
    title notes, one framed table cell, and the shown objects that the
    picture step hides. */
 #define UF_CALL_SOURCE "blanklib"
+#include <algorithm>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -155,6 +156,22 @@ int import_single_kl_dra(const char *sheet_name, const kl_sheet_titles *titles, 
   return 1;
 }
 
+/* The lettering of a cell's text narrowed, then made smaller, until the
+   text stands between the cell's lines (room wide): a name too long for
+   its cell stays whole and readable in it instead of running over the
+   next cells. A character of code page 936 is taken as wide as the letters
+   are high times the ratio, a double-byte one twice that (more than any
+   font draws them). */
+static void fit_cell_lettering(const char *text, double room, UF_DRF_lettering_preferences_t *l) {
+  const double bytes = text ? static_cast<double>(strlen(text)) : 0;
+  const double wide = bytes * l->general_text.size * l->general_text.aspect_ratio;
+  if (wide <= room || room <= 0) return;
+  const double kNarrowest = 0.5;
+  const double ratio = std::max(kNarrowest, l->general_text.aspect_ratio * room / wide);
+  l->general_text.size *= std::min(1.0, room / (bytes * l->general_text.size * ratio));
+  l->general_text.aspect_ratio = ratio;
+}
+
 int draw_kl_table_cell(double height, double top, double left, double right, const char *text, int alignment) {
   UF_DRF_lettering_preferences_t saved, working;
   int have_saved = UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) == 0;
@@ -164,6 +181,10 @@ int draw_kl_table_cell(double height, double top, double left, double right, con
     working.general_text.angle = 0;
     working.general_text.cspace_factor = 0.2;
     working.general_text.aspect_ratio = 0.8;
+    // The text starts 2 mm inside the right line (5 inside the left) and
+    // keeps 1 mm from the other; centred, 1 mm from both.
+    const double room = alignment == 6 ? right - left - 3 : alignment == 5 ? right - left - 2 : right - left - 6;
+    fit_cell_lettering(text, room, &working);
     UF_CALL(UF_DRF_set_lettering_preferences(&working));
   }
   const double bottom = top - height;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "drafting_prefs.h"
 #include "my_func.h"
@@ -16,6 +17,7 @@
 #include "sheet_dialog_fill.h"
 #include "sheet_drafting_prefs.h"
 #include "sheet_library.h"
+#include "sheet_place.h"
 #include "uf_obj.h"
 #include "uf_ui.h"
 #include "uf_undo.h"
@@ -313,10 +315,14 @@ void check_sheet_run_dialog(MY_dialog *dialog, const check_sheet_handover *h, in
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   check_sheet_keep_layout(&session);
   if (hidden_line_style) call_occluded_edge_setup();
+  const std::vector<tag_t> drawings_before = sheet_part_drawings();
   if (MY_dialog_run(dialog) == 0 && dialog->response == UF_UI_DIALOG_OK && h->handed_over) {
     const int done = make();
     check_sheet_show_result(&session);
-    if (done) uc1601(done_text, 1);
+    // The drawings are laid out as finished, views updated; the end box
+    // only after a run whose drawings were laid out too.
+    const int laid_out = sheet_lay_out_run_sheets(drawings_before, NULL_TAG, nullptr, 0);
+    if (done && laid_out >= 0) uc1601(done_text, 1);
   }
   check_sheet_end(&session);
 }

@@ -219,31 +219,14 @@ void make_run_outputs(sheet_run *run, const EntrySwitches &sw, const SavedSettin
 }
 
 /* Steps after the dialog, whatever it answered. */
-std::vector<tag_t> part_drawings(void) {
-  int count = 0;
-  tag_t *list = nullptr;
-  std::vector<tag_t> out;
-  if (UF_CALL(UF_DRAW_ask_drawings(&count, &list)) != 0) return out;
-  out.assign(list, list + count);
-  UF_free(list);
-  return out;
-}
 
 /* The sheets the run made, laid out once the part holds what they show for
    good (the quick box gone, the views updated, the page notes written); a
-   pass that failed is said (its host call is in the listing window), and a
-   run that saves the part saves it again when an item moved. */
+   run that saves the part saves it again when an item moved or the pass
+   failed part-way. */
 void lay_out_new_sheets(const sheet_run *run, const std::vector<tag_t> &before) {
-  int moved = 0;
-  bool failed = false;
-  for (tag_t d : part_drawings()) {
-    if (std::find(before.begin(), before.end(), d) != before.end()) continue;
-    int n = sheet_layout_pass(d, run->note_views, run->note_view_count);
-    if (n < 0) failed = true;
-    else moved += n;
-  }
-  if (failed) uc1601("图纸排版没有完成: 有的文字可能仍在图线或其它文字上, 请检查图纸!", 1);
-  if ((moved > 0 || failed) && run->state.save_part) UF_CALL(UF_PART_save());
+  const int moved = sheet_lay_out_run_sheets(before, NULL_TAG, run->note_views, run->note_view_count);
+  if (moved != 0 && run->state.save_part) UF_CALL(UF_PART_save());
 }
 
 void finish_run(sheet_run *run, SavedSettings *saved) {
@@ -335,7 +318,7 @@ void sheet_run_command(const sheet_edition *edition) {
   show_model();
   saved.layout_saved = UF_CALL(uc6466(saved.layout, saved.work_view)) == 0;
 
-  std::vector<tag_t> drawings_before = part_drawings();
+  std::vector<tag_t> drawings_before = sheet_part_drawings();
   int response = 0;
   int code = sheet_dialog_run(&response);
   if (code != 0) {

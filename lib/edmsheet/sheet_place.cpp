@@ -15,6 +15,7 @@
 #include "uf_drf.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
+#include "uf_ui.h"
 
 namespace {
 
@@ -553,4 +554,27 @@ int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count) {
   }
   if (shown != NULL_TAG && shown != drawing) PLACE_CALL(&board, UF_DRAW_open_drawing(shown));
   return board.failed ? -1 : board.moved;
+}
+
+std::vector<tag_t> sheet_part_drawings(void) {
+  int count = 0;
+  tag_t *list = nullptr;
+  std::vector<tag_t> out;
+  if (UF_CALL(UF_DRAW_ask_drawings(&count, &list)) != 0) return out;
+  out.assign(list, list + count);
+  UF_free(list);
+  return out;
+}
+
+int sheet_lay_out_run_sheets(const std::vector<tag_t> &before, tag_t continued, const tag_t *note_views, int count) {
+  int moved = 0;
+  bool failed = false;
+  for (tag_t d : sheet_part_drawings()) {
+    if (d != continued && std::find(before.begin(), before.end(), d) != before.end()) continue;
+    const int n = sheet_layout_pass(d, note_views, count);
+    if (n < 0) failed = true;
+    else moved += n;
+  }
+  if (failed) uc1601("图纸排版没有完成: 有的文字可能仍在图线或其它文字上, 请检查图纸!", 1);
+  return failed ? -1 : moved;
 }

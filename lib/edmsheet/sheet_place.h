@@ -67,4 +67,14 @@ bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation)
    insert's, for its marks and notes). */
 int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count);
 
+/* The part's drawings in its order (none when the host cannot list them). */
+std::vector<tag_t> sheet_part_drawings(void);
+
+/* A run's sheets laid out once they are finished: the part's drawings not
+   in `before` (those the run made) and `continued` (a sheet it drew on
+   again; NULL_TAG for none), each by sheet_layout_pass. A pass that failed
+   is said in a box, as the sheets may not be wholly laid out. Returns the
+   items moved, or -1 when a pass failed. */
+int sheet_lay_out_run_sheets(const std::vector<tag_t> &before, tag_t continued, const tag_t *note_views, int count);
+
 #endif

@@ -9,6 +9,7 @@
 #define UF_CALL_SOURCE "spark_placement_plan"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -344,31 +345,83 @@ std::string size_text(const placement_entry &e) {
   return std::string(parts[0]) + "x" + parts[1] + "x" + parts[2];
 }
 
-/* The middle x of an entry's notes below it: under the entry's middle,
-   moved sideways the least way off an upright outline of another entry
-   that runs through them (an electrode standing across the insert's side
-   had its notes on that side's line). Their letters are some 0.55 of
-   their height wide. */
-double notes_clear_of_outlines(tag_t view, const std::vector<placement_entry> &entries, const placement_entry *own,
-                               double x, double top, double bottom, const std::vector<const char *> &lines,
-                               double fh) {
+/* An entry's outline on the sheet (the box of its mapped corners); false
+   when it cannot be mapped. */
+bool mapped_outline(tag_t view, const placement_entry &e, double out[4]) {
+  double a[2], b[2];
+  if (UF_CALL(UF_VIEW_map_model_to_drawing(view, e.box_min, a)) != 0 ||
+      UF_CALL(UF_VIEW_map_model_to_drawing(view, e.box_max, b)) != 0)
+    return false;
+  out[0] = std::min(a[0], b[0]), out[1] = std::min(a[1], b[1]);
+  out[2] = std::max(a[0], b[0]), out[3] = std::max(a[1], b[1]);
+  return true;
+}
+
+bool boxes_meet(const double a[4], const double b[4]) {
+  return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+}
+
+bool box_inside(const double inner[4], const double outer[4]) {
+  return inner[0] >= outer[0] && inner[1] >= outer[1] && inner[2] <= outer[2] && inner[3] <= outer[3];
+}
+
+/* What a block of notes must keep clear of: the other entries' outlines
+   (a block wholly inside one, as an electrode's notes inside the insert,
+   crosses none of its lines), the blocks placed before and the frame. */
+struct note_room {
+  std::vector<std::array<double, 4>> outlines, blocks;
+  double frame[4];
+};
+
+bool block_clear(const note_room &room, const double box[4], size_t own) {
+  if (!box_inside(box, room.frame)) return false;
+  for (size_t i = 0; i < room.outlines.size(); ++i)
+    if (i != own && boxes_meet(box, room.outlines[i].data()) && !box_inside(box, room.outlines[i].data()))
+      return false;
+  for (const std::array<double, 4> &b : room.blocks)
+    if (boxes_meet(box, b.data())) return false;
+  return true;
+}
+
+/* Where an entry's block of note lines stands (its first line's middle):
+   under (or, upward, above) the entry's middle; where it would lie on
+   another entry's outline or on an earlier block, the nearest place clear
+   of them, sideways as far as its middle stays over the entry, else a
+   block farther from the entry at a time (so that neighbours' notes do not
+   run into each other, and each block stands under its own electrode).
+   With no clear place within three blocks the first place stays. A
+   letter (a byte of code page 936) is taken as 0.8 of its height times
+   the aspect ratio wide, a little more than the lettering draws. */
+void place_note_block(note_room *room, size_t own, const std::vector<const char *> &lines, double fh, double step,
+                      int upward, double at[2]) {
+  if (lines.empty()) return;
   size_t longest = 0;
   for (const char *l : lines) longest = std::max(longest, std::strlen(l));
-  const double half = 0.55 * fh * static_cast<double>(longest) / 2 + 0.5;
-  for (const placement_entry &o : entries) {
-    if (&o == own) continue;
-    double a[2], b[2];
-    if (UF_CALL(UF_VIEW_map_model_to_drawing(view, o.box_min, a)) != 0 ||
-        UF_CALL(UF_VIEW_map_model_to_drawing(view, o.box_max, b)) != 0)
-      continue;
-    if (std::max(a[1], b[1]) < bottom || std::min(a[1], b[1]) > top) continue;
-    for (double edge : {a[0], b[0]}) {
-      if (edge <= x - half || edge >= x + half) continue;
-      const double right = edge + half - x, left = x + half - edge;
-      x += right <= left ? right : -left;
+  const double half = 0.8 * s_run.s.note_aspect * fh * static_cast<double>(longest) / 2;
+  const double height = step * static_cast<double>(lines.size() - 1) + fh;
+  auto box_at = [&](double x, double y, double out[4]) {
+    out[0] = x - half, out[2] = x + half;
+    out[1] = upward ? y - fh / 2 : y - height + fh / 2;
+    out[3] = upward ? y + height - fh / 2 : y + fh / 2;
+  };
+  // A block stays under its own entry: its middle within the entry's width.
+  const std::array<double, 4> &mine = room->outlines[own];
+  const double reach = std::max(0.0, (mine[2] - mine[0]) / 2);
+  double box[4];
+  for (int tier = 0; tier <= 3; ++tier) {
+    const double y = at[1] + (upward ? 1 : -1) * tier * (height + fh / 2);
+    for (int k = 0;; ++k) {
+      const double dx = (k % 2 ? -1 : 1) * ((k + 1) / 2) * fh / 2;
+      if (std::fabs(dx) > reach) break;
+      box_at(at[0] + dx, y, box);
+      if (!block_clear(*room, box, own)) continue;
+      at[0] += dx, at[1] = y;
+      room->blocks.push_back({box[0], box[1], box[2], box[3]});
+      return;
     }
   }
-  return x;
+  box_at(at[0], at[1], box);
+  room->blocks.push_back({box[0], box[1], box[2], box[3]});
 }
 
 void electrode_notes(tag_t view, const std::vector<placement_entry> &entries) {
@@ -381,36 +434,39 @@ void electrode_notes(tag_t view, const std::vector<placement_entry> &entries) {
   const double fh = s.note_height, g = s.line_gap, step = fh * (1.15 + g);
   lettering_guard keep;
   if (!set_note_lettering(fh, s.note_aspect, 0.1, 5)) return;
+  note_room room;
+  room.frame[0] = 2, room.frame[1] = 2, room.frame[2] = s.sheet_width - 2, room.frame[3] = s.sheet_height - 2;
   for (const placement_entry &e : entries) {
+    double o[4] = {0, 0, 0, 0};
+    mapped_outline(view, e, o);
+    room.outlines.push_back({o[0], o[1], o[2], o[3]});
+  }
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const placement_entry &e = entries[i];
     const std::string size = size_text(e);
     char spark[FRAME_TEXT_BUFSIZE], material[FRAME_TEXT_BUFSIZE];
     elec_spark_note_text(&e.attrs, &defaults, spark, sizeof spark);
     elec_material_text(&e.attrs, material, sizeof material);
-    double lo[2], hi[2];
-    if (UF_CALL(UF_VIEW_map_model_to_drawing(view, e.box_min, lo)) != 0 ||
-        UF_CALL(UF_VIEW_map_model_to_drawing(view, e.box_max, hi)) != 0)
-      continue;
-    double y = std::min(lo[1], hi[1]) - fh / 2 - 0.1 * fh - (g > 0 ? g * fh : 0);
+    const std::array<double, 4> &o = room.outlines[i];
     std::vector<const char *> lines;
     if (!e.name.empty()) lines.push_back(e.name.c_str());
     if (s.size_note && !s.size_above) lines.push_back(size.c_str());
     if (s.spark_note && !e.name.empty() && spark[0]) lines.push_back(spark);
     if (s.material_note && !s.material_above && material[0]) lines.push_back(material);
-    const double top = y + fh / 2, bottom = y - step * (lines.size() ? lines.size() - 1 : 0) - fh / 2;
-    const double x = notes_clear_of_outlines(view, entries, &e, (lo[0] + hi[0]) / 2, top, bottom, lines, fh);
+    double at[2] = {(o[0] + o[2]) / 2, o[1] - fh / 2 - 0.1 * fh - (g > 0 ? g * fh : 0)};
+    place_note_block(&room, i, lines, fh, step, 0, at);
     for (const char *text : lines) {
-      sheet_note_at(x, y, text, 0);
-      y -= step;
+      sheet_note_at(at[0], at[1], text, 0);
+      at[1] -= step;
     }
-    y = std::max(lo[1], hi[1]) + fh / 2 + (g > 0 ? g * fh : 0);
     std::vector<const char *> above;
     if (s.size_note && s.size_above) above.push_back(size.c_str());
     if (s.material_note && s.material_above && material[0]) above.push_back(material);
-    const double high = y + (step + 0.1 * fh) * (above.size() ? above.size() - 1 : 0) + fh / 2;
-    const double ax = notes_clear_of_outlines(view, entries, &e, (lo[0] + hi[0]) / 2, high, y - fh / 2, above, fh);
+    double up[2] = {(o[0] + o[2]) / 2, o[3] + fh / 2 + (g > 0 ? g * fh : 0)};
+    place_note_block(&room, i, above, fh, step + 0.1 * fh, 1, up);
     for (const char *text : above) {
-      sheet_note_at(ax, y, text, 0);
-      y += step + 0.1 * fh;
+      sheet_note_at(up[0], up[1], text, 0);
+      up[1] += step + 0.1 * fh;
     }
   }
 }

@@ -4,6 +4,7 @@
 // numbers, the body view pair, the sphere note and the dialog's refusals.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -200,6 +201,113 @@ TEST(ChartRules, InsertViewsOfLayoutFive) {
   EXPECT_EQ(iso[1], 237);
   EXPECT_NEAR(chart_iso_scale(100, 80, 40), 50 / std::sqrt(100.0 * 100 + 80 * 80), 1e-12);
   EXPECT_NEAR(chart_iso_scale(30, 20, 60), 50 / std::sqrt(30.0 * 30 + 60 * 60), 1e-12);   // Z the largest
+}
+
+// The labels of the insert's top view judged as drawn: each leader as its
+// stub from the text to the elbow and its last leg to the target, each
+// text as its box. No two leaders cross or touch, no leader runs through
+// another label's text, no two texts meet, and every text stays in its
+// band; a column keeps the pitch.
+struct LabelScene {
+  const char *what;
+  int row;
+  std::vector<std::array<double, 2>> targets;
+  std::vector<double> widths;
+};
+
+bool segments_meet(const double a[2], const double b[2], const double c[2], const double d[2]) {
+  // Sampled: 2000 points along a-b, each tested against c-d at 0.05 mm.
+  for (int i = 0; i <= 2000; ++i) {
+    const double t = i / 2000.0, p[2] = {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])};
+    const double ux = d[0] - c[0], uy = d[1] - c[1], len2 = ux * ux + uy * uy;
+    double s = len2 > 0 ? ((p[0] - c[0]) * ux + (p[1] - c[1]) * uy) / len2 : 0;
+    s = std::fmin(1, std::fmax(0, s));
+    if (std::hypot(p[0] - c[0] - s * ux, p[1] - c[1] - s * uy) < 0.05) return true;
+  }
+  return false;
+}
+
+bool segment_in_box(const double a[2], const double b[2], const double box[4]) {
+  for (int i = 0; i <= 2000; ++i) {
+    const double t = i / 2000.0, x = a[0] + t * (b[0] - a[0]), y = a[1] + t * (b[1] - a[1]);
+    if (x > box[0] && x < box[2] && y > box[1] && y < box[3]) return true;
+  }
+  return false;
+}
+
+TEST(ChartRules, InsertLabelsStackAlongTheViewWithoutCrossing) {
+  const double stub = 20, gap = 1, height = 2.8;
+  const std::vector<LabelScene> scenes = {
+      {"five in a row below the band", 1, {{80, 150}, {95, 150}, {110, 150}, {125, 150}, {140, 150}}, {4, 4, 4, 4, 4}},
+      {"three crowded at different depths", 1, {{60, 120}, {62, 180}, {64, 150}}, {4, 9, 4}},
+      {"near the left border and far right", 1, {{8, 150}, {12, 100}, {200, 170}, {190, 120}}, {4, 4, 12, 4}},
+      {"seven in a row beside a column", 0, {{60, 232}, {66, 232}, {72, 232}, {78, 232}, {84, 232}, {90, 232}, {96, 232}},
+       {4, 4, 4, 4, 4, 4, 4}},
+      {"ten scattered over the view", 0,
+       {{55, 210}, {100, 258}, {70, 240}, {90, 205}, {60, 250}, {80, 232}, {95, 220}, {65, 226}, {85, 246}, {75, 214}},
+       {4, 6, 4, 8, 4, 4, 4, 4, 4, 4}},
+  };
+  for (const LabelScene &scene : scenes) {
+    SCOPED_TRACE(scene.what);
+    chart_label_band band = scene.row ? chart_label_band{1, 195, 7, 203, stub, gap, 0}
+                                      : chart_label_band{0, 112, 200, 287, stub, gap, 8};
+    std::vector<chart_label_place> labels(scene.targets.size());
+    for (size_t k = 0; k < labels.size(); ++k) {
+      labels[k] = chart_label_place{};
+      labels[k].width = scene.widths[k];
+      labels[k].target[0] = scene.targets[k][0];
+      labels[k].target[1] = scene.targets[k][1];
+    }
+    chart_place_labels(&band, labels.data(), static_cast<int>(labels.size()));
+    struct Drawn {
+      double box[4], attach[2], elbow[2], target[2];
+    };
+    std::vector<Drawn> drawn;
+    for (size_t k = 0; k < labels.size(); ++k) {
+      const chart_label_place &l = labels[k];
+      ASSERT_TRUE(l.side == 1 || l.side == 2);
+      EXPECT_EQ(l.target[0], scene.targets[k][0]);   // each leader ends on its own electrode
+      Drawn d{};
+      d.box[0] = l.origin[0] - l.width / 2, d.box[2] = l.origin[0] + l.width / 2;
+      d.box[1] = l.origin[1] - height / 2, d.box[3] = l.origin[1] + height / 2;
+      // The text's leader side: 2 leaves its right end, 1 its left end.
+      d.attach[0] = l.side == 2 ? d.box[2] + gap : d.box[0] - gap;
+      d.attach[1] = l.origin[1];
+      d.elbow[0] = l.side == 2 ? d.attach[0] + stub : d.attach[0] - stub;
+      d.elbow[1] = l.origin[1];
+      d.target[0] = l.target[0], d.target[1] = l.target[1];
+      EXPECT_NEAR(l.elbow[0], d.elbow[0], 1e-9);
+      EXPECT_NEAR(l.elbow[1], d.elbow[1], 1e-9);
+      if (scene.row) {
+        EXPECT_GE(d.box[0], band.lo - 1e-9);
+        EXPECT_LE(d.box[2], band.hi + 1e-9);
+        EXPECT_EQ(l.origin[1], band.at);
+      } else {
+        EXPECT_GE(l.origin[1], band.lo - 1e-9);
+        EXPECT_LE(l.origin[1], band.hi + 1e-9);
+        EXPECT_EQ(l.elbow[0], band.at);
+      }
+      drawn.push_back(d);
+    }
+    for (size_t i = 0; i < drawn.size(); ++i)
+      for (size_t j = 0; j < drawn.size(); ++j) {
+        if (i == j) continue;
+        const Drawn &a = drawn[i], &b = drawn[j];
+        const bool texts_apart = a.box[2] <= b.box[0] || b.box[2] <= a.box[0] || a.box[3] <= b.box[1] ||
+                                 b.box[3] <= a.box[1];
+        EXPECT_TRUE(texts_apart) << i << " " << j;
+        if (!scene.row && i < j) {
+          EXPECT_GE(std::fabs(a.box[1] - b.box[1]), 8 - 1e-9);
+        }
+        if (i < j) {
+          EXPECT_FALSE(segments_meet(a.elbow, a.target, b.elbow, b.target)) << "legs " << i << " " << j;
+          EXPECT_FALSE(segments_meet(a.attach, a.elbow, b.elbow, b.target)) << "stub " << i << " leg " << j;
+          EXPECT_FALSE(segments_meet(b.attach, b.elbow, a.elbow, a.target)) << "stub " << j << " leg " << i;
+        }
+        EXPECT_FALSE(segment_in_box(a.elbow, a.target, b.box)) << "leg " << i << " on text " << j;
+        EXPECT_FALSE(segment_in_box(a.attach, a.elbow, b.box)) << "stub " << i << " on text " << j;
+      }
+  }
 }
 
 TEST(ChartRules, TitleValuesFitTheirCell) {

@@ -6,6 +6,8 @@
      ufusr_unsafe_name: E1 is renamed "..\x", a name that would leave its
        folder if it became part of a path;
      ufusr_names: E1, E2, E3, E4 are renamed E1-10, E1-2, E1-01 and e0-5;
+     ufusr_long_names: E1 and E2 are renamed CAVITY_CORE_INSERT_E1_ROUGH_01
+       (the thirty characters a name holds) and 型芯左侧清角电极E2;
      ufusr_part_names: the six blocks become mould parts P-10, P-2, P-01, b3,
        A10 and CORE;
      ufusr_same_part: E5 and E6 are both named CORE, the second with its
@@ -54,6 +56,13 @@ extern "C" KX_EXPORT void ufusr_names(char *, int *, int) {
   if (UF_initialize() != 0) return;
   const char *const names[4][2] = {{"E1", "E1-10"}, {"E2", "E1-2"}, {"E3", "E1-01"}, {"E4", "e0-5"}};
   for (const auto &n : names) UF_OBJ_set_name(named(n[0]), n[1]);
+  UF_terminate();
+}
+
+extern "C" KX_EXPORT void ufusr_long_names(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  UF_OBJ_set_name(named("E1"), "CAVITY_CORE_INSERT_E1_ROUGH_01");
+  UF_OBJ_set_name(named("E2"), "型芯左侧清角电极E2");
   UF_terminate();
 }
 
