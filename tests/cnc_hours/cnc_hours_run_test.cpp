@@ -311,7 +311,7 @@ TEST(CncHoursRun, ListingPriceSheetAndWorkbookGiveTheSameFigures) {
   ASSERT_NE(at, std::string::npos) << run.result.out;
   char listed_time[16] = "";
   double listed_price = -1;
-  ASSERT_EQ(std::sscanf(run.result.out.c_str() + at, "电极名称: E1, 加工时间: %15[0-9:],   单件加工费(不含装夹): %lf",
+  ASSERT_EQ(std::sscanf(run.result.out.c_str() + at, "电极名称: E1, 加工时间: %15[0-9:],   价格: %lf",
                         listed_time, &listed_price),
             2)
       << run.result.out.substr(at, 120);
