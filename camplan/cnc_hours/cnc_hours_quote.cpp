@@ -307,14 +307,15 @@ static int kept_time(const run_setup *r, tag_t solid, double *minutes) {
 }
 
 /* "电极名称: NAME, 加工时间: hh:mm:ss" and, with the price, the price of the
-   machining of one piece alone (the clamping time left out), named so: the
-   workbook's line total holds the material and every piece as well. */
+   machining of one piece alone: the clamping time, the other pieces of the
+   line and the material are left out (the price sheet's single-piece fee
+   column adds the clamping; its line total adds the pieces and material). */
 static void listing_line(const run_setup *r, const char *name, double minutes) {
   char hms[32];
   format_minutes_hms(minutes, hms, sizeof hms);
   char line[2 * UF_OBJ_NAME_BUFSIZE + 96];
   if (r->d.require_calc_mach_price)
-    snprintf(line, sizeof line, "\n电极名称: %s, 加工时间: %s,   单件加工费(不含装夹): %.2f", name, hms, minutes / 60 * r->d.unit_price);
+    snprintf(line, sizeof line, "\n电极名称: %s, 加工时间: %s,   价格: %.2f", name, hms, minutes / 60 * r->d.unit_price);
   else
     snprintf(line, sizeof line, "\n电极名称: %s, 加工时间: %s", name, hms);
   MY_write_listing_window(line);

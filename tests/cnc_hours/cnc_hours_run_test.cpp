@@ -311,7 +311,7 @@ TEST(CncHoursRun, ListingPriceSheetAndWorkbookGiveTheSameFigures) {
   ASSERT_NE(at, std::string::npos) << run.result.out;
   char listed_time[16] = "";
   double listed_price = -1;
-  ASSERT_EQ(std::sscanf(run.result.out.c_str() + at, "电极名称: E1, 加工时间: %15[0-9:],   单件加工费(不含装夹): %lf",
+  ASSERT_EQ(std::sscanf(run.result.out.c_str() + at, "电极名称: E1, 加工时间: %15[0-9:],   价格: %lf",
                         listed_time, &listed_price),
             2)
       << run.result.out.substr(at, 120);
@@ -333,8 +333,8 @@ TEST(CncHoursRun, ListingPriceSheetAndWorkbookGiveTheSameFigures) {
   EXPECT_NEAR(listed_price, piece * second, second + 0.006) << "the listing's price of one piece, no clamping";
   EXPECT_NEAR(fee, total * second, count * second + 0.006) << cells;
   EXPECT_NEAR(cost, fee + material, 0.006) << cells;
-  // The price sheet: 序号 名称 开料 数量 粗 精 材料 重量 单价 材料金额 单件时间
-  // 总时间 每小时 单件加工费 加工费 费用合计.
+  // The price sheet: 序号 名称 开料 数量 粗 精 材料 重量 单价 材料金额 单个加工时间
+  // 多个加工时间 每小时 单个加工费用 多个加工费用 费用合计.
   const std::string pdf = run.dir.file("sheets.pdf");
   kxtest::RunResult sheets = kxtest::run_kxrun({"--conf", run.conf, "--part", run.dir.file("out.prt"), "--sheets", pdf});
   ASSERT_EQ(sheets.exit_code, 0) << sheets.out << sheets.err;
