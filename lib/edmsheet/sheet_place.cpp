@@ -549,7 +549,13 @@ int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count) {
       if (it.owner != NULL_TAG && (owners.empty() || owners.back() != it.owner)) owners.push_back(it.owner);
     std::sort(owners.begin(), owners.end());
     owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
-    for (tag_t a : owners) sheet_place_annotation(&board, drawing, a);
+    // What found no free place tries once more when everything after it
+    // has found its own: an item made later (a label whose leader crossed
+    // the way out) may have moved off that way since.
+    std::vector<tag_t> stuck;
+    for (tag_t a : owners)
+      if (!sheet_place_annotation(&board, drawing, a)) stuck.push_back(a);
+    for (tag_t a : stuck) sheet_place_annotation(&board, drawing, a);
   }
   if (shown != NULL_TAG && shown != drawing) PLACE_CALL(&board, UF_DRAW_open_drawing(shown));
   return board.failed ? -1 : board.moved;
