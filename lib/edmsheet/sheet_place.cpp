@@ -391,11 +391,14 @@ bool crosses_own_text(const std::vector<KX_SHEET_item_t> &items) {
   return false;
 }
 
-/* Whether the move goes the way the item may go. */
-bool allowed(place_kind kind, int out, const std::pair<double, double> &m) {
-  if (kind == kOutX) return out != 0 && m.first * out > 0;
-  if (kind == kOutY) return out != 0 && m.second * out > 0;
-  return true;
+/* Whether the move goes the way the item may go; `slide`: a linear
+   dimension's text may also slide along its line (its line carried on to
+   it), its line staying or moving outward. */
+bool allowed(place_kind kind, int out, const std::pair<double, double> &m, bool slide) {
+  const double across = kind == kOutX ? m.first : kind == kOutY ? m.second : 0;
+  if (kind != kOutX && kind != kOutY) return true;
+  if (out == 0) return false;
+  return slide ? across * out >= 0 : across * out > 0;
 }
 
 /* A coded note's bars drawn anew above it where it now stands. */
@@ -500,7 +503,11 @@ bool lies_free(const sheet_board *board, const std::vector<KX_SHEET_item_t> &ite
   return sheet_board_free(board, placed.data(), static_cast<int>(placed.size()), 0, 0, self);
 }
 
-bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation) {
+namespace {
+
+/* sheet_place_annotation; `slide` for the second try of what found no free
+   place: a linear dimension's text may then slide along its line too. */
+bool place_annotation(sheet_board *board, tag_t drawing, tag_t annotation, bool slide) {
   std::vector<KX_SHEET_item_t> own = own_items(board, drawing, annotation);
   if (own.empty()) return true;
   const place_kind kind = kind_of(board, annotation, own);
@@ -514,8 +521,10 @@ bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation)
   const int out = kind == kOutX ? outward(own, 0) : kind == kOutY ? outward(own, 1) : 0;
   int tries = 0;
   board->clearance = kClear;
-  for (const std::pair<double, double> &m : candidate_moves(kind)) {
-    if (!allowed(kind, out, m) || !moved_free(board, own, kind, m.first, m.second, annotation, home)) continue;
+  slide = slide && (kind == kOutX || kind == kOutY);
+  for (const std::pair<double, double> &m : candidate_moves(slide ? kNote : kind)) {
+    if (!allowed(kind, out, m, slide) || !moved_free(board, own, kind, m.first, m.second, annotation, home))
+      continue;
     if (!move_to(board, annotation, start, m.first, m.second)) break;
     // A note's text moves as it is; a leader or an extension line is drawn
     // anew, so the whole item is tried where it ends.
@@ -532,6 +541,12 @@ bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation)
   board->clearance = 0;
   move_to(board, annotation, start, 0, 0);
   return false;
+}
+
+}  // namespace
+
+bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation) {
+  return place_annotation(board, drawing, annotation, false);
 }
 
 int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count) {
@@ -551,11 +566,13 @@ int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count) {
     owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
     // What found no free place tries once more when everything after it
     // has found its own: an item made later (a label whose leader crossed
-    // the way out) may have moved off that way since.
+    // the way out) may have moved off that way since; a linear dimension
+    // whose way out is taken then slides its text along its line, as a
+    // draughtsman sets a text clear of an ordinate's line crossing it.
     std::vector<tag_t> stuck;
     for (tag_t a : owners)
-      if (!sheet_place_annotation(&board, drawing, a)) stuck.push_back(a);
-    for (tag_t a : stuck) sheet_place_annotation(&board, drawing, a);
+      if (!place_annotation(&board, drawing, a, false)) stuck.push_back(a);
+    for (tag_t a : stuck) place_annotation(&board, drawing, a, true);
   }
   if (shown != NULL_TAG && shown != drawing) PLACE_CALL(&board, UF_DRAW_open_drawing(shown));
   return board.failed ? -1 : board.moved;
