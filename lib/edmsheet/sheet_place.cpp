@@ -270,15 +270,17 @@ tag_t home_view(const sheet_board *b, const std::vector<KX_SHEET_item_t> &own) {
 /* How an item may move: a note anywhere, a label or ID symbol keeping its
    leader's end, an ordinate's text along its margin (its extension line
    takes a dogleg to it), a linear dimension's line and text away from what
-   it measures (its extension lines grow). */
-enum place_kind { kStays, kNote, kCoded, kLeader, kAlongX, kAlongY, kOutX, kOutY };
+   it measures (its extension lines grow), an angular dimension's text
+   about its lines' crossing, along its arc or out (the arc follows it:
+   the angle it measures must stay the same). */
+enum place_kind { kStays, kNote, kCoded, kLeader, kAlongX, kAlongY, kOutX, kOutY, kArc };
 
 /* The moves to try, nearest first: a grid of steps within reach, or the
    steps along the margin. An item with a leader weighs a sideways step as
    three: labels stack up or down beside what they point at, as a
    draughtsman piles them. */
 const std::vector<std::pair<double, double>> &candidate_moves(place_kind kind) {
-  static std::vector<std::pair<double, double>> moves[8];
+  static std::vector<std::pair<double, double>> moves[9];
   std::vector<std::pair<double, double>> &list = moves[kind];
   if (!list.empty()) return list;
   const double across = kind == kLeader ? 3.0 : 1.0;
@@ -326,6 +328,7 @@ place_kind kind_of(sheet_board *b, tag_t annotation, const std::vector<KX_SHEET_
   if (PLACE_CALL(b, UF_OBJ_ask_type_and_subtype(annotation, &type, &subtype)) != 0) return kStays;
   if (type == UF_dimension_type) {
     if (subtype == UF_dim_ordinate_subtype) return ordinate_kind(own);
+    if (subtype == UF_dim_angular_subtype) return kArc;
     return subtype == UF_dim_vertical_subtype ? kOutX : subtype == UF_dim_horizontal_subtype ? kOutY : kStays;
   }
   if (type != UF_drafting_entity_type) return kStays;
@@ -499,11 +502,39 @@ std::vector<KX_SHEET_item_t> placed_items(const std::vector<KX_SHEET_item_t> &it
 
 bool lies_free(const sheet_board *board, const std::vector<KX_SHEET_item_t> &items, place_kind kind, tag_t self) {
   std::vector<KX_SHEET_item_t> placed = placed_items(items, kind);
-  if (kind == kLeader && crosses_own_text(placed)) return false;
+  // A leader, or an angular dimension's arc drawn through its text's
+  // place, must not run through its own text either.
+  if ((kind == kLeader || kind == kArc) && crosses_own_text(placed)) return false;
   return sheet_board_free(board, placed.data(), static_cast<int>(placed.size()), 0, 0, self);
 }
 
 namespace {
+
+/* What an angular dimension measures now: its value and text (an empty
+   record for any other item, or when the host cannot tell). */
+struct measure {
+  bool known = false;
+  double value = 0;
+  std::string text;
+};
+
+measure measure_of(sheet_board *b, tag_t annotation, place_kind kind) {
+  measure m;
+  char text[UF_DRF_MAX_TEXT_BUFSIZE] = "";
+  if (kind == kArc && PLACE_CALL(b, UF_DRF_ask_dim_value(annotation, &m.value, text)) == 0) {
+    m.known = true;
+    m.text = text;
+  }
+  return m;
+}
+
+/* Whether a moved angular dimension still measures the angle it did (its
+   text on the other side of a line would measure the next sector). */
+bool same_measure(sheet_board *b, tag_t annotation, place_kind kind, const measure &before) {
+  if (kind != kArc) return true;
+  measure now = measure_of(b, annotation, kind);
+  return before.known && now.known && std::fabs(now.value - before.value) < 1e-9 && now.text == before.text;
+}
 
 /* sheet_place_annotation; `slide` for the second try of what found no free
    place: a linear dimension's text may then slide along its line too. */
@@ -520,6 +551,8 @@ bool place_annotation(sheet_board *board, tag_t drawing, tag_t annotation, bool 
   if (kind == kStays || PLACE_CALL(board, UF_DRF_ask_origin(annotation, start)) != 0) return false;
   const int out = kind == kOutX ? outward(own, 0) : kind == kOutY ? outward(own, 1) : 0;
   int tries = 0;
+  const measure before = measure_of(board, annotation, kind);
+  if (kind == kArc && !before.known) return false;
   board->clearance = kClear;
   slide = slide && (kind == kOutX || kind == kOutY);
   for (const std::pair<double, double> &m : candidate_moves(slide ? kNote : kind)) {
@@ -529,7 +562,7 @@ bool place_annotation(sheet_board *board, tag_t drawing, tag_t annotation, bool 
     // A note's text moves as it is; a leader or an extension line is drawn
     // anew, so the whole item is tried where it ends.
     std::vector<KX_SHEET_item_t> now = own_items(board, drawing, annotation);
-    if (note || lies_free(board, now, kind, annotation)) {
+    if (note || (lies_free(board, now, kind, annotation) && same_measure(board, annotation, kind, before))) {
       redraw_bars(board, annotation, kind);
       replace_items(board, annotation, now);
       ++board->moved;
