@@ -26,6 +26,7 @@ const double kFarStep = 2.0;  // beyond, in steps of this
 const double kReach = 100.0;  // and no farther than this
 const int kLeaderTries = 2000; // places tried for an item whose leader follows it
 const double kClear = 1.0;    // a moved text keeps this clear of other texts, to read apart
+const double kFrameRoom = 5.0; // a dimension whose texts come this near the frame may come in, off it
 
 bool boxes_meet(const double a[4], const double b[4]) {
   return a[0] < b[2] - kTouch && b[0] < a[2] - kTouch && a[1] < b[3] - kTouch && b[1] < a[3] - kTouch;
@@ -396,12 +397,51 @@ bool crosses_own_text(const std::vector<KX_SHEET_item_t> &items) {
 
 /* Whether the move goes the way the item may go; `slide`: a linear
    dimension's text may also slide along its line (its line carried on to
-   it), its line staying or moving outward. */
+   it), and its line come in towards what it measures (inward). */
 bool allowed(place_kind kind, int out, const std::pair<double, double> &m, bool slide) {
   const double across = kind == kOutX ? m.first : kind == kOutY ? m.second : 0;
   if (kind != kOutX && kind != kOutY) return true;
   if (out == 0) return false;
-  return slide ? across * out >= 0 : across * out > 0;
+  return slide || across * out > 0;
+}
+
+/* Whether a dimension may move inward so: only one the frame stops, and
+   keeping its texts and its line out of the member views' areas: it comes
+   in only as far as the room between a view and the frame allows. */
+bool inward_clear(const sheet_board *b, const std::vector<KX_SHEET_item_t> &own, place_kind kind, int out,
+                  const std::pair<double, double> &m) {
+  const double across = kind == kOutX ? m.first : kind == kOutY ? m.second : 0;
+  if (across * out >= 0) return true;
+  // Only a dimension the frame stops comes in: its texts a little further
+  // out would leave the frame.
+  bool stopped = false;
+  for (const KX_SHEET_item_t &it : own) {
+    double box[4];
+    moved_box(it, kind == kOutX ? kFrameRoom * out : 0, kind == kOutY ? kFrameRoom * out : 0, box);
+    if (it.is_text == 1 && !inside_limit(b, box)) stopped = true;
+  }
+  if (!stopped) return false;
+  // Its texts and its dimension line (the longest stroke along what it
+  // measures; the extension lines reach into the view, that line may not).
+  const int k = kind == kOutX ? 1 : 0;
+  const KX_SHEET_item_t *line = nullptr;
+  for (const KX_SHEET_item_t &it : own)
+    if (it.is_text == 0 && std::fabs(it.q[k] - it.p[k]) > std::fabs(it.q[1 - k] - it.p[1 - k]) &&
+        (!line || std::fabs(it.q[k] - it.p[k]) > std::fabs(line->q[k] - line->p[k])))
+      line = &it;
+  for (const KX_SHEET_item_t &it : own) {
+    if (it.is_text != 1 && &it != line) continue;
+    // (the line keeps its ends along what it measures: a slide only
+    // carries it on to the text)
+    double box[4];
+    if (&it == line)
+      moved_box(it, k == 1 ? m.first : 0, k == 0 ? m.second : 0, box);
+    else
+      moved_box(it, m.first, m.second, box);
+    for (const sheet_view_area &v : b->views)
+      if (!v.dimension && boxes_meet(v.box, box)) return false;
+  }
+  return true;
 }
 
 /* A coded note's bars drawn anew above it where it now stands. */
@@ -556,7 +596,8 @@ bool place_annotation(sheet_board *board, tag_t drawing, tag_t annotation, bool 
   board->clearance = kClear;
   slide = slide && (kind == kOutX || kind == kOutY);
   for (const std::pair<double, double> &m : candidate_moves(slide ? kNote : kind)) {
-    if (!allowed(kind, out, m, slide) || !moved_free(board, own, kind, m.first, m.second, annotation, home))
+    if (!allowed(kind, out, m, slide) || !inward_clear(board, own, kind, out, m) ||
+        !moved_free(board, own, kind, m.first, m.second, annotation, home))
       continue;
     if (!move_to(board, annotation, start, m.first, m.second)) break;
     // A note's text moves as it is; a leader or an extension line is drawn
@@ -601,7 +642,8 @@ int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count) {
     // has found its own: an item made later (a label whose leader crossed
     // the way out) may have moved off that way since; a linear dimension
     // whose way out is taken then slides its text along its line, as a
-    // draughtsman sets a text clear of an ordinate's line crossing it.
+    // draughtsman sets a text clear of an ordinate's line crossing it, or
+    // comes in between the frame and its view when the frame stops it.
     std::vector<tag_t> stuck;
     for (tag_t a : owners)
       if (!place_annotation(&board, drawing, a, false)) stuck.push_back(a);
