@@ -172,6 +172,8 @@ typedef struct sheet_context {
   xd_slope_plane *slope_planes;              /* lifter slopes (owned) */
   int have_base_point;
   double base_point[3];                      /* the insert's base point */
+  tag_t front_edm_dim_view;                  /* the front view whose EDM Z dimension was made last */
+  int front_edm_dim_side;                    /* its side there: 0 left, 1 right */
   tag_t *views;                              /* member views to refresh at the end (owned) */
   int view_count;
 

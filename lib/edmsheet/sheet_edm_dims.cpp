@@ -296,8 +296,13 @@ int sheet_create_mr_front_edm_dim(tag_t front_view, const double mr_min[3], cons
   int h = 0, v = 0, front = 0;
   view_axes(dir_code, &h, &v, &front);
   side->flag[0] = at_or_past_middle(f, 0);
-  make_dimension(f, edm_point, horizontal, false, distance_along(front, f.edm),
-                 side->flag[0] ? f.hi[0] + kRight : f.lo[0] - kLeft);
+  if (make_dimension(f, edm_point, horizontal, false, distance_along(front, f.edm),
+                     side->flag[0] ? f.hi[0] + kRight : f.lo[0] - kLeft) != NULL_TAG) {
+    // The height dimension that may follow on this side stands a lane
+    // further out, not on this one.
+    sheet_ctx()->front_edm_dim_view = front_view;
+    sheet_ctx()->front_edm_dim_side = side->flag[0];
+  }
   return 1;
 }
 

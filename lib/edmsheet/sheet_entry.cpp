@@ -333,6 +333,7 @@ void sheet_run_command(const sheet_edition *edition) {
       make_run_outputs(run, sw, &saved);
   }
   if (response == UF_UI_DIALOG_OK && run->switches.quick_box) delete_quick_box();
+  sheet_remove_unfilled_barcodes();
   lay_out_new_sheets(run, drawings_before);
   finish_run(run, &saved);
   if (hooks && hooks->session_given_back) hooks->session_given_back();

@@ -21,6 +21,8 @@
 
 namespace {
 
+const double kStackLane = 8;   // between two stacked dimensions, sheet millimetres
+
 struct height_settings {
   bool read = false;
   int decimals = 2, arrow_type = 0;
@@ -159,6 +161,11 @@ int sheet_create_mr_front_height_dim(tag_t front_view, const double view_min[3],
     x = right + 4;
     side->flag[0] = 1;
   }
+  // Beside the EDM Z dimension of the same view and side (both measure up
+  // from the origin's line), the height stands a lane further out, as a
+  // draughtsman stacks the longer of two dimensions outside the shorter.
+  if (ctx->front_edm_dim_view == front_view && ctx->front_edm_dim_side == side->flag[0])
+    x += side->flag[0] ? kStackLane : -kStackLane;
   char text2[64];
   double w = 3.175 * static_cast<double>(std::strlen(MY_format_decimals(height_value, 2, text2)));
   if (std::fabs(height_value * scale) < w)

@@ -1,5 +1,5 @@
 /* The labels of a sheet's insert view: the chamfer label of each electrode
-   (beside the electrode, or piled at the corners outside the view) and its
+   (beside the electrode, or outside the view out from its nearest edge) and its
    ID symbol with the sequence number; the EDM coordinate labels and the
    mirror-electrode labels set in two columns beside the view; and the
    numbered labels of the electrodes' inspection points. Settings come from
@@ -132,7 +132,6 @@ struct ChamferSettings {
   char text[FRAME_TEXT_BUFSIZE];
   double width, add_seq, size, arrow, dist;
   bool have_width, have_add_seq, have_size, have_arrow, have_dist;
-  int pile[4];   // upper right, upper left, lower left, lower right
 };
 ChamferSettings s_chamfer = {};
 
@@ -250,32 +249,62 @@ void sheet_note_elec_base_chamf_sit(tag_t view, const double view_min[3], const 
   }
 }
 
+namespace {
+
+/* Where an outside chamfer label stands: out from the view's edge nearest
+   the chamfer corner, a little towards the corner's side, so that its
+   leader runs short and straight from the corner out of the view, clear of
+   the electrode's own outline and of its neighbours' leaders (labels piled
+   at the view's corners reach across the view and cross each other's
+   leaders). The label's point is the middle of its text (half its width w2
+   from either end); its stub (stub long, from the text's end towards the
+   corner) keeps out of the view; below the view it stands beyond the
+   dimensions set there, whose text lies above their line. The layout pass
+   then moves a label that meets another along its leader. */
+void outside_label_point(const Box2 &v, double ax, double ay, int sx, int sy, double d, double size, double w2,
+                         double stub, double *x, double *y) {
+  const double to_edge[4] = {v.y1 - ay, ax - v.x0, ay - v.y0, v.x1 - ax};   // top, left, bottom, right
+  int edge = 0;
+  for (int k = 1; k < 4; ++k)
+    if (to_edge[k] < to_edge[edge]) edge = k;
+  const double beside = ax + sx * (size + stub + w2);
+  switch (edge) {
+    case 0:  *x = beside, *y = v.y1 + d; break;
+    case 2:  *x = beside, *y = v.y0 - d - 2 * size; break;   // below the lane of the dimensions there
+    case 1:  *x = v.x0 - d - stub - w2, *y = ay + sy * size; break;
+    default: *x = v.x1 + d + stub + w2, *y = ay + sy * size; break;
+  }
+}
+
+}  // namespace
+
 void sheet_note_elec_base_chamf_sit_outside(tag_t view, const double view_min[3], const double view_max[3],
                                       const elec_edm_record *elec, int view_code, int seq) {
   if (!read_chamfer(false, true)) return;
-  if (seq == 1) std::memset(s_chamfer.pile, 0, sizeof s_chamfer.pile);
   ChamferLabel c;
   if (!prepare_chamfer_label(view, view_min, view_max, elec, view_code, seq, &c)) return;
   const Box2 &v = c.view, &b = c.elec;
   const double px = c.point[0], py = c.point[1], cx = b.cx(), cy = b.cy();
-  const double d = s_chamfer.dist, step = 1.2 * s_chamfer.size;
-  int corner;
+  // The corner of the electrode the chamfer lies at (right: sx 1, up: sy 1),
+  // tested in the order upper right, lower right, upper left, lower left.
+  int sx, sy;
   if (px >= cx && py >= cy)
-    corner = 0;
+    sx = 1, sy = 1;
   else if (px > cx && py < cy)
-    corner = 3;
+    sx = 1, sy = -1;
   else if (py >= cy)
-    corner = 1;
+    sx = -1, sy = 1;
   else
-    corner = 2;
-  const int n = s_chamfer.pile[corner]++;
-  double x, y, ax, ay;
-  switch (corner) {
-    case 0:  x = v.x1, y = v.y1 + d + step * n, ax = b.x1, ay = b.y1; break;
-    case 1:  x = v.x0, y = v.y1 + d + step * n, ax = b.x0, ay = b.y1; break;
-    case 2:  x = v.x0, y = v.y0 - d - step * n, ax = b.x0, ay = b.y0; break;
-    default: x = v.x1, y = v.y0 - d - step * n, ax = b.x1, ay = b.y0; break;
-  }
+    sx = -1, sy = -1;
+  const double ax = sx > 0 ? b.x1 : b.x0, ay = sy > 0 ? b.y1 : b.y0;
+  const double size = s_chamfer.size;
+  // (a byte of the text is about a narrow character wide)
+  const double w2 = static_cast<double>(c.text.size()) * size * c.aspect / 2;
+  SavedPrefs prefs;
+  save_prefs(&prefs);
+  const double stub = prefs.mpr[UF_DRF_MPR_LABEL_DOGLEG_LENGTH] + prefs.lettering.leader_text_gap;
+  double x, y;
+  outside_label_point(v, ax, ay, sx, sy, s_chamfer.dist, size, w2, stub, &x, &y);
   draw_chamfer_label(view, c, x, y, ax, ay, {});
 }
 

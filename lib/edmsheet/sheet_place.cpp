@@ -27,6 +27,7 @@ const double kFarStep = 2.0;  // beyond, in steps of this
 const double kReach = 100.0;  // and no farther than this
 const int kLeaderTries = 2000; // places tried for an item whose leader follows it
 const double kClear = 1.0;    // a moved text keeps this clear of other texts, to read apart
+const double kFrameRoom = 5.0; // a dimension whose texts come this near the frame may come in, off it
 
 bool boxes_meet(const double a[4], const double b[4]) {
   return a[0] < b[2] - kTouch && b[0] < a[2] - kTouch && a[1] < b[3] - kTouch && b[1] < a[3] - kTouch;
@@ -271,15 +272,17 @@ tag_t home_view(const sheet_board *b, const std::vector<KX_SHEET_item_t> &own) {
 /* How an item may move: a note anywhere, a label or ID symbol keeping its
    leader's end, an ordinate's text along its margin (its extension line
    takes a dogleg to it), a linear dimension's line and text away from what
-   it measures (its extension lines grow). */
-enum place_kind { kStays, kNote, kCoded, kLeader, kAlongX, kAlongY, kOutX, kOutY };
+   it measures (its extension lines grow), an angular dimension's text
+   about its lines' crossing, along its arc or out (the arc follows it:
+   the angle it measures must stay the same). */
+enum place_kind { kStays, kNote, kCoded, kLeader, kAlongX, kAlongY, kOutX, kOutY, kArc };
 
 /* The moves to try, nearest first: a grid of steps within reach, or the
    steps along the margin. An item with a leader weighs a sideways step as
    three: labels stack up or down beside what they point at, as a
    draughtsman piles them. */
 const std::vector<std::pair<double, double>> &candidate_moves(place_kind kind) {
-  static std::vector<std::pair<double, double>> moves[8];
+  static std::vector<std::pair<double, double>> moves[9];
   std::vector<std::pair<double, double>> &list = moves[kind];
   if (!list.empty()) return list;
   const double across = kind == kLeader ? 3.0 : 1.0;
@@ -327,6 +330,7 @@ place_kind kind_of(sheet_board *b, tag_t annotation, const std::vector<KX_SHEET_
   if (PLACE_CALL(b, UF_OBJ_ask_type_and_subtype(annotation, &type, &subtype)) != 0) return kStays;
   if (type == UF_dimension_type) {
     if (subtype == UF_dim_ordinate_subtype) return ordinate_kind(own);
+    if (subtype == UF_dim_angular_subtype) return kArc;
     return subtype == UF_dim_vertical_subtype ? kOutX : subtype == UF_dim_horizontal_subtype ? kOutY : kStays;
   }
   if (type != UF_drafting_entity_type) return kStays;
@@ -392,10 +396,52 @@ bool crosses_own_text(const std::vector<KX_SHEET_item_t> &items) {
   return false;
 }
 
-/* Whether the move goes the way the item may go. */
-bool allowed(place_kind kind, int out, const std::pair<double, double> &m) {
-  if (kind == kOutX) return out != 0 && m.first * out > 0;
-  if (kind == kOutY) return out != 0 && m.second * out > 0;
+/* Whether the move goes the way the item may go; `slide`: a linear
+   dimension's text may also slide along its line (its line carried on to
+   it), and its line come in towards what it measures (inward). */
+bool allowed(place_kind kind, int out, const std::pair<double, double> &m, bool slide) {
+  const double across = kind == kOutX ? m.first : kind == kOutY ? m.second : 0;
+  if (kind != kOutX && kind != kOutY) return true;
+  if (out == 0) return false;
+  return slide || across * out > 0;
+}
+
+/* Whether a dimension may move inward so: only one the frame stops, and
+   keeping its texts and its line out of the member views' areas: it comes
+   in only as far as the room between a view and the frame allows. */
+bool inward_clear(const sheet_board *b, const std::vector<KX_SHEET_item_t> &own, place_kind kind, int out,
+                  const std::pair<double, double> &m) {
+  const double across = kind == kOutX ? m.first : kind == kOutY ? m.second : 0;
+  if (across * out >= 0) return true;
+  // Only a dimension the frame stops comes in: its texts a little further
+  // out would leave the frame.
+  bool stopped = false;
+  for (const KX_SHEET_item_t &it : own) {
+    double box[4];
+    moved_box(it, kind == kOutX ? kFrameRoom * out : 0, kind == kOutY ? kFrameRoom * out : 0, box);
+    if (it.is_text == 1 && !inside_limit(b, box)) stopped = true;
+  }
+  if (!stopped) return false;
+  // Its texts and its dimension line (the longest stroke along what it
+  // measures; the extension lines reach into the view, that line may not).
+  const int k = kind == kOutX ? 1 : 0;
+  const KX_SHEET_item_t *line = nullptr;
+  for (const KX_SHEET_item_t &it : own)
+    if (it.is_text == 0 && std::fabs(it.q[k] - it.p[k]) > std::fabs(it.q[1 - k] - it.p[1 - k]) &&
+        (!line || std::fabs(it.q[k] - it.p[k]) > std::fabs(line->q[k] - line->p[k])))
+      line = &it;
+  for (const KX_SHEET_item_t &it : own) {
+    if (it.is_text != 1 && &it != line) continue;
+    // (the line keeps its ends along what it measures: a slide only
+    // carries it on to the text)
+    double box[4];
+    if (&it == line)
+      moved_box(it, k == 1 ? m.first : 0, k == 0 ? m.second : 0, box);
+    else
+      moved_box(it, m.first, m.second, box);
+    for (const sheet_view_area &v : b->views)
+      if (!v.dimension && boxes_meet(v.box, box)) return false;
+  }
   return true;
 }
 
@@ -497,11 +543,43 @@ std::vector<KX_SHEET_item_t> placed_items(const std::vector<KX_SHEET_item_t> &it
 
 bool lies_free(const sheet_board *board, const std::vector<KX_SHEET_item_t> &items, place_kind kind, tag_t self) {
   std::vector<KX_SHEET_item_t> placed = placed_items(items, kind);
-  if (kind == kLeader && crosses_own_text(placed)) return false;
+  // A leader, or an angular dimension's arc drawn through its text's
+  // place, must not run through its own text either.
+  if ((kind == kLeader || kind == kArc) && crosses_own_text(placed)) return false;
   return sheet_board_free(board, placed.data(), static_cast<int>(placed.size()), 0, 0, self);
 }
 
-bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation) {
+namespace {
+
+/* What an angular dimension measures now: its value and text (an empty
+   record for any other item, or when the host cannot tell). */
+struct measure {
+  bool known = false;
+  double value = 0;
+  std::string text;
+};
+
+measure measure_of(sheet_board *b, tag_t annotation, place_kind kind) {
+  measure m;
+  char text[UF_DRF_MAX_TEXT_BUFSIZE] = "";
+  if (kind == kArc && PLACE_CALL(b, UF_DRF_ask_dim_value(annotation, &m.value, text)) == 0) {
+    m.known = true;
+    m.text = text;
+  }
+  return m;
+}
+
+/* Whether a moved angular dimension still measures the angle it did (its
+   text on the other side of a line would measure the next sector). */
+bool same_measure(sheet_board *b, tag_t annotation, place_kind kind, const measure &before) {
+  if (kind != kArc) return true;
+  measure now = measure_of(b, annotation, kind);
+  return before.known && now.known && std::fabs(now.value - before.value) < 1e-9 && now.text == before.text;
+}
+
+/* sheet_place_annotation; `slide` for the second try of what found no free
+   place: a linear dimension's text may then slide along its line too. */
+bool place_annotation(sheet_board *board, tag_t drawing, tag_t annotation, bool slide) {
   std::vector<KX_SHEET_item_t> own = own_items(board, drawing, annotation);
   if (own.empty()) return true;
   const place_kind kind = kind_of(board, annotation, own);
@@ -514,14 +592,19 @@ bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation)
   if (kind == kStays || PLACE_CALL(board, UF_DRF_ask_origin(annotation, start)) != 0) return false;
   const int out = kind == kOutX ? outward(own, 0) : kind == kOutY ? outward(own, 1) : 0;
   int tries = 0;
+  const measure before = measure_of(board, annotation, kind);
+  if (kind == kArc && !before.known) return false;
   board->clearance = kClear;
-  for (const std::pair<double, double> &m : candidate_moves(kind)) {
-    if (!allowed(kind, out, m) || !moved_free(board, own, kind, m.first, m.second, annotation, home)) continue;
+  slide = slide && (kind == kOutX || kind == kOutY);
+  for (const std::pair<double, double> &m : candidate_moves(slide ? kNote : kind)) {
+    if (!allowed(kind, out, m, slide) || !inward_clear(board, own, kind, out, m) ||
+        !moved_free(board, own, kind, m.first, m.second, annotation, home))
+      continue;
     if (!move_to(board, annotation, start, m.first, m.second)) break;
     // A note's text moves as it is; a leader or an extension line is drawn
     // anew, so the whole item is tried where it ends.
     std::vector<KX_SHEET_item_t> now = own_items(board, drawing, annotation);
-    if (note || lies_free(board, now, kind, annotation)) {
+    if (note || (lies_free(board, now, kind, annotation) && same_measure(board, annotation, kind, before))) {
       redraw_bars(board, annotation, kind);
       replace_items(board, annotation, now);
       ++board->moved;
@@ -533,6 +616,12 @@ bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation)
   board->clearance = 0;
   move_to(board, annotation, start, 0, 0);
   return false;
+}
+
+}  // namespace
+
+bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation) {
+  return place_annotation(board, drawing, annotation, false);
 }
 
 int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count) {
@@ -550,7 +639,16 @@ int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count) {
       if (it.owner != NULL_TAG && (owners.empty() || owners.back() != it.owner)) owners.push_back(it.owner);
     std::sort(owners.begin(), owners.end());
     owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
-    for (tag_t a : owners) sheet_place_annotation(&board, drawing, a);
+    // What found no free place tries once more when everything after it
+    // has found its own: an item made later (a label whose leader crossed
+    // the way out) may have moved off that way since; a linear dimension
+    // whose way out is taken then slides its text along its line, as a
+    // draughtsman sets a text clear of an ordinate's line crossing it, or
+    // comes in between the frame and its view when the frame stops it.
+    std::vector<tag_t> stuck;
+    for (tag_t a : owners)
+      if (!place_annotation(&board, drawing, a, false)) stuck.push_back(a);
+    for (tag_t a : stuck) place_annotation(&board, drawing, a, true);
   }
   if (shown != NULL_TAG && shown != drawing) PLACE_CALL(&board, UF_DRAW_open_drawing(shown));
   return board.failed ? -1 : board.moved;

@@ -60,8 +60,9 @@ bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation)
 
 /* The pass over a finished drawing: its notes, labels, ID symbols, linear
    and ordinate dimensions in the order they were made, each placed by
-   sheet_place_annotation; a coded note takes its bars (sheet curves above
-   it) along, drawn anew where it ends. Returns the number of items moved,
+   sheet_place_annotation, and those that found no free place once more
+   after the rest (a later item may have moved off their way); a coded note
+   takes its bars (sheet curves above it) along, drawn anew where it ends. Returns the number of items moved,
    or -1 when a host call failed (reported to the listing window; what was
    laid out stays). note_views: the views notes may stand on (the
    insert's, for its marks and notes). */

@@ -431,3 +431,15 @@ void sheet_fill_count_codebars(tag_t elec) {
 }
 
 tag_t sheet_elec_name_barcode(void) { return s_barcodes[kElecName]; }
+
+void sheet_remove_unfilled_barcodes(void) {
+  for (tag_t &note : s_barcodes) {
+    if (note == NULL_TAG || !is_note(note)) continue;
+    int lines = 0;
+    char **text = nullptr;
+    if (UF_CALL(UF_DRF_ask_note_text(note, &lines, &text)) != 0) continue;
+    const bool unfilled = lines == 1 && std::strcmp(text[0], "**") == 0;
+    UF_free_string_array(lines, text);
+    if (unfilled && UF_CALL(UF_OBJ_delete_object(note)) == 0) note = NULL_TAG;
+  }
+}

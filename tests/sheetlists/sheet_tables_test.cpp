@@ -825,22 +825,46 @@ TEST_F(SheetLabels, ChamferLabelStandsBesideTheChamferCornerWithItsLeaderOnIt) {
   EXPECT_EQ(labels()[0].text, "C3");
 }
 
-TEST_F(SheetLabels, OutsideLabelsPileAtTheViewCornerAndRestartWithTheFirstElectrode) {
-  configure({{"mr_view_chamf_size:", "3"}, {"mr_view_chamf_and_view_dist:", "5"}});
-  std::vector<elec_edm_record> e = {block_electrode("A", -20, 0, 1), block_electrode("B", 0, 0, 1),
-                                    block_electrode("C", 20, 0, 1)};
-  for (int i = 0; i < 3; ++i)
-    sheet_note_elec_base_chamf_sit_outside(view, vmin, vmax, &e[static_cast<size_t>(i)], 101, i + 1);
-  std::vector<Label> l = labels();
-  ASSERT_EQ(l.size(), 3u);
-  const double X1 = dx(60), Y1 = dy(40);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_NEAR(l[static_cast<size_t>(i)].x, X1, 1e-6);
-    EXPECT_NEAR(l[static_cast<size_t>(i)].y, Y1 + 5 + 1.2 * 3 * i, 1e-6);
+TEST_F(SheetLabels, OutsideLabelsStandOutFromTheViewEdgeNearestTheirChamferCorner) {
+  configure({{"mr_view_chamf_size:", "3"}, {"mr_view_chamf_and_view_dist:", "5"}, {"require_add_chamfer_seq:", "1"}});
+  // An electrode near each edge of the view (-60..60 x -40..40), its chamfer
+  // at the corner facing that edge or beside it: the label's text stands 5
+  // beyond that edge (below the view beyond a dimension's lane, two sizes
+  // further), and its leader, from the stub's end 3 (the size)
+  // towards the corner's side, runs from the corner straight out of the
+  // view. The label's point is the middle of its text "C1".
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  UF_DRF_lettering_preferences_t lettering;
+  ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
+  ASSERT_EQ(UF_DRF_ask_lettering_preferences(&lettering), 0);
+  const double stub = mpr[UF_DRF_MPR_LABEL_DOGLEG_LENGTH] + lettering.leader_text_gap;
+  const double w2 = 2 * 3 * 0.65 / 2;   // half of "C1" at size 3, aspect 0.65
+  enum Edge { kTop, kLeft, kBottom, kRight };
+  struct Case { double x, y; int q; Edge edge; };
+  // electrode centre  corner quadrant  edge it leaves by
+  const Case cases[] = {{0, 30, 1, kTop},      {-20, 28, 2, kTop},   {-52, 0, 2, kLeft},
+                        {0, -30, 3, kBottom},  {52, -5, 4, kRight},  {-30, -28, 4, kBottom}};
+  const double X0 = dx(-60), X1 = dx(60), Y0 = dy(-40), Y1 = dy(40);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " q" << c.q);
+    elec_edm_record e = block_electrode("E", c.x, c.y, c.q);
+    const double sx[5] = {0, 1, -1, -1, 1}, sy[5] = {0, 1, 1, -1, -1};
+    const double cx = dx(c.x + 5 * sx[c.q]), cy = dy(c.y + 5 * sy[c.q]);   // the corner on the drawing
+    sheet_note_elec_base_chamf_sit_outside(view, vmin, vmax, &e, 101, 1);
+    std::vector<Label> l = labels();
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].text, "C1");
+    EXPECT_NEAR(l[0].end_x, cx, 1e-6);   // on the chamfer edge
+    EXPECT_NEAR(l[0].end_y, cy, 1e-6);
+    const double beside = cx + sx[c.q] * (3 + stub + w2), level = cy + 3 * sy[c.q];
+    const double at[4][2] = {{beside, Y1 + 5}, {X0 - 5 - stub - w2, level}, {beside, Y0 - 5 - 2 * 3},
+                             {X1 + 5 + stub + w2, level}};
+    EXPECT_NEAR(l[0].x, at[c.edge][0], 1e-6);
+    EXPECT_NEAR(l[0].y, at[c.edge][1], 1e-6);
+    UF_OBJ_delete_object(l[0].tag);
+    UF_OBJ_delete_object(e.elec_tag);
   }
-  // A new sheet's first electrode starts the pile again.
-  sheet_note_elec_base_chamf_sit_outside(view, vmin, vmax, &e[0], 101, 1);
-  EXPECT_NEAR(labels().back().y, Y1 + 5, 1e-6);
 }
 
 TEST_F(SheetLabels, IdSymbolShowsTheSequenceNumberBesideTheElectrodeCentre) {

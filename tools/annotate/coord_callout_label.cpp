@@ -16,6 +16,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <vector>
+
 #include "annotate.h"
 #include "blanklib.h"
 #include "coord_callout_label_dlg_kx_items.h"
@@ -24,6 +26,7 @@
 #include "drf_defaults.h"
 #include "font_option_menu.h"
 #include "my_func.h"
+#include "sheet_place.h"
 #include "uf.h"
 #include "uf_csys.h"
 #include "uf_curve.h"
@@ -336,6 +339,18 @@ static int view_columns(tag_t view, double *x_left, double *x_right) {
   return 1;
 }
 
+/* The labels just placed go through the sheet's layout pass, one by one:
+   a label on a text, a line or a view's contents moves along its leader
+   to the nearest free place. A host failure there is said. */
+static void lay_out_labels(const tag_t *labels, int count) {
+  tag_t drawing = NULL_TAG;
+  if (count == 0 || UF_CALL(UF_DRAW_ask_current_drawing(&drawing)) != 0 || drawing == NULL_TAG) return;
+  sheet_board board;
+  if (sheet_board_read(drawing, &board))
+    for (int i = 0; i < count; ++i) sheet_place_annotation(&board, drawing, labels[i]);
+  if (board.failed) uc1601("标注排版没有完成: 有的坐标标注可能仍在图线或其它文字上, 请检查图纸!", 1);
+}
+
 static void place_column_labels(tag_t wcs, tag_t view, const picked_points *pp, label_slot *slots, const int *order,
                                 double x_left, double x_right) {
   label_prefs kept, working;
@@ -348,6 +363,7 @@ static void place_column_labels(tag_t wcs, tag_t view, const picked_points *pp, 
   working.mpi[UF_DRF_MPI_APPENDED_TEXT] = 1;
   working.mpi[UF_DRF_MPI_DIM_TEXT_ORIENTATION] = 3;
   working.mpi[UF_DRF_MPI_SECOND_ARROW] = s_state.arrow_filled ? 1 : 0;
+  std::vector<tag_t> placed;
   for (int k = 0; k < pp->count; ++k) {
     const label_slot *s = &slots[order[k]];
     int i = s->index;
@@ -369,8 +385,10 @@ static void place_column_labels(tag_t wcs, tag_t view, const picked_points *pp, 
       memcpy(leader, pp->at[i], sizeof leader);
       attach = UF_DRF_leader_attach_object;
     }
-    create_label(&kept, &working, lines, count, origin, attach, &object, leader);
+    tag_t label = create_label(&kept, &working, lines, count, origin, attach, &object, leader);
+    if (label != NULL_TAG) placed.push_back(label);
   }
+  lay_out_labels(placed.data(), static_cast<int>(placed.size()));
 }
 
 static void place_drawing_coord_labels(void) {

@@ -75,7 +75,14 @@
        pockets POCKET_1 to POCKET_10 (20 x 20, 15 deep), in two rows of five
        60 apart, on layer 1, and layer 11 as the work layer: ten electrodes
        at ten places on one sheet;
-     ufusr_note_data: every body named E1 (the workflow's electrodes) gets
+     ufusr_grid_pockets: INSERT_G (0..400 x 0..200 x 0..60, IS_MR) with
+       ten pockets POCKET_1 to POCKET_10 (20 x 20, 15 deep) in two rows of
+       five 80 apart, the third a large one (150..210 x 110..180, 40
+       deep), on layer 1, and layer 11 as the work layer;
+     ufusr_grid_layers: each electrode En (its body, its feature and the
+       lines it holds) onto the layer 10 + n, one electrode a layer;
+     ufusr_note_data: every body named E and a number (the workflow's
+       electrodes) gets
        the shop's note data a busy sheet shows: the inlay inserts INS-A1 and
        INS-B2, a remark, machining, model and technology notes, two extra
        notes, clamp type and name with both interference marks, and the
@@ -704,26 +711,56 @@ KX_EXPORT void ufusr_text_above_leader(char *, int *, int) {
   UF_terminate();
 }
 
-KX_EXPORT void ufusr_ten_pockets(char *, int *, int) {
-  if (UF_initialize() != 0) return;
-  const double lo[3] = {0, 0, 0}, hi[3] = {300, 140, 40};
-  tag_t insert = block(lo, hi);
-  double pockets[10][2];
-  for (int i = 0; i < 10; ++i) {
-    pockets[i][0] = 20 + 60 * (i % 5);
-    pockets[i][1] = i < 5 ? 90 : 30;
-    const double plo[3] = {pockets[i][0], pockets[i][1], 25}, phi[3] = {pockets[i][0] + 20, pockets[i][1] + 20, 41};
+namespace {
+
+/* A pocket of an insert: its corner in X and Y, its sides and its depth
+   from the insert's top. */
+struct Pocket {
+  double x, y, sx, sy, depth;
+};
+
+/* An insert from the origin to `top` (x, y, z) with the pockets
+   POCKET_1 ... cut in order, on layer 1, and layer 11 as the work layer. */
+void pocketed_insert(const char *name, const double top[3], const std::vector<Pocket> &pockets) {
+  const double lo[3] = {0, 0, 0};
+  tag_t insert = block(lo, top);
+  for (const Pocket &p : pockets) {
+    const double plo[3] = {p.x, p.y, top[2] - p.depth}, phi[3] = {p.x + p.sx, p.y + p.sy, top[2] + 1};
     check(UF_MODL_subtract_bodies(insert, block(plo, phi)), "pocket");
   }
-  finish_insert(insert, "INSERT_T");
-  for (int i = 0; i < 10; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "POCKET_%d", i + 1);
-    const double flo[3] = {pockets[i][0], pockets[i][1], 25}, fhi[3] = {pockets[i][0] + 20, pockets[i][1] + 20, 40};
-    name_faces_inside(insert, flo, fhi, name);
+  finish_insert(insert, name);
+  for (size_t i = 0; i < pockets.size(); ++i) {
+    const Pocket &p = pockets[i];
+    char pocket_name[16];
+    std::snprintf(pocket_name, sizeof pocket_name, "POCKET_%d", static_cast<int>(i + 1));
+    const double flo[3] = {p.x, p.y, top[2] - p.depth}, fhi[3] = {p.x + p.sx, p.y + p.sy, top[2]};
+    name_faces_inside(insert, flo, fhi, pocket_name);
   }
   check(UF_LAYER_set_status(11, UF_LAYER_WORK_LAYER), "work layer");
+}
+
+}  // namespace
+
+KX_EXPORT void ufusr_ten_pockets(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  const double top[3] = {300, 140, 40};
+  std::vector<Pocket> pockets;
+  for (int i = 0; i < 10; ++i) pockets.push_back({20.0 + 60 * (i % 5), i < 5 ? 90.0 : 30.0, 20, 20, 15});
+  pocketed_insert("INSERT_T", top, pockets);
   finish("the ten-pocket insert");
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_grid_pockets(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  const double top[3] = {400, 200, 60};
+  std::vector<Pocket> pockets;
+  for (int i = 0; i < 10; ++i) pockets.push_back({20.0 + 80 * (i % 5), i < 5 ? 130.0 : 30.0, 20, 20, 15});
+  // The third pocket is the large one, deep and wide: its electrode
+  // overhangs its neighbours' places on the sheet.
+  pockets[2] = {150, 110, 60, 70, 40};
+  pocketed_insert("INSERT_G", top, pockets);
+  finish("the grid insert");
   UF_terminate();
 }
 
@@ -813,6 +850,52 @@ KX_EXPORT void ufusr_chart_datum(char *, int *, int) {
   UF_terminate();
 }
 
+namespace {
+
+/* The number of an electrode named E and a number (E1, E10), 0 for any
+   other name. */
+int electrode_number(tag_t object) {
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  int number = 0, digits = 0;
+  if (UF_OBJ_ask_name(object, name) != 0 || name[0] != 'E' || std::sscanf(name + 1, "%d%n", &number, &digits) != 1 ||
+      name[1 + digits] != '\0')
+    return 0;
+  return number > 0 ? number : 0;
+}
+
+}  // namespace
+
+KX_EXPORT void ufusr_grid_layers(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  const tag_t part = UF_ASSEM_ask_work_part();
+  std::vector<std::pair<tag_t, int>> bodies;   // each electrode and its layer
+  for (int type : {UF_solid_type, UF_feature_type}) {
+    for (tag_t o = UF_OBJ_cycle_objs_in_part(part, type, NULL_TAG); o != NULL_TAG;
+         o = UF_OBJ_cycle_objs_in_part(part, type, o)) {
+      int number = electrode_number(o);
+      if (number <= 0) continue;
+      check(UF_OBJ_set_layer(o, 10 + number), "electrode layer");
+      if (type == UF_solid_type) bodies.push_back({o, 10 + number});
+    }
+  }
+  // The workflow's own lines of an electrode (its marks) go with the body
+  // whose box holds them.
+  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, NULL_TAG); o != NULL_TAG;
+       o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, o)) {
+    double line[6], box[6];
+    if (UF_MODL_ask_bounding_box(o, line) != 0) continue;
+    for (const auto &b : bodies) {
+      if (UF_MODL_ask_bounding_box(b.first, box) != 0) continue;
+      bool inside = true;
+      for (int k = 0; k < 3; ++k) inside = inside && line[k] >= box[k] - 1 && line[k + 3] <= box[k + 3] + 1;
+      if (inside) check(UF_OBJ_set_layer(o, b.second), "mark layer");
+    }
+  }
+  if (bodies.empty()) failed = true;
+  finish("the electrodes' layers");
+  UF_terminate();
+}
+
 KX_EXPORT void ufusr_note_data(char *, int *, int) {
   if (UF_initialize() != 0) return;
   // attribute | text as a shop writes it
@@ -827,9 +910,10 @@ KX_EXPORT void ufusr_note_data(char *, int *, int) {
   };
   const char *const switches[] = {"require_wcut", "REQUIRE_JK", "REQUIRE_AVOID"};
   int bodies = 0;
-  tag_t object = NULL_TAG;
-  while (UF_OBJ_cycle_by_name_and_type(UF_ASSEM_ask_work_part(), "E1", UF_solid_type, FALSE, &object) == 0 &&
-         object != NULL_TAG) {
+  const tag_t part = UF_ASSEM_ask_work_part();
+  for (tag_t object = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); object != NULL_TAG;
+       object = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, object)) {
+    if (electrode_number(object) <= 0) continue;
     ++bodies;
     for (const auto &t : texts) check(set_obj_string_att(object, t[0], t[1]) ? 0 : 1, t[0]);
     for (const char *title : switches) check(MY_set_obj_int_attr(object, title, 1) ? 0 : 1, title);

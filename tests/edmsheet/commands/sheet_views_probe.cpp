@@ -170,6 +170,7 @@ int probe(void) {
   // The sheet laid out as the run lays out its sheets at the end, the
   // insert's views carrying its notes.
   const tag_t note_views[2] = {top, front};
+  sheet_remove_unfilled_barcodes();
   sheet_layout_pass(drawing, note_views, 2);
   char line[256];
   std::snprintf(line, sizeof line, "orientation %d, top sides %d %d, front side %d, EDM point (%.3f, %.3f, %.3f)\n",
