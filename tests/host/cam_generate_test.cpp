@@ -15,6 +15,7 @@
 #include "cam/toolpath.hpp"
 #include "geom_fixtures.hpp"
 #include "kxtest.hpp"
+#include "tool.hpp"
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_csys.h"
@@ -284,6 +285,65 @@ TEST(GenerateCavity, RoughingAroundAFreeformWallIsWrittenNoFinerThanItsTolerance
   auto [straight, needless] = needless_straight_cuts(*path, tolerance);
   EXPECT_GT(straight, 100u);
   EXPECT_EQ(needless, 0u) << "of " << straight << " straight cuts";
+}
+
+// The leaning frustum's base is square to its axis, so on the side it
+// leans from, the base's rim stands 15 sin 17 = 4.4 mm up and overhangs:
+// the material above a roughing level reaches out farther than the
+// level's section, most where the rim lies between two levels. The
+// frustum is the convex hull of its two end circles: the path check's
+// swept tool against that hull gives the true distance of every motion,
+// sharing nothing with the roughing.
+TEST(GenerateCavity, RoughingKeepsItsStockUnderALeaningFrustumsRim) {
+  struct Row {
+    double stock, depth_per_cut;
+  };
+  const Row rows[] = {{0.25, 2}, {0.25, 1.5}, {0, 2}};
+  const double lean = 17 * M_PI / 180;
+  // The axis and two directions square to it.
+  const ncv::Vec axis{std::sin(lean), 0, std::cos(lean)}, u{std::cos(lean), 0, -std::sin(lean)}, v{0, 1, 0};
+  // A circle of the frustum: centre on the axis, radius, square to it (the
+  // direction taken in its own plane's axes, so that a direction nearly
+  // along the axis still gives a point of the circle).
+  auto circle_support = [&](ncv::Vec centre, double radius, ncv::Vec d) {
+    double a = ncv::dot(d, u), b = ncv::dot(d, v), l = std::hypot(a, b);
+    return l < 1e-300 ? centre : centre + (radius * a / l) * u + (radius * b / l) * v;
+  };
+  auto frustum = [&](ncv::Vec d) {
+    ncv::Vec a = circle_support({0, 0, 0}, 15, d), b = circle_support(20 * axis, 9, d);
+    return ncv::dot(a, d) >= ncv::dot(b, d) ? a : b;
+  };
+  ncv::Tool d10;
+  ASSERT_TRUE(ncv::tool_from_name("D10", d10));
+  for (const Row& r : rows) {
+    SCOPED_TRACE("stock " + std::to_string(r.stock) + " depth " + std::to_string(r.depth_per_cut));
+    Shop shop;
+    shop.add_part(leaning_frustum());
+    shop.auto_blank(8);
+    tag_t op = flat_roughing(shop, r.stock, r.depth_per_cut);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    double nearest = 1e9;
+    std::array<double, 3> worst{}, wfrom{};
+    std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.5, kFeedKinds);
+    for (size_t i = 1; i < tips.size(); ++i) {
+      ncv::Vec a{tips[i - 1][0], tips[i - 1][1], tips[i - 1][2]}, b{tips[i][0], tips[i][1], tips[i][2]};
+      if (ncv::length(b - a) > 0.6) continue;   // the jump from one motion's end to the next feed motion
+      double d = ncv::swept_tool_to_convex(d10, a, b, frustum, nearest);
+      if (d < nearest) {
+        nearest = d;
+        worst = tips[i];
+        wfrom = tips[i - 1];
+      }
+    }
+    // Levels reach down past the rim, where the overhang is.
+    std::vector<double> levels = cut_levels(*path);
+    ASSERT_FALSE(levels.empty());
+    EXPECT_LT(levels.back(), 4.4 * std::cos(lean) - 2);
+    EXPECT_GE(nearest, r.stock - 0.01) << "from " << wfrom[0] << " " << wfrom[1] << " " << wfrom[2] << " to "
+                                       << worst[0] << " " << worst[1] << " " << worst[2];
+    EXPECT_LE(nearest, r.stock + 0.05);
+  }
 }
 
 // A frustum whose wall slopes 45 degrees, from radius 20 at z 0 to 10 at

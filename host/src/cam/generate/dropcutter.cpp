@@ -80,9 +80,12 @@ ShapeTriangles triangles_of(const TopoDS_Shape& shape, double deflection) {
       gp_Pnt p = t->Node(i).Transformed(tr);
       out.vertices.push_back(BVH_Vec3d(p.X(), p.Y(), p.Z()));
     }
+    // Wound so that the right-hand normal points out of the material.
+    bool reversed = face.Orientation() == TopAbs_REVERSED;
     for (int i = 1; i <= t->NbTriangles(); ++i) {
       int a, b, c;
       t->Triangle(i).Get(a, b, c);
+      if (reversed) std::swap(b, c);
       out.elements.push_back(BVH_Vec4i(base + a - 1, base + b - 1, base + c - 1, 0));
     }
   }
@@ -143,6 +146,29 @@ std::shared_ptr<const Mesh> mesh_of(const std::vector<TopoDS_Shape>& shapes, dou
     mesh->tris.push_back(t);
   }
   return mesh;
+}
+
+std::vector<Facet> downward_facets(const std::vector<TopoDS_Shape>& shapes, double deflection) {
+  std::vector<Facet> out;
+  for (const TopoDS_Shape& shape : shapes) {
+    if (shape.IsNull()) continue;
+    const ShapeTriangles& t = cached_triangles(shape, deflection);
+    for (const BVH_Vec4i& el : t.elements) {
+      Facet f;
+      for (int k = 0; k < 3; ++k) {
+        const BVH_Vec3d& v = t.vertices[el[k]];
+        f.p[k][0] = v.x();
+        f.p[k][1] = v.y();
+        f.p[k][2] = v.z();
+      }
+      double nz = (f.p[1][0] - f.p[0][0]) * (f.p[2][1] - f.p[0][1]) - (f.p[1][1] - f.p[0][1]) * (f.p[2][0] - f.p[0][0]);
+      if (nz >= -1e-12) continue;
+      f.lo = std::min({f.p[0][2], f.p[1][2], f.p[2][2]});
+      f.hi = std::max({f.p[0][2], f.p[1][2], f.p[2][2]});
+      out.push_back(f);
+    }
+  }
+  return out;
 }
 
 namespace {

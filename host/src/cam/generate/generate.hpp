@@ -111,6 +111,15 @@ class Mesh;
 // volume hierarchy for the queries.
 KX_INTERNAL std::shared_ptr<const Mesh> mesh_of(const std::vector<TopoDS_Shape>& shapes, double deflection);
 KX_INTERNAL size_t triangle_count(const Mesh& m);
+// A triangle of a body's surface with its height range.
+struct Facet {
+  double p[3][3];
+  double lo = 0, hi = 0;
+};
+// The triangles (faces meshed to `deflection`) whose outward normal points
+// down: where a vertical line coming up from below enters the material, so
+// that they and a section at a height bound all the material above it.
+KX_INTERNAL std::vector<Facet> downward_facets(const std::vector<TopoDS_Shape>& shapes, double deflection);
 // The lowest tip height at (x, y) at which the cutter touches no triangle
 // (contact on faces, edges and vertices); `floor` when it touches none
 // above it. `tests`, when given, counts the triangles tested. The search
@@ -271,6 +280,21 @@ Paths2 blank_rect(const Setting& s);
 // count: the region is the same as with all within the region they were
 // chosen for.
 Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z);
+// What the part's downward faces add to forbidden_region, for cut heights
+// taken from the top down: a rim overhanging the height keeps the tool's
+// shank out below it, and one standing out between the sections below the
+// tip keeps the floor stock's round from it (forbidden_region sees the
+// material at a few heights only).
+struct Overhangs {
+  std::vector<Facet> facets;    // highest first
+  size_t next = 0;              // facets[next..] lie below every height met
+  std::vector<size_t> partial;  // facets a height cut through: more of them shows lower down
+  Paths2 shadow;                // the plan outline of the material above the last height
+};
+Overhangs overhangs_of(const Obstacles& near);
+// The region the tool's centre may not enter at z for the overhangs; z
+// below every height asked before.
+Paths2 overhangs_down_to(Overhangs& o, const Setting& s, double z);
 // The cut heights of roughing: the cut levels' heights and every floor of
 // the part within them raised by the floor stock, from the top down.
 std::vector<double> roughing_heights(const Setting& s);
