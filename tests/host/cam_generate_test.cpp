@@ -671,6 +671,56 @@ TEST(GenerateZLevel, ContoursOfADraftedWallFollowTheToolsRealEnd) {
   }
 }
 
+// Level after level round the drafted boss, the next contour starts about
+// under the last one's end: the tool steps down there at the engage feed
+// instead of leaving for the clearance plane and plunging back a
+// millimetre, and the steps down keep the tool as far from the wall as
+// the contours do (the contour radius worked out for the tool's end).
+TEST(GenerateZLevel, LevelsFollowOneAnotherDownTheWallWithoutLeaving) {
+  struct Row {
+    const char* subtype;
+    double diameter, corner;
+  };
+  const Row rows[] = {{"D12", 10, 0}, {"R5", 6, 3}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.subtype);
+    Shop shop;
+    shop.add_part(drafted_boss());
+    tag_t op = zlevel_with_blank(shop, 15, shop.tool(r.subtype, r.diameter, r.corner), 0, 0.5);
+    UF_PARAM_feedrate_t engage = {};
+    engage.unit = UF_PARAM_feed_per_minute;
+    engage.value = 300;
+    ASSERT_EQ(UF_PARAM_set_subobj_ptr_value(op, UF_PARAM_FEED_ENGAGE, &engage), 0);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    std::vector<double> levels = cut_levels(*path);
+    ASSERT_EQ(levels.size(), 40u);
+    // Entered from above once, left once at the end.
+    EXPECT_EQ(of_kind(*path, MotionKind::Approach).size(), 1u);
+    EXPECT_EQ(of_kind(*path, MotionKind::Departure).size(), 1u);
+    // Every later level is entered from the one above, down by one step at
+    // the engage feed.
+    std::vector<Motion> engages = of_kind(*path, MotionKind::Engage);
+    ASSERT_EQ(engages.size(), levels.size());
+    const double* from = path->start;
+    for (const Motion& m : path->motions) {
+      if (m.kind == MotionKind::Engage && m.end[2] < levels.front() - 1e-6) {
+        EXPECT_NEAR(from[2] - m.end[2], 0.5, 1e-6);
+        EXPECT_NEAR(m.feed, 300, 1e-9);
+      }
+      from = m.end;
+    }
+    double R = r.diameter / 2, rc = r.corner;
+    auto expected = [&](double z) { return R - rc + wall_radius(z + rc) + rc / std::cos(kDraft); };
+    // Along every feed motion, steps down and chords included, the tool
+    // stands no nearer the wall than the path's tolerance (0.005).
+    double worst = 1e9;
+    for (auto [x, y, z] : tip_positions(*path, 0.01, kFeedKinds))
+      if (z < 20 - rc) worst = std::min(worst, std::hypot(x, y) - expected(z));
+    EXPECT_GE(worst, -0.005);
+  }
+}
+
 // Z-level contours round the leaning frustum, with a ball and with a flat
 // mill, are written no finer than the tolerance either: the points settled
 // onto the exact contour and those put between them are thinned as the

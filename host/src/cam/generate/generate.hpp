@@ -13,6 +13,7 @@
 #include <gp_Trsf.hxx>
 #include <polyclipping/clipper.hpp>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -222,6 +223,10 @@ class Builder {
   void enter(double x, double y, double z_engage, double z);
   // Up by `lift` at the retract feed, then to the clearance plane.
   void leave(double lift);
+  // From the end of a pass, the tool still down: across to (x, y) at the
+  // height it stands at, at the stepover feed, then into z at the engage
+  // feed.
+  void step_down(double x, double y, double z);
   void cut(double x, double y, double z);
   void stepover(double x, double y, double z);
   void cycle(const Motion& m);
@@ -331,5 +336,22 @@ Surfaces surfaces_of(const Setting& s, double deflection);
 // tool. Stops searching once above `stop` (the answer is then only known to be above it).
 double safe_height(const Setting& s, const Surfaces& m, double part_stock, double x, double y, double floor,
                    size_t* tests = nullptr, double stop = std::numeric_limits<double>::infinity());
+
+// Whether every position of the straight move of the tip from a to b (MCS
+// frame) keeps the tool `part_stock` from the part and `check_stock` from
+// the check bodies: the swept motion proved clear as the gouge check does.
+bool move_keeps_clear(const Setting& s, const Surfaces& m, double part_stock, double check_stock, const double a[3],
+                      const double b[3]);
+
+// Cuts the passes of one level of levels cut from the top down, as
+// cut_passes does, but the tool stays down after the level's last pass:
+// the next level's first pass is reached from there when `reach_down`
+// proves the move clear (across at the height the tool stands at, then
+// down into the level at the engage feed); otherwise, and from the top,
+// the tool leaves and enters as between any passes. `lift` is the retract
+// of a pass left.
+using LinkClear = std::function<bool(const double from[3], Pt2 to, double z)>;
+void cut_level_passes(Builder& b, const std::vector<Pass>& passes, double z, double engage_from, double lift,
+                      const LinkClear& reach_down);
 
 }  // namespace kx::cam::gen

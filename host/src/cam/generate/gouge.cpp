@@ -182,6 +182,16 @@ bool gouges(tag_t oper, const ToolPath& path, double allowance) {
 
 }  // namespace
 
+namespace gen {
+
+bool move_keeps_clear(const Setting& s, const Surfaces& m, double part_stock, double check_stock, const double a[3],
+                      const double b[3]) {
+  Probe pr{s, m, part_stock, check_stock};
+  return move_clear(pr, Local{a[0], a[1], a[2]}, Local{b[0], b[1], b[2]}, 0);
+}
+
+}  // namespace gen
+
 bool path_gouges(tag_t oper, const ToolPath& path, double allowance) {
   operation_of(oper);
   try {

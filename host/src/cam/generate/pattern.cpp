@@ -144,4 +144,23 @@ void cut_passes(Builder& b, const std::vector<Pass>& passes, double z, double en
   }
 }
 
+void cut_level_passes(Builder& b, const std::vector<Pass>& passes, double z, double engage_from, double lift,
+                      const LinkClear& reach_down) {
+  bool first = true;
+  for (Pass pass : passes) {
+    if (pass.points.empty()) continue;
+    start_near(pass, b.at()[0], b.at()[1]);
+    const Pt2& start = pass.points.front();
+    if (first && b.inside() && reach_down && reach_down(b.at(), start, z)) {
+      b.step_down(start.x, start.y, z);
+    } else {
+      if (b.inside()) b.leave(lift);
+      b.enter(start.x, start.y, engage_from, z);
+    }
+    first = false;
+    for (size_t i = 1; i < pass.points.size(); ++i) b.cut(pass.points[i].x, pass.points[i].y, z);
+    if (pass.closed) b.cut(start.x, start.y, z);
+  }
+}
+
 }  // namespace kx::cam::gen
