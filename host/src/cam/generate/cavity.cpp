@@ -179,12 +179,19 @@ Overhangs overhangs_of(const Obstacles& near) {
   return o;
 }
 
-Paths2 overhangs_down_to(Overhangs& o, const Setting& s, double z) {
+Paths2 overhangs_down_to(Overhangs& o, const Setting& s, double z, const Paths2& forbidden) {
   if (o.facets.empty()) return {};
   const Paths2& over = shadow_down_to(o, z);
   Paths2 out = over.empty() ? Paths2{} : offset_region(over, shank_offset(s));
   Paths2 rims = rims_below(s, o.facets, z);
-  return rims.empty() ? out : unite(out, rims);
+  if (!rims.empty()) out = unite(out, rims);
+  // Downward faces whose material the sections see already (a body's
+  // bottom, the underside of a base on straight walls) stand out past
+  // their region by no more than the margin the mesh is given: they
+  // change nothing.
+  Paths2 beyond = subtract(out, forbidden);
+  if (offset_region(beyond, -(kShadowDeflection + 0.001)).empty()) return {};
+  return out;
 }
 
 Paths2 blank_rect(const Setting& s) {
@@ -325,9 +332,9 @@ std::shared_ptr<ToolPath> cavity_path(const Setting& s) {
   for (double z : roughing_heights(s)) {
     Paths2 blank = slice_all(s.blank, z + kSectionAbove);
     Paths2 forbidden = forbidden_region(s, near, z);
-    Paths2 over = overhangs_down_to(overhangs, s, z);
-    if (!over.empty()) forbidden = unite(forbidden, over);
     if (!kept_above.empty() && !region_inside(kept_above, forbidden)) forbidden = unite(forbidden, kept_above);
+    Paths2 over = overhangs_down_to(overhangs, s, z, forbidden);
+    if (!over.empty()) forbidden = unite(forbidden, over);
     kept_above = forbidden;
     if (!blank.empty()) {
       Paths2 free = subtract(offset_region(blank, reach), forbidden);

@@ -297,9 +297,10 @@ struct Overhangs {
   Paths2 shadow;                // the plan outline of the material above the last height
 };
 Overhangs overhangs_of(const Obstacles& near);
-// The region the tool's centre may not enter at z for the overhangs; z
-// below every height asked before.
-Paths2 overhangs_down_to(Overhangs& o, const Setting& s, double z);
+// The region the tool's centre may not enter at z for the overhangs, z
+// below every height asked before; empty where it adds nothing that
+// matters to `forbidden`, the region the sections give.
+Paths2 overhangs_down_to(Overhangs& o, const Setting& s, double z, const Paths2& forbidden);
 // The cut heights of roughing: the cut levels' heights and every floor of
 // the part within them raised by the floor stock, from the top down.
 std::vector<double> roughing_heights(const Setting& s);

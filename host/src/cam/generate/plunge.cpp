@@ -16,7 +16,9 @@ std::shared_ptr<ToolPath> plunge_path(const Setting& s) {
   Obstacles near = obstacles_near(obstacles_of(s), s, offset_region(blank_rect(s), reach));
   Overhangs overhangs = overhangs_of(near);
   for (double z : heights) {
-    Paths2 forbidden = unite(forbidden_region(s, near, z), overhangs_down_to(overhangs, s, z));
+    Paths2 forbidden = forbidden_region(s, near, z);
+    Paths2 over = overhangs_down_to(overhangs, s, z, forbidden);
+    if (!over.empty()) forbidden = unite(forbidden, over);
     free.push_back(subtract(offset_region(slice_all(s.blank, z + kSectionAbove), reach), forbidden));
   }
   Builder b(s);
