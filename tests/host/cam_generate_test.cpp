@@ -551,6 +551,17 @@ TEST(GenerateCavity, ACheckBodyIsAvoidedByItsCheckStock) {
   EXPECT_LE(closest, 5 + 1 + 0.01);
   EXPECT_FALSE(kx::cam::path_gouges(op, *around));
   EXPECT_TRUE(kx::cam::path_gouges(op, *through));   // the path made before the clamp runs through it
+  // Moved 0.5 toward the clamp (and a pocket wall) on purpose: allowed that
+  // much, it comes no nearer the clamp than its check stock less the move.
+  ToolPath moved = *around;
+  moved.start[0] += 0.5;
+  for (Motion& m : moved.motions) {
+    m.end[0] += 0.5;
+    m.centre[0] += 0.5;
+  }
+  EXPECT_TRUE(kx::cam::path_gouges(op, moved, 0));
+  EXPECT_TRUE(kx::cam::path_gouges(op, moved, 0.4));
+  EXPECT_FALSE(kx::cam::path_gouges(op, moved, 0.6));
 }
 
 // ---- fixed contour

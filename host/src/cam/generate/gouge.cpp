@@ -151,7 +151,9 @@ bool gouges(tag_t oper, const ToolPath& path, double allowance) {
   if (s.subtype == UF_mach_planar_text_subtype || s.subtype == UF_mach_contour_text_subtype)
     stock -= param_value(oper, UF_PARAM_TEXT_DEPTH).dval;
   double tolerance = std::max(kGougeTolerance, s.intol + kMeshes);
-  Probe pr{s, m, stock - tolerance, s.check_stock - tolerance};
+  // A path moved on purpose comes nearer the check bodies by the move as
+  // well as the part.
+  Probe pr{s, m, stock - tolerance, s.check_stock - allowance - tolerance};
   double lift = path.tool.z_offset;
   auto local = [&](const double* v) {
     gp_Pnt q = gp_Pnt(v[0], v[1], v[2]).Transformed(s.to_local);
