@@ -682,18 +682,20 @@ TEST(GenerateZLevel, ContoursOfADraftedWallFollowTheToolsRealEnd) {
   }
 }
 
+// A tool of the template by its subtype, diameter and corner radius.
+struct ToolRow {
+  const char* subtype;
+  double diameter, corner;
+};
+
 // Level after level round the drafted boss, the next contour starts about
 // under the last one's end: the tool steps down there at the engage feed
 // instead of leaving for the clearance plane and plunging back a
 // millimetre, and the steps down keep the tool as far from the wall as
 // the contours do (the contour radius worked out for the tool's end).
 TEST(GenerateZLevel, LevelsFollowOneAnotherDownTheWallWithoutLeaving) {
-  struct Row {
-    const char* subtype;
-    double diameter, corner;
-  };
-  const Row rows[] = {{"D12", 10, 0}, {"R5", 6, 3}};
-  for (const Row& r : rows) {
+  const ToolRow rows[] = {{"D12", 10, 0}, {"R5", 6, 3}};
+  for (const ToolRow& r : rows) {
     SCOPED_TRACE(r.subtype);
     Shop shop;
     shop.add_part(drafted_boss());
@@ -737,12 +739,8 @@ TEST(GenerateZLevel, LevelsFollowOneAnotherDownTheWallWithoutLeaving) {
 // onto the exact contour and those put between them are thinned as the
 // roughing's are.
 TEST(GenerateZLevel, ContoursOfAFreeformWallAreWrittenNoFinerThanTheirTolerance) {
-  struct Row {
-    const char* subtype;
-    double diameter, corner;
-  };
-  const Row rows[] = {{"R5", 6, 3}, {"D12", 10, 0}};
-  for (const Row& r : rows) {
+  const ToolRow rows[] = {{"R5", 6, 3}, {"D12", 10, 0}};
+  for (const ToolRow& r : rows) {
     SCOPED_TRACE(r.subtype);
     Shop shop;
     shop.add_part(leaning_frustum());
