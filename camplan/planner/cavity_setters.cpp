@@ -113,7 +113,7 @@ int per_electrode(const setter_args &a, const CavityKind &k, RowTools &t) {
     std::vector<tag_t> others;
     tag_t own = NULL_TAG;
     check_blocks_of(a, e, &others, &own);
-    append_items(oper, UF_CAM_check, others);
+    append_check_blocks(oper, t, others);
     if (own != NULL_TAG) append_items(oper, UF_CAM_blank, {own});
     if (!finish(a, k, oper, t, e, a.mcs)) return 0;
   }

@@ -254,6 +254,9 @@ bool adapt_copy(const dlg_defa *s, operation_row &row, tag_t source, tag_t copy,
   if (!create_too(dia, corner, tool, &nx_tool)) return false;
   if (nx_tool != operation_tool(source) && !text) accept_oper_in_group(nx_tool, copy);
   double shift = keep || text ? 0 : set_class_copy_stocks(source, copy, st, cavity, contour, face);
+  // The per-electrode kinds keep the other electrodes' check blocks.
+  if (cavity && has_any(kind, {"CAV_FK_TOP", "CAV_FK_BOT", "CAV_EDM", "CAV_E_TO_BOT", "ZLE_EDM"}))
+    carry_check_clearance(source, copy, tool->tool_dia, dia, shift);
   bool shifted_kind = true;
   const elec_cam_data *single = count_elec_list(electrodes) == 1 ? electrodes : nullptr;
   auto electrode_of = [&]() -> const elec_cam_data * {

@@ -2,6 +2,7 @@
 // operations, the cut-region start points and the geometry helpers.
 #define UF_CALL_SOURCE "operation_row_planner"
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +14,7 @@
 #include "setter_common.hpp"
 #include "uf.h"
 #include "uf_attr.h"
+#include "uf_cam.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
@@ -446,6 +448,52 @@ void append_items(tag_t oper, int kind, const std::vector<tag_t> &objects) {
   if (objects.empty()) return;
   std::vector<tag_t> copy = objects;
   UF_CALL(UF_CAMGEOM_append_items(oper, kind, static_cast<int>(copy.size()), copy.data(), nullptr));
+}
+
+namespace {
+
+double real_param(tag_t object, int index) {
+  double v = 0;
+  UF_CALL(UF_PARAM_ask_double_value(object, index, &v));
+  return v;
+}
+
+// How much nearer its check geometry the library tool comes than the tool
+// a path was made for, once the path is moved by `shift`: the tool wider
+// by the difference a side and moved along the axis, every point of it
+// within the length of both of where the made tool's was.
+double moved_clearance(double library_dia, double programmed_dia, double shift) {
+  return std::hypot(std::max(library_dia - programmed_dia, 0.0) / 2, shift);
+}
+
+bool has_check_items(tag_t oper) {
+  int n = 0;
+  tag_t *items = nullptr;
+  if (UF_CALL(UF_CAMGEOM_ask_items(oper, UF_CAM_check, &n, &items)) != 0) return false;
+  UF_free(items);
+  return n > 0;
+}
+
+}  // namespace
+
+void append_check_blocks(tag_t oper, const RowTools &t, const std::vector<tag_t> &blocks) {
+  if (blocks.empty()) return;
+  append_items(oper, UF_CAM_check, blocks);
+  double extra = moved_clearance(t.tool->tool_dia, real_param(t.nx_tool, UF_PARAM_TL_DIAMETER), t.shift);
+  if (extra > 0) UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_STOCK_CHECK, real_param(oper, UF_PARAM_STOCK_CHECK) + extra));
+}
+
+void carry_check_clearance(tag_t source, tag_t copy, double library_dia, double copy_dia, double copy_shift) {
+  if (!has_check_items(copy)) return;
+  double source_shift = 0;
+  if (!read_obj_real_att(source, "KX_AUTO_OPER_TRAN_Z", &source_shift)) source_shift = 0;
+  tag_t source_tool = NULL_TAG;
+  UF_CALL(UF_OPER_ask_cutter_group(source, &source_tool));
+  double programmed = source_tool != NULL_TAG ? real_param(source_tool, UF_PARAM_TL_DIAMETER) : library_dia;
+  double meant = real_param(source, UF_PARAM_STOCK_CHECK) - moved_clearance(library_dia, programmed, source_shift);
+  double wanted = meant + moved_clearance(library_dia, copy_dia, copy_shift);
+  if (std::abs(wanted - real_param(copy, UF_PARAM_STOCK_CHECK)) > 1e-9)
+    UF_CALL(UF_PARAM_set_double_value(copy, UF_PARAM_STOCK_CHECK, wanted));
 }
 
 void check_blocks_of(const setter_args &a, const elec_cam_data *e, std::vector<tag_t> *others, tag_t *own) {

@@ -42,6 +42,16 @@ void shift_and_name(tag_t oper, const setter_args &a, const RowTools &t);
 bool append_oper(const setter_args &a, tag_t oper);
 // Geometry items.
 void append_items(tag_t oper, int kind, const std::vector<tag_t> &objects);
+// The other electrodes' check blocks as the operation's check geometry.
+// Its path is moved along the axis by the row's shift once made, and cut
+// by the library tool, larger a side than the tool it was made for: moved
+// and grown, the tool comes nearer a block than its check stock by at most
+// the length of the two together, which the check stock takes on as well.
+void append_check_blocks(tag_t oper, const RowTools &t, const std::vector<tag_t> &blocks);
+// The same for a class copy of such an operation: the check stock meant
+// for the source (its own tool size and shift taken out) with the copy's
+// tool size and shift.
+void carry_check_clearance(tag_t source, tag_t copy, double library_dia, double copy_dia, double copy_shift);
 // The check blocks of the other electrodes and the electrode's own.
 void check_blocks_of(const setter_args &a, const elec_cam_data *e, std::vector<tag_t> *others, tag_t *own);
 // The row's area faces as a vector.

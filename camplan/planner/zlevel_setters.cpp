@@ -67,7 +67,7 @@ int ZLE_ED(const setter_args *a) {
     std::vector<tag_t> others;
     tag_t self = NULL_TAG;
     check_blocks_of(*a, e, &others, &self);
-    append_items(oper, UF_CAM_check, others);
+    append_check_blocks(oper, t, others);
     if (!finish(oper, e, a->mcs)) return 0;
   }
   return 1;

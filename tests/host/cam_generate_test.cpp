@@ -15,6 +15,7 @@
 #include "cam/toolpath.hpp"
 #include "geom_fixtures.hpp"
 #include "kxtest.hpp"
+#include "tool.hpp"
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_csys.h"
@@ -286,6 +287,65 @@ TEST(GenerateCavity, RoughingAroundAFreeformWallIsWrittenNoFinerThanItsTolerance
   EXPECT_EQ(needless, 0u) << "of " << straight << " straight cuts";
 }
 
+// The leaning frustum's base is square to its axis, so on the side it
+// leans from, the base's rim stands 15 sin 17 = 4.4 mm up and overhangs:
+// the material above a roughing level reaches out farther than the
+// level's section, most where the rim lies between two levels. The
+// frustum is the convex hull of its two end circles: the path check's
+// swept tool against that hull gives the true distance of every motion,
+// sharing nothing with the roughing.
+TEST(GenerateCavity, RoughingKeepsItsStockUnderALeaningFrustumsRim) {
+  struct Row {
+    double stock, depth_per_cut;
+  };
+  const Row rows[] = {{0.25, 2}, {0.25, 1.5}, {0, 2}};
+  const double lean = 17 * M_PI / 180;
+  // The axis and two directions square to it.
+  const ncv::Vec axis{std::sin(lean), 0, std::cos(lean)}, u{std::cos(lean), 0, -std::sin(lean)}, v{0, 1, 0};
+  // A circle of the frustum: centre on the axis, radius, square to it (the
+  // direction taken in its own plane's axes, so that a direction nearly
+  // along the axis still gives a point of the circle).
+  auto circle_support = [&](ncv::Vec centre, double radius, ncv::Vec d) {
+    double a = ncv::dot(d, u), b = ncv::dot(d, v), l = std::hypot(a, b);
+    return l < 1e-300 ? centre : centre + (radius * a / l) * u + (radius * b / l) * v;
+  };
+  auto frustum = [&](ncv::Vec d) {
+    ncv::Vec a = circle_support({0, 0, 0}, 15, d), b = circle_support(20 * axis, 9, d);
+    return ncv::dot(a, d) >= ncv::dot(b, d) ? a : b;
+  };
+  ncv::Tool d10;
+  ASSERT_TRUE(ncv::tool_from_name("D10", d10));
+  for (const Row& r : rows) {
+    SCOPED_TRACE("stock " + std::to_string(r.stock) + " depth " + std::to_string(r.depth_per_cut));
+    Shop shop;
+    shop.add_part(leaning_frustum());
+    shop.auto_blank(8);
+    tag_t op = flat_roughing(shop, r.stock, r.depth_per_cut);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    double nearest = 1e9;
+    std::array<double, 3> worst{}, wfrom{};
+    std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.5, kFeedKinds);
+    for (size_t i = 1; i < tips.size(); ++i) {
+      ncv::Vec a{tips[i - 1][0], tips[i - 1][1], tips[i - 1][2]}, b{tips[i][0], tips[i][1], tips[i][2]};
+      if (ncv::length(b - a) > 0.6) continue;   // the jump from one motion's end to the next feed motion
+      double d = ncv::swept_tool_to_convex(d10, a, b, frustum, nearest);
+      if (d < nearest) {
+        nearest = d;
+        worst = tips[i];
+        wfrom = tips[i - 1];
+      }
+    }
+    // Levels reach down past the rim, where the overhang is.
+    std::vector<double> levels = cut_levels(*path);
+    ASSERT_FALSE(levels.empty());
+    EXPECT_LT(levels.back(), 4.4 * std::cos(lean) - 2);
+    EXPECT_GE(nearest, r.stock - 0.01) << "from " << wfrom[0] << " " << wfrom[1] << " " << wfrom[2] << " to "
+                                       << worst[0] << " " << worst[1] << " " << worst[2];
+    EXPECT_LE(nearest, r.stock + 0.05);
+  }
+}
+
 // A frustum whose wall slopes 45 degrees, from radius 20 at z 0 to 10 at
 // z 10: roughing with a 10 mm flat mill keeps its 0.25 stock from the
 // sloping wall along the wall's normal, not only across. In the plane
@@ -491,6 +551,17 @@ TEST(GenerateCavity, ACheckBodyIsAvoidedByItsCheckStock) {
   EXPECT_LE(closest, 5 + 1 + 0.01);
   EXPECT_FALSE(kx::cam::path_gouges(op, *around));
   EXPECT_TRUE(kx::cam::path_gouges(op, *through));   // the path made before the clamp runs through it
+  // Moved 0.5 toward the clamp (and a pocket wall) on purpose: allowed that
+  // much, it comes no nearer the clamp than its check stock less the move.
+  ToolPath moved = *around;
+  moved.start[0] += 0.5;
+  for (Motion& m : moved.motions) {
+    m.end[0] += 0.5;
+    m.centre[0] += 0.5;
+  }
+  EXPECT_TRUE(kx::cam::path_gouges(op, moved, 0));
+  EXPECT_TRUE(kx::cam::path_gouges(op, moved, 0.4));
+  EXPECT_FALSE(kx::cam::path_gouges(op, moved, 0.6));
 }
 
 // ---- fixed contour
@@ -611,17 +682,65 @@ TEST(GenerateZLevel, ContoursOfADraftedWallFollowTheToolsRealEnd) {
   }
 }
 
+// A tool of the template by its subtype, diameter and corner radius.
+struct ToolRow {
+  const char* subtype;
+  double diameter, corner;
+};
+
+// Level after level round the drafted boss, the next contour starts about
+// under the last one's end: the tool steps down there at the engage feed
+// instead of leaving for the clearance plane and plunging back a
+// millimetre, and the steps down keep the tool as far from the wall as
+// the contours do (the contour radius worked out for the tool's end).
+TEST(GenerateZLevel, LevelsFollowOneAnotherDownTheWallWithoutLeaving) {
+  const ToolRow rows[] = {{"D12", 10, 0}, {"R5", 6, 3}};
+  for (const ToolRow& r : rows) {
+    SCOPED_TRACE(r.subtype);
+    Shop shop;
+    shop.add_part(drafted_boss());
+    tag_t op = zlevel_with_blank(shop, 15, shop.tool(r.subtype, r.diameter, r.corner), 0, 0.5);
+    UF_PARAM_feedrate_t engage = {};
+    engage.unit = UF_PARAM_feed_per_minute;
+    engage.value = 300;
+    ASSERT_EQ(UF_PARAM_set_subobj_ptr_value(op, UF_PARAM_FEED_ENGAGE, &engage), 0);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    std::vector<double> levels = cut_levels(*path);
+    ASSERT_EQ(levels.size(), 40u);
+    // Entered from above once, left once at the end.
+    EXPECT_EQ(of_kind(*path, MotionKind::Approach).size(), 1u);
+    EXPECT_EQ(of_kind(*path, MotionKind::Departure).size(), 1u);
+    // Every later level is entered from the one above, down by one step at
+    // the engage feed.
+    std::vector<Motion> engages = of_kind(*path, MotionKind::Engage);
+    ASSERT_EQ(engages.size(), levels.size());
+    const double* from = path->start;
+    for (const Motion& m : path->motions) {
+      if (m.kind == MotionKind::Engage && m.end[2] < levels.front() - 1e-6) {
+        EXPECT_NEAR(from[2] - m.end[2], 0.5, 1e-6);
+        EXPECT_NEAR(m.feed, 300, 1e-9);
+      }
+      from = m.end;
+    }
+    double R = r.diameter / 2, rc = r.corner;
+    auto expected = [&](double z) { return R - rc + wall_radius(z + rc) + rc / std::cos(kDraft); };
+    // Along every feed motion, steps down and chords included, the tool
+    // stands no nearer the wall than the path's tolerance (0.005).
+    double worst = 1e9;
+    for (auto [x, y, z] : tip_positions(*path, 0.01, kFeedKinds))
+      if (z < 20 - rc) worst = std::min(worst, std::hypot(x, y) - expected(z));
+    EXPECT_GE(worst, -0.005);
+  }
+}
+
 // Z-level contours round the leaning frustum, with a ball and with a flat
 // mill, are written no finer than the tolerance either: the points settled
 // onto the exact contour and those put between them are thinned as the
 // roughing's are.
 TEST(GenerateZLevel, ContoursOfAFreeformWallAreWrittenNoFinerThanTheirTolerance) {
-  struct Row {
-    const char* subtype;
-    double diameter, corner;
-  };
-  const Row rows[] = {{"R5", 6, 3}, {"D12", 10, 0}};
-  for (const Row& r : rows) {
+  const ToolRow rows[] = {{"R5", 6, 3}, {"D12", 10, 0}};
+  for (const ToolRow& r : rows) {
     SCOPED_TRACE(r.subtype);
     Shop shop;
     shop.add_part(leaning_frustum());

@@ -185,6 +185,7 @@ OperationIntent intent_of(const std::map<int, CamObject>& objects, const CamObje
   // level moves with the path.
   double shift = 0;
   if (attr_real(op, "KX_AUTO_OPER_TRAN_Z", shift) && shift < 0) in.floor_stock += shift;
+  in.moved = shift;
   double top = 0;
   for (const std::string& l : op.lines)
     if (std::sscanf(l.c_str(), "levels top=%lf", &top) == 1) in.top_level = top + shift;
@@ -199,6 +200,7 @@ OperationIntent intent_of(const std::map<int, CamObject>& objects, const CamObje
   if (tool && attr_real(*tool, "ORI_TOOL_DIA", real) && param_of(*tool, "TL_DIAMETER", programmed) &&
       real > programmed + 1e-9 && mills_electrode(objects, op)) {
     in.part_stock -= (real - programmed) / 2;
+    in.undersize = (real - programmed) / 2;
     in.sized_by_part = true;
   }
   // Lettering is cut into the face by design, its depth deep.

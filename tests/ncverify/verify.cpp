@@ -267,11 +267,18 @@ bool tools_of(const NcProgram& prog, std::vector<Tool>& tools, std::string& erro
 std::vector<Finding> verify_operation(const NcProgram& prog, int op, const Tool& tool, const Scene& scene,
                                       const OperationIntent& stated, const Limits& limits) {
   // A tool named for another size a side leaves the walls that much more
-  // or less (an electrode's spark gap); floors under its end and the check
-  // bodies keep their stock (an electrode's floors are set lower by
-  // moving the path, which the NC carries).
+  // or less (an electrode's spark gap); floors under its end keep their
+  // stock (an electrode's floors are set lower by moving the path, which
+  // the NC carries).
   OperationIntent intent = stated;
   if (!intent.sized_by_part) intent.part_stock += tool.allowance;
+  // The check stock is the one the path was made with, for the tool it was
+  // made for where it was made: the tool that cuts, wider a side, with the
+  // path moved along the axis comes nearer the check by at most the length
+  // of the two together. It must still stay out of the check.
+  double wider = intent.sized_by_part ? intent.undersize : std::max(-tool.allowance, 0.0);
+  if (intent.check_stock > 0)
+    intent.check_stock = std::max(0.0, intent.check_stock - std::hypot(wider, intent.moved));
   std::vector<Finding> out;
   for (const Move& m : prog.moves)
     if (m.operation == op) check_move(m, tool, scene, intent, limits, out);

@@ -29,6 +29,10 @@ struct OperationIntent {
   // The walls' meant stock already holds the tool's undersize (from the
   // part's own record of the tool): the size its name states is not added.
   bool sized_by_part = false;
+  // How much wider a side the tool that cuts is than the one the path was
+  // made for, by the part's own record (sized_by_part), and how far the path
+  // was moved along the axis after it was made.
+  double undersize = 0, moved = 0;
   std::vector<int> listed_faces;  // MeshFace indices, for Reach::listed
 };
 

@@ -152,6 +152,7 @@ TEST(ProgEditionQueries, StockThatTheToolNameTells) {
   tag_t d10 = object_named("D10R0.5"), d6 = object_named("D6");
   ASSERT_NE(d10, NULL_TAG);
   ASSERT_NE(d6, NULL_TAG);
+  ASSERT_EQ(UF_PARAM_set_double_value(d10, UF_PARAM_TL_DIAMETER, 9.9), 0);
   ASSERT_EQ(UF_PARAM_set_double_value(d6, UF_PARAM_TL_DIAMETER, 6.2), 0);
   struct Row {
     tag_t tool;

@@ -8,7 +8,9 @@
 #include <TopoDS.hxx>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 #include "generate.hpp"
 
@@ -82,7 +84,115 @@ double farthest_offset(const Setting& s) {
   return std::max(cutter_reach(g), s.cutter.radius + stock);
 }
 
+// The part's downward faces are meshed this finely for its shadow; the
+// shadow is grown by as much, since a chord of a curved rim may lie
+// inside it.
+constexpr double kShadowDeflection = 0.01;
+
+// The facet's part between heights lo and hi seen along Z, wound
+// counter-clockwise (a downward facet seen from above runs clockwise);
+// empty when none of it lies there.
+Path2 facet_between(const Facet& f, double lo, double hi) {
+  std::vector<std::array<double, 3>> poly;
+  for (const double* v : f.p) poly.push_back({v[0], v[1], v[2]});
+  for (int side = 0; side < 2; ++side) {
+    // Keep what lies above lo, then what lies below hi.
+    auto keep = [&](const std::array<double, 3>& a) { return side == 0 ? a[2] >= lo : a[2] <= hi; };
+    double at = side == 0 ? lo : hi;
+    std::vector<std::array<double, 3>> kept;
+    for (size_t k = 0; k < poly.size(); ++k) {
+      const auto& a = poly[k];
+      const auto& b = poly[(k + 1) % poly.size()];
+      if (keep(a)) kept.push_back(a);
+      if (keep(a) != keep(b)) {
+        double t = (at - a[2]) / (b[2] - a[2]);
+        kept.push_back({a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), at});
+      }
+    }
+    poly = std::move(kept);
+  }
+  Path2 out;
+  for (const auto& a : poly) out.push_back(to_int(a[0], a[1]));
+  if (out.size() < 3) return {};
+  if (!ClipperLib::Orientation(out)) ClipperLib::ReversePath(out);
+  return out;
+}
+
+// The shadow down to the cut level z.
+const Paths2& shadow_down_to(Overhangs& sh, double z) {
+  const double cut = z + kSectionAbove, top = std::numeric_limits<double>::infinity();
+  Paths2 add;
+  std::vector<size_t> still;
+  auto take = [&](size_t i) {
+    const Facet& f = sh.facets[i];
+    Path2 p = facet_between(f, cut, top);
+    if (!p.empty()) add.push_back(std::move(p));
+    if (f.lo < cut) still.push_back(i);
+  };
+  for (size_t i : sh.partial) take(i);
+  for (; sh.next < sh.facets.size() && sh.facets[sh.next].hi > cut; ++sh.next) take(sh.next);
+  sh.partial = std::move(still);
+  if (!add.empty()) sh.shadow = unite(sh.shadow, add);
+  return sh.shadow;
+}
+
+// Below the tip the tool keeps its floor stock down and its part stock
+// out, round its bottom edge: forbidden_region takes sections at the
+// heights of that round. Between two of them a rim standing out past
+// both (the material's downward faces there) is kept the wider of the
+// two widths from.
+Paths2 rims_below(const Setting& s, const std::vector<Facet>& facets, double z) {
+  if (facets.empty() || s.floor_stock <= 1e-9) return {};
+  Paths2 out;
+  double upper = z + kSectionAbove, width = s.cutter.radius + std::max(s.part_stock, 0.0);
+  for (int k = kStockCornerSections - 1; k >= 0; --k) {
+    double phi = M_PI / 2 * k / kStockCornerSections;
+    double lower = z - s.floor_stock * std::cos(phi) + kSectionAbove;
+    Paths2 band;
+    for (const Facet& f : facets) {
+      if (f.hi <= lower || f.lo >= upper) continue;
+      Path2 p = facet_between(f, lower, upper);
+      if (!p.empty()) band.push_back(std::move(p));
+    }
+    if (!band.empty()) out = unite(out, offset_region(unite(band, {}), width + kShadowDeflection));
+    upper = lower;
+    width = s.cutter.radius + std::max(s.part_stock, 0.0) * std::sin(phi);
+  }
+  return out;
+}
+
+// How far from its axis the tool keeps from material above its tip: its
+// shank's radius with the part stock (its corner too, which is narrower:
+// that errs on the side of leaving more).
+double shank_offset(const Setting& s) {
+  double lift = 0;
+  Cutter g = grown(s.cutter, s.part_stock, &lift);
+  return std::max(cutter_reach(g), s.cutter.radius + s.part_stock) + kShadowDeflection;
+}
+
 }  // namespace
+
+Overhangs overhangs_of(const Obstacles& near) {
+  Overhangs o;
+  o.facets = downward_facets(near.part, kShadowDeflection);
+  std::sort(o.facets.begin(), o.facets.end(), [](const Facet& a, const Facet& b) { return a.hi > b.hi; });
+  return o;
+}
+
+Paths2 overhangs_down_to(Overhangs& o, const Setting& s, double z, const Paths2& forbidden) {
+  if (o.facets.empty()) return {};
+  const Paths2& over = shadow_down_to(o, z);
+  Paths2 out = over.empty() ? Paths2{} : offset_region(over, shank_offset(s));
+  Paths2 rims = rims_below(s, o.facets, z);
+  if (!rims.empty()) out = unite(out, rims);
+  // Downward faces whose material the sections see already (a body's
+  // bottom, the underside of a base on straight walls) stand out past
+  // their region by no more than the margin the mesh is given: they
+  // change nothing.
+  Paths2 beyond = subtract(out, forbidden);
+  if (offset_region(beyond, -(kShadowDeflection + 0.001)).empty()) return {};
+  return out;
+}
 
 Paths2 blank_rect(const Setting& s) {
   Box3 all;
@@ -218,10 +328,13 @@ std::shared_ptr<ToolPath> cavity_path(const Setting& s) {
   // The tool works within the blank's box grown by its reach: the bodies
   // near it are all it can meet.
   Obstacles near = obstacles_near(obstacles_of(s), s, offset_region(blank_rect(s), reach));
+  Overhangs overhangs = overhangs_of(near);
   for (double z : roughing_heights(s)) {
     Paths2 blank = slice_all(s.blank, z + kSectionAbove);
     Paths2 forbidden = forbidden_region(s, near, z);
     if (!kept_above.empty() && !region_inside(kept_above, forbidden)) forbidden = unite(forbidden, kept_above);
+    Paths2 over = overhangs_down_to(overhangs, s, z, forbidden);
+    if (!over.empty()) forbidden = unite(forbidden, over);
     kept_above = forbidden;
     if (!blank.empty()) {
       Paths2 free = subtract(offset_region(blank, reach), forbidden);

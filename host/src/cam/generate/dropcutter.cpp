@@ -5,6 +5,10 @@
 // the kernel's bounding-volume hierarchy limits the triangles tested to
 // those under the cutter that could lift it higher than found so far.
 #include <BRepBuilderAPI_Copy.hxx>
+#include <gp_Dir.hxx>
+#include <TopoDS_Compound.hxx>
+#include <BRep_Builder.hxx>
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <IMeshTools_Parameters.hxx>
 #include <BRep_Tool.hxx>
@@ -80,9 +84,12 @@ ShapeTriangles triangles_of(const TopoDS_Shape& shape, double deflection) {
       gp_Pnt p = t->Node(i).Transformed(tr);
       out.vertices.push_back(BVH_Vec3d(p.X(), p.Y(), p.Z()));
     }
+    // Wound so that the right-hand normal points out of the material.
+    bool reversed = face.Orientation() == TopAbs_REVERSED;
     for (int i = 1; i <= t->NbTriangles(); ++i) {
       int a, b, c;
       t->Triangle(i).Get(a, b, c);
+      if (reversed) std::swap(b, c);
       out.elements.push_back(BVH_Vec4i(base + a - 1, base + b - 1, base + c - 1, 0));
     }
   }
@@ -143,6 +150,58 @@ std::shared_ptr<const Mesh> mesh_of(const std::vector<TopoDS_Shape>& shapes, dou
     mesh->tris.push_back(t);
   }
   return mesh;
+}
+
+namespace {
+
+// Whether any of the face may look down: not a plane facing up or
+// standing upright, nor a wall round the Z axis.
+bool may_face_down(const TopoDS_Face& f) {
+  BRepAdaptor_Surface surf(f, Standard_False);
+  if (surf.GetType() == GeomAbs_Plane) {
+    gp_Dir n = surf.Plane().Axis().Direction();
+    if (f.Orientation() == TopAbs_REVERSED) n.Reverse();
+    return n.Z() < -1e-9;
+  }
+  if (surf.GetType() == GeomAbs_Cylinder) return std::abs(surf.Cylinder().Axis().Direction().Z()) < 1 - 1e-12;
+  return true;
+}
+
+}  // namespace
+
+std::vector<Facet> downward_facets(const std::vector<TopoDS_Shape>& shapes, double deflection) {
+  std::vector<Facet> out;
+  // Only the faces that may look down are meshed, and not kept: most
+  // bodies have few, and roughing needs no other triangles.
+  TopoDS_Compound faces;
+  BRep_Builder builder;
+  builder.MakeCompound(faces);
+  bool any = false;
+  for (const TopoDS_Shape& shape : shapes) {
+    if (shape.IsNull()) continue;
+    for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next())
+      if (may_face_down(TopoDS::Face(e.Current()))) {
+        builder.Add(faces, e.Current());
+        any = true;
+      }
+  }
+  if (!any) return out;
+  ShapeTriangles t = triangles_of(faces, deflection);
+  for (const BVH_Vec4i& el : t.elements) {
+    Facet f;
+    for (int k = 0; k < 3; ++k) {
+      const BVH_Vec3d& v = t.vertices[el[k]];
+      f.p[k][0] = v.x();
+      f.p[k][1] = v.y();
+      f.p[k][2] = v.z();
+    }
+    double nz = (f.p[1][0] - f.p[0][0]) * (f.p[2][1] - f.p[0][1]) - (f.p[1][1] - f.p[0][1]) * (f.p[2][0] - f.p[0][0]);
+    if (nz >= -1e-12) continue;
+    f.lo = std::min({f.p[0][2], f.p[1][2], f.p[2][2]});
+    f.hi = std::max({f.p[0][2], f.p[1][2], f.p[2][2]});
+    out.push_back(f);
+  }
+  return out;
 }
 
 namespace {

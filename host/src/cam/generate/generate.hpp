@@ -13,6 +13,7 @@
 #include <gp_Trsf.hxx>
 #include <polyclipping/clipper.hpp>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -111,6 +112,15 @@ class Mesh;
 // volume hierarchy for the queries.
 KX_INTERNAL std::shared_ptr<const Mesh> mesh_of(const std::vector<TopoDS_Shape>& shapes, double deflection);
 KX_INTERNAL size_t triangle_count(const Mesh& m);
+// A triangle of a body's surface with its height range.
+struct Facet {
+  double p[3][3];
+  double lo = 0, hi = 0;
+};
+// The triangles (faces meshed to `deflection`) whose outward normal points
+// down: where a vertical line coming up from below enters the material, so
+// that they and a section at a height bound all the material above it.
+KX_INTERNAL std::vector<Facet> downward_facets(const std::vector<TopoDS_Shape>& shapes, double deflection);
 // The lowest tip height at (x, y) at which the cutter touches no triangle
 // (contact on faces, edges and vertices); `floor` when it touches none
 // above it. `tests`, when given, counts the triangles tested. The search
@@ -213,6 +223,10 @@ class Builder {
   void enter(double x, double y, double z_engage, double z);
   // Up by `lift` at the retract feed, then to the clearance plane.
   void leave(double lift);
+  // From the end of a pass, the tool still down: across to (x, y) at the
+  // height it stands at, at the stepover feed, then into z at the engage
+  // feed.
+  void step_down(double x, double y, double z);
   void cut(double x, double y, double z);
   void stepover(double x, double y, double z);
   void cycle(const Motion& m);
@@ -271,6 +285,22 @@ Paths2 blank_rect(const Setting& s);
 // count: the region is the same as with all within the region they were
 // chosen for.
 Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z);
+// What the part's downward faces add to forbidden_region, for cut heights
+// taken from the top down: a rim overhanging the height keeps the tool's
+// shank out below it, and one standing out between the sections below the
+// tip keeps the floor stock's round from it (forbidden_region sees the
+// material at a few heights only).
+struct Overhangs {
+  std::vector<Facet> facets;    // highest first
+  size_t next = 0;              // facets[next..] lie below every height met
+  std::vector<size_t> partial;  // facets a height cut through: more of them shows lower down
+  Paths2 shadow;                // the plan outline of the material above the last height
+};
+Overhangs overhangs_of(const Obstacles& near);
+// The region the tool's centre may not enter at z for the overhangs, z
+// below every height asked before; empty where it adds nothing that
+// matters to `forbidden`, the region the sections give.
+Paths2 overhangs_down_to(Overhangs& o, const Setting& s, double z, const Paths2& forbidden);
 // The cut heights of roughing: the cut levels' heights and every floor of
 // the part within them raised by the floor stock, from the top down.
 std::vector<double> roughing_heights(const Setting& s);
@@ -307,5 +337,22 @@ Surfaces surfaces_of(const Setting& s, double deflection);
 // tool. Stops searching once above `stop` (the answer is then only known to be above it).
 double safe_height(const Setting& s, const Surfaces& m, double part_stock, double x, double y, double floor,
                    size_t* tests = nullptr, double stop = std::numeric_limits<double>::infinity());
+
+// Whether every position of the straight move of the tip from a to b (MCS
+// frame) keeps the tool `part_stock` from the part and `check_stock` from
+// the check bodies: the swept motion proved clear as the gouge check does.
+bool move_keeps_clear(const Setting& s, const Surfaces& m, double part_stock, double check_stock, const double a[3],
+                      const double b[3]);
+
+// Cuts the passes of one level of levels cut from the top down, as
+// cut_passes does, but the tool stays down after the level's last pass:
+// the next level's first pass is reached from there when `reach_down`
+// proves the move clear (across at the height the tool stands at, then
+// down into the level at the engage feed); otherwise, and from the top,
+// the tool leaves and enters as between any passes. `lift` is the retract
+// of a pass left.
+using LinkClear = std::function<bool(const double from[3], Pt2 to, double z)>;
+void cut_level_passes(Builder& b, const std::vector<Pass>& passes, double z, double engage_from, double lift,
+                      const LinkClear& reach_down);
 
 }  // namespace kx::cam::gen

@@ -151,7 +151,9 @@ bool gouges(tag_t oper, const ToolPath& path, double allowance) {
   if (s.subtype == UF_mach_planar_text_subtype || s.subtype == UF_mach_contour_text_subtype)
     stock -= param_value(oper, UF_PARAM_TEXT_DEPTH).dval;
   double tolerance = std::max(kGougeTolerance, s.intol + kMeshes);
-  Probe pr{s, m, stock - tolerance, s.check_stock - tolerance};
+  // A path moved on purpose comes nearer the check bodies by the move as
+  // well as the part.
+  Probe pr{s, m, stock - tolerance, s.check_stock - allowance - tolerance};
   double lift = path.tool.z_offset;
   auto local = [&](const double* v) {
     gp_Pnt q = gp_Pnt(v[0], v[1], v[2]).Transformed(s.to_local);
@@ -181,6 +183,16 @@ bool gouges(tag_t oper, const ToolPath& path, double allowance) {
 }
 
 }  // namespace
+
+namespace gen {
+
+bool move_keeps_clear(const Setting& s, const Surfaces& m, double part_stock, double check_stock, const double a[3],
+                      const double b[3]) {
+  Probe pr{s, m, part_stock, check_stock};
+  return move_clear(pr, Local{a[0], a[1], a[2]}, Local{b[0], b[1], b[2]}, 0);
+}
+
+}  // namespace gen
 
 bool path_gouges(tag_t oper, const ToolPath& path, double allowance) {
   operation_of(oper);

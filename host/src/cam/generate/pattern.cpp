@@ -144,4 +144,49 @@ void cut_passes(Builder& b, const std::vector<Pass>& passes, double z, double en
   }
 }
 
+namespace {
+
+// The index of the pass that can start nearest (x, y): a closed pass
+// anywhere along it, an open one at its start.
+size_t nearest_pass(const std::vector<Pass>& passes, double x, double y) {
+  size_t best = 0;
+  double bd = 1e300;
+  for (size_t i = 0; i < passes.size(); ++i) {
+    size_t n = passes[i].closed ? passes[i].points.size() : std::min<size_t>(1, passes[i].points.size());
+    for (size_t k = 0; k < n; ++k) {
+      double d = std::hypot(passes[i].points[k].x - x, passes[i].points[k].y - y);
+      if (d < bd) {
+        bd = d;
+        best = i;
+      }
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+void cut_level_passes(Builder& b, const std::vector<Pass>& given, double z, double engage_from, double lift,
+                      const LinkClear& reach_down) {
+  // The level starts with the pass nearest where the last one ended, the
+  // one the tool may step down to.
+  std::vector<Pass> passes = given;
+  if (b.inside() && !passes.empty()) std::swap(passes.front(), passes[nearest_pass(passes, b.at()[0], b.at()[1])]);
+  bool first = true;
+  for (Pass pass : passes) {
+    if (pass.points.empty()) continue;
+    start_near(pass, b.at()[0], b.at()[1]);
+    const Pt2& start = pass.points.front();
+    if (first && b.inside() && reach_down && reach_down(b.at(), start, z)) {
+      b.step_down(start.x, start.y, z);
+    } else {
+      if (b.inside()) b.leave(lift);
+      b.enter(start.x, start.y, engage_from, z);
+    }
+    first = false;
+    for (size_t i = 1; i < pass.points.size(); ++i) b.cut(pass.points[i].x, pass.points[i].y, z);
+    if (pass.closed) b.cut(start.x, start.y, z);
+  }
+}
+
 }  // namespace kx::cam::gen

@@ -14,8 +14,13 @@ std::shared_ptr<ToolPath> plunge_path(const Setting& s) {
   double reach = s.cutter.radius - std::min(s.stepover, s.cutter.radius) / 2;
   std::vector<Paths2> free;
   Obstacles near = obstacles_near(obstacles_of(s), s, offset_region(blank_rect(s), reach));
-  for (double z : heights)
-    free.push_back(subtract(offset_region(slice_all(s.blank, z + kSectionAbove), reach), forbidden_region(s, near, z)));
+  Overhangs overhangs = overhangs_of(near);
+  for (double z : heights) {
+    Paths2 forbidden = forbidden_region(s, near, z);
+    Paths2 over = overhangs_down_to(overhangs, s, z, forbidden);
+    if (!over.empty()) forbidden = unite(forbidden, over);
+    free.push_back(subtract(offset_region(slice_all(s.blank, z + kSectionAbove), reach), forbidden));
+  }
   Builder b(s);
   if (free.empty() || free.front().empty()) return b.finish();
   double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;

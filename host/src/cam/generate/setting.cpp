@@ -370,6 +370,13 @@ void Builder::leave(double lift) {
   inside_ = false;
 }
 
+void Builder::step_down(double x, double y, double z) {
+  add(MotionKind::Stepover, x, y, at_[2], s_.feeds.stepover);
+  add(MotionKind::Engage, x, y, z, s_.feeds.engage);
+  inside_ = true;
+  first_cut_ = true;
+}
+
 void Builder::cut(double x, double y, double z) {
   double feed = first_cut_ && s_.feeds.first_cut > 0 ? s_.feeds.first_cut : s_.feeds.cut;
   first_cut_ = false;

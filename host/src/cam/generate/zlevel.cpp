@@ -379,6 +379,24 @@ Setting zlevel_setting(const Setting& in) {
   return setting_near(in, offset_region(blank_rect(in), blank_reach(in)), margin);
 }
 
+// The farthest across, in tool radii, the tool moves from one level's end
+// to the next level's start without leaving: on a wall the next contour
+// starts about under the last one's end, within what the tool swept there.
+constexpr double kShortLink = 0.5;
+// Nor deeper than a pass entered from above goes at the engage feed.
+constexpr double kDeepestLink = 1.0;
+
+// Whether the tool may go from `from` (a level's end) across at that
+// height to above `to` and down into z, keeping the stocks (less the
+// path's intol, which the contour points themselves may take).
+bool short_link_clear(const Setting& s, const Surfaces& m, const double from[3], Pt2 to, double z) {
+  if (from[2] <= z || from[2] - z > kDeepestLink + 1e-9) return false;
+  if (std::hypot(to.x - from[0], to.y - from[1]) > kShortLink * s.cutter.radius) return false;
+  const double above[3] = {to.x, to.y, from[2]}, into[3] = {to.x, to.y, z};
+  double part = s.part_stock - s.intol, check = s.check_stock - s.intol;
+  return move_keeps_clear(s, m, part, check, from, above) && move_keeps_clear(s, m, part, check, above, into);
+}
+
 }  // namespace
 
 std::shared_ptr<ToolPath> zlevel_path(const Setting& in) {
@@ -397,6 +415,10 @@ std::shared_ptr<ToolPath> zlevel_path(const Setting& in) {
   Surfaces m = surfaces_of(s, kFinishDeflection);
   std::shared_ptr<const Mesh> beside_mesh = mesh_of(beside, std::max(kFinishDeflection, 0.01));
   Builder b(s);
+  // From one level's last pass to the next level's first the tool stays
+  // down where that is a short move, proved clear.
+  double lift = 1;
+  LinkClear reach_down = [&](const double from[3], Pt2 to, double z) { return short_link_clear(s, m, from, to, z); };
   // What the levels above kept the tool from: under an overhang the shank
   // keeps out as well.
   Paths2 kept_above;
@@ -439,8 +461,11 @@ std::shared_ptr<ToolPath> zlevel_path(const Setting& in) {
         }
       }
     }
-    cut_passes(b, passes, z, std::min(z + 1, s.clearance));
+    double engage_from = std::min(z + 1, s.clearance);
+    lift = engage_from - z;
+    cut_level_passes(b, passes, z, engage_from, lift, reach_down);
   }
+  if (b.inside()) b.leave(lift);
   return b.finish();
 }
 
