@@ -9,12 +9,12 @@
 //
 // With `generate` it times tool-path generation instead: roughing, z-level
 // and contour finishing of a sample electrode (a rounded head on a base
-// plate), the same three on mould inserts of 12 and 70 pockets (cost per
-// face of the workpiece), and the drop-cutter's rate (tool positions, and
+// plate), the same three on mould inserts of 12, 70 and 96 pockets (cost
+// per face of the workpiece), and the drop-cutter's rate (tool positions, and
 // positions times triangles tested, per second), all on one core; status 1
 // when the electrode's three operations take 5 s or more. The drop-cutter
 // runs on meshes at the deflections the finishing generators use.
-//   cam_bench generate
+//   cam_bench generate [POCKETS ...]   only the inserts of those pocket counts
 //
 // With `generate --test`, the bounds of a test (label `bench`): roughing a
 // workpiece of 8 sample electrodes costs per electrode within 1.2 times
@@ -255,7 +255,8 @@ tag_t operation(const Setup& s, const char* subtype, const char* tool_subtype, d
 
 int face_count(tag_t body) { return static_cast<int>(kx::geom::body_payload(body).faces().size()); }
 
-// Generates the three operations on the body; returns the seconds of each.
+// Generates the three operations on the body; returns the processor
+// seconds of each.
 std::vector<double> three_operations(tag_t body, double blank_offset, double contour_step) {
   Setup s = make_setup({body}, blank_offset);
   tag_t rough = operation(s, "CAVITY_MILL", "D12", 10, 0);
@@ -266,10 +267,11 @@ std::vector<double> three_operations(tag_t body, double blank_offset, double con
   check(UF_PARAM_set_double_value(contour, UF_PARAM_STEPOVER_DIST, contour_step), "stepover");
   std::vector<double> out;
   for (tag_t op : {rough, zlevel, contour}) {
-    Clock::time_point t = Clock::now();
+    // Processor time: a loaded machine's other work does not count.
+    double t = kxbench::process_cpu_seconds();
     std::shared_ptr<kx::cam::ToolPath> path = kx::cam::generate_path(op);
-    out.push_back(seconds_since(t));
-    std::printf("    %-16s %8zu motions %8.3f s\n", kx::session().get(op).name.c_str(), path->motions.size(), out.back());
+    out.push_back(kxbench::process_cpu_seconds() - t);
+    std::printf("    %-16s %8zu motions %8.3f cpu s\n", kx::session().get(op).name.c_str(), path->motions.size(), out.back());
   }
   return out;
 }
@@ -358,17 +360,10 @@ int generation_test() {
   return held ? 0 : 1;
 }
 
-// The generation benchmark: prints its figures; 1 when the electrode's three
-// operations take 5 s or more.
-int generation() {
-  new_cam_part();
-  tag_t electrode = sample_electrode();
-  std::printf("sample electrode, %d faces\n", face_count(electrode));
-  std::vector<double> e = three_operations(electrode, 5, 0.3);
-  double total = e[0] + e[1] + e[2];
-  std::printf("  three operations: %.3f s (target under 5 s)\n", total);
-  drop_cutter_rate(electrode);
-  for (int pockets : {12, 70}) {
+// The three operations on mould inserts of those pocket counts (96 pockets:
+// 486 faces), with their cost per face.
+void inserts(const std::vector<int>& pocket_counts) {
+  for (int pockets : pocket_counts) {
     new_cam_part();
     tag_t body = insert(pockets);
     int faces = face_count(body);
@@ -377,6 +372,23 @@ int generation() {
     std::printf("  per face: %.2f ms roughing, %.2f ms z-level, %.2f ms contour\n", t[0] / faces * 1e3, t[1] / faces * 1e3,
                 t[2] / faces * 1e3);
   }
+}
+
+// The generation benchmark: prints its figures; 1 when the electrode's three
+// operations take 5 s or more. With pocket counts, only the inserts of those.
+int generation(const std::vector<int>& only_pockets) {
+  if (!only_pockets.empty()) {
+    inserts(only_pockets);
+    return 0;
+  }
+  new_cam_part();
+  tag_t electrode = sample_electrode();
+  std::printf("sample electrode, %d faces\n", face_count(electrode));
+  std::vector<double> e = three_operations(electrode, 5, 0.3);
+  double total = e[0] + e[1] + e[2];
+  std::printf("  three operations: %.3f s (target under 5 s)\n", total);
+  drop_cutter_rate(electrode);
+  inserts({12, 70, 96});
   return total < 5 ? 0 : 1;
 }
 
@@ -384,7 +396,11 @@ int generation() {
 
 int main(int argc, char** argv) {
   if (argc > 2 && std::string(argv[1]) == "generate" && std::string(argv[2]) == "--test") return generation_test();
-  if (argc > 1 && std::string(argv[1]) == "generate") return generation();
+  if (argc > 1 && std::string(argv[1]) == "generate") {
+    std::vector<int> pockets;
+    for (int i = 2; i < argc; ++i) pockets.push_back(std::atoi(argv[i]));
+    return generation(pockets);
+  }
   std::vector<int> counts;
   for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
   if (counts.empty()) counts = {10, 100, 1000};

@@ -12,6 +12,10 @@
 //       two runs each in processor time, with the bounds of a test: the
 //       build with paths per electrode at 20 within 1.2 times that at 5,
 //       without paths within 1.5 times.
+//   planner_bench --freeform   the shipped copper scheme (roughing, z-level,
+//       EDM face, flats) on one link-rod and one bottle electrode, each a
+//       real product's lower half on its base; status 1 when either
+//       programme takes 10 processor seconds or more.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -20,10 +24,11 @@
 #include <vector>
 
 #include "bench_steps.hpp"
+#include "cam/cam.hpp"
 #include "core/session.hpp"
-#include "machprice.h"
+#include "freeform_electrodes.hpp"
 #include "my_func.h"
-#include "planner_build.h"
+#include "planner_programme.hpp"
 #include "uf.h"
 #include "uf_attr.h"
 #include "uf_modl.h"
@@ -69,27 +74,23 @@ tag_t electrode(double x, double y) {
   return body;
 }
 
-operation_row row(const char* kind, const char* tool, int rmf, double step) {
-  operation_row r;
-  std::memset(&r, 0, sizeof r);
-  r.oper.state = 1;
-  r.oper.rmf = rmf;
-  r.oper.feed = 2000;
-  r.oper.speed = 6000;
-  r.oper.step_or_depth = step;
-  std::snprintf(r.oper.oper_name, sizeof r.oper.oper_name, "%s", kind);
-  std::snprintf(r.oper.oper_des, sizeof r.oper.oper_des, "%s", kind);
-  std::snprintf(r.oper.tool_name, sizeof r.oper.tool_name, "%s", tool);
-  std::snprintf(r.oper.ref_tool_name, sizeof r.oper.ref_tool_name, "N");
-  r.dlg_part_stock = r.dlg_floor_stock = -0.2;
-  return r;
-}
-
 struct Timing {
   double analysis = 0, build = 0;
+  bool built = false;   // the set-up made and every row built
+  size_t motions = 0;   // of the rows' generated paths
 };
 
-Timing run(int count, bool generate) {
+// The motions of the paths the operations hold.
+size_t motions_of(const std::vector<tag_t>& operations) {
+  size_t n = 0;
+  for (tag_t op : operations) {
+    const kx::cam::CamPayload* p = kx::cam::find_cam(op);
+    if (p && p->path) n += p->path->motions.size();
+  }
+  return n;
+}
+
+void new_part() {
   kx::Session& s = kx::session();
   s.reset();
   s.config = kx::SessionConfig();
@@ -98,64 +99,35 @@ Timing run(int count, bool generate) {
   UF_initialize();
   tag_t part = NULL_TAG;
   UF_PART_new("bench.prt", 1, &part);
+}
+
+// The planner's analysis and build on the electrodes, per electrode.
+Timing build_on(const std::vector<tag_t>& bodies, std::vector<operation_row> rows, bool generate);
+
+Timing run(int count, bool generate) {
+  new_part();
   int side = 1;
   while (side * side < count) ++side;
   std::vector<tag_t> bodies;
   for (int i = 0; i < count; ++i) bodies.push_back(electrode(40.0 * (i % side), 40.0 * (i / side)));
+  std::vector<operation_row> rows = planprog::copper_rows();
+  rows.pop_back();
+  return build_on(bodies, rows, generate);
+}
+
+Timing build_on(const std::vector<tag_t>& bodies, std::vector<operation_row> rows, bool generate) {
+  const int count = static_cast<int>(bodies.size());
   Timing t;
   double start = now();
-  std::vector<elec_cam_data> list(count);
-  for (int i = 0; i < count; ++i) {
-    std::memset(&list[i], 0, sizeof list[i]);
-    analy_elec_data_cam(bodies[i], &list[i], 1);
-    list[i].next = i + 1 < count ? &list[i + 1] : nullptr;
-  }
+  std::vector<elec_cam_data> list = planprog::analysed(bodies);
   t.analysis = seconds_since(start) / count;
-  tool_libref_rec* tools = nullptr;
-  holder_libref_rec* holders = nullptr;
-  MY_read_tool_libref_ne("tool_data_define_start_1:", &tools, TOOL_LIBREF_PATH);
-  MY_read_holder_libre(HOLDER_LIBREF_KEY, &holders, HOLDER_LIBREF_PATH);
-  set_planner_tool_list(tools);
-  set_planner_holder_list(holders);
-  dlg_defa d;
-  std::memset(&d, 0, sizeof d);
-  d.have_r = d.have_f = 1;
-  d.r_stock = -0.2;
-  d.f_stock = -0.05;
-  d.clear_plane = 20;
-  d.x_add_blank = d.y_add_blank = 2.5;
-  d.z_add_blank = 0.25;
-  d.generate_path = generate ? 1 : 0;
-  std::snprintf(d.prog_name, sizeof d.prog_name, "P");
-  std::snprintf(d.prog_suffix, sizeof d.prog_suffix, "01");
-  std::snprintf(d.group_name, sizeof d.group_name, "P");
-  std::snprintf(d.group_suffix, sizeof d.group_suffix, "R");
-  std::vector<operation_row> rows = {row("CAV_BOT", "D10", 1, 0.5), row("ZLE_EDM", "D6", 3, 0.1),
-                                     row("FACE_EDM", "D6", 4, 3)};
-  std::vector<tag_t> edm;
-  for (auto& e : list)
-    if (e.elec_data.elec_edm_face) edm.push_back(e.elec_data.elec_edm_face);
-  rows[2].area_face_count = static_cast<int>(edm.size());
-  rows[2].area_face_p = edm.data();
-  static start_point_set starts;
-  check_block_rec* blocks = nullptr;
-  tag_t mcs = NULL_TAG, workpiece = NULL_TAG;
   start = now();
-  if (initialized_ca(PLANNER_TT_PART) && initialized_ca("D:\\kx_conf\\cam_kx\\cam_list\\ug12\\kx_elec_copper.prt") &&
-      create_mcs_add_clear_plan(&d, nullptr, &list[0], &mcs) && create_workpiec(&d, &list[0], mcs, &workpiece) &&
-      create_from_side_start_poin(&list[0], mcs, &starts)) {
-    calc_tool_pat(&d, rows.data(), 3, mcs, workpiece, "kx_elec_copper", tools, &list[0], &blocks, 1);
-    copy_other_tool_pat(&d, rows.data(), 3, workpiece, &list[0]);
-  }
+  planprog::Built built = planprog::build_programme(list, std::move(rows), generate);
   t.build = seconds_since(start) / count;
-  for (auto& r : rows) UF_free(r.oper_p);
-  for (auto& e : list) UF_free(e.elec_data.head_faces);
-  free_check_block_list(&blocks);
-  free_start_point_set(&starts);
-  set_planner_tool_list(nullptr);
-  set_planner_holder_list(nullptr);
-  MY_free_tool_libref_list(&tools);
-  free_holder_libref_list(&holders);
+  t.built = built.built;
+  t.motions = motions_of(built.operations);
+  if (generate && t.motions == 0) t.built = false;
+  planprog::free_analysed(list);
   return t;
 }
 
@@ -166,7 +138,14 @@ int bench_test() {
   for (int g = 0; g < 2; ++g)
     for (int with = 0; with < 2; ++with) {
       double best = 1e300;
-      for (int k = 0; k < 2; ++k) best = std::min(best, run(grids[g], with == 1).build);
+      for (int k = 0; k < 2; ++k) {
+        Timing t = run(grids[g], with == 1);
+        if (!t.built) {
+          std::printf("%3d electrodes: the programme was not built\n", grids[g]);
+          return 2;
+        }
+        best = std::min(best, t.build);
+      }
       per[g][with] = best;
       std::printf("%3d electrodes %s paths: build cpu s per electrode %.4f\n", grids[g], with ? "with" : "without", best);
     }
@@ -177,8 +156,34 @@ int bench_test() {
 
 }  // namespace
 
+// The shipped copper scheme's programme of one electrode cut from a real
+// product's cavity, in processor seconds.
+Timing freeform_programme(tag_t (*make)(double, double)) {
+  new_part();
+  tag_t body = make(0, 0);
+  return build_on({body}, planprog::copper_rows(), true);
+}
+
+// Prints the programme times of the freeform electrodes; 1 when one takes
+// 10 s or more.
+int freeform() {
+  bool held = true;
+  for (auto [name, make] : {std::pair<const char*, tag_t (*)(double, double)>{"link rod", kxfix::link_rod_electrode},
+                            {"bottle", kxfix::bottle_electrode}}) {
+    Timing t = freeform_programme(make);
+    if (!t.built) {
+      std::printf("%-10s electrode: the programme was not built\n", name);
+      return 2;
+    }
+    std::printf("%-10s electrode: programme cpu s %.3f, %zu motions (target under 10 s)\n", name, t.build, t.motions);
+    held = held && t.build < 10;
+  }
+  return held ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--test") == 0) return bench_test();
+  if (argc == 2 && std::strcmp(argv[1], "--freeform") == 0) return freeform();
   std::vector<int> counts;
   int paths_up_to = 10;
   for (int i = 1; i < argc; ++i) {

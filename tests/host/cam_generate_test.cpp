@@ -15,6 +15,7 @@
 #include "cam/toolpath.hpp"
 #include "geom_fixtures.hpp"
 #include "kxtest.hpp"
+#include "path_checks.hpp"
 #include "tool.hpp"
 #include "uf.h"
 #include "uf_cam.h"
@@ -241,39 +242,6 @@ tag_t leaning_frustum() {
   return cone;
 }
 
-// The straight cuts of a path, and those it did not need: a block those
-// chains need is longer than the path's tolerance, or bends the path by
-// more than it; of three points in a row of straight cuts at one feed, the
-// middle one stands off the chord of the other two by less than a tenth of
-// the tolerance while the moves beside it are short.
-std::pair<size_t, size_t> needless_straight_cuts(const ToolPath& path, double tolerance) {
-  auto length = [](const double* a, const double* b) {
-    return std::sqrt(std::pow(b[0] - a[0], 2) + std::pow(b[1] - a[1], 2) + std::pow(b[2] - a[2], 2));
-  };
-  auto off_chord = [&](const double* a, const double* b, const double* p) {
-    double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, e[3] = {p[0] - a[0], p[1] - a[1], p[2] - a[2]};
-    double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-    double t = dd > 0 ? std::clamp((e[0] * d[0] + e[1] * d[1] + e[2] * d[2]) / dd, 0.0, 1.0) : 0;
-    return std::sqrt(std::pow(e[0] - t * d[0], 2) + std::pow(e[1] - t * d[1], 2) + std::pow(e[2] - t * d[2], 2));
-  };
-  size_t straight = 0, needless = 0;
-  const double* before = nullptr;   // the point before `from`, on the same run
-  const double* from = path.start;
-  const Motion* last = nullptr;
-  for (const Motion& m : path.motions) {
-    bool run = m.kind == MotionKind::Cut && !m.arc;
-    if (run) ++straight;
-    if (run && last && before && last->kind == MotionKind::Cut && !last->arc && last->feed == m.feed) {
-      bool short_moves = length(before, from) < 0.05 && length(from, m.end) < 0.05;
-      if (short_moves && off_chord(before, m.end, from) < tolerance / 10) ++needless;
-    }
-    before = run ? from : nullptr;
-    from = m.end;
-    last = &m;
-  }
-  return {straight, needless};
-}
-
 TEST(GenerateCavity, RoughingAroundAFreeformWallIsWrittenNoFinerThanItsTolerance) {
   Shop shop;
   shop.add_part(leaning_frustum());
@@ -282,7 +250,7 @@ TEST(GenerateCavity, RoughingAroundAFreeformWallIsWrittenNoFinerThanItsTolerance
   std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
   ASSERT_TRUE(path);
   const double tolerance = 0.005;   // the default when the part names none
-  auto [straight, needless] = needless_straight_cuts(*path, tolerance);
+  auto [straight, needless] = kxtest::needless_straight_cuts(*path, tolerance);
   EXPECT_GT(straight, 100u);
   EXPECT_EQ(needless, 0u) << "of " << straight << " straight cuts";
 }
@@ -747,7 +715,7 @@ TEST(GenerateZLevel, ContoursOfAFreeformWallAreWrittenNoFinerThanTheirTolerance)
     tag_t op = zlevel_with_blank(shop, 8, shop.tool(r.subtype, r.diameter, r.corner), 0, 1);
     std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
     ASSERT_TRUE(path);
-    auto [straight, needless] = needless_straight_cuts(*path, 0.005);
+    auto [straight, needless] = kxtest::needless_straight_cuts(*path, 0.005);
     EXPECT_GT(straight, 100u);
     EXPECT_EQ(needless, 0u) << "of " << straight << " straight cuts";
   }

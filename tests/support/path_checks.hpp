@@ -6,6 +6,8 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <algorithm>
 
 #include "cam/toolpath.hpp"
 #include "geom_fixtures.hpp"
@@ -66,6 +68,39 @@ inline bool union_box_of_bodies_named(std::initializer_list<const char *> names,
     found = true;
   }
   return found;
+}
+
+// The straight cuts of a path, and those it did not need: a block those
+// chains need is longer than the path's tolerance, or bends the path by
+// more than it; of three points in a row of straight cuts at one feed, the
+// middle one stands off the chord of the other two by less than a tenth of
+// the tolerance while the moves beside it are short.
+inline std::pair<size_t, size_t> needless_straight_cuts(const kx::cam::ToolPath& path, double tolerance) {
+  auto length = [](const double* a, const double* b) {
+    return std::sqrt(std::pow(b[0] - a[0], 2) + std::pow(b[1] - a[1], 2) + std::pow(b[2] - a[2], 2));
+  };
+  auto off_chord = [&](const double* a, const double* b, const double* p) {
+    double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, e[3] = {p[0] - a[0], p[1] - a[1], p[2] - a[2]};
+    double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    double t = dd > 0 ? std::clamp((e[0] * d[0] + e[1] * d[1] + e[2] * d[2]) / dd, 0.0, 1.0) : 0;
+    return std::sqrt(std::pow(e[0] - t * d[0], 2) + std::pow(e[1] - t * d[1], 2) + std::pow(e[2] - t * d[2], 2));
+  };
+  size_t straight = 0, needless = 0;
+  const double* before = nullptr;   // the point before `from`, on the same run
+  const double* from = path.start;
+  const kx::cam::Motion* last = nullptr;
+  for (const kx::cam::Motion& m : path.motions) {
+    bool run = m.kind == kx::cam::MotionKind::Cut && !m.arc;
+    if (run) ++straight;
+    if (run && last && before && last->kind == kx::cam::MotionKind::Cut && !last->arc && last->feed == m.feed) {
+      bool short_moves = length(before, from) < 0.05 && length(from, m.end) < 0.05;
+      if (short_moves && off_chord(before, m.end, from) < tolerance / 10) ++needless;
+    }
+    before = run ? from : nullptr;
+    from = m.end;
+    last = &m;
+  }
+  return {straight, needless};
 }
 
 }  // namespace kxtest

@@ -4,20 +4,15 @@
 // triangle is tested for contact on its face, its edges and its corners;
 // the kernel's bounding-volume hierarchy limits the triangles tested to
 // those under the cutter that could lift it higher than found so far.
-#include <BRepBuilderAPI_Copy.hxx>
-#include <gp_Dir.hxx>
-#include <TopoDS_Compound.hxx>
-#include <BRep_Builder.hxx>
 #include <BRepAdaptor_Surface.hxx>
-#include <BRepMesh_IncrementalMesh.hxx>
-#include <IMeshTools_Parameters.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <BVH_BinnedBuilder.hxx>
 #include <BVH_Triangulation.hxx>
-#include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
-#include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <gp_Dir.hxx>
 
 #include <algorithm>
 #include <deque>
@@ -56,43 +51,18 @@ struct ShapeTriangles {
   std::vector<BVH_Vec4i> elements;
 };
 
-// The triangles of a copy of the shape (meshing the model's own faces would
-// change what the session holds), meshed at the deflection.
-ShapeTriangles triangles_of(const TopoDS_Shape& shape, double deflection) {
+// The shape's triangles at the deflection. Analytic faces are split by the
+// deflection already; checking every triangle against the surface again
+// costs most of the time.
+ShapeTriangles triangles_at(const TopoDS_Shape& shape, double deflection) {
   ShapeTriangles out;
   out.shape = shape;
   out.deflection = deflection;
-  TopoDS_Shape copy = BRepBuilderAPI_Copy(shape, Standard_True, Standard_False).Shape();
-  IMeshTools_Parameters params;
-  params.Deflection = deflection;
-  params.Angle = 0.3;
-  params.Relative = Standard_False;
-  params.InParallel = Standard_False;
-  // Analytic faces are split by the deflection already; checking every
-  // triangle against the surface again costs most of the time.
-  params.ControlSurfaceDeflection = Standard_False;
-  params.MeshAlgo = IMeshTools_MeshAlgoType_Delabella;
-  BRepMesh_IncrementalMesh(copy, params);
-  for (TopExp_Explorer e(copy, TopAbs_FACE); e.More(); e.Next()) {
-    TopLoc_Location loc;
-    const TopoDS_Face& face = TopoDS::Face(e.Current());
-    Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(face, loc);
-    if (t.IsNull()) continue;
-    const gp_Trsf& tr = loc.Transformation();
-    int base = static_cast<int>(out.vertices.size());
-    for (int i = 1; i <= t->NbNodes(); ++i) {
-      gp_Pnt p = t->Node(i).Transformed(tr);
-      out.vertices.push_back(BVH_Vec3d(p.X(), p.Y(), p.Z()));
-    }
-    // Wound so that the right-hand normal points out of the material.
-    bool reversed = face.Orientation() == TopAbs_REVERSED;
-    for (int i = 1; i <= t->NbTriangles(); ++i) {
-      int a, b, c;
-      t->Triangle(i).Get(a, b, c);
-      if (reversed) std::swap(b, c);
-      out.elements.push_back(BVH_Vec4i(base + a - 1, base + b - 1, base + c - 1, 0));
-    }
-  }
+  Triangles t = triangles_of(shape, deflection, false);
+  out.vertices.reserve(t.nodes.size());
+  for (const auto& p : t.nodes) out.vertices.push_back(BVH_Vec3d(p[0], p[1], p[2]));
+  out.elements.reserve(t.corners.size());
+  for (const auto& c : t.corners) out.elements.push_back(BVH_Vec4i(c[0], c[1], c[2], 0));
   return out;
 }
 
@@ -102,9 +72,9 @@ const ShapeTriangles& cached_triangles(const TopoDS_Shape& shape, double deflect
   static std::deque<ShapeTriangles> kept;
   constexpr size_t kKept = 256;
   for (const ShapeTriangles& k : kept)
-    if (k.deflection == deflection && k.shape.IsEqual(shape)) return k;
+    if (k.deflection == deflection && same_placed(k.shape, shape)) return k;
   if (kept.size() >= kKept) kept.pop_front();
-  kept.push_back(triangles_of(shape, deflection));
+  kept.push_back(triangles_at(shape, deflection));
   return kept.back();
 }
 
@@ -186,7 +156,7 @@ std::vector<Facet> downward_facets(const std::vector<TopoDS_Shape>& shapes, doub
       }
   }
   if (!any) return out;
-  ShapeTriangles t = triangles_of(faces, deflection);
+  ShapeTriangles t = triangles_at(faces, deflection);
   for (const BVH_Vec4i& el : t.elements) {
     Facet f;
     for (int k = 0; k < 3; ++k) {

@@ -13,6 +13,7 @@
 #include <gp_Trsf.hxx>
 #include <polyclipping/clipper.hpp>
 
+#include <array>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -68,6 +69,29 @@ constexpr double kSectionAbove = 1e-4;
 // kernel's section with the plane, chained into loops, filled even-odd.
 // Empty when the plane misses it.
 Paths2 slice(const TopoDS_Shape& solid, double z);
+
+// A shape's faces meshed to `deflection` (the surface checked between the
+// nodes when `check_surface`), in the frame the shape is placed in: each
+// face's nodes of its own, its triangles by their corners. `whole` is false
+// when a face could not be meshed.
+struct Triangles {
+  std::vector<std::array<double, 3>> nodes;
+  std::vector<std::array<int, 3>> corners;
+  bool whole = true;
+};
+KX_INTERNAL Triangles triangles_of(const TopoDS_Shape& shape, double deflection, bool check_surface);
+// A solid's triangles indexed by height for its sections; null when a face
+// could not be meshed.
+struct SliceIndex;
+KX_INTERNAL std::shared_ptr<const SliceIndex> slice_index(const TopoDS_Shape& solid, double deflection);
+// The solid's material at height h from its triangles, filled even-odd.
+KX_INTERNAL Paths2 mesh_section(const SliceIndex& index, double h);
+
+// Whether two shapes are one model's shape placed alike: each operation
+// places the workpiece's bodies in its frame anew, and what is kept of a
+// body (its triangles, its sections) serves every operation that sees it
+// where the others do.
+KX_INTERNAL bool same_placed(const TopoDS_Shape& a, const TopoDS_Shape& b);
 
 // The region a face (each face of a shape) covers seen along Z, from its
 // boundary edges; curves without faces give the loops they close.

@@ -255,7 +255,34 @@ struct FaceSpans {
   std::vector<bool> upright;
   std::vector<double> events;           // sorted: span ends, upright faces' edge heights
   std::map<size_t, Paths2> band_slices;   // by the count of events below
+  // Whether its sections are taken from its triangles (below), made at
+  // its first section; null when a face could not be meshed (the kernel's
+  // section is taken then).
+  bool by_triangles = false;
+  std::shared_ptr<const SliceIndex> triangles;
+  bool meshed = false;
 };
+
+// Solids of planes with fewer faces than this are cut by the kernel: its
+// section costs per face reached, and of a few dozen it costs little.
+constexpr size_t kManyPlanes = 64;
+
+// Whether a solid's sections are taken from its triangles: when a face is
+// freeform (a spline, swept or offset surface), where the kernel's section
+// costs most and its curves are chorded anyway, or when it is made of many
+// planes, whose triangles are the faces themselves. Solids of round faces
+// and planes alone keep the kernel's section, exact on their circles and
+// conics.
+bool sections_by_triangles(const std::vector<TopoDS_Face>& faces) {
+  bool planar = true;
+  for (const TopoDS_Face& f : faces) {
+    GeomAbs_SurfaceType t = BRepAdaptor_Surface(f, Standard_False).GetType();
+    if (t == GeomAbs_Plane) continue;
+    planar = false;
+    if (t != GeomAbs_Cylinder && t != GeomAbs_Cone && t != GeomAbs_Sphere && t != GeomAbs_Torus) return true;
+  }
+  return planar && faces.size() >= kManyPlanes;
+}
 
 std::shared_ptr<FaceSpans> spans_of(const TopoDS_Shape& solid) {
   auto f = std::make_shared<FaceSpans>();
@@ -273,6 +300,7 @@ std::shared_ptr<FaceSpans> spans_of(const TopoDS_Shape& solid) {
     f->events.push_back(f->spans.back().second);
   }
   std::sort(f->events.begin(), f->events.end());
+  f->by_triangles = sections_by_triangles(f->faces);
   return f;
 }
 
@@ -287,7 +315,7 @@ constexpr size_t kRecentSolids = 256, kRecentFaces = 40000;
 std::shared_ptr<FaceSpans> known_spans(const TopoDS_Shape& solid) {
   std::lock_guard<std::mutex> lock(recent_guard);
   for (const auto& f : recent_spans)
-    if (f->shape.IsSame(solid) && f->shape.Location().IsEqual(solid.Location())) return f;
+    if (same_placed(f->shape, solid)) return f;
   recent_spans.push_back(spans_of(solid));
   size_t faces = 0;
   for (const auto& f : recent_spans) faces += f->faces.size();
@@ -328,7 +356,32 @@ Paths2 section_at(const TopoDS_Shape& reaching, double z) {
   return fill_edges(edges_of(section.Shape()));
 }
 
+// The solid's section at z: from its triangles, or the kernel's.
+Paths2 section_of(FaceSpans& f, double z) {
+  std::shared_ptr<const SliceIndex> triangles;
+  {
+    std::lock_guard<std::mutex> lock(recent_guard);
+    if (!f.meshed) {
+      if (f.by_triangles) f.triangles = slice_index(f.shape, kSectionDeflection);
+      f.meshed = true;
+    }
+    triangles = f.triangles;
+  }
+  if (triangles) return mesh_section(*triangles, z);
+  return section_at(faces_reaching(f, z), z);
+}
+
 }  // namespace
+
+bool same_placed(const TopoDS_Shape& a, const TopoDS_Shape& b) {
+  if (a.TShape() != b.TShape()) return false;
+  if (a.Location().IsEqual(b.Location())) return true;
+  const gp_Trsf ta = a.Location().Transformation(), tb = b.Location().Transformation();
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 4; ++c)
+      if (ta.Value(r, c) != tb.Value(r, c)) return false;
+  return true;
+}
 
 Paths2 slice(const TopoDS_Shape& solid, double z) {
   if (solid.IsNull()) return {};
@@ -339,7 +392,7 @@ Paths2 slice(const TopoDS_Shape& solid, double z) {
     auto kept = f->band_slices.find(*band);
     if (kept != f->band_slices.end()) return kept->second;
   }
-  Paths2 out = section_at(faces_reaching(*f, z), z);
+  Paths2 out = section_of(*f, z);
   if (band) {
     std::lock_guard<std::mutex> lock(recent_guard);
     f->band_slices.emplace(*band, out);

@@ -110,7 +110,9 @@ bool clear_within_tolerance(const Setting& s, const Surfaces& m, Pt2 p, double z
     double lift = 0;
     Cutter g = grown(s.cutter, stock - s.intol, &lift);
     double tip = z - lift;
-    return drop_cutter(mesh, g, p.x, p.y, tip - 1, nullptr, tip + 1e-7) <= tip + 1e-7;
+    // Only a contact above the tip counts: the search starts there, and
+    // passes over what lies lower.
+    return drop_cutter(mesh, g, p.x, p.y, tip, nullptr, tip + 1e-7) <= tip + 1e-7;
   };
   if (!clear_of(*m.part, s.part_stock)) return false;
   return !m.check || triangle_count(*m.check) == 0 || clear_of(*m.check, s.check_stock);
@@ -118,10 +120,12 @@ bool clear_within_tolerance(const Setting& s, const Surfaces& m, Pt2 p, double z
 
 // The point moved along `n` onto the contour where the tool at height z
 // just touches (the safe height equals z), kept on the free side of it
-// within kSettled; not clear when the tool still touches `reach` out.
+// within kSettled; not clear when the tool still touches `reach` out. Each
+// probe asks only whether the tool stands above z there, so the searches
+// start at z and never test what lies below it.
 Settled onto_contour(const Setting& s, const Surfaces& m, Pt2 p, Pt2 n, double z, double reach) {
   auto high = [&](double t) {
-    return safe_height(s, m, s.part_stock, p.x + n.x * t, p.y + n.y * t, z - 1, nullptr, z + 1e-7) > z + 1e-7;
+    return safe_height(s, m, s.part_stock, p.x + n.x * t, p.y + n.y * t, z, nullptr, z + 1e-7) > z + 1e-7;
   };
   double lo, hi;   // high(lo) true, high(hi) false
   if (high(0)) {
@@ -280,7 +284,7 @@ bool touches(const Setting& s, const Mesh& mesh, double stock, Pt2 p, double z) 
   double lift = 0;
   Cutter g = grown(s.cutter, stock + kOnOutline, &lift);
   double tip = z - lift;
-  return drop_cutter(mesh, g, p.x, p.y, tip - 1, nullptr, tip + 1e-7) > tip + 1e-7;
+  return drop_cutter(mesh, g, p.x, p.y, tip, nullptr, tip + 1e-7) > tip + 1e-7;
 }
 
 // The runs of a pass that do not follow a body beside the part.

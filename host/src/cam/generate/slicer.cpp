@@ -1,0 +1,271 @@
+// Sections of a solid by horizontal planes from its triangles. A level's
+// section crosses the triangles that reach it, each in one segment, and the
+// segments chain into the section's loops; the kernel's plane section
+// spends tens of milliseconds on a solid of a few hundred faces (mostly in
+// the intersection of every face with the plane and in the projections
+// that build its edges), the triangles take a fraction of a millisecond.
+// The triangles are the faces meshed to the section's chord tolerance with
+// the surface checked between the nodes, so a loop stands off the exact
+// section by no more than the kernel's section chorded to that tolerance.
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRep_Tool.hxx>
+#include <IMeshTools_Parameters.hxx>
+#include <Poly_Triangulation.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopoDS.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "generate.hpp"
+
+namespace kx::cam::gen {
+
+Triangles triangles_of(const TopoDS_Shape& shape, double deflection, bool check_surface) {
+  Triangles out;
+  // Meshing the model's own faces would change what the session holds.
+  TopoDS_Shape copy = BRepBuilderAPI_Copy(shape, Standard_True, Standard_False).Shape();
+  IMeshTools_Parameters params;
+  params.Deflection = deflection;
+  params.Angle = 0.3;
+  params.Relative = Standard_False;
+  params.InParallel = Standard_False;
+  params.ControlSurfaceDeflection = check_surface ? Standard_True : Standard_False;
+  params.MeshAlgo = IMeshTools_MeshAlgoType_Delabella;
+  BRepMesh_IncrementalMesh(copy, params);
+  for (TopExp_Explorer e(copy, TopAbs_FACE); e.More(); e.Next()) {
+    TopLoc_Location loc;
+    const TopoDS_Face& face = TopoDS::Face(e.Current());
+    Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(face, loc);
+    if (t.IsNull()) {
+      out.whole = false;
+      continue;
+    }
+    const gp_Trsf& tr = loc.Transformation();
+    int base = static_cast<int>(out.nodes.size());
+    for (int i = 1; i <= t->NbNodes(); ++i) {
+      gp_Pnt p = t->Node(i).Transformed(tr);
+      out.nodes.push_back({p.X(), p.Y(), p.Z()});
+    }
+    // Wound so that the right-hand normal points out of the material.
+    bool reversed = face.Orientation() == TopAbs_REVERSED;
+    for (int i = 1; i <= t->NbTriangles(); ++i) {
+      int a, b, c;
+      t->Triangle(i).Get(a, b, c);
+      if (reversed) std::swap(b, c);
+      out.corners.push_back({base + a - 1, base + b - 1, base + c - 1});
+    }
+  }
+  return out;
+}
+
+namespace {
+
+// The triangles stand within the deflection the section is asked for less
+// this, which thinning its loops may take.
+constexpr double kThinned = 0.0005;
+
+// Heights are looked up in this many bands of the solid's height.
+constexpr int kBands = 512;
+
+using Key = std::pair<ClipperLib::cInt, ClipperLib::cInt>;
+struct KeyHash {
+  size_t operator()(const Key& k) const {
+    return std::hash<long long>()(k.first * 1000003LL) ^ std::hash<long long>()(k.second);
+  }
+};
+
+// The point where the plane at h crosses the triangle edge from a (below)
+// to b (at or above): worked out from the edge's ends in one order, so the
+// two triangles sharing the edge give the same point.
+Pt2 crossing(const std::array<double, 3>& a, const std::array<double, 3>& b, double h) {
+  const std::array<double, 3>& p = a < b ? a : b;
+  const std::array<double, 3>& q = a < b ? b : a;
+  double t = (h - p[2]) / (q[2] - p[2]);
+  return {p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t};
+}
+
+}  // namespace
+
+struct SliceIndex {
+  Triangles tris;
+  double z0 = 0, z1 = 0;
+  std::vector<std::vector<int>> bands;   // the triangles reaching each band
+};
+
+std::shared_ptr<const SliceIndex> slice_index(const TopoDS_Shape& solid, double deflection) {
+  auto index = std::make_shared<SliceIndex>();
+  index->tris = triangles_of(solid, std::max(deflection - kThinned, kThinned), true);
+  const Triangles& t = index->tris;
+  if (!t.whole || t.corners.empty()) return nullptr;
+  index->z0 = index->z1 = t.nodes[0][2];
+  for (const auto& n : t.nodes) {
+    index->z0 = std::min(index->z0, n[2]);
+    index->z1 = std::max(index->z1, n[2]);
+  }
+  index->bands.resize(kBands);
+  const double span = std::max(index->z1 - index->z0, 1e-9);
+  auto band = [&](double z) { return std::clamp(static_cast<int>((z - index->z0) / span * kBands), 0, kBands - 1); };
+  for (size_t i = 0; i < t.corners.size(); ++i) {
+    double lo = 1e300, hi = -1e300;
+    for (int c : t.corners[i]) {
+      lo = std::min(lo, t.nodes[c][2]);
+      hi = std::max(hi, t.nodes[c][2]);
+    }
+    if (hi - lo < 1e-12) continue;   // a level triangle crosses no plane
+    for (int b = band(lo); b <= band(hi); ++b) index->bands[b].push_back(static_cast<int>(i));
+  }
+  return index;
+}
+
+namespace {
+
+struct Segment {
+  Path2 ends;   // two points
+  bool used = false;
+};
+
+// The segments of the triangles the plane crosses; a corner at the height
+// counts as above it, so the plane meets every triangle it crosses in one
+// segment and the segments close round the solid.
+std::vector<Segment> crossings(const SliceIndex& index, double h) {
+  std::vector<Segment> out;
+  if (h < index.z0 || h > index.z1) return out;
+  const double span = std::max(index.z1 - index.z0, 1e-9);
+  int b = std::clamp(static_cast<int>((h - index.z0) / span * kBands), 0, kBands - 1);
+  const Triangles& t = index.tris;
+  for (int i : index.bands[b]) {
+    const auto& c = t.corners[i];
+    const std::array<double, 3>* v[3] = {&t.nodes[c[0]], &t.nodes[c[1]], &t.nodes[c[2]]};
+    bool above[3] = {(*v[0])[2] >= h, (*v[1])[2] >= h, (*v[2])[2] >= h};
+    int n_above = above[0] + above[1] + above[2];
+    if (n_above == 0 || n_above == 3) continue;
+    // The odd corner out: the edges from it cross the plane.
+    int odd = 0;
+    for (int k = 0; k < 3; ++k)
+      if (above[k] == (n_above == 1)) odd = k;
+    const auto& o = *v[odd];
+    const auto& p = *v[(odd + 1) % 3];
+    const auto& q = *v[(odd + 2) % 3];
+    Pt2 e1 = above[odd] ? crossing(p, o, h) : crossing(o, p, h);
+    Pt2 e2 = above[odd] ? crossing(q, o, h) : crossing(o, q, h);
+    Segment s;
+    s.ends = {to_int(e1.x, e1.y), to_int(e2.x, e2.y)};
+    if (s.ends[0] == s.ends[1]) continue;
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+// Ends this near (1e-5 mm units) are one point of the chain: faces meeting
+// at an edge have the edge's nodes each, from their own surfaces, which may
+// stand apart by the edge's tolerance.
+constexpr ClipperLib::cInt kJoin = 200;
+
+// The segments chained end to end into loops, each joined at the end
+// nearest the chain's end.
+Paths2 chained(std::vector<Segment>& segs) {
+  auto cell = [](const ClipperLib::IntPoint& p) {
+    auto c = [](ClipperLib::cInt v) { return v >= 0 ? v / kJoin : -((-v + kJoin - 1) / kJoin); };
+    return Key{c(p.X), c(p.Y)};
+  };
+  std::unordered_multimap<Key, std::pair<int, int>, KeyHash> at;   // segment, which end
+  for (size_t i = 0; i < segs.size(); ++i)
+    for (int k = 0; k < 2; ++k) at.emplace(cell(segs[i].ends[k]), std::pair<int, int>{static_cast<int>(i), k});
+  // The unused segment end nearest p within kJoin: {segment, end}, or -1.
+  auto nearest = [&](const ClipperLib::IntPoint& p) {
+    std::pair<int, int> best{-1, 0};
+    ClipperLib::cInt best_gap = kJoin + 1;
+    Key c = cell(p);
+    for (ClipperLib::cInt dx = -1; dx <= 1; ++dx)
+      for (ClipperLib::cInt dy = -1; dy <= 1; ++dy) {
+        auto range = at.equal_range(Key{c.first + dx, c.second + dy});
+        for (auto it = range.first; it != range.second; ++it) {
+          if (segs[it->second.first].used) continue;
+          const ClipperLib::IntPoint& q = segs[it->second.first].ends[it->second.second];
+          ClipperLib::cInt gap = std::max(std::abs(q.X - p.X), std::abs(q.Y - p.Y));
+          if (gap < best_gap) {
+            best_gap = gap;
+            best = it->second;
+          }
+        }
+      }
+    return best;
+  };
+  Paths2 loops;
+  for (size_t start = 0; start < segs.size(); ++start) {
+    if (segs[start].used) continue;
+    segs[start].used = true;
+    Path2 loop = segs[start].ends;
+    for (;;) {
+      auto [next, end] = nearest(loop.back());
+      if (next < 0) break;
+      segs[next].used = true;
+      const ClipperLib::IntPoint& far = segs[next].ends[1 - end];
+      if (!(far == loop.back())) loop.push_back(far);
+    }
+    if (loop.size() > 3 && loop.back() == loop.front()) loop.pop_back();
+    if (loop.size() >= 3) loops.push_back(std::move(loop));
+  }
+  return loops;
+}
+
+// The points of the loop its chords need to pass within `tol` (1e-5 mm
+// units) of every point left out: a plane crosses a freeform face's
+// triangles every few hundredths of a millimetre, more often than the
+// section's tolerance asks.
+Path2 thinned(const Path2& loop, double tol) {
+  const size_t n = loop.size();
+  if (n < 4) return loop;
+  auto off = [&](size_t a, size_t b, size_t k) {
+    double dx = double(loop[b % n].X - loop[a].X), dy = double(loop[b % n].Y - loop[a].Y);
+    double ex = double(loop[k].X - loop[a].X), ey = double(loop[k].Y - loop[a].Y);
+    double dd = dx * dx + dy * dy;
+    double t = dd > 0 ? std::clamp((ex * dx + ey * dy) / dd, 0.0, 1.0) : 0;
+    return std::hypot(ex - t * dx, ey - t * dy);
+  };
+  // The loop split at its first point and the point farthest from it.
+  size_t far = 1;
+  for (size_t k = 1; k < n; ++k)
+    if (off(0, 0, k) > off(0, 0, far)) far = k;
+  std::vector<bool> keep(n, false);
+  keep[0] = keep[far] = true;
+  std::vector<std::pair<size_t, size_t>> todo{{0, far}, {far, n}};
+  while (!todo.empty()) {
+    auto [a, b] = todo.back();
+    todo.pop_back();
+    double worst = tol;
+    size_t at = 0;
+    for (size_t k = a + 1; k < b; ++k) {
+      double d = off(a, b, k);
+      if (d > worst) worst = d, at = k;
+    }
+    if (at == 0) continue;
+    keep[at] = true;
+    todo.push_back({a, at});
+    todo.push_back({at, b});
+  }
+  Path2 out;
+  for (size_t k = 0; k < n; ++k)
+    if (keep[k]) out.push_back(loop[k]);
+  return out;
+}
+
+}  // namespace
+
+Paths2 mesh_section(const SliceIndex& index, double h) {
+  std::vector<Segment> segs = crossings(index, h);
+  Paths2 loops = chained(segs);
+  if (loops.empty()) return {};
+  for (Path2& loop : loops) loop = thinned(loop, kThinned * kScale);
+  ClipperLib::Clipper c;
+  c.AddPaths(loops, ClipperLib::ptSubject, true);
+  Paths2 out;
+  c.Execute(ClipperLib::ctUnion, out, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+  return out;
+}
+
+}  // namespace kx::cam::gen
