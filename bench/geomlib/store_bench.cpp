@@ -12,7 +12,7 @@
 //
 //   store_bench [--reps N] [--electrodes N]   (default: 50, 200 and 1,000)
 //   store_bench --test   deletion and undo alone on 50 and 1,000
-//       electrodes, the median of 9 batches of each part taken in turns,
+//       electrodes, the median of 15 batches of each part taken in turns,
 //       deletions and undos from cold caches, with the bounds of a test
 //       on the cost per electrode at 1,000 against 50 (see test_bounds).
 //
@@ -404,7 +404,7 @@ int test_bounds() {
   // batch of each part is one it did not meet.
   const Scene small_part = make_scene(50), large_part = make_scene(1000, true);
   StoreSamples small_samples, large_samples;
-  for (int round = 0; round < 9; ++round) {
+  for (int round = 0; round < 15; ++round) {
     sample_store(small_part, small_samples);
     sample_store(large_part, large_samples);
   }
