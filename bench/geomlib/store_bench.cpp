@@ -396,8 +396,13 @@ StoreCosts median_of(const StoreSamples& s) { return {median(s.remove), median(s
 // batches), a burst of load over one part's batches made 1.2 to 1.6 of the
 // same work (two runs in six on a machine loaded over its cores); the
 // median of batches taken in turns, eleven runs on one core of that machine
-// (2026-12-28): deletion 0.95 to 1.11, the undo of every deletion 0.84 to
-// 1.02, the undo of one electrode 0.83 to 1.19.
+// at a load average of 30 to 38 (2026-12-28): deletion 0.96 to 1.16, the
+// undo of every deletion 0.86 to 1.00, the undo of one electrode 0.89 to
+// 1.19. What the deletion still grows under load is its look-ups in the
+// chunk directories read from memory (some 600 and 1,200 chunks for the
+// objects and their keys at 1,000 electrodes, 30 and 60 at 50); the work
+// per object is flat (a loop of undos of one electrode, warm: 8.9 and 8.3
+// us an undo at 50 and 1,000).
 int test_bounds() {
   // Both parts in one session, measured in turns: a burst of load on the
   // machine slows the batches of both parts that it meets, and the median
