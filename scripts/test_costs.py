@@ -13,6 +13,8 @@ and shared out over the shards the configuration made of it.
                                          own gets the tables' (the first that
                                          lists a test)
   test_costs.py update BUILD_DIR TABLE   the table from the build's last runs
+                                         (a test they did not time keeps
+                                         its figure)
 
 Exit status: 0 done, 1 an unreadable table or cost file, 2 bad usage.
 """
@@ -82,11 +84,16 @@ def update(build, tables):
         if line.startswith("---"):
             break   # the failed tests of the last run follow
         words = line.split()
-        if len(words) != 3:
+        if len(words) != 3 or words[1] == "0":   # no run timed (a failed test)
             continue
         m = SHARD.match(words[0])
         name = m.group(1) if m else words[0]
         whole[name] = whole.get(name, 0.0) + float(words[2])
+    # A test the run did not time (it failed, or was not run) keeps the
+    # figure the table had for it.
+    if Path(table).exists():
+        for name, seconds in read_table(table).items():
+            whole.setdefault(name, seconds)
     head = ("# Seconds each test took in a measured run (scripts/test_costs.py; a fault\n"
             "# sweep whole, over its shards), for CTest's order on a fresh checkout.\n")
     body = "".join(f"{name} {whole[name]:.2f}\n" for name in sorted(whole))
