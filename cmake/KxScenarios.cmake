@@ -44,6 +44,49 @@ if(kx_shards_max LESS 1)
 endif()
 set(KX_SWEEP_SHARDS_MAX ${kx_shards_max} CACHE STRING "most shards a fault sweep is split into")
 
+# The shared start of a case (run-case.sh, "shared starts"): cases whose
+# part, fixture, earlier run and configuration overlay agree start from one
+# part. KEY names them; the first case of a start adds the test
+# scenario_start/DELIVERABLE/CASE that makes it, as the setup of the CTest
+# fixture kx_start_KEY its cases require, so that CTest makes it before them
+# and no case waits on another making it. Set in VAR: the fixture, or ""
+# for a case that starts from no fixture or earlier run.
+function(kx_scenario_start case_dir test_name env var)
+  set(${var} "" PARENT_SCOPE)
+  if(NOT EXISTS ${case_dir}/fixture AND NOT EXISTS ${case_dir}/prepare)
+    return()
+  endif()
+  set(text "")
+  foreach(f part fixture prepare prepare.answers fixture.after conf.remove)
+    if(EXISTS ${case_dir}/${f})
+      file(READ ${case_dir}/${f} content)
+      string(APPEND text "== ${f}\n${content}")
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${case_dir}/${f})
+    endif()
+  endforeach()
+  file(GLOB_RECURSE overlay RELATIVE ${case_dir} ${case_dir}/*.def.lines ${case_dir}/conf/*)
+  list(SORT overlay)
+  foreach(f ${overlay})
+    file(SHA1 ${case_dir}/${f} digest)
+    string(APPEND text "== ${f} ${digest}\n")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${case_dir}/${f})
+  endforeach()
+  string(SHA1 key "${text}")
+  get_property(made GLOBAL PROPERTY KX_SCENARIO_START_${key} SET)
+  if(NOT made)
+    set_property(GLOBAL PROPERTY KX_SCENARIO_START_${key} ${test_name})
+    add_test(NAME scenario_start/${test_name} COMMAND bash ${KX_SCENARIO_DRIVER} --start ${case_dir})
+    set_tests_properties(scenario_start/${test_name} PROPERTIES
+      ENVIRONMENT "${env}" LABELS "scenario_start"
+      FIXTURES_SETUP kx_start_${key} FIXTURES_REQUIRED kx_scenario_binaries)
+    # Every case runs in the sanitizer build, so every start is made there;
+    # the plain build makes those its sweeps require (CTest adds a fixture's
+    # setup to the tests that require it).
+    kx_sanitized_test(scenario_start/${test_name})
+  endif()
+  set(${var} kx_start_${key} PARENT_SCOPE)
+endfunction()
+
 # kx_scenario_cases(DELIVERABLE [NEEDS target ...])
 # Adds the cases of tests/scenarios/DELIVERABLE as tests
 # "scenario/DELIVERABLE/CASE" (labels: scenario, DELIVERABLE) and their sweeps
@@ -62,11 +105,12 @@ function(kx_scenario_cases deliverable)
   foreach(command ${commands})
     get_filename_component(case_dir ${command} DIRECTORY)
     get_filename_component(case ${case_dir} NAME)
+    kx_scenario_start(${case_dir} ${deliverable}/${case} "${env}" start)
     set(test scenario/${deliverable}/${case})
     add_test(NAME ${test} COMMAND bash ${KX_SCENARIO_DRIVER} ${case_dir})
     set_tests_properties(${test} PROPERTIES
       ENVIRONMENT "${env}" LABELS "scenario;${deliverable}"
-      FIXTURES_REQUIRED kx_scenario_binaries)
+      FIXTURES_REQUIRED "kx_scenario_binaries;${start}")
     kx_sanitized_test(${test})
     if(EXISTS ${case_dir}/sweep)
       set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${case_dir}/sweep)
@@ -84,7 +128,7 @@ function(kx_scenario_cases deliverable)
         add_test(NAME ${test} COMMAND bash ${KX_SCENARIO_DRIVER} --sweep ${k}/${shards} ${case_dir})
         set_tests_properties(${test} PROPERTIES
           ENVIRONMENT "${env}" LABELS "sweep;${deliverable}"
-          FIXTURES_REQUIRED kx_scenario_binaries)
+          FIXTURES_REQUIRED "kx_scenario_binaries;${start}")
         if(deliverable IN_LIST KX_SANITIZED_SWEEPS)
           kx_sanitized_test(${test})
         endif()

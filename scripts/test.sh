@@ -17,18 +17,31 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 what=${1:---all}
 
+# order BUILD_DIR TABLE...: on a build folder that has not run its tests yet
+# (a fresh checkout, as in CI), CTest takes the costs of the tables in
+# tests/costs/ and starts the longest tests first, so that no core waits at
+# the end for a long test started last (scripts/test_costs.py).
+order() {
+  local build=$1
+  shift
+  python3 scripts/test_costs.py seed "$build" "${@/#/tests/costs/}" ||
+    echo "test.sh: no costs for $build: its tests start in the order they are declared" >&2
+}
+
 # plain LEAVES_SANITIZED [CTEST_OPTIONS...]
 plain() {
   local leaves=$1
   shift
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_PLAIN_LEAVES_SANITIZED="$leaves" >/dev/null
   cmake --build build -j "$jobs"
+  order build plain.txt sanitized.txt
   (cd build && ctest --output-on-failure -j "$jobs" --timeout 900 "$@")
 }
 
 sanitize() {
   cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_SANITIZE=ON >/dev/null
   cmake --build build-sanitize -j "$jobs" --target sanitized_tests
+  order build-sanitize sanitized.txt
   # Leaks are checked; what the kernel and fontconfig keep to the end of a
   # process is listed in scripts/lsan-suppressions.txt. A smaller quarantine
   # of freed memory than the default 256 MB halves the kernel-heavy runs and

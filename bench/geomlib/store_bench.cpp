@@ -12,9 +12,9 @@
 //
 //   store_bench [--reps N] [--electrodes N]   (default: 50, 200 and 1,000)
 //   store_bench --test   deletion and undo alone on 50 and 1,000
-//       electrodes, the median of 9 batches from cold caches, with the
-//       bounds of a test on the cost per electrode at 1,000 against 50
-//       (see test_bounds).
+//       electrodes, the median of 15 batches of each part taken in turns,
+//       deletions and undos from cold caches, with the bounds of a test
+//       on the cost per electrode at 1,000 against 50 (see test_bounds).
 //
 // Deletion and undo, microseconds per electrode (39 objects each), median
 // of 15, pinned to one core of a loaded machine (2026-12-19):
@@ -99,6 +99,7 @@
 #include "kxtest.hpp"
 #include "uf_layer.h"
 #include "uf_obj.h"
+#include "uf_part.h"
 #include "uf_undo.h"
 
 namespace {
@@ -150,16 +151,23 @@ Stats stats_of(std::vector<double> v) {
 }
 
 struct Scene {
+  tag_t part = NULL_TAG;
   std::vector<tag_t> bodies;
   std::vector<std::string> names;
   size_t objects = 0;
 };
 
 // Electrodes in a grid, burning in the six directions in turn, each named
-// and on one of 250 layers (four to a layer at 1,000).
-Scene make_scene(int electrodes) {
+// and on one of 250 layers (four to a layer at 1,000). In a fresh session,
+// or `beside` the parts made so far, in a part of its own.
+Scene make_scene(int electrodes, bool beside = false) {
   Scene s;
-  kxtest::fresh_session();
+  if (!beside) {
+    s.part = kxtest::fresh_session();
+  } else {
+    const std::string name = "beside" + std::to_string(electrodes) + ".prt";
+    if (UF_PART_new(name.c_str(), UF_PART_METRIC, &s.part) != 0) std::abort();
+  }
   static const int codes[6] = {1, -1, 2, -2, 3, -3};
   for (int i = 0; i < electrodes; i++) {
     geomfix::Vec off{100.0 * (i % 40), 120.0 * (i / 40), 300};
@@ -340,23 +348,40 @@ void evict_caches() {
   for (size_t i = 0; i < other.size(); i += 64) other[i] = round;
 }
 
-StoreCosts store_costs(int electrodes, int reps) {
-  Scene s = make_scene(electrodes);
+// The batches of one part: microseconds per electrode.
+struct StoreSamples {
+  std::vector<double> remove, undo, undo_one;
+};
+
+// One batch of each figure on the scene's part, made the work part. A batch
+// deletes and undoes as many electrodes on either part (1,000: once on the
+// large part, twenty times on the part of 50), so that a batch of the small
+// part is not a millisecond that one interruption doubles. The undo of one
+// electrode is timed on a store in use (a first pass of its undos is not
+// timed), sixteen passes of fifty undos: from cold caches its fifty undos touch
+// fifty electrodes side by side on the part of 50 and fifty spread over the
+// part of 1,000, which measures where they lie, not the work.
+void sample_store(const Scene& s, StoreSamples& out) {
+  if (UF_PART_set_display_part(s.part) != 0) std::abort();
   const double n = static_cast<double>(s.bodies.size());
-  std::vector<double> del, undo, one;
-  for (int k = 0; k < reps; ++k) {
-    double d = 0, u = 0;
+  host_undo_one(s);
+  double spent = 0;
+  for (int pass = 0; pass < 16; ++pass) spent += host_undo_one(s);
+  out.undo_one.push_back(spent / 16 * 1e6);
+  const int cycles = std::max(1, 1000 / static_cast<int>(s.bodies.size()));
+  double d = 0, u = 0;
+  for (int c = 0; c < cycles; ++c) {
+    double dc = 0, uc = 0;
     evict_caches();
-    host_delete(s, 1, d, u, evict_caches);
-    del.push_back(d / n * 1e6);
-    undo.push_back(u / n * 1e6);
+    host_delete(s, 1, dc, uc, evict_caches);
+    d += dc;
+    u += uc;
   }
-  for (int k = 0; k < reps; ++k) {
-    evict_caches();
-    one.push_back(host_undo_one(s) * 1e6);
-  }
-  return {median(del), median(undo), median(one)};
+  out.remove.push_back(d / (n * cycles) * 1e6);
+  out.undo.push_back(u / (n * cycles) * 1e6);
 }
+
+StoreCosts median_of(const StoreSamples& s) { return {median(s.remove), median(s.undo), median(s.undo_one)}; }
 
 // The bounds of the test, each batch timed after the caches were filled
 // with other data, so that both parts are read from memory and what is
@@ -366,17 +391,34 @@ StoreCosts store_costs(int electrodes, int reps) {
 // were filled again: straight after the deletions a part of 50 electrodes
 // still has all its log in the cache, one of 1,000 not, which made the undo
 // of every deletion measure 1.3 to 1.8 for the same work per object. A walk
-// of the part in each deletion or undo (20 times the work at 1,000) fails;
-// on a machine loaded over its cores (2026-12-28) deletion measures 1.0 to
-// 1.3 times, the undo of every deletion 0.8 to 1.2, the undo of one
-// electrode 0.85 to 1.3.
+// of the part in each deletion or undo (20 times the work at 1,000) fails.
+// With one part measured after the other (the median or the best of its
+// batches), a burst of load over one part's batches made 1.2 to 1.6 of the
+// same work (two runs in six on a machine loaded over its cores); the
+// median of batches taken in turns, eleven runs on one core of that machine
+// at a load average of 30 to 38 (2026-12-28): deletion 0.96 to 1.16, the
+// undo of every deletion 0.86 to 1.00, the undo of one electrode 0.89 to
+// 1.19. What the deletion still grows under load is its look-ups in the
+// chunk directories read from memory (some 600 and 1,200 chunks for the
+// objects and their keys at 1,000 electrodes, 30 and 60 at 50); the work
+// per object is flat (a loop of undos of one electrode, warm: 8.9 and 8.3
+// us an undo at 50 and 1,000).
 int test_bounds() {
-  const StoreCosts small = store_costs(50, 9), large = store_costs(1000, 9);
+  // Both parts in one session, measured in turns: a burst of load on the
+  // machine slows the batches of both parts that it meets, and the median
+  // batch of each part is one it did not meet.
+  const Scene small_part = make_scene(50), large_part = make_scene(1000, true);
+  StoreSamples small_samples, large_samples;
+  for (int round = 0; round < 15; ++round) {
+    sample_store(small_part, small_samples);
+    sample_store(large_part, large_samples);
+  }
+  const StoreCosts small = median_of(small_samples), large = median_of(large_samples);
   std::printf("us per electrode at 50 / 1,000: delete %.2f / %.2f, undo %.2f / %.2f, undo one %.2f / %.2f\n",
               small.remove, large.remove, small.undo, large.undo, small.undo_one, large.undo_one);
-  bool held = kxbench::within_bound("delete, 1,000 electrodes against 50", large.remove / small.remove, 1.4);
+  bool held = kxbench::within_bound("delete, 1,000 electrodes against 50", large.remove / small.remove, 1.2);
   held = kxbench::within_bound("undo of every deletion, 1,000 against 50", large.undo / small.undo, 1.2) && held;
-  held = kxbench::within_bound("undo of one electrode, 1,000 against 50", large.undo_one / small.undo_one, 1.5) && held;
+  held = kxbench::within_bound("undo of one electrode, 1,000 against 50", large.undo_one / small.undo_one, 1.2) && held;
   return held ? 0 : 1;
 }
 

@@ -4,6 +4,8 @@
 #
 #   run-case.sh [--update] CASE_DIR          the case itself
 #   run-case.sh --sweep K/N CASE_DIR         shard K of N of its fault sweep
+#   run-case.sh --start CASE_DIR             only the shared start of the case
+#                                            (below), for the cases after it
 #
 # Environment: KX_BUILD_DIR (the build folder), KX_SOURCE_DIR (the
 # repository); KX_UPDATE_SCENARIOS=1 is the same as --update;
@@ -14,14 +16,16 @@ set -uo pipefail
 
 update=${KX_UPDATE_SCENARIOS:-0}
 sweep=""
+start_only=0
 while [ $# -gt 1 ]; do
   case "$1" in
     --update) update=1; shift ;;
     --sweep) sweep=$2; shift 2 ;;
+    --start) start_only=1; shift ;;
     *) break ;;
   esac
 done
-[ $# -eq 1 ] || { echo "usage: run-case.sh [--update] [--sweep K/N] CASE_DIR" >&2; exit 1; }
+[ $# -eq 1 ] || { echo "usage: run-case.sh [--update] [--sweep K/N] [--start] CASE_DIR" >&2; exit 1; }
 case_dir=$(cd "$1" && pwd) || exit 1
 src=${KX_SOURCE_DIR:?KX_SOURCE_DIR is not set}
 build=${KX_BUILD_DIR:?KX_BUILD_DIR is not set}
@@ -629,7 +633,10 @@ run_sweep() {
 # folder of KX_SCENARIO_STARTS under a lock; the others copy its part, the
 # part as it was before the run and the drives. The test
 # `scenario_starts_cleared` empties the folder before every CTest run, so a
-# start never outlives the binaries that made it.
+# start never outlives the binaries that made it. CTest makes each start in
+# a test of its own (`scenario_start/...`, run-case.sh --start) before the
+# cases that share it, so that no case waits on the lock while another makes
+# the start, its core idle (cmake/KxScenarios.cmake).
 start_key() {
   (cd "$case_dir" && for f in part fixture prepare prepare.answers fixture.after conf.remove *.def.lines */*.def.lines; do
      [ -f "$f" ] && { echo "== $f"; cat "$f"; }
@@ -671,6 +678,9 @@ read_command
 if [ -n "${KX_SCENARIO_STARTS:-}" ] && [ "$update" != 1 ] &&
    { [ -f "$case_dir/fixture" ] || [ -f "$case_dir/prepare" ]; }; then
   shared_start
+  [ "$start_only" = 1 ] && { echo "made the start of $name"; exit 0; }
+elif [ "$start_only" = 1 ]; then
+  echo "$name shares no start (it has no fixture or earlier run, or KX_SCENARIO_STARTS is not set)"; exit 0
 else
   make_start
 fi
