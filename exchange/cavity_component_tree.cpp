@@ -278,6 +278,7 @@ static tag_t find_component_by_name(const char *name, tag_t occurrence, int *unr
 typedef struct assembly_build {
   char folder[MAX_FSPEC_SIZE + 1];
   char mr_assem_path[MAX_FSPEC_SIZE + 1];
+  char mr_assem_aside[MAX_FSPEC_SIZE + 8]; /* an older insert file kept there until the add */
   tag_t work_part;   /* the part that holds the bodies */
   tag_t top_part;
   int work_layer;    /* of the top part */
@@ -332,6 +333,22 @@ static void list_not_written(const char *format, const char *head, const char *p
   list_line("");
 }
 
+/* Moves the file to its name with ".kxold" appended (aside: that name, or
+   empty when the move failed); 1 when moved. */
+static int move_aside(const char *path, char aside[MAX_FSPEC_SIZE + 8]) {
+  snprintf(aside, MAX_FSPEC_SIZE + 8, "%s.kxold", path);
+  if (kx_move_file(path, aside, 1)) return 1;
+  aside[0] = '\0';
+  return 0;
+}
+
+/* The file written at path goes; the one moved aside (if any) comes back. */
+static void put_back(const char *path, char aside[MAX_FSPEC_SIZE + 8]) {
+  kx_remove(path);
+  if (aside[0]) kx_move_file(aside, path, 1);
+  aside[0] = '\0';
+}
+
 /* The top part: opened, made, or the loaded one; NULL_TAG after a message. */
 static tag_t get_top_part(const char *path) {
   int loaded = UF_PART_is_loaded(path);
@@ -379,21 +396,32 @@ static tag_t insert_parent(assembly_build *b, const tag_array *insert_objects, i
       UF_CALL(UF_PART_set_display_part(b->top_part));
     }
   } else if (loaded == 0) {
-    int existed = MY_file_exists(path);
-    if (!export_objects(insert_objects->tags, insert_objects->count, path)) {
+    // An older file of the name is moved aside until the component is
+    // added: a failed export or add puts it back, so nothing is lost.
+    if (MY_file_exists(path) && !move_aside(path, b->mr_assem_aside)) {
       list_not_written("* * * %s  %s, %s", txt(T_TREE_10), path, txt(T_TREE_11));
       return NULL_TAG;
     }
-    *insert_written = existed ? 1 : 2;
+    if (!export_objects(insert_objects->tags, insert_objects->count, path)) {
+      put_back(path, b->mr_assem_aside);
+      list_not_written("* * * %s  %s, %s", txt(T_TREE_10), path, txt(T_TREE_11));
+      return NULL_TAG;
+    }
+    *insert_written = b->mr_assem_aside[0] ? 1 : 2;
   }
   tag_t instance = add_component(b->top_part, path);
   if (instance == NULL_TAG) {
-    // The part file written for the component goes with it: the listing
-    // says it was not written, and the bodies stay where they were.
-    if (*insert_written == 2) kx_remove(path);
+    // The part file written for the component goes with it (the older one
+    // comes back): the listing says it was not written, and the bodies
+    // stay where they were.
+    if (*insert_written != 0) put_back(path, b->mr_assem_aside);
     *insert_written = 0;
     list_not_written("* * * %s  %s, %s", txt(T_TREE_10), path, txt(T_TREE_11));
     return NULL_TAG;
+  }
+  if (b->mr_assem_aside[0]) {
+    kx_remove(b->mr_assem_aside);
+    b->mr_assem_aside[0] = '\0';
   }
   char line[MAX_FSPEC_SIZE + FRAME_TEXT_BUFSIZE + 8];
   snprintf(line, sizeof line, "%s:  %s", txt(T_TREE_12), path);

@@ -321,21 +321,28 @@ static int export_shown_bodies(int run, const char *output_base, translator_log_
     MY_write_listing_window(line);
     return 0;
   }
+  neutral_write_result result = {0, 0};
   if (MY_neutral_cad_writer_folder(s_run.release)) {
-    bind_neutral_cad_writer(bodies, count, base, input, kind, 1);
+    bind_neutral_cad_writer(bodies, count, base, input, kind, 1, &result);
     MY_translator_logs_add(logs, base);
   } else {
     MY_translate_like_batch(kind ? 2 : 0, input, base, bodies, count);
+    result.written = 1;   // judged by the file below
   }
   UF_free(bodies);
-  int written = MY_file_exists(output);
+  int written = result.written && MY_file_exists(output);
   if (had_old) {
     if (written) kx_remove(aside);
     else kx_move_file(aside, output, 1);
   }
   if (written) {
     MY_written_names_add(&s_run.written, output);
-    return 1;
+    if (result.refused == 0) return 1;
+    // the file holds the bodies the translator took (each refused one is
+    // named above); the export counts it as not written whole
+    int incomplete = 0;
+    MY_list_export_file(output, 1, result.refused, &incomplete);
+    return 0;
   }
   snprintf(line, sizeof line, "\n没有写出文件: %.500s\n", output);
   MY_write_listing_window(line);

@@ -391,19 +391,6 @@ static int pre_pass(const tag_t *electrodes, int count) {
 
 /* ---- writing ---- */
 
-/* Names a file in the listing window as written, or as not written (then
-   counted in *failures). */
-static void list_file_result(const char *file, int written, int *failures) {
-  char line[EXPORT_PATH_BUFSIZE + 32];
-  if (written) {
-    snprintf(line, sizeof line, "\n%s", file);
-  } else {
-    snprintf(line, sizeof line, "\n%.500s  没有写成!", file);
-    ++*failures;
-  }
-  MY_write_listing_window(line);
-}
-
 /* Writes the export list of one electrode in every chosen format and
    location, all files of a location under one free name; *list_path is the
    file its list entry names, *failures counts the files not written. 0
@@ -445,7 +432,7 @@ static int write_electrode_files(tag_t electrode, int index, tag_t *objects, int
         MY_written_names_add(&s_run.written, part_file);
         if (s_run.s.part_preview && s_run.preview_count < EXPORT_PREVIEW_MAX)
           snprintf(s_run.preview[s_run.preview_count++], EXPORT_PATH_BUFSIZE, "%s", part_file);
-        list_file_result(part_file, 1, failures);
+        MY_list_export_file(part_file, 1, 0, failures);
       }
     }
     static const char *const kNeutralExt[] = {"igs", "stp"};
@@ -454,23 +441,25 @@ static int write_electrode_files(tag_t electrode, int index, tag_t *objects, int
       if (!neutral_on[kind]) continue;
       char file[EXPORT_PATH_BUFSIZE + 8];
       snprintf(file, sizeof file, "%.500s.%s", stem, kNeutralExt[kind]);
+      neutral_write_result result = {0, 0};
       if (s_run.bridge) {
-        bind_neutral_cad_writer(objects, count, stem, s_run.display_part_file, kind, s_run.s.step_protocol);
+        bind_neutral_cad_writer(objects, count, stem, s_run.display_part_file, kind, s_run.s.step_protocol, &result);
       } else {
         int batch_kind = kind == 0 ? 0 : (s_run.s.step_protocol == 0 ? 1 : 2);
         MY_translate_like_batch(batch_kind, part_file, stem, objects, count);
+        // The name was free before: a file there now is the one just written.
+        result.written = MY_file_exists(file);
       }
       MY_translator_logs_add(&s_run.logs, stem);
       if (!list_path[0]) snprintf(list_path, EXPORT_PATH_BUFSIZE, "%.500s", file);
       MY_written_names_add(&s_run.written, file);
-      // The name was free before: a file there now is the one just written.
-      list_file_result(file, MY_file_exists(file), failures);
+      MY_list_export_file(file, result.written, result.refused, failures);
     }
     if (s_run.s.write_stl) {
       char file[EXPORT_PATH_BUFSIZE + 8];
       snprintf(file, sizeof file, "%.500s.stl", stem);
       MY_written_names_add(&s_run.written, file);
-      list_file_result(file, MY_write_stl_file(objects, count, file, s_run.guard.temp_csys), failures);
+      MY_list_export_file(file, MY_write_stl_file(objects, count, file, s_run.guard.temp_csys), 0, failures);
     }
     if (!s_run.s.write_part && part_file[0]) kx_remove(part_file);
     if (!list_path[0] && s_run.s.write_part && part_file[0]) snprintf(list_path, EXPORT_PATH_BUFSIZE, "%s", part_file);

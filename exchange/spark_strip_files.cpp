@@ -580,9 +580,10 @@ static int export_strip(int k, int *failures) {
       snprintf(s_run.preview[s_run.preview_count++], EXPORT_PATH_BUFSIZE, "%s", part_path);
   }
   // The STEP file of a strip is always AP203.
+  neutral_write_result neutral[2] = {{0, 0}, {0, 0}};   // IGES, STEP
   if (s_run.bridge) {
-    if (s_run.s.write_iges) bind_neutral_cad_writer(copies, g->count, stem, s_run.display_part_file, 0, 0);
-    if (s_run.s.write_step) bind_neutral_cad_writer(copies, g->count, stem, s_run.display_part_file, 1, 0);
+    if (s_run.s.write_iges) bind_neutral_cad_writer(copies, g->count, stem, s_run.display_part_file, 0, 0, &neutral[0]);
+    if (s_run.s.write_step) bind_neutral_cad_writer(copies, g->count, stem, s_run.display_part_file, 1, 0, &neutral[1]);
   } else {
     if (s_run.s.write_iges) MY_translate_like_batch(0, part_path, stem, copies, g->count);
     if (s_run.s.write_step) MY_translate_like_batch(1, part_path, stem, copies, g->count);
@@ -591,7 +592,6 @@ static int export_strip(int k, int *failures) {
   MY_export_guard_delete_copies(&s_run.guard);
   if (!s_run.s.write_part) kx_remove(part_path);
   output_strip_list_entry(g, name, part_path);
-  char line[EXPORT_PATH_BUFSIZE + 32];
   const char *exts[3] = {s_run.s.write_part ? "prt" : NULL, s_run.s.write_iges ? "igs" : NULL,
                          s_run.s.write_step ? "stp" : NULL};
   for (int f = 0; f < 3; ++f) {
@@ -601,10 +601,9 @@ static int export_strip(int k, int *failures) {
       snprintf(file, sizeof file, "%s", part_path);
     else
       snprintf(file, sizeof file, "%.500s.%s", stem, exts[f]);
-    int written = MY_file_exists(file);
-    if (!written) ++*failures;
-    snprintf(line, sizeof line, written ? "\n%.500s" : "\n%.500s  没有写成!", file);
-    MY_write_listing_window(line);
+    int bridged = s_run.bridge && f > 0;
+    MY_list_export_file(file, bridged ? neutral[f - 1].written : MY_file_exists(file), bridged ? neutral[f - 1].refused : 0,
+                        failures);
   }
   return 1;
 }

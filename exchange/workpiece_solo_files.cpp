@@ -98,6 +98,7 @@ typedef struct workpiece_run {
   int start_number;
   translator_log_list logs;
   export_guard guard;
+  neutral_write_result neutral[2]; /* the IGES and STEP of the solid being written */
 } workpiece_run;
 
 static workpiece_run s_run;
@@ -335,7 +336,7 @@ static void write_neutral(tag_t body, const char *stem) {
   for (int kind = 0; kind < 2; ++kind) {
     if (!on[kind]) continue;
     tag_t objects[1] = {body};
-    bind_neutral_cad_writer(objects, 1, stem, s_run.input_part, kind, s_run.s.step_protocol);
+    bind_neutral_cad_writer(objects, 1, stem, s_run.input_part, kind, s_run.s.step_protocol, &s_run.neutral[kind]);
     MY_translator_logs_add(&s_run.logs, stem);
   }
 }
@@ -345,19 +346,18 @@ static void write_neutral(tag_t body, const char *stem) {
    leaves an older file of its name in place. */
 static void list_written(const char *part_path, const char *stem, const char *stl_path, int stl_written,
                          int *failures) {
-  char line[EXPORT_PATH_BUFSIZE + 32];
   const char *files[4] = {s_run.s.write_part ? part_path : NULL, NULL, NULL, s_run.s.write_stl ? stl_path : NULL};
   char iges[EXPORT_PATH_BUFSIZE], step[EXPORT_PATH_BUFSIZE];
   snprintf(iges, sizeof iges, "%.500s.igs", stem);
   snprintf(step, sizeof step, "%.500s.stp", stem);
   if (s_run.s.write_iges) files[1] = iges;
   if (s_run.s.write_step) files[2] = step;
-  for (const char *f : files) {
-    if (!f) continue;
-    int written = f == stl_path ? stl_written : MY_file_exists(f);
-    if (!written) ++*failures;
-    snprintf(line, sizeof line, written ? "\n%.500s" : "\n%.500s  没有写成!", f);
-    MY_write_listing_window(line);
+  for (int f = 0; f < 4; ++f) {
+    if (!files[f]) continue;
+    // IGES and STEP by the bridge's answer where it wrote them
+    const neutral_write_result *neutral = s_run.bridge && (f == 1 || f == 2) ? &s_run.neutral[f - 1] : NULL;
+    int written = f == 3 ? stl_written : neutral ? neutral->written : MY_file_exists(files[f]);
+    MY_list_export_file(files[f], written, neutral ? neutral->refused : 0, failures);
   }
 }
 
@@ -406,6 +406,7 @@ static int finish_written_part(const char *path, const workpiece_info_record *in
 static int export_solid(tag_t solid, int index, int *failures) {
   char stem[EXPORT_PATH_BUFSIZE], part_path[EXPORT_PATH_BUFSIZE], stl_path[EXPORT_PATH_BUFSIZE];
   if (!solid_free_stem(solid, index, 0, stem, NULL)) return 0;
+  memset(s_run.neutral, 0, sizeof s_run.neutral);
   if (s_run.s.write_part) {
     snprintf(part_path, sizeof part_path, "%.500s.prt", stem);
   } else {

@@ -112,7 +112,8 @@ int set_obj_real_attr(tag_t object, const char *title, double value) {
   UF_ATTR_value_t v;
   v.type = UF_ATTR_real;
   v.value.real = value;
-  return UF_ATTR_assign(object, title, v) == 0 ? 1 : 0;
+  // A refused assignment is reported and answered as a failure.
+  return UF_CALL(UF_ATTR_assign(object, title, v)) == 0 ? 1 : 0;
 }
 
 int set_obj_string_att(tag_t object, const char *title, const char *text) {
@@ -121,7 +122,8 @@ int set_obj_string_att(tag_t object, const char *title, const char *text) {
   UF_ATTR_value_t v;
   v.type = UF_ATTR_string;
   v.value.string = const_cast<char *>(text ? text : "");
-  return UF_ATTR_assign(object, title, v) == 0 ? 1 : 0;
+  // A refused assignment is reported and answered as a failure.
+  return UF_CALL(UF_ATTR_assign(object, title, v)) == 0 ? 1 : 0;
 }
 
 int delete_obj_string_att(tag_t object, const char *title) {

@@ -21,10 +21,11 @@ constexpr double kWindowHigh = 15.99;
 constexpr double kNineWidthsFrom = 8.5;
 constexpr double kViewDisplayFrom = 10.0;
 
-// The host's release text; empty when it cannot be asked.
+// The host's release text; empty when it cannot be asked (the failed call
+// is listed: a command the guard then stops says why).
 std::string release_text() {
   char *text = nullptr;
-  if (UF_get_release(&text) != 0 || !text) return std::string();
+  if (UF_CALL(UF_get_release(&text)) != 0 || !text) return std::string();
   std::string out(text);
   UF_free(text);
   return out;

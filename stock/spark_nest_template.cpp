@@ -19,6 +19,7 @@
 
 #include <vector>
 
+#include "call_report.h"
 #include "blanklib.h"
 #include "dialog_runner.h"
 #include "exchange.h"
@@ -268,11 +269,17 @@ static void fill_font_menu(int dialog_id, template_run *run) {
 
 static int open_template_dialog(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
   char dir[FRAME_PATH_BUFSIZE], name[FRAME_PATH_BUFSIZE];
+  const int failures_before = MY_reported_call_failures();
   MY_ask_display_part_dir(dir);
   MY_ask_display_part_short_name(name);
-  char path[2 * FRAME_PATH_BUFSIZE + 16];
-  snprintf(path, sizeof path, "%s%s_sb_1.prt", dir, name);
-  MY_copy_text(s_state.export_part_name, sizeof s_state.export_part_name, path);
+  // A part name that could not be asked (listed) proposes no export name:
+  // the remembered one stays, so that the state file does not take a name
+  // made of nothing.
+  if (MY_reported_call_failures() == failures_before) {
+    char path[2 * FRAME_PATH_BUFSIZE + 16];
+    snprintf(path, sizeof path, "%s%s_sb_1.prt", dir, name);
+    MY_copy_text(s_state.export_part_name, sizeof s_state.export_part_name, path);
+  }
   MY_dlg_set_text(UF_CALL_SOURCE, dialog_id, I(STR_7), s_state.export_part_name);
   update_sensitivity(dialog_id);
   fill_font_menu(dialog_id, (template_run *)dialog->user);

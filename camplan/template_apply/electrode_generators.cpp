@@ -301,7 +301,7 @@ int PLAN_LINE_TO(const GenCall &c) {
     apply_cut_data(bc, oper, tool);
     if (c.run->settings.toggle_32) {
       logical complete = false;
-      UF_PARAM_check(oper, &complete);
+      UF_CALL(UF_PARAM_check(oper, &complete));
       if (complete) bc.calc->push_back(oper), bc.node->changed = 0;
     }
     UF_UI_ONT_refresh();

@@ -123,7 +123,7 @@ bool cam_ready_for_groups() {
     return false;
   }
   tag_t setup = NULL_TAG;
-  UF_SETUP_ask_setup(&setup);
+  if (UF_CALL(UF_SETUP_ask_setup(&setup)) != 0) return false;   // not "none": no second set-up
   if (setup != NULL_TAG) return true;
   int n = 0;
   char **types = nullptr;
@@ -326,7 +326,7 @@ static int build_operations(template_run *run, int all, template_oper_node *cons
       if (tool_missing(o)) continue;
       if (o->tag != NULL_TAG) {
         logical complete = false;
-        UF_PARAM_check(o->tag, &complete);
+        UF_CALL(UF_PARAM_check(o->tag, &complete));
         if (complete) calc.push_back(o->tag), o->changed = 0;
         continue;
       }

@@ -205,7 +205,7 @@ bool record_and_offer(const GenCall &c, tag_t oper, const char *allocation_key, 
   }
   if (c.run->settings.toggle_32) {
     logical complete = false;
-    UF_PARAM_check(oper, &complete);
+    UF_CALL(UF_PARAM_check(oper, &complete));
     if (complete) {
       c.calc->push_back(oper);
       c.node->changed = 0;

@@ -94,12 +94,12 @@ template_oper_node *read_oper(tag_t oper, const char *template_part, bool edit_m
   std::string name = object_name(oper);
   copy_name(n->name, name);
   copy_name(n->source_name, name);
-  UF_OBJ_ask_type_and_subtype(oper, &n->type, &n->subtype);
+  UF_CALL(UF_OBJ_ask_type_and_subtype(oper, &n->type, &n->subtype));
   n->kind = tpl_name_kind(n->name);
   tag_t tool = NULL_TAG, ref = NULL_TAG;
   UF_OPER_ask_cutter_group(oper, &tool);
   if ((n->tool = tool_record(tool)) != nullptr) copy_name(n->tool_name, object_name(tool));
-  UF_OPER_ask_ref_cutter(oper, &ref);
+  UF_CALL(UF_OPER_ask_ref_cutter(oper, &ref));
   if ((n->ref_tool = tool_record(ref)) != nullptr) copy_name(n->ref_tool_name, object_name(ref));
   ask_oper_part_floor_stock(oper, &n->part_stock, &n->floor_stock);
   double value = 0;
@@ -231,8 +231,8 @@ int tpl_name_is_usable(const char *name, int is_oper) {
 
 void ensure_cam_setup(tag_t part) {
   tag_t setup = NULL_TAG;
-  UF_SETUP_ask_setup(&setup);
-  if (setup != NULL_TAG) return;
+  // a set-up that cannot be asked is not "none": no second one is made
+  if (UF_CALL(UF_SETUP_ask_setup(&setup)) != 0 || setup != NULL_TAG) return;
   std::vector<std::string> types = loaded_types();
   if (types.empty()) return;
   bool tt = false;

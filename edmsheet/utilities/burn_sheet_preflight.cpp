@@ -135,6 +135,7 @@ bool list_layer_line(int layer, const char *key_a, const char *key_b, const char
 struct preflight_run {
   char pass = 1;
   composer_state state;
+  int failures_at_open = 0;   // reported host failures when the dialog opened
 };
 
 preflight_run *run_state() {
@@ -515,6 +516,7 @@ int check_elec_nam(int first, int last, char *pass) {
 
 int open_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   preflight_run *run = run_state();
+  run->failures_at_open = MY_reported_call_failures();
   load_composer_state(&run->state);
   MY_dlg_set_int(UF_CALL_SOURCE, dialog_id, I(INT_0), int_at(&run->state, run->state.first_at));
   MY_dlg_set_int(UF_CALL_SOURCE, dialog_id, I(INT_1), int_at(&run->state, run->state.last_at));
@@ -540,14 +542,19 @@ int ok_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
 
   char save_fail[FRAME_TEXT_BUFSIZE];
   if (!read_text(kDialogKeys[T_SAVE_FAIL], kComposerCatalogue, save_fail)) return UF_UI_CB_EXIT_DIALOG;
+  // The composer's record goes back with the range only when it was read
+  // (or made) whole: after a failed host call since the dialog opened
+  // (listed) it may hold other values than the composer's, and the file
+  // stays as it was.
+  const int failures_before = run->failures_at_open;
   char path[FRAME_PATH_BUFSIZE];
-  if (MY_dialog_state_path(kComposerState, 0, path))
+  if (MY_reported_call_failures() == failures_before && MY_dialog_state_path(kComposerState, 0, path))
     MY_write_dialog_state(path, st->bytes.data(), st->bytes.size(), save_fail);
 
   run->pass = 1;
-  // A host call that failed during the checks (reported in the listing)
-  // leaves some electrode unchecked: no all-clear then.
-  const int failures_before = MY_reported_call_failures();
+  // A host call that failed since the dialog opened (reported in the
+  // listing) leaves the run in doubt or some electrode unchecked: no
+  // all-clear then.
   check_elec_nam(first, last, &run->pass);
   char memory_text[FRAME_TEXT_BUFSIZE];
   if (read_text("check_ele_01:", kComposerCatalogue, memory_text)) {

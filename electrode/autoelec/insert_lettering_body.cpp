@@ -16,6 +16,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "call_report.h"
 #include "dialog_runner.h"
 #include "elec_base_module.h"
 #include "elecrecord.h"
@@ -132,6 +133,9 @@ typedef struct lettering_run {
   tag_t *visible;
   int visible_count;
   int dialog_id;
+  /* The component's text could not be had (listed): the dialog shows what
+     was there, and the state file keeps its record. */
+  int state_in_doubt;
 } lettering_run;
 
 static lettering_run s_run;
@@ -1070,7 +1074,7 @@ done:
 }
 
 static int destructor_cb(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  MY_dlg_record_save(dialog_id, &s_record, LB_STATE_FILE, "写默认值错误!");
+  if (!s_run.state_in_doubt) MY_dlg_record_save(dialog_id, &s_record, LB_STATE_FILE, "写默认值错误!");
   MY_glyph_words_free(&s_run.text);
   MY_glyph_words_free(&s_run.text_placed);
   MY_glyph_words_free(&s_run.bound);
@@ -1222,13 +1226,16 @@ static int dynamic_sel_point_site_c(int, MY_dialog *, UF_STYLER_item_value_type_
       }
     }
   } else if (value == 3) {
-    if (select_component_solid(&s_run.component, component_prompt, LB_CATALOGUE)) {
-      char text[LETTERING_TEXT_BUFSIZE];
-      if (text_of_source(ask_int(I(RADIO_1)), ask_int(I(RADIO_0)), text, sizeof text, 0)) {
-        lettering_upper_ascii(text);
-        MY_dlg_set_text(UF_CALL_SOURCE, s_run.dialog_id, I(STR_0), text);
-        rebuild();
-      }
+    const int failures_before = MY_reported_call_failures();
+    int picked = select_component_solid(&s_run.component, component_prompt, LB_CATALOGUE);
+    char text[LETTERING_TEXT_BUFSIZE];
+    int named = picked && text_of_source(ask_int(I(RADIO_1)), ask_int(I(RADIO_0)), text, sizeof text, 0);
+    if (MY_reported_call_failures() != failures_before) {
+      s_run.state_in_doubt = 1;
+    } else if (named) {
+      lettering_upper_ascii(text);
+      MY_dlg_set_text(UF_CALL_SOURCE, s_run.dialog_id, I(STR_0), text);
+      rebuild();
     }
   }
   return UF_UI_CB_CONTINUE_DIALOG;

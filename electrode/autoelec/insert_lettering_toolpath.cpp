@@ -565,7 +565,10 @@ static void apply(void) {
     if (letter_apply_end(&s_run.ctx, &guard)) s_note = preview;
     return;
   }
-  snprintf(s_state.font_text, sizeof s_state.font_text, "%s", letter_font_text(&s_run.ctx, ask_int(I(OPTION_13))));
+  // Without the part's font table (its read failed, listed) the menu lists
+  // no font: the remembered one stays for the next run.
+  if (s_run.ctx.font_count > 0)
+    snprintf(s_state.font_text, sizeof s_state.font_text, "%s", letter_font_text(&s_run.ctx, ask_int(I(OPTION_13))));
   char path[FRAME_PATH_BUFSIZE];
   if (MY_dialog_state_path("insert_lettering_toolpath", 1, path) != NULL)
     MY_dlg_record_write_file(path, &s_record, NULL) || (message("apply_04:"), 0);

@@ -20,6 +20,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "call_report.h"
 #include "elec_base_module.h"
 #include "elec_name_rules.h"
 #include "engrave_module.h"
@@ -157,6 +158,7 @@ typedef struct rod_command {
   MY_dlg_record record;
   char shown_name[ROD_NAME_FIELD];
   double built_diameter;         /* of the base OK built */
+  int failures_at_open;          /* reported host failures when the dialog opened */
 } rod_command;
 
 static rod_command *rod_of(MY_dialog *dialog) { return (rod_command *)dialog->user; }
@@ -526,6 +528,7 @@ static void propose_name(rod_command *c, int d) {
 static int rod_constructor(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
   rod_command *c = rod_of(dialog);
   elec_base_module *m = &c->base;
+  c->failures_at_open = MY_reported_call_failures();
   MY_dlg_record_forget(&c->record);
   if (!base_dialog_texts_read() ||
       (!MY_dlg_record_read_file(ROD_STATE_FILE, &c->record) && !rod_state_defaults(&c->state))) {
@@ -671,8 +674,10 @@ static int rod_cancel(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
 static int rod_destructor(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
   rod_command *c = rod_of(dialog);
   rod_base_state *s = &c->state;
-  /* Nothing is read or written when the constructor never filled the items. */
-  if (MY_dlg_record_from_dialog(d, &c->record)) {
+  /* Nothing is read or written when the constructor never filled the items,
+     nor after a host call failed while the dialog was open (listed): the
+     state file keeps what the user last set. */
+  if (MY_reported_call_failures() == c->failures_at_open && MY_dlg_record_from_dialog(d, &c->record)) {
     char name[WF_RUN_NAME_BUFSIZE];
     MY_dlg_ask_text(UF_CALL_SOURCE, d, ROD_ITEM(STR_0), name, sizeof name);
     /* A name the record cannot hold whole keeps the remembered one. */

@@ -425,7 +425,9 @@ static int on_construct(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_t
    (the menu's entries are this run's fonts, not a field of the table). */
 static int on_destruct(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
   callout_run *run = run_of(dialog);
-  if (!run->record.filled) return UF_UI_CB_CONTINUE_DIALOG;
+  // Without the part's font table (its read failed, listed) the menu lists
+  // no font: the remembered one stays for the next run.
+  if (!run->record.filled || run->font_count == 0) return UF_UI_CB_CONTINUE_DIALOG;
   int entry = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(OPTION_0));
   const char *name = entry >= 1 && entry <= run->font_count ? run->fonts[entry - 1].text : "";
   snprintf(run->state.font_name, sizeof run->state.font_name, "%s", name);

@@ -174,8 +174,9 @@ double side_angle(int side) {
 // Turns the note about the WCS Z axis through its point.
 bool turn_note(tag_t note, const double wcs_point[3], double degrees) {
   double origin[3], tip[3], above[3] = {wcs_point[0], wcs_point[1], wcs_point[2] + 1};
-  UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, wcs_point, UF_CSYS_WORK_COORDS, origin);
-  UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, above, UF_CSYS_WORK_COORDS, tip);
+  if (UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, wcs_point, UF_CSYS_WORK_COORDS, origin)) != 0 ||
+      UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, above, UF_CSYS_WORK_COORDS, tip)) != 0)
+    return false;
   double axis[3] = {tip[0] - origin[0], tip[1] - origin[1], tip[2] - origin[2]};
   double matrix[12];
   int status = 0;
@@ -321,7 +322,11 @@ int create_path_elec_name_not(const elec_cam_data *rec, double tool_radius, tag_
     return 0;
   }
   double origin[3];
-  UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, place.point, UF_CSYS_WORK_COORDS, origin);
+  // a point that cannot be mapped would place the note at an unknown spot
+  if (UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, place.point, UF_CSYS_WORK_COORDS, origin)) != 0) {
+    UF_DRF_set_lettering_preferences(&saved);
+    return 0;
+  }
   char *lines[1] = {&text[0]};
   int rc = UF_CALL(UF_DRF_create_note(1, lines, origin, UF_DRF_NOTE_HORIZONTAL, note));
   UF_DRF_set_lettering_preferences(&saved);

@@ -321,6 +321,9 @@ typedef struct elec_base_module {
   int menu_index;                       /* OPTION_21 while TOGGLE_22 is off; -1 unset */
   cam_scheme_node *schemes;             /* the CAM template titles, once listed */
   base_clearance_memo clearance;
+  int failures_at_open;                 /* reported host failures when the dialog
+                                           opened: one more by its close, and the
+                                           state file is left as it was */
 } elec_base_module;
 
 /* Clears the record for a new run of the command with these parameters. */

@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "call_report.h"
 #include "def_rows.h"
 #include "elec_name_rules.h"
 #include "kx_win.h"
@@ -294,6 +295,7 @@ static void set_items_from_state(elec_base_module *m, int dialog_id, double leng
 
 int elec_base_dlg_constructor(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
   elec_base_module *m = elec_base_of(dialog);
+  m->failures_at_open = MY_reported_call_failures();
   /* Until set_items_from_state has run, the dialog holds nothing worth
      remembering: a stop before it leaves the state file alone. */
   if (m->params->state_record != NULL) m->params->state_record(&m->state, &m->record);
@@ -382,6 +384,7 @@ static void file_layer_category(const elec_base_module *m, int dialog_id) {
 }
 
 void add_layer_to_category(const char *name, int layer) {
+  if (layer < 1 || layer > 256) return;   // no layer known (its ask failed, listed)
   char category[WF_RUN_NAME_BUFSIZE + 80];
   wf_copy_text(category, sizeof category, name);
   /* The host keeps 30 bytes of a category name; a longer one is cut so that
@@ -529,8 +532,11 @@ int on_base_dlg_cancel(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_ty
 int elec_base_dlg_destructor(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
   (void)cb;
   elec_base_module *m = elec_base_of(dialog);
-  /* Nothing is read or written when the constructor never filled the items. */
-  if (MY_dlg_record_from_dialog(dialog_id, &m->record)) {
+  /* Nothing is read or written when the constructor never filled the items,
+     nor after a host call failed while the dialog was open (listed): the
+     values it shows then, such as a work layer that could not be asked, are
+     not what the user set. */
+  if (MY_reported_call_failures() == m->failures_at_open && MY_dlg_record_from_dialog(dialog_id, &m->record)) {
     if (m->state.use_elec_save_layer && m->state.elec_save_layer_auto_add_1 && m->run.ok_done &&
         m->state.elec_save_layer < 255)
       m->state.elec_save_layer += 1;

@@ -93,13 +93,24 @@ int MY_write_stl_file(const tag_t *objects, int count, const char *path, tag_t c
 /* The release folder of the writer bridge (below kx\application), or NULL
    when the release has no build. */
 const char *MY_neutral_cad_writer_folder(double release);
+/* What one write through the writer bridge left. */
+typedef struct neutral_write_result {
+  int written; /* 1 when the file was written */
+  int refused; /* objects the translator refused (each named in the listing
+                  window): the written file lacks them */
+} neutral_write_result;
 /* Writes the objects through the writer bridge: kind 0 IGES, 1 STEP with
    step_protocol 0 AP203, else AP214; the bridge adds the extension to
    output_base. 1 when the call was made or the release has no build; 0
    after a line in the listing window when the library or its function is
-   missing, or for another kind. */
+   missing, or for another kind. *result says whether the file was written
+   and how many objects it lacks. */
 int bind_neutral_cad_writer(tag_t *objects, int count, const char *output_base, const char *input_part, int kind,
-                            int step_protocol);
+                            int step_protocol, neutral_write_result *result);
+/* The listing line of one exported file: its name when written whole, else
+   that it lacks refused objects or was not written, then counted in
+   *failures. */
+void MY_list_export_file(const char *file, int written, int refused, int *failures);
 /* Below the bridge's releases: writes D:\kx_conf\temp\kx_igs.bat as the
    translator batch of older releases is written (kind 0 IGES, 1 AP203, 2
    AP214), never runs it, and translates the objects in-process instead;
@@ -117,7 +128,8 @@ void MY_translator_logs_add(translator_log_list *list, const char *output_base);
 void MY_translator_logs_delete(translator_log_list *list);
 
 /* The closing message of an export: done_text when every file was
-   written, else how many files were not written (the listing names them). */
+   written whole, else how many files were not written or lack objects (the
+   listing names them). */
 void MY_show_export_end(const char *done_text, int failures);
 
 /* The warning box with the buttons "YES" and "NO"; 1 only for YES. */

@@ -4,6 +4,7 @@
 #define UF_CALL_SOURCE exchange_call_source()
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <strings.h>
 
@@ -134,8 +135,70 @@ const char *MY_neutral_cad_writer_folder(double release) {
   return nullptr;
 }
 
+namespace {
+
+typedef int (*export_igs_stp_file_checked_fn)(tag_t *objects, int count, const char *output_base,
+                                              const char *input_part, const char *settings, int format,
+                                              int step_protocol, int guard, int *refused);
+
+// The bridge's file: the output base without a closing backslash, then the
+// format's extension, as the bridge names it.
+void bridge_output_file(const char *output_base, int kind, char out[EXPORT_PATH_BUFSIZE]) {
+  size_t n = strlen(output_base);
+  if (n > 0 && output_base[n - 1] == '\\') --n;
+  snprintf(out, EXPORT_PATH_BUFSIZE, "%.*s.%s", static_cast<int>(n), output_base, kind == 0 ? "igs" : "stp");
+}
+
+// One listing line per object the translator refused, naming it and the
+// file that lacks it; the number of them.
+int list_refused(const tag_t *objects, const int *refused, int count, const char *file) {
+  int n = 0;
+  for (int i = 0; i < count; ++i) {
+    if (!refused[i]) continue;
+    ++n;
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    if (UF_OBJ_ask_name(objects[i], name) != 0 || !name[0]) snprintf(name, sizeof name, "(%u)", objects[i]);
+    char line[EXPORT_PATH_BUFSIZE + UF_OBJ_NAME_BUFSIZE + 64];
+    snprintf(line, sizeof line, "\n增加实体导出失败! %s 不在 %.500s 中", name, file);
+    MY_write_listing_window(line);
+  }
+  return n;
+}
+
+// Calls the bridge's checked entry, or, in a bridge without it, the plain
+// one, whose file is then judged by being there.
+void call_writer(HMODULE library, FARPROC checked, tag_t *objects, int count, const char *output_base,
+                 const char *input_part, const char *settings, int kind, int step_protocol,
+                 neutral_write_result *result) {
+  char file[EXPORT_PATH_BUFSIZE];
+  bridge_output_file(output_base, kind, file);
+  if (!checked) {
+    export_igs_stp_file_fn fn;
+    FARPROC proc = GetProcAddress(library, "export_igs_stp_file");
+    memcpy(&fn, &proc, sizeof fn);
+    fn(objects, count, output_base, input_part, settings, kind, step_protocol, KX_CALLER_GUARD);
+    result->written = MY_file_exists(file);
+    return;
+  }
+  export_igs_stp_file_checked_fn fn;
+  memcpy(&fn, &checked, sizeof fn);
+  int *refused = static_cast<int *>(calloc(static_cast<size_t>(count > 0 ? count : 1), sizeof(int)));
+  if (!refused) {
+    MY_write_listing_window("\n内存不足, 没有导出!");
+    return;
+  }
+  result->written =
+      fn(objects, count, output_base, input_part, settings, kind, step_protocol, KX_CALLER_GUARD, refused) != 0;
+  if (result->written) result->refused = list_refused(objects, refused, count, file);
+  free(refused);
+}
+
+}  // namespace
+
 int bind_neutral_cad_writer(tag_t *objects, int count, const char *output_base, const char *input_part, int kind,
-                            int step_protocol) {
+                            int step_protocol, neutral_write_result *result) {
+  result->written = 0;
+  result->refused = 0;
   bridge_binding_record record;
   memset(&record, 0, sizeof record);
   MY_ask_nx_release_value(&record);
@@ -153,17 +216,27 @@ int bind_neutral_cad_writer(tag_t *objects, int count, const char *output_base, 
     MY_write_listing_window("\n找不到库文件 neutral_cad_writer.dll, 请与岚拓自动化科技联系!");
     return 0;
   }
-  FARPROC proc = GetProcAddress(library, "export_igs_stp_file");
-  if (!proc) {
+  if (!GetProcAddress(library, "export_igs_stp_file")) {
     MY_write_listing_window("\n在 neutral_cad_writer.dll 库中找不到 export_igs_stp_file 函数!");
     FreeLibrary(library);
     return 0;
   }
-  export_igs_stp_file_fn fn;
-  memcpy(&fn, &proc, sizeof fn);
-  fn(objects, count, output_base, input_part, settings, kind, step_protocol, KX_CALLER_GUARD);
+  call_writer(library, GetProcAddress(library, "export_igs_stp_file_checked"), objects, count, output_base,
+              input_part, settings, kind, step_protocol, result);
   FreeLibrary(library);
   return 1;
+}
+
+void MY_list_export_file(const char *file, int written, int refused, int *failures) {
+  char line[EXPORT_PATH_BUFSIZE + 64];
+  if (!written)
+    snprintf(line, sizeof line, "\n%.500s  没有写成!", file);
+  else if (refused > 0)
+    snprintf(line, sizeof line, "\n%.500s  缺少 %d 个没有导出的实体!", file, refused);
+  else
+    snprintf(line, sizeof line, "\n%.500s", file);
+  if (!written || refused > 0) ++*failures;
+  MY_write_listing_window(line);
 }
 
 int MY_translate_like_batch(int kind, const char *part_file, const char *output_base, tag_t *objects, int count) {
@@ -236,7 +309,7 @@ void MY_translator_logs_delete(translator_log_list *list) {
 void MY_show_export_end(const char *done_text, int failures) {
   if (failures == 0) return MY_show_message(done_text);
   char text[FRAME_TEXT_BUFSIZE];
-  snprintf(text, sizeof text, "有 %d 个文件没有写成 (见信息窗口), 导出没有全部完成!", failures);
+  snprintf(text, sizeof text, "有 %d 个文件没有写成或不全 (见信息窗口), 导出没有全部完成!", failures);
   MY_show_message(text);
 }
 

@@ -384,7 +384,7 @@ reference_dumps() {
 
 run_sweep() {
   local shard=${sweep%/*} shards=${sweep#*/} skips=() quiet=() unreported=() partial=() limits=() max=200
-  local unreviewed=0
+  local unreviewed=0 ends_refused=0
   local listed=" "
   while read -r key value reason; do
     case "$key" in
@@ -396,6 +396,8 @@ run_sweep() {
                partial+=("$value") ;;
       unreviewed) [ -n "$value" ] || fail "sweep: unreviewed wants its reason"
                   unreviewed=1 ;;
+      ends-refused) [ -n "$value" ] || fail "sweep: ends-refused wants its reason"
+                    ends_refused=1 ;;
       shards) ;;
       *) fail "sweep: unknown line $key" ;;
     esac
@@ -420,6 +422,7 @@ run_sweep() {
   local t=${TMPDIR:-/tmp}
   LC_ALL=C awk -v runs="$tmp/runs" -v refs="$tmp/refs" -v quiet=" ${quiet[*]} " \
       -v unreported=" ${unreported[*]} " -v partial=" ${partial[*]} " -v unreviewed="$unreviewed" \
+      -v ends_refused="$ends_refused" \
       -v shard="$shard" -v shards="$shards" -v max="$max" \
       -v tmp="$tmp" -v origin="$origin" -v build="$build" -v src="$src" -v work="${t%/}/kxrun-" '
     # The lines of a run that may report a failure: messages, the listing
@@ -574,8 +577,10 @@ run_sweep() {
         between_file = rc == 0 ? file_between(tree) : ""
         # A run that ends as the recording run ended (its last message) says
         # it did the clean run`s work: its part and its files must be the
-        # clean run`s, a partial line aside.
-        said_done = says_done(run)
+        # clean run`s, a partial line aside. Where the clean run ends on a
+        # refusal (ends-refused), ending on it says nothing done: such a run
+        # is judged by its report and by saving and writing nothing between.
+        said_done = ends_refused ? 0 : says_done(run)
         done_part = n_expected > 0 ? same_part(run ".dump", expected, n_expected) : same_part(run ".dump", original, n_original)
         unlike_file = said_done ? file_unlike_record(tree) : ""
         done_unlike = said_done && rc == 0 && (!exists(run ".dump") || !done_part || unlike_file != "")

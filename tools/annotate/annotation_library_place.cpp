@@ -579,7 +579,9 @@ static int open_note_library(int dialog_id, MY_dialog *, UF_STYLER_item_value_ty
 
 /* The font is remembered by the text of its entry; the first entry by "". */
 static int close_note_library(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  if (!s_record.filled) return UF_UI_CB_CONTINUE_DIALOG;
+  // Without the part's font table (its read failed, listed) the menu lists
+  // no font: the remembered one stays for the next run.
+  if (!s_record.filled || s_run->fonts.count == 0) return UF_UI_CB_CONTINUE_DIALOG;
   int entry = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(OPTION_24));
   MY_copy_text(s_state.font_name, sizeof s_state.font_name,
                entry >= 1 && entry <= s_run->fonts.count ? s_run->fonts.shown[entry - 1] : "");

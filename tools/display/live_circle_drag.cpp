@@ -149,7 +149,9 @@ static void run(void) {
     dialog.open = show_circle_cue;
     dialog.ok = take_circle_values;
     dialog.save_when = MY_DIALOG_SAVE_ON_OK;
-    dialog.flags = MY_DIALOG_NO_APPLY;
+    // an item that cannot be read keeps the dialog open: the circles never take
+    // values the user did not give, and the state file keeps its record
+    dialog.flags = MY_DIALOG_NO_APPLY | MY_DIALOG_OK_NEEDS_RECORD;
     if (MY_dialog_run(&dialog) != 0 || dialog.response != UF_UI_DIALOG_OK) {
       if (s_run.working.keep_mode == KEEP_UNTIL_DIALOG_LEFT) delete_circles();
       return;
