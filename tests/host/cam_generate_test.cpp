@@ -1344,6 +1344,52 @@ TEST(GenerateFace, ARimNarrowerThanTheToolIsCoveredToItsEdgesOnEverySide) {
   EXPECT_GE(nearest, 5 - 0.01);
 }
 
+// The top of a 40 x 30 x 10 block milled with a ledge of another body
+// hanging over it from z = 15 (its underside above the face, so that no
+// section at the face's height shows it): the 10 mm tool's shank keeps its
+// radius from the ledge's plan, so the face is milled only up to where the
+// tool reaches from beside the ledge, and not at all when the ledge covers
+// the whole face.
+TEST(GenerateFace, AFaceUnderALedgeIsMilledOnlyWhereTheToolStandsClearOfIt) {
+  struct Row {
+    const char* name;
+    double ledge_x0;   // the ledge spans x from here to 60, y and z as below
+  };
+  const Row rows[] = {{"ledge over the face's far half", 20}, {"ledge over all of it", -10}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Shop shop;
+    tag_t body = kxfix::block(0, 0, 0, 40, 30, 10);
+    shop.add_part(body);
+    shop.add_part(kxfix::block(r.ledge_x0, -10, 15, 60 - r.ledge_x0, 50, 5));
+    tag_t op = shop.operation("FACE_MILLING", shop.tool("D12", 10, 0));
+    ASSERT_EQ(UF_CAMBND_append_bnd_from_face(op, UF_CAM_blank, kxfix::face_facing(body, 0, 0, 1), nullptr), 0);
+    set_d(op, UF_PARAM_STOCK_FLOOR, 0);
+    set_d(op, UF_PARAM_STOCK_PART, 0);
+    set_i(op, UF_PARAM_STEPOVER_TYPE, 1);
+    set_d(op, UF_PARAM_STEPOVER_DIST, 5);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    // Below the ledge's underside the tool's axis keeps 5 mm from its plan.
+    double farthest = -1e9;
+    for (auto [x, y, z] : tip_positions(*path, 0.01, kFeedKinds))
+      if (z < 15) farthest = std::max(farthest, x);
+    EXPECT_LE(farthest, r.ledge_x0 - 5 + 1e-3);
+    if (r.ledge_x0 <= 0) continue;
+    // Where the tool can stand clear of it, the face is covered right up to
+    // the ledge's edge.
+    std::vector<std::pair<double, double>> at_floor = feed_positions_at(*path, 10);
+    size_t left = 0;
+    for (double x = 0.05; x < r.ledge_x0 - 0.05; x += 0.4)
+      for (double y = 0.05; y < 30; y += 0.4) {
+        bool under = false;
+        for (auto [px, py] : at_floor) under = under || std::hypot(px - x, py - y) <= 5 + 1e-3;
+        if (!under) ++left;
+      }
+    EXPECT_EQ(left, 0u);
+  }
+}
+
 TEST(GeneratePlanar, AnOpenBoundaryIsFollowedWithTheToolOnItDownToTheFloorPlane) {
   Shop shop;
   shop.add_part(kxfix::block(0, 0, 0, 40, 30, 10));

@@ -109,10 +109,15 @@ std::vector<double> steps_down(double top, double bottom, double depth) {
 // of its outline, clear of the walls; and where a side of the face is too
 // narrow for a centre there to reach it (a rim beside the wall it carries),
 // further out over its open edges, up to `overhang`, round what those
-// centres leave uncovered.
-Paths2 face_centres(const Setting& s, const Obstacles& near, const Paths2& outline, double reach, double overhang,
-                    double z) {
+// centres leave uncovered. Material overhanging the height (a thread's
+// flank above the face) keeps the tool's shank out below it, so the face's
+// part under it is only what the tool reaches from beside it; `over` is
+// asked from the top down.
+Paths2 face_centres(const Setting& s, const Obstacles& near, Overhangs& over, const Paths2& outline, double reach,
+                    double overhang, double z) {
   Paths2 forbidden = forbidden_region(s, near, z);
+  Paths2 shadow = overhangs_down_to(over, s, z, forbidden);
+  if (!shadow.empty()) forbidden = unite(forbidden, shadow);
   Paths2 free = subtract(offset_region(outline, reach), forbidden);
   // What the tool covers from those centres, and what it can cover at all
   // (the face less where the walls keep the tool's body out).
@@ -151,9 +156,10 @@ std::shared_ptr<ToolPath> face_milling(const Setting& s) {
     Paths2 outline = outline_region(face);
     // The tool stands at most `overhang` out from the face.
     Obstacles near = obstacles_near(all, s, offset_region(outline, overhang));
+    Overhangs over = overhangs_of(near);
     double above = floor + blank_distance;
     for (double z : steps_down(floor + blank_distance, floor, depth)) {
-      Paths2 free = face_centres(s, near, outline, reach, overhang, z);
+      Paths2 free = face_centres(s, near, over, outline, reach, overhang, z);
       if (region_area(free) > 1e-6) clear_region(b, s, free, z, std::min(above + 1, s.clearance));
       above = z;
     }
