@@ -18,6 +18,7 @@
 #include "uf_draw.h"
 #include "uf_drf.h"
 #include "uf_modl.h"
+#include "uf_view.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ struct offset_call {
   const mr_box_edges *box_edges, *body_edges;
   frame_map m;
   double box_lo[3], box_hi[3], body_lo[3], body_hi[3];
-  double ref[2], scale;
+  double centre[2], scale;   // the box's centre on the sheet, the view's scale
 };
 
 tag_t make_dimension(const offset_call &c, bool horizontal, const offset_rule &r, const double box_fallback[3],
@@ -138,7 +139,7 @@ void mid_point(const double lo[3], const double hi[3], double out[3]) {
   for (int k = 0; k < 3; ++k) out[k] = (lo[k] + hi[k]) / 2;
 }
 
-/* The call's frame, boxes and view reference. */
+/* The call's frame, boxes and the box's place on the view. */
 void start_call(offset_call &c, tag_t drawing, tag_t view, const double box_min[3], const double box_max[3],
                 const elec_edm_record &elec, const mr_box_edges *a, const mr_box_edges *b,
                 const math_csys_record *csys) {
@@ -148,8 +149,13 @@ void start_call(offset_call &c, tag_t drawing, tag_t view, const double box_min[
   for (int k = 0; k < 3; ++k) c.box_lo[k] = std::fmin(p[k], q[k]), c.box_hi[k] = std::fmax(p[k], q[k]);
   c.m.in(elec.elec_body_min, p), c.m.in(elec.elec_body_max, q);
   for (int k = 0; k < 3; ++k) c.body_lo[k] = std::fmin(p[k], q[k]), c.body_hi[k] = std::fmax(p[k], q[k]);
-  c.ref[0] = c.ref[1] = 0, c.scale = 1;
-  UF_CALL(UF_DRAW_ask_drawing_ref_pt(drawing, view, c.ref));
+  // The texts stand about the box as the view shows it: a view moved so
+  // that its box stands at its place has its reference point elsewhere.
+  (void)drawing;
+  double mid[3];
+  for (int k = 0; k < 3; ++k) mid[k] = (box_min[k] + box_max[k]) / 2;
+  c.centre[0] = c.centre[1] = 0, c.scale = 1;
+  UF_CALL(UF_VIEW_map_model_to_drawing(view, mid, c.centre));
   UF_CALL(UF_DRAW_ask_view_scale(view, &c.scale));
 }
 
@@ -189,8 +195,8 @@ int sheet_create_elec_body_offset_dim(tag_t drawing, tag_t top_view, int dir_cod
   double value = measured(c, h);
   const int vertical_axis = end_on_y ? 1 : 2;
   double at[3] = {0, 0, 0};
-  at[1] = c.ref[1] - c.scale * (c.box_hi[vertical_axis] - c.box_lo[vertical_axis]) / 2 - 3;
-  at[0] = text_along(c.ref[0] + c.scale * (c.box_hi[h.axis] - c.box_lo[h.axis]) / 2, c.scale, value, -1);
+  at[1] = c.centre[1] - c.scale * (c.box_hi[vertical_axis] - c.box_lo[vertical_axis]) / 2 - 3;
+  at[0] = text_along(c.centre[0] + c.scale * (c.box_hi[h.axis] - c.box_lo[h.axis]) / 2, c.scale, value, -1);
   make_dimension(c, true, h, box_fb, body_fb, at);
 
   const offset_rule &v = vertical_rules[row];
@@ -200,8 +206,8 @@ int sheet_create_elec_body_offset_dim(tag_t drawing, tag_t top_view, int dir_cod
   body_fb[v.axis] = v.use_max ? c.body_hi[v.axis] : c.body_lo[v.axis];
   value = measured(c, v);
   const int across_axis = std::abs(dir_code) == 3 ? 1 : 0;
-  at[0] = c.ref[0] + c.scale * (c.box_hi[across_axis] - c.box_lo[across_axis]) / 2 + 3 + (shift ? 6 : 0);
-  at[1] = text_along(c.ref[1] - c.scale * (c.box_hi[v.axis] - c.box_lo[v.axis]) / 2, c.scale, value, 1);
+  at[0] = c.centre[0] + c.scale * (c.box_hi[across_axis] - c.box_lo[across_axis]) / 2 + 3 + (shift ? 6 : 0);
+  at[1] = text_along(c.centre[1] - c.scale * (c.box_hi[v.axis] - c.box_lo[v.axis]) / 2, c.scale, value, 1);
   make_dimension(c, false, v, box_fb, body_fb, at);
   return 1;
 }
@@ -221,15 +227,15 @@ int sheet_create_elec_body_offset_dim_csys(tag_t drawing, tag_t top_view, int di
   const offset_rule h = {0, false, 1, false}, v = {1, false, 0, false};
   double box_fb[3] = {c.box_lo[0], (c.box_lo[1] + c.box_hi[1]) / 2, c.box_lo[2]};
   double body_fb[3] = {c.body_lo[0], (c.body_lo[1] + c.body_hi[1]) / 2, c.body_hi[2]};
-  double at[3] = {0, c.ref[1] - c.scale * (c.box_hi[1] - c.box_lo[1]) / 2 - 3, 0};
-  at[0] = text_along(c.ref[0] + c.scale * (c.box_hi[0] - c.box_lo[0]) / 2, c.scale, measured(c, h), -1);
+  double at[3] = {0, c.centre[1] - c.scale * (c.box_hi[1] - c.box_lo[1]) / 2 - 3, 0};
+  at[0] = text_along(c.centre[0] + c.scale * (c.box_hi[0] - c.box_lo[0]) / 2, c.scale, measured(c, h), -1);
   make_dimension(c, true, h, box_fb, body_fb, at);
 
   mid_point(c.box_lo, c.box_hi, box_fb);
   mid_point(c.body_lo, c.body_hi, body_fb);
   box_fb[1] = c.box_lo[1], body_fb[1] = c.body_lo[1];
-  at[0] = c.ref[0] + c.scale * (c.box_hi[0] - c.box_lo[0]) / 2 + 3 + (shift ? 6 : 0);
-  at[1] = text_along(c.ref[1] - c.scale * (c.box_hi[1] - c.box_lo[1]) / 2, c.scale, measured(c, v), 1);
+  at[0] = c.centre[0] + c.scale * (c.box_hi[0] - c.box_lo[0]) / 2 + 3 + (shift ? 6 : 0);
+  at[1] = text_along(c.centre[1] - c.scale * (c.box_hi[1] - c.box_lo[1]) / 2, c.scale, measured(c, v), 1);
   make_dimension(c, false, v, box_fb, body_fb, at);
   return 1;
 }

@@ -470,6 +470,33 @@ int sheet_elec_body_view_and_di_dist(tag_t elec, elec_dist_record *rec) {
   });
 }
 
+tag_t sheet_place_elec_view(tag_t drawing, tag_t model_view, tag_t base, int projection, tag_t elec, tag_t keep_point,
+                            double scale, const double c1[3], const double c2[3], const double centre[2]) {
+  if (!read_body_view_settings(s_body)) return NULL_TAG;
+  const int layer = layer_of(elec);
+  std::vector<tag_t> erase;
+  if (!erase_list(elec, layer, [keep_point](tag_t point) { return point == keep_point; }, &erase)) return NULL_TAG;
+  const body_view_settings &v = s_body;
+  UF_CALL(UF_DRAW_set_border_display(false));
+  tag_t view = NULL_TAG;
+  if (base == NULL_TAG) {
+    view = import_elec_view(drawing, model_view, layer, erase, scale, false, v.own_solid_hidden);
+  } else {
+    double at[2] = {v.sheet_width / 2, v.sheet_high / 2};
+    if (UF_CALL(UF_DRAW_add_orthographic_view(drawing, base, projection, at, &view)) != 0) return NULL_TAG;
+    UF_CALL(UF_DRAW_set_auto_update(view, false));
+    erase_in_view(view, layer, erase);
+    set_elec_view_display(view, false, v.own_solid_hidden, false);
+    UF_CALL(UF_DRAW_update_one_view(drawing, view));
+  }
+  if (view == NULL_TAG) return NULL_TAG;
+  double rect[4];
+  mapped_rect(view, c1, c2, rect);
+  rect[0] -= kViewMargin, rect[1] -= kViewMargin, rect[2] += kViewMargin, rect[3] += kViewMargin;
+  bound_and_place(drawing, view, scale, rect, c1, c2, v.sheet_width, v.sheet_high, centre);
+  return view;
+}
+
 int sheet_create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_view, tag_t edm_iso_view, int site_code) {
   if (elec == NULL_TAG) {
     uc1601("elec_tag is null", 1);

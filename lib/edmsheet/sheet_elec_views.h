@@ -41,4 +41,14 @@ int sheet_create_edge_vert_dim(tag_t drawing, tag_t top_view, int projection, co
                          const double box_max[3], elec_dist_record elec, const mr_box_edges *box_edges,
                          const mr_box_edges *body_edges, int shift);
 
+/* One of an electrode's own views as the EDM sheet shows it: only the
+   electrode's layer, the layer's other objects erased (blanked ones too)
+   but keep_point, hidden lines dashed, bounded round the box c1..c2 with the
+   views' margin and moved so that the box's centre stands at centre. With
+   base NULL_TAG the model view is imported at scale; else the view is
+   projected from base (projection: the host's direction, at base's scale).
+   NULL_TAG when the settings cannot be read or the view cannot be made. */
+tag_t sheet_place_elec_view(tag_t drawing, tag_t model_view, tag_t base, int projection, tag_t elec, tag_t keep_point,
+                            double scale, const double c1[3], const double c2[3], const double centre[2]);
+
 #endif

@@ -1758,6 +1758,35 @@ TEST_F(EdmDims, BodyOffsetTextsOutsideWhenTheyDoNotFit) {
   EXPECT_EQ(prefs(), before);
 }
 
+// An electrode's box away from the model view's centre, as on a sheet whose
+// view is moved so that its box stands at its place: the texts stand about
+// the box where the view draws it (its corners mapped here), not about the
+// view's reference point, at the same places as for a box about the centre.
+TEST_F(EdmDims, BodyOffsetTextsStandAboutTheBoxWhereTheViewDrawsIt) {
+  elec_edm_record e{};
+  e.elec_dir = 1;
+  const double box_min[3] = {20, 15, 0}, box_max[3] = {40, 35, 20};
+  const double body_min[3] = {20, 15, 0}, body_max[3] = {39.6, 33, 20};
+  std::memcpy(e.elec_body_min, body_min, sizeof body_min);
+  std::memcpy(e.elec_body_max, body_max, sizeof body_max);
+  mr_box_edges none{};
+  size_t n = dimensions().size();
+  ASSERT_EQ(sheet_create_elec_body_offset_dim(drawing, top, 1, 3, box_min, box_max, e, &none, &none, 0), 1);
+  auto dims = dimensions();
+  ASSERT_EQ(dims.size(), n + 2);
+  const double low_corner[3] = {20, 15, 0}, high_corner[3] = {40, 35, 0};
+  const auto a = drawn(low_corner), b = drawn(high_corner);
+  double ref[2];
+  ASSERT_EQ(UF_DRAW_ask_drawing_ref_pt(drawing, top, ref), 0);
+  ASSERT_GT(std::fabs(ref[0] - (a[0] + b[0]) / 2), 20) << "the box stands away from the reference point";
+  EXPECT_NEAR(value(dims[n]), 0.4, 1e-9);
+  EXPECT_NEAR(at(dims[n])[0], b[0] - 0.4 - 7.5 / 2 - 4, 1e-9) << "beside the body side";
+  EXPECT_NEAR(at(dims[n])[1], a[1] - 3, 1e-9) << "below the box";
+  EXPECT_NEAR(value(dims[n + 1]), 2, 1e-9);
+  EXPECT_NEAR(at(dims[n + 1])[0], b[0] + 3, 1e-9) << "right of the box";
+  EXPECT_NEAR(at(dims[n + 1])[1], a[1] + 2 + 2.5 / 2 + 4, 1e-9);
+}
+
 // In the sheet frame the low X and low Y sides are measured, whatever the
 // burn direction.
 TEST_F(EdmDims, BodyOffsetsInTheSheetFrameMeasureTheLowSides) {

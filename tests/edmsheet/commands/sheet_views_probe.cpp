@@ -4,17 +4,22 @@
 // the sheet from the template, the insert views with their centre lines, the
 // EDM points, the position dimensions of the first electrode and the front
 // view's height ordinates of the insert and of the electrode, the top
-// view's ordinates, and the electrode's own top, front and side views with
-// their check ordinates and body offsets. What the
+// view's ordinates, and the electrode's own top, front and side views (in
+// the sheet's frame for them, showing the electrode alone, as the sheet
+// does) with their check ordinates and body offsets. What the
 // builders hand back goes to the listing window. For the scenarios of the
 // builders until the run drives them itself; the sheet then gets the run's
 // layout pass.
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
+#include "check_sheet_views.h"
 #include "sheet_builders.h"
 #include "sheet_context.h"
 #include "sheet_dialog_state.h"
+#include "sheet_elec_view_rules.h"
+#include "sheet_elec_views.h"
 #include "sheet_place.h"
 #include "uf.h"
 #include "uf_csys.h"
@@ -45,6 +50,58 @@ int layer_of(tag_t object) {
   UF_OBJ_disp_props_t p{};
   UF_OBJ_ask_display_properties(object, &p);
   return p.layer;
+}
+
+/* The EDM sheet's frame of an electrode's own views: its size, centre and
+   the gap between the views, from the sheet's settings. */
+struct elec_frame {
+  double bound_x = 0, bound_y = 0, point_x = 0, point_y = 0, space = 0;
+};
+
+bool read_elec_frame(elec_frame *f) {
+  const struct {
+    const char *key;
+    double *value;
+  } keys[] = {
+      {"elec_top_and_front_view_bound_x:", &f->bound_x}, {"elec_top_and_front_view_bound_y:", &f->bound_y},
+      {"elec_top_and_front_view_point_x:", &f->point_x}, {"elec_top_and_front_view_point_y:", &f->point_y},
+      {"elec_top_and_front_view_space:", &f->space},
+  };
+  for (const auto &k : keys)
+    if (!read_config_value(k.key, k.value, sheet_settings_file())) return false;
+  return true;
+}
+
+/* The electrode's top view (the model view the EDM sheet takes for its
+   burn direction), the front view below it and the side view to its
+   right, in the frame the EDM sheet gives its electrode views: one scale
+   for the three that fills the frame with its gap between them, each view
+   showing the electrode alone (and the EDM point its check ordinates start
+   from) and bounded round its box, as the sheet shows them. views: top,
+   front, side. false when one cannot be made. */
+bool place_elec_views(tag_t drawing, const elec_edm_record *rec, tag_t point, tag_t views[3]) {
+  elec_frame f;
+  const elec_dir_views *row = sheet_elec_dir_views_of(rec->elec_dir);
+  if (!read_elec_frame(&f) || !row) return false;
+  const tag_t top_model = sheet_model_view_named(row->top_view);
+  if (top_model == NULL_TAG) return false;
+  const double *lo = rec->elec_box_min, *hi = rec->elec_box_max;
+  const double w = std::fabs(hi[row->width_axis] - lo[row->width_axis]);
+  const double h = std::fabs(hi[row->height_axis] - lo[row->height_axis]);
+  const double d = std::fabs(hi[row->depth_axis] - lo[row->depth_axis]);
+  const double s = check_view_scale(f.bound_x, f.bound_y, f.space, w, h, d);
+  if (!(s > 0)) return false;
+  const double across = (w + d) * s + f.space, up = (h + d) * s + f.space;
+  const double top_at[2] = {f.point_x - across / 2 + w * s / 2, f.point_y + up / 2 - h * s / 2};
+  const double below_at[2] = {top_at[0], f.point_y - up / 2 + d * s / 2};
+  const double beside_at[2] = {f.point_x + across / 2 - d * s / 2, top_at[1]};
+  views[0] = sheet_place_elec_view(drawing, top_model, NULL_TAG, 0, rec->elec_tag, point, s, lo, hi, top_at);
+  if (views[0] == NULL_TAG) return false;
+  views[1] = sheet_place_elec_view(drawing, NULL_TAG, views[0], UF_DRAW_project_below, rec->elec_tag, point, s, lo,
+                                   hi, below_at);
+  views[2] = sheet_place_elec_view(drawing, NULL_TAG, views[0], UF_DRAW_project_right, rec->elec_tag, point, s, lo,
+                                   hi, beside_at);
+  return views[1] != NULL_TAG && views[2] != NULL_TAG;
 }
 
 int probe(void) {
@@ -145,17 +202,12 @@ int probe(void) {
   // The first electrode's own views: its top view with a front view below
   // and a side view beside it, checked from its EDM point, and the body's
   // offsets from its box on the top view.
-  UF_DRAW_view_info_t info;
-  UF_DRAW_initialize_view_info(&info);
-  info.view_scale = 1.0;
-  double elec_at[2] = {200, 170}, below[2] = {200, 115}, beside[2] = {255, 170};
-  tag_t elec_view = NULL_TAG, elec_front = NULL_TAG, elec_side = NULL_TAG;
-  if (UF_DRAW_import_view(drawing, elec_top, elec_at, &info, &elec_view) != 0 ||
-      UF_DRAW_add_orthographic_view(drawing, elec_view, UF_DRAW_project_below, below, &elec_front) != 0 ||
-      UF_DRAW_add_orthographic_view(drawing, elec_view, UF_DRAW_project_right, beside, &elec_side) != 0) {
+  tag_t elec_views[3] = {NULL_TAG, NULL_TAG, NULL_TAG};
+  if (!place_elec_views(drawing, &recs[0], points[0], elec_views)) {
     say("sheet_views_probe: the electrode's views cannot be placed\n");
     return 0;
   }
+  const tag_t elec_view = elec_views[0], elec_front = elec_views[1], elec_side = elec_views[2];
   if (!sheet_create_elec_chcek_top_or(elec_view, points[0], &recs[0]) ||
       !sheet_create_elec_chcek_front_or(elec_front, points[0], &recs[0]) ||
       !sheet_create_elec_chcek_right_or(elec_side, points[0], &recs[0]))
