@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -29,6 +30,14 @@ namespace {
 
 /* Views listed for one refresh at the end of a quick-box run. */
 const int kListedViewMax = 2000;
+
+/* The template's border stands this far in from the sheet's edge. */
+const double kBorderInset = 10;
+/* What the left margin of the views needs beside them: the ordinate
+   margins stand 6 beyond the view box, their texts start past the margin
+   and keep clear of the border line (together 3), each character of a
+   value's text (lettering 3.175) about 1.9 wide. */
+const double kOrdinateMarginOffset = 6, kOrdinateTextClear = 3, kOrdinateCharWidth = 1.9;
 
 struct view_settings {
   bool read = false;
@@ -127,6 +136,37 @@ bool extents(int dir_code, const double lo[3], const double hi[3], double *w, do
     default: *w = turned ? y : z, *d = turned ? z : y, *h = x; break;
   }
   return true;
+}
+
+/* The characters of the widest ordinate text of the box measured from the
+   origin (two decimals, a sign below zero). */
+int widest_value_chars(const double lo[3], const double hi[3], const double origin[3]) {
+  int widest = 1;
+  for (int k = 0; k < 3; ++k)
+    for (double v : {lo[k] - origin[k], hi[k] - origin[k]}) {
+      char text[64];
+      std::snprintf(text, sizeof text, "%.2f", v);
+      widest = std::max(widest, static_cast<int>(std::strlen(text)));
+    }
+  return widest;
+}
+
+/* The centre x and scale of the stacked views (w wide at scale s about x)
+   that leave the left margin's ordinates inside the border, as a
+   draughtsman moves a view that crowds the border: first to the right, as
+   far as the views' frame reaches (its right side at frame_right), then
+   smaller. */
+void keep_left_margin_inside(double room, double frame_right, double w, double *x, double *s) {
+  const double limit = kBorderInset + room;
+  const double left = *x - *s * w / 2, right = *x + *s * w / 2;
+  if (left >= limit || !(w > 0)) return;
+  const double shift = std::fmin(limit - left, std::fmax(0.0, frame_right - right));
+  *x += shift;
+  if (*x - *s * w / 2 >= limit - 1e-9) return;
+  const double width = std::fmax(frame_right, right) - limit;
+  if (!(width > 0)) return;
+  *s = width / w;
+  *x = limit + width / 2;
 }
 
 /* The insert solids the views keep: the group's, else the picked ones. */
@@ -348,9 +388,13 @@ int sheet_insert_view_frame(insert_view_plan *plan) {
   double s = std::fmin(w > 0 ? v.bound_x / w : 1e9, d + h > 0 ? (bound_y - space) / (d + h) : 1e9);
   if (!(s > 0) || s >= 1e9) s = 1;
   double l = h > w && h > d ? std::sqrt(w * w + h * h) : std::sqrt(w * w + d * d);
+  double x = v.point_x;
+  const double room = kOrdinateMarginOffset + kOrdinateTextClear +
+                      kOrdinateCharWidth * widest_value_chars(lo, hi, origin);
+  keep_left_margin_inside(room, v.point_x + v.bound_x / 2, w, &x, &s);
   plan->scale = s;
   plan->iso_scale = l > 0 ? std::fmin(v.iso_bound_x, v.iso_bound_y) / l : 1;
-  plan->top_centre[0] = plan->front_centre[0] = v.point_x;
+  plan->top_centre[0] = plan->front_centre[0] = x;
   if (v.project_type == 0) {
     plan->front_centre[1] = upper - s * h / 2;
     plan->top_centre[1] = plan->front_centre[1] - s * h / 2 - space - s * d / 2;
