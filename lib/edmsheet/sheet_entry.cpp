@@ -20,6 +20,8 @@
 #include "uf_disp.h"
 #include "uf_draw.h"
 #include "uf_drf.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
 #include "uf_part.h"
 #include "uf_ui.h"
 #include "uf_undo.h"
@@ -218,6 +220,50 @@ void make_run_outputs(sheet_run *run, const EntrySwitches &sw, const SavedSettin
   uc1601(s_entry_texts[2], 1);
 }
 
+/* The model objects a sheet's views show by their layers (points, curves,
+   coordinate systems, planes and solid bodies), in tag order: what a run
+   adds is told from what was there before. */
+std::vector<tag_t> viewed_model_objects(void) {
+  static const int kTypes[] = {UF_point_type, UF_line_type,  UF_circle_type, UF_spline_type,
+                               UF_coordinate_system_type, UF_plane_type, UF_solid_type};
+  std::vector<tag_t> out;
+  const tag_t part = UF_PART_ask_display_part();
+  for (int type : kTypes)
+    for (tag_t t = UF_OBJ_cycle_objs_in_part(part, type, NULL_TAG); t != NULL_TAG;
+         t = UF_OBJ_cycle_objs_in_part(part, type, t)) {
+      int kind = 0, subtype = 0;
+      if (type == UF_solid_type && (UF_OBJ_ask_type_and_subtype(t, &kind, &subtype) != 0 ||
+                                    subtype != UF_solid_body_subtype))
+        continue;
+      out.push_back(t);
+    }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+/* The sheets made before the run stay as they were: the run's new model
+   objects (the centre lines and origin point of a new sheet origin, EDM
+   points) lie on layers those sheets' views show, and would stand in them,
+   over texts laid out before they were there. They are erased from every
+   view of those sheets. */
+void keep_earlier_sheets(const std::vector<tag_t> &drawings_before, const std::vector<tag_t> &objects_before) {
+  std::vector<tag_t> added;
+  for (tag_t t : viewed_model_objects())
+    if (!std::binary_search(objects_before.begin(), objects_before.end(), t)) added.push_back(t);
+  if (added.empty()) return;
+  for (tag_t drawing : drawings_before) {
+    int count = 0;
+    tag_t *views = nullptr;
+    if (UF_CALL(UF_DRAW_ask_views(drawing, &count, &views)) != 0) continue;
+    for (int i = 0; i < count; ++i) {
+      char name[UF_OBJ_NAME_BUFSIZE] = "";
+      if (UF_CALL(UF_OBJ_ask_name(views[i], name)) != 0) continue;
+      for (tag_t t : added) UF_CALL(uc6400(name, t));
+    }
+    UF_free(views);
+  }
+}
+
 /* Steps after the dialog, whatever it answered. */
 
 /* The sheets the run made, laid out once the part holds what they show for
@@ -319,6 +365,7 @@ void sheet_run_command(const sheet_edition *edition) {
   saved.layout_saved = UF_CALL(uc6466(saved.layout, saved.work_view)) == 0;
 
   std::vector<tag_t> drawings_before = sheet_part_drawings();
+  const std::vector<tag_t> objects_before = viewed_model_objects();
   int response = 0;
   int code = sheet_dialog_run(&response);
   if (code != 0) {
@@ -334,6 +381,7 @@ void sheet_run_command(const sheet_edition *edition) {
   }
   if (response == UF_UI_DIALOG_OK && run->switches.quick_box) delete_quick_box();
   sheet_remove_unfilled_barcodes();
+  keep_earlier_sheets(drawings_before, objects_before);
   lay_out_new_sheets(run, drawings_before);
   finish_run(run, &saved);
   if (hooks && hooks->session_given_back) hooks->session_given_back();
