@@ -28,10 +28,11 @@ struct SheetContext : sheettest::SheetTest {
     const std::string src = kxtest::source_dir() + "/conf/";
     for (const char *name : {"config_edm_sheet_auto.def", "my_edm_A4_a.prt", "lang/burn_sheet_composer.txt"})
       kxtest::write_file(conf_file(name), kxtest::read_file(src + name));
-    // The insert views' frame, which the shipped file leaves to the editions.
+    // The insert views' frame, which the shipped file leaves to the editions;
+    // it leaves the views' left margin its room inside the border.
     kxtest::write_file(conf_file("config_edm_sheet.def"),
                        "mr_top_and_front_view_bound_x: 100\nmr_top_and_front_view_bound_y: 130\n"
-                       "mr_top_and_front_view_point_x: 65\nmr_top_and_front_view_point_y: 185\n"
+                       "mr_top_and_front_view_point_x: 85\nmr_top_and_front_view_point_y: 185\n"
                        "mr_top_and_front_view_space: 12\nproject_type: 1\nelec_on_mr_line_disp_width: 0\n"
                        "mr_top_view_have_edm_side_att_move_down_dist: 5\n"
                        "mr_top_view_have_edm_side_att_add_space: 4\n" +
@@ -174,7 +175,7 @@ TEST_F(SheetContext, AnEditionReplacesOnePassOfTheInsertViews) {
   const double centre[3] = {50, 40, 20};
   double at[2];
   ASSERT_EQ(UF_VIEW_map_model_to_drawing(top, centre, at), 0);
-  EXPECT_NEAR(at[0], 65 + 20, 0.01);
+  EXPECT_NEAR(at[0], 85 + 20, 0.01);
   EXPECT_NE(ctx.center_line_x, NULL_TAG) << "the EDM sheet's centre lines pass ran";
   ctx.edition = nullptr;
 }

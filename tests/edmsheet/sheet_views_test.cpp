@@ -878,10 +878,11 @@ struct SheetTemplate : SheetViews {
   void SetUp() override {
     SheetViews::SetUp();
     // The view frame these tests measure by stands first: the first of a
-    // repeated key counts.
+    // repeated key counts. It leaves the views' left margin its room inside
+    // the border.
     kxtest::write_file(conf_file("config_edm_sheet.def"),
                        "mr_top_and_front_view_bound_x: 100\nmr_top_and_front_view_bound_y: 130\n"
-                       "mr_top_and_front_view_point_x: 65\nmr_top_and_front_view_point_y: 185\n"
+                       "mr_top_and_front_view_point_x: 85\nmr_top_and_front_view_point_y: 185\n"
                        "mr_top_and_front_view_space: 12\nproject_type: 1\nelec_on_mr_line_disp_width: 0\n"
                        "mr_top_view_have_edm_side_att_move_down_dist: 5\n"
                        "mr_top_view_have_edm_side_att_add_space: 4\n" +
@@ -1090,10 +1091,10 @@ TEST_F(InsertViews, StacksTheViewsAtOneScaleAndErasesForeignObjects) {
   const double centre[3] = {50, 40, 20};
   double at[2];
   ASSERT_EQ(UF_VIEW_map_model_to_drawing(top, centre, at), 0);
-  EXPECT_NEAR(at[0], 65, 0.01);
+  EXPECT_NEAR(at[0], 85, 0.01);
   EXPECT_NEAR(at[1], 185 - s * 80 / 2, 0.01);
   ASSERT_EQ(UF_VIEW_map_model_to_drawing(front, centre, at), 0);
-  EXPECT_NEAR(at[0], 65, 0.01);
+  EXPECT_NEAR(at[0], 85, 0.01);
   EXPECT_NEAR(at[1], 185 - s * 80 - 12 - s * 40 / 2, 0.01);
   // The front view looks along -Y: the insert's top (z 40) above its bottom.
   const double bottom[3] = {50, 40, 0}, top_face[3] = {50, 40, 40};
@@ -1111,6 +1112,51 @@ TEST_F(InsertViews, StacksTheViewsAtOneScaleAndErasesForeignObjects) {
   EXPECT_TRUE(has(shown, run->center_line_y));
   EXPECT_FALSE(has(shown, stray));
   EXPECT_FALSE(has(shown, near_point)) << "0.01 off the EDM point";
+}
+
+// A frame that puts the views' left side nearer the border than their left
+// margin needs (its ordinate margin 6 out, 3 of clearance, 1.9 a character
+// of the widest value, here "100.00": 30.4 from the sheet's edge, the
+// border standing at 10): the views move right as far as their frame
+// reaches, then shrink, their right side at the frame's; measured on the
+// views as drawn.
+TEST_F(InsertViews, ViewsCrowdingTheBorderMoveRightThenShrink) {
+  struct Case {
+    const char *what;
+    double bound_x, point_x;
+    double left, right, scale;
+  } const cases[] = {
+      {"room to move: the views move right", 150, 60, 30.4, 30.4 + 100 * 118.0 / 120, 118.0 / 120},
+      {"the frame ends first: the views shrink", 100, 65, 30.4, 115, (115 - 30.4) / 100},
+  };
+  const std::string rest = kxtest::read_file(conf_file("config_edm_sheet.def"));
+  elec_edm_record *batch[2] = {&rec, nullptr};
+  const double mr_min[3] = {0, 0, 0}, mr_max[3] = {100, 80, 40};
+  for (const Case &c : cases) {
+    char frame[160];
+    std::snprintf(frame, sizeof frame, "mr_top_and_front_view_bound_x: %g\nmr_top_and_front_view_point_x: %g\n",
+                  c.bound_x, c.point_x);
+    kxtest::write_file(conf_file("config_edm_sheet.def"), frame + rest);
+    sheet_context_reset(sheet_ctx());
+    sheet_ctx()->mr_layers[0] = 2;
+    tag_t drawing = NULL_TAG;
+    ASSERT_EQ(sheet_import_dra(c.point_x == 60 ? "K1" : "K2", "M", "P", &drawing), 1) << c.what;
+    tag_t top = NULL_TAG, front = NULL_TAG;
+    double vmin[3], vmax[3];
+    ASSERT_EQ(sheet_import_mr_view(drawing, &top, &front, sheet_ctx()->mr_layers, 1, batch, vmin, vmax, 5, mr_min,
+                                   mr_max, edm_top, edm_iso, dir_code, 0),
+              1)
+        << c.what;
+    for (tag_t view : {top, front}) {
+      double scale = 0, a[2], b[2];
+      ASSERT_EQ(UF_DRAW_ask_view_scale(view, &scale), 0);
+      EXPECT_NEAR(scale, c.scale, 1e-9) << c.what;
+      ASSERT_EQ(UF_VIEW_map_model_to_drawing(view, mr_min, a), 0);
+      ASSERT_EQ(UF_VIEW_map_model_to_drawing(view, mr_max, b), 0);
+      EXPECT_NEAR(std::fmin(a[0], b[0]), c.left, 1e-6) << c.what;
+      EXPECT_NEAR(std::fmax(a[0], b[0]), c.right, 1e-6) << c.what;
+    }
+  }
 }
 
 TEST_F(InsertViews, RefusesAnUnknownOrientationAndNoDrawing) {
