@@ -866,7 +866,7 @@ int prog_d_not(prog_sheet_run *run, const prog_group_list *list, const char *tot
   drop_unused_prog_bars();
   UF_CALL(UF_DRF_set_lettering_preferences(&saved));
   if (!ok) return 0;
-  if (t.info_file != 0 && !run->postinfo_by_caller && !write_postinfo_file(run, list, reference_height, t.tool_extra, total_time)) return 0;
+  if (t.info_file != 0 && !write_postinfo_file(run, list, reference_height, t.tool_extra, total_time)) return 0;
   return 1;
 }
 
