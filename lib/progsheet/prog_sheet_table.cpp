@@ -889,14 +889,12 @@ int check_cam_ori_is_cente(prog_sheet_run *run, const double mn[3], const double
   char *out = run->cam_ori_text;
   size_t size = sizeof run->cam_ori_text;
   bool z_known = zero(mn[2]) || zero(mx[2]);
-  // "where across, where up", cut at a character when the texts are long.
-  std::string where = std::string(xy ? t[xy] : "") + ",";
-  if (zero(mn[2]))
-    where += t[10];
-  else if (zero(mx[2]))
-    where += t[11];
-  else if (xy)
-    where += t[12];
+  // "where across, where up", cut at a character when the texts are long;
+  // the comma only between two texts.
+  std::string where = xy ? t[xy] : "";
+  const char *up = zero(mn[2]) ? t[10] : zero(mx[2]) ? t[11] : xy ? t[12] : NULL;
+  if (up)
+    where += (where.empty() ? "" : ",") + std::string(up);
   else
     where = t[13];
   MY_copy_text(out, size, where.c_str());
