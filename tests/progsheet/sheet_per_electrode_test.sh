@@ -51,6 +51,7 @@ files_of_electrode() {
   total=$(echo "$header" | sed -n 's/.*\^all_mach_time:\([0-9]*\)\^.*/\1/p')
   sum=$(tail -n +2 "$info" | sed -n 's/.*\^machine_time:\([0-9]*\)\^.*/\1/p' | awk '{ s += $1 } END { print s + 0 }')
   [ -n "$total" ] && [ "$total" -eq "$sum" ] || fail "$1's information file totals '$total', its lines $sum"
+  echo "$total" >"$tmp/$1.total"
   [ "$(tail -n +2 "$info" | grep -c "^group_name:$1-")" -eq 2 ] &&
     [ "$(tail -n +2 "$info" | grep -vc "^group_name:$1-")" -eq 0 ] || fail "$1's information file: $(cat "$info")"
   [ -f "$book" ] || fail "no workbook of $1"
@@ -101,6 +102,11 @@ for page in 1 2; do
   got=$(echo "$sizes" | tr 'x' '\n' | awk '{ printf "%g\n", $1 }' | sort -n | tr '\n' ' ')
   [ "$got" = "$want" ] || fail "page $page gives $sizes for $name, whose box is $dx x $dy x $dz"
   files_of_electrode "$name" "$sizes"
+  # Its total: the page's 总时间 is its own information file's.
+  shown=$(pdftotext -f "$page" -l "$page" -layout "$tmp/planner-every-group/sheets.pdf" - |
+    sed -n 's/^总时间 *\([0-9]*\) .*/\1/p' | head -n 1)
+  [ "$shown" = "$(cat "$tmp/$name.total")" ] ||
+    fail "page $page totals '$shown', $name's information file $(cat "$tmp/$name.total")"
 done
 [ ! -e "$tmp/planner-every-group/drives/e/NC/prepared.postinfo" ] ||
   fail "a programme information file of the part beside the electrodes' own"
