@@ -302,6 +302,37 @@ double ordinate_lift(tag_t drawing, const double area[4]) {
   return lift;
 }
 
+// The top and second views as placed: their drawing, the box they are
+// cut to and the points their box centres are drawn at.
+struct placed_views {
+  tag_t drawing, top, second;
+  const double *box;
+  double top_at[2], second_at[2];
+};
+
+// The views dimensioned; when a view's ordinate texts would reach the line
+// under the views, the dimensions are taken back and the two views go up
+// by what they lack, then are dimensioned anew. false when a view cannot
+// be moved (reported).
+bool dimension_clear_below(prog_sheet_run *run, const placed_views &v, int arrangement, const layout_keys &k,
+                           int code, tag_t point, const double mn[3], const double mx[3], const tag_t *bodies,
+                           int count) {
+  UF_UNDO_mark_id_t mark = 0;
+  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark)) != 0) mark = 0;
+  dimension_views(run, v.top, v.second, arrangement, k, code, point, mn, mx, bodies, count);
+  const tag_t views[2] = {v.top, v.second};
+  double area[4] = {0, 0, 0, 0}, lift = 0;
+  if (mark != 0 && views_area(views, 2, area)) lift = ordinate_lift(v.drawing, area);
+  bool ok = true;
+  if (lift > 0 && UF_CALL(UF_UNDO_undo_to_mark(mark, NULL)) == 0) {
+    ok = centre_on(v.drawing, v.top, v.box, v.top_at[0], v.top_at[1] + lift) &&
+         centre_on(v.drawing, v.second, v.box, v.second_at[0], v.second_at[1] + lift);
+    if (ok) dimension_views(run, v.top, v.second, arrangement, k, code, point, mn, mx, bodies, count);
+  }
+  if (mark != 0) UF_CALL(UF_UNDO_delete_mark(mark, NULL));
+  return ok;
+}
+
 // The part's own TOP and TFR-ISO views when no machining system is known.
 int place_standard_views(const prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int count, const char *prefix,
                          tag_t *iso_view) {
@@ -445,21 +476,8 @@ int import_vie(prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int coun
     if (iso == NULL_TAG || !centre_on(drawing, iso, box, k.iso_point_x, k.iso_point_y)) return 0;
     if (iso_view) *iso_view = iso;
   }
-  // When a view's ordinate texts would reach the line under the views, the
-  // dimensions are taken back and the two views go up by what they lack.
-  UF_UNDO_mark_id_t mark = 0;
-  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark)) != 0) mark = 0;
-  dimension_views(run, top, side, arrangement, k, code, point, mn, mx, bodies, count);
-  const tag_t placed[2] = {top, side};
-  double area[4] = {0, 0, 0, 0}, lift = 0;
-  if (mark != 0 && views_area(placed, 2, area)) lift = ordinate_lift(drawing, area);
-  if (lift > 0 && UF_CALL(UF_UNDO_undo_to_mark(mark, NULL)) == 0) {
-    if (!centre_on(drawing, top, box, top_at[0], top_at[1] + lift) ||
-        !centre_on(drawing, side, box, second_at[0], second_at[1] + lift))
-      return 0;
-    dimension_views(run, top, side, arrangement, k, code, point, mn, mx, bodies, count);
-  }
-  if (mark != 0) UF_CALL(UF_UNDO_delete_mark(mark, NULL));
+  const placed_views placed = {drawing, top, side, box, {top_at[0], top_at[1]}, {second_at[0], second_at[1]}};
+  if (!dimension_clear_below(run, placed, arrangement, k, code, point, mn, mx, bodies, count)) return 0;
   UF_CALL(UF_DRAW_open_drawing(drawing));
   return 1;
 }
