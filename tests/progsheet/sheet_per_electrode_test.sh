@@ -64,6 +64,9 @@ files_of_electrode() {
   [ "$(echo "$rows" | grep -c "^$1-")" -eq 2 ] && [ "$(echo "$rows" | grep -vc "^$1-")" -eq 0 ] ||
     fail "$1's workbook lists '$rows'"
   [ "$(grep -c ' bmp ' "$tmp/$1.cells")" -eq 1 ] || fail "$1's workbook holds no picture"
+  # Nothing of the views, dimensions or texts is cut at the picture's edge.
+  local ink; ink=$($py "$src/tests/progsheet/picture_edge_ink.py" "$book" | awk '{ print $2 }')
+  [ "$ink" = 0 ] || fail "$1's picture has $ink dark pixels at its edge: something drawn is cut"
   $py -c 'import hashlib, sys, zipfile
 z = zipfile.ZipFile(sys.argv[1])
 print(hashlib.md5(b"".join(z.read(n) for n in sorted(z.namelist()) if n.startswith("xl/media/"))).hexdigest())' \
