@@ -11,6 +11,7 @@
 
 #define PROG_POST_NAMES_MAX 200
 #define PROG_RECORD_FIELDS_MAX 64
+#define PROG_SHEET_BODIES_MAX 16   /* bodies a set-up sheet names and draws */
 
 /* The catalogue texts and positions the insert notes need, read once per
    run. */
@@ -53,7 +54,19 @@ typedef struct prog_edition_context {
   int color_count;
   char option_texts[4][FRAME_TEXT_BUFSIZE];  /* constructor_cb_01..03, ok_cb_01 */
 
-  /* The workbook of the current part and the new one written beside it. */
+  /* The sheets of the pass: groups whose programmes cut the same bodies
+     share one, in the order of their first group; each with its bodies,
+     the machining system its programmes run in and its workbook's path. */
+  struct {
+    int count;
+    int sheet_of_group[PROG_GROUPS_MAX];
+    tag_t bodies[PROG_GROUPS_MAX][PROG_SHEET_BODIES_MAX];
+    int body_count[PROG_GROUPS_MAX];
+    tag_t mcs[PROG_GROUPS_MAX];
+    char book_path[PROG_GROUPS_MAX][512];
+  } sheets;
+
+  /* The workbook being written and the new one written beside it. */
   prog_sheet_book_record book;
   char book_path[512];
   char book_new[600];

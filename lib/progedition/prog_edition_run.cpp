@@ -313,49 +313,83 @@ static int make_sheet(const prog_group_list *list, const char *total, double ref
 
 static int book_wanted(void) { return CTX->sheet_run.state.require_excel_prog_sheet && CTX->sheet_run.state.prog_and_post < 2; }
 
-/* The workbook's path for this part; an existing one is asked for and
-   stays until the new one is complete. 0 stops the run. */
-static int settle_workbook(void) {
+/* The electrodes of sheet k as its files name them: their names, each
+   once, joined by "_" (the sheet's ordinal when none is named, or a name
+   cannot name a file). */
+static void sheet_file_elec(int k, char *out, size_t size) {
+  out[0] = '\0';
+  for (int i = 0; i < CTX->sheets.body_count[k]; ++i) {
+    char name[UF_OBJ_NAME_BUFSIZE] = "", joined[256];
+    if (UF_OBJ_ask_name(CTX->sheets.bodies[k][i], name) != 0 || !name[0]) continue;
+    bool seen = false;
+    for (int j = 0; j < i && !seen; ++j) {
+      char other[UF_OBJ_NAME_BUFSIZE] = "";
+      seen = UF_OBJ_ask_name(CTX->sheets.bodies[k][j], other) == 0 && strcasecmp(other, name) == 0;
+    }
+    if (seen) continue;
+    snprintf(joined, sizeof joined, "%s%s%s", out, out[0] ? "_" : "", name);
+    if (strlen(joined) >= size) break;
+    MY_copy_text(out, size, joined);
+  }
+  if (!out[0] || !MY_file_name_is_safe(out)) snprintf(out, size, "%d", k + 1);
+}
+
+/* The workbook path of every sheet of the pass (the part's name; with
+   several sheets, the part's and each sheet's electrodes); an existing one
+   is asked for, before any file is written, and stays until the new one is
+   complete. 0 stops the run. */
+static int settle_workbooks(void) {
   if (!book_wanted()) return 1;
-  if (!prog_workbook_path(&CTX->sheet_run, CTX->part_count > 0, strrchr(ED->book_template, '.'), CTX->book_path,
-                          sizeof CTX->book_path))
-    return 0;
-  // The new workbook is made under a name of the run's own beside the old.
+  prog_sheet_run *run = &CTX->sheet_run;
+  const int count = CTX->sheets.count > 1 ? CTX->sheets.count : 1;
+  int ok = 1;
+  for (int k = 0; ok && k < count; ++k) {
+    if (count > 1) sheet_file_elec(k, run->file_elec, sizeof run->file_elec);
+    char *path = CTX->sheets.book_path[k];
+    ok = prog_workbook_path(run, CTX->part_count > 0, strrchr(ED->book_template, '.'), path, 512);
+    if (ok && MY_file_exists(path)) {
+      char question[700];
+      snprintf(question, sizeof question, "%.511s  文件已经存在, 是否覆盖?", path);
+      ok = prog_ask_yes_no("", question);
+    }
+  }
+  run->file_elec[0] = '\0';
+  return ok;
+}
+
+/* The workbook of sheet k made current: the new one under a name of the
+   run's own beside the old, its picture beside it under its name, where
+   the workbook writer looks. */
+static void name_workbook(int k) {
+  MY_copy_text(CTX->book_path, sizeof CTX->book_path, CTX->sheets.book_path[k]);
   char token[64] = "";
   kx_unique_token(token, sizeof token);
   snprintf(CTX->book_new, sizeof CTX->book_new, "%.511s.%.40s.kxnew", CTX->book_path, token);
-  // Its picture beside it under its name, where the workbook writer looks.
   snprintf(CTX->sheet_run.picture_path, sizeof CTX->sheet_run.picture_path, "%.599s.bmp", CTX->book_new);
-  if (MY_file_exists(CTX->book_path)) {
-    char question[700];
-    snprintf(question, sizeof question, "%.511s  文件已经存在, 是否覆盖?", CTX->book_path);
-    if (!prog_ask_yes_no("", question)) return 0;
-  }
-  return 1;
 }
 
 /* The edition's writer: the grouped editions' grouped one unless
    require_excel_disp_group: asks for the plain one. */
-static int run_book_writer(void) {
-  if (is_manual()) return write_prog_sheet_book(&CTX->sheet_run, &CTX->list, &CTX->book);
+static int run_book_writer(const prog_group_list *list) {
+  if (is_manual()) return write_prog_sheet_book(&CTX->sheet_run, list, &CTX->book);
   double plain = 0;
   read_config_value("require_excel_disp_group:", &plain, ED->config_path);
-  return plain == 0 ? write_prog_sheet_book_grouped(&CTX->sheet_run, &CTX->list, &CTX->book)
-                    : write_prog_sheet_book(&CTX->sheet_run, &CTX->list, &CTX->book);
+  return plain == 0 ? write_prog_sheet_book_grouped(&CTX->sheet_run, list, &CTX->book)
+                    : write_prog_sheet_book(&CTX->sheet_run, list, &CTX->book);
 }
 
-/* The workbook of this part: the template copied beside the old file,
-   filled by the writer, then put in the old one's place. When any step
-   fails the old workbook stays as it was, the failure is shown and the
-   path record is not written; 0 then. */
-static int write_workbook(double reference_height, const char *total) {
+/* The current workbook (name_workbook) of the groups of list: the
+   template copied beside the old file, filled by the writer, then put in
+   the old one's place. When any step fails the old workbook stays as it
+   was, the failure is shown and the path record is not written; 0 then. */
+static int write_workbook(const prog_group_list *list, double reference_height, const char *total) {
   bool ok = fill_prog_sheet_book_record(&CTX->sheet_run, &CTX->book, reference_height) != 0;
   if (ok) {
     MY_copy_text(CTX->book.all_mach_time_text, sizeof CTX->book.all_mach_time_text, total);
     MY_copy_text(CTX->book.mach_dir_face_text, sizeof CTX->book.mach_dir_face_text,
                  CTX->sheet_run.state.mach_dir_face > 0 ? CTX->sheet_run.mach_dir_face_text : "");
     MY_copy_text(CTX->book.book_path, sizeof CTX->book.book_path, CTX->book_new);
-    ok = kx_copy_file(ED->book_template, CTX->book_new, 0) == 0 && run_book_writer() &&
+    ok = kx_copy_file(ED->book_template, CTX->book_new, 0) == 0 && run_book_writer(list) &&
          kx_move_file(CTX->book_new, CTX->book_path, 1);
   }
   if (MY_file_exists(CTX->sheet_run.picture_path)) kx_remove(CTX->sheet_run.picture_path);
@@ -454,18 +488,7 @@ static void forget_part_texts(void) {
 
 /* ---- A set-up sheet per electrode */
 
-#define SHEET_BODIES_MAX 16
-
-/* The sheets of a pass: groups whose programmes cut the same bodies share
-   one, in the order of their first group; each with its bodies and the
-   machining system its programmes run in. */
-struct pass_sheets {
-  int count;
-  int sheet_of_group[PROG_GROUPS_MAX];
-  tag_t bodies[PROG_GROUPS_MAX][SHEET_BODIES_MAX];
-  int body_count[PROG_GROUPS_MAX];
-  tag_t mcs[PROG_GROUPS_MAX];
-};
+#define SHEETS (CTX->sheets)
 
 static bool same_bodies(const tag_t *a, int na, const tag_t *b, int nb) {
   if (na != nb) return false;
@@ -477,25 +500,26 @@ static bool same_bodies(const tag_t *a, int na, const tag_t *b, int nb) {
   return true;
 }
 
-/* A group whose bodies cannot be found stays with the group before it. The
-   first sheet keeps the selection's machining system. */
-static void split_into_sheets(const prog_group_list *list, tag_t run_mcs, pass_sheets *p) {
-  p->count = 0;
+/* The sheets of the list's groups. A group whose bodies cannot be found
+   stays with the group before it. The first sheet keeps the selection's
+   machining system. */
+static void split_into_sheets(const prog_group_list *list, tag_t run_mcs) {
+  SHEETS.count = 0;
   for (int g = 0; g < list->group_count && g < PROG_GROUPS_MAX; ++g) {
-    tag_t op = first_operation(list, g), bodies[SHEET_BODIES_MAX];
-    int n = operation_bodies(op, bodies, SHEET_BODIES_MAX), k = -1;
-    if (n == 0 && g > 0) k = p->sheet_of_group[g - 1];
-    for (int i = 0; i < p->count && k < 0 && n > 0; ++i)
-      if (p->body_count[i] == 0 || same_bodies(bodies, n, p->bodies[i], p->body_count[i])) k = i;
-    if (k < 0) k = p->count++, p->body_count[k] = 0, p->mcs[k] = run_mcs;
-    if (p->body_count[k] == 0 && n > 0) {
-      memcpy(p->bodies[k], bodies, sizeof(tag_t) * (size_t)n);
-      p->body_count[k] = n;
+    tag_t op = first_operation(list, g), bodies[PROG_SHEET_BODIES_MAX];
+    int n = operation_bodies(op, bodies, PROG_SHEET_BODIES_MAX), k = -1;
+    if (n == 0 && g > 0) k = SHEETS.sheet_of_group[g - 1];
+    for (int i = 0; i < SHEETS.count && k < 0 && n > 0; ++i)
+      if (SHEETS.body_count[i] == 0 || same_bodies(bodies, n, SHEETS.bodies[i], SHEETS.body_count[i])) k = i;
+    if (k < 0) k = SHEETS.count++, SHEETS.body_count[k] = 0, SHEETS.mcs[k] = run_mcs;
+    if (SHEETS.body_count[k] == 0 && n > 0) {
+      memcpy(SHEETS.bodies[k], bodies, sizeof(tag_t) * (size_t)n);
+      SHEETS.body_count[k] = n;
       tag_t system = NULL_TAG;
       if (k > 0 && UF_CALL(UF_PARAM_ask_tag_value(op, UF_PARAM_MCS, &system)) == 0 && system != NULL_TAG)
-        p->mcs[k] = system;
+        SHEETS.mcs[k] = system;
     }
-    p->sheet_of_group[g] = k;
+    SHEETS.sheet_of_group[g] = k;
   }
 }
 
@@ -508,70 +532,77 @@ static void page1_of(const tag_t *bodies, int count, tag_t mcs, page1_data *page
   page1->first_solid = count > 0 ? bodies[0] : NULL_TAG;
 }
 
-/* The programme information file of a pass of several sheets, over all its
-   groups, each measured from its own sheet's electrode top. */
-static int write_pass_postinfo(const char *total, const double *tops) {
-  double info = 0, extra = 0;
-  read_config_value("require_auto_prog_info_file:", &info, ED->config_path);
-  if (info == 0) return 1;
-  read_config_value("tool_len_than_max_depth_size:", &extra, ED->config_path);
-  CTX->sheet_run.group_top_z = tops;
-  int ok = write_postinfo_file(&CTX->sheet_run, &CTX->list, 0, extra, total);
-  CTX->sheet_run.group_top_z = NULL;
-  return ok;
+/* The groups of sheet k into part. */
+static void groups_of_sheet(int k, prog_group_list *part) {
+  part->group_count = 0;
+  for (int g = 0; g < CTX->list.group_count && g < PROG_GROUPS_MAX; ++g) {
+    if (SHEETS.sheet_of_group[g] != k) continue;
+    memcpy(part->group_names[part->group_count], CTX->list.group_names[g], sizeof part->group_names[0]);
+    part->heads[part->group_count++] = CTX->list.heads[g];
+  }
+}
+
+/* The workbook of one sheet with its picture, after the sheet: the kept
+   texts of its notes, its groups and its total. 0 stops the run (the
+   picture failed), 2 the workbook alone failed. */
+static int sheet_workbook(int k, const prog_group_list *list, const page1_data *page1, double reference,
+                          const char *total, int failures) {
+  name_workbook(k);
+  int pictured = create_excel_picture(&CTX->sheet_run, page1->bodies, page1->body_count);
+  if (!pictured || MY_reported_call_failures() != failures) {
+    if (MY_file_exists(CTX->sheet_run.picture_path)) kx_remove(CTX->sheet_run.picture_path);
+    return 0;
+  }
+  return write_workbook(list, reference, total) ? 1 : 2;
 }
 
 /* The sheet of each electrode of the pass, each in its own machining system
-   (the WCS during its sheet) with its own total; the first sheet's
-   electrode, top and notes stand for the pass in the workbook. */
-static int make_sheets(const char *total, page1_data *first, double *first_reference) {
-  static pass_sheets sheets;
+   (the WCS during its sheet) with its own total, notes, programme
+   information file and workbook named after the part and its electrodes;
+   one sheet keeps the part's name and the pass's total. 0 stops the run, 2
+   a workbook alone failed (the others are written). */
+static int make_sheets(const char *total, int failures) {
   static prog_group_list part;
-  static double tops[PROG_GROUPS_MAX];
-  static prog_sheet_run kept;
   prog_sheet_run *run = &CTX->sheet_run;
   const tag_t run_mcs = run->mcs;
-  split_into_sheets(&CTX->list, run_mcs, &sheets);
-  run->postinfo_by_caller = sheets.count > 1;
-  int ok = 1;
-  for (int k = 0; ok && k < (sheets.count > 0 ? sheets.count : 1); ++k) {
+  const bool several = SHEETS.count > 1;
+  int result = 1;
+  for (int k = 0; result && k < (SHEETS.count > 0 ? SHEETS.count : 1); ++k) {
     const prog_group_list *list = &CTX->list;
-    if (sheets.count > 1) {
-      part.group_count = 0;
-      for (int g = 0; g < CTX->list.group_count && g < PROG_GROUPS_MAX; ++g) {
-        if (sheets.sheet_of_group[g] != k) continue;
-        memcpy(part.group_names[part.group_count], CTX->list.group_names[g], sizeof part.group_names[0]);
-        part.heads[part.group_count++] = CTX->list.heads[g];
-      }
+    char sheet_total[64] = "0";
+    if (several) {
+      groups_of_sheet(k, &part);
       list = &part;
-      run->mcs = sheets.mcs[k];
-      if (run->mcs != run_mcs) ok = UF_CALL(UF_CSYS_set_wcs(run->mcs)) == 0;
+      forget_part_texts();
+      sheet_file_elec(k, run->file_elec, sizeof run->file_elec);
+      format_total_mach_time(run, list, sheet_total, sizeof sheet_total);
+      run->mcs = SHEETS.mcs[k];
+      if (run->mcs != run_mcs && UF_CALL(UF_CSYS_set_wcs(run->mcs)) != 0) result = 0;
     }
     page1_data page1;
-    page1_of(sheets.bodies[k], sheets.count > 0 ? sheets.body_count[k] : 0, run->mcs, &page1);
-    double reference = page1.have_box ? page1.mx[2] : 0;
-    for (int g = 0; g < CTX->list.group_count && g < PROG_GROUPS_MAX; ++g)
-      if (sheets.count > 0 && sheets.sheet_of_group[g] == k) tops[g] = reference;
-    char sheet_total[64] = "0";
-    if (sheets.count > 1) format_total_mach_time(run, list, sheet_total, sizeof sheet_total);
-    if (ok && run->state.require_ug_prog_sheet)
-      ok = make_sheet(list, sheets.count > 1 ? sheet_total : total, reference, &page1);
-    if (k == 0) *first = page1, *first_reference = reference, copy_part_texts(run, &kept);
+    page1_of(SHEETS.bodies[k], SHEETS.count > 0 ? SHEETS.body_count[k] : 0, run->mcs, &page1);
+    const double reference = page1.have_box ? page1.mx[2] : 0;
+    const char *own_total = several ? sheet_total : total;
+    if (result && run->state.require_ug_prog_sheet && !make_sheet(list, own_total, reference, &page1)) result = 0;
+    if (result && MY_reported_call_failures() != failures) result = 0;
+    if (result && book_wanted()) {
+      int book = sheet_workbook(k, list, &page1, reference, own_total, failures);
+      result = book == 0 ? 0 : book == 2 || result == 2 ? 2 : 1;
+    }
   }
-  if (sheets.count > 1) {
+  run->file_elec[0] = '\0';
+  if (several) {
     prog_erase_later_axis_lines();
-    copy_part_texts(&kept, run);
-    if (run->mcs != run_mcs && UF_CALL(UF_CSYS_set_wcs(run_mcs)) != 0) ok = 0;
+    if (run->mcs != run_mcs && UF_CALL(UF_CSYS_set_wcs(run_mcs)) != 0) result = 0;
     run->mcs = run_mcs;
-    run->postinfo_by_caller = 0;
-    if (ok && run->state.require_ug_prog_sheet) ok = write_pass_postinfo(total, tops);
   }
-  return ok;
+  return result;
 }
 
 /* One pass of the part loop; 0 stops the run, 2 the workbook alone failed
    (the pass stands). A host call that fails outside the CLSF pass also
-   stops it, so that the caller can take the pass back whole. */
+   stops it, so that the caller can take the pass back whole. Every
+   workbook's question is asked before the NC files are written. */
 static int run_part(const tag_t *nodes, int count) {
   prog_sheet_dialog_state *s = &CTX->sheet_run.state;
   int failures = MY_reported_call_failures();
@@ -586,6 +617,8 @@ static int run_part(const tag_t *nodes, int count) {
   MY_open_layout_L1();
   for (int g = 0; ok && g < CTX->list.group_count; ++g)
     for (prog_info_record *r = CTX->list.heads[g]; ok && r; r = r->next) ok = get_prog_info(&CTX->sheet_run, r);
+  if (ok) split_into_sheets(&CTX->list, mcs);
+  if (ok) ok = settle_workbooks();
   const bool merge = s->post_single_group_nc != 0;
   if (ok && merge) ok = check_merged(nodes, count);
   if (ok) ok = post_each_program(nodes, count);
@@ -596,19 +629,7 @@ static int run_part(const tag_t *nodes, int count) {
   char total[64] = "0";
   format_total_mach_time(&CTX->sheet_run, &CTX->list, total, sizeof total);
   if (merge && !post_merged(nodes, count)) return 0;
-  page1_data page1;
-  double reference = 0;
-  if (!make_sheets(total, &page1, &reference)) return 0;
-  if (MY_reported_call_failures() != failures) return 0;
-  if (book_wanted()) {
-    int pictured = create_excel_picture(&CTX->sheet_run, page1.bodies, page1.body_count);
-    if (!pictured || MY_reported_call_failures() != failures) {
-      if (MY_file_exists(CTX->sheet_run.picture_path)) kx_remove(CTX->sheet_run.picture_path);
-      return 0;
-    }
-    if (!write_workbook(reference, total)) return 2;
-  }
-  return 1;
+  return make_sheets(total, failures);
 }
 
 /* ---- The run */
@@ -742,7 +763,6 @@ static int choose_programs(const edition_run_keys *k) {
 /* The chosen programmes of the display part. */
 static void run_display_part(void) {
   CTX->sheet_run.part_ordinal = 1;
-  if (!settle_workbook()) return;
   set_sheet_view_style();
   int ok = run_part(CTX->nodes, CTX->node_count);
   prog_free_group_list(&CTX->list);
@@ -766,10 +786,6 @@ static int run_listed_part(const char *file, tag_t start_part, const edition_run
       }
   MY_copy_text(processed[(*processed_count)++], 256, file);
   CTX->sheet_run.part_ordinal = *processed_count;
-  if (!settle_workbook()) {
-    UF_free(roots);
-    return 0;
-  }
   set_sheet_view_style();
   int ok = run_part(roots, root_count);
   prog_free_group_list(&CTX->list);

@@ -292,5 +292,10 @@ void prog_erase_foreign_axis_lines(const char *view_name, tag_t mcs) {
 }
 
 void prog_erase_later_axis_lines(void) {
-  for (const system_view &v : s_system_views) erase_lines_of_others(v.name.c_str(), v.mcs);
+  // A workbook picture's views went with its drawing: nothing to erase there.
+  for (const system_view &v : s_system_views) {
+    tag_t view = NULL_TAG;
+    if (UF_VIEW_ask_tag_of_view_name(v.name.c_str(), &view) == 0 && view != NULL_TAG)
+      erase_lines_of_others(v.name.c_str(), v.mcs);
+  }
 }

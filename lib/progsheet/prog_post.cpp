@@ -364,8 +364,8 @@ int prog_workbook_path(prog_sheet_run *run, int part_list_mode, const char *exte
     }
   }
   make_folders(folder);
-  char name[FRAME_PATH_BUFSIZE] = "";
-  MY_ask_display_part_short_name(name);
+  char name[FRAME_PATH_BUFSIZE + 130] = "";
+  prog_file_stem(run, name, sizeof name);
   int n = s->mach_dir_face > 0 ? snprintf(out, size, "%s%s_%s%s", folder, name, run->mach_dir_face_text, extension)
                                : snprintf(out, size, "%s%s%s", folder, name, extension);
   if (n <= 0 || (size_t)n >= size) {

@@ -51,6 +51,15 @@ static const char *number(double value, unsigned int decimals, char *buf) {
   return MY_format_decimals_trim(value, decimals, buf);
 }
 
+void prog_file_stem(const prog_sheet_run *run, char *out, size_t size) {
+  char name[FRAME_PATH_BUFSIZE] = "";
+  MY_ask_display_part_short_name(name);
+  if (run->file_elec[0])
+    snprintf(out, size, "%s_%s", name, run->file_elec);
+  else
+    MY_copy_text(out, size, name);
+}
+
 static int postinfo_path(const prog_sheet_run *run, char *path, size_t size) {
   char folder[512];
   prog_nc_base_folder(run, folder, sizeof folder);
@@ -59,8 +68,8 @@ static int postinfo_path(const prog_sheet_run *run, char *path, size_t size) {
     size_t n = strlen(folder);
     if (n > 0 && folder[n - 1] != '\\' && n + 1 < sizeof folder) strcat(folder, "\\");
   }
-  char name[FRAME_PATH_BUFSIZE] = "";
-  MY_ask_display_part_short_name(name);
+  char name[FRAME_PATH_BUFSIZE + 130] = "";
+  prog_file_stem(run, name, sizeof name);
   int n = snprintf(path, size, "%s%s.postinfo", folder, name);
   return n > 0 && (size_t)n < size;
 }

@@ -866,7 +866,7 @@ int prog_d_not(prog_sheet_run *run, const prog_group_list *list, const char *tot
   drop_unused_prog_bars();
   UF_CALL(UF_DRF_set_lettering_preferences(&saved));
   if (!ok) return 0;
-  if (t.info_file != 0 && !run->postinfo_by_caller && !write_postinfo_file(run, list, reference_height, t.tool_extra, total_time)) return 0;
+  if (t.info_file != 0 && !write_postinfo_file(run, list, reference_height, t.tool_extra, total_time)) return 0;
   return 1;
 }
 
@@ -889,14 +889,12 @@ int check_cam_ori_is_cente(prog_sheet_run *run, const double mn[3], const double
   char *out = run->cam_ori_text;
   size_t size = sizeof run->cam_ori_text;
   bool z_known = zero(mn[2]) || zero(mx[2]);
-  // "where across, where up", cut at a character when the texts are long.
-  std::string where = std::string(xy ? t[xy] : "") + ",";
-  if (zero(mn[2]))
-    where += t[10];
-  else if (zero(mx[2]))
-    where += t[11];
-  else if (xy)
-    where += t[12];
+  // "where across, where up", cut at a character when the texts are long;
+  // the comma only between two texts.
+  std::string where = xy ? t[xy] : "";
+  const char *up = zero(mn[2]) ? t[10] : zero(mx[2]) ? t[11] : xy ? t[12] : NULL;
+  if (up)
+    where += (where.empty() ? "" : ",") + std::string(up);
   else
     where = t[13];
   MY_copy_text(out, size, where.c_str());

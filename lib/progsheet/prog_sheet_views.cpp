@@ -16,6 +16,7 @@
 #include <strings.h>
 
 #include "install_root_locator.h"
+#include "kx_sheet_out.h"
 #include "kx_win.h"
 #include "uf_csys.h"
 #include "uf_disp.h"
@@ -24,6 +25,7 @@
 #include "uf_object_types.h"
 #include "uf_part.h"
 #include "uf_modl.h"
+#include "uf_undo.h"
 #include "uf_view.h"
 
 namespace {
@@ -254,6 +256,83 @@ void dimension_views(prog_sheet_run *run, tag_t top, tag_t second, int arrangeme
   if (count >= 2) disp_draw_elec_nam(run, top, bodies, count);
 }
 
+// The sheet area of the views (their bounds joined); false without one.
+bool views_area(const tag_t *views, int count, double area[4]) {
+  bool have = false;
+  for (int i = 0; i < count; ++i) {
+    double r[4];
+    if (views[i] == NULL_TAG || UF_CALL(UF_DRAW_ask_view_bounds(views[i], r)) != 0) continue;
+    for (int k = 0; k < 2; ++k) {
+      if (!have || r[k] < area[k]) area[k] = r[k];
+      if (!have || r[k + 2] > area[k + 2]) area[k + 2] = r[k + 2];
+    }
+    have = true;
+  }
+  return have;
+}
+
+// The lift that takes the views' annotation texts clear of the sheet's own
+// line under the views' area (an ordinate's text hangs from its margin by
+// its length): what the lowest text standing above that line reaches below
+// it, with a clearance. 0 when nothing reaches it, or when the line over
+// the area leaves no room for the texts above to go up by as much.
+double ordinate_lift(tag_t drawing, const double area[4]) {
+  const double clearance = 0.5;
+  int n = 0;
+  KX_SHEET_item_t *items = NULL;
+  if (UF_CALL(KX_SHEET_ask_items(drawing, NULL_TAG, &n, &items)) != 0) return 0;
+  double floor_y = -1e30, ceiling_y = 1e30;
+  for (int i = 0; i < n; ++i) {
+    const KX_SHEET_item_t &it = items[i];
+    if (it.owner != NULL_TAG || it.is_text != 0 || fabs(it.p[1] - it.q[1]) > 1e-6) continue;
+    if (fmax(it.p[0], it.q[0]) <= area[0] || fmin(it.p[0], it.q[0]) >= area[2]) continue;
+    if (it.p[1] <= area[1]) floor_y = fmax(floor_y, it.p[1]);
+    if (it.p[1] >= area[3]) ceiling_y = fmin(ceiling_y, it.p[1]);
+  }
+  double lowest = 1e30, highest = -1e30;
+  for (int i = 0; i < n; ++i) {
+    const KX_SHEET_item_t &it = items[i];
+    if (it.owner == NULL_TAG || it.is_text != 1 || it.box[2] <= area[0] || it.box[0] >= area[2]) continue;
+    if (it.box[3] <= floor_y + clearance || it.box[1] >= ceiling_y) continue;
+    lowest = fmin(lowest, it.box[1]), highest = fmax(highest, it.box[3]);
+  }
+  UF_free(items);
+  const double lift = floor_y + clearance - lowest;
+  if (lowest > 1e29 || lift <= 0 || highest + lift > ceiling_y - clearance) return 0;
+  return lift;
+}
+
+// The top and second views as placed: their drawing, the box they are
+// cut to and the points their box centres are drawn at.
+struct placed_views {
+  tag_t drawing, top, second;
+  const double *box;
+  double top_at[2], second_at[2];
+};
+
+// The views dimensioned; when a view's ordinate texts would reach the line
+// under the views, the dimensions are taken back and the two views go up
+// by what they lack, then are dimensioned anew. false when a view cannot
+// be moved (reported).
+bool dimension_clear_below(prog_sheet_run *run, const placed_views &v, int arrangement, const layout_keys &k,
+                           int code, tag_t point, const double mn[3], const double mx[3], const tag_t *bodies,
+                           int count) {
+  UF_UNDO_mark_id_t mark = 0;
+  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark)) != 0) mark = 0;
+  dimension_views(run, v.top, v.second, arrangement, k, code, point, mn, mx, bodies, count);
+  const tag_t views[2] = {v.top, v.second};
+  double area[4] = {0, 0, 0, 0}, lift = 0;
+  if (mark != 0 && views_area(views, 2, area)) lift = ordinate_lift(v.drawing, area);
+  bool ok = true;
+  if (lift > 0 && UF_CALL(UF_UNDO_undo_to_mark(mark, NULL)) == 0) {
+    ok = centre_on(v.drawing, v.top, v.box, v.top_at[0], v.top_at[1] + lift) &&
+         centre_on(v.drawing, v.second, v.box, v.second_at[0], v.second_at[1] + lift);
+    if (ok) dimension_views(run, v.top, v.second, arrangement, k, code, point, mn, mx, bodies, count);
+  }
+  if (mark != 0) UF_CALL(UF_UNDO_delete_mark(mark, NULL));
+  return ok;
+}
+
 // The part's own TOP and TFR-ISO views when no machining system is known.
 int place_standard_views(const prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int count, const char *prefix,
                          tag_t *iso_view) {
@@ -397,7 +476,8 @@ int import_vie(prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int coun
     if (iso == NULL_TAG || !centre_on(drawing, iso, box, k.iso_point_x, k.iso_point_y)) return 0;
     if (iso_view) *iso_view = iso;
   }
-  dimension_views(run, top, side, arrangement, k, code, point, mn, mx, bodies, count);
+  const placed_views placed = {drawing, top, side, box, {top_at[0], top_at[1]}, {second_at[0], second_at[1]}};
+  if (!dimension_clear_below(run, placed, arrangement, k, code, point, mn, mx, bodies, count)) return 0;
   UF_CALL(UF_DRAW_open_drawing(drawing));
   return 1;
 }

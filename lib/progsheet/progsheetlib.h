@@ -188,11 +188,13 @@ typedef struct prog_sheet_run {
   char clamp_name[80];
   char clamp_type[80];
   /* A pass whose programmes cut several electrodes apart makes a set-up
-     sheet per electrode: the programme information file is then written
-     once by the caller over all groups, each group's depths measured from
-     its own electrode's top (group_top_z, by group of the list; NULL: the
-     one top given). */
-  int postinfo_by_caller;
+     sheet per electrode, and each sheet its own workbook and programme
+     information file: file_elec names the sheet's electrodes, joined to
+     the part's name by "_" in both file names (empty: the part's name
+     alone). */
+  char file_elec[128];
+  /* Each group's electrode top for a file over groups of several
+     electrodes (by group of the list; NULL: the one top given). */
   const double *group_top_z;
   /* The machining system the selection chose (the WCS during the sheet);
      NULL_TAG: the views are the part's TOP and TFR-ISO. */
@@ -268,6 +270,9 @@ void prog_nc_base_folder(const prog_sheet_run *run, char *out, size_t size);
    height, extra the tool length allowance. 1; 0 after a message when the
    file cannot be created. Lines that do not fit 1024 bytes are cut at a
    character and named in the listing. */
+/* The name the part's workbook and programme information file take: the
+   part's short name, and "_" and run->file_elec when that is not empty. */
+void prog_file_stem(const prog_sheet_run *run, char *out, size_t size);
 int write_postinfo_file(const prog_sheet_run *run, const prog_group_list *list, double top_z, double extra,
                         const char *total_time);
 

@@ -448,6 +448,10 @@ TEST(ProgSheetOrigin, WhereTheMachiningOriginLies) {
       {{-10, 0, -5}, {10, 20, 0.005}, text(7) + "," + text(11)},
       {{-10, -10, -30}, {10, 10, -5}, text(1) + "," + text(12)},
       {{5, 5, -30}, {15, 15, -5}, text(13)},
+      // the origin off every middle and corner, on the top or the bottom:
+      // the Z text alone, no comma before it
+      {{5, 5, -30}, {15, 15, 0}, text(11)},
+      {{5, 5, 0}, {15, 15, 12}, text(10)},
   };
   for (const Row& r : rows) {
     ASSERT_EQ(check_cam_ori_is_cente(&run, r.mn, r.mx), 1);

@@ -311,6 +311,32 @@ std::vector<std::vector<std::string>> pdf_lines(const std::string& pdf) {
   return out;
 }
 
+// A part opened by its bare file name (kxrun run in its folder) keeps its
+// name in every file named after it: the programme information file and
+// the workbook are cam.postinfo and cam.xlsx, and the workbook opens.
+TEST(ProgSheetRun, APartOpenedByABareFileNameKeepsItsName) {
+  Scene& s = scene();
+  ASSERT_TRUE(s.made);
+  kxtest::TempDir work;
+  ASSERT_EQ(std::system(("mkdir -p '" + work.file("drives/e/NC") + "' && cp '" + s.cam + "' '" + work.file("cam.prt") +
+                         "'").c_str()),
+            0);
+  char here[4096] = "";
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  ASSERT_EQ(chdir(work.path.c_str()), 0);
+  kxtest::RunResult r = run_sheet(work.path, "cam.prt",
+                                  "pick name=E1-R01; name=E1-F01\nset MULTI_LIST_0 0\nok\nset STR_0 M7\n"
+                                  "set WIDE_S_1 E:\\NC\nset TOGGLE_43 off\nset TOGGLE_14 on\nok\ncancel\n");
+  ASSERT_EQ(chdir(here), 0);
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  const std::string listed = kxtest::shell_output("ls -A '" + work.file("drives/e/NC") + "'");
+  EXPECT_EQ(listed.find("\n."), std::string::npos) << listed;
+  EXPECT_NE(listed.rfind(".", 0), 0u) << listed;
+  EXPECT_TRUE(exists(work.file("drives/e/NC/cam.postinfo"))) << listed;
+  const std::string cells = workbook_cells(work.file("drives/e/NC/cam.xlsx"));
+  EXPECT_NE(cells.find("B2=M7"), std::string::npos) << listed << cells;
+}
+
 // One programme's figures and the whole run's total as the set-up sheet
 // (its PDF), the programme information file and the workbook show them,
 // each read from its own output: every programme's minutes and the total

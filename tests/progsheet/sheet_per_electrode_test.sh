@@ -9,6 +9,8 @@
 #    size, and listing only its own groups;
 #  - two-electrodes: one programme over E1 and E2: one page coding both.
 set -euo pipefail
+# The information files are code page 936 text: read as bytes.
+export LC_ALL=C
 src=${KX_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
 build=${KX_BUILD_DIR:-$src/build}
 tmp=$(mktemp -d)
@@ -37,6 +39,39 @@ extents() {
 # The object code of a page: the code in the NC folder's band right of the
 # mould number's (the band lies between 169 and 181 mm).
 object_codes() { awk -v p="$2" '$1 == p && $3 > 169 && $3 < 181 && $2 >= 220 { print $4 }' "$tmp/$1.codes"; }
+
+# The workbook and the programme information file of the electrode $1
+# whose page gives the size $2.
+files_of_electrode() {
+  local nc=$tmp/planner-every-group/drives/e/NC info book header total sum
+  info=$nc/prepared_$1.postinfo book=$nc/prepared_$1.xlsx
+  [ -f "$info" ] || fail "no programme information file of $1"
+  header=$(head -n 1 "$info" | tr -d '\r')
+  case "$header" in *"^solid_kl_size:$2^"*) ;; *) fail "$1's information file: '$header', its page $2" ;; esac
+  total=$(echo "$header" | sed -n 's/.*\^all_mach_time:\([0-9]*\)\^.*/\1/p')
+  sum=$(tail -n +2 "$info" | sed -n 's/.*\^machine_time:\([0-9]*\)\^.*/\1/p' | awk '{ s += $1 } END { print s + 0 }')
+  [ -n "$total" ] && [ "$total" -eq "$sum" ] || fail "$1's information file totals '$total', its lines $sum"
+  echo "$total" >"$tmp/$1.total"
+  [ "$(tail -n +2 "$info" | grep -c "^group_name:$1-")" -eq 2 ] &&
+    [ "$(tail -n +2 "$info" | grep -vc "^group_name:$1-")" -eq 0 ] || fail "$1's information file: $(cat "$info")"
+  [ -f "$book" ] || fail "no workbook of $1"
+  $py "$src/tests/workbook/read_pictures.py" "$book" 2>/dev/null >"$tmp/$1.cells"
+  cell() { awk -v c="$1" 'index($0, c "=") == 1 { sub(/\|.*/, ""); print substr($0, length(c) + 2) }' "$tmp/$2.cells"; }
+  [ "$(cell K2 "$1")" = "$1" ] || fail "$1's workbook names the electrode '$(cell K2 "$1")'"
+  [ "$(cell K3 "$1")" = "$2" ] || fail "$1's workbook gives the size '$(cell K3 "$1")', its page $2"
+  [ "$(cell H3 "$1")" = "$total" ] || fail "$1's workbook totals '$(cell H3 "$1")', its information file $total"
+  local rows; rows=$(grep -E '^B([6-9]|[1-9][0-9])=E[0-9]+-' "$tmp/$1.cells" | sed 's/^B[0-9]*=//' | sort -u)
+  [ "$(echo "$rows" | grep -c "^$1-")" -eq 2 ] && [ "$(echo "$rows" | grep -vc "^$1-")" -eq 0 ] ||
+    fail "$1's workbook lists '$rows'"
+  [ "$(grep -c ' bmp ' "$tmp/$1.cells")" -eq 1 ] || fail "$1's workbook holds no picture"
+  # Nothing of the views, dimensions or texts is cut at the picture's edge.
+  local ink; ink=$($py "$src/tests/progsheet/picture_edge_ink.py" "$book" | awk '{ print $2 }')
+  [ "$ink" = 0 ] || fail "$1's picture has $ink dark pixels at its edge: something drawn is cut"
+  $py -c 'import hashlib, sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+print(hashlib.md5(b"".join(z.read(n) for n in sorted(z.namelist()) if n.startswith("xl/media/"))).hexdigest())' \
+    "$book" >>"$tmp/pictures"
+}
 
 run_case planner-every-group
 pages=$(awk '{ print $1 }' "$tmp/planner-every-group.codes" | sort -u | wc -l)
@@ -69,7 +104,17 @@ for page in 1 2; do
   [ "$(echo "$sizes" | wc -w)" -eq 1 ] || fail "page $page shows the sizes '$sizes'"
   got=$(echo "$sizes" | tr 'x' '\n' | awk '{ printf "%g\n", $1 }' | sort -n | tr '\n' ' ')
   [ "$got" = "$want" ] || fail "page $page gives $sizes for $name, whose box is $dx x $dy x $dz"
+  files_of_electrode "$name" "$sizes"
+  # Its total: the page's 总时间 is its own information file's.
+  shown=$(pdftotext -f "$page" -l "$page" -layout "$tmp/planner-every-group/sheets.pdf" - |
+    sed -n 's/^总时间 *\([0-9]*\) .*/\1/p' | head -n 1)
+  [ "$shown" = "$(cat "$tmp/$name.total")" ] ||
+    fail "page $page totals '$shown', $name's information file $(cat "$tmp/$name.total")"
 done
+[ ! -e "$tmp/planner-every-group/drives/e/NC/prepared.postinfo" ] ||
+  fail "a programme information file of the part beside the electrodes' own"
+[ "$(cat "$tmp"/pictures | sort -u | wc -l)" -eq 2 ] || fail "the two workbooks show one picture"
+
 [ "$(echo $seen | tr ' ' '\n' | sort -u | wc -l)" -eq 2 ] || fail "the pages code$seen"
 
 run_case two-electrodes
