@@ -545,7 +545,9 @@ static int export_strip(int k, int *failures) {
   for (int i = 0; i < g->count; ++i) {
     MY_export_guard_add_copy(&s_run.guard, copies[i]);
     char body_name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(g->solids[i], body_name) == 0 && body_name[0]) UF_CALL(UF_OBJ_set_name(copies[i], body_name));
+    // a name that cannot be read (reported) is not "no name": the strip is
+    // then not written, below
+    if (MY_read_object_name(g->solids[i], body_name) > 0) UF_CALL(UF_OBJ_set_name(copies[i], body_name));
   }
   strip_box_node *node = (strip_box_node *)calloc(1, sizeof *node);
   if (!node) return MY_show_message(txt(20)), 0;
