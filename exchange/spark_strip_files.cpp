@@ -646,6 +646,7 @@ static void end_run(void) {
 }
 
 static void export_strips(void) {
+  const int failures_at_start = MY_reported_call_failures();
   if (!read_texts(15, 20)) return;
   strip_division_setup setup = division_setup();
   int formed = s_run.s.sel_elec_type == 0 ? strips_by_hand()
@@ -691,7 +692,7 @@ static void export_strips(void) {
   s_run.list_complete = 1;
   end_run();
   if (s_run.s.write_part && s_run.s.part_preview) MY_resave_parts_with_preview(s_run.preview, s_run.preview_count);
-  MY_show_export_end(txt(11), failures);
+  MY_show_export_end(txt(11), failures, failures_at_start);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

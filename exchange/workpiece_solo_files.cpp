@@ -468,6 +468,7 @@ static int export_solid(tag_t solid, int index, int *failures) {
 
 /* The run after OK. */
 static void export_workpieces(void) {
+  const int failures_at_start = MY_reported_call_failures();
   tag_t *solids = NULL;
   int count = 0;
   int ok = s_run.s.one_per_name ? remove_same_nam_plain(&solids, &count, txt(2), CATALOGUE)
@@ -514,7 +515,7 @@ static void export_workpieces(void) {
     MY_write_listing_window(line);
   }
   UF_free(solids);
-  MY_show_export_end(txt(11), failures);
+  MY_show_export_end(txt(11), failures, failures_at_start);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
