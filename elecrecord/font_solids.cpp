@@ -163,13 +163,13 @@ int MY_extrude_glyph_loop(glyph_point *points, const double normal[3], double de
   uf_list_p_t body_list = NULL;
   UF_CALL(UF_MODL_create_list( &body_list ));
   UF_CALL(UF_MODL_put_list_item( body_list, solid ));
-  if (UF_MODL_delete_body_parms(body_list) == 0) {
+  if (UF_CALL(UF_MODL_delete_body_parms( body_list )) == 0) {
     int line_count = 0;
     UF_CALL(UF_MODL_ask_list_count( line_list, &line_count ));
     for (int i = 0; i < line_count; i++) {
       tag_t line_tag = NULL_TAG;
       UF_CALL(UF_MODL_ask_list_item( line_list, i, &line_tag ));
-      UF_OBJ_delete_object(line_tag);
+      UF_CALL(UF_OBJ_delete_object( line_tag ));
     }
   }
   UF_MODL_delete_list(&line_list);

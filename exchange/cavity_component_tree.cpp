@@ -282,6 +282,15 @@ typedef struct assembly_build {
   tag_t work_part;   /* the part that holds the bodies */
   tag_t top_part;
   int work_layer;    /* of the top part */
+  /* What the build added, so that a build that stops takes it back: the
+     insert component, whether its part file was written (1 over an older
+     one kept aside, 2 new) and whether the add loaded its part, and the new
+     electrode part files. */
+  tag_t insert_instance;
+  int insert_written;
+  int insert_loaded_by_add;
+  int elec_written_count;
+  char elec_written[256][MAX_FSPEC_SIZE + 1];
 } assembly_build;
 
 /* Writes the objects into a new part file; 1 when it was written. */
@@ -410,6 +419,9 @@ static tag_t insert_parent(assembly_build *b, const tag_array *insert_objects, i
     *insert_written = b->mr_assem_aside[0] ? 1 : 2;
   }
   tag_t instance = add_component(b->top_part, path);
+  b->insert_instance = instance;
+  b->insert_written = *insert_written;
+  b->insert_loaded_by_add = loaded == 0;
   if (instance == NULL_TAG) {
     // The part file written for the component goes with it (the older one
     // comes back): the listing says it was not written, and the bodies
@@ -418,10 +430,6 @@ static tag_t insert_parent(assembly_build *b, const tag_array *insert_objects, i
     *insert_written = 0;
     list_not_written("* * * %s  %s, %s", txt(T_TREE_10), path, txt(T_TREE_11));
     return NULL_TAG;
-  }
-  if (b->mr_assem_aside[0]) {
-    kx_remove(b->mr_assem_aside);
-    b->mr_assem_aside[0] = '\0';
   }
   char line[MAX_FSPEC_SIZE + FRAME_TEXT_BUFSIZE + 8];
   snprintf(line, sizeof line, "%s:  %s", txt(T_TREE_12), path);
@@ -436,9 +444,30 @@ static tag_t insert_parent(assembly_build *b, const tag_array *insert_objects, i
   return part;
 }
 
+/* A build that stopped takes back what it added: the electrode part files
+   it wrote anew, the insert component (its part closed when the add loaded
+   it) and the insert's part file, the older one back in its place. An
+   insert that went to its end drops the older file kept aside. */
+static void take_back_build(assembly_build *b) {
+  for (int i = 0; i < b->elec_written_count; ++i) kx_remove(b->elec_written[i]);
+  b->elec_written_count = 0;
+  if (b->insert_instance == NULL_TAG) return;
+  UF_CALL(UF_ASSEM_remove_instance(b->insert_instance));
+  b->insert_instance = NULL_TAG;
+  tag_t insert = b->insert_loaded_by_add ? UF_PART_ask_part_tag(b->mr_assem_path) : NULL_TAG;
+  if (insert != NULL_TAG) UF_CALL(UF_PART_close(insert, UF_PART_close_only_part, UF_PART_close_mode_unload));
+  if (b->insert_written) put_back(b->mr_assem_path, b->mr_assem_aside);
+  b->insert_written = 0;
+}
+
+static void keep_build(assembly_build *b) {
+  if (b->mr_assem_aside[0]) kx_remove(b->mr_assem_aside);
+  b->mr_assem_aside[0] = '\0';
+}
+
 /* One electrode layer: its part file written and its component added below
    the parent unless the assembly has it already; 0 ends the build. */
-static int build_electrode_layer(const assembly_build *b, int layer, tag_t parent, int remove_originals) {
+static int build_electrode_layer(assembly_build *b, int layer, tag_t parent, int remove_originals) {
   tag_array objects;
   memset(&objects, 0, sizeof objects);
   if (!collect_layer_objects(layer, &objects)) {
@@ -507,6 +536,8 @@ static int build_electrode_layer(const assembly_build *b, int layer, tag_t paren
     tag_array_free(&objects);
     return 1;
   }
+  if (written && !existed && b->elec_written_count < 256)
+    snprintf(b->elec_written[b->elec_written_count++], MAX_FSPEC_SIZE + 1, "%s", elec_path);
   if (remove_originals && written) delete_originals(objects.tags, objects.count);
   snprintf(line, sizeof line, "%s:  %s", txt(T_TREE_18), name);
   list_line(line);
@@ -583,6 +614,7 @@ static int cavity_component_tree(int have_insert_layers, const int *insert_layer
   }
   if (parent == NULL_TAG) {
     tag_array_free(&insert_objects);
+    take_back_build(&b);
     UF_CALL(UF_PART_set_display_part(b.work_part));
     return 0;
   }
@@ -594,10 +626,12 @@ static int cavity_component_tree(int have_insert_layers, const int *insert_layer
   for (int k = 0; k <= last - first; ++k) {
     int layer = backwards ? last - k : first + k;
     if (!build_electrode_layer(&b, layer, parent, remove_originals)) {
+      take_back_build(&b);
       UF_CALL(UF_PART_set_display_part(b.work_part));
       return 0;
     }
   }
+  keep_build(&b);
   UF_CALL(UF_PART_set_display_part(b.top_part));
   int elec_layers[256];
   int n = 0;
@@ -737,9 +771,13 @@ static int build_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_typ
   if (build) {
     UF_UNDO_mark_id_t mark = 0;
     UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+    // A build that stops has taken back its components and files; the
+    // mark brings back the originals it removed.
     if (cavity_component_tree(s->mr_layer[0] != 0, layers, s->first_elec_layer, s->last_elec_layer,
                               s->assem_top_part_name, s->insert_name, s->reverse_order, s->remove_originals))
       MY_show_message(txt(T_OK_08));
+    else if (mark != 0)
+      UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
   }
   return build ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
 }

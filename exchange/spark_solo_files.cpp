@@ -732,6 +732,7 @@ static void end_run(void) {
 
 /* The run after OK: picks, folder, files. */
 static void export_electrodes(void) {
+  const int failures_at_start = MY_reported_call_failures();
   if (!read_texts(12, 19)) return;
   tag_t *picked = NULL, *electrodes = NULL;
   int picked_count = 0, count = 0;
@@ -830,7 +831,7 @@ static void export_electrodes(void) {
   s_run.list_complete = 1;
   end_run();
   if (s_run.s.write_part && s_run.s.part_preview) MY_resave_parts_with_preview(s_run.preview, s_run.preview_count);
-  MY_show_export_end(txt(11), failures);
+  MY_show_export_end(txt(11), failures, failures_at_start);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

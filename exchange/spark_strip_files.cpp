@@ -545,7 +545,9 @@ static int export_strip(int k, int *failures) {
   for (int i = 0; i < g->count; ++i) {
     MY_export_guard_add_copy(&s_run.guard, copies[i]);
     char body_name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(g->solids[i], body_name) == 0 && body_name[0]) UF_CALL(UF_OBJ_set_name(copies[i], body_name));
+    // a name that cannot be read (reported) is not "no name": the strip is
+    // then not written, below
+    if (MY_read_object_name(g->solids[i], body_name) > 0) UF_CALL(UF_OBJ_set_name(copies[i], body_name));
   }
   strip_box_node *node = (strip_box_node *)calloc(1, sizeof *node);
   if (!node) return MY_show_message(txt(20)), 0;
@@ -644,6 +646,7 @@ static void end_run(void) {
 }
 
 static void export_strips(void) {
+  const int failures_at_start = MY_reported_call_failures();
   if (!read_texts(15, 20)) return;
   strip_division_setup setup = division_setup();
   int formed = s_run.s.sel_elec_type == 0 ? strips_by_hand()
@@ -689,7 +692,7 @@ static void export_strips(void) {
   s_run.list_complete = 1;
   end_run();
   if (s_run.s.write_part && s_run.s.part_preview) MY_resave_parts_with_preview(s_run.preview, s_run.preview_count);
-  MY_show_export_end(txt(11), failures);
+  MY_show_export_end(txt(11), failures, failures_at_start);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

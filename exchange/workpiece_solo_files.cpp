@@ -419,7 +419,18 @@ static int export_solid(tag_t solid, int index, int *failures) {
   }
   snprintf(stl_path, sizeof stl_path, "%.500s.stl", stem);
   workpiece_info_record info;
+  const int failures_before = MY_reported_call_failures();
   read_workpiece_info(solid, &info);
+  if (MY_reported_call_failures() != failures_before) {
+    // Information that could not be read whole (the failure in the listing
+    // window) would pass for the part's own: its files are not written.
+    char name[UF_OBJ_NAME_BUFSIZE] = "", line[UF_OBJ_NAME_BUFSIZE + 64];
+    MY_object_name(solid, name);
+    snprintf(line, sizeof line, "\n零件 %s 的信息没有全部读出, 没有导出!", name);
+    MY_write_listing_window(line);
+    ++*failures;
+    return 1;
+  }
   if (!s_run.s.copy_solid && s_run.s.write_part) {
     tag_t objects[1] = {solid};
     if (!write_part_file(objects, 1, part_path)) return 0;
@@ -457,6 +468,7 @@ static int export_solid(tag_t solid, int index, int *failures) {
 
 /* The run after OK. */
 static void export_workpieces(void) {
+  const int failures_at_start = MY_reported_call_failures();
   tag_t *solids = NULL;
   int count = 0;
   int ok = s_run.s.one_per_name ? remove_same_nam_plain(&solids, &count, txt(2), CATALOGUE)
@@ -503,7 +515,7 @@ static void export_workpieces(void) {
     MY_write_listing_window(line);
   }
   UF_free(solids);
-  MY_show_export_end(txt(11), failures);
+  MY_show_export_end(txt(11), failures, failures_at_start);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

@@ -265,14 +265,16 @@ void run(void) {
   struct tm local;
   localtime_r(&now, &local);
   snprintf(s_run->date, sizeof s_run->date, "%d.%d.%d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  // The mark comes before the grid and the views the run asks for, so that
+  // a run taken back leaves the part as it was.
+  UF_UNDO_mark_id_t mark = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   MY_set_grid_off();
   if (!run_dialog()) return;
   if (!read_mat_densit(&s_run->materials)) return;
   if (!read_list_config()) return;
   fill_blank_settings();
 
-  UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   int ok = 1;
   if (kEdition->fit == BLANK_FIT_HEIGHT_FREE) ok = read_kl_yx_material(&s_run->table, CONFIG_FILE);
   if (kEdition->fit == BLANK_FIT_LENGTH_FREE) ok = read_kl_yz_material(&s_run->table, CONFIG_FILE);
@@ -311,7 +313,7 @@ void run(void) {
   kl_list_restore(&s_run->session);
   if (ok) ok = stock_books_write(books, CONFIG_FILE, s_run->config.graphite_names);
   stock_books_end(books);
-  if (!ok) return;
+  if (kl_list_taken_back(failures_at_start, 0, mark, ok) || !ok) return;
   if (s_run->config.run_desk == 1) stock_books_start_desk(books);
   MY_show_message(text_of(46));
 }

@@ -816,6 +816,7 @@ static int read_strip_texts(void) {
 }
 
 static void run_strip_list(void) {
+  const int failures_at_start = MY_reported_call_failures();
   strip_run *r = s_run;
   if (!read_strip_texts()) return;
   if (UF_PART_ask_display_part() == NULL_TAG) {
@@ -861,7 +862,10 @@ static void run_strip_list(void) {
   kl_list_note_layout(&r->session);
   int ok = draw_strips();
   kl_list_restore(&r->session);
+  // A workbook of a list drawn with a failure would carry it on as right.
+  if (kl_list_taken_back(failures_at_start, 0, mark, ok)) return;
   if (ok && r->options.workbook) ok = write_strip_book();
+  if (kl_list_taken_back(failures_at_start, 0, mark, ok)) return;
   if (ok) MY_show_message(text_of(28));
 }
 

@@ -38,6 +38,7 @@
 #include "uf_part.h"
 #include "uf_styler.h"
 #include "uf_ui.h"
+#include "uf_undo.h"
 #include "uf_view.h"
 #include "workpiece_bill_book_writer.h"
 #include "workpiece_stock_bill_dlg_items.h"
@@ -176,6 +177,7 @@ typedef struct list_config {
 
 typedef struct list_run {
   char texts[CATALOGUE_TEXTS][FRAME_TEXT_BUFSIZE];
+  int unmeasured;   /* a part's box could not be measured (its message shown) */
   part_kl_dialog_state dialog;   /* the run's copies from OK */
   char book_path[MAX_FSPEC_SIZE + 1];
   char erp_path[MAX_FSPEC_SIZE + 1];
@@ -421,6 +423,8 @@ static void read_part_kl_data(tag_t solid, part_kl_data *data, int absolute_box)
   int measured = absolute_box ? MY_solid_box_dist_method(solid, min, max) : MY_solid_box_dist_method_wcs(solid, min, max);
   if (measured)
     for (int i = 0; i < 3; ++i) data->size[i] = max[i] - min[i];
+  else
+    s_run->unmeasured = 1;   // after the measure's message: the part would be listed with sizes 0
 }
 
 static void free_part_list(part_kl_node **list) {
@@ -901,6 +905,8 @@ static void run(void) {
   snprintf(s_run->date, sizeof s_run->date, "%d.%d.%d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
   if (!run_dialog()) return;
   if (!check_targets()) return;
+  UF_UNDO_mark_id_t mark = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   if (!single_part_name_sort_par(&s_run->list, &s_run->list_count)) return;
   kl_list_set_preferences(&s_run->session, s_run->config.note_height);
   kl_list_show_model();
@@ -911,10 +917,14 @@ static void run(void) {
     return;
   }
   kl_drawing_display_off();
-  if (!draw_list()) return;
-  take_pictures();
+  const int drawn = draw_list();
+  if (drawn) take_pictures();
   kl_list_restore(&s_run->session);
-  if (!write_books(failures_at_start)) return;
+  // The workbooks refuse a run with a failure (their message), and the list
+  // drawn with it goes back, as does one that stopped after its message.
+  const int written = drawn && !s_run->unmeasured && write_books(failures_at_start);
+  const int said = !drawn || (!written && !s_run->unmeasured);
+  if (kl_list_taken_back(failures_at_start, !drawn || s_run->unmeasured, mark, !said) || !written) return;
   if (s_run->config.run_desk == 1) start_desk();
   MY_show_message(text_of(41));
 }

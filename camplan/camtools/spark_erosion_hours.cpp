@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "annotate.h"
+#include "call_report.h"
 #include "dialog_runner.h"
 #include "edm_faces.h"
 #include "edm_ratio_table.h"
@@ -42,6 +43,7 @@
 #include "uf_obj.h"
 #include "uf_styler.h"
 #include "uf_ui.h"
+#include "uf_undo.h"
 
 #define CATALOGUE FRAME_LANG_DIR "\\spark_erosion_hours.txt"
 #define TIME_DIR FRAME_CONF_DIR "\\edm_time"
@@ -408,32 +410,45 @@ static int select_named_electrodes(std::vector<tag_t> &bodies) {
   return 1;
 }
 
-static void run_estimate(int dialog_id, MY_dialog *dialog, int by_layers) {
+/* A run that met a failure (in the listing window): the areas and times it
+   wrote go back to the mark and no workbook is written, since either would
+   pass for the electrodes' own; 1 when it was taken back (after the
+   message). */
+static int taken_back(int failures_at_start, UF_UNDO_mark_id_t mark) {
+  if (MY_reported_call_failures() == failures_at_start) return 0;
+  if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+  MY_show_message("运行中有错误(见信息窗口), 放电时间已撤销, 没有写出!");
+  return 1;
+}
+
+/* The estimate of the chosen electrodes, their areas and times written as
+   attributes; 1 with the results, 0 when the run stopped (after its
+   message). */
+static int estimate(int dialog_id, MY_dialog *dialog, int by_layers, std::vector<edm_time_result> &results) {
   MY_dlg_record_from_dialog(dialog_id, dialog->record);
   char book[FRAME_TEXT_BUFSIZE];
   MY_dlg_ask_text(UF_CALL_SOURCE, dialog_id, SPARK_EROSION_HOURS_WIDE_S_17, book, sizeof book);
   if (s_state.write_book && MY_file_exists(book)) {
     char question[FRAME_TEXT_BUFSIZE + 64];
     snprintf(question, sizeof question, "%s  文件已经存在, 是否覆盖?", book);
-    if (!MY_ask_yes_back_no(question)) return;
-    if (kx_remove(book) != 0) return MY_show_message("删除文件失败! 这可能是该文件没有关闭的原因.");
+    if (!MY_ask_yes_back_no(question)) return 0;
+    if (kx_remove(book) != 0) return MY_show_message("删除文件失败! 这可能是该文件没有关闭的原因."), 0;
   }
   std::vector<tag_t> bodies;
-  if (by_layers ? !layer_run_bodies(bodies) : !select_named_electrodes(bodies)) return;
+  if (by_layers ? !layer_run_bodies(bodies) : !select_named_electrodes(bodies)) return 0;
   int material = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, SPARK_EROSION_HOURS_OPTION_2);
   estimate_run run;
   run.mould = material >= 0 && material < s_run.material_count ? s_run.materials[material] : "";
   run.asked = 0;
   std::vector<edm_electrode_group> groups;
-  if (!measure_edm_faces(bodies, groups)) return;
+  if (!measure_edm_faces(bodies, groups)) return 0;
   edm_time_condition *lists[3] = {NULL, NULL, NULL};
-  if (!read_excel_libic_library_data(&lists[0], &lists[1], &lists[2])) return;
+  if (!read_excel_libic_library_data(&lists[0], &lists[1], &lists[2])) return 0;
   spark_gap_descr defaults;
   memset(&defaults, 0, sizeof defaults);
   int ok = read_config_edm_descr(&defaults) && read_edm_ratio_table(TIME_DIR "\\edm_depth_ratio.def", &run.depth) &&
            read_edm_ratio_table(TIME_DIR "\\edm_project_area_ratio.def", &run.projected) &&
            read_edm_ratio_table(TIME_DIR "\\edm_area_ratio.def", &run.area);
-  std::vector<edm_time_result> results;
   for (size_t i = 0; ok && i < groups.size(); ++i) {
     edm_kind kinds[3];
     kinds_of(groups[i].first_body, defaults, lists, kinds);
@@ -443,9 +458,27 @@ static void run_estimate(int dialog_id, MY_dialog *dialog, int by_layers) {
     results.push_back(r);
   }
   for (edm_time_condition *l : lists) free_edm_time_conditions(l);
-  if (!ok) return;
+  if (!ok) return 0;
   write_edm_time_attrs(groups, results);
-  if (s_state.write_book && !write_edm_time_book(dialog_id, results)) return;
+  return 1;
+}
+
+/* The estimate, then the workbook; a failure or a stop on the way takes
+   both back. */
+static void run_estimate(int dialog_id, MY_dialog *dialog, int by_layers) {
+  const int failures_at_start = MY_reported_call_failures();
+  UF_UNDO_mark_id_t mark = 0;
+  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark)) != 0) return;
+  std::vector<edm_time_result> results;
+  const int estimated = estimate(dialog_id, dialog, by_layers, results);
+  if (taken_back(failures_at_start, mark)) return;
+  // a run that stopped after its message leaves no areas of its own either
+  if (!estimated) {
+    if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+    return;
+  }
+  const int written = !s_state.write_book || write_edm_time_book(dialog_id, results);
+  if (taken_back(failures_at_start, mark) || !written) return;
   MY_show_message("完成!");
 }
 

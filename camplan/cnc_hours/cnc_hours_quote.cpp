@@ -40,6 +40,7 @@
 #include "uf_part.h"
 #include "uf_styler.h"
 #include "uf_ui.h"
+#include "uf_undo.h"
 
 #define CONFIG_FILE FRAME_CONF_DIR "\\cnc_time\\config_calc_cnc_mach_time.def"
 #define TOOL_LIB_FILE FRAME_CONF_DIR "\\cnc_time\\calc_cnc_mach_time_tool_lib.def"
@@ -195,6 +196,10 @@ typedef struct run_setup {
   mach_time_tool *tools;
   price_sheet_row *rows, *last_row;
   int kind;
+  /* MY_reported_call_failures() and the undo mark when the run began: a
+     run that met a failure takes back what it wrote into the session. */
+  int failures_at_start;
+  UF_UNDO_mark_id_t mark;
 } run_setup;
 
 static int check_layers(const cnc_hours_quote_state *d) {
@@ -217,6 +222,9 @@ static int check_layers(const cnc_hours_quote_state *d) {
 static int prepare_run(int dialog_id, int kind, run_setup *r) {
   memset(r, 0, sizeof *r);
   r->kind = kind;
+  r->failures_at_start = MY_reported_call_failures();
+  // without its mark a run could not take back what a failure leaves
+  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &r->mark)) != 0) return 0;
   if (!read_dialog(dialog_id)) return 0;
   r->d = s_state;
   const cnc_hours_quote_state *d = &r->d;
@@ -253,10 +261,25 @@ static void free_rows(run_setup *r) {
   r->rows = r->last_row = NULL;
 }
 
-/* The end of a run that reached it: the price sheet, then "完成!". */
+/* A run that met a failure (in the listing window): the times, attributes
+   and sheet it wrote into the displayed part go back to the run's mark
+   (part files it saved stay as their own messages say), and the message
+   says so instead of "完成!"; 1 when it was taken back. */
+static int taken_back(const run_setup *r) {
+  if (MY_reported_call_failures() == r->failures_at_start) return 0;
+  if (r->mark != 0 && r->kind != PRICE_RUN_FILES) UF_CALL(UF_UNDO_undo_to_mark(r->mark, NULL));
+  show(r->kind != PRICE_RUN_FILES ? "运行中有错误(见信息窗口), 加工时间已撤销!" : "运行中有错误(见信息窗口)!");
+  return 1;
+}
+
+/* The end of a run that reached it: the price sheet, then "完成!"; a run
+   that met a failure draws no sheet and is taken back. */
 static int finish_run(run_setup *r) {
-  const int failures_before = MY_reported_call_failures();
   free_mach_time_tools(&r->tools);
+  if (taken_back(r)) {
+    free_rows(r);
+    return 0;
+  }
   if (r->d.require_cnc_mach_price_sheet) {
     price_sheet_setup setup;
     memset(&setup, 0, sizeof setup);
@@ -265,15 +288,20 @@ static int finish_run(run_setup *r) {
     draw_price_sheet(&setup, r->rows, r->kind);
   }
   free_rows(r);
-  // A host call that failed on the way (in the listing window) left the
+  // A host call that failed in the sheet (in the listing window) left the
   // sheet or its workbooks short: not "done".
-  if (MY_reported_call_failures() == failures_before) show("完成!");
+  if (taken_back(r)) return 0;
+  show("完成!");
   return 1;
 }
 
+/* A run that stopped after its message; what it wrote after a failure goes
+   back to the mark as well. */
 static int stop_run(run_setup *r) {
   free_mach_time_tools(&r->tools);
   free_rows(r);
+  if (MY_reported_call_failures() != r->failures_at_start && r->mark != 0 && r->kind != PRICE_RUN_FILES)
+    UF_CALL(UF_UNDO_undo_to_mark(r->mark, NULL));
   return 0;
 }
 

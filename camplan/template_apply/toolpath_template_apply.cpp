@@ -41,6 +41,7 @@
 #include "uf_cam.h"
 #include "uf_cfi.h"
 #include "uf_disp.h"
+#include "uf_obj.h"
 #include "uf_param.h"
 #include "uf_part.h"
 #include "uf_styler.h"
@@ -89,6 +90,11 @@ struct Run {
   /* Whether the last Apply built what it was asked for (a build taken back
      after a failure shows no "done"). */
   int apply_ok;
+  /* The spark data of the first chosen electrode that carries counts
+     (have_counts 0: none does): rough, middle, finish. */
+  int have_counts;
+  int counts[3];
+  double gaps[3];
 };
 
 Run g_run;
@@ -322,20 +328,40 @@ void main_defaults(MY_dialog *) { template_run_settings_defaults(&g_settings); }
 /* The rows of the tree from the settings as the dialog holds them. */
 void refresh_rows(int dialog_id) { refresh_template_oper_rows(&g_run.tpl, dialog_id); }
 
-/* Stocks from the electrodes' spark gaps, else config.def's default set. */
-void stocks_from_electrodes() {
-  double *reals[3] = {&g_settings.real_5, &g_settings.real_7, &g_settings.real_9};
-  int *toggles[3] = {&g_settings.toggle_4, &g_settings.toggle_6, &g_settings.toggle_8};
+/* Reads every chosen electrode's attribute record and keeps the counts and
+   gaps of the first that carries counts; false, after a message naming it,
+   when an electrode's record cannot be read (the failed call is listed):
+   its stocks are not known, and what the run would build and remember for
+   it would be the remembered stocks passed off as its own. */
+bool read_electrode_stocks() {
   for (int i = 0; i < g_run.tpl.electrode_count; i++) {
     spark_attr_record a;
     std::memset(&a, 0, sizeof a);
-    if (!MY_read_elec_attr_record(g_run.tpl.electrodes[i], &a)) return;
-    if (!a.have_rough_number && !a.have_finish_number && !a.have_middle_number) continue;
+    if (!MY_read_elec_attr_record(g_run.tpl.electrodes[i], &a)) {
+      char name[UF_OBJ_NAME_BUFSIZE] = "";
+      if (UF_OBJ_ask_name(g_run.tpl.electrodes[i], name) != 0) name[0] = '\0';
+      tpl_message_around("ufusr_05:", name, "ufusr_06:");
+      return false;
+    }
+    if (g_run.have_counts || (!a.have_rough_number && !a.have_finish_number && !a.have_middle_number)) continue;
+    g_run.have_counts = 1;
     const int counts[3] = {a.rough_number, a.middle_number, a.finish_number};
     const double gaps[3] = {a.rough_space, a.middle_space, a.finish_space};
+    std::memcpy(g_run.counts, counts, sizeof counts);
+    std::memcpy(g_run.gaps, gaps, sizeof gaps);
+  }
+  return true;
+}
+
+/* Stocks from the electrodes' spark gaps (read_electrode_stocks), else
+   config.def's default set. */
+void stocks_from_electrodes() {
+  double *reals[3] = {&g_settings.real_5, &g_settings.real_7, &g_settings.real_9};
+  int *toggles[3] = {&g_settings.toggle_4, &g_settings.toggle_6, &g_settings.toggle_8};
+  if (g_run.have_counts) {
     for (int k = 0; k < 3; k++) {
-      *toggles[k] = counts[k] > 0;
-      if (counts[k] > 0) *reals[k] = gaps[k];
+      *toggles[k] = g_run.counts[k] > 0;
+      if (g_run.counts[k] > 0) *reals[k] = g_run.gaps[k];
     }
     return;
   }
@@ -916,6 +942,12 @@ bool run_pass() {
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, nullptr, &mark));
   g_run.tpl.start_mark = mark;
   if (!run_select_dialog() || !choose_electrodes()) return false;
+  // Before the template step makes anything: an electrode whose data
+  // cannot be read refuses the run.
+  if (!read_electrode_stocks()) {
+    if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, nullptr));
+    return false;
+  }
   if (!get_template_group_and_ope(g_run.chosen.part_file, g_run.edit_mode, &g_run.tpl.tree, &g_run.tpl.insert_groups,
                                   &g_run.tpl.insert_opers, g_run.tpl.read_parts)) {
     // The set-up the template step may have made goes with it.

@@ -136,6 +136,9 @@ typedef struct lettering_run {
   /* The component's text could not be had (listed): the dialog shows what
      was there, and the state file keeps its record. */
   int state_in_doubt;
+  /* The same, until a pick gives the component's text: Apply refuses to
+     letter the text the dialog showed before. */
+  int text_in_doubt;
 } lettering_run;
 
 static lettering_run s_run;
@@ -875,39 +878,31 @@ static void free_outlines(lettering_outlines *o) {
   MY_glyph_words_free(&o->bound);
 }
 
-static void apply(void) {
-  int part_type = ask_int(I(RADIO_0));
+/* The letters (and bound) made and combined with the site face's body, in
+   the component's part in component mode; 0 when a step of it failed after
+   its message (a letter or bound that could not be extruded), so that the
+   caller takes the whole lettering back; -1 when nothing was made (after
+   the message or listing line that says why). */
+static int letter_site(int part_type) {
   double letter_depth = ask_real(I(REAL_2)), e = ask_real(I(REAL_18));
-  int raised = ask_int(I(TOGGLE_20)), solids = ask_int(I(TOGGLE_23)), increment = ask_int(I(TOGGLE_3));
-  if (!s_run.site_fixed || !s_run.has_site) {
-    message(part_type == 1 ? "apply_03:" : "apply_02:");
-    return;
-  }
-  UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  int raised = ask_int(I(TOGGLE_20)), solids = ask_int(I(TOGGLE_23));
   tag_t work = NULL_TAG;
-  if (part_type == 1) {
-    if (s_run.component == NULL_TAG) {
-      message("apply_04:");
-      return;
-    }
-    if (!lettering_enter_component(s_run.component, &work)) {
-      message("apply_05:");
-      return;
-    }
+  if (part_type == 1 && !lettering_enter_component(s_run.component, &work)) {
+    message("apply_05:");
+    return -1;
   }
   /* without the site face's body nothing can be combined: the letters
      would stay in the part as bodies of their own (the failure is listed) */
   tag_t body = body_of_face(s_run.site_face);
   if (body == NULL_TAG) {
     if (part_type == 1) lettering_leave_component(work);
-    return;
+    return -1;
   }
   lettering_outlines placed;
   outlines_for_work_part(part_type == 1, &placed);
   const double *normal = placed.normal;
   if (e <= 0) e = 0.2;
-  int bound = placed.bound != NULL, combined = 0;
+  int bound = placed.bound != NULL, combined = 0, whole = 1;
   if (bound) {
     if (solids) {
       if (s_run.half_arc) {
@@ -916,6 +911,7 @@ static void apply(void) {
         uf_list_p_t list = NULL;
         UF_CALL(UF_MODL_create_list(&list));
         if (MY_extrude_glyph_list(placed.bound, normal, e, 0, list)) combined += combine_list(body, list, 0);
+        else whole = 0;
         UF_MODL_delete_list(&list);
       }
     } else {
@@ -933,6 +929,7 @@ static void apply(void) {
     uf_list_p_t list = NULL;
     UF_CALL(UF_MODL_create_list(&list));
     if (MY_extrude_glyph_list(placed.text, normal, m, o, list)) combined += combine_list(body, list, bound && raised);
+    else whole = 0;
     UF_MODL_delete_list(&list);
   } else {
     MY_create_glyph_outline_lines(placed.text);
@@ -949,9 +946,39 @@ static void apply(void) {
   }
   free_outlines(&placed);
   if (part_type == 1) lettering_leave_component(work);
+  return whole;
+}
+
+/* Apply: the lettering at the fixed site as a whole. A step that fails
+   (listed, or after its message) takes it back to the mark, so that no part
+   (the component's part in component mode) keeps half a lettering, and the
+   text does not count on. */
+static void apply(void) {
+  int part_type = ask_int(I(RADIO_0)), increment = ask_int(I(TOGGLE_3));
+  if (!s_run.site_fixed || !s_run.has_site) {
+    message(part_type == 1 ? "apply_03:" : "apply_02:");
+    return;
+  }
+  if (part_type == 1 && s_run.component == NULL_TAG) {
+    message("apply_04:");
+    return;
+  }
+  /* the text meant to come from the component's part was not had: a
+     lettering of whatever the text showed before would be the wrong one */
+  if (part_type == 1 && s_run.text_in_doubt) {
+    message("apply_07:");
+    return;
+  }
+  const int failures_before = MY_reported_call_failures();
+  UF_UNDO_mark_id_t mark = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  const int made = letter_site(part_type);
+  if (made < 0) return;
+  const int whole = made && MY_reported_call_failures() == failures_before;
+  if (!whole && mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
   s_run.site_fixed = 0;
   s_run.component = NULL_TAG;
-  if (increment) {
+  if (increment && whole) {
     char text[LETTERING_TEXT_BUFSIZE];
     MY_dlg_ask_text(UF_CALL_SOURCE, s_run.dialog_id, I(STR_0), text, sizeof text);
     int next = kz_text_next(text, sizeof text);
@@ -1230,9 +1257,15 @@ static int dynamic_sel_point_site_c(int, MY_dialog *, UF_STYLER_item_value_type_
     int picked = select_component_solid(&s_run.component, component_prompt, LB_CATALOGUE);
     char text[LETTERING_TEXT_BUFSIZE];
     int named = picked && text_of_source(ask_int(I(RADIO_1)), ask_int(I(RADIO_0)), text, sizeof text, 0);
-    if (MY_reported_call_failures() != failures_before) {
+    /* a component's part always has a name: an empty one for a solid that
+       sits in a component was not had (a solid of no component has none) */
+    int unnamed = named && ask_int(I(RADIO_1)) == 1 && ask_int(I(RADIO_0)) == 1 && text[0] == '\0' &&
+                  lettering_solid_occurrence(s_run.component) != NULL_TAG;
+    if (MY_reported_call_failures() != failures_before || lettering_pick_unusable() || unnamed) {
       s_run.state_in_doubt = 1;
+      s_run.text_in_doubt = 1;
     } else if (named) {
+      s_run.text_in_doubt = 0;
       lettering_upper_ascii(text);
       MY_dlg_set_text(UF_CALL_SOURCE, s_run.dialog_id, I(STR_0), text);
       rebuild();

@@ -64,6 +64,11 @@ static tag_t s_picked_occurrence = NULL_TAG;
 
 void lettering_forget_pick(void) { s_picked_occurrence = NULL_TAG; }
 
+/* Whether the last component pick was made but could not be used. */
+static int s_pick_unusable = 0;
+
+int lettering_pick_unusable(void) { return s_pick_unusable; }
+
 /* Solid bodies only. */
 static int solid_only_init(UF_UI_selection_p_t select, void *) {
   UF_UI_mask_t mask = {UF_solid_type, 0, UF_UI_SEL_FEATURE_SOLID_BODY};
@@ -75,6 +80,7 @@ static int solid_only_init(UF_UI_selection_p_t select, void *) {
 int select_component_solid(tag_t *solid, const char *prompt, const char *catalogue) {
   *solid = NULL_TAG;
   s_picked_occurrence = NULL_TAG;
+  s_pick_unusable = 0;
   int response = 0;
   tag_t object = NULL_TAG, view = NULL_TAG;
   double cursor[3];
@@ -91,6 +97,7 @@ int select_component_solid(tag_t *solid, const char *prompt, const char *catalog
       /* the occurrence names no solid: no component solid was picked */
       char text[FRAME_TEXT_BUFSIZE] = "";
       if (read_lang_text("ufusr_07:", text, catalogue)) uc1601(text, 1);
+      s_pick_unusable = 1;
       return 0;
     }
     s_picked_occurrence = object;

@@ -39,6 +39,9 @@ int kz_text_next(char *text, size_t size);
 int select_component_solid(tag_t *solid, const char *prompt, const char *catalogue);
 /* Forgets the occurrence of the last pick: a command's run starts with none. */
 void lettering_forget_pick(void);
+/* 1 when the last select_component_solid had a pick that named no solid of
+   a component (after its message), 0 when it gave a solid or was left. */
+int lettering_pick_unusable(void);
 /* The bare name (no folder, no extension) of the part; "" for none. */
 void lettering_part_bare_name(tag_t part, char *name, size_t size);
 /* The bare name of the part file of a component solid's first occurrence

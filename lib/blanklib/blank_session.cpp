@@ -14,6 +14,7 @@
 #include "uf_draw.h"
 #include "uf_drf.h"
 #include "uf_ui.h"
+#include "uf_undo.h"
 #include "uf_view.h"
 
 void kl_list_set_preferences(kl_list_session *s, double note_height) {
@@ -64,6 +65,13 @@ void kl_list_restore(kl_list_session *s) {
     UF_CALL(UF_DRF_set_preferences(s->mpi, s->mpr, s->radius, s->diameter));
     s->prefs_saved = 0;
   }
+}
+
+int kl_list_taken_back(int failures_at_start, int failed, int mark, int say) {
+  if (!failed && MY_reported_call_failures() == failures_at_start) return 0;
+  if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark((UF_UNDO_mark_id_t)mark, NULL));
+  if (say) MY_show_message("运行中有错误(见信息窗口), 清单已撤销, 没有生成!");
+  return 1;
 }
 
 void kl_choose_workbook_template(const char *xls, char *out, size_t size) {

@@ -438,6 +438,14 @@ void kl_list_note_layout(kl_list_session *s);
 /* Every end after the preparation: the model shown in the noted work view
    (fitted), the display state as it was, the saved preferences back. */
 void kl_list_restore(kl_list_session *s);
+/* The end of a list run, after kl_list_restore: 0 when no host call failed
+   since failures_at_start (MY_reported_call_failures) and failed is 0 (a
+   failure the run met and showed outside the call report); else the part goes
+   back to the undo mark (0: none), so that no sheet, attribute or view of
+   a list drawn with a failure stands as if it were right, the message says
+   so when say is set (a run that already said why it stopped passes 0),
+   and 1. */
+int kl_list_taken_back(int failures_at_start, int failed, int mark, int say);
 
 /* A workbook template: the .xls name, or the .xlsx one beside it. */
 void kl_choose_workbook_template(const char *xls, char *out, size_t size);

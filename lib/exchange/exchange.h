@@ -128,9 +128,11 @@ void MY_translator_logs_add(translator_log_list *list, const char *output_base);
 void MY_translator_logs_delete(translator_log_list *list);
 
 /* The closing message of an export: done_text when every file was
-   written whole, else how many files were not written or lack objects (the
-   listing names them). */
-void MY_show_export_end(const char *done_text, int failures);
+   written whole and no host call failed since failures_at_start
+   (MY_reported_call_failures when the export began), a warning to check
+   the files when every file was written after such a failure, else how many
+   files were not written or lack objects (the listing names them). */
+void MY_show_export_end(const char *done_text, int failures, int failures_at_start);
 
 /* The warning box with the buttons "YES" and "NO"; 1 only for YES. */
 int MY_export_ask_yes_no(const char *title, const char *message);

@@ -306,7 +306,11 @@ void MY_translator_logs_delete(translator_log_list *list) {
   list->count = 0;
 }
 
-void MY_show_export_end(const char *done_text, int failures) {
+void MY_show_export_end(const char *done_text, int failures, int failures_at_start) {
+  // Every file written, but a host call failed on the way (in the listing
+  // window): the files may hold what the failure left, so no plain "done".
+  if (failures == 0 && MY_reported_call_failures() != failures_at_start)
+    return MY_show_message("导出完成, 但运行中有错误 (见信息窗口), 请检查导出的文件!");
   if (failures == 0) return MY_show_message(done_text);
   char text[FRAME_TEXT_BUFSIZE];
   snprintf(text, sizeof text, "有 %d 个文件没有写成或不全 (见信息窗口), 导出没有全部完成!", failures);

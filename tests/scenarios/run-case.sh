@@ -524,12 +524,29 @@ run_sweep() {
       while ((getline line < file) > 0) lines[++n] = normal(line)
       close(file); return n
     }
+    # Whether a dump line is one of the standard views or the default layout
+    # the host gives every part the first time a view is asked for (they
+    # come back when deleted, so an undo cannot take them away), as it made
+    # it; after: whether the line before was such a view.
+    function host_default(line, after) {
+      if (line ~ /^#[0-9]+ type=60\/7 name=(TOP|FRONT|RIGHT|BACK|BOTTOM|LEFT|TFR-ISO|TFR-TRI) layer=1 color=87$/) return 1
+      if (line ~ /^#[0-9]+ type=61\/0 name=L1 layer=1 color=87$/) return 1
+      if (line == "    layout style=1 views=TFR-TRI(work) current") return after
+      return after && (line in standard_view_lines)
+    }
     # Whether the saved part (a run`s dump, first line the file name) is the
-    # part of the reference lines.
-    function same_part(dump, lines, n,    line, i, r) {
-      r = 1; i = 0; new_dump()
+    # part of the reference lines. Against a part the run started from that
+    # has no views, the host`s standard views and layout do not count: the
+    # part has them as soon as a view is asked for.
+    function same_part(dump, lines, n,    line, i, r, skip, after) {
+      r = 1; i = 0; new_dump(); after = 0
+      skip = lines[1] == original[1] && n == n_original && !original_views
       getline line < dump
-      while ((getline line < dump) > 0) if (++i > n || normal(line) != lines[i]) { r = 0; break }
+      while ((getline line < dump) > 0) {
+        if (skip && host_default(line, after)) { after = line ~ /^#/; continue }
+        after = 0
+        if (++i > n || normal(line) != lines[i]) { r = 0; break }
+      }
       close(dump)
       return r && i == n
     }
@@ -549,6 +566,13 @@ run_sweep() {
       record_done = last_message(runs "/record")
       load_tree(runs "/record.tree", record_tree)
       n_original = load(refs "/original", original)
+      original_views = 0
+      for (i = 1; i <= n_original; i++) if (original[i] ~ /type=60\//) original_views = 1
+      split("X=(1, 0, 0) Y=(0, 1, 0) Z=(0, 0, 1)|X=(1, 0, 0) Y=(0, 0, 1) Z=(0, -1, 0)|X=(0, 1, 0) Y=(0, 0, 1) Z=(1, 0, 0)|" \
+            "X=(-1, 0, 0) Y=(0, 0, 1) Z=(0, 1, 0)|X=(1, 0, 0) Y=(0, -1, 0) Z=(0, 0, -1)|X=(0, -1, 0) Y=(0, 0, 1) Z=(-1, 0, 0)|" \
+            "X=(0.707107, 0.707107, 0) Y=(-0.408248, 0.408248, 0.816497) Z=(0.57735, -0.57735, 0.57735)|" \
+            "X=(0.866025, 0.5, 0) Y=(-0.25, 0.433013, 0.866025) Z=(0.433013, -0.75, 0.5)", axes, "|")
+      for (i in axes) standard_view_lines["    view " axes[i] " centre=(0, 0, 0) scale=1"] = 1
       n_expected = load(refs "/expected", expected)
       # Each function counted, with its place: shard K fails the K-th, (K+N)-th ...
       for (i = 0; (getline call < (runs "/calls")) > 0; i++) if (!(call in place)) place[call] = i
@@ -607,7 +631,7 @@ run_sweep() {
         } else if (known) {
           print "KNOWN " call " failing goes unreported (exit " rc ")"
         } else if (may_be_partial) {
-          print "PARTIAL " call " failing saves a partial result (exit " rc ")"
+          print "PARTIAL " call " failing saves a partial result (exit " rc ")" (said_done ? ", ending as the clean run did (" record_done ")" : "")
         } else if (saved_between || between_file != "" || done_unlike) {
           print "UNREVIEWED " call " failing saves a partial result (exit " rc ")"; unreviewed_seen = 1
         } else {
