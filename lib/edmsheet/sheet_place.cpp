@@ -4,7 +4,6 @@
 #include "sheet_place.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -216,8 +215,6 @@ void replace_items(sheet_board *b, tag_t annotation, const std::vector<KX_SHEET_
 
 /* ---- Values in the cells of the sheet's own lines ------------------------------------ */
 
-const double kCellPen = 0.0;    // a value's box (its ink and a twentieth of its height) reaches no farther than the lines
-
 /* The cell of the sheet's own lines around (x, y): the nearest upright
    lines left and right of it and the nearest level lines below and above
    it that reach across it; false when one is missing or the cell is larger
@@ -339,7 +336,9 @@ std::vector<KX_SHEET_item_t> shorten_value(sheet_board *b, tag_t drawing, tag_t 
    between the cell's upright lines, then moved across, the least way, to
    stand between them. */
 void fit_value(sheet_board *b, tag_t drawing, tag_t note, const double cell[4]) {
-  const double room[2] = {cell[0] + kCellPen, cell[2] - kCellPen};
+  // A value's box (its ink and a twentieth of its height) reaches no
+  // farther than the lines' middles: its ink stays off their pens.
+  const double room[2] = {cell[0], cell[2]};
   std::vector<KX_SHEET_item_t> before = items_of(b, drawing, note), own;
   double span[2], origin[3];
   if (!texts_span(before, span) || (span[0] >= room[0] && span[1] <= room[1])) return;
