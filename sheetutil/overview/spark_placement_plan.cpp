@@ -320,7 +320,7 @@ tag_t create_top_view(tag_t drawing, const std::vector<placement_entry> &entries
     return NULL_TAG;
   }
   UF_CALL(UF_DRAW_set_border_display(false));
-  UF_DRAW_view_info_t vi;
+  UF_DRAW_view_info_t vi{};   // defaults even when the host cannot initialise it
   UF_CALL(UF_DRAW_initialize_view_info(&vi));
   vi.view_scale = scale;
   double at[2] = {s.view_x, s.view_y};
