@@ -213,6 +213,145 @@ void replace_items(sheet_board *b, tag_t annotation, const std::vector<KX_SHEET_
   for (int i = 0; i < static_cast<int>(b->items.size()); ++i) index_item(b, i);
 }
 
+/* ---- Values in the cells of the sheet's own lines ------------------------------------ */
+
+/* The cell of the sheet's own lines around (x, y): the nearest upright
+   lines left and right of it and the nearest level lines below and above
+   it that reach across it; false when one is missing or the cell is larger
+   than a table's (half the frame's width, a quarter of its height): the
+   frame's open field is no cell. */
+bool cell_around(const sheet_board *b, double x, double y, double cell[4]) {
+  double left = -1e300, right = 1e300, below = -1e300, above = 1e300;
+  for (const KX_SHEET_item_t &it : b->sheet_lines) {
+    const double x0 = std::min(it.p[0], it.q[0]), x1 = std::max(it.p[0], it.q[0]);
+    const double y0 = std::min(it.p[1], it.q[1]), y1 = std::max(it.p[1], it.q[1]);
+    if (x1 - x0 < 1e-3 && y0 <= y && y <= y1) {
+      if (x0 < x) left = std::max(left, x0);
+      else if (x0 > x) right = std::min(right, x0);
+    } else if (y1 - y0 < 1e-3 && x0 <= x && x <= x1) {
+      if (y0 < y) below = std::max(below, y0);
+      else if (y0 > y) above = std::min(above, y0);
+    }
+  }
+  if (left < -1e299 || right > 1e299 || below < -1e299 || above > 1e299) return false;
+  if (right - left > 0.5 * (b->limit[2] - b->limit[0]) || above - below > 0.25 * (b->limit[3] - b->limit[1]))
+    return false;
+  cell[0] = left, cell[1] = below, cell[2] = right, cell[3] = above;
+  return true;
+}
+
+bool plain_note(sheet_board *b, tag_t object) {
+  int type = 0, subtype = 0;
+  std::string value;
+  return PLACE_CALL(b, UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) == 0 &&
+         type == UF_drafting_entity_type && subtype == UF_draft_note_subtype && !coded_value(b, object, &value);
+}
+
+/* Whether a text of one annotation meets a text of the other. */
+bool texts_meet(const sheet_board *b, tag_t one, tag_t other) {
+  for (const KX_SHEET_item_t &a : b->items)
+    if (a.owner == one && a.is_text == 1)
+      for (const KX_SHEET_item_t &o : b->items)
+        if (o.owner == other && o.is_text == 1 && boxes_meet(a.box, o.box)) return true;
+  return false;
+}
+
+/* The values of the cells: each note, in making order, whose origin lies
+   in a cell and whose text lies on no value the cell took before (a
+   caption and its value share a cell; a later item set on a value is no
+   value of its cell and moves). */
+void find_value_cells(sheet_board *b, const std::vector<tag_t> &owners) {
+  b->value_cells.clear();
+  b->sheet_lines.clear();
+  for (const KX_SHEET_item_t &it : b->items)
+    if (it.owner == NULL_TAG && it.is_text == 0) b->sheet_lines.push_back(it);
+  for (tag_t a : owners) {
+    double origin[3], cell[4];
+    if (!plain_note(b, a) || PLACE_CALL(b, UF_DRF_ask_origin(a, origin)) != 0 ||
+        !cell_around(b, origin[0], origin[1], cell))
+      continue;
+    bool on_value = false;
+    for (const sheet_value_cell &c : b->value_cells)
+      on_value = on_value || (std::memcmp(c.box, cell, sizeof cell) == 0 && texts_meet(b, a, c.note));
+    if (!on_value) b->value_cells.push_back({a, {cell[0], cell[1], cell[2], cell[3]}});
+  }
+}
+
+const sheet_value_cell *value_cell_of(const sheet_board *b, tag_t note) {
+  for (const sheet_value_cell &c : b->value_cells)
+    if (c.note == note) return &c;
+  return nullptr;
+}
+
+/* How far the note's texts reach across (their box's left and right). */
+bool texts_span(const std::vector<KX_SHEET_item_t> &own, double span[2]) {
+  span[0] = 1e300, span[1] = -1e300;
+  for (const KX_SHEET_item_t &it : own)
+    if (it.is_text == 1) span[0] = std::min(span[0], it.box[0]), span[1] = std::max(span[1], it.box[2]);
+  return span[0] <= span[1];
+}
+
+/* The starts of the text's characters (a code page 936 lead byte takes
+   the next byte with it). */
+std::vector<size_t> char_starts(const std::string &t) {
+  std::vector<size_t> out;
+  for (size_t i = 0; i < t.size();) {
+    out.push_back(i);
+    const unsigned char c = static_cast<unsigned char>(t[i]);
+    i += c >= 0x81 && c <= 0xFE && i + 1 < t.size() ? 2 : 1;
+  }
+  return out;
+}
+
+/* A one-line value wider than its room shortened a character at a time,
+   with "…", until it fits: a path (a text with a folder separator, or one
+   shortened at its start already) keeps its end, the file name; any other
+   text its start. One that does not fit with a single character left keeps
+   its text. Answers the note's items as they stand. */
+std::vector<KX_SHEET_item_t> shorten_value(sheet_board *b, tag_t drawing, tag_t note, double room) {
+  static const std::string ellipsis = "…";
+  std::vector<KX_SHEET_item_t> own = items_of(b, drawing, note);
+  double span[2];
+  if (!texts_span(own, span) || span[1] - span[0] <= room) return own;
+  int lines = 0;
+  char **text = nullptr;
+  if (PLACE_CALL(b, UF_DRF_ask_note_text(note, &lines, &text)) != 0) return own;
+  const std::string original = lines == 1 ? text[0] : "";
+  UF_free_string_array(lines, text);
+  const bool shortened = original.compare(0, ellipsis.size(), ellipsis) == 0;
+  const bool keep_end = shortened || original.find_first_of("\\/") != std::string::npos;
+  std::string core = shortened ? original.substr(ellipsis.size()) : original;
+  for (std::vector<size_t> starts = char_starts(core); starts.size() > 1; starts = char_starts(core)) {
+    core = keep_end ? core.substr(starts[1]) : core.substr(0, starts.back());
+    const std::string shown = keep_end ? ellipsis + core : core + ellipsis;
+    if (PLACE_CALL(b, uc5566(note, 1, 1, shown.c_str())) != 0) return items_of(b, drawing, note);
+    own = items_of(b, drawing, note);
+    if (texts_span(own, span) && span[1] - span[0] <= room) return own;
+  }
+  PLACE_CALL(b, uc5566(note, 1, 1, original.c_str()));
+  return items_of(b, drawing, note);
+}
+
+/* A value kept in its cell: shortened when it is wider than the room
+   between the cell's upright lines, then moved across, the least way, to
+   stand between them. */
+void fit_value(sheet_board *b, tag_t drawing, tag_t note, const double cell[4]) {
+  // A value's box (its ink and a twentieth of its height) reaches no
+  // farther than the lines' middles: its ink stays off their pens.
+  const double room[2] = {cell[0], cell[2]};
+  std::vector<KX_SHEET_item_t> before = items_of(b, drawing, note), own;
+  double span[2], origin[3];
+  if (!texts_span(before, span) || (span[0] >= room[0] && span[1] <= room[1])) return;
+  own = shorten_value(b, drawing, note, room[1] - room[0]);
+  if (texts_span(own, span) && (span[0] < room[0] || span[1] > room[1]) && span[1] - span[0] <= room[1] - room[0] &&
+      PLACE_CALL(b, UF_DRF_ask_origin(note, origin)) == 0) {
+    origin[0] += span[0] < room[0] ? room[0] - span[0] : room[1] - span[1];
+    if (PLACE_CALL(b, UF_DRF_set_origin(note, origin)) == 0) own = items_of(b, drawing, note);
+  }
+  replace_items(b, note, own);
+  ++b->moved;
+}
+
 /* 1 for a member view, 2 for a linear dimension (whose extension lines
    span what it measures), 0 for anything else. */
 int area_kind(sheet_board *b, tag_t object) {
@@ -244,8 +383,9 @@ bool contains(const double outer[4], const double inner[4]) {
 }
 
 /* Whether a note's texts moved by (dx, dy) keep out of every view's area but
-   the one they were set wholly inside (home; NULL_TAG for none), and, away
-   from home, out of the linear dimensions' spans. */
+   the one they were set wholly inside (home; NULL_TAG for none), away from
+   home out of the linear dimensions' spans, and out of the cells that hold
+   other values. */
 bool off_views(const sheet_board *b, const std::vector<KX_SHEET_item_t> &own, double dx, double dy, tag_t home) {
   for (const KX_SHEET_item_t &it : own) {
     if (it.is_text != 1) continue;
@@ -253,6 +393,8 @@ bool off_views(const sheet_board *b, const std::vector<KX_SHEET_item_t> &own, do
     moved_box(it, dx, dy, box);
     for (const sheet_view_area &v : b->views)
       if (v.view != home && !(v.dimension && home != NULL_TAG) && boxes_meet(v.box, box)) return false;
+    for (const sheet_value_cell &c : b->value_cells)
+      if (c.note != it.owner && boxes_meet(c.box, box)) return false;
   }
   return true;
 }
@@ -342,13 +484,32 @@ place_kind kind_of(sheet_board *b, tag_t annotation, const std::vector<KX_SHEET_
   return subtype == UF_draft_label_subtype || subtype == UF_draft_id_symbol_subtype ? kLeader : kStays;
 }
 
-/* The texts (and for a note everything, kept off the views but its home)
-   of an item moved by (dx, dy) lie free. */
+/* Whether a text of the note moved by (dx, dy) would stand in a cell of
+   the sheet's own lines that none of its texts lay across where it was
+   put: a note moved into another cell would be read as that cell's value
+   (a title-block cell left empty, a list's); one set across a cell's line
+   goes into that cell. */
+bool into_cell(const sheet_board *b, const std::vector<KX_SHEET_item_t> &own, double dx, double dy) {
+  double cell[4];
+  for (const KX_SHEET_item_t &it : own) {
+    if (it.is_text != 1 ||
+        !cell_around(b, (it.box[0] + it.box[2]) / 2 + dx, (it.box[1] + it.box[3]) / 2 + dy, cell))
+      continue;
+    bool set_across = false;
+    for (const KX_SHEET_item_t &t : own) set_across = set_across || (t.is_text == 1 && boxes_meet(t.box, cell));
+    if (!set_across) return true;
+  }
+  return false;
+}
+
+/* The texts (and for a note everything, kept off the views but its home,
+   and out of the cells when it moves) of an item moved by (dx, dy) lie free. */
 bool moved_free(const sheet_board *board, const std::vector<KX_SHEET_item_t> &own, place_kind kind, double dx,
                 double dy, tag_t self, tag_t home) {
   if (kind == kNote || kind == kCoded)
     return off_views(board, own, dx, dy, home) &&
-           sheet_board_free(board, own.data(), static_cast<int>(own.size()), dx, dy, self);
+           sheet_board_free(board, own.data(), static_cast<int>(own.size()), dx, dy, self) &&
+           ((dx == 0 && dy == 0) || !into_cell(board, own, dx, dy));
   for (const KX_SHEET_item_t &it : own)
     if (it.is_text == 1 && !sheet_board_free(board, &it, 1, dx, dy, self)) return false;
   return true;
@@ -580,6 +741,10 @@ bool same_measure(sheet_board *b, tag_t annotation, place_kind kind, const measu
 /* sheet_place_annotation; `slide` for the second try of what found no free
    place: a linear dimension's text may then slide along its line too. */
 bool place_annotation(sheet_board *board, tag_t drawing, tag_t annotation, bool slide) {
+  if (const sheet_value_cell *cell = value_cell_of(board, annotation)) {
+    fit_value(board, drawing, annotation, cell->box);
+    return true;
+  }
   std::vector<KX_SHEET_item_t> own = own_items(board, drawing, annotation);
   if (own.empty()) return true;
   const place_kind kind = kind_of(board, annotation, own);
@@ -639,6 +804,7 @@ int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count) {
       if (it.owner != NULL_TAG && (owners.empty() || owners.back() != it.owner)) owners.push_back(it.owner);
     std::sort(owners.begin(), owners.end());
     owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+    find_value_cells(&board, owners);
     // What found no free place tries once more when everything after it
     // has found its own: an item made later (a label whose leader crossed
     // the way out) may have moved off that way since; a linear dimension

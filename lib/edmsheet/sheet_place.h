@@ -9,7 +9,11 @@
    may stay inside it; a label keeps its
    leader's end, so it moves along its leader;
    an ordinate's text moves along its margin and its extension line takes a
-   dogleg); one with no free place within reach stays where it was put. */
+   dogleg); one with no free place within reach stays where it was put.
+   A value in a cell of the sheet's own lines (a title-block or list cell)
+   belongs to it: it stays, shortened with "…" at a character when it is
+   wider than its cell, and whatever else lies on it moves; a note moved
+   keeps out of the cells. */
 #ifndef KX_SHEET_PLACE_H
 #define KX_SHEET_PLACE_H
 
@@ -26,6 +30,14 @@ struct sheet_view_area {
   double box[4];
 };
 
+/* A cell of the sheet's own lines (a title-block or list cell) and a value
+   it holds: a note whose origin lies in it and whose text lies on no value
+   the cell holds from before. */
+struct sheet_value_cell {
+  tag_t note;
+  double box[4];
+};
+
 /* The items of one drawing in a grid of cells, the views' areas (and
    those that carry notes), and the frame texts must stay inside (the box
    of the sheet's own curves, else the page). */
@@ -33,6 +45,8 @@ struct sheet_board {
   std::vector<KX_SHEET_item_t> items;
   std::vector<sheet_view_area> views;
   std::vector<tag_t> note_views;
+  std::vector<sheet_value_cell> value_cells;
+  std::vector<KX_SHEET_item_t> sheet_lines;     // the sheet's own strokes: the cells' lines
   std::vector<std::vector<int>> cells;
   int columns = 0, rows = 0;
   double origin[2] = {0, 0};

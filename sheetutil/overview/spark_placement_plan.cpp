@@ -22,6 +22,7 @@
 #include "drawing_names.h"
 #include "font_option_menu.h"
 #include "geomlib.h"
+#include "kx_sheet_out.h"
 #include "kx_win.h"
 #include "my_func.h"
 #include "round_up_to_step.h"
@@ -319,7 +320,7 @@ tag_t create_top_view(tag_t drawing, const std::vector<placement_entry> &entries
     return NULL_TAG;
   }
   UF_CALL(UF_DRAW_set_border_display(false));
-  UF_DRAW_view_info_t vi;
+  UF_DRAW_view_info_t vi{};   // defaults even when the host cannot initialise it
   UF_CALL(UF_DRAW_initialize_view_info(&vi));
   vi.view_scale = scale;
   double at[2] = {s.view_x, s.view_y};
@@ -366,8 +367,10 @@ bool box_inside(const double inner[4], const double outer[4]) {
 }
 
 /* What a block of notes must keep clear of: the other entries' outlines
-   (a block wholly inside one, as an electrode's notes inside the insert,
-   crosses none of its lines), the blocks placed before and the frame. */
+   (a block wholly inside one that holds its own electrode's middle, as an
+   electrode's notes inside the insert, crosses none of its lines; inside
+   another electrode's it would be read as that one's), the blocks placed
+   before and the room the notes stand in. */
 struct note_room {
   std::vector<std::array<double, 4>> outlines, blocks;
   double frame[4];
@@ -375,29 +378,39 @@ struct note_room {
 
 bool block_clear(const note_room &room, const double box[4], size_t own) {
   if (!box_inside(box, room.frame)) return false;
-  for (size_t i = 0; i < room.outlines.size(); ++i)
-    if (i != own && boxes_meet(box, room.outlines[i].data()) && !box_inside(box, room.outlines[i].data()))
-      return false;
+  const std::array<double, 4> &mine = room.outlines[own];
+  const double middle[4] = {(mine[0] + mine[2]) / 2, (mine[1] + mine[3]) / 2, (mine[0] + mine[2]) / 2,
+                            (mine[1] + mine[3]) / 2};
+  for (size_t i = 0; i < room.outlines.size(); ++i) {
+    const double *o = room.outlines[i].data();
+    if (i != own && boxes_meet(box, o) && !(box_inside(box, o) && box_inside(middle, o))) return false;
+  }
   for (const std::array<double, 4> &b : room.blocks)
     if (boxes_meet(box, b.data())) return false;
   return true;
 }
 
+/* Half the width of a note line of so many bytes (a byte of code page 936
+   taken as 0.8 of the letters' height times the aspect ratio wide, a
+   little more than the lettering draws). */
+double half_line_width(size_t bytes, double fh) { return 0.8 * s_run.s.note_aspect * fh * static_cast<double>(bytes) / 2; }
+
 /* Where an entry's block of note lines stands (its first line's middle):
    under (or, upward, above) the entry's middle; where it would lie on
    another entry's outline or on an earlier block, the nearest place clear
    of them, sideways as far as its middle stays over the entry, else a
-   block farther from the entry at a time (so that neighbours' notes do not
-   run into each other, and each block stands under its own electrode).
-   With no clear place within three blocks the first place stays. A
-   letter (a byte of code page 936) is taken as 0.8 of its height times
-   the aspect ratio wide, a little more than the lettering draws. */
-void place_note_block(note_room *room, size_t own, const std::vector<const char *> &lines, double fh, double step,
-                      int upward, double at[2]) {
-  if (lines.empty()) return;
+   as near the entry as the line gap's `pull` allows (the lines a little
+   closer to the outline, as with no gap), else a block farther from the
+   entry at a time (so that neighbours' notes do not run into each other,
+   and each block stands under its own electrode). With no clear place
+   within three blocks the first place stays and the answer is false. */
+bool place_note_block(note_room *room, size_t own, const std::vector<std::string> &lines, double fh, double step,
+                      int upward, double pull, double at[2]) {
+  pull = upward ? pull : -pull;
+  if (lines.empty()) return true;
   size_t longest = 0;
-  for (const char *l : lines) longest = std::max(longest, std::strlen(l));
-  const double half = 0.8 * s_run.s.note_aspect * fh * static_cast<double>(longest) / 2;
+  for (const std::string &l : lines) longest = std::max(longest, l.size());
+  const double half = half_line_width(longest, fh);
   const double height = step * static_cast<double>(lines.size() - 1) + fh;
   auto box_at = [&](double x, double y, double out[4]) {
     out[0] = x - half, out[2] = x + half;
@@ -408,8 +421,9 @@ void place_note_block(note_room *room, size_t own, const std::vector<const char 
   const std::array<double, 4> &mine = room->outlines[own];
   const double reach = std::max(0.0, (mine[2] - mine[0]) / 2);
   double box[4];
-  for (int tier = 0; tier <= 3; ++tier) {
-    const double y = at[1] + (upward ? 1 : -1) * tier * (height + fh / 2);
+  for (int tier = -1; tier <= 3; ++tier) {
+    if (tier == 0 && pull == 0) continue;
+    const double y = tier < 0 ? at[1] : at[1] + (upward ? 1 : -1) * tier * (height + fh / 2) - (tier ? 0 : pull);
     for (int k = 0;; ++k) {
       const double dx = (k % 2 ? -1 : 1) * ((k + 1) / 2) * fh / 2;
       if (std::fabs(dx) > reach) break;
@@ -417,58 +431,125 @@ void place_note_block(note_room *room, size_t own, const std::vector<const char 
       if (!block_clear(*room, box, own)) continue;
       at[0] += dx, at[1] = y;
       room->blocks.push_back({box[0], box[1], box[2], box[3]});
-      return;
+      return true;
     }
   }
   box_at(at[0], at[1], box);
   room->blocks.push_back({box[0], box[1], box[2], box[3]});
+  return false;
 }
 
-void electrode_notes(tag_t view, const std::vector<placement_entry> &entries) {
+/* The lines of an entry's notes: those under it and those above it, in
+   the order they are written. */
+struct entry_notes {
+  std::vector<std::string> below, above;
+};
+
+entry_notes notes_of(const placement_entry &e, const spark_gap_descr &defaults) {
   const placement_settings_record &s = s_run.s;
-  spark_gap_descr defaults{};
-  if (!read_config_edm_descr(&defaults)) return;
-  // The lines' letters reach some 0.15 of their height beyond it (an "_"
-  // below, a "/" above): a gap of g heights between lines is counted from
-  // there, or one line's "_" met the next one's "/".
-  const double fh = s.note_height, g = s.line_gap, step = fh * (1.15 + g);
-  lettering_guard keep;
-  if (!set_note_lettering(fh, s.note_aspect, 0.1, 5)) return;
+  entry_notes n;
+  const std::string size = size_text(e);
+  char spark[FRAME_TEXT_BUFSIZE], material[FRAME_TEXT_BUFSIZE];
+  elec_spark_note_text(&e.attrs, &defaults, spark, sizeof spark);
+  elec_material_text(&e.attrs, material, sizeof material);
+  if (!e.name.empty()) n.below.push_back(e.name);
+  if (s.size_note && !s.size_above) n.below.push_back(size);
+  if (s.spark_note && !e.name.empty() && spark[0]) n.below.push_back(spark);
+  if (s.material_note && !s.material_above && material[0]) n.below.push_back(material);
+  if (s.size_note && s.size_above) n.above.push_back(size);
+  if (s.material_note && s.material_above && material[0]) n.above.push_back(material);
+  return n;
+}
+
+/* The lettering's sizes: the character height, the step between lines under
+   an electrode (the lines' letters reach some 0.15 of their height beyond
+   it, an "_" below, a "/" above: a gap of g heights between lines is
+   counted from there, or one line's "_" met the next one's "/"), the step
+   above it, and how far the first line's middle stands off the outline
+   below and above. */
+struct note_pitch {
+  double fh, step, step_up, first_below, first_above, pull;
+};
+
+note_pitch pitch_of(const placement_settings_record &s) {
+  const double fh = s.note_height, g = s.line_gap, extra = g > 0 ? g * fh : 0;
+  const double step = fh * (1.15 + g);
+  return {fh, step, step + 0.1 * fh, fh / 2 + 0.1 * fh + extra, fh / 2 + extra, extra};
+}
+
+/* Where each entry's blocks of notes stand (the first line's middle of
+   the block under it and of the one above it), the entries' outlines
+   given, in the room: true when every block found a clear place. */
+bool lay_note_blocks(const std::vector<std::array<double, 4>> &outlines, const std::vector<entry_notes> &notes,
+                     const double frame[4], std::vector<std::array<double, 4>> *places) {
+  const note_pitch p = pitch_of(s_run.s);
   note_room room;
-  room.frame[0] = 2, room.frame[1] = 2, room.frame[2] = s.sheet_width - 2, room.frame[3] = s.sheet_height - 2;
+  std::memcpy(room.frame, frame, sizeof room.frame);
+  room.outlines = outlines;
+  places->clear();
+  bool clear = true;
+  for (size_t i = 0; i < outlines.size(); ++i) {
+    const std::array<double, 4> &o = outlines[i];
+    double at[2] = {(o[0] + o[2]) / 2, o[1] - p.first_below};
+    double up[2] = {(o[0] + o[2]) / 2, o[3] + p.first_above};
+    clear = place_note_block(&room, i, notes[i].below, p.fh, p.step, 0, p.pull, at) && clear;
+    clear = place_note_block(&room, i, notes[i].above, p.fh, p.step_up, 1, p.pull, up) && clear;
+    places->push_back({at[0], at[1], up[0], up[1]});
+  }
+  return clear;
+}
+
+void electrode_notes(tag_t view, const std::vector<placement_entry> &entries, const std::vector<entry_notes> &notes,
+                     const double frame[4]) {
+  const placement_settings_record &s = s_run.s;
+  const note_pitch p = pitch_of(s);
+  lettering_guard keep;
+  if (!set_note_lettering(p.fh, s.note_aspect, 0.1, 5)) return;
+  std::vector<std::array<double, 4>> outlines, places;
   for (const placement_entry &e : entries) {
     double o[4] = {0, 0, 0, 0};
     mapped_outline(view, e, o);
-    room.outlines.push_back({o[0], o[1], o[2], o[3]});
+    outlines.push_back({o[0], o[1], o[2], o[3]});
   }
+  lay_note_blocks(outlines, notes, frame, &places);
   for (size_t i = 0; i < entries.size(); ++i) {
-    const placement_entry &e = entries[i];
-    const std::string size = size_text(e);
-    char spark[FRAME_TEXT_BUFSIZE], material[FRAME_TEXT_BUFSIZE];
-    elec_spark_note_text(&e.attrs, &defaults, spark, sizeof spark);
-    elec_material_text(&e.attrs, material, sizeof material);
-    const std::array<double, 4> &o = room.outlines[i];
-    std::vector<const char *> lines;
-    if (!e.name.empty()) lines.push_back(e.name.c_str());
-    if (s.size_note && !s.size_above) lines.push_back(size.c_str());
-    if (s.spark_note && !e.name.empty() && spark[0]) lines.push_back(spark);
-    if (s.material_note && !s.material_above && material[0]) lines.push_back(material);
-    double at[2] = {(o[0] + o[2]) / 2, o[1] - fh / 2 - 0.1 * fh - (g > 0 ? g * fh : 0)};
-    place_note_block(&room, i, lines, fh, step, 0, at);
-    for (const char *text : lines) {
-      sheet_note_at(at[0], at[1], text, 0);
-      at[1] -= step;
+    double y = places[i][1];
+    for (const std::string &text : notes[i].below) {
+      sheet_note_at(places[i][0], y, text.c_str(), 0);
+      y -= p.step;
     }
-    std::vector<const char *> above;
-    if (s.size_note && s.size_above) above.push_back(size.c_str());
-    if (s.material_note && s.material_above && material[0]) above.push_back(material);
-    double up[2] = {(o[0] + o[2]) / 2, o[3] + fh / 2 + (g > 0 ? g * fh : 0)};
-    place_note_block(&room, i, above, fh, step + 0.1 * fh, 1, up);
-    for (const char *text : above) {
-      sheet_note_at(up[0], up[1], text, 0);
-      up[1] += step + 0.1 * fh;
+    y = places[i][3];
+    for (const std::string &text : notes[i].above) {
+      sheet_note_at(places[i][2], y, text.c_str(), 0);
+      y += p.step_up;
     }
   }
+}
+
+/* One cell of the name list: the entry it names, its left and top edges. */
+struct list_place {
+  size_t entry;
+  double left, top;
+};
+
+/* The name list's cells: the named entries in list order, a row each from
+   the top edge down; a column that reaches the bottom limit goes on in the
+   next one, to the right or to the left. */
+std::vector<list_place> list_places(const std::vector<placement_entry> &entries) {
+  const placement_settings_record &s = s_run.s;
+  std::vector<list_place> out;
+  double l = s.list_left, t = s.list_top;
+  const double h = s.row_height;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].name.empty()) continue;
+    out.push_back({i, l, t});
+    t -= h;
+    if (t - h < s.list_bottom) {
+      l = s.list_to_right ? l + s.column_width : l - s.column_width;
+      t = s.list_top;
+    }
+  }
+  return out;
 }
 
 void date_plate_and_list(const std::vector<placement_entry> &entries) {
@@ -485,18 +566,179 @@ void date_plate_and_list(const std::vector<placement_entry> &entries) {
   sheet_note_at(s.date_x, s.date_y, date, 0);
   if (s.plate_no[0]) sheet_note_at(s.plate_x, s.plate_y, s.plate_no, 0);
   if (!s.name_list) return;
-  double l = s.list_left, t = s.list_top;
-  const double h = s.row_height;
-  for (const placement_entry &e : entries) {
-    if (e.name.empty()) continue;
-    draw_list_cell(l, l + s.column_width, t, h, e.name.c_str(), 5, 0.8);
-    t -= h;
-    if (t - h < s.list_bottom) {
-      l = s.list_to_right ? l + s.column_width : l - s.column_width;
-      t = s.list_top;
+  const std::vector<list_place> cells = list_places(entries);
+  for (const list_place &c : cells)
+    draw_list_cell(c.left, c.left + s.column_width, c.top, s.row_height, entries[c.entry].name.c_str(), 5, 0.8);
+  set_text_font_preference(s_run.note_font);
+}
+
+/* ---- The view's room ------------------------------------------------------------- */
+
+typedef std::array<double, 4> box4;
+
+const double kRoomGap = 1.0;   // what the view and its notes keep clear of the fields and the list
+
+void grow_box(box4 *b, const double o[4]) {
+  (*b)[0] = std::min((*b)[0], o[0]), (*b)[1] = std::min((*b)[1], o[1]);
+  (*b)[2] = std::max((*b)[2], o[2]), (*b)[3] = std::max((*b)[3], o[3]);
+}
+
+const box4 kEmptyBox = {1e300, 1e300, -1e300, -1e300};
+
+/* Whether a stroke runs along one edge of the box (a border line). */
+bool along_edge(const KX_SHEET_item_t &it, const box4 &b) {
+  for (int k = 0; k < 2; ++k)
+    for (int side : {k, k + 2})
+      if (std::fabs(it.p[k] - b[side]) < 1 && std::fabs(it.q[k] - b[side]) < 1) return true;
+  return false;
+}
+
+/* The template's fields as the drawing shows them: the sheet's own lines
+   and the notes beside the view, those that touch joined into one box, the
+   border (the lines along the edges of their box) left out. */
+std::vector<box4> template_fields(tag_t drawing, tag_t view) {
+  int count = 0;
+  KX_SHEET_item_t *items = nullptr;
+  std::vector<box4> out;
+  if (UF_CALL(KX_SHEET_ask_items(drawing, NULL_TAG, &count, &items)) != 0) return out;
+  box4 all = kEmptyBox;
+  for (int i = 0; i < count; ++i)
+    if (items[i].owner != view) grow_box(&all, items[i].box);
+  for (int i = 0; i < count; ++i)
+    if (items[i].owner != view && !(items[i].is_text == 0 && along_edge(items[i], all)))
+      out.push_back({items[i].box[0], items[i].box[1], items[i].box[2], items[i].box[3]});
+  UF_free(items);
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (size_t i = 0; i < out.size() && !joined; ++i)
+      for (size_t j = i + 1; j < out.size() && !joined; ++j) {
+        const box4 &a = out[i], &b = out[j];
+        if (a[0] > b[2] + kRoomGap || b[0] > a[2] + kRoomGap || a[1] > b[3] + kRoomGap || b[1] > a[3] + kRoomGap)
+          continue;
+        grow_box(&out[i], b.data());
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(j));
+        joined = true;
+      }
+  }
+  return out;
+}
+
+/* Where the view and its notes may stand: the page, 2 in from its edges
+   (the frame sets the view's scale and middle; its notes stand around it),
+   cut clear of each field and the name list on the side that keeps the
+   most room. */
+box4 view_room(const std::vector<box4> &obstacles) {
+  const placement_settings_record &s = s_run.s;
+  box4 r = {2, 2, s.sheet_width - 2, s.sheet_height - 2};
+  for (const box4 &o : obstacles) {
+    if (!boxes_meet(r.data(), o.data())) continue;
+    box4 cuts[4] = {r, r, r, r};
+    cuts[0][3] = o[1] - kRoomGap, cuts[1][1] = o[3] + kRoomGap;
+    cuts[2][2] = o[0] - kRoomGap, cuts[3][0] = o[2] + kRoomGap;
+    double best = 0;
+    for (const box4 &c : cuts) {
+      const double area = std::max(0.0, c[2] - c[0]) * std::max(0.0, c[3] - c[1]);
+      if (area > best) best = area, r = c;
     }
   }
-  set_text_font_preference(s_run.note_font);
+  return r;
+}
+
+/* The box of the entries' outlines (as mapped now, scaled by k about the
+   view's reference point) with their blocks of note lines. */
+box4 drawn_extent(const std::vector<box4> &outlines, const std::vector<entry_notes> &notes, const double ref[2],
+                  double k) {
+  const note_pitch p = pitch_of(s_run.s);
+  box4 b = kEmptyBox;
+  auto longest = [](const std::vector<std::string> &lines) {
+    size_t n = 0;
+    for (const std::string &l : lines) n = std::max(n, l.size());
+    return n;
+  };
+  for (size_t i = 0; i < outlines.size(); ++i) {
+    const box4 &o = outlines[i];
+    const double m[4] = {ref[0] + k * (o[0] - ref[0]), ref[1] + k * (o[1] - ref[1]), ref[0] + k * (o[2] - ref[0]),
+                         ref[1] + k * (o[3] - ref[1])};
+    grow_box(&b, m);
+    const double mid = (m[0] + m[2]) / 2;
+    const std::vector<std::string> &below = notes[i].below, &above = notes[i].above;
+    if (!below.empty()) {
+      const double half = half_line_width(longest(below), p.fh);
+      const double depth = p.first_below + p.step * static_cast<double>(below.size() - 1) + p.fh / 2;
+      const double block[4] = {mid - half, m[1] - depth, mid + half, m[1]};
+      grow_box(&b, block);
+    }
+    if (!above.empty()) {
+      const double half = half_line_width(longest(above), p.fh);
+      const double height = p.first_above + p.step_up * static_cast<double>(above.size() - 1) + p.fh / 2;
+      const double block[4] = {mid - half, m[3], mid + half, m[3] + height};
+      grow_box(&b, block);
+    }
+  }
+  return b;
+}
+
+/* The frame is where the view starts: when the view with its notes would
+   leave the page, lie on the template's fields or the name list, or its
+   notes find no clear place (a plate of many electrodes fills the frame,
+   which is as high as the sheet, and leaves no room between the rows), it
+   takes the largest scale up to the frame's, in hundredths, at which it
+   fits the room with every note clear, else the largest at which it fits
+   the room, and moves the least way into it; a room too small for the
+   notes at any scale leaves the view as the frame put it. `frame`: the
+   room the notes then stand in (the page, 2 in from its edges, when the
+   view cannot be measured). */
+void fit_view(tag_t drawing, tag_t view, const std::vector<placement_entry> &entries,
+              const std::vector<entry_notes> &notes, double frame[4]) {
+  const placement_settings_record &s = s_run.s;
+  frame[0] = 2, frame[1] = 2, frame[2] = s.sheet_width - 2, frame[3] = s.sheet_height - 2;
+  double ref[2], scale = 0;
+  if (UF_CALL(UF_DRAW_ask_drawing_ref_pt(drawing, view, ref)) != 0 || UF_CALL(UF_DRAW_ask_view_scale(view, &scale)) != 0)
+    return;
+  std::vector<box4> outlines;
+  for (const placement_entry &e : entries) {
+    double o[4];
+    if (!mapped_outline(view, e, o)) return;
+    outlines.push_back({o[0], o[1], o[2], o[3]});
+  }
+  std::vector<box4> obstacles = template_fields(drawing, view);
+  if (s.name_list) {
+    box4 list = kEmptyBox;
+    for (const list_place &c : list_places(entries)) {
+      const double cell[4] = {c.left, c.top - s.row_height, c.left + s.column_width, c.top};
+      grow_box(&list, cell);
+    }
+    if (list[0] < list[2]) obstacles.push_back(list);
+  }
+  const box4 room = view_room(obstacles);
+  std::memcpy(frame, room.data(), 4 * sizeof(double));
+  double shift[2] = {0, 0};
+  auto fits = [&](double k, bool clear) {
+    const box4 b = drawn_extent(outlines, notes, ref, k);
+    if (b[2] - b[0] > room[2] - room[0] || b[3] - b[1] > room[3] - room[1]) return false;
+    shift[0] = std::clamp(0.0, room[0] - b[0], room[2] - b[2]);
+    shift[1] = std::clamp(0.0, room[1] - b[1], room[3] - b[3]);
+    if (!clear) return true;
+    std::vector<box4> moved, places;
+    for (const box4 &o : outlines)
+      moved.push_back({ref[0] + shift[0] + k * (o[0] - ref[0]), ref[1] + shift[1] + k * (o[1] - ref[1]),
+                       ref[0] + shift[0] + k * (o[2] - ref[0]), ref[1] + shift[1] + k * (o[3] - ref[1])});
+    return lay_note_blocks(moved, notes, room.data(), &places);
+  };
+  double k = 0;
+  for (bool clear : {true, false})
+    for (int step = 100; step > 0 && k == 0; --step)
+      if (fits(step / 100.0, clear)) k = step / 100.0;
+  if (k == 0) {
+    frame[0] = 2, frame[1] = 2, frame[2] = s.sheet_width - 2, frame[3] = s.sheet_height - 2;
+    return;
+  }
+  fits(k, false);
+  if (k == 1 && shift[0] == 0 && shift[1] == 0) return;
+  double at[2] = {ref[0] + shift[0], ref[1] + shift[1]};
+  UF_CALL(UF_DRAW_set_view_scale(view, scale * k));
+  UF_CALL(UF_DRAW_set_drawing_ref_pt(drawing, view, at));
+  UF_CALL(UF_DRAW_update_one_view(drawing, view));
 }
 
 int compose(void) {
@@ -508,7 +750,15 @@ int compose(void) {
   if (drawing == NULL_TAG) return 0;
   tag_t view = create_top_view(drawing, entries);
   if (view == NULL_TAG) return 0;
-  electrode_notes(view, entries);
+  // Without the default spark-gap texts no electrode note is written.
+  spark_gap_descr defaults{};
+  if (read_config_edm_descr(&defaults)) {
+    std::vector<entry_notes> notes;
+    for (const placement_entry &e : entries) notes.push_back(notes_of(e, defaults));
+    double frame[4];
+    fit_view(drawing, view, entries, notes, frame);
+    electrode_notes(view, entries, notes, frame);
+  }
   date_plate_and_list(entries);
   return 1;
 }

@@ -79,6 +79,10 @@
        ten pockets POCKET_1 to POCKET_10 (20 x 20, 15 deep) in two rows of
        five 80 apart, the third a large one (150..210 x 110..180, 40
        deep), on layer 1, and layer 11 as the work layer;
+     ufusr_grid_wide_pockets: the same grid with the third pocket 80 x 60
+       (150..230 x 110..170), 20 deep;
+     ufusr_ten_wide_pockets: INSERT_T as ufusr_ten_pockets makes it with
+       the third pocket 80 x 60 (110..190 x 70..130), 20 deep;
      ufusr_grid_layers: each electrode En (its body, its feature and the
        lines it holds) onto the layer 10 + n, one electrode a layer;
      ufusr_note_data: every body named E and a number (the workflow's
@@ -761,6 +765,32 @@ KX_EXPORT void ufusr_grid_pockets(char *, int *, int) {
   pockets[2] = {150, 110, 60, 70, 40};
   pocketed_insert("INSERT_G", top, pockets);
   finish("the grid insert");
+  UF_terminate();
+}
+
+/* The grid with a wide third pocket (80 x 60, 20 deep): its electrode's
+   views fill the sheet's electrode area beside the top height's note. */
+KX_EXPORT void ufusr_grid_wide_pockets(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  const double top[3] = {400, 200, 60};
+  std::vector<Pocket> pockets;
+  for (int i = 0; i < 10; ++i) pockets.push_back({20.0 + 80 * (i % 5), i < 5 ? 130.0 : 30.0, 20, 20, 15});
+  pockets[2] = {150, 110, 80, 60, 20};
+  pocketed_insert("INSERT_G", top, pockets);
+  finish("the wide grid insert");
+  UF_terminate();
+}
+
+/* The ten-pocket insert (40 high) with a wide third pocket (80 x 60,
+   110..190 x 70..130, 20 deep) in place of the small one. */
+KX_EXPORT void ufusr_ten_wide_pockets(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  const double top[3] = {300, 140, 40};
+  std::vector<Pocket> pockets;
+  for (int i = 0; i < 10; ++i) pockets.push_back({20.0 + 60 * (i % 5), i < 5 ? 90.0 : 30.0, 20, 20, 15});
+  pockets[2] = {110, 70, 80, 60, 20};
+  pocketed_insert("INSERT_T", top, pockets);
+  finish("the ten-pocket insert with a wide pocket");
   UF_terminate();
 }
 
