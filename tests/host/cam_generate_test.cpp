@@ -836,6 +836,34 @@ TEST(GenerateZLevel, ACheckBodyBesideTheWallIsKeptClearOfByItsStock) {
   }
 }
 
+// A 20 x 20 boss and, as check geometry, a block 7 mm beside it (a
+// neighbour's stock block), within the blank's reach: a 6 mm flat mill
+// fits between them, so the contour round the block is a loop of its own
+// whose side facing the boss lies in the blank. Running along the block
+// the tool stands a millimetre off the boss's wall and finishes nothing:
+// every cut keeps the tool's radius from the boss, and the levels follow
+// one another down the boss's wall in one entry.
+TEST(GenerateZLevel, ARunAlongACheckBlockThatFinishesNothingIsNotCut) {
+  Shop shop;
+  shop.add_part(kxfix::block(0, 0, 0, 20, 20, 10));
+  tag_t op = zlevel_with_blank(shop, 5, shop.tool("D12", 6, 0), 0, 1);
+  tag_t check = prism_body(Prism{{{27, -5}, {35, -5}, {35, 25}, {27, 25}}, 0, 12});
+  ASSERT_EQ(UF_CAMGEOM_append_items(op, UF_CAM_check, 1, &check, nullptr), 0);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  ASSERT_GT(cut_levels(*path).size(), 5u);
+  double off_boss = 0, nearest_block = 1e9;
+  for (auto [x, y, z] : tip_positions(*path, 0.01, {MotionKind::Cut})) {
+    off_boss = std::max(off_boss, std::abs(from_rect(x, y, 0, 0, 20, 20) - 3));
+    nearest_block = std::min(nearest_block, from_rect(x, y, 27, -5, 35, 25));
+  }
+  EXPECT_LE(off_boss, 0.01);
+  EXPECT_GE(nearest_block, 3 - 0.01);
+  EXPECT_EQ(of_kind(*path, MotionKind::Approach).size(), 1u);
+  EXPECT_EQ(of_kind(*path, MotionKind::Departure).size(), 1u);
+  EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+}
+
 // Two electrodes programmed on one MCS, each on its own workpiece (the
 // template programming's rows per electrode without check blocks): a
 // 20 x 20 x 10 block, and its twin 7.5 mm beside it in X standing on the

@@ -368,13 +368,13 @@ double safe_height(const Setting& s, const Surfaces& m, double part_stock, doubl
 bool move_keeps_clear(const Setting& s, const Surfaces& m, double part_stock, double check_stock, const double a[3],
                       const double b[3]);
 
-// Cuts the passes of one level of levels cut from the top down, as
-// cut_passes does, but the tool stays down after the level's last pass:
-// the next level's first pass is reached from there when `reach_down`
-// proves the move clear (across at the height the tool stands at, then
-// down into the level at the engage feed); otherwise, and from the top,
-// the tool leaves and enters as between any passes. `lift` is the retract
-// of a pass left.
+// Cuts the passes of one level of levels cut from the top down, each
+// started nearest where the tool is, as cut_passes does, but the tool stays
+// down after each pass: the next pass, of this level or the next level's
+// first, is reached from there when `reach_down` proves the move clear
+// (across at the height the tool stands at, then down into the level at
+// the engage feed); otherwise, and from the top, the tool leaves and
+// enters as between any passes. `lift` is the retract of a pass left.
 using LinkClear = std::function<bool(const double from[3], Pt2 to, double z)>;
 void cut_level_passes(Builder& b, const std::vector<Pass>& passes, double z, double engage_from, double lift,
                       const LinkClear& reach_down);

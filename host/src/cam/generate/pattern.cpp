@@ -168,22 +168,23 @@ size_t nearest_pass(const std::vector<Pass>& passes, double x, double y) {
 
 void cut_level_passes(Builder& b, const std::vector<Pass>& given, double z, double engage_from, double lift,
                       const LinkClear& reach_down) {
-  // The level starts with the pass nearest where the last one ended, the
-  // one the tool may step down to.
-  std::vector<Pass> passes = given;
-  if (b.inside() && !passes.empty()) std::swap(passes.front(), passes[nearest_pass(passes, b.at()[0], b.at()[1])]);
-  bool first = true;
-  for (Pass pass : passes) {
-    if (pass.points.empty()) continue;
+  // Each pass starts nearest where the last one ended (the level's first
+  // nearest the last level's end), the one the tool may step to.
+  std::vector<Pass> passes;
+  for (const Pass& p : given)
+    if (!p.points.empty()) passes.push_back(p);
+  while (!passes.empty()) {
+    if (b.inside()) std::swap(passes.front(), passes[nearest_pass(passes, b.at()[0], b.at()[1])]);
+    Pass pass = std::move(passes.front());
+    passes.erase(passes.begin());
     start_near(pass, b.at()[0], b.at()[1]);
     const Pt2& start = pass.points.front();
-    if (first && b.inside() && reach_down && reach_down(b.at(), start, z)) {
+    if (b.inside() && reach_down && reach_down(b.at(), start, z)) {
       b.step_down(start.x, start.y, z);
     } else {
       if (b.inside()) b.leave(lift);
       b.enter(start.x, start.y, engage_from, z);
     }
-    first = false;
     for (size_t i = 1; i < pass.points.size(); ++i) b.cut(pass.points[i].x, pass.points[i].y, z);
     if (pass.closed) b.cut(start.x, start.y, z);
   }
