@@ -210,11 +210,13 @@ KX_INTERNAL std::optional<double> holder_stick_out(tag_t oper, const ToolPath& p
 // the motions), fitted as the motions are made, so that a path never holds
 // the points its arcs replace: `out` gets the final motions, `waiting`
 // holds the last few a later cut may still join into an arc; the tool
-// stands at `at` before the first of them.
+// stands at `at` before the first of them. An arc leaves the chords it
+// replaces by no more than `bulge`, the path's tolerance.
 struct ArcStream {
   std::vector<Motion>* out = nullptr;
   std::vector<Motion> waiting;
   double at[3] = {0, 0, 0};
+  double bulge = kDefaultTolerance;
 };
 void arc_stream_add(ArcStream& a, const Motion& m);
 // Fits what still waits: no motion follows.
