@@ -370,10 +370,11 @@ double safe_height(const Setting& s, const Surfaces& m, double part_stock, doubl
 bool move_keeps_clear(const Setting& s, const Surfaces& m, double part_stock, double check_stock, const double a[3],
                       const double b[3]);
 
-// Cuts the passes of one level of levels cut from the top down, each
-// started nearest where the tool is, as cut_passes does, but the tool stays
-// down after each pass: the next pass, of this level or the next level's
-// first, is reached from there when `reach_down` proves the move clear
+// Cuts the passes of one level of levels cut from the top down, as
+// cut_passes does (the level's first the one nearest where the tool
+// stands), but the tool stays down after each pass: the next level's first
+// pass, or a pass of this level (the nearest it can reach, before the
+// others), is reached from there when `reach_down` proves the move clear
 // (across at the height the tool stands at, then down into the level at
 // the engage feed); otherwise, and from the top, the tool leaves and
 // enters as between any passes. `lift` is the retract of a pass left.
