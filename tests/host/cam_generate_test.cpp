@@ -152,9 +152,9 @@ const std::set<MotionKind> kFeedKinds = {MotionKind::Cut, MotionKind::Stepover, 
 
 // ---- cavity roughing
 
-// A cavity roughing with a 10 mm flat mill, floors at the part stock.
-tag_t flat_roughing(Shop& shop, double stock, double depth_per_cut) {
-  tag_t op = shop.operation("CAVITY_MILL", shop.tool("D12", 10, 0));
+// A cavity roughing with a flat mill (10 mm unless told), floors at the part stock.
+tag_t flat_roughing(Shop& shop, double stock, double depth_per_cut, double diameter = 10) {
+  tag_t op = shop.operation("CAVITY_MILL", shop.tool("D12", diameter, 0));
   set_d(op, UF_PARAM_STOCK_PART, stock);
   set_i(op, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_floor_same);
   set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, depth_per_cut);
@@ -833,6 +833,77 @@ TEST(GenerateZLevel, ACheckBodyBesideTheWallIsKeptClearOfByItsStock) {
       if (m.end[0] < -1) on_far_wall = std::min(on_far_wall, std::abs(-m.end[0] - 2));
     EXPECT_LE(on_far_wall, 0.01);
     EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+  }
+}
+
+// A 20 x 20 boss and, as check geometry, a block 7 mm beside it (a
+// neighbour's stock block), within the blank's reach: a 6 mm flat mill
+// fits between them, so the contour round the block is a loop of its own
+// whose side facing the boss lies in the blank. Running along the block
+// the tool stands a millimetre off the boss's wall and finishes nothing:
+// every cut keeps the tool's radius from the boss, and the levels follow
+// one another down the boss's wall in one entry.
+TEST(GenerateZLevel, ARunAlongACheckBlockThatFinishesNothingIsNotCut) {
+  Shop shop;
+  shop.add_part(kxfix::block(0, 0, 0, 20, 20, 10));
+  tag_t op = zlevel_with_blank(shop, 5, shop.tool("D12", 6, 0), 0, 1);
+  tag_t check = prism_body(Prism{{{27, -5}, {35, -5}, {35, 25}, {27, 25}}, 0, 12});
+  ASSERT_EQ(UF_CAMGEOM_append_items(op, UF_CAM_check, 1, &check, nullptr), 0);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  ASSERT_GT(cut_levels(*path).size(), 5u);
+  double off_boss = 0, nearest_block = 1e9;
+  for (auto [x, y, z] : tip_positions(*path, 0.01, {MotionKind::Cut})) {
+    off_boss = std::max(off_boss, std::abs(from_rect(x, y, 0, 0, 20, 20) - 3));
+    nearest_block = std::min(nearest_block, from_rect(x, y, 27, -5, 35, 25));
+  }
+  EXPECT_LE(off_boss, 0.01);
+  EXPECT_GE(nearest_block, 3 - 0.01);
+  EXPECT_EQ(of_kind(*path, MotionKind::Approach).size(), 1u);
+  EXPECT_EQ(of_kind(*path, MotionKind::Departure).size(), 1u);
+  EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+}
+
+// A round pocket of many planes (a 60 x 60 x 10 block, the pocket from
+// z 2 up, its outline a regular polygon of circumradius 15): its contour
+// points lie on a circle, but between them the path is the straight
+// offset of a plane, so an arc through them bulges into the wall by its
+// sagitta (0.026 mm for 48 planes). Z-level and roughing with a 6 mm flat
+// mill keep the tool's radius and their stock from every plane, within the
+// path's tolerance (0.005), along every feed motion.
+TEST(GenerateArcs, ArcsKeepTheToleranceOfAPocketOfManyPlanes) {
+  struct Row {
+    const char* kind;
+    double stock;
+  };
+  const Row rows[] = {{"ZLEVEL_PROFILE", 0}, {"CAVITY_MILL", 0.25}};
+  for (int n : {24, 48, 64}) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::to_string(n) + " planes, " + r.kind);
+      Shop shop;
+      tag_t block = kxfix::block(0, 0, 0, 60, 60, 10);
+      std::vector<std::pair<double, double>> outline;
+      for (int i = 0; i < n; ++i)
+        outline.push_back({30 + 15 * std::cos(2 * M_PI * i / n), 30 + 15 * std::sin(2 * M_PI * i / n)});
+      ASSERT_EQ(UF_MODL_subtract_bodies(block, prism_body(Prism{outline, 2, 12})), 0);
+      shop.add_part(block);
+      tag_t op = std::string(r.kind) == "CAVITY_MILL" ? flat_roughing(shop, r.stock, 2, 6)
+                                                     : zlevel_with_blank(shop, 0, shop.tool("D12", 6, 0), r.stock, 2);
+      std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+      ASSERT_TRUE(path);
+      double nearest = 1e9;
+      for (auto [x, y, z] : tip_positions(*path, 0.002, kFeedKinds)) {
+        if (z < 2) continue;
+        for (size_t i = 0; i < outline.size(); ++i) {
+          auto [ax, ay] = outline[i];
+          auto [bx, by] = outline[(i + 1) % outline.size()];
+          double ex = bx - ax, ey = by - ay;
+          double t = std::clamp(((x - ax) * ex + (y - ay) * ey) / (ex * ex + ey * ey), 0.0, 1.0);
+          nearest = std::min(nearest, std::hypot(x - ax - t * ex, y - ay - t * ey));
+        }
+      }
+      EXPECT_GE(nearest, 3 + r.stock - 0.005);
+    }
   }
 }
 

@@ -364,3 +364,66 @@ TEST(NcVerify, FloorBesideAWallLeftByAFlatEndIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// A flat end made for a tool `gap` a side smaller at stock `s`, then moved
+// down by the gap (an electrode's spark gap: the D6-0.2): a pass over the
+// box's top towards the side x = 0, the tool's corner rolling round the top
+// edge at `s` from it, down the side, then round the side's vertical edge
+// at x = y = 0 at the made radius.
+std::string rolled_over_edge(double made_radius, double s, double gap) {
+  char buf[96];
+  std::string nc = "G00 G90 X10. Y10.\nG43 Z5. H1\n";
+  auto at = [&](double x, double z) {
+    std::snprintf(buf, sizeof buf, "G01 X%.5f Z%.5f F500\n", x, z - gap);
+    nc += buf;
+  };
+  at(10, s);
+  for (int i = 0; i <= 90; ++i) {
+    double t = i * M_PI / 180;
+    at(-s * std::sin(t) - made_radius, s * std::cos(t));
+  }
+  at(-(made_radius + s), -5);
+  nc += "G01 Y0.\n";
+  for (int i = 1; i <= 90; ++i) {
+    double t = i * M_PI / 180;
+    std::snprintf(buf, sizeof buf, "G01 X%.5f Y%.5f\n", -(made_radius + s) * std::cos(t),
+                  -(made_radius + s) * std::sin(t));
+    nc += buf;
+  }
+  return nc + "G01 Z5.\n";
+}
+
+// The tool on the spindle is the gap wider a side and stands the gap lower:
+// beside the side and over the top it leaves s - gap, as meant, and round
+// the vertical edge too; but where its corner rolls over the top edge it is
+// moved the gap both ways, towards the edge, and its corner comes nearer
+// than s - gap by s (1 - 1/sqrt 2) while it stays inside the box, by
+// gap (sqrt 2 - 1) once the stock holds it outside. With no stock it
+// comes to the edge at the gap both ways, as meant.
+TEST(NcVerify, AFlatEndMovedByTheGapOverAConvexEdgeIsJudgedByItsCorner) {
+  struct Row {
+    double s, gap;
+  } rows[] = {{0.25, 0.2}, {0.1, 0.2}, {0, 0.2}, {0.1, 0.05}, {0.35, 0.2}};
+  ncv::Scene scene = box_scene();
+  for (const Row& r : rows) {
+    char tool[16];
+    std::snprintf(tool, sizeof tool, "D6-%g", r.gap);
+    ncv::OperationIntent intent;
+    intent.part_stock = r.s;  // the name's gap comes off it
+    intent.floor_stock = r.s - r.gap;
+    intent.moved = -r.gap;
+    double expected = r.s < r.gap * M_SQRT2 ? r.s * (1 - M_SQRT1_2) : r.gap * (M_SQRT2 - 1);
+    const Finding* g = find(run(program(tool, rolled_over_edge(3 - r.gap, r.s, r.gap)), scene, intent), "gouge");
+    if (expected <= 0.01) {
+      EXPECT_EQ(g, nullptr) << "stock " << r.s << " gap " << r.gap << ": " << (g ? g->value : 0);
+      continue;
+    }
+    ASSERT_NE(g, nullptr) << "stock " << r.s << " gap " << r.gap;
+    EXPECT_NEAR(g->value, expected, 0.002) << "stock " << r.s << " gap " << r.gap;
+    EXPECT_NEAR(g->at.y, 10, 1e-9) << "the roll over the top edge, not the vertical edge";
+  }
+}
+
+}  // namespace

@@ -16,8 +16,6 @@ namespace {
 // corners are drawn within 0.001 of their true arcs, and finishing contours
 // settle within 0.0005 of the exact one, on its free side.
 constexpr double kArcFit = 0.002;
-// The most an arc may stand off the chord between two of its points (mm).
-constexpr double kArcBulge = 0.05;
 // A run is looked at over at most this many points, which keeps the fit
 // linear in the path (a longer arc goes on in the next motion).
 constexpr size_t kLongestRun = 48;
@@ -109,7 +107,7 @@ bool joins(const Motion& m, const double* from) {
 // Whether the points pts[0..n) lie on the circle, turning one way in steps
 // no larger than kLargestStep and no further than kLargestSweep; `turn` the
 // direction (+1 counter-clockwise).
-bool on_circle(const std::vector<const double*>& pts, const Circle& k, int* turn) {
+bool on_circle(const std::vector<const double*>& pts, const Circle& k, double bulge, int* turn) {
   double sweep = 0;
   int sign = 0;
   for (size_t i = 0; i < pts.size(); ++i) {
@@ -119,10 +117,13 @@ bool on_circle(const std::vector<const double*>& pts, const Circle& k, int* turn
     double step = std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
     int s = step > 0 ? 1 : -1;
     if (std::abs(step) < 1e-12 || std::abs(step) > kLargestStep || (sign != 0 && s != sign)) return false;
-    // Between two points the arc leaves their chord by no more than this:
-    // the chords of a round wall's contour cut inside it by as much.
+    // Between two points the arc leaves their chord by no more than the
+    // path's tolerance: where the chords are the path (the offset of a wall
+    // of many planes) the arc bulges off them into the material on a
+    // hollow's side, and the chords of a round wall's contour are settled
+    // within the tolerance anyway.
     double half = std::abs(step) / 2;
-    if (k.r * (1 - std::cos(half)) > kArcBulge) return false;
+    if (k.r * (1 - std::cos(half)) > bulge) return false;
     sign = s;
     sweep += std::abs(step);
   }
@@ -136,7 +137,8 @@ bool on_circle(const std::vector<const double*>& pts, const Circle& k, int* turn
 // motions[i] stays as it is. Appends the motion to `out`; returns the
 // index after what it took. It looks at no more than kLongestRun - 1
 // motions and at none past the first that is not a cut.
-size_t fit_step(const std::vector<Motion>& motions, size_t i, const double at[3], std::vector<Motion>& out) {
+size_t fit_step(const std::vector<Motion>& motions, size_t i, const double at[3], double bulge,
+                std::vector<Motion>& out) {
   // The longest run from `at` through the ends of motions i..j on one arc.
   size_t best = i;
   Circle arc;
@@ -149,7 +151,7 @@ size_t fit_step(const std::vector<Motion>& motions, size_t i, const double at[3]
     if (static_cast<int>(pts.size()) < kArcPoints || bend(pts) < kKnownBend) continue;
     Circle k = through_ends(fitted(pts), pts.front(), pts.back());
     int t = 0;
-    if (!k.ok || !on_circle(pts, k, &t)) break;
+    if (!k.ok || !on_circle(pts, k, bulge, &t)) break;
     best = j + 1;
     arc = k;
     turn = t;
@@ -179,7 +181,7 @@ void drain(ArcStream& a, bool all) {
   if (!all && a.waiting.size() < 2 * kLongestRun) return;
   size_t i = 0;
   while (i < a.waiting.size() && (all || a.waiting.size() - i >= kLongestRun)) {
-    i = fit_step(a.waiting, i, a.at, *a.out);
+    i = fit_step(a.waiting, i, a.at, a.bulge, *a.out);
     std::copy(a.out->back().end, a.out->back().end + 3, a.at);
   }
   a.waiting.erase(a.waiting.begin(), a.waiting.begin() + static_cast<std::ptrdiff_t>(i));

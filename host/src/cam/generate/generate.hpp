@@ -210,11 +210,13 @@ KX_INTERNAL std::optional<double> holder_stick_out(tag_t oper, const ToolPath& p
 // the motions), fitted as the motions are made, so that a path never holds
 // the points its arcs replace: `out` gets the final motions, `waiting`
 // holds the last few a later cut may still join into an arc; the tool
-// stands at `at` before the first of them.
+// stands at `at` before the first of them. An arc leaves the chords it
+// replaces by no more than `bulge`, the path's tolerance.
 struct ArcStream {
   std::vector<Motion>* out = nullptr;
   std::vector<Motion> waiting;
   double at[3] = {0, 0, 0};
+  double bulge = kDefaultTolerance;
 };
 void arc_stream_add(ArcStream& a, const Motion& m);
 // Fits what still waits: no motion follows.
@@ -369,12 +371,13 @@ bool move_keeps_clear(const Setting& s, const Surfaces& m, double part_stock, do
                       const double b[3]);
 
 // Cuts the passes of one level of levels cut from the top down, as
-// cut_passes does, but the tool stays down after the level's last pass:
-// the next level's first pass is reached from there when `reach_down`
-// proves the move clear (across at the height the tool stands at, then
-// down into the level at the engage feed); otherwise, and from the top,
-// the tool leaves and enters as between any passes. `lift` is the retract
-// of a pass left.
+// cut_passes does (the level's first the one nearest where the tool
+// stands), but the tool stays down after each pass: the next level's first
+// pass, or a pass of this level (the nearest it can reach, before the
+// others), is reached from there when `reach_down` proves the move clear
+// (across at the height the tool stands at, then down into the level at
+// the engage feed); otherwise, and from the top, the tool leaves and
+// enters as between any passes. `lift` is the retract of a pass left.
 using LinkClear = std::function<bool(const double from[3], Pt2 to, double z)>;
 void cut_level_passes(Builder& b, const std::vector<Pass>& passes, double z, double engage_from, double lift,
                       const LinkClear& reach_down);

@@ -146,22 +146,49 @@ void cut_passes(Builder& b, const std::vector<Pass>& passes, double z, double en
 
 namespace {
 
-// The index of the pass that can start nearest (x, y): a closed pass
-// anywhere along it, an open one at its start.
+// Where the pass starts when it is cut from near (x, y): a closed pass at
+// its point nearest, an open one at its start.
+Pt2 start_from(const Pass& pass, double x, double y) {
+  if (!pass.closed) return pass.points.front();
+  Pt2 best = pass.points.front();
+  double bd = 1e300;
+  for (const Pt2& p : pass.points) {
+    double d = std::hypot(p.x - x, p.y - y);
+    if (d < bd) {
+      bd = d;
+      best = p;
+    }
+  }
+  return best;
+}
+
+// The index of the pass that can start nearest (x, y).
 size_t nearest_pass(const std::vector<Pass>& passes, double x, double y) {
   size_t best = 0;
   double bd = 1e300;
   for (size_t i = 0; i < passes.size(); ++i) {
-    size_t n = passes[i].closed ? passes[i].points.size() : std::min<size_t>(1, passes[i].points.size());
-    for (size_t k = 0; k < n; ++k) {
-      double d = std::hypot(passes[i].points[k].x - x, passes[i].points[k].y - y);
-      if (d < bd) {
-        bd = d;
-        best = i;
-      }
+    Pt2 p = start_from(passes[i], x, y);
+    double d = std::hypot(p.x - x, p.y - y);
+    if (d < bd) {
+      bd = d;
+      best = i;
     }
   }
   return best;
+}
+
+// The pass of the level the tool may step to from where it stands, the
+// nearest first; passes.size() when none.
+size_t linked_pass(const std::vector<Pass>& passes, const double at[3], double z, const LinkClear& reach_down) {
+  std::vector<std::pair<double, size_t>> by_distance;
+  for (size_t i = 0; i < passes.size(); ++i) {
+    Pt2 p = start_from(passes[i], at[0], at[1]);
+    by_distance.push_back({std::hypot(p.x - at[0], p.y - at[1]), i});
+  }
+  std::sort(by_distance.begin(), by_distance.end());
+  for (auto [d, i] : by_distance)
+    if (reach_down(at, start_from(passes[i], at[0], at[1]), z)) return i;
+  return passes.size();
 }
 
 }  // namespace
@@ -169,21 +196,36 @@ size_t nearest_pass(const std::vector<Pass>& passes, double x, double y) {
 void cut_level_passes(Builder& b, const std::vector<Pass>& given, double z, double engage_from, double lift,
                       const LinkClear& reach_down) {
   // The level starts with the pass nearest where the last one ended, the
-  // one the tool may step down to.
-  std::vector<Pass> passes = given;
-  if (b.inside() && !passes.empty()) std::swap(passes.front(), passes[nearest_pass(passes, b.at()[0], b.at()[1])]);
+  // one the tool may step down to; after it the passes go in their order,
+  // but for one the tool may step to from where a pass ended.
+  std::vector<Pass> passes;
+  for (const Pass& p : given)
+    if (!p.points.empty()) passes.push_back(p);
   bool first = true;
-  for (Pass pass : passes) {
-    if (pass.points.empty()) continue;
+  while (!passes.empty()) {
+    size_t pick = 0;
+    bool linked = false;
+    if (b.inside() && reach_down) {
+      if (first) {
+        std::swap(passes.front(), passes[nearest_pass(passes, b.at()[0], b.at()[1])]);
+        linked = reach_down(b.at(), start_from(passes.front(), b.at()[0], b.at()[1]), z);
+      } else {
+        size_t near = linked_pass(passes, b.at(), z, reach_down);
+        linked = near < passes.size();
+        if (linked) pick = near;
+      }
+    }
+    first = false;
+    Pass pass = std::move(passes[pick]);
+    passes.erase(passes.begin() + static_cast<std::ptrdiff_t>(pick));
     start_near(pass, b.at()[0], b.at()[1]);
     const Pt2& start = pass.points.front();
-    if (first && b.inside() && reach_down && reach_down(b.at(), start, z)) {
+    if (linked) {
       b.step_down(start.x, start.y, z);
     } else {
       if (b.inside()) b.leave(lift);
       b.enter(start.x, start.y, engage_from, z);
     }
-    first = false;
     for (size_t i = 1; i < pass.points.size(); ++i) b.cut(pass.points[i].x, pass.points[i].y, z);
     if (pass.closed) b.cut(start.x, start.y, z);
   }

@@ -315,7 +315,10 @@ std::vector<double> cut_heights(const Setting& s) {
 
 // ---- the builder
 
-Builder::Builder(const Setting& s) : s_(s), path_(std::make_shared<ToolPath>()) { arcs_.out = &path_->motions; }
+Builder::Builder(const Setting& s) : s_(s), path_(std::make_shared<ToolPath>()) {
+  arcs_.out = &path_->motions;
+  arcs_.bulge = std::min(s.intol, s.outtol);
+}
 
 void Builder::emit(const Motion& m) {
   // The first motion starts where the path does.

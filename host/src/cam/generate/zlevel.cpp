@@ -274,9 +274,10 @@ std::vector<Pass> inside_runs(const Contour& c, const Paths2& blank) {
   return runs_where(Pass{c.points, true}, [&](size_t i) { return c.clear[i] && point_inside(blank, c.points[i]); });
 }
 
-// A contour point follows what stands beside the part, not the part, where
-// the tool there touches a body beside it (within this) and not the part:
-// the runs along such a body finish nothing.
+// A contour point follows a check body (what stands beside the part, a
+// neighbour's block), not the part, where the tool there touches the check
+// (within this) and not the part: the runs along such a body finish
+// nothing, they only cut the air the part's own contour left.
 constexpr double kOnOutline = 0.01;
 
 bool touches(const Setting& s, const Mesh& mesh, double stock, Pt2 p, double z) {
@@ -287,12 +288,12 @@ bool touches(const Setting& s, const Mesh& mesh, double stock, Pt2 p, double z) 
   return drop_cutter(mesh, g, p.x, p.y, tip, nullptr, tip + 1e-7) > tip + 1e-7;
 }
 
-// The runs of a pass that do not follow a body beside the part.
-std::vector<Pass> runs_off_beside(Pass pass, const Setting& s, const Surfaces& m, const Mesh& beside, double z) {
-  if (triangle_count(beside) == 0) return {std::move(pass)};
+// The runs of a pass that do not follow the check bodies.
+std::vector<Pass> runs_off_check(Pass pass, const Setting& s, const Surfaces& m, double z) {
+  if (!m.check || triangle_count(*m.check) == 0) return {std::move(pass)};
   return runs_where(pass, [&](size_t i) {
     Pt2 p = pass.points[i];
-    return !touches(s, beside, s.check_stock, p, z) || touches(s, *m.part, s.part_stock, p, z);
+    return !touches(s, *m.check, s.check_stock, p, z) || touches(s, *m.part, s.part_stock, p, z);
   });
 }
 
@@ -383,18 +384,20 @@ Setting zlevel_setting(const Setting& in) {
   return setting_near(in, offset_region(blank_rect(in), blank_reach(in)), margin);
 }
 
-// The farthest across, in tool radii, the tool moves from one level's end
-// to the next level's start without leaving: on a wall the next contour
-// starts about under the last one's end, within what the tool swept there.
-constexpr double kShortLink = 0.5;
+// The farthest across, in tool radii, the tool moves from one pass's end
+// to the next pass's start without leaving: on a wall the next level's
+// contour starts about under the last one's end, and a neighbouring run
+// of the level within the tool's width; the move is proved clear.
+constexpr double kShortLink = 2;
 // Nor deeper than a pass entered from above goes at the engage feed.
 constexpr double kDeepestLink = 1.0;
 
-// Whether the tool may go from `from` (a level's end) across at that
-// height to above `to` and down into z, keeping the stocks (less the
-// path's intol, which the contour points themselves may take).
+// Whether the tool may go from `from` (a pass's end, at this level or the
+// one above) across at that height to above `to` and down into z, keeping
+// the stocks (less the path's intol, which the contour points themselves
+// may take).
 bool short_link_clear(const Setting& s, const Surfaces& m, const double from[3], Pt2 to, double z) {
-  if (from[2] <= z || from[2] - z > kDeepestLink + 1e-9) return false;
+  if (from[2] < z - 1e-9 || from[2] - z > kDeepestLink + 1e-9) return false;
   if (std::hypot(to.x - from[0], to.y - from[1]) > kShortLink * s.cutter.radius) return false;
   const double above[3] = {to.x, to.y, from[2]}, into[3] = {to.x, to.y, z};
   double part = s.part_stock - s.intol, check = s.check_stock - s.intol;
@@ -417,7 +420,6 @@ std::shared_ptr<ToolPath> zlevel_path(const Setting& in) {
   with.check.insert(with.check.end(), beside.begin(), beside.end());
   const Setting s = zlevel_setting(with);
   Surfaces m = surfaces_of(s, kFinishDeflection);
-  std::shared_ptr<const Mesh> beside_mesh = mesh_of(beside, std::max(kFinishDeflection, 0.01));
   Builder b(s);
   // From one level's last pass to the next level's first the tool stays
   // down where that is a short move, proved clear.
@@ -454,7 +456,7 @@ std::shared_ptr<ToolPath> zlevel_path(const Setting& in) {
       // A loop round a neighbour away from the blank keeps no run.
       if (p.size() < 3 || !bounds_of(p).meets(near_blank)) continue;
       for (Pass& inside : inside_runs(refined(s, m, loop_of(p), z, near_blank), blank))
-        for (Pass& run : runs_off_beside(std::move(inside), s, m, *beside_mesh, z)) {
+        for (Pass& run : runs_off_check(std::move(inside), s, m, z)) {
         std::vector<Pass> kept = overhung ? runs_inside(run, walls_here) : std::vector<Pass>{std::move(run)};
         for (Pass& part : kept) {
           if (!narrowed) {
