@@ -250,7 +250,8 @@ int call_grip_move_oper(const char *name, double x, double y, double z, int copy
    (in the operation's own programme group); the operation moved gets
    KX_AUTO_OPER_TRAN_Z = shift. An operation without its path yet is not
    generated for the move: the shift waits for the path, which
-   generate_oper_path makes and moves.
+   generate_oper_path makes and moves. A move toward the part leaves no
+   motion below the part's floor (keep_moved_path_on_floor).
    Below 6.99 through GRIP: a copy gets no attribute. 0 after a message when
    the copy or the move fails. */
 int tran_tool_path_z(tag_t oper, double shift, int copy);
@@ -258,6 +259,16 @@ int tran_tool_path_z(tag_t oper, double shift, int copy);
    carries (KX_AUTO_OPER_TRAN_Z); 0 after
    the report when the generation or the move fails. */
 int generate_oper_path(tag_t oper);
+/* The lowest height of the operation's part (its own part bodies, else its
+   geometry group's) along its MCS Z from the MCS origin, with that origin
+   and axis (absolute): the base's underside, the blank's bottom. 0 when
+   there is no part or no frame. */
+int oper_part_floor(tag_t oper, double origin[3], double axis[3], double *floor);
+/* A path moved toward the part (a negative shift along the tool axis)
+   keeps off what lies under the part's floor (the holder): whatever the
+   move took below the floor comes up to it. 1 when done or nothing to do
+   (a shift of 0 or more, no part), 0 after the host's report. */
+int keep_moved_path_on_floor(tag_t oper, double shift);
 /* Whether the operation's status asks for its path to be generated. */
 int oper_needs_generating(tag_t oper);
 /* After its generation: whether the operation has nothing to cut, as its

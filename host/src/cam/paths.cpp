@@ -199,6 +199,38 @@ void translate_path(tag_t oper, const double delta[3]) {
   replace_path(oper, moved);
 }
 
+void raise_path_to(tag_t oper, const double origin[3], const double axis[3], double lowest) {
+  ToolPath raised = require_path(oper);
+  P3 n = of(axis);
+  if (!std::isfinite(lowest) || len3(n) < 1e-12) fail(UF_err_cam_bad_value, "a floor needs an axis and a height");
+  n = unit3(n);
+  auto below = [&](const double v[3]) {
+    double h = 0;
+    for (int i = 0; i < 3; ++i) h += (v[i] - origin[i]) * n[i];
+    return lowest - h;
+  };
+  auto lift = [&](double v[3], double by) {
+    for (int i = 0; i < 3; ++i) v[i] += by * n[i];
+  };
+  bool changed = false;
+  double from = below(raised.start);
+  if (from > 1e-9) lift(raised.start, from), changed = true;
+  for (Motion& m : raised.motions) {
+    double by = below(m.end);
+    if (by <= 1e-9) continue;
+    changed = true;
+    lift(m.end, by);
+    if (!m.arc) continue;
+    // An arc about the axis stays an arc at the floor; one in a plane
+    // across it would no longer meet its ends: a straight motion instead.
+    P3 a = of(m.arc_axis);
+    double along = std::fabs(a[0] * n[0] + a[1] * n[1] + a[2] * n[2]) / std::max(len3(a), 1e-12);
+    if (along > 1 - 1e-9) lift(m.centre, below(m.centre) > 0 ? below(m.centre) : 0);
+    else m.arc = false;
+  }
+  if (changed) replace_path(oper, raised);
+}
+
 void rotate_path(tag_t oper, const double point[3], const double axis[3], double radians) {
   ToolPath moved = require_path(oper);
   P3 n = of(axis);
