@@ -6,7 +6,6 @@
 #define UF_CALL_SOURCE "operation_row_planner"
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -15,7 +14,6 @@
 #include <vector>
 
 #include "elec_name_note.h"
-#include "kx_path.h"
 #include "my_func.h"
 #include "planner_build.h"
 #include "setter_common.hpp"
@@ -181,21 +179,6 @@ tag_t operation_tool(tag_t oper) {
   return t;
 }
 
-// Whether a motion of the operation's path ends on its part's floor.
-bool path_on_floor(tag_t oper) {
-  double origin[3], axis[3], floor = 0;
-  int count = 0;
-  if (!oper_part_floor(oper, origin, axis, &floor) || KX_PATH_ask_motion_count(oper, &count) != 0) return false;
-  for (int i = 0; i < count; ++i) {
-    KX_PATH_motion_t m;
-    if (KX_PATH_ask_motion(oper, i, &m) != 0) return false;
-    double h = 0;
-    for (int k = 0; k < 3; ++k) h += axis[k] * (m.end[k] - origin[k]);
-    if (std::fabs(h - floor) < 1e-6) return true;
-  }
-  return false;
-}
-
 double attr_shift(tag_t oper, bool *present) {
   double v = 0;
   *present = read_obj_real_att(oper, "KX_AUTO_OPER_TRAN_Z", &v) != 0;
@@ -328,15 +311,7 @@ bool adapt_copy(const dlg_defa *s, operation_row &row, tag_t source, tag_t copy,
     // its own parameters ask for a new path, that path starts unshifted.
     double move = present ? shift - done : shift;
     if (oper_needs_generating(copy)) move = shift;   // its new path starts unshifted (generated, or waited for)
-    if (move > 0 && done < 0 && path_on_floor(copy)) {
-      // The source's move toward the part was stopped at the floor; moved
-      // back by less than it, that stretch would stand off the floor, the
-      // base's foot left uncut: the copy's own path is made and moved.
-      set_obj_real_attr(copy, "KX_AUTO_OPER_TRAN_Z", shift);
-      if (!generate_oper_path(copy)) return false;
-    } else if (!tran_tool_path_z(copy, move, 0)) {
-      return false;
-    }
+    if (!tran_tool_path_z(copy, move, 0)) return false;
     set_obj_real_attr(copy, "KX_AUTO_OPER_TRAN_Z", shift);
     name_tool_with_dia(copy, kind, shift);
   } else {
