@@ -54,56 +54,62 @@ std::string grip_name(tag_t oper) {
   return candidate;
 }
 
-// The solids of an object's items of the kind.
-std::vector<tag_t> item_objects(tag_t object, int kind) {
-  std::vector<tag_t> out;
+// The solids of an object's items of the kind; false after the host's
+// report when they cannot be read.
+bool item_objects(tag_t object, int kind, std::vector<tag_t> *out) {
   int n = 0;
   tag_t *items = nullptr;
-  if (object == NULL_TAG || UF_CAMGEOM_ask_items(object, kind, &n, &items) != 0) return out;
-  for (int i = 0; i < n; ++i) {
+  if (UF_CALL(UF_CAMGEOM_ask_items(object, kind, &n, &items)) != 0) return false;
+  bool read = true;
+  for (int i = 0; i < n && read; ++i) {
     int m = 0;
     tag_t *objects = nullptr;
-    if (UF_CAMGEOM_ask_collector_items(items[i], &m, &objects) != 0) continue;
-    out.insert(out.end(), objects, objects + m);
-    UF_free(objects);
+    read = UF_CALL(UF_CAMGEOM_ask_collector_items(items[i], &m, &objects)) == 0;
+    if (read) out->insert(out->end(), objects, objects + m);
+    if (objects) UF_free(objects);
   }
-  UF_free(items);
-  return out;
+  if (items) UF_free(items);
+  return read;
 }
 
 }  // namespace
 
-int oper_part_floor(tag_t oper, double origin[3], double axis[3], double *floor) {
-  std::vector<tag_t> bodies = item_objects(oper, UF_CAM_part);
+int oper_part_floor(tag_t oper, double origin[3], double axis[3], double *floor, int *found) {
+  *found = 0;
+  std::vector<tag_t> bodies;
+  if (!item_objects(oper, UF_CAM_part, &bodies)) return 0;
   if (bodies.empty()) {
     tag_t group = NULL_TAG;
-    if (UF_OPER_ask_geom_group(oper, &group) == 0) bodies = item_objects(group, UF_CAM_part);
+    if (UF_CALL(UF_OPER_ask_geom_group(oper, &group)) != 0) return 0;
+    if (group != NULL_TAG && !item_objects(group, UF_CAM_part, &bodies)) return 0;
   }
+  if (bodies.empty()) return 1;
   tag_t csys = NULL_TAG, matrix = NULL_TAG;
   double m[9] = {0};
-  if (bodies.empty() || UF_PARAM_ask_tag_value(oper, UF_PARAM_MCS, &csys) != 0 || csys == NULL_TAG ||
-      UF_CSYS_ask_csys_info(csys, &matrix, origin) != 0 || UF_CSYS_ask_matrix_values(matrix, m) != 0)
+  if (UF_CALL(UF_PARAM_ask_tag_value(oper, UF_PARAM_MCS, &csys)) != 0 || csys == NULL_TAG ||
+      UF_CALL(UF_CSYS_ask_csys_info(csys, &matrix, origin)) != 0 || UF_CALL(UF_CSYS_ask_matrix_values(matrix, m)) != 0)
     return 0;
   for (int i = 0; i < 3; ++i) axis[i] = m[6 + i];
-  int found = 0;
   for (tag_t body : bodies) {
     double box[6];
-    if (UF_MODL_ask_bounding_box(body, box) != 0) continue;
+    if (UF_CALL(UF_MODL_ask_bounding_box(body, box)) != 0) return 0;
     for (int corner = 0; corner < 8; ++corner) {
       double h = 0;
       for (int i = 0; i < 3; ++i) h += axis[i] * (((corner >> i & 1) ? box[i + 3] : box[i]) - origin[i]);
-      if (!found || h < *floor) *floor = h;
-      found = 1;
+      if (!*found || h < *floor) *floor = h;
+      *found = 1;
     }
   }
-  return found;
+  return 1;
 }
 
 int keep_moved_path_on_floor(tag_t oper, double shift) {
   if (shift >= 0) return 1;
   double origin[3], axis[3], floor = 0;
-  if (!oper_part_floor(oper, origin, axis, &floor)) return 1;
-  return UF_CALL(KX_PATH_raise_to(oper, origin, axis, floor)) == 0;
+  int found = 0;
+  // A floor that cannot be read is no floor: the path might lie under it.
+  if (!oper_part_floor(oper, origin, axis, &floor, &found)) return 0;
+  return !found || UF_CALL(KX_PATH_raise_to(oper, origin, axis, floor)) == 0;
 }
 
 int oper_needs_generating(tag_t oper) {
