@@ -1,6 +1,7 @@
-/* Host extension of the CAM module (kxhost_cam): a read-only view of an
-   operation's stored tool path, so that tests and commands read the motions
-   and the figures of the path the host keeps, without writing a CLSF.
+/* Host extension of the CAM module (kxhost_cam): a view of an operation's
+   stored tool path, so that tests and commands read the motions and the
+   figures of the path the host keeps, without writing a CLSF, and the one
+   change a command makes to a path besides moving it (KX_PATH_raise_to).
    Positions are absolute millimetres; feeds mm/min; the tool point is the
    centre of the tool's tip. Failures of every call: UF_err_cam_not_operation,
    UF_err_cam_path_not_generated (the operation has no stored path). */
@@ -61,6 +62,14 @@ KX_HOST_API int KX_PATH_ask_motion(tag_t oper, int index, KX_PATH_motion_t *moti
 /* The position before the first motion. */
 KX_HOST_API int KX_PATH_ask_start(tag_t oper, double start[3]);
 KX_HOST_API int KX_PATH_ask_figures(tag_t oper, KX_PATH_figures_t *figures);
+/* Raises the stored path wherever it reaches below the height `lowest`
+   along `axis` from `origin` (absolute; the axis need not be unit): every
+   motion end (and the start) below it comes up to it along the axis; an arc
+   about the axis keeps its centre at its end's height, an arc across it that
+   dips below becomes straight. The status stays as it was. A path moved
+   toward the part (the spark gap) so keeps off what lies under the part's
+   floor. UF_err_cam_bad_value for a zero axis or a height not finite. */
+KX_HOST_API int KX_PATH_raise_to(tag_t oper, const double origin[3], const double axis[3], double lowest);
 /* UF_OPER_is_path_gouged for a path moved toward the part on purpose: the
    tool may come `allowance` (0 or more) nearer than the stocks.
    UF_err_bad_parameter_number_2 for a negative allowance. */

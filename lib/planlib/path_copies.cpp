@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "install_root_locator.h"
 #include "kx_path.h"
@@ -16,7 +17,9 @@
 #include "uf.h"
 #include "uf_attr.h"
 #include "uf_cam.h"
+#include "uf_csys.h"
 #include "uf_curve.h"
+#include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
 #include "uf_param.h"
@@ -51,7 +54,63 @@ std::string grip_name(tag_t oper) {
   return candidate;
 }
 
+// The solids of an object's items of the kind; false after the host's
+// report when they cannot be read.
+bool item_objects(tag_t object, int kind, std::vector<tag_t> *out) {
+  int n = 0;
+  tag_t *items = nullptr;
+  if (UF_CALL(UF_CAMGEOM_ask_items(object, kind, &n, &items)) != 0) return false;
+  bool read = true;
+  for (int i = 0; i < n && read; ++i) {
+    int m = 0;
+    tag_t *objects = nullptr;
+    read = UF_CALL(UF_CAMGEOM_ask_collector_items(items[i], &m, &objects)) == 0;
+    if (read) out->insert(out->end(), objects, objects + m);
+    if (objects) UF_free(objects);
+  }
+  if (items) UF_free(items);
+  return read;
+}
+
 }  // namespace
+
+int oper_part_floor(tag_t oper, double origin[3], double axis[3], double *floor, int *found) {
+  *found = 0;
+  std::vector<tag_t> bodies;
+  if (!item_objects(oper, UF_CAM_part, &bodies)) return 0;
+  if (bodies.empty()) {
+    tag_t group = NULL_TAG;
+    if (UF_CALL(UF_OPER_ask_geom_group(oper, &group)) != 0) return 0;
+    if (group != NULL_TAG && !item_objects(group, UF_CAM_part, &bodies)) return 0;
+  }
+  if (bodies.empty()) return 1;
+  tag_t csys = NULL_TAG, matrix = NULL_TAG;
+  double m[9] = {0};
+  if (UF_CALL(UF_PARAM_ask_tag_value(oper, UF_PARAM_MCS, &csys)) != 0 || csys == NULL_TAG ||
+      UF_CALL(UF_CSYS_ask_csys_info(csys, &matrix, origin)) != 0 || UF_CALL(UF_CSYS_ask_matrix_values(matrix, m)) != 0)
+    return 0;
+  for (int i = 0; i < 3; ++i) axis[i] = m[6 + i];
+  for (tag_t body : bodies) {
+    double box[6];
+    if (UF_CALL(UF_MODL_ask_bounding_box(body, box)) != 0) return 0;
+    for (int corner = 0; corner < 8; ++corner) {
+      double h = 0;
+      for (int i = 0; i < 3; ++i) h += axis[i] * (((corner >> i & 1) ? box[i + 3] : box[i]) - origin[i]);
+      if (!*found || h < *floor) *floor = h;
+      *found = 1;
+    }
+  }
+  return 1;
+}
+
+int keep_moved_path_on_floor(tag_t oper, double shift) {
+  if (shift >= 0) return 1;
+  double origin[3], axis[3], floor = 0;
+  int found = 0;
+  // A floor that cannot be read is no floor: the path might lie under it.
+  if (!oper_part_floor(oper, origin, axis, &floor, &found)) return 0;
+  return !found || UF_CALL(KX_PATH_raise_to(oper, origin, axis, floor)) == 0;
+}
 
 int oper_needs_generating(tag_t oper) {
   int status = 0;
@@ -75,8 +134,9 @@ int move_path_by_recorded_shift(tag_t oper) {
   double release = 0;
   MY_ask_nx_release_real(&release);
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  return release < 6.99 ? (UF_OBJ_ask_name(oper, name), call_grip_move_oper(name, 0, 0, shift, 0) != 0)
-                        : call_tran_oper(oper, 0, 0, shift) != 0;
+  int moved = release < 6.99 ? (UF_OBJ_ask_name(oper, name), call_grip_move_oper(name, 0, 0, shift, 0) != 0)
+                             : call_tran_oper(oper, 0, 0, shift) != 0;
+  return moved && keep_moved_path_on_floor(oper, shift);
 }
 
 int generate_oper_path(tag_t oper) {
@@ -126,6 +186,7 @@ int tran_tool_path_z(tag_t oper, double shift, int copy) {
     if (shift != 0 && copy && oper_needs_generating(oper) && !generate_oper_path(oper)) return 0;
     call_grip_move_oper(name.c_str(), 0, 0, shift, copy);
     if (copy || shift == 0) return 1;
+    keep_moved_path_on_floor(worked, shift);
   } else {
     if (copy) {
       worked = call_copy_oper(oper);
@@ -140,7 +201,7 @@ int tran_tool_path_z(tag_t oper, double shift, int copy) {
       set_obj_real_attr(worked, "KX_AUTO_OPER_TRAN_Z", shift);
       return 1;
     }
-    if (!call_tran_oper(worked, 0, 0, shift)) {
+    if (!call_tran_oper(worked, 0, 0, shift) || !keep_moved_path_on_floor(worked, shift)) {
       planner_message("tran_tool_path_z_01");
       planner_note_step_failure();
       return 0;

@@ -482,6 +482,64 @@ TEST(CamPathMoves, TranslateAndRotateMoveEveryPositionAndKeepTheStatus) {
   EXPECT_THROW(kx::cam::translate_path(bare, delta), kx::Error);
 }
 
+TEST(CamPathMoves, RaiseToBringsWhatLiesUnderTheFloorUpToItAndLeavesTheRest) {
+  PathPart c;
+  ToolPath p = sample_path();
+  // An arc in the vertical plane y = 20 dipping 3 under its ends, about -Y.
+  Motion dip = arc(MotionKind::Cut, 41, 20, -7, 38, 20, -7, 1000, 0);
+  dip.arc_axis[1] = -1;
+  p.motions.insert(p.motions.begin() + 8, dip);
+  p.motions.insert(p.motions.begin() + 9, line(MotionKind::Cut, 35, 20, -7, 1000));
+  struct Case {
+    const char *what;
+    double origin[3], axis[3], lowest;
+    double below;   // every position under this world Z (or over it, head down) comes to it
+    int sign;       // +1: the floor is a lowest Z; -1: a highest Z (an axis along -Z)
+  };
+  for (const Case &k : {Case{"a floor at z -6 along +Z", {0, 0, 0}, {0, 0, 1}, -6, -6, 1},
+                        Case{"the same from an origin below, an axis not unit", {3, 4, -10}, {0, 0, 2}, 4, -6, 1},
+                        Case{"a floor at z -8: the vertical arc's ends above it, its middle under",
+                             {0, 0, 0}, {0, 0, 1}, -8, -8, 1},
+                        Case{"head down: the axis along -Z, the floor at z -4", {0, 0, 0}, {0, 0, -1}, 4, -4, -1}}) {
+    SCOPED_TRACE(k.what);
+    store(c.op, p);
+    ASSERT_EQ(KX_PATH_raise_to(c.op, k.origin, k.axis, k.lowest), 0);
+    EXPECT_EQ(status_of(c.op), UF_OPER_STATUS_COMPLETE);
+    std::vector<KX_PATH_motion_t> raised = motions_of(c.op);
+    ASSERT_EQ(raised.size(), p.motions.size());
+    for (size_t i = 0; i < raised.size(); ++i) {
+      const Motion &was = p.motions[i];
+      double z = k.sign * was.end[2] < k.sign * k.below ? k.below : was.end[2];
+      EXPECT_DOUBLE_EQ(raised[i].end[2], z) << i;
+      EXPECT_DOUBLE_EQ(raised[i].end[0], was.end[0]) << i;
+      EXPECT_DOUBLE_EQ(raised[i].end[1], was.end[1]) << i;
+      // An arc about the axis stays one, its centre on the floor when it was
+      // under it; the arc across the axis that reaches under (at an end or
+      // between its ends) becomes straight.
+      bool about_axis = was.arc && was.arc_axis[0] == 0 && was.arc_axis[1] == 0;
+      double deepest = i == 8 ? -10 : was.end[2];   // the vertical arc's middle
+      bool dips = k.sign * deepest < k.sign * k.below;
+      EXPECT_EQ(raised[i].arc != 0, was.arc && (about_axis || !dips)) << i;
+      if (about_axis) {
+        double cz = k.sign * was.centre[2] < k.sign * k.below ? k.below : was.centre[2];
+        EXPECT_DOUBLE_EQ(raised[i].centre[2], cz) << i;
+      }
+    }
+    double start[3];
+    ASSERT_EQ(KX_PATH_ask_start(c.op, start), 0);
+    EXPECT_DOUBLE_EQ(start[2], k.sign * 50 < k.sign * k.below ? k.below : 50);
+  }
+  // A path wholly above its floor stays as it was; no axis, no floor.
+  store(c.op, p);
+  const double origin[3] = {0, 0, 0}, up[3] = {0, 0, 1}, none[3] = {0, 0, 0};
+  ASSERT_EQ(KX_PATH_raise_to(c.op, origin, up, -100), 0);
+  std::vector<KX_PATH_motion_t> kept = motions_of(c.op);
+  for (size_t i = 0; i < kept.size(); ++i) EXPECT_DOUBLE_EQ(kept[i].end[2], p.motions[i].end[2]) << i;
+  EXPECT_EQ(KX_PATH_raise_to(c.op, origin, none, 0), UF_err_cam_bad_value);
+  EXPECT_EQ(KX_PATH_raise_to(c.op, origin, up, NAN), UF_err_cam_bad_value);
+  EXPECT_EQ(KX_PATH_raise_to(c.add_operation("CAVITY_MILL"), origin, up, 0), UF_err_cam_path_not_generated);
+}
+
 namespace {
 
 struct GripArgs {

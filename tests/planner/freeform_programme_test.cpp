@@ -117,6 +117,18 @@ TEST(FreeformProgramme, TheLinkRodRoughingKeepsItsStockInBlocksNoFinerThanItsTol
     // the tolerance of its neighbours' chord while they are short), and the
     // whole stays in the thousands: levels half a millimetre apart down
     // 22 mm, each a few rings round the head.
+    // The spark gap moves the path toward the part, never under the
+    // electrode: the deepest feed motion stands on the electrode's floor
+    // (the base's underside, the lowest vertex of its mesh in the NC frame),
+    // neither the gap below it, in the holder, nor above it, the base's
+    // foot left standing.
+    double floor = 1e9, deepest = 1e9;
+    for (const ncv::Triangle& t : scene.mesh.triangles)
+      if (scene.mesh.faces[t.face].body == "part")
+        for (const ncv::Vec& v : t.v) floor = std::min(floor, v.z);
+    for (const ncv::Move& m : prog.moves)
+      if (m.kind == ncv::MoveKind::feed) deepest = std::min(deepest, m.to.z);
+    EXPECT_NEAR(deepest, floor, 1e-3);
     auto [straight, needless] = kxtest::needless_straight_cuts(path, 0.005);
     EXPECT_EQ(needless, 0u) << "of " << straight << " straight cuts";
     EXPECT_LT(path.motions.size(), 20000u);

@@ -199,6 +199,57 @@ void translate_path(tag_t oper, const double delta[3]) {
   replace_path(oper, moved);
 }
 
+namespace {
+
+// The lowest height along n (unit, from o) an arc reaches between its ends:
+// from `from` about the arc's axis through its centre to its end.
+double arc_lowest(const P3& from, const Motion& m, const P3& o, const P3& n) {
+  P3 c = of(m.centre), a = unit3(of(m.arc_axis)), u = minus(from, c), e = minus(of(m.end), c);
+  P3 w = cross3(a, u);
+  double sweep = std::atan2(dot3(e, w), dot3(e, u));
+  if (sweep <= 1e-12) sweep += 2 * M_PI;
+  double lowest = 1e300;
+  const int steps = 64;
+  for (int k = 0; k <= steps; ++k) {
+    double t = sweep * k / steps;
+    P3 q = plus(c, plus(P3{u[0] * std::cos(t), u[1] * std::cos(t), u[2] * std::cos(t)},
+                        P3{w[0] * std::sin(t), w[1] * std::sin(t), w[2] * std::sin(t)}));
+    lowest = std::min(lowest, dot3(minus(q, o), n));
+  }
+  return lowest;
+}
+
+}  // namespace
+
+void raise_path_to(tag_t oper, const double origin[3], const double axis[3], double lowest) {
+  ToolPath raised = require_path(oper);
+  P3 n = of(axis), o = of(origin);
+  if (!std::isfinite(lowest) || len3(n) < 1e-12) fail(UF_err_cam_bad_value, "a floor needs an axis and a height");
+  n = unit3(n);
+  auto under = [&](const double v[3]) { return lowest - dot3(minus(of(v), o), n); };
+  auto lift = [&](double v[3], double by) {
+    for (int i = 0; i < 3; ++i) v[i] += by * n[i];
+  };
+  bool changed = false;
+  if (under(raised.start) > 1e-9) lift(raised.start, under(raised.start)), changed = true;
+  P3 from = of(raised.start);
+  for (Motion& m : raised.motions) {
+    double by = under(m.end);
+    bool across = m.arc && std::fabs(dot3(unit3(of(m.arc_axis)), n)) < 1 - 1e-9;
+    // An arc across the axis that reaches under the floor, at its ends or
+    // between them, would no longer meet its ends raised: straight instead.
+    if (across && (by > 1e-9 || lowest - arc_lowest(from, m, o, n) > 1e-9)) m.arc = false, changed = true;
+    if (by > 1e-9) {
+      changed = true;
+      lift(m.end, by);
+      // An arc about the axis stays an arc at the floor.
+      if (m.arc && under(m.centre) > 0) lift(m.centre, under(m.centre));
+    }
+    from = of(m.end);
+  }
+  if (changed) replace_path(oper, raised);
+}
+
 void rotate_path(tag_t oper, const double point[3], const double axis[3], double radians) {
   ToolPath moved = require_path(oper);
   P3 n = of(axis);

@@ -116,6 +116,11 @@ KX_INTERNAL void delete_path(tag_t oper);
 KX_INTERNAL void transform_path(ToolPath& path, const double linear[9], const double shift[3]);
 // Moves the operation's stored path by `delta` (absolute). Throws as require_path.
 KX_INTERNAL void translate_path(tag_t oper, const double delta[3]);
+// Raises every motion end (and the start) of the stored path that lies
+// below `lowest` along `axis` (unit, from `origin`) to that height: arcs
+// about the axis keep their centre at the end's height, other arcs that
+// dip below become straight. The status stays as it was.
+KX_INTERNAL void raise_path_to(tag_t oper, const double origin[3], const double axis[3], double lowest);
 // Turns the stored path right-handed about the line through `point` along
 // `axis` (absolute). Throws as require_path, UF_err_cam_bad_value (zero axis).
 KX_INTERNAL void rotate_path(tag_t oper, const double point[3], const double axis[3], double radians);

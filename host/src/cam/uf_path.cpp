@@ -108,6 +108,14 @@ int KX_PATH_ask_start(tag_t oper, double start[3]) {
   });
 }
 
+int KX_PATH_raise_to(tag_t oper, const double origin[3], const double axis[3], double lowest) {
+  return api("KX_PATH_raise_to", [&] {
+    need(origin, UF_err_bad_parameter_number_2);
+    need(axis, UF_err_bad_parameter_number_3);
+    raise_path_to(oper, origin, axis, lowest);
+  });
+}
+
 int KX_PATH_ask_figures(tag_t oper, KX_PATH_figures_t* figures) {
   return api("KX_PATH_ask_figures", [&] {
     need(figures, UF_err_bad_parameter_number_2);
