@@ -16,11 +16,14 @@
 //       EDM face, flats) on one link-rod and one bottle electrode, each a
 //       real product's lower half on its base; status 1 when either
 //       programme takes 10 processor seconds or more.
+//   planner_bench --freeform-test   those programmes against the box
+//       electrode's in the same run, with the bounds of a test.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench_steps.hpp"
@@ -181,9 +184,42 @@ int freeform() {
   return held ? 0 : 1;
 }
 
+// The freeform programmes against the box electrode's (one electrode, the
+// same rows but the last), in one run: processor seconds on a loaded
+// machine grow for both, a slower generation for the freeform ones alone.
+// The bounds stand a sixth to a fifth above what they cost today (35 and
+// 17 times the box's; a drop-cutter that tests each triangle as it did
+// before its edges were kept made them 43 and 20); 0 when they hold.
+int freeform_test() {
+  double box = 1e300;
+  for (int k = 0; k < 3; ++k) {
+    Timing t = run(1, true);
+    if (!t.built) {
+      std::printf("box electrode: the programme was not built\n");
+      return 2;
+    }
+    box = std::min(box, t.build);
+  }
+  std::printf("box electrode: programme cpu s %.3f (the best of three)\n", box);
+  bool held = true;
+  for (auto [name, make, bound] : {std::tuple<const char*, tag_t (*)(double, double), double>{"link rod", kxfix::link_rod_electrode, 41},
+                                   {"bottle", kxfix::bottle_electrode, 20.5}}) {
+    Timing t = freeform_programme(make);
+    if (!t.built) {
+      std::printf("%-10s electrode: the programme was not built\n", name);
+      return 2;
+    }
+    std::printf("%-10s electrode: programme cpu s %.3f, %zu motions\n", name, t.build, t.motions);
+    std::string what = std::string(name) + " programme against the box electrode's";
+    held = kxbench::within_bound(what.c_str(), t.build / box, bound) && held;
+  }
+  return held ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--test") == 0) return bench_test();
   if (argc == 2 && std::strcmp(argv[1], "--freeform") == 0) return freeform();
+  if (argc == 2 && std::strcmp(argv[1], "--freeform-test") == 0) return freeform_test();
   std::vector<int> counts;
   int paths_up_to = 10;
   for (int i = 1; i < argc; ++i) {

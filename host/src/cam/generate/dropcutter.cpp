@@ -25,11 +25,53 @@ namespace kx::cam::gen {
 
 namespace {
 
+// An edge's run seen from above, from corner k to the next, worked out
+// once: every drop near it asks the same.
+struct EdgeRun {
+  double len;        // its length seen from above
+  double ex, ey;     // its direction seen from above, unit (when len > 0)
+  double m;          // its rise per unit of len
+  double root;       // sqrt(1 + m * m)
+};
+
 struct Tri {
   double p[3][3];
   double n[3];   // unit, pointing up (n[2] >= 0)
   double top;    // the highest corner
+  double lo[2], hi[2];   // its shadow's box
+  double nxy;            // the normal's length seen from above
+  double ux, uy;         // the normal seen from above, unit (when nxy > 1e-12)
+  double np;             // the plane's offset along the normal
+  EdgeRun e[3];
 };
+
+inline double norm2(double x, double y) { return std::sqrt(x * x + y * y); }
+
+// What the contact tests of a triangle take from its corners alone, each
+// worked out by the expression the tests used to evaluate at every drop,
+// so that the heights found stay the same to the last bit.
+void fill_constants(Tri& t) {
+  for (int k = 0; k < 2; ++k) {
+    t.lo[k] = std::min({t.p[0][k], t.p[1][k], t.p[2][k]});
+    t.hi[k] = std::max({t.p[0][k], t.p[1][k], t.p[2][k]});
+  }
+  const double* n = t.n;
+  t.nxy = norm2(n[0], n[1]);
+  t.ux = t.nxy > 1e-12 ? n[0] / t.nxy : 0;
+  t.uy = t.nxy > 1e-12 ? n[1] / t.nxy : 0;
+  t.np = n[0] * t.p[0][0] + n[1] * t.p[0][1] + n[2] * t.p[0][2];
+  for (int k = 0; k < 3; ++k) {
+    const double* a = t.p[k];
+    const double* b = t.p[(k + 1) % 3];
+    double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
+    EdgeRun& e = t.e[k];
+    e.len = norm2(dx, dy);
+    e.ex = e.len < 1e-12 ? 0 : dx / e.len;
+    e.ey = e.len < 1e-12 ? 0 : dy / e.len;
+    e.m = e.len < 1e-12 ? 0 : dz / e.len;
+    e.root = std::sqrt(1 + e.m * e.m);
+  }
+}
 
 }  // namespace
 
@@ -117,6 +159,7 @@ std::shared_ptr<const Mesh> mesh_of(const std::vector<TopoDS_Shape>& shapes, dou
     double sign = n[2] < 0 ? -1 : 1;
     for (int k = 0; k < 3; ++k) t.n[k] = len > 0 ? sign * n[k] / len : 0;
     t.top = std::max({t.p[0][2], t.p[1][2], t.p[2][2]});
+    fill_constants(t);
     mesh->tris.push_back(t);
   }
   return mesh;
@@ -220,12 +263,31 @@ double cutter_reach(const Cutter& c) {
 
 namespace {
 
+// The largest s whose square root is at most r: sqrt(s) <= r exactly when
+// s <= it, so that a distance's square answers what its root was asked
+// (the root is taken only where the profile's height needs it).
+double largest_square_within(double r) {
+  if (r < 0) return -1;
+  double s = r * r;
+  while (s > 0 && std::sqrt(s) > r) s = std::nextafter(s, 0.0);
+  for (;;) {
+    double up = std::nextafter(s, std::numeric_limits<double>::infinity());
+    if (std::sqrt(up) > r) return s;
+    s = up;
+  }
+}
+
 // A cutter's shape worked out once for the many contact tests of a drop.
 struct Profile {
   double corner, flat, reach;
   bool tapered;
   double d1 = 0, h1 = 0, rise = 0;   // the flank's start and its height per unit of width
   double cos_taper = 1;
+  double flat2, reach2;   // the largest squares within flat and reach
+  // The profile's height at its reach, no lower than at any distance within
+  // it (a straight cutter's height never falls outward); a tapered one's
+  // is not used.
+  double highest = 0;
   explicit Profile(const Cutter& c)
       : corner(c.corner), flat(flat_radius(c)), reach(cutter_reach(c)), tapered(c.taper > 0) {
     if (tapered) {
@@ -233,12 +295,23 @@ struct Profile {
       rise = 1 / lean(c);
       cos_taper = std::cos(c.taper);
     }
+    flat2 = largest_square_within(flat);
+    reach2 = largest_square_within(reach);
+    if (!tapered) highest = std::max(height(reach), 0.0);
   }
   double height(double d) const {
     if (d <= flat) return 0;
     if (tapered && d > d1) return h1 + (d - d1) * rise;
     double e = std::min(d - flat, corner);
     return corner - std::sqrt(std::max(corner * corner - e * e, 0.0));
+  }
+  // height(sqrt(d2)), the root taken only off the flat.
+  double height_sq(double d2) const { return d2 <= flat2 ? 0 : height(std::sqrt(d2)); }
+  // Whether something at most `top` high, its nearest point d2's root from
+  // the axis (within reach), can lift the tip above `best`.
+  bool may_lift(double top, double d2, double best) const {
+    if (d2 <= flat2 || (!tapered && d2 <= reach2 && top - highest > best)) return top > best;
+    return top - height(std::sqrt(d2)) > best;
   }
 };
 
@@ -277,8 +350,6 @@ std::vector<std::pair<double, double>> flank_widths(const Cutter& c) {
 
 namespace {
 
-inline double norm2(double x, double y) { return std::sqrt(x * x + y * y); }
-
 // Whether (x, y) lies in the triangle's shadow on the XY plane.
 bool in_shadow(const Tri& t, double x, double y) {
   double d1 = (t.p[1][0] - t.p[0][0]) * (y - t.p[0][1]) - (t.p[1][1] - t.p[0][1]) * (x - t.p[0][0]);
@@ -293,8 +364,7 @@ bool in_shadow(const Tri& t, double x, double y) {
 void facet(const Tri& t, const Profile& c, double x, double y, double& best) {
   const double* n = t.n;
   if (n[2] < 1e-12) return;   // vertical: its edges carry it
-  double nxy = norm2(n[0], n[1]);
-  double np = n[0] * t.p[0][0] + n[1] * t.p[0][1] + n[2] * t.p[0][2];
+  const double nxy = t.nxy, np = t.np;
   double flat = c.flat;
   if (c.tapered && nxy > c.cos_taper) {
     double ux = n[0] / nxy, uy = n[1] / nxy;
@@ -306,9 +376,8 @@ void facet(const Tri& t, const Profile& c, double x, double y, double& best) {
   }
   double cx = x, cy = y;
   if (nxy > 1e-12) {
-    double ux = n[0] / nxy, uy = n[1] / nxy;
-    cx = x - flat * ux - c.corner * n[0];
-    cy = y - flat * uy - c.corner * n[1];
+    cx = x - flat * t.ux - c.corner * n[0];
+    cy = y - flat * t.uy - c.corner * n[1];
   }
   if (!in_shadow(t, cx, cy)) return;
   double z = (np - n[0] * x - n[1] * y + flat * nxy + c.corner - n[2] * c.corner) / n[2];
@@ -317,31 +386,31 @@ void facet(const Tri& t, const Profile& c, double x, double y, double& best) {
 
 void vertex(const double* p, const Profile& c, double x, double y, double& best) {
   if (p[2] <= best) return;
-  double d = norm2(p[0] - x, p[1] - y);
-  if (d > c.reach) return;
-  best = std::max(best, p[2] - c.height(d));
+  double dx = p[0] - x, dy = p[1] - y;
+  double d2 = dx * dx + dy * dy;
+  if (d2 > c.reach2) return;
+  best = std::max(best, p[2] - c.height_sq(d2));
 }
 
 // Contact with the edge a-b inside the vertices: the highest tip over the
 // chord of the cutter's shadow along the edge. The tip that touches the
 // edge's point at t is concave in t, so the largest is found by a golden
 // section search (analytic for a ball and for the flat part of the end).
-void edge(const double* a, const double* b, const Profile& c, double x, double y, double& best) {
+void edge(const double* a, const double* b, const EdgeRun& e, const Profile& c, double x, double y, double& best) {
   if (a[2] <= best && b[2] <= best) return;
-  double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
-  double len = norm2(dx, dy);
+  const double len = e.len;
   if (len < 1e-12) return;
-  double ex = dx / len, ey = dy / len;
+  const double ex = e.ex, ey = e.ey;
   double tc = (x - a[0]) * ex + (y - a[1]) * ey;          // the axis's foot along the edge
   double d = std::abs(-(x - a[0]) * ey + (y - a[1]) * ex); // its distance from the edge's shadow
   double reach = c.reach;
   if (d > reach) return;
-  double m = dz / len;
+  const double m = e.m;
   auto z_at = [&](double t) { return a[2] + m * t; };
   if (!c.tapered && c.flat <= 1e-12) {
     // A ball: its centre's height over the edge is analytic.
     double rho = std::sqrt(reach * reach - d * d);
-    double root = std::sqrt(1 + m * m);
+    const double root = e.root;
     double t = tc + rho * m / root;
     if (t < 0 || t > len) return;
     best = std::max(best, z_at(tc) + rho * root - reach);
@@ -352,7 +421,7 @@ void edge(const double* a, const double* b, const Profile& c, double x, double y
   if (lo > hi) return;
   // No point of the chord is nearer the axis than d: the tip stays below this.
   if (std::max(z_at(lo), z_at(hi)) - c.height(d) <= best) return;
-  auto f = [&](double t) { return z_at(t) - c.height(norm2(d, t - tc)); };
+  auto f = [&](double t) { return z_at(t) - c.height_sq(d * d + (t - tc) * (t - tc)); };
   // The flat part of the end touches the edge where its shadow chord ends.
   double flat = c.flat;
   if (d <= flat) {
@@ -399,20 +468,21 @@ double drop_cutter(const Mesh& m, const Cutter& cutter, double x, double y, doub
   // Nothing at XY distance d or more from the axis and at most `top` high
   // can lift the tip above top - height(d): boxes and triangles below that
   // are passed over (what keeps a tall tapered flank cheap).
+  const double r2 = r * r;
   auto reaches = [&](int node) {
     const BVH_Vec3d& lo = tree.MinPoint(node);
     const BVH_Vec3d& hi = tree.MaxPoint(node);
     if (hi.z() <= best) return false;
     double gx = std::max({lo.x() - x, 0.0, x - hi.x()}), gy = std::max({lo.y() - y, 0.0, y - hi.y()});
     double d2 = gx * gx + gy * gy;
-    if (d2 > r * r) return false;
-    return hi.z() - c.height(std::sqrt(d2)) > best;
+    if (d2 > r2) return false;
+    return c.may_lift(hi.z(), d2, best);
   };
   auto may_lift = [&](const Tri& t) {
-    double gx = std::max({std::min({t.p[0][0], t.p[1][0], t.p[2][0]}) - x, 0.0, x - std::max({t.p[0][0], t.p[1][0], t.p[2][0]})});
-    double gy = std::max({std::min({t.p[0][1], t.p[1][1], t.p[2][1]}) - y, 0.0, y - std::max({t.p[0][1], t.p[1][1], t.p[2][1]})});
+    double gx = std::max({t.lo[0] - x, 0.0, x - t.hi[0]});
+    double gy = std::max({t.lo[1] - y, 0.0, y - t.hi[1]});
     double d2 = gx * gx + gy * gy;
-    return d2 <= r * r && t.top - c.height(std::sqrt(d2)) > best;
+    return d2 <= r2 && c.may_lift(t.top, d2, best);
   };
   while (top > 0) {
     int node = stack[--top];
@@ -426,7 +496,7 @@ double drop_cutter(const Mesh& m, const Cutter& cutter, double x, double y, doub
         // more edges are ruled out by it.
         facet(t, c, x, y, best);
         for (int k = 0; k < 3; ++k) vertex(t.p[k], c, x, y, best);
-        for (int k = 0; k < 3; ++k) edge(t.p[k], t.p[(k + 1) % 3], c, x, y, best);
+        for (int k = 0; k < 3; ++k) edge(t.p[k], t.p[(k + 1) % 3], t.e[k], c, x, y, best);
         if (best > stop) return best;
       }
     } else if (top + 2 <= 128) {
