@@ -44,6 +44,16 @@ if(kx_shards_max LESS 1)
 endif()
 set(KX_SWEEP_SHARDS_MAX ${kx_shards_max} CACHE STRING "most shards a fault sweep is split into")
 
+# In the sanitizer build the cases take the kernel's blocks from the kernel's
+# own allocator (OpenCASCADE's MMGT_OPT=1) instead of the sanitizer's: the
+# commands see the kernel only through the host's C interface, so every block
+# they allocate, read and free is still checked, and the host's own tests
+# (host_*, geom_*, ...) keep the kernel on the sanitizer's allocator, where
+# the host's use of the kernel's memory is checked. On the cases that build
+# electrodes and sheets the sanitizer's allocator took half the time (the
+# ten-electrode composer case: 40 s of processor time against 19 s).
+set(KX_SCENARIO_KERNEL_MEMORY "MMGT_OPT=1")
+
 # The shared start of a case (run-case.sh, "shared starts"): cases whose
 # part, fixture, earlier run and configuration overlay agree start from one
 # part. KEY names them; the first case of a start adds the test
@@ -102,6 +112,9 @@ function(kx_scenario_cases deliverable)
   endif()
   add_dependencies(scenario_binaries ${deliverable} ${A_NEEDS})
   set(env "KX_SOURCE_DIR=${CMAKE_SOURCE_DIR};KX_BUILD_DIR=${CMAKE_BINARY_DIR};KX_SCENARIO_STARTS=${KX_SCENARIO_STARTS}")
+  if(KX_SANITIZE)
+    list(APPEND env ${KX_SCENARIO_KERNEL_MEMORY})
+  endif()
   foreach(command ${commands})
     get_filename_component(case_dir ${command} DIRECTORY)
     get_filename_component(case ${case_dir} NAME)
