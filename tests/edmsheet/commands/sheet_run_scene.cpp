@@ -723,6 +723,14 @@ struct Pocket {
   double x, y, sx, sy, depth;
 };
 
+/* Ten 20 x 20 pockets, 15 deep, in two rows of five `pitch` apart: the
+   back row at y `back`, the front row at y 30. */
+std::vector<Pocket> two_rows_of_five(double pitch, double back) {
+  std::vector<Pocket> pockets;
+  for (int i = 0; i < 10; ++i) pockets.push_back({20.0 + pitch * (i % 5), i < 5 ? back : 30.0, 20, 20, 15});
+  return pockets;
+}
+
 /* An insert from the origin to `top` (x, y, z) with the pockets
    POCKET_1 ... cut in order, on layer 1, and layer 11 as the work layer. */
 void pocketed_insert(const char *name, const double top[3], const std::vector<Pocket> &pockets) {
@@ -748,8 +756,7 @@ void pocketed_insert(const char *name, const double top[3], const std::vector<Po
 KX_EXPORT void ufusr_ten_pockets(char *, int *, int) {
   if (UF_initialize() != 0) return;
   const double top[3] = {300, 140, 40};
-  std::vector<Pocket> pockets;
-  for (int i = 0; i < 10; ++i) pockets.push_back({20.0 + 60 * (i % 5), i < 5 ? 90.0 : 30.0, 20, 20, 15});
+  std::vector<Pocket> pockets = two_rows_of_five(60, 90);
   pocketed_insert("INSERT_T", top, pockets);
   finish("the ten-pocket insert");
   UF_terminate();
@@ -758,8 +765,7 @@ KX_EXPORT void ufusr_ten_pockets(char *, int *, int) {
 KX_EXPORT void ufusr_grid_pockets(char *, int *, int) {
   if (UF_initialize() != 0) return;
   const double top[3] = {400, 200, 60};
-  std::vector<Pocket> pockets;
-  for (int i = 0; i < 10; ++i) pockets.push_back({20.0 + 80 * (i % 5), i < 5 ? 130.0 : 30.0, 20, 20, 15});
+  std::vector<Pocket> pockets = two_rows_of_five(80, 130);
   // The third pocket is the large one, deep and wide: its electrode
   // overhangs its neighbours' places on the sheet.
   pockets[2] = {150, 110, 60, 70, 40};
@@ -773,8 +779,7 @@ KX_EXPORT void ufusr_grid_pockets(char *, int *, int) {
 KX_EXPORT void ufusr_grid_wide_pockets(char *, int *, int) {
   if (UF_initialize() != 0) return;
   const double top[3] = {400, 200, 60};
-  std::vector<Pocket> pockets;
-  for (int i = 0; i < 10; ++i) pockets.push_back({20.0 + 80 * (i % 5), i < 5 ? 130.0 : 30.0, 20, 20, 15});
+  std::vector<Pocket> pockets = two_rows_of_five(80, 130);
   pockets[2] = {150, 110, 80, 60, 20};
   pocketed_insert("INSERT_G", top, pockets);
   finish("the wide grid insert");
@@ -786,8 +791,7 @@ KX_EXPORT void ufusr_grid_wide_pockets(char *, int *, int) {
 KX_EXPORT void ufusr_ten_wide_pockets(char *, int *, int) {
   if (UF_initialize() != 0) return;
   const double top[3] = {300, 140, 40};
-  std::vector<Pocket> pockets;
-  for (int i = 0; i < 10; ++i) pockets.push_back({20.0 + 60 * (i % 5), i < 5 ? 90.0 : 30.0, 20, 20, 15});
+  std::vector<Pocket> pockets = two_rows_of_five(60, 90);
   pockets[2] = {110, 70, 80, 60, 20};
   pocketed_insert("INSERT_T", top, pockets);
   finish("the ten-pocket insert with a wide pocket");
