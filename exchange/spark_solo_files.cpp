@@ -730,6 +730,25 @@ static void end_run(void) {
   MY_free_redirected_list(&s_run.redirected);
 }
 
+/* The folders copper and graphite in the chosen folder, each made when
+   one of the electrodes is of that material. */
+static void make_material_folders(const tag_t *electrodes, int count) {
+  int made[2] = {0, 0};
+  for (int i = 0; i < count && !(made[0] && made[1]); ++i) {
+    int copper = 0, graphite = 0;
+    confirm_elec_mat(electrodes[i], CATALOGUE, &copper, &graphite);
+    const int is[2] = {copper, graphite};
+    static const char *const kWords[] = {"copper", "graphite"};
+    for (int k = 0; k < 2; ++k)
+      if (is[k] && !made[k]) {
+        char sub[EXPORT_PATH_BUFSIZE + 16];
+        snprintf(sub, sizeof sub, "%s%s", s_run.folder, kWords[k]);
+        kx_mkdir(sub);
+        made[k] = 1;
+      }
+  }
+}
+
 /* The run after OK: picks, folder, files. */
 static void export_electrodes(void) {
   const int failures_at_start = MY_reported_call_failures();
@@ -790,22 +809,7 @@ static void export_electrodes(void) {
     return UF_free(electrodes), end_run();
   }
   if (!MY_export_guard_begin(&s_run.guard)) return UF_free(electrodes), end_run();
-  if (s_run.s.copper_graphite_dirs) {
-    int made[2] = {0, 0};
-    for (int i = 0; i < count && !(made[0] && made[1]); ++i) {
-      int copper = 0, graphite = 0;
-      confirm_elec_mat(electrodes[i], CATALOGUE, &copper, &graphite);
-      const int is[2] = {copper, graphite};
-      static const char *const kWords[] = {"copper", "graphite"};
-      for (int k = 0; k < 2; ++k)
-        if (is[k] && !made[k]) {
-          char sub[EXPORT_PATH_BUFSIZE + 16];
-          snprintf(sub, sizeof sub, "%s%s", s_run.folder, kWords[k]);
-          kx_mkdir(sub);
-          made[k] = 1;
-        }
-    }
-  }
+  if (s_run.s.copper_graphite_dirs) make_material_folders(electrodes, count);
   if (!open_list_file()) return UF_free(electrodes), end_run();
   for (int i = 0; i < count; ++i)
     if (!build_record(electrodes[i], "无")) return UF_free(electrodes), end_run();
