@@ -36,9 +36,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <set>
 
 #include "geom.hpp"
+#include "core/modules.hpp"
 #include "lists.hpp"
 #include "query.hpp"
 #include "uf_modl.h"
@@ -828,6 +830,57 @@ int UF_MODL_ask_minimum_dist_2(tag_t obj1, tag_t obj2, int, double*, int, double
   });
 }
 
+namespace {
+
+// The solid classifiers of the bodies asked about lately, loaded: a command
+// that asks where many points lie against one body (the electrode base step
+// samples every face of an electrode against each body it meets) builds the
+// body's face intersectors, boxes and search tree once, not once a point.
+// An entry holds the body's shape, so the shape it stands for (the solid as
+// placed: TShape, location and orientation) is never freed and reused by
+// another; an operation that changes a body gives it a new shape, so an
+// entry never answers for an old one. Emptied with the session, so the
+// bodies it holds go with their part.
+struct LoadedClassifier {
+  TopoDS_Shape shape;
+  std::unique_ptr<BRepClass3d_SolidClassifier> classifier;
+};
+using LoadedClassifiers = std::vector<LoadedClassifier>;   // latest first
+constexpr size_t kLoadedClassifiers = 4;
+
+LoadedClassifiers& loaded_classifiers() {
+  static LoadedClassifiers kept;
+  return kept;
+}
+
+const bool loaded_classifiers_reset = [] {
+  register_session_reset([] { loaded_classifiers().clear(); });
+  return true;
+}();
+
+BRepClass3d_SolidClassifier& classifier_of(const TopoDS_Shape& shape) {
+  LoadedClassifiers& kept = loaded_classifiers();
+  for (size_t i = 0; i < kept.size(); ++i)
+    if (kept[i].shape.IsEqual(shape)) {
+      std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i),
+                  kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      return *kept.front().classifier;
+    }
+  if (kept.size() == kLoadedClassifiers) kept.pop_back();
+  auto classifier = std::make_unique<BRepClass3d_SolidClassifier>();
+  classifier->Load(shape);
+  kept.insert(kept.begin(), LoadedClassifier{shape, std::move(classifier)});
+  return *kept.front().classifier;
+}
+
+TopAbs_State body_point_state(const TopoDS_Shape& body, const gp_Pnt& p, double tol) {
+  BRepClass3d_SolidClassifier& classifier = classifier_of(body);
+  classifier.Perform(p, tol);
+  return classifier.State();
+}
+
+}  // namespace
+
 int UF_MODL_ask_point_containment(double point[3], tag_t object, int* status) {
   return gapi("UF_MODL_ask_point_containment", [&] {
     need(point, UF_err_bad_parameter_number_1);
@@ -846,8 +899,7 @@ int UF_MODL_ask_point_containment(double point[3], tag_t object, int* status) {
       return;
     }
     const BodyPayload& b = body_payload(object);
-    BRepClass3d_SolidClassifier cls(b.shape(), q, tol);
-    switch (cls.State()) {
+    switch (body_point_state(b.shape(), q, tol)) {
       case TopAbs_IN: *status = UF_MODL_POINT_INSIDE; break;
       case TopAbs_ON: *status = UF_MODL_POINT_ON_BOUNDARY; break;
       default: *status = UF_MODL_POINT_OUTSIDE; break;
