@@ -1,0 +1,316 @@
+// Point containment in bodies as the host answers it (from the classifiers it
+// keeps loaded between questions) against a classifier of the test's own,
+// made afresh for every point, and against the closed form of each body:
+// inside, outside, on faces, edges and vertices, within the tolerance and
+// just beyond it. And a body changed by an operation, moved or taken back by
+// undo is never answered for as it was.
+#include <gtest/gtest.h>
+
+#include <BRepClass3d_SolidClassifier.hxx>
+#include <TopLoc_Location.hxx>
+#include <gp_Trsf.hxx>
+#include <gp_Pnt.hxx>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/session.hpp"
+#include "geom/geom.hpp"
+#include "geom_fixtures.hpp"
+#include "kxtest.hpp"
+#include "uf.h"
+#include "uf_curve.h"
+#include "uf_modl.h"
+#include "uf_trns.h"
+#include "uf_undo.h"
+
+namespace {
+
+using kxfix::block;
+using kxfix::cylinder;
+
+constexpr int kUnknown = -1;   // no closed form for the point (any status)
+
+// The host's tolerance for the question: a tenth of the distance tolerance.
+double containment_tolerance() {
+  double d = 0;
+  EXPECT_EQ(UF_MODL_ask_distance_tolerance(&d), 0);
+  return d / 10;
+}
+
+int host_status(tag_t body, const gp_Pnt& p) {
+  double q[3] = {p.X(), p.Y(), p.Z()};
+  int st = 0;
+  EXPECT_EQ(UF_MODL_ask_point_containment(q, body, &st), 0);
+  return st;
+}
+
+int fresh_status(tag_t body, const gp_Pnt& p) {
+  BRepClass3d_SolidClassifier fresh(kx::geom::body_payload(body).shape(), p, containment_tolerance());
+  switch (fresh.State()) {
+    case TopAbs_IN: return UF_MODL_POINT_INSIDE;
+    case TopAbs_ON: return UF_MODL_POINT_ON_BOUNDARY;
+    default: return UF_MODL_POINT_OUTSIDE;
+  }
+}
+
+// The statuses allowed at a signed distance from the boundary (positive
+// inside), a mask of (1 << status): on it, ON; within the tolerance, ON or
+// the side the point lies on (the kernel measures the tolerance along its
+// ray, which meets a curved face at a slant, so its band of ON is narrower
+// there); beyond twice the tolerance, the side alone; between, any.
+int status_of_depth(double depth, double tol) {
+  constexpr int in = 1 << UF_MODL_POINT_INSIDE, out = 1 << UF_MODL_POINT_OUTSIDE, on = 1 << UF_MODL_POINT_ON_BOUNDARY;
+  int side = depth > 0 ? in : out;
+  if (std::fabs(depth) < 1e-9) return on;
+  if (std::fabs(depth) <= tol) return on | side;
+  if (std::fabs(depth) < 2 * tol) return kUnknown;
+  return side;
+}
+
+struct Box3 {
+  double lo[3], hi[3];
+};
+
+// Signed distance from p into an axis-aligned box (negative outside).
+double box_depth(const Box3& b, const gp_Pnt& p) {
+  double c[3] = {p.X(), p.Y(), p.Z()}, inside = 1e300, out2 = 0;
+  for (int k = 0; k < 3; ++k) {
+    inside = std::min(inside, std::min(c[k] - b.lo[k], b.hi[k] - c[k]));
+    double o = std::max(b.lo[k] - c[k], c[k] - b.hi[k]);
+    if (o > 0) out2 += o * o;
+  }
+  return out2 > 0 ? -std::sqrt(out2) : inside;
+}
+
+// An upright cylinder: axis (x, y), radius r, from z0 to z1.
+struct Upright {
+  double x, y, r, z0, z1;
+};
+
+// Signed distance from p into the cylinder (negative outside).
+double cylinder_depth(const Upright& c, const gp_Pnt& p) {
+  double radial = c.r - std::hypot(p.X() - c.x, p.Y() - c.y);
+  double axial = std::min(p.Z() - c.z0, c.z1 - p.Z());
+  if (radial >= 0 && axial >= 0) return std::min(radial, axial);
+  double a = std::min(radial, 0.0), b = std::min(axial, 0.0);
+  return -std::sqrt(a * a + b * b);
+}
+
+// Points about a box: its centre, vertices, edge middles, face centres, and
+// off each face centre by half the tolerance, three times it and a long way.
+std::vector<gp_Pnt> box_points(const Box3& b, double tol) {
+  std::vector<gp_Pnt> pts;
+  double mid[3];
+  for (int k = 0; k < 3; ++k) mid[k] = (b.lo[k] + b.hi[k]) / 2;
+  pts.emplace_back(mid[0], mid[1], mid[2]);
+  for (int i = 0; i < 27; ++i) {   // vertices, edge middles, face centres
+    double c[3];
+    int idx[3] = {i % 3, (i / 3) % 3, i / 9};
+    for (int k = 0; k < 3; ++k) c[k] = idx[k] == 0 ? b.lo[k] : idx[k] == 1 ? mid[k] : b.hi[k];
+    if (idx[0] == 1 && idx[1] == 1 && idx[2] == 1) continue;
+    pts.emplace_back(c[0], c[1], c[2]);
+  }
+  for (int k = 0; k < 3; ++k)
+    for (int side = 0; side < 2; ++side)
+      for (double off : {-30.0, -3 * tol, -tol / 2, tol / 2, 3 * tol, 30.0}) {
+        double c[3] = {mid[0], mid[1], mid[2]};
+        c[k] = side == 0 ? b.lo[k] - off : b.hi[k] + off;   // off > 0 outside
+        pts.emplace_back(c[0], c[1], c[2]);
+      }
+  // Just beyond a vertex, along its diagonal.
+  pts.emplace_back(b.hi[0] + 2 * tol, b.hi[1] + 2 * tol, b.hi[2] + 2 * tol);
+  return pts;
+}
+
+// Points about an upright cylinder: on and near its axis, side, rims and
+// end discs, in and out by fractions and multiples of the tolerance.
+std::vector<gp_Pnt> cylinder_points(const Upright& c, double tol) {
+  std::vector<gp_Pnt> pts;
+  double zm = (c.z0 + c.z1) / 2;
+  for (double z : {c.z0 - 3 * tol, c.z0 - tol / 2, c.z0, c.z0 + 3 * tol, zm, c.z1, c.z1 + tol / 2, c.z1 + 3 * tol})
+    pts.emplace_back(c.x, c.y, z);
+  for (double a : {0.0, 0.7, 2.0, 3.14159, 4.5})
+    for (double dr : {-c.r / 2, -3 * tol, -tol / 2, 0.0, tol / 2, 3 * tol, c.r})
+      for (double z : {c.z0, zm, c.z1}) pts.emplace_back(c.x + (c.r + dr) * std::cos(a), c.y + (c.r + dr) * std::sin(a), z);
+  return pts;
+}
+
+// A body with the points asked about it and the closed form, if any: the
+// statuses allowed at a point (status_of_depth).
+struct BodyCase {
+  std::string what;
+  tag_t body;
+  std::vector<gp_Pnt> points;
+  std::function<int(const gp_Pnt&)> expected;
+};
+
+// A flat sheet in the plane y = 0: a line from (0,0,0) to (10,0,0) moved
+// up to z = 7, placed at x0.
+tag_t flat_sheet(double x0) {
+  UF_CURVE_line_t l = {{x0, 0, 0}, {x0 + 10, 0, 0}};
+  tag_t line;
+  EXPECT_EQ(UF_CURVE_create_line(&l, &line), 0);
+  uf_list_p_t objs;
+  UF_MODL_create_list(&objs);
+  UF_MODL_put_list_item(objs, line);
+  char z0[] = "0", z1[] = "7", taper[] = "0";
+  char* lim[2] = {z0, z1};
+  double pt[3] = {0, 0, 0}, dir[3] = {0, 0, 1};
+  uf_list_p_t feats = nullptr;
+  EXPECT_EQ(UF_MODL_create_extruded(objs, taper, lim, pt, dir, UF_NULLSIGN, &feats), 0);
+  tag_t f = NULL_TAG, b = NULL_TAG;
+  UF_MODL_ask_list_item(feats, 0, &f);
+  UF_MODL_delete_list(&objs);
+  UF_MODL_delete_list(&feats);
+  EXPECT_EQ(UF_MODL_ask_feat_body(f, &b), 0);
+  return b;
+}
+
+std::vector<BodyCase> body_cases(double tol) {
+  std::vector<BodyCase> cases;
+  Box3 box{{0, 0, 0}, {10, 20, 30}};
+  cases.push_back({"box", block(0, 0, 0, 10, 20, 30), box_points(box, tol),
+                   [=](const gp_Pnt& p) { return status_of_depth(box_depth(box, p), tol); }});
+
+  Upright cyl{50, 0, 5, 0, 20};
+  cases.push_back({"cylinder", cylinder(50, 0, 0, 10, 20), cylinder_points(cyl, tol),
+                   [=](const gp_Pnt& p) { return status_of_depth(cylinder_depth(cyl, p), tol); }});
+
+  // Two blocks united, overlapping by a 5 mm cube: in either block.
+  Box3 a{{100, 0, 0}, {110, 10, 10}}, b{{105, 5, 5}, {115, 15, 15}};
+  tag_t united = block(100, 0, 0, 10, 10, 10);
+  EXPECT_EQ(UF_MODL_unite_bodies(united, block(105, 5, 5, 10, 10, 10)), 0);
+  std::vector<gp_Pnt> upts = box_points(a, tol), bpts = box_points(b, tol);
+  upts.insert(upts.end(), bpts.begin(), bpts.end());
+  cases.push_back({"united blocks", united, upts, [=](const gp_Pnt& p) {
+                     double d = std::max(box_depth(a, p), box_depth(b, p));
+                     // Where the blocks' own faces meet inside the union the
+                     // larger depth understates the true one: only trust it
+                     // away from the other block.
+                     if (box_depth(a, p) > -3 * tol && box_depth(b, p) > -3 * tol && d < 5) return kUnknown;
+                     return status_of_depth(d, tol);
+                   }});
+
+  // A plate with a round hole through it: in the plate, out of the hole.
+  Box3 plate{{200, 0, 0}, {220, 20, 10}};
+  Upright hole{210, 10, 3, -1, 11};
+  tag_t holed = block(200, 0, 0, 20, 20, 10);
+  EXPECT_EQ(UF_MODL_subtract_bodies(holed, cylinder(210, 10, -1, 6, 12)), 0);
+  std::vector<gp_Pnt> hpts = box_points(plate, tol);
+  for (const gp_Pnt& p : cylinder_points(Upright{210, 10, 3, 0, 10}, tol)) hpts.push_back(p);
+  cases.push_back({"plate with a hole", holed, hpts, [=](const gp_Pnt& p) {
+                     return status_of_depth(std::min(box_depth(plate, p), -cylinder_depth(hole, p)), tol);
+                   }});
+
+  // A sheet: no closed form, the fresh classifier alone judges.
+  std::vector<gp_Pnt> spts;
+  for (double x : {300.0, 305.0, 310.0, 312.0})
+    for (double y : {-1.0, -tol / 2, 0.0, tol / 2, 1.0})
+      for (double z : {0.0, 3.5, 7.0, 9.0}) spts.emplace_back(x, y, z);
+  cases.push_back({"sheet", flat_sheet(300), spts, [](const gp_Pnt&) { return kUnknown; }});
+  return cases;
+}
+
+void expect_case_point(const BodyCase& c, const gp_Pnt& p, const std::string& pass) {
+  int host = host_status(c.body, p), fresh = fresh_status(c.body, p), closed = c.expected(p);
+  std::string at = c.what + " at (" + std::to_string(p.X()) + ", " + std::to_string(p.Y()) + ", " +
+                   std::to_string(p.Z()) + "), " + pass;
+  EXPECT_EQ(host, fresh) << at;
+  if (closed != kUnknown) {
+    EXPECT_TRUE(closed & (1 << host)) << at << ": status " << host << ", allowed mask " << closed;
+  }
+}
+
+TEST(PointContainment, KeptClassifiersAnswerAsFreshOnesAndTheClosedForms) {
+  kxtest::fresh_session();
+  double tol = containment_tolerance();
+  std::vector<BodyCase> cases = body_cases(tol);
+  // Body by body (each classifier asked many times in a row) ...
+  for (const BodyCase& c : cases)
+    for (const gp_Pnt& p : c.points) expect_case_point(c, p, "body by body");
+  // ... then round the bodies point by point, more bodies than are kept
+  // loaded, so that classifiers are dropped and loaded again between points,
+  // and backwards.
+  size_t most = 0;
+  for (const BodyCase& c : cases) most = std::max(most, c.points.size());
+  for (size_t i = 0; i < most; ++i)
+    for (const BodyCase& c : cases)
+      if (i < c.points.size()) expect_case_point(c, c.points[i], "round the bodies");
+  for (auto c = cases.rbegin(); c != cases.rend(); ++c)
+    for (auto p = c->points.rbegin(); p != c->points.rend(); ++p) expect_case_point(*c, *p, "backwards");
+}
+
+// Bodies sharing one solid placed apart or turned inside out (the kernel's
+// instances, as a part read from a file may hold them) are told apart:
+// asked in turn, each answers as a classifier of its own shape.
+TEST(PointContainment, BodiesSharingASolidPlacedApartAreToldApart) {
+  kxtest::fresh_session();
+  double tol = containment_tolerance();
+  tag_t a = block(0, 0, 0, 10, 10, 10);
+  const TopoDS_Shape& solid = kx::geom::body_payload(a).shape();
+  gp_Trsf along;
+  along.SetTranslation(gp_Vec(20, 0, 0));
+  kx::Part& part = kx::session().require_work_part();
+  tag_t moved = kx::geom::add_body(part, solid.Moved(TopLoc_Location(along)));
+  tag_t turned = kx::geom::add_body(part, solid.Reversed());
+  ASSERT_TRUE(kx::geom::body_payload(moved).shape().TShape() == solid.TShape());
+  Box3 here{{0, 0, 0}, {10, 10, 10}}, there{{20, 0, 0}, {30, 10, 10}};
+  std::vector<BodyCase> cases = {
+      {"the block", a, {}, [=](const gp_Pnt& p) { return status_of_depth(box_depth(here, p), tol); }},
+      {"the block moved", moved, {}, [=](const gp_Pnt& p) { return status_of_depth(box_depth(there, p), tol); }},
+      {"the block reversed", turned, {}, [](const gp_Pnt&) { return kUnknown; }},
+  };
+  std::vector<gp_Pnt> pts = box_points(here, tol), far = box_points(there, tol);
+  pts.insert(pts.end(), far.begin(), far.end());
+  for (const gp_Pnt& p : pts)
+    for (const BodyCase& c : cases) expect_case_point(c, p, "in turn");
+}
+
+// A change to the body between two questions about the same point.
+struct ChangeCase {
+  const char* what;
+  std::function<void(tag_t body)> change;
+  gp_Pnt point;
+  int before, after;
+};
+
+void move_by(tag_t body, double dx, double dy, double dz) {
+  double t[3] = {dx, dy, dz}, m[12];
+  uf5943(t, m);
+  int n = 1, move = 1, layer = 0, trace = 2, st = -1;
+  uf5947(m, &body, &n, &move, &layer, &trace, nullptr, nullptr, &st);
+  EXPECT_EQ(st, 0);
+}
+
+TEST(PointContainment, AChangedBodyIsAskedAfresh) {
+  const ChangeCase cases[] = {
+      {"a hole cut through the point", [](tag_t b) { EXPECT_EQ(UF_MODL_subtract_bodies(b, cylinder(5, 5, -1, 4, 12)), 0); },
+       gp_Pnt(5, 5, 5), UF_MODL_POINT_INSIDE, UF_MODL_POINT_OUTSIDE},
+      {"a block united over the point", [](tag_t b) { EXPECT_EQ(UF_MODL_unite_bodies(b, block(8, 0, 0, 10, 10, 10)), 0); },
+       gp_Pnt(15, 5, 5), UF_MODL_POINT_OUTSIDE, UF_MODL_POINT_INSIDE},
+      {"moved off the point", [](tag_t b) { move_by(b, 20, 0, 0); }, gp_Pnt(5, 5, 5), UF_MODL_POINT_INSIDE,
+       UF_MODL_POINT_OUTSIDE},
+      {"moved onto the point", [](tag_t b) { move_by(b, 20, 0, 0); }, gp_Pnt(25, 5, 5), UF_MODL_POINT_OUTSIDE,
+       UF_MODL_POINT_INSIDE},
+      {"moved so that the point is on a face", [](tag_t b) { move_by(b, 0, 0, -5); }, gp_Pnt(5, 5, 5),
+       UF_MODL_POINT_INSIDE, UF_MODL_POINT_ON_BOUNDARY},
+  };
+  for (const ChangeCase& c : cases) {
+    kxtest::fresh_session();
+    tag_t b = block(0, 0, 0, 10, 10, 10);
+    UF_UNDO_mark_id_t mark = 0;
+    ASSERT_EQ(UF_UNDO_set_mark(UF_UNDO_invisible, "change", &mark), 0);
+    EXPECT_EQ(host_status(b, c.point), c.before) << c.what;
+    c.change(b);
+    EXPECT_EQ(host_status(b, c.point), c.after) << c.what;
+    EXPECT_EQ(fresh_status(b, c.point), c.after) << c.what;
+    // Undo brings the body's old shape back, and its old answer.
+    ASSERT_EQ(UF_UNDO_undo_to_mark(mark, nullptr), 0);
+    EXPECT_EQ(host_status(b, c.point), c.before) << c.what << ", undone";
+  }
+}
+
+}  // namespace
