@@ -6,6 +6,7 @@
 // for and a drafted one.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,35 @@ TEST(Isoclines, SameOnTheWorkflowElectrodeInTheSampleInsert) {
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   ASSERT_TRUE(kxfix::open_as_display_part(dir.file("made.prt")));
   EXPECT_GT(expect_same_polylines_on_every_face("workflow electrode"), 0);
+}
+
+// The grids kept from earlier calls answer as fresh ones whatever the order
+// the faces come back in: the faces of fourteen cylinders (more faces than
+// grids are kept, 32) asked direction by direction, so that each comes back
+// only after all the others, then a few in turn (each found kept), against
+// the plain way's curves.
+TEST(Isoclines, SameWhenFacesComeBackInAnyOrder) {
+  kxtest::fresh_session();
+  std::vector<tag_t> faces;
+  for (int k = 0; k < 14; ++k)
+    for (tag_t face : kxfix::faces_of(kxfix::cylinder(30.0 * k, 7.0 * (k % 3), 0, 8 + k, 5 + k, k % 2 ? 1 : -1)))
+      faces.push_back(face);
+  ASSERT_GT(faces.size(), 32u);
+  std::map<std::pair<tag_t, int>, std::vector<kx::geom::IsoclinePolyline>> plain;
+  for (tag_t face : faces)
+    for (int d = 0; d < 3; ++d)
+      plain[{face, d}] = isocline_polylines(face, kDirections[d].dir, 0, IsoclineClassify::every_point);
+  auto expect_same = [&](tag_t face, int d, const char* order) {
+    EXPECT_EQ(isocline_polylines(face, kDirections[d].dir, 0, IsoclineClassify::where_needed), (plain[{face, d}]))
+        << order << ", face " << face << ", direction " << kDirections[d].what;
+  };
+  for (int d = 0; d < 3; ++d)
+    for (tag_t face : faces) expect_same(face, d, "direction by direction");
+  for (int round = 0; round < 3; ++round)
+    for (size_t i = 0; i < 5; ++i) expect_same(faces[i], (round + static_cast<int>(i)) % 3, "a few in turn");
+  int with_curves = 0;
+  for (const auto& p : plain) with_curves += !p.second.empty();
+  EXPECT_GT(with_curves, 14) << "the cylinders' sides have silhouettes along X and Y";
 }
 
 // A face whose body moved between two calls must not get the grid of where

@@ -8,8 +8,9 @@
 // into polylines, each made a curve (a spline through its points, or a line
 // for two points). Telling whether a point lies on the face costs far more
 // than its normal, so only the ends of such segments are tested, and the
-// normal grid of a face is kept for the next call, which a face box makes
-// for the same face in another direction.
+// grids of the last faces asked (normals and what is known of their
+// points' sides) are kept for the next calls, which a face box makes for the
+// same face in other directions and a solid box again for its faces.
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepClass_FClassifier.hxx>
@@ -22,11 +23,13 @@
 #include <Standard_Failure.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
 
+#include "core/modules.hpp"
 #include "geom.hpp"
 #include "isocline.hpp"
 #include "uf_modl.h"
@@ -80,12 +83,38 @@ void build_grid(FaceGrid& grid, const TopoDS_Face& f) {
       grid.normal_defined[i * kSide + j] = outward_normal(grid, grid.u(i), grid.v(j), grid.normal[i * kSide + j]);
 }
 
-// The grid of face f: the one of the call before when it was for the same
-// face (same shape, place and orientation), else made anew in its place.
+// The grids of the faces asked about lately, latest first. A face box asks
+// each face in three directions in a row, and a command that boxes a solid
+// again (as the electrode layout does, once for each way it measures) comes
+// back to all its faces in turn: enough are kept for the curved faces of a
+// solid. Emptied with the session, so the faces they hold go with their part.
+constexpr size_t kKeptGrids = 32;
+using KeptGrids = std::vector<std::unique_ptr<FaceGrid>>;
+
+KeptGrids& kept_grids() {
+  static KeptGrids kept;
+  return kept;
+}
+
+const bool kept_grids_reset = [] {
+  register_session_reset([] { kept_grids().clear(); });
+  return true;
+}();
+
+// The grid of face f: a kept one for the same face (same shape, place and
+// orientation), else made anew in place of the one asked longest ago.
 FaceGrid& shared_grid(const TopoDS_Face& f) {
-  static FaceGrid last;
-  if (last.face.IsNull() || !last.face.IsEqual(f)) build_grid(last, f);
-  return last;
+  KeptGrids& kept = kept_grids();
+  for (size_t i = 0; i < kept.size(); ++i)
+    if (kept[i]->face.IsEqual(f)) {
+      std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i),
+                  kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      return *kept.front();
+    }
+  if (kept.size() == kKeptGrids) kept.pop_back();
+  kept.insert(kept.begin(), std::make_unique<FaceGrid>());
+  build_grid(*kept.front(), f);
+  return *kept.front();
 }
 
 // Whether grid point k lies on the face (inside or on its boundary), tested
