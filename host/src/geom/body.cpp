@@ -254,6 +254,16 @@ BodyPayload::FaceMeasure measure_face(const TopoDS_Shape& face) {
   return m;
 }
 
+BodyPayload::UVBox BodyPayload::face_uv_box(int i) const {
+  if (!uv_boxes_) uv_boxes_ = std::make_shared<std::vector<UVBox>>(static_cast<size_t>(face_map_.Extent()));
+  UVBox& b = (*uv_boxes_)[static_cast<size_t>(i - 1)];
+  if (!b.known) {
+    BRepTools::UVBounds(TopoDS::Face(face_map_(i)), b.u0, b.u1, b.v0, b.v1);
+    b.known = true;
+  }
+  return b;
+}
+
 BodyPayload::FaceMeasure BodyPayload::face_measure(int i) const {
   if (!measures_) measures_ = std::make_shared<std::vector<FaceMeasure>>(static_cast<size_t>(face_map_.Extent()));
   FaceMeasure& m = (*measures_)[static_cast<size_t>(i - 1)];

@@ -91,11 +91,22 @@ class KX_INTERNAL BodyPayload : public Payload {
   // the next operation on it measures only the faces it changes.
   void take_measures(const TopTools_IndexedMapOfShape& faces, const std::vector<FaceMeasure>& measures) const;
 
+  // The parameter box of the face at index i of face_map (1-based), as
+  // BRepTools::UVBounds gives it: worked out at the first question (commands
+  // ask it of a face before sampling it, again and again), since the shape
+  // never changes.
+  struct UVBox {
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    bool known = false;
+  };
+  UVBox face_uv_box(int i) const;
+
  private:
   void index_tags();
   void find_boxes() const;
   mutable std::shared_ptr<const std::pair<std::vector<Bnd_Box>, Bnd_Box>> boxes_;
   mutable std::shared_ptr<std::vector<FaceMeasure>> measures_;   // face_map order, 0-based
+  mutable std::shared_ptr<std::vector<UVBox>> uv_boxes_;        // face_map order, 0-based
   TopoDS_Shape shape_;
   std::vector<tag_t> faces_, edges_;
   TopTools_IndexedMapOfShape face_map_, edge_map_;

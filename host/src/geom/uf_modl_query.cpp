@@ -542,7 +542,13 @@ int UF_MODL_ask_face_props(tag_t face, double param[2], double point[3], double 
 int UF_MODL_ask_face_uv_minmax(tag_t face, double uv[4]) {
   return gapi("UF_MODL_ask_face_uv_minmax", [&] {
     need(uv, UF_err_bad_parameter_number_2);
-    BRepTools::UVBounds(face_shape(face), uv[0], uv[1], uv[2], uv[3]);
+    face_shape(face);   // fails for a tag that is no face on its body
+    const BodyPayload& b = body_payload(object_of(face).parent);
+    BodyPayload::UVBox box = b.face_uv_box(b.face_index(face) + 1);
+    uv[0] = box.u0;
+    uv[1] = box.u1;
+    uv[2] = box.v0;
+    uv[3] = box.v1;
   });
 }
 

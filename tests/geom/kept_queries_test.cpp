@@ -1,16 +1,20 @@
-// Point containment in bodies as the host answers it (from the classifiers it
-// keeps loaded between questions) against a classifier of the test's own,
-// made afresh for every point, and against the closed form of each body:
-// inside, outside, on faces, edges and vertices, within the tolerance and
-// just beyond it. And a body changed by an operation, moved or taken back by
-// undo is never answered for as it was.
+// Queries the host answers from kernel analysis it keeps between calls,
+// against the kernel asked afresh and against closed forms.
+//
+// Point containment in bodies (from the classifiers the host keeps loaded)
+// against a classifier of the test's own, made afresh for every point: inside,
+// outside, on faces, edges and vertices, within the tolerance and just beyond
+// it. A body changed by an operation, moved or taken back by undo is never
+// answered for as it was. Faces' parameter boxes likewise.
 #include <gtest/gtest.h>
 
 #include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepTools.hxx>
 #include <TopLoc_Location.hxx>
 #include <gp_Trsf.hxx>
 #include <gp_Pnt.hxx>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -23,6 +27,7 @@
 #include "uf.h"
 #include "uf_curve.h"
 #include "uf_modl.h"
+#include "uf_object_types.h"
 #include "uf_trns.h"
 #include "uf_undo.h"
 
@@ -311,6 +316,60 @@ TEST(PointContainment, AChangedBodyIsAskedAfresh) {
     ASSERT_EQ(UF_UNDO_undo_to_mark(mark, nullptr), 0);
     EXPECT_EQ(host_status(b, c.point), c.before) << c.what << ", undone";
   }
+}
+
+// A face's parameter box as the host gives it, asked twice, against the
+// kernel's own on the face and the closed form: a block's faces span its
+// sides, a cylinder's side a full turn and its height; a face cut by a
+// boolean gets the box of the face it became.
+TEST(FaceParameterBoxes, AsTheKernelGivesThemAndTheClosedForms) {
+  kxtest::fresh_session();
+  tag_t b = block(0, 0, 0, 10, 20, 30), c = cylinder(50, 0, 0, 10, 20);
+  auto host_box = [](tag_t face) {
+    std::array<double, 4> uv{};
+    EXPECT_EQ(UF_MODL_ask_face_uv_minmax(face, uv.data()), 0);
+    return uv;
+  };
+  auto kernel_box = [](tag_t face) {
+    std::array<double, 4> uv{};
+    BRepTools::UVBounds(kx::geom::face_shape(face), uv[0], uv[1], uv[2], uv[3]);
+    return uv;
+  };
+  auto expect_as_kernel = [&](tag_t body, const char* what) {
+    for (tag_t f : kxfix::faces_of(body)) {
+      std::array<double, 4> first = host_box(f);
+      EXPECT_EQ(first, kernel_box(f)) << what << ", face " << f;
+      EXPECT_EQ(host_box(f), first) << what << ", face " << f << " asked again";
+    }
+  };
+  expect_as_kernel(b, "block");
+  expect_as_kernel(c, "cylinder");
+  // Closed forms: each planar face of the block spans two of its sides.
+  for (tag_t f : kxfix::faces_of(b)) {
+    std::array<double, 4> uv = host_box(f);
+    double du = uv[1] - uv[0], dv = uv[3] - uv[2];
+    double a = std::min(du, dv), z = std::max(du, dv);
+    bool sides = (std::fabs(a - 10) < 1e-9 && (std::fabs(z - 20) < 1e-9 || std::fabs(z - 30) < 1e-9)) ||
+                 (std::fabs(a - 20) < 1e-9 && std::fabs(z - 30) < 1e-9);
+    EXPECT_TRUE(sides) << "block face " << f << ": " << du << " by " << dv;
+  }
+  for (tag_t f : kxfix::faces_of(c)) {
+    int type = 0;
+    ASSERT_EQ(UF_MODL_ask_face_type(f, &type), 0);
+    if (type != UF_MODL_CYLINDRICAL_FACE) continue;
+    std::array<double, 4> uv = host_box(f);
+    EXPECT_NEAR(uv[1] - uv[0], 2 * M_PI, 1e-9);
+    EXPECT_NEAR(uv[3] - uv[2], 20, 1e-9);
+  }
+  // A notch cut off the block's top face: its face there now spans less.
+  tag_t top = kxfix::face_facing(b, 0, 0, 1);
+  std::array<double, 4> whole = host_box(top);
+  ASSERT_EQ(UF_MODL_subtract_bodies(b, block(5, -1, 25, 10, 30, 10)), 0);
+  top = kxfix::face_facing(b, 0, 0, 1);
+  std::array<double, 4> cut = host_box(top);
+  EXPECT_EQ(cut, kernel_box(top));
+  EXPECT_NEAR((cut[1] - cut[0]) * (cut[3] - cut[2]), (whole[1] - whole[0]) * (whole[3] - whole[2]) / 2, 1e-9);
+  expect_as_kernel(b, "notched block");
 }
 
 }  // namespace
