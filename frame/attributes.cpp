@@ -67,10 +67,12 @@ int delete_typed(tag_t object, const char *title, int type, const char *empty_ke
   return 1;
 }
 
-// The removal before a write: false when the host refused it, so that the
-// writer does not go on as if the old attribute were gone.
+// The removal before a write: false when the host refused it (reported, as
+// the removers report it), so that the writer does not go on as if the old
+// attribute were gone.
 bool removed_before_write(tag_t object, int find_type, int delete_type, const char *title) {
-  return !has_attribute(object, find_type, title) || counted(UF_ATTR_delete(object, delete_type, title)) == 0;
+  return !has_attribute(object, find_type, title) ||
+         counted(UF_CALL(UF_ATTR_delete(object, delete_type, title))) == 0;
 }
 
 }  // namespace

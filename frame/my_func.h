@@ -265,8 +265,8 @@ int read_obj_string_att_sized(tag_t object, const char *title, char *text, size_
 int read_obj_int_att(tag_t object, const char *title, int *value);
 int read_obj_real_att(tag_t object, const char *title, double *value);
 /* Writers: an attribute of the title and type is replaced; 1 when the host
-   took the value, 0 also when it refused to remove the old one (nothing is
-   written then). */
+   took the value, 0 also when it refused to remove the old one (reported;
+   nothing is written then). */
 int MY_set_obj_int_attr(tag_t object, const char *title, int value);
 int set_obj_real_attr(tag_t object, const char *title, double value);
 int set_obj_string_att(tag_t object, const char *title, const char *text);

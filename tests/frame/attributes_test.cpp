@@ -214,7 +214,8 @@ TEST_F(Attributes, RefusedRemovalsAreReportedAndKeepTheAttribute) {
 }
 
 // A setter whose removal of the old attribute the host refuses writes
-// nothing and answers 0: the old value stays, read back through the host.
+// nothing and answers 0 with the failure in the listing: the old value
+// stays, read back through the host.
 TEST_F(Attributes, SetterWhoseRemovalIsRefusedWritesNothing) {
   tag_t obj = add_object();
   ASSERT_EQ(MY_set_obj_int_attr(obj, "I", 1), 1);
@@ -228,11 +229,13 @@ TEST_F(Attributes, SetterWhoseRemovalIsRefusedWritesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    clear_shown();
     const int failures_before = MY_attribute_call_failures();
     kx_fail_call("UF_ATTR_delete", 1, 9001);
     EXPECT_EQ(c.write(), 0);
     kx_clear_faults();
     EXPECT_EQ(MY_attribute_call_failures(), failures_before + 1);
+    EXPECT_NE(listing().find("UF_ATTR_delete(object, delete_type, title)"), std::string::npos) << listing();
     UF_ATTR_value_t v;
     std::memset(&v, 0, sizeof v);
     ASSERT_EQ(UF_ATTR_read_value(obj, c.title, c.type, &v), 0);
