@@ -127,10 +127,14 @@ static void read_workpiece_info(tag_t solid, workpiece_info_record *rec) {
   }
 }
 
-/* 1 when the solid got every piece of the information. */
+/* 1 when the solid got every piece of the information: every write taken,
+   and no look-up or removal of the writers refused on the way (an attribute
+   they could not find or take away first may stand beside or instead of
+   the one written). */
 static int write_workpiece_info(tag_t solid, const workpiece_info_record *rec) {
   // Project number, name and material code first, then the numbers, then
   // the other texts, each only when it holds something.
+  const int attribute_failures_before = MY_attribute_call_failures();
   int ok = 1;
   for (int i = 0; i < 3; ++i) {
     if (!rec->texts[i][0]) continue;
@@ -145,7 +149,16 @@ static int write_workpiece_info(tag_t solid, const workpiece_info_record *rec) {
   if (rec->height != 0.0) ok &= set_obj_real_attr(solid, "PART_HEIGHT", rec->height) != 0;
   for (int i = 3; i < 15; ++i)
     if (rec->texts[i][0]) ok &= set_obj_string_att(solid, kTextTitles[i], rec->texts[i]) != 0;
-  return ok;
+  return ok && MY_attribute_call_failures() == attribute_failures_before;
+}
+
+/* A solid left out because its information could not be read or written
+   whole: said in the listing window (the caller counts it). */
+static void list_information_not_whole(tag_t solid, int reading) {
+  char name[UF_OBJ_NAME_BUFSIZE] = "", line[UF_OBJ_NAME_BUFSIZE + 96];
+  MY_object_name(solid, name);
+  snprintf(line, sizeof line, "\n零件 %s 的信息没有全部%s, 没有导出!", name, reading ? "读出" : "写入");
+  MY_write_listing_window(line);
 }
 
 /* ---- dialog callbacks ---- */
@@ -363,8 +376,11 @@ static void list_written(const char *part_path, const char *stem, const char *st
 
 /* The written part opened, its first solid body turned, placed, named and
    given the information, IGES and STEP written from it, saved and closed;
-   0 ends the run. */
-static int finish_written_part(const char *path, const workpiece_info_record *info, const char *stem) {
+   0 ends the run. *info_whole is 0 when the information could not be
+   written whole: the part file is then gone. */
+static int finish_written_part(const char *path, const workpiece_info_record *info, const char *stem,
+                               int *info_whole) {
+  *info_whole = 1;
   tag_t shown = UF_PART_ask_display_part();
   if (shown == NULL_TAG) {
     MY_show_message("display_part is null!");
@@ -388,8 +404,8 @@ static int finish_written_part(const char *path, const workpiece_info_record *in
     UF_CALL(UF_PART_close(part, UF_PART_close_only_part, UF_PART_close_mode_unload));
     UF_CALL(UF_PART_set_display_part(shown));
     kx_remove(path);
-    MY_show_message("零件的信息不能全部写入, 导出停止!");
-    return 0;
+    *info_whole = 0;
+    return 1;
   }
   if (ok) {
     if (s_run.bridge) write_neutral(body, stem);
@@ -420,21 +436,26 @@ static int export_solid(tag_t solid, int index, int *failures) {
   snprintf(stl_path, sizeof stl_path, "%.500s.stl", stem);
   workpiece_info_record info;
   const int failures_before = MY_reported_call_failures();
+  const int attribute_failures_before = MY_attribute_call_failures();
   read_workpiece_info(solid, &info);
-  if (MY_reported_call_failures() != failures_before) {
-    // Information that could not be read whole (the failure in the listing
-    // window) would pass for the part's own: its files are not written.
-    char name[UF_OBJ_NAME_BUFSIZE] = "", line[UF_OBJ_NAME_BUFSIZE + 64];
-    MY_object_name(solid, name);
-    snprintf(line, sizeof line, "\n零件 %s 的信息没有全部读出, 没有导出!", name);
-    MY_write_listing_window(line);
+  if (MY_reported_call_failures() != failures_before || MY_attribute_call_failures() != attribute_failures_before) {
+    // Information that could not be read whole (a look-up the host
+    // refused reads as no attribute) would pass for the part's own: its
+    // files are not written.
+    list_information_not_whole(solid, 1);
     ++*failures;
     return 1;
   }
   if (!s_run.s.copy_solid && s_run.s.write_part) {
     tag_t objects[1] = {solid};
+    int info_whole = 1;
     if (!write_part_file(objects, 1, part_path)) return 0;
-    if (!finish_written_part(part_path, &info, stem)) return 0;
+    if (!finish_written_part(part_path, &info, stem, &info_whole)) return 0;
+    if (!info_whole) {
+      list_information_not_whole(solid, 0);
+      ++*failures;
+      return 1;
+    }
     list_written(part_path, stem, stl_path, MY_file_exists(stl_path), failures);
     return 1;
   }
@@ -444,8 +465,11 @@ static int export_solid(tag_t solid, int index, int *failures) {
   if (!elec_pw_tran_more_solid(sources, &copy, zero, 1, 2)) return 0;
   MY_export_guard_add_copy(&s_run.guard, copy);
   if (!write_workpiece_info(copy, &info)) {
-    MY_show_message("零件的信息不能全部写入, 导出停止!");
-    return 0;
+    // Nothing of the solid is written from a copy without its information.
+    MY_export_guard_delete_copies(&s_run.guard);
+    list_information_not_whole(solid, 0);
+    ++*failures;
+    return 1;
   }
   if (!turn_and_place(copy)) return 0;
   tag_t objects[1] = {copy};

@@ -11,6 +11,17 @@
 
 namespace {
 
+// Look-ups and removals the host refused (a code, not "no such attribute"):
+// the routines below answer for them as they always did, and a caller that
+// needs an object's information whole compares this count around its work.
+int s_attribute_call_failures = 0;
+
+// The code of a look-up or removal, counted when the host refused it.
+int counted(int code) {
+  if (code != 0) ++s_attribute_call_failures;
+  return code;
+}
+
 // The common title check: an empty title shows the first key, a title over
 // 150 bytes the second; true when the title may be used.
 bool title_ok(const char *title, const char *empty_key, const char *long_key) {
@@ -27,7 +38,7 @@ bool title_ok(const char *title, const char *empty_key, const char *long_key) {
 
 bool has_attribute(tag_t object, int type, const char *title) {
   int type_found = 0;
-  if (UF_ATTR_find_attribute(object, type, title, &type_found) != 0) return false;
+  if (counted(UF_ATTR_find_attribute(object, type, title, &type_found)) != 0) return false;
   return type_found != 0;
 }
 
@@ -37,11 +48,12 @@ bool has_attribute(tag_t object, int type, const char *title) {
 bool read_value(tag_t obj_tag, const char *attr_name, int type, UF_ATTR_value_t *out) {
   UF_ATTR_value_t attr_value_t;
   std::memset(&attr_value_t, 0, sizeof attr_value_t);
-  if (UF_CALL(UF_ATTR_read_value( obj_tag, attr_name, UF_ATTR_any, &attr_value_t )) != 0) return false;
+  if (counted(UF_CALL(UF_ATTR_read_value( obj_tag, attr_name, UF_ATTR_any, &attr_value_t ))) != 0) return false;
   if (attr_value_t.type != type) {
     if (attr_value_t.type == UF_ATTR_string && attr_value_t.value.string) UF_free(attr_value_t.value.string);
     std::memset(&attr_value_t, 0, sizeof attr_value_t);
-    if (UF_ATTR_read_value(obj_tag, attr_name, type, &attr_value_t) != 0 || attr_value_t.type != type) return false;
+    if (counted(UF_ATTR_read_value(obj_tag, attr_name, type, &attr_value_t)) != 0 || attr_value_t.type != type)
+      return false;
   }
   *out = attr_value_t;
   return true;
@@ -51,11 +63,21 @@ int delete_typed(tag_t object, const char *title, int type, const char *empty_ke
   if (!title_ok(title, empty_key, long_key)) return 0;
   // A removal the host refused is reported: the attribute still says what
   // the caller meant to take back.
-  if (has_attribute(object, type, title) && UF_CALL(UF_ATTR_delete(object, type, title)) != 0) return 0;
+  if (has_attribute(object, type, title) && counted(UF_CALL(UF_ATTR_delete(object, type, title))) != 0) return 0;
   return 1;
 }
 
+// The removal before a write: false when the host refused it (reported, as
+// the removers report it), so that the writer does not go on as if the old
+// attribute were gone.
+bool removed_before_write(tag_t object, int find_type, int delete_type, const char *title) {
+  return !has_attribute(object, find_type, title) ||
+         counted(UF_CALL(UF_ATTR_delete(object, delete_type, title))) == 0;
+}
+
 }  // namespace
+
+int MY_attribute_call_failures(void) { return s_attribute_call_failures; }
 
 int read_obj_string_att_sized(tag_t object, const char *title, char *text, size_t size) {
   if (text && size > 0) text[0] = '\0';
@@ -98,7 +120,7 @@ int MY_set_obj_int_attr(tag_t obj_tag, const char *attr_name, int value) {
     return 0;
   }
   if (!title_ok(attr_name, "set_obj_int_attr_01:", "set_obj_int_attr_02:")) return 0;
-  if (has_attribute(obj_tag, UF_ATTR_integer, attr_name)) UF_ATTR_delete(obj_tag, UF_ATTR_integer, attr_name);
+  if (!removed_before_write(obj_tag, UF_ATTR_integer, UF_ATTR_integer, attr_name)) return 0;
   UF_ATTR_value_t attr_value_t;
   attr_value_t.type = UF_ATTR_integer;
   attr_value_t.value.integer = value;
@@ -108,7 +130,7 @@ int MY_set_obj_int_attr(tag_t obj_tag, const char *attr_name, int value) {
 
 int set_obj_real_attr(tag_t object, const char *title, double value) {
   if (!title_ok(title, "set_obj_int_attr_01:", "set_obj_int_attr_02:")) return 0;
-  if (has_attribute(object, UF_ATTR_real, title)) UF_ATTR_delete(object, UF_ATTR_any, title);
+  if (!removed_before_write(object, UF_ATTR_real, UF_ATTR_any, title)) return 0;
   UF_ATTR_value_t v;
   v.type = UF_ATTR_real;
   v.value.real = value;
@@ -118,7 +140,7 @@ int set_obj_real_attr(tag_t object, const char *title, double value) {
 
 int set_obj_string_att(tag_t object, const char *title, const char *text) {
   if (!title_ok(title, "set_obj_string_att_01:", "set_obj_string_att_02:")) return 0;
-  if (has_attribute(object, UF_ATTR_string, title)) UF_ATTR_delete(object, UF_ATTR_string, title);
+  if (!removed_before_write(object, UF_ATTR_string, UF_ATTR_string, title)) return 0;
   UF_ATTR_value_t v;
   v.type = UF_ATTR_string;
   v.value.string = const_cast<char *>(text ? text : "");

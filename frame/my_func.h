@@ -265,7 +265,8 @@ int read_obj_string_att_sized(tag_t object, const char *title, char *text, size_
 int read_obj_int_att(tag_t object, const char *title, int *value);
 int read_obj_real_att(tag_t object, const char *title, double *value);
 /* Writers: an attribute of the title and type is replaced; 1 when the host
-   took the value. */
+   took the value, 0 also when it refused to remove the old one (reported;
+   nothing is written then). */
 int MY_set_obj_int_attr(tag_t object, const char *title, int value);
 int set_obj_real_attr(tag_t object, const char *title, double value);
 int set_obj_string_att(tag_t object, const char *title, const char *text);
@@ -274,6 +275,12 @@ int set_obj_string_att(tag_t object, const char *title, const char *text);
 int delete_obj_string_att(tag_t object, const char *title);
 int delete_obj_int_att(tag_t object, const char *title);
 int delete_obj_real_att(tag_t object, const char *title);
+/* How many attribute look-ups and removals of the routines above the host
+   refused so far in the session (a failure, not "no such attribute"). The
+   routines answer for them as described, mostly without a word; a caller
+   that needs an object's information whole compares the count before and
+   after reading or writing it. */
+int MY_attribute_call_failures(void);
 
 /* ---- Numbers, points and vectors --------------------------------------- */
 

@@ -100,6 +100,9 @@ static MY_dlg_record s_record = {UF_CALL_SOURCE, kFields, FIELD_COUNT, &s_state,
 typedef struct erosion_hours_run {
   char materials[FRAME_OPTION_FIELDS][FRAME_OPTION_FIELD_BUFSIZE];
   int material_count;
+  int part_name_lost;   /* the display part's name could not be asked at open */
+  int mould_from_name;  /* STR_1 starts as the part's name, not the saved text */
+  char opened_book[2 * FRAME_TEXT_BUFSIZE + 32]; /* WIDE_S_17 as the open set it */
 } erosion_hours_run;
 static erosion_hours_run s_run;
 
@@ -463,9 +466,48 @@ static int estimate(int dialog_id, MY_dialog *dialog, int by_layers, std::vector
   return 1;
 }
 
+/* The workbook's default path: the part's folder and short name. */
+static void default_book(const char *folder, const char *short_name, char *book, size_t size) {
+  snprintf(book, size, "%s%s_edm_time.xlsx", folder, short_name);
+}
+
+/* The display part's name and folder; 0 when asking failed (listed). */
+static int ask_part_name(char short_name[FRAME_TEXT_BUFSIZE], char folder[FRAME_TEXT_BUFSIZE]) {
+  const int failures_before = MY_reported_call_failures();
+  MY_ask_display_part_short_name(short_name);
+  MY_ask_display_part_dir(folder);
+  return MY_reported_call_failures() == failures_before;
+}
+
+/* A part name lost at open left the mould (STR_1) and the workbook path
+   without it: the name is asked again and fills the fields that still
+   show what the open left; 0 after the refusal's message when it still
+   cannot be had, since a workbook or times under an unknown mould would
+   pass for the mould's own. */
+static int part_name_recovered(int dialog_id) {
+  if (!s_run.part_name_lost) return 1;
+  char short_name[FRAME_TEXT_BUFSIZE], folder[FRAME_TEXT_BUFSIZE], shown[2 * FRAME_TEXT_BUFSIZE + 32];
+  if (!ask_part_name(short_name, folder)) {
+    MY_show_message("读不到部件名 (见信息窗口), 模号和 Excel 文件路径无法确定, 没有估算!");
+    return 0;
+  }
+  s_run.part_name_lost = 0;
+  if (s_run.mould_from_name) {
+    MY_dlg_ask_text(UF_CALL_SOURCE, dialog_id, SPARK_EROSION_HOURS_STR_1, shown, sizeof shown);
+    if (!shown[0]) MY_dlg_set_text(UF_CALL_SOURCE, dialog_id, SPARK_EROSION_HOURS_STR_1, short_name);
+  }
+  MY_dlg_ask_text(UF_CALL_SOURCE, dialog_id, SPARK_EROSION_HOURS_WIDE_S_17, shown, sizeof shown);
+  if (strcmp(shown, s_run.opened_book) == 0) {
+    default_book(folder, short_name, shown, sizeof shown);
+    MY_dlg_set_text(UF_CALL_SOURCE, dialog_id, SPARK_EROSION_HOURS_WIDE_S_17, shown);
+  }
+  return 1;
+}
+
 /* The estimate, then the workbook; a failure or a stop on the way takes
    both back. */
 static void run_estimate(int dialog_id, MY_dialog *dialog, int by_layers) {
+  if (!part_name_recovered(dialog_id)) return;
   const int failures_at_start = MY_reported_call_failures();
   UF_UNDO_mark_id_t mark = 0;
   if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark)) != 0) return;
@@ -520,12 +562,12 @@ static int browse_book(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t
 static int open_erosion_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   double source = 0;
   int keep_saved = read_config_value("mr_on_default_source:", &source, TIME_DEF) && source != 0;
-  char short_name[FRAME_TEXT_BUFSIZE], folder[FRAME_TEXT_BUFSIZE], book[2 * FRAME_TEXT_BUFSIZE + 32];
-  MY_ask_display_part_short_name(short_name);
-  MY_ask_display_part_dir(folder);
+  char short_name[FRAME_TEXT_BUFSIZE], folder[FRAME_TEXT_BUFSIZE];
+  s_run.part_name_lost = !ask_part_name(short_name, folder);
+  s_run.mould_from_name = !keep_saved;
   MY_dlg_set_text(UF_CALL_SOURCE, dialog_id, SPARK_EROSION_HOURS_STR_1, keep_saved ? s_state.mr_on : short_name);
-  snprintf(book, sizeof book, "%s%s_edm_time.xlsx", folder, short_name);
-  MY_dlg_set_text(UF_CALL_SOURCE, dialog_id, SPARK_EROSION_HOURS_WIDE_S_17, book);
+  default_book(folder, short_name, s_run.opened_book, sizeof s_run.opened_book);
+  MY_dlg_set_text(UF_CALL_SOURCE, dialog_id, SPARK_EROSION_HOURS_WIDE_S_17, s_run.opened_book);
   char list[FRAME_TEXT_BUFSIZE] = "";
   s_run.material_count = 0;
   if (read_config_value_char("dlg_mr_mat_value:", list, TIME_DEF))

@@ -7,6 +7,7 @@
 #include "kx_fault.h"
 #include "frame_fixture.hpp"
 #include "my_func.h"
+#include "uf.h"
 #include "uf_attr.h"
 
 namespace {
@@ -209,6 +210,89 @@ TEST_F(Attributes, RefusedRemovalsAreReportedAndKeepTheAttribute) {
     UF_ATTR_find_attribute(obj, c.type, c.title, &found);
     EXPECT_NE(found, 0);
     EXPECT_EQ(c.remove(), 1) << "removed once the host takes it";
+  }
+}
+
+// A setter whose removal of the old attribute the host refuses writes
+// nothing and answers 0 with the failure in the listing: the old value
+// stays, read back through the host.
+TEST_F(Attributes, SetterWhoseRemovalIsRefusedWritesNothing) {
+  tag_t obj = add_object();
+  ASSERT_EQ(MY_set_obj_int_attr(obj, "I", 1), 1);
+  ASSERT_EQ(set_obj_real_attr(obj, "R", 0.5), 1);
+  ASSERT_EQ(set_obj_string_att(obj, "S", "old"), 1);
+  struct Case { const char* what; std::function<int()> write; const char* title; int type; };
+  const Case cases[] = {
+      {"integer", [&] { return MY_set_obj_int_attr(obj, "I", 2); }, "I", UF_ATTR_integer},
+      {"real", [&] { return set_obj_real_attr(obj, "R", 2.5); }, "R", UF_ATTR_real},
+      {"string", [&] { return set_obj_string_att(obj, "S", "new"); }, "S", UF_ATTR_string},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_shown();
+    const int failures_before = MY_attribute_call_failures();
+    kx_fail_call("UF_ATTR_delete", 1, 9001);
+    EXPECT_EQ(c.write(), 0);
+    kx_clear_faults();
+    EXPECT_EQ(MY_attribute_call_failures(), failures_before + 1);
+    EXPECT_NE(listing().find("UF_ATTR_delete(object, delete_type, title)"), std::string::npos) << listing();
+    UF_ATTR_value_t v;
+    std::memset(&v, 0, sizeof v);
+    ASSERT_EQ(UF_ATTR_read_value(obj, c.title, c.type, &v), 0);
+    ASSERT_EQ(v.type, c.type);
+    if (c.type == UF_ATTR_integer) {
+      EXPECT_EQ(v.value.integer, 1);
+    }
+    if (c.type == UF_ATTR_real) {
+      EXPECT_EQ(v.value.real, 0.5);
+    }
+    if (c.type == UF_ATTR_string) {
+      EXPECT_STREQ(v.value.string, "old");
+      UF_free(v.value.string);
+    }
+  }
+}
+
+// Every routine with a refused look-up or removal: it answers as it always
+// did (a reader as for no attribute, a writer that finds nothing to take
+// away writes), and the session's count of refused attribute calls rises by
+// one; a title that is simply not there, a read and a write that go
+// through leave the count alone.
+TEST_F(Attributes, RefusedLookupsAndRemovalsAreCounted) {
+  tag_t obj = add_object();
+  ASSERT_EQ(MY_set_obj_int_attr(obj, "I", 1), 1);
+  ASSERT_EQ(set_obj_real_attr(obj, "R", 0.5), 1);
+  ASSERT_EQ(set_obj_string_att(obj, "S", "x"), 1);
+  char text[FRAME_ATTR_TEXT_BUFSIZE];
+  int ival = 0;
+  double rval = 0;
+  struct Case {
+    const char* what;
+    const char* fail;   // the host call refused (its first call), or nullptr
+    std::function<int()> call;
+    int answer;
+    int counted;
+  };
+  const Case cases[] = {
+      {"string read, find refused", "UF_ATTR_find_attribute", [&] { return read_obj_string_att(obj, "S", text); }, 0, 1},
+      {"integer read, find refused", "UF_ATTR_find_attribute", [&] { return read_obj_int_att(obj, "I", &ival); }, 0, 1},
+      {"real read, find refused", "UF_ATTR_find_attribute", [&] { return read_obj_real_att(obj, "R", &rval); }, 0, 1},
+      {"string read, value refused", "UF_ATTR_read_value", [&] { return read_obj_string_att(obj, "S", text); }, 0, 1},
+      {"removal, find refused", "UF_ATTR_find_attribute", [&] { return delete_obj_real_att(obj, "R"); }, 1, 1},
+      {"removal refused", "UF_ATTR_delete", [&] { return delete_obj_int_att(obj, "I"); }, 0, 1},
+      {"write, find refused", "UF_ATTR_find_attribute", [&] { return set_obj_string_att(obj, "S", "y"); }, 1, 1},
+      {"read of a title not there", nullptr, [&] { return read_obj_int_att(obj, "NONE", &ival); }, 0, 0},
+      {"removal of a title not there", nullptr, [&] { return delete_obj_string_att(obj, "NONE"); }, 1, 0},
+      {"read", nullptr, [&] { return read_obj_real_att(obj, "R", &rval); }, 1, 0},
+      {"write", nullptr, [&] { return MY_set_obj_int_attr(obj, "I", 3); }, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int before = MY_attribute_call_failures();
+    if (c.fail) kx_fail_call(c.fail, 1, 9001);
+    EXPECT_EQ(c.call(), c.answer);
+    kx_clear_faults();
+    EXPECT_EQ(MY_attribute_call_failures() - before, c.counted);
   }
 }
 
