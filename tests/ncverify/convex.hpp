@@ -37,11 +37,13 @@ Vec reduce_simplex(Simplex& s, bool& inside);
 
 // Euclidean distance between two convex sets (callables Vec -> Vec giving
 // their support); 0 when they meet. Once the distance is known to exceed
-// `enough`, a lower bound above it is returned.
+// `enough`, a lower bound above it is returned. `start` is the direction
+// from a towards b the search begins with: any will do, one near the
+// answer saves steps (the result is the same, within the search's 1e-7).
 template <class A, class B>
-double convex_distance(const A& a, const B& b, double enough = INFINITY) {
+double convex_distance(const A& a, const B& b, double enough = INFINITY, Vec start = Vec{1, 0, 0}) {
   auto diff = [&](Vec d) { return a(d) - b(Vec{} - d); };
-  Vec v = diff(Vec{1, 0, 0});
+  Vec v = diff(start);
   Simplex simplex;
   simplex.p[simplex.n++] = v;
   for (int iter = 0; iter < 100; ++iter) {

@@ -80,27 +80,31 @@ struct SweptCore {
 
 // Distance of the tool to a convex set: the core's distance less the corner;
 // where the set reaches into the core, the depth found by drawing the core in
-// until it no longer meets the set.
+// until it no longer meets the set. `start`: the direction from the tool
+// towards the set the searches begin with.
 template <class Other>
-double swept_tool_to(const Tool& tool, Vec p0, Vec p1, const Other& other, double enough, double need) {
+double swept_tool_to(const Tool& tool, Vec p0, Vec p1, const Other& other, double enough, double need,
+                     Vec start = Vec{1, 0, 0}) {
   SweptCore swept{core_circles(tool, 0), p0, p1};
-  double d = convex_distance(swept, other, enough + tool.corner);
+  double d = convex_distance(swept, other, enough + tool.corner, start);
   if (d > 1e-9) return d - tool.corner;
   double lo = 0, hi = tool.diameter / 2 - tool.corner;
   if (hi <= 0) return -tool.corner;
   // Depths short of the one asked about need no precision: one look at the
-  // core drawn in that far tells whether it is reached.
+  // core drawn in that far tells whether it is reached. Each look asks only
+  // whether the drawn-in core meets the set, which a bound above 1e-9 settles.
+  auto meets = [&](double by) {
+    SweptCore e{core_circles(tool, by), p0, p1};
+    return !core_empty(e.core) && convex_distance(e, other, 1e-9, start) <= 1e-9;
+  };
   double first = std::min(std::max(0.0, -need - tool.corner), hi);
   if (first > 0) {
-    SweptCore e{core_circles(tool, first), p0, p1};
-    if (core_empty(e.core) || convex_distance(e, other) > 1e-9) return -(tool.corner + first / 2);
+    if (!meets(first)) return -(tool.corner + first / 2);
     lo = first;
   }
   for (int i = 0; i < 40 && hi - lo > 1e-6; ++i) {
     double mid = (lo + hi) / 2;
-    SweptCore e{core_circles(tool, mid), p0, p1};
-    bool meets = !core_empty(e.core) && convex_distance(e, other) <= 1e-9;
-    (meets ? lo : hi) = mid;
+    (meets(mid) ? lo : hi) = mid;
   }
   return -(tool.corner + lo);
 }
@@ -110,6 +114,25 @@ struct TriangleSet {
   Vec operator()(Vec d) const { return triangle_support(t, d); }
 };
 
+// How far the triangle's plane keeps the swept core from the triangle, on
+// the side the core lies (negative when the core reaches across the plane,
+// -INFINITY when the triangle has no plane), and in `towards` the plane's
+// normal from the core to the triangle. A bound below the distance, and the
+// distance itself wherever the nearest point lies inside the triangle: a
+// tool riding a face at its stock is settled by it without a search.
+double plane_gap(const SweptCore& core, const TriangleSet& tri, Vec& towards) {
+  Vec n = cross(tri.t[1] - tri.t[0], tri.t[2] - tri.t[0]);
+  double l = length(n);
+  if (!(l > 1e-12)) return -INFINITY;
+  n = (1 / l) * n;
+  double c0 = dot(n, tri.t[0]), c1 = dot(n, tri.t[1]), c2 = dot(n, tri.t[2]);
+  double top = std::max({c0, c1, c2}), bottom = std::min({c0, c1, c2});
+  Vec minus = Vec{} - n;
+  double above = dot(core(minus), n) - top;      // the core on the normal's side
+  double below = bottom - dot(core(n), n);       // the core on the other side
+  towards = above >= below ? minus : n;
+  return std::max(above, below);
+}
 
 double number(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
 
@@ -163,7 +186,11 @@ double swept_tool_to_convex(const Tool& tool, Vec p0, Vec p1, const Support& oth
 }
 
 double swept_tool_to_triangle(const Tool& tool, Vec p0, Vec p1, const Vec tri[3], double enough, double need) {
-  return swept_tool_to(tool, p0, p1, TriangleSet{{tri[0], tri[1], tri[2]}}, enough, need);
+  TriangleSet set{{tri[0], tri[1], tri[2]}};
+  Vec towards{1, 0, 0};
+  double gap = plane_gap(SweptCore{core_circles(tool, 0), p0, p1}, set, towards);
+  if (gap > enough + tool.corner) return gap - tool.corner;
+  return swept_tool_to(tool, p0, p1, set, enough, need, towards);
 }
 
 namespace {

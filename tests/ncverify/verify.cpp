@@ -33,6 +33,12 @@ double stock_of(const Scene& scene, const OperationIntent& intent, const Triangl
   return std::min(intent.floor_stock, intent.part_stock);
 }
 
+// The farthest the tool may come to part or check, by the stocks: a
+// motion nearer than this to some triangle of either may be a gouge.
+double nearest_allowed(const OperationIntent& intent, const Limits& limits) {
+  return std::max(std::min(intent.floor_stock, intent.part_stock), intent.check_stock) - limits.gouge;
+}
+
 void keep_worst(std::vector<Finding>& out, Finding f) {
   for (Finding& g : out) {
     if (g.operation == f.operation && g.kind == f.kind && g.body == f.body) {
@@ -52,14 +58,18 @@ Support box_support(const Box& b) {
 void check_move(const Move& m, const Tool& tool, const Scene& scene, const OperationIntent& intent,
                 const Limits& limits, std::vector<Finding>& out) {
   bool rapid = m.kind == MoveKind::rapid;
-  double reach = std::max({intent.part_stock, intent.floor_stock, intent.check_stock, 0.0}) + 0.05;
+  // Only a triangle nearer than `need` makes a finding, and only there is
+  // its distance wanted exactly: one whose box lies farther from the box
+  // the tool sweeps is farther from the tool, and the search stops once it
+  // has shown a triangle beyond.
+  double reach = std::max(rapid ? -limits.rapid : nearest_allowed(intent, limits), 0.0);
   scene.mesh.query(swept_box(tool, m, reach), [&](int ti) {
     const Triangle& t = scene.mesh.triangles[ti];
     const MeshFace& f = scene.mesh.faces[t.face];
     if (f.body == "blank") return;
     double stock = stock_of(scene, intent, t);
     double need = rapid ? -limits.rapid : stock - limits.gouge;
-    double d = swept_tool_to_triangle(tool, m.from, m.to, t.v, reach, need);
+    double d = swept_tool_to_triangle(tool, m.from, m.to, t.v, need, need);
     if (rapid) {
       if (d < -limits.rapid) keep_worst(out, {intent.name, "rapid", -d, 0, m.line, m.from, f.body});
     } else if (stock - d > limits.gouge) {
@@ -133,12 +143,15 @@ bool stands_clear(Vec tip, const Tool& tool, const Scene& scene, const Operation
   Move probe{MoveKind::feed, tip, tip, 0, 0};
   bool clear = true;
   double slack = limits.gouge + limits.mesh;
-  scene.mesh.query(swept_box(tool, probe, 0.05), [&](int ti) {
-    if (!clear) return;
+  // As for a motion: only triangles nearer than the stock less the slack
+  // matter, and the first of them settles it.
+  double reach = std::max(nearest_allowed(intent, limits) - limits.mesh, 0.0);
+  scene.mesh.query(swept_box(tool, probe, reach), [&](int ti) {
     const Triangle& t = scene.mesh.triangles[ti];
-    if (scene.mesh.faces[t.face].body == "blank") return;
+    if (scene.mesh.faces[t.face].body == "blank") return true;
     double need = stock_of(scene, intent, t) - slack;
-    if (swept_tool_to_triangle(tool, tip, tip, t.v, need + 0.01, need) < need) clear = false;
+    if (swept_tool_to_triangle(tool, tip, tip, t.v, need, need) < need) clear = false;
+    return clear;
   });
   return clear;
 }
