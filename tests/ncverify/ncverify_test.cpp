@@ -550,3 +550,47 @@ TEST(NcVerify, DistancesAskedAgainstAThresholdDecideItAndAreExactBelowIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Z-level loops of a D6 round a head (x 8..12, y 4..16, up to z 5) on a
+// base at stock 0.3 on walls and floor, meant to finish the head's walls:
+// the tool set against a wall point lower than 0.285 (the stock less the
+// check's slack) stands too near the floor to count, so the lowest loop at
+// tip z 0.3 finishes every wall point the tool can reach. Raised 0.2 it
+// leaves the feet it could reach. A cut off the part at z -5 keeps the
+// feet above the operation's lowest cut.
+TEST(NcVerify, WallFeetTooNearTheFloorAreNotMeantThoseAboveAre) {
+  ncv::Scene scene;
+  ncv::Box base, head;
+  base.add({0, 0, -10});
+  base.add({20, 20, 0});
+  head.add({8, 4, 0});
+  head.add({12, 16, 5});
+  ncv::add_box(scene.mesh, base, "part");
+  ncv::add_box(scene.mesh, head, "part");
+  scene.mesh.index();
+  ncv::OperationIntent intent;
+  intent.finishing = true;
+  intent.reach = ncv::OperationIntent::Reach::listed;
+  intent.listed_faces = {1};  // the head's faces; its top is above the top level
+  intent.top_level = 4.7;
+  intent.part_stock = intent.floor_stock = 0.3;
+  intent.depth_step = 0.25;
+  struct Row {
+    double lowest;
+    bool left;
+  } rows[] = {{0.3, false}, {0.5, true}};
+  for (const Row& r : rows) {
+    std::string nc = "G00 G90 X-5. Y-5.\nG43 Z10. H1\nG01 Z-5. F500\nY-4.\nG00 Z10.\nX4.7 Y0.7\n";
+    for (double z = r.lowest; z < 5.1; z += 0.25)
+      nc += "G01 Z" + std::to_string(z) + " F500\nX15.3\nY19.3\nX4.7\nY0.7\n";
+    nc += "G01 Z10.\n";
+    std::vector<Finding> f = run(program("D6", nc), scene, intent);
+    EXPECT_EQ(find(f, "gouge"), nullptr) << "lowest " << r.lowest;
+    const Finding* u = find(f, "unfinished");
+    EXPECT_EQ(u != nullptr, r.left) << "lowest " << r.lowest << ": " << (u ? u->share : 0);
+  }
+}
+
+}  // namespace
