@@ -502,7 +502,9 @@ TEST(NcVerify, GougesJustPastTheThresholdAreFoundAndJustShortOfItAreNot) {
 // `need`: below it the figure exactly, above it any bound above `need`.
 // Face on (the triangle's plane settles it), edge on (the plane cuts the
 // tool, the search decides) and reaching into the tool, for each shape,
-// planted 0.002 each side of the threshold.
+// planted 0.002 each side of the threshold. The axis each search leaves is
+// handed to the next, as the sweep does along a file: one that kept the
+// tool off a triangle 0.004 farther must not speak for it now.
 TEST(NcVerify, DistancesAskedAgainstAThresholdDecideItAndAreExactBelowIt) {
   struct Row {
     const char* what;
@@ -510,14 +512,15 @@ TEST(NcVerify, DistancesAskedAgainstAThresholdDecideItAndAreExactBelowIt) {
     int shape;  // 0 face on under the tip, 1 an edge beside the flute at mid height, 2 a side face
     double gap, need;
   } rows[] = {
-      {"floor past", "D10R2", 0, 0.288, 0.29},     {"floor short", "D10R2", 0, 0.292, 0.29},
-      {"ball floor past", "B6", 0, 0.288, 0.29},   {"ball floor short", "B6", 0, 0.292, 0.29},
-      {"taper floor past", "T0.2A30D6", 0, 0.288, 0.29}, {"taper floor short", "T0.2A30D6", 0, 0.292, 0.29},
-      {"edge past", "D10", 1, 0.288, 0.29},        {"edge short", "D10", 1, 0.292, 0.29},
-      {"ball edge past", "B6", 1, 0.288, 0.29},    {"ball edge short", "B6", 1, 0.292, 0.29},
-      {"into the side past", "D6", 2, -0.212, -0.21}, {"into the side short", "D6", 2, -0.208, -0.21},
-      {"ball into the side past", "B6", 2, -0.212, -0.21}, {"ball into the side short", "B6", 2, -0.208, -0.21},
+      {"floor short", "D10R2", 0, 0.292, 0.29}, {"floor past", "D10R2", 0, 0.288, 0.29},
+      {"ball floor short", "B6", 0, 0.292, 0.29}, {"ball floor past", "B6", 0, 0.288, 0.29},
+      {"taper floor short", "T0.2A30D6", 0, 0.292, 0.29}, {"taper floor past", "T0.2A30D6", 0, 0.288, 0.29},
+      {"edge short", "D10", 1, 0.292, 0.29}, {"edge past", "D10", 1, 0.288, 0.29},
+      {"ball edge short", "B6", 1, 0.292, 0.29}, {"ball edge past", "B6", 1, 0.288, 0.29},
+      {"into the side short", "D6", 2, -0.208, -0.21}, {"into the side past", "D6", 2, -0.212, -0.21},
+      {"ball into the side short", "B6", 2, -0.208, -0.21}, {"ball into the side past", "B6", 2, -0.212, -0.21},
   };
+  Vec axis{};
   for (const Row& r : rows) {
     ncv::Tool t;
     ASSERT_TRUE(ncv::tool_from_name(r.tool, t)) << r.tool;
@@ -532,7 +535,7 @@ TEST(NcVerify, DistancesAskedAgainstAThresholdDecideItAndAreExactBelowIt) {
       double x = R + r.gap, z = t.corner + 1;
       tri[0] = {x, -10, z}, tri[1] = {x, 10, z}, tri[2] = {x, 0, z + 10};
     }
-    double got = ncv::swept_tool_to_triangle(t, {0, 0, 0}, {0, 0, 0}, tri, r.need, r.need);
+    double got = ncv::swept_tool_to_triangle(t, {0, 0, 0}, {0, 0, 0}, tri, r.need, r.need, &axis);
     if (r.gap < r.need) {
       EXPECT_NEAR(got, r.gap, 1e-5) << r.what;
     } else {
@@ -540,7 +543,7 @@ TEST(NcVerify, DistancesAskedAgainstAThresholdDecideItAndAreExactBelowIt) {
     }
     // Moving along the edge or across the floor gives the same.
     Vec from{0, -5, 0}, to{0, 5, 0};
-    double moving = ncv::swept_tool_to_triangle(t, from, to, tri, r.need, r.need);
+    double moving = ncv::swept_tool_to_triangle(t, from, to, tri, r.need, r.need, &axis);
     if (r.gap < r.need) {
       EXPECT_NEAR(moving, r.gap, 1e-5) << r.what << " moving";
     } else {

@@ -78,16 +78,12 @@ struct SweptCore {
   Vec operator()(Vec d) const { return circles_support(core, d) + (dot(p0, d) >= dot(p1, d) ? p0 : p1); }
 };
 
-// Distance of the tool to a convex set: the core's distance less the corner;
-// where the set reaches into the core, the depth found by drawing the core in
-// until it no longer meets the set. `start`: the direction from the tool
-// towards the set the searches begin with.
+// Minus the depth a convex set that meets the tool's core reaches into
+// the tool: the corner and how far the core must be drawn in until it no
+// longer meets the set. `start`: the direction from the tool towards the
+// set the searches begin with.
 template <class Other>
-double swept_tool_to(const Tool& tool, Vec p0, Vec p1, const Other& other, double enough, double need,
-                     Vec start = Vec{1, 0, 0}) {
-  SweptCore swept{core_circles(tool, 0), p0, p1};
-  double d = convex_distance(swept, other, enough + tool.corner, start);
-  if (d > 1e-9) return d - tool.corner;
+double tool_depth(const Tool& tool, Vec p0, Vec p1, const Other& other, double need, Vec start) {
   double lo = 0, hi = tool.diameter / 2 - tool.corner;
   if (hi <= 0) return -tool.corner;
   // Depths short of the one asked about need no precision: one look at the
@@ -109,27 +105,41 @@ double swept_tool_to(const Tool& tool, Vec p0, Vec p1, const Other& other, doubl
   return -(tool.corner + lo);
 }
 
+// Distance of the tool to a convex set: the core's distance less the corner;
+// where the set reaches into the core, minus its depth.
+template <class Other>
+double swept_tool_to(const Tool& tool, Vec p0, Vec p1, const Other& other, double enough, double need) {
+  SweptCore swept{core_circles(tool, 0), p0, p1};
+  Vec start{1, 0, 0};
+  double d = convex_distance(swept, other, enough + tool.corner, start);
+  if (d > 1e-9) return d - tool.corner;
+  return tool_depth(tool, p0, p1, other, need, start);
+}
+
 struct TriangleSet {
   std::array<Vec, 3> t;
   Vec operator()(Vec d) const { return triangle_support(t, d); }
 };
 
-// How far the triangle's plane keeps the swept core from the triangle, on
-// the side the core lies (negative when the core reaches across the plane,
-// -INFINITY when the triangle has no plane), and in `towards` the plane's
-// normal from the core to the triangle. A bound below the distance, and the
-// distance itself wherever the nearest point lies inside the triangle: a
-// tool riding a face at its stock is settled by it without a search.
+// How far the axis `u` (a unit direction from the triangle towards the
+// core) keeps the swept core from the triangle: the least of the core along
+// u less the most of the triangle. Any axis gives a bound below the
+// distance; the separating one gives the distance itself.
+double axis_gap(const SweptCore& core, const TriangleSet& tri, Vec u) {
+  return dot(core(Vec{} - u), u) - dot(tri(u), u);
+}
+
+// The better of the triangle's two normals as such an axis (-INFINITY when
+// the triangle has no plane), and in `towards` that normal turned from the
+// core to the triangle. A tool riding a face at its stock is settled by it
+// without a search: its nearest point lies inside the triangle.
 double plane_gap(const SweptCore& core, const TriangleSet& tri, Vec& towards) {
   Vec n = cross(tri.t[1] - tri.t[0], tri.t[2] - tri.t[0]);
   double l = length(n);
   if (!(l > 1e-12)) return -INFINITY;
   n = (1 / l) * n;
-  double c0 = dot(n, tri.t[0]), c1 = dot(n, tri.t[1]), c2 = dot(n, tri.t[2]);
-  double top = std::max({c0, c1, c2}), bottom = std::min({c0, c1, c2});
   Vec minus = Vec{} - n;
-  double above = dot(core(minus), n) - top;      // the core on the normal's side
-  double below = bottom - dot(core(n), n);       // the core on the other side
+  double above = axis_gap(core, tri, n), below = axis_gap(core, tri, minus);
   towards = above >= below ? minus : n;
   return std::max(above, below);
 }
@@ -185,12 +195,28 @@ double swept_tool_to_convex(const Tool& tool, Vec p0, Vec p1, const Support& oth
   return swept_tool_to(tool, p0, p1, other, enough, need);
 }
 
-double swept_tool_to_triangle(const Tool& tool, Vec p0, Vec p1, const Vec tri[3], double enough, double need) {
+double swept_tool_to_triangle(const Tool& tool, Vec p0, Vec p1, const Vec tri[3], double enough, double need,
+                              Vec* axis) {
   TriangleSet set{{tri[0], tri[1], tri[2]}};
+  SweptCore core{core_circles(tool, 0), p0, p1};
+  double far = enough + tool.corner;
+  // The axis that separated the last tool asked about from the triangle
+  // mostly separates this one too: tried first, then the plane's normal.
+  double ll = axis ? dot(*axis, *axis) : 0;
+  if (ll > 1e-24) {
+    Vec u = (1 / std::sqrt(ll)) * *axis;
+    double gap = axis_gap(core, set, u);
+    if (gap > far) return gap - tool.corner;
+  }
   Vec towards{1, 0, 0};
-  double gap = plane_gap(SweptCore{core_circles(tool, 0), p0, p1}, set, towards);
-  if (gap > enough + tool.corner) return gap - tool.corner;
-  return swept_tool_to(tool, p0, p1, set, enough, need, towards);
+  double gap = plane_gap(core, set, towards);
+  if (gap > far) {
+    if (axis) *axis = Vec{} - towards;
+    return gap - tool.corner;
+  }
+  double d = convex_distance(core, set, far, towards, axis);
+  if (d > 1e-9) return d - tool.corner;
+  return tool_depth(tool, p0, p1, set, need, towards);
 }
 
 namespace {
