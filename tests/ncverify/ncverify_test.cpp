@@ -541,6 +541,7 @@ TEST(NcVerify, DistancesAskedAgainstAThresholdDecideItAndAreExactBelowIt) {
     } else {
       EXPECT_GE(got, r.need) << r.what;
     }
+    EXPECT_EQ(ncv::swept_tool_nearer_than(t, {0, 0, 0}, {0, 0, 0}, tri, r.need, &axis), r.gap < r.need) << r.what;
     // Moving along the edge or across the floor gives the same.
     Vec from{0, -5, 0}, to{0, 5, 0};
     double moving = ncv::swept_tool_to_triangle(t, from, to, tri, r.need, r.need, &axis);
@@ -549,6 +550,7 @@ TEST(NcVerify, DistancesAskedAgainstAThresholdDecideItAndAreExactBelowIt) {
     } else {
       EXPECT_GE(moving, r.need) << r.what << " moving";
     }
+    EXPECT_EQ(ncv::swept_tool_nearer_than(t, from, to, tri, r.need, &axis), r.gap < r.need) << r.what << " moving";
   }
 }
 

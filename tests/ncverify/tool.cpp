@@ -195,28 +195,54 @@ double swept_tool_to_convex(const Tool& tool, Vec p0, Vec p1, const Support& oth
   return swept_tool_to(tool, p0, p1, other, enough, need);
 }
 
-double swept_tool_to_triangle(const Tool& tool, Vec p0, Vec p1, const Vec tri[3], double enough, double need,
-                              Vec* axis) {
-  TriangleSet set{{tri[0], tri[1], tri[2]}};
-  SweptCore core{core_circles(tool, 0), p0, p1};
-  double far = enough + tool.corner;
-  // The axis that separated the last tool asked about from the triangle
-  // mostly separates this one too: tried first, then the plane's normal.
+namespace {
+
+// The core's distance to the triangle, or a bound above `far` once one
+// shows it is farther. The axis that separated the last tool asked about
+// from the triangle mostly separates this one too: tried first, then the
+// plane's normal, then the search from that normal. `towards`: the
+// direction the search started from.
+double core_to_triangle(const SweptCore& core, const TriangleSet& set, double far, Vec* axis, Vec& towards) {
   double ll = axis ? dot(*axis, *axis) : 0;
   if (ll > 1e-24) {
     Vec u = (1 / std::sqrt(ll)) * *axis;
     double gap = axis_gap(core, set, u);
-    if (gap > far) return gap - tool.corner;
+    if (gap > far) return gap;
   }
-  Vec towards{1, 0, 0};
+  towards = Vec{1, 0, 0};
   double gap = plane_gap(core, set, towards);
   if (gap > far) {
     if (axis) *axis = Vec{} - towards;
-    return gap - tool.corner;
+    return gap;
   }
-  double d = convex_distance(core, set, far, towards, axis);
+  return convex_distance(core, set, far, towards, axis);
+}
+
+}  // namespace
+
+double swept_tool_to_triangle(const Tool& tool, Vec p0, Vec p1, const Vec tri[3], double enough, double need,
+                              Vec* axis) {
+  TriangleSet set{{tri[0], tri[1], tri[2]}};
+  Vec towards;
+  double d = core_to_triangle(SweptCore{core_circles(tool, 0), p0, p1}, set, enough + tool.corner, axis, towards);
   if (d > 1e-9) return d - tool.corner;
   return tool_depth(tool, p0, p1, set, need, towards);
+}
+
+bool swept_tool_nearer_than(const Tool& tool, Vec p0, Vec p1, const Vec tri[3], double need, Vec* axis) {
+  TriangleSet set{{tri[0], tri[1], tri[2]}};
+  Vec towards;
+  double d = core_to_triangle(SweptCore{core_circles(tool, 0), p0, p1}, set, need + tool.corner, axis, towards);
+  if (d > 1e-9) return d - tool.corner < need;
+  // The core meets the triangle: the tool is nearer than any need above
+  // minus its corner; below that, nearer when the core drawn in by the
+  // rest still meets it, which the core's own radius bounds.
+  double hi = tool.diameter / 2 - tool.corner, by = -need - tool.corner;
+  if (hi <= 0) return -tool.corner < need;
+  if (by <= 0) return true;
+  if (by >= hi) return false;
+  SweptCore e{core_circles(tool, by), p0, p1};
+  return !core_empty(e.core) && convex_distance(e, set, 1e-9, towards) <= 1e-9;
 }
 
 namespace {

@@ -49,6 +49,10 @@ bool tool_from_name(const std::string& name, Tool& out);
 // where this search ended: a hint only, the answer does not depend on it.
 double swept_tool_to_triangle(const Tool& tool, Vec p0, Vec p1, const Vec tri[3], double enough = INFINITY,
                               double need = INFINITY, Vec* axis = nullptr);
+// Whether the tool swept so comes nearer the triangle than `need` (minus
+// a depth when negative): what swept_tool_to_triangle would say, without
+// the figure.
+bool swept_tool_nearer_than(const Tool& tool, Vec p0, Vec p1, const Vec tri[3], double need, Vec* axis = nullptr);
 // The same to any convex set (the blank's box).
 double swept_tool_to_convex(const Tool& tool, Vec p0, Vec p1, const Support& other, double enough = INFINITY,
                             double need = INFINITY);

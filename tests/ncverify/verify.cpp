@@ -155,7 +155,7 @@ bool stands_clear(Vec tip, const Tool& tool, const Scene& scene, const Operation
     const Triangle& t = scene.mesh.triangles[ti];
     if (scene.mesh.faces[t.face].body == "blank") return true;
     double need = stock_of(scene, intent, t) - slack;
-    if (swept_tool_to_triangle(tool, tip, tip, t.v, need, need, &axes[ti]) < need) clear = false;
+    if (swept_tool_nearer_than(tool, tip, tip, t.v, need, &axes[ti])) clear = false;
     return clear;
   });
   return clear;
