@@ -220,6 +220,7 @@ void check_finish(const NcProgram& prog, int op, const Tool& tool, const Scene& 
   std::vector<double> thick;
   Vec worst_at;
   int hint = 0;
+  int finisher = -1;  // the motion that finished the last point finished
   for (const Triangle* tp : meant) {
     const Triangle& t = *tp;
     const MeshFace& f = scene.mesh.faces[t.face];
@@ -235,23 +236,34 @@ void check_finish(const NcProgram& prog, int op, const Tool& tool, const Scene& 
       // the stock): a negative stock (a spark gap) puts it inside the
       // material, where the tool must reach it.
       const Vec meant_at = s.at + stock * s.normal;
-      auto thickness_up_to = [&](double cap) {
+      // The thickness up to `cap`; once a motion comes within `enough` the
+      // rest are not asked (the first look only tells finished from not).
+      auto thickness_up_to = [&](double cap, double enough) {
+        double best = cap;
+        // Neighbouring points are mostly finished by the same motion.
+        if (finisher >= 0) {
+          const Triangle& m = moves.triangles[finisher];
+          best = std::min(best, swept_tool_to_point(tool, m.v[0], m.v[1], meant_at, best, -kFar));
+          if (best <= enough) return best;
+        }
         double r = tool_radius(tool) + cap;
         Box near;
         near.lo = meant_at - Vec{r, r, kFar};
         near.hi = meant_at + Vec{r, r, cap};
-        double best = cap;
         moves.query(near, [&](int mi) {
           const Triangle& m = moves.triangles[mi];
           // The tool lies within its radius of its axis: a motion whose axis
           // passes farther off cannot do better.
-          if (xy_distance_to_segment(meant_at, m.v[0], m.v[1]) - tool_radius(tool) >= best) return;
+          if (xy_distance_to_segment(meant_at, m.v[0], m.v[1]) - tool_radius(tool) >= best) return true;
           best = std::min(best, swept_tool_to_point(tool, m.v[0], m.v[1], meant_at, best, -kFar));
+          if (best > enough) return true;
+          finisher = mi;
+          return false;
         });
         return best;
       };
-      if (thickness_up_to(allowed + 1e-6) <= allowed) continue;
-      double best = thickness_up_to(kCap);
+      if (thickness_up_to(allowed + 1e-6, allowed) <= allowed) continue;
+      double best = thickness_up_to(kCap, -kFar);
       if (best <= allowed) continue;
       left_area += s.weight;
       thick.push_back(best);
