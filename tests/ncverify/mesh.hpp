@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "convex.hpp"
@@ -35,7 +36,8 @@ struct Mesh {
   std::vector<MeshFace> faces;
   // Builds the box tree; call after the triangles are all in.
   void index();
-  // Calls `visit` with the index of every triangle whose box meets `box`.
+  // Calls `visit` with the index of every triangle whose box meets `box`;
+  // a `visit` that returns a bool ends the walk by returning false.
   template <class Visit>
   void query(const Box& box, const Visit& visit) const {
     if (nodes.empty()) return;
@@ -46,8 +48,14 @@ struct Mesh {
       const Node& n = nodes[stack[--top]];
       if (!n.box.meets(box)) continue;
       if (n.left < 0) {
-        for (int i = n.first; i < n.first + n.count; ++i)
-          if (boxes[order[i]].meets(box)) visit(order[i]);
+        for (int i = n.first; i < n.first + n.count; ++i) {
+          if (!boxes[order[i]].meets(box)) continue;
+          if constexpr (std::is_same_v<decltype(visit(0)), bool>) {
+            if (!visit(order[i])) return;
+          } else {
+            visit(order[i]);
+          }
+        }
       } else {
         stack[top++] = n.left;
         stack[top++] = n.right;

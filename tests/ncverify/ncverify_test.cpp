@@ -427,3 +427,175 @@ TEST(NcVerify, AFlatEndMovedByTheGapOverAConvexEdgeIsJudgedByItsCorner) {
 }
 
 }  // namespace
+
+namespace {
+
+// A motion nearer the part than its stock less 0.01 is a gouge, one just
+// farther is not, whatever shortcut the sweep takes to learn so: the boxes
+// it culls by, the plane of a face it rides, the search it stops once the
+// triangle is shown beyond the threshold, the look into a face a cut is
+// meant to go into. Each planted 0.002 past the threshold and 0.002 short
+// of it, face on, over an edge, against the check, and with the part's
+// stock below its floor stock or below zero.
+struct ThresholdCase {
+  const char* what;
+  const char* tool;
+  const char* moves;  // printf format of the motions, given the offset
+  double stock, floor_stock, check_stock;
+  bool box_is_check;  // the box is the check body, not the part
+  double offset;      // placed this far from the box (negative: into it)
+  double expected;    // gouge beyond the stock, 0 for none
+  const char* kind;
+};
+
+TEST(NcVerify, GougesJustPastTheThresholdAreFoundAndJustShortOfItAreNot) {
+  const char* side = "G00 G90 X-5. Y-8.\nG43 Z5. H1\nG01 Z-5. F500\nX%.6f\nY28.\nZ5.\n";  // D6 along x = 0
+  const char* top = "G00 G90 X-8. Y10.\nG43 Z5. H1\nG01 Z%.6f F500\nX28.\nZ5.\n";       // flat end across the top
+  const char* edge = "G00 G90 X%.6f Y-8.\nG43 Z5. H1\nG01 Z%.6f F500\nY28.\nZ5.\n";       // B6 along the top edge at x = 0
+  const char* rapid = "G00 G90 X-5. Y-8.\nG43 Z5. H1\nG01 Z-5. F500\nX%.6f\nG00 Y28.\nG01 Z5.\n";
+  const ThresholdCase cases[] = {
+      {"side past", "D6", side, 0.3, 0.3, 0, false, 0.288, 0.012, "gouge"},
+      {"side short", "D6", side, 0.3, 0.3, 0, false, 0.292, 0, "gouge"},
+      {"top past", "D10", top, 0.3, 0.3, 0, false, 0.288, 0.012, "gouge"},
+      {"top short", "D10", top, 0.3, 0.3, 0, false, 0.292, 0, "gouge"},
+      {"bull nose top past", "D10R2", top, 0.3, 0.3, 0, false, 0.288, 0.012, "gouge"},
+      {"bull nose top short", "D10R2", top, 0.3, 0.3, 0, false, 0.292, 0, "gouge"},
+      {"ball over the edge past", "B6", edge, 0.3, 0.3, 0, false, 0.288, 0.012, "gouge"},
+      {"ball over the edge short", "B6", edge, 0.3, 0.3, 0, false, 0.292, 0, "gouge"},
+      {"floor stock holds past", "D6", side, 0.3, 0.1, 0, false, 0.088, 0.012, "gouge"},
+      {"floor stock holds short", "D6", side, 0.3, 0.1, 0, false, 0.092, 0, "gouge"},
+      {"check stock past", "D6", side, 0, 0, 0.3, true, 0.288, 0.012, "gouge"},
+      {"check stock short", "D6", side, 0, 0, 0.3, true, 0.292, 0, "gouge"},
+      {"meant 0.2 in, 0.212 in", "D6", side, -0.2, -0.2, 0, false, -0.212, 0.012, "gouge"},
+      {"meant 0.2 in, 0.208 in", "D6", side, -0.2, -0.2, 0, false, -0.208, 0, "gouge"},
+      {"rapid 0.003 in", "D6", rapid, 0, 0, 0, false, -0.003, 0.003, "rapid"},
+      {"rapid 0.0005 in", "D6", rapid, 0, 0, 0, false, -0.0005, 0, "rapid"},
+  };
+  for (const ThresholdCase& c : cases) {
+    ncv::Scene scene = box_scene();
+    if (c.box_is_check) scene.mesh.faces[0].body = "check";
+    ncv::OperationIntent intent;
+    intent.part_stock = c.stock;
+    intent.floor_stock = c.floor_stock;
+    intent.check_stock = c.check_stock;
+    char moves[256];
+    if (c.moves == edge) {
+      // The ball's centre c.offset + 3 from the edge, on the bisector of its faces.
+      double a = (3 + c.offset) / std::sqrt(2.0);
+      std::snprintf(moves, sizeof moves, c.moves, -a, a - 3);
+    } else {
+      double at = c.moves == top ? c.offset : -(3 + c.offset);
+      std::snprintf(moves, sizeof moves, c.moves, at);
+    }
+    const Finding* g = find(run(program(c.tool, moves), scene, intent), c.kind);
+    if (c.expected == 0) {
+      EXPECT_EQ(g, nullptr) << c.what << ": reported " << (g ? g->value : 0);
+    } else {
+      ASSERT_NE(g, nullptr) << c.what;
+      EXPECT_NEAR(g->value, c.expected, 0.0005) << c.what;
+      EXPECT_EQ(g->body, c.box_is_check ? "check" : "part") << c.what;
+    }
+  }
+}
+
+// The tool's distance to a triangle asked only whether it is nearer than
+// `need`: below it the figure exactly, above it any bound above `need`.
+// Face on (the triangle's plane settles it), edge on (the plane cuts the
+// tool, the search decides) and reaching into the tool, for each shape,
+// planted 0.002 each side of the threshold. The axis each search leaves is
+// handed to the next, as the sweep does along a file: one that kept the
+// tool off a triangle 0.004 farther must not speak for it now.
+TEST(NcVerify, DistancesAskedAgainstAThresholdDecideItAndAreExactBelowIt) {
+  struct Row {
+    const char* what;
+    const char* tool;
+    int shape;  // 0 face on under the tip, 1 an edge beside the flute at mid height, 2 a side face
+    double gap, need;
+  } rows[] = {
+      {"floor short", "D10R2", 0, 0.292, 0.29}, {"floor past", "D10R2", 0, 0.288, 0.29},
+      {"ball floor short", "B6", 0, 0.292, 0.29}, {"ball floor past", "B6", 0, 0.288, 0.29},
+      {"taper floor short", "T0.2A30D6", 0, 0.292, 0.29}, {"taper floor past", "T0.2A30D6", 0, 0.288, 0.29},
+      {"edge short", "D10", 1, 0.292, 0.29}, {"edge past", "D10", 1, 0.288, 0.29},
+      {"ball edge short", "B6", 1, 0.292, 0.29}, {"ball edge past", "B6", 1, 0.288, 0.29},
+      {"into the side short", "D6", 2, -0.208, -0.21}, {"into the side past", "D6", 2, -0.212, -0.21},
+      {"ball into the side short", "B6", 2, -0.208, -0.21}, {"ball into the side past", "B6", 2, -0.212, -0.21},
+  };
+  Vec axis{};
+  for (const Row& r : rows) {
+    ncv::Tool t;
+    ASSERT_TRUE(ncv::tool_from_name(r.tool, t)) << r.tool;
+    double R = t.diameter / 2;
+    Vec tri[3];
+    if (r.shape == 0) {  // the plane z = -gap under the tip at the origin
+      tri[0] = {-30, -30, -r.gap}, tri[1] = {30, -30, -r.gap}, tri[2] = {0, 40, -r.gap};
+    } else if (r.shape == 1) {  // level at the ball's centre height, its edge x = R + gap
+      double z = t.corner > 0 ? t.corner : 1.0;
+      tri[0] = {R + r.gap, -10, z}, tri[1] = {R + r.gap, 10, z}, tri[2] = {20, 0, z};
+    } else {  // the plane x = R + gap beside the flute, above the corner
+      double x = R + r.gap, z = t.corner + 1;
+      tri[0] = {x, -10, z}, tri[1] = {x, 10, z}, tri[2] = {x, 0, z + 10};
+    }
+    double got = ncv::swept_tool_to_triangle(t, {0, 0, 0}, {0, 0, 0}, tri, r.need, r.need, &axis);
+    if (r.gap < r.need) {
+      EXPECT_NEAR(got, r.gap, 1e-5) << r.what;
+    } else {
+      EXPECT_GE(got, r.need) << r.what;
+    }
+    EXPECT_EQ(ncv::swept_tool_nearer_than(t, {0, 0, 0}, {0, 0, 0}, tri, r.need, &axis), r.gap < r.need) << r.what;
+    // Moving along the edge or across the floor gives the same.
+    Vec from{0, -5, 0}, to{0, 5, 0};
+    double moving = ncv::swept_tool_to_triangle(t, from, to, tri, r.need, r.need, &axis);
+    if (r.gap < r.need) {
+      EXPECT_NEAR(moving, r.gap, 1e-5) << r.what << " moving";
+    } else {
+      EXPECT_GE(moving, r.need) << r.what << " moving";
+    }
+    EXPECT_EQ(ncv::swept_tool_nearer_than(t, from, to, tri, r.need, &axis), r.gap < r.need) << r.what << " moving";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Z-level loops of a D6 round a head (x 8..12, y 4..16, up to z 5) on a
+// base at stock 0.3 on walls and floor, meant to finish the head's walls:
+// the tool set against a wall point lower than 0.285 (the stock less the
+// check's slack) stands too near the floor to count, so the lowest loop at
+// tip z 0.3 finishes every wall point the tool can reach. Raised 0.2 it
+// leaves the feet it could reach. A cut off the part at z -5 keeps the
+// feet above the operation's lowest cut.
+TEST(NcVerify, WallFeetTooNearTheFloorAreNotMeantThoseAboveAre) {
+  ncv::Scene scene;
+  ncv::Box base, head;
+  base.add({0, 0, -10});
+  base.add({20, 20, 0});
+  head.add({8, 4, 0});
+  head.add({12, 16, 5});
+  ncv::add_box(scene.mesh, base, "part");
+  ncv::add_box(scene.mesh, head, "part");
+  scene.mesh.index();
+  ncv::OperationIntent intent;
+  intent.finishing = true;
+  intent.reach = ncv::OperationIntent::Reach::listed;
+  intent.listed_faces = {1};  // the head's faces; its top is above the top level
+  intent.top_level = 4.7;
+  intent.part_stock = intent.floor_stock = 0.3;
+  intent.depth_step = 0.25;
+  struct Row {
+    double lowest;
+    bool left;
+  } rows[] = {{0.3, false}, {0.5, true}};
+  for (const Row& r : rows) {
+    std::string nc = "G00 G90 X-5. Y-5.\nG43 Z10. H1\nG01 Z-5. F500\nY-4.\nG00 Z10.\nX4.7 Y0.7\n";
+    for (double z = r.lowest; z < 5.1; z += 0.25)
+      nc += "G01 Z" + std::to_string(z) + " F500\nX15.3\nY19.3\nX4.7\nY0.7\n";
+    nc += "G01 Z10.\n";
+    std::vector<Finding> f = run(program("D6", nc), scene, intent);
+    EXPECT_EQ(find(f, "gouge"), nullptr) << "lowest " << r.lowest;
+    const Finding* u = find(f, "unfinished");
+    EXPECT_EQ(u != nullptr, r.left) << "lowest " << r.lowest << ": " << (u ? u->share : 0);
+  }
+}
+
+}  // namespace

@@ -78,31 +78,42 @@ struct SweptCore {
   Vec operator()(Vec d) const { return circles_support(core, d) + (dot(p0, d) >= dot(p1, d) ? p0 : p1); }
 };
 
-// Distance of the tool to a convex set: the core's distance less the corner;
-// where the set reaches into the core, the depth found by drawing the core in
-// until it no longer meets the set.
+// Minus the depth a convex set that meets the tool's core reaches into
+// the tool: the corner and how far the core must be drawn in until it no
+// longer meets the set. `start`: the direction from the tool towards the
+// set the searches begin with.
 template <class Other>
-double swept_tool_to(const Tool& tool, Vec p0, Vec p1, const Other& other, double enough, double need) {
-  SweptCore swept{core_circles(tool, 0), p0, p1};
-  double d = convex_distance(swept, other, enough + tool.corner);
-  if (d > 1e-9) return d - tool.corner;
+double tool_depth(const Tool& tool, Vec p0, Vec p1, const Other& other, double need, Vec start) {
   double lo = 0, hi = tool.diameter / 2 - tool.corner;
   if (hi <= 0) return -tool.corner;
   // Depths short of the one asked about need no precision: one look at the
-  // core drawn in that far tells whether it is reached.
+  // core drawn in that far tells whether it is reached. Each look asks only
+  // whether the drawn-in core meets the set, which a bound above 1e-9 settles.
+  auto meets = [&](double by) {
+    SweptCore e{core_circles(tool, by), p0, p1};
+    return !core_empty(e.core) && convex_distance(e, other, 1e-9, start) <= 1e-9;
+  };
   double first = std::min(std::max(0.0, -need - tool.corner), hi);
   if (first > 0) {
-    SweptCore e{core_circles(tool, first), p0, p1};
-    if (core_empty(e.core) || convex_distance(e, other) > 1e-9) return -(tool.corner + first / 2);
+    if (!meets(first)) return -(tool.corner + first / 2);
     lo = first;
   }
   for (int i = 0; i < 40 && hi - lo > 1e-6; ++i) {
     double mid = (lo + hi) / 2;
-    SweptCore e{core_circles(tool, mid), p0, p1};
-    bool meets = !core_empty(e.core) && convex_distance(e, other) <= 1e-9;
-    (meets ? lo : hi) = mid;
+    (meets(mid) ? lo : hi) = mid;
   }
   return -(tool.corner + lo);
+}
+
+// Distance of the tool to a convex set: the core's distance less the corner;
+// where the set reaches into the core, minus its depth.
+template <class Other>
+double swept_tool_to(const Tool& tool, Vec p0, Vec p1, const Other& other, double enough, double need) {
+  SweptCore swept{core_circles(tool, 0), p0, p1};
+  Vec start{1, 0, 0};
+  double d = convex_distance(swept, other, enough + tool.corner, start);
+  if (d > 1e-9) return d - tool.corner;
+  return tool_depth(tool, p0, p1, other, need, start);
 }
 
 struct TriangleSet {
@@ -110,6 +121,28 @@ struct TriangleSet {
   Vec operator()(Vec d) const { return triangle_support(t, d); }
 };
 
+// How far the axis `u` (a unit direction from the triangle towards the
+// core) keeps the swept core from the triangle: the least of the core along
+// u less the most of the triangle. Any axis gives a bound below the
+// distance; the separating one gives the distance itself.
+double axis_gap(const SweptCore& core, const TriangleSet& tri, Vec u) {
+  return dot(core(Vec{} - u), u) - dot(tri(u), u);
+}
+
+// The better of the triangle's two normals as such an axis (-INFINITY when
+// the triangle has no plane), and in `towards` that normal turned from the
+// core to the triangle. A tool riding a face at its stock is settled by it
+// without a search: its nearest point lies inside the triangle.
+double plane_gap(const SweptCore& core, const TriangleSet& tri, Vec& towards) {
+  Vec n = cross(tri.t[1] - tri.t[0], tri.t[2] - tri.t[0]);
+  double l = length(n);
+  if (!(l > 1e-12)) return -INFINITY;
+  n = (1 / l) * n;
+  Vec minus = Vec{} - n;
+  double above = axis_gap(core, tri, n), below = axis_gap(core, tri, minus);
+  towards = above >= below ? minus : n;
+  return std::max(above, below);
+}
 
 double number(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
 
@@ -162,8 +195,54 @@ double swept_tool_to_convex(const Tool& tool, Vec p0, Vec p1, const Support& oth
   return swept_tool_to(tool, p0, p1, other, enough, need);
 }
 
-double swept_tool_to_triangle(const Tool& tool, Vec p0, Vec p1, const Vec tri[3], double enough, double need) {
-  return swept_tool_to(tool, p0, p1, TriangleSet{{tri[0], tri[1], tri[2]}}, enough, need);
+namespace {
+
+// The core's distance to the triangle, or a bound above `far` once one
+// shows it is farther. The axis that separated the last tool asked about
+// from the triangle mostly separates this one too: tried first, then the
+// plane's normal, then the search from that normal. `towards`: the
+// direction the search started from.
+double core_to_triangle(const SweptCore& core, const TriangleSet& set, double far, Vec* axis, Vec& towards) {
+  double ll = axis ? dot(*axis, *axis) : 0;
+  if (ll > 1e-24) {
+    Vec u = (1 / std::sqrt(ll)) * *axis;
+    double gap = axis_gap(core, set, u);
+    if (gap > far) return gap;
+  }
+  towards = Vec{1, 0, 0};
+  double gap = plane_gap(core, set, towards);
+  if (gap > far) {
+    if (axis) *axis = Vec{} - towards;
+    return gap;
+  }
+  return convex_distance(core, set, far, towards, axis);
+}
+
+}  // namespace
+
+double swept_tool_to_triangle(const Tool& tool, Vec p0, Vec p1, const Vec tri[3], double enough, double need,
+                              Vec* axis) {
+  TriangleSet set{{tri[0], tri[1], tri[2]}};
+  Vec towards;
+  double d = core_to_triangle(SweptCore{core_circles(tool, 0), p0, p1}, set, enough + tool.corner, axis, towards);
+  if (d > 1e-9) return d - tool.corner;
+  return tool_depth(tool, p0, p1, set, need, towards);
+}
+
+bool swept_tool_nearer_than(const Tool& tool, Vec p0, Vec p1, const Vec tri[3], double need, Vec* axis) {
+  TriangleSet set{{tri[0], tri[1], tri[2]}};
+  Vec towards;
+  double d = core_to_triangle(SweptCore{core_circles(tool, 0), p0, p1}, set, need + tool.corner, axis, towards);
+  if (d > 1e-9) return d - tool.corner < need;
+  // The core meets the triangle: the tool is nearer than any need above
+  // minus its corner; below that, nearer when the core drawn in by the
+  // rest still meets it, which the core's own radius bounds.
+  double hi = tool.diameter / 2 - tool.corner, by = -need - tool.corner;
+  if (hi <= 0) return -tool.corner < need;
+  if (by <= 0) return true;
+  if (by >= hi) return false;
+  SweptCore e{core_circles(tool, by), p0, p1};
+  return !core_empty(e.core) && convex_distance(e, set, 1e-9, towards) <= 1e-9;
 }
 
 namespace {

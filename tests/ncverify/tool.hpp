@@ -44,8 +44,15 @@ bool tool_from_name(const std::string& name, Tool& out);
 // reaches into the tool.
 // Past `enough` the answer is only a bound above it (saves work far away);
 // above `need` a depth is only known to lie above it.
+// `axis`, when given, is a direction from the triangle towards the tool
+// that separated them the last time (zero for none), tried first and left
+// where this search ended: a hint only, the answer does not depend on it.
 double swept_tool_to_triangle(const Tool& tool, Vec p0, Vec p1, const Vec tri[3], double enough = INFINITY,
-                              double need = INFINITY);
+                              double need = INFINITY, Vec* axis = nullptr);
+// Whether the tool swept so comes nearer the triangle than `need` (minus
+// a depth when negative): what swept_tool_to_triangle would say, without
+// the figure.
+bool swept_tool_nearer_than(const Tool& tool, Vec p0, Vec p1, const Vec tri[3], double need, Vec* axis = nullptr);
 // The same to any convex set (the blank's box).
 double swept_tool_to_convex(const Tool& tool, Vec p0, Vec p1, const Support& other, double enough = INFINITY,
                             double need = INFINITY);

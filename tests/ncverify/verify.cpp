@@ -11,6 +11,10 @@ namespace {
 
 constexpr double kFar = 1e300;
 
+// For each triangle the axis that last kept the tool from it: neighbouring
+// motions and places of the tool are mostly kept off by the same one.
+using Axes = std::vector<Vec>;
+
 // The box the tool covers along a motion, grown by `by`; the shank is endless.
 Box swept_box(const Tool& tool, const Move& m, double by) {
   Box b;
@@ -33,6 +37,12 @@ double stock_of(const Scene& scene, const OperationIntent& intent, const Triangl
   return std::min(intent.floor_stock, intent.part_stock);
 }
 
+// The farthest the tool may come to part or check, by the stocks: a
+// motion nearer than this to some triangle of either may be a gouge.
+double nearest_allowed(const OperationIntent& intent, const Limits& limits) {
+  return std::max(std::min(intent.floor_stock, intent.part_stock), intent.check_stock) - limits.gouge;
+}
+
 void keep_worst(std::vector<Finding>& out, Finding f) {
   for (Finding& g : out) {
     if (g.operation == f.operation && g.kind == f.kind && g.body == f.body) {
@@ -50,16 +60,20 @@ Support box_support(const Box& b) {
 // A motion nearer part or check than the stock allows, or a rapid into them
 // or the blank.
 void check_move(const Move& m, const Tool& tool, const Scene& scene, const OperationIntent& intent,
-                const Limits& limits, std::vector<Finding>& out) {
+                const Limits& limits, Axes& axes, std::vector<Finding>& out) {
   bool rapid = m.kind == MoveKind::rapid;
-  double reach = std::max({intent.part_stock, intent.floor_stock, intent.check_stock, 0.0}) + 0.05;
+  // Only a triangle nearer than `need` makes a finding, and only there is
+  // its distance wanted exactly: one whose box lies farther from the box
+  // the tool sweeps is farther from the tool, and the search stops once it
+  // has shown a triangle beyond.
+  double reach = std::max(rapid ? -limits.rapid : nearest_allowed(intent, limits), 0.0);
   scene.mesh.query(swept_box(tool, m, reach), [&](int ti) {
     const Triangle& t = scene.mesh.triangles[ti];
     const MeshFace& f = scene.mesh.faces[t.face];
     if (f.body == "blank") return;
     double stock = stock_of(scene, intent, t);
     double need = rapid ? -limits.rapid : stock - limits.gouge;
-    double d = swept_tool_to_triangle(tool, m.from, m.to, t.v, reach, need);
+    double d = swept_tool_to_triangle(tool, m.from, m.to, t.v, need, need, &axes[ti]);
     if (rapid) {
       if (d < -limits.rapid) keep_worst(out, {intent.name, "rapid", -d, 0, m.line, m.from, f.body});
     } else if (stock - d > limits.gouge) {
@@ -129,16 +143,20 @@ std::vector<Sample> samples_of(const Triangle& t, double step) {
 }
 
 // Whether the tool with its tip there stays out of part and check.
-bool stands_clear(Vec tip, const Tool& tool, const Scene& scene, const OperationIntent& intent, const Limits& limits) {
+bool stands_clear(Vec tip, const Tool& tool, const Scene& scene, const OperationIntent& intent, const Limits& limits,
+                  Axes& axes) {
   Move probe{MoveKind::feed, tip, tip, 0, 0};
   bool clear = true;
   double slack = limits.gouge + limits.mesh;
-  scene.mesh.query(swept_box(tool, probe, 0.05), [&](int ti) {
-    if (!clear) return;
+  // As for a motion: only triangles nearer than the stock less the slack
+  // matter, and the first of them settles it.
+  double reach = std::max(nearest_allowed(intent, limits) - limits.mesh, 0.0);
+  scene.mesh.query(swept_box(tool, probe, reach), [&](int ti) {
     const Triangle& t = scene.mesh.triangles[ti];
-    if (scene.mesh.faces[t.face].body == "blank") return;
+    if (scene.mesh.faces[t.face].body == "blank") return true;
     double need = stock_of(scene, intent, t) - slack;
-    if (swept_tool_to_triangle(tool, tip, tip, t.v, need + 0.01, need) < need) clear = false;
+    if (swept_tool_nearer_than(tool, tip, tip, t.v, need, &axes[ti])) clear = false;
+    return clear;
   });
   return clear;
 }
@@ -150,7 +168,7 @@ bool stands_clear(Vec tip, const Tool& tool, const Scene& scene, const Operation
 // the one that last served (`hint`: 0 the touch along the normal, 1 to 8
 // the sides), since neighbouring points mostly share their open side.
 bool reachable(const Sample& s, const Tool& tool, const Scene& scene, const OperationIntent& intent, double stock,
-               double lowest_tip, const Limits& limits, int& hint) {
+               double lowest_tip, const Limits& limits, int& hint, Axes& axes) {
   Vec touch = s.at + stock * s.normal - tool_touch_point(tool, s.normal);
   if (touch.z < lowest_tip - limits.gouge) return false;
   double flat = tool.taper ? tool.tip_diameter / 2 : tool.diameter / 2 - tool.corner;
@@ -162,9 +180,9 @@ bool reachable(const Sample& s, const Tool& tool, const Scene& scene, const Oper
     return centre - Vec{0.95 * flat * std::cos(a), 0.95 * flat * std::sin(a), 0};
   };
   int first = hint < places ? hint : 0;
-  if (stands_clear(place(first), tool, scene, intent, limits)) return true;
+  if (stands_clear(place(first), tool, scene, intent, limits, axes)) return true;
   for (int k = 0; k < places; ++k) {
-    if (k == first || !stands_clear(place(k), tool, scene, intent, limits)) continue;
+    if (k == first || !stands_clear(place(k), tool, scene, intent, limits, axes)) continue;
     hint = k;
     return true;
   }
@@ -172,7 +190,7 @@ bool reachable(const Sample& s, const Tool& tool, const Scene& scene, const Oper
 }
 
 void check_finish(const NcProgram& prog, int op, const Tool& tool, const Scene& scene,
-                  const OperationIntent& intent, const Limits& limits, std::vector<Finding>& out) {
+                  const OperationIntent& intent, const Limits& limits, Axes& axes, std::vector<Finding>& out) {
   Mesh moves;  // the operation's cutting motions as flat triangles, to find those near a point
   double lowest_tip = kFar;
   Box reach;  // where the tool cuts: the faces beyond it are other operations'
@@ -202,6 +220,7 @@ void check_finish(const NcProgram& prog, int op, const Tool& tool, const Scene& 
   std::vector<double> thick;
   Vec worst_at;
   int hint = 0;
+  int finisher = -1;  // the motion that finished the last point finished
   for (const Triangle* tp : meant) {
     const Triangle& t = *tp;
     const MeshFace& f = scene.mesh.faces[t.face];
@@ -209,7 +228,7 @@ void check_finish(const NcProgram& prog, int op, const Tool& tool, const Scene& 
     for (const Sample& s : samples_of(t, step)) {
       if (s.at.x < reach.lo.x || s.at.x > reach.hi.x || s.at.y < reach.lo.y || s.at.y > reach.hi.y) continue;
       if (s.at.z > intent.top_level + std::max(intent.depth_step, limits.left)) continue;
-      if (!reachable(s, tool, scene, intent, stock, lowest_tip, limits, hint)) continue;
+      if (!reachable(s, tool, scene, intent, stock, lowest_tip, limits, hint, axes)) continue;
       total += s.weight;
       // Most points are finished: a first look only as far as allowed.
       double allowed = scallop_at(intent, tool, s.normal) + limits.left + limits.mesh;
@@ -217,23 +236,34 @@ void check_finish(const NcProgram& prog, int op, const Tool& tool, const Scene& 
       // the stock): a negative stock (a spark gap) puts it inside the
       // material, where the tool must reach it.
       const Vec meant_at = s.at + stock * s.normal;
-      auto thickness_up_to = [&](double cap) {
+      // The thickness up to `cap`; once a motion comes within `enough` the
+      // rest are not asked (the first look only tells finished from not).
+      auto thickness_up_to = [&](double cap, double enough) {
+        double best = cap;
+        // Neighbouring points are mostly finished by the same motion.
+        if (finisher >= 0) {
+          const Triangle& m = moves.triangles[finisher];
+          best = std::min(best, swept_tool_to_point(tool, m.v[0], m.v[1], meant_at, best, -kFar));
+          if (best <= enough) return best;
+        }
         double r = tool_radius(tool) + cap;
         Box near;
         near.lo = meant_at - Vec{r, r, kFar};
         near.hi = meant_at + Vec{r, r, cap};
-        double best = cap;
         moves.query(near, [&](int mi) {
           const Triangle& m = moves.triangles[mi];
           // The tool lies within its radius of its axis: a motion whose axis
           // passes farther off cannot do better.
-          if (xy_distance_to_segment(meant_at, m.v[0], m.v[1]) - tool_radius(tool) >= best) return;
+          if (xy_distance_to_segment(meant_at, m.v[0], m.v[1]) - tool_radius(tool) >= best) return true;
           best = std::min(best, swept_tool_to_point(tool, m.v[0], m.v[1], meant_at, best, -kFar));
+          if (best > enough) return true;
+          finisher = mi;
+          return false;
         });
         return best;
       };
-      if (thickness_up_to(allowed + 1e-6) <= allowed) continue;
-      double best = thickness_up_to(kCap);
+      if (thickness_up_to(allowed + 1e-6, allowed) <= allowed) continue;
+      double best = thickness_up_to(kCap, -kFar);
       if (best <= allowed) continue;
       left_area += s.weight;
       thick.push_back(best);
@@ -280,9 +310,10 @@ std::vector<Finding> verify_operation(const NcProgram& prog, int op, const Tool&
   if (intent.check_stock > 0)
     intent.check_stock = std::max(0.0, intent.check_stock - std::hypot(wider, intent.moved));
   std::vector<Finding> out;
+  Axes axes(scene.mesh.triangles.size());
   for (const Move& m : prog.moves)
-    if (m.operation == op) check_move(m, tool, scene, intent, limits, out);
-  if (intent.finishing) check_finish(prog, op, tool, scene, intent, limits, out);
+    if (m.operation == op) check_move(m, tool, scene, intent, limits, axes, out);
+  if (intent.finishing) check_finish(prog, op, tool, scene, intent, limits, axes, out);
   return out;
 }
 
