@@ -879,9 +879,16 @@ BRepClass3d_SolidClassifier& classifier_of(const TopoDS_Shape& shape) {
   return *kept.front().classifier;
 }
 
+// A classifier the kernel failed in is dropped, not asked again: it may have
+// been left half way through, unlike a fresh one.
 TopAbs_State body_point_state(const TopoDS_Shape& body, const gp_Pnt& p, double tol) {
   BRepClass3d_SolidClassifier& classifier = classifier_of(body);
-  classifier.Perform(p, tol);
+  try {
+    classifier.Perform(p, tol);
+  } catch (...) {
+    loaded_classifiers().erase(loaded_classifiers().begin());
+    throw;
+  }
   return classifier.State();
 }
 
