@@ -41,7 +41,7 @@ std::vector<double> floor_heights(const Setting& s) {
 // A body's box seen along Z with its height range.
 Box3 box_of_body(const TopoDS_Shape& sh, bool exact) {
   Bnd_Box box;
-  if (exact) BRepBndLib::AddOptimal(sh, box, Standard_False, Standard_False);
+  if (exact) box = optimal_box(sh);
   else BRepBndLib::Add(sh, box);
   Box3 out;
   if (box.IsVoid()) return out;

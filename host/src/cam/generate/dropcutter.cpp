@@ -315,6 +315,20 @@ struct Profile {
   }
 };
 
+// The profile of the cutter the last drop of this thread stood: a path
+// drops one cutter many thousand times, and the squares within its flat and
+// reach are each a search of their own.
+const Profile& profile_of(const Cutter& cutter) {
+  thread_local Cutter last{-1, -1, -1, -1};
+  thread_local Profile kept(Cutter{});
+  if (cutter.radius != last.radius || cutter.corner != last.corner || cutter.taper != last.taper ||
+      cutter.height != last.height) {
+    kept = Profile(cutter);
+    last = cutter;
+  }
+  return kept;
+}
+
 }  // namespace
 
 double profile_height(const Cutter& c, double d) { return Profile(c).height(d); }
@@ -384,6 +398,10 @@ void facet(const Tri& t, const Profile& c, double x, double y, double& best) {
   best = std::max(best, z);
 }
 
+// What a bound must stand below the height found to end an edge's search:
+// the profile's rounding, far below any tolerance.
+constexpr double kBoundMargin = 1e-9;
+
 void vertex(const double* p, const Profile& c, double x, double y, double& best) {
   if (p[2] <= best) return;
   double dx = p[0] - x, dy = p[1] - y;
@@ -396,7 +414,10 @@ void vertex(const double* p, const Profile& c, double x, double y, double& best)
 // chord of the cutter's shadow along the edge. The tip that touches the
 // edge's point at t is concave in t, so the largest is found by a golden
 // section search (analytic for a ball and for the flat part of the end).
-void edge(const double* a, const double* b, const EdgeRun& e, const Profile& c, double x, double y, double& best) {
+// The search ends once the tip is found above `stop`, or once no point of
+// the bracket left can lift it above `best`.
+void edge(const double* a, const double* b, const EdgeRun& e, const Profile& c, double x, double y, double stop,
+          double& best) {
   if (a[2] <= best && b[2] <= best) return;
   const double len = e.len;
   if (len < 1e-12) return;
@@ -422,6 +443,13 @@ void edge(const double* a, const double* b, const EdgeRun& e, const Profile& c, 
   // No point of the chord is nearer the axis than d: the tip stays below this.
   if (std::max(z_at(lo), z_at(hi)) - c.height(d) <= best) return;
   auto f = [&](double t) { return z_at(t) - c.height_sq(d * d + (t - tc) * (t - tc)); };
+  // The highest the tip can stand over the bracket: the edge's higher end
+  // less the profile at the bracket's point nearest the axis (the search's
+  // points all lie in its bracket).
+  auto bracket_bound = [&](double from, double to) {
+    double near = std::clamp(tc, from, to) - tc;
+    return std::max(z_at(from), z_at(to)) - c.height_sq(d * d + near * near);
+  };
   // The flat part of the end touches the edge where its shadow chord ends.
   double flat = c.flat;
   if (d <= flat) {
@@ -450,6 +478,8 @@ void edge(const double* a, const double* b, const EdgeRun& e, const Profile& c, 
       p = hi - g * (hi - lo);
       fp = f(p);
     }
+    if (std::max(fp, fq) > stop) break;
+    if ((i & 3) == 3 && bracket_bound(lo, hi) + kBoundMargin <= best) return;
   }
   best = std::max(best, std::max(fp, fq));
 }
@@ -459,7 +489,7 @@ void edge(const double* a, const double* b, const EdgeRun& e, const Profile& c, 
 double drop_cutter(const Mesh& m, const Cutter& cutter, double x, double y, double floor, size_t* tests, double stop) {
   double best = floor;
   if (m.tree.IsNull() || m.tris.empty()) return best;
-  const Profile c(cutter);
+  const Profile c = profile_of(cutter);   // a copy: `best` may not alias it
   const BVH_Tree<double, 3>& tree = *m.tree;
   int stack[128];
   int top = 0;
@@ -496,8 +526,11 @@ double drop_cutter(const Mesh& m, const Cutter& cutter, double x, double y, doub
         // more edges are ruled out by it.
         facet(t, c, x, y, best);
         for (int k = 0; k < 3; ++k) vertex(t.p[k], c, x, y, best);
-        for (int k = 0; k < 3; ++k) edge(t.p[k], t.p[(k + 1) % 3], t.e[k], c, x, y, best);
         if (best > stop) return best;
+        for (int k = 0; k < 3; ++k) {
+          edge(t.p[k], t.p[(k + 1) % 3], t.e[k], c, x, y, stop, best);
+          if (best > stop) return best;
+        }
       }
     } else if (top + 2 <= 128) {
       // The higher child last, so that it is taken first.
