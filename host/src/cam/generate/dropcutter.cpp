@@ -383,19 +383,20 @@ void facet(const Tri& t, const Profile& c, double x, double y, double& best) {
   if (c.tapered && nxy > c.cos_taper) {
     double ux = n[0] / nxy, uy = n[1] / nxy;
     double rx = x - c.reach * ux, ry = y - c.reach * uy;
-    if (!in_shadow(t, rx, ry)) return;
     double rim = (np - n[0] * rx - n[1] * ry) / n[2];
-    best = std::max(best, rim - c.height(c.reach));
+    // The height first: most faces under the tool cannot lift it further.
+    if (rim - c.height(c.reach) <= best || !in_shadow(t, rx, ry)) return;
+    best = rim - c.height(c.reach);
     return;
   }
+  double z = (np - n[0] * x - n[1] * y + flat * nxy + c.corner - n[2] * c.corner) / n[2];
+  if (z <= best) return;
   double cx = x, cy = y;
   if (nxy > 1e-12) {
     cx = x - flat * t.ux - c.corner * n[0];
     cy = y - flat * t.uy - c.corner * n[1];
   }
-  if (!in_shadow(t, cx, cy)) return;
-  double z = (np - n[0] * x - n[1] * y + flat * nxy + c.corner - n[2] * c.corner) / n[2];
-  best = std::max(best, z);
+  if (in_shadow(t, cx, cy)) best = z;
 }
 
 // What a bound must stand below the height found to end an edge's search:
@@ -426,6 +427,9 @@ void edge(const double* a, const double* b, const EdgeRun& e, const Profile& c, 
   double d = std::abs(-(x - a[0]) * ey + (y - a[1]) * ex); // its distance from the edge's shadow
   double reach = c.reach;
   if (d > reach) return;
+  // No point of the edge is nearer the axis than d, nor higher than its
+  // higher end (but for rounding, which the margin covers).
+  if (std::max(a[2], b[2]) + kBoundMargin - c.height(d) <= best) return;
   const double m = e.m;
   auto z_at = [&](double t) { return a[2] + m * t; };
   if (!c.tapered && c.flat <= 1e-12) {
