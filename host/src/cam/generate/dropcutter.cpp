@@ -263,6 +263,10 @@ double cutter_reach(const Cutter& c) {
 
 namespace {
 
+// What a bound must stand below the height found to rule a contact out:
+// the rounding of the contact tests, far below any tolerance.
+constexpr double kBoundMargin = 1e-9;
+
 // The largest s whose square root is at most r: sqrt(s) <= r exactly when
 // s <= it, so that a distance's square answers what its root was asked
 // (the root is taken only where the profile's height needs it).
@@ -312,6 +316,16 @@ struct Profile {
   bool may_lift(double top, double d2, double best) const {
     if (d2 <= flat2 || (!tapered && d2 <= reach2 && top - highest > best)) return top > best;
     return top - height(std::sqrt(d2)) > best;
+  }
+  // Whether a triangle at most `top` high whose shadow comes d2's root
+  // near the axis may lift the tip above `best`: no contact of its face,
+  // edges or corners lies nearer, none higher (kept by the margin from
+  // what the tests' rounding may find).
+  bool shadow_may_lift(double top, double d2, double best) const {
+    if (d2 <= flat2) return top > best;
+    double d = std::sqrt(d2) - kBoundMargin;
+    if (d > reach) return false;
+    return top + kBoundMargin - height(std::max(d, 0.0)) > best;
   }
 };
 
@@ -373,6 +387,20 @@ bool in_shadow(const Tri& t, double x, double y) {
   return !(neg && pos);
 }
 
+// The squared distance from (x, y) to the triangle's shadow, 0 within it.
+double shadow_distance2(const Tri& t, double x, double y) {
+  if (in_shadow(t, x, y)) return 0;
+  double out = std::numeric_limits<double>::infinity();
+  for (int k = 0; k < 3; ++k) {
+    const EdgeRun& e = t.e[k];
+    double px = x - t.p[k][0], py = y - t.p[k][1];
+    double along = std::clamp(px * e.ex + py * e.ey, 0.0, e.len);
+    double dx = px - along * e.ex, dy = py - along * e.ey;
+    out = std::min(out, dx * dx + dy * dy);
+  }
+  return out;
+}
+
 // The face's contact: the cutter's point whose normal is the face's. A
 // face steeper than a tapered cutter's flank meets it at the flutes' top.
 void facet(const Tri& t, const Profile& c, double x, double y, double& best) {
@@ -398,10 +426,6 @@ void facet(const Tri& t, const Profile& c, double x, double y, double& best) {
   }
   if (in_shadow(t, cx, cy)) best = z;
 }
-
-// What a bound must stand below the height found to end an edge's search:
-// the profile's rounding, far below any tolerance.
-constexpr double kBoundMargin = 1e-9;
 
 void vertex(const double* p, const Profile& c, double x, double y, double& best) {
   if (p[2] <= best) return;
@@ -525,6 +549,9 @@ double drop_cutter(const Mesh& m, const Cutter& cutter, double x, double y, doub
       for (int i = tree.BegPrimitive(node); i <= tree.EndPrimitive(node); ++i) {
         const Tri& t = m.tris[i];
         if (t.top <= best || !may_lift(t)) continue;
+        // The shadow's own distance rules out most triangles the box
+        // lets by (a wall running across the axis's quarter).
+        if (!c.shadow_may_lift(t.top, shadow_distance2(t, x, y), best)) continue;
         if (tests) ++*tests;
         // Faces and corners first: they raise the height cheaply, so that
         // more edges are ruled out by it.
