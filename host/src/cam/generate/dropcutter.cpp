@@ -288,6 +288,7 @@ struct Profile {
   double d1 = 0, h1 = 0, rise = 0;   // the flank's start and its height per unit of width
   double cos_taper = 1;
   double flat2, reach2;   // the largest squares within flat and reach
+  double beyond2;         // a square whose root lies past the reach by more than the margin
   // The profile's height at its reach, no lower than at any distance within
   // it (a straight cutter's height never falls outward); a tapered one's
   // is not used.
@@ -301,6 +302,7 @@ struct Profile {
     }
     flat2 = largest_square_within(flat);
     reach2 = largest_square_within(reach);
+    beyond2 = (reach + 2 * kBoundMargin) * (reach + 2 * kBoundMargin);
     if (!tapered) highest = std::max(height(reach), 0.0);
   }
   double height(double d) const {
@@ -323,6 +325,7 @@ struct Profile {
   // what the tests' rounding may find).
   bool shadow_may_lift(double top, double d2, double best) const {
     if (d2 <= flat2) return top > best;
+    if (d2 > beyond2) return false;
     double d = std::sqrt(d2) - kBoundMargin;
     if (d > reach) return false;
     return top + kBoundMargin - height(std::max(d, 0.0)) > best;
