@@ -132,7 +132,10 @@ const Paths2& shadow_down_to(Overhangs& sh, double z) {
   for (size_t i : sh.partial) take(i);
   for (; sh.next < sh.facets.size() && sh.facets[sh.next].hi > cut; ++sh.next) take(sh.next);
   sh.partial = std::move(still);
-  if (!add.empty()) sh.shadow = unite(sh.shadow, add);
+  if (!add.empty()) {
+    sh.shadow = unite(sh.shadow, add);
+    sh.grown_kept = false;
+  }
   return sh.shadow;
 }
 
@@ -182,7 +185,13 @@ Overhangs overhangs_of(const Obstacles& near) {
 Paths2 overhangs_down_to(Overhangs& o, const Setting& s, double z, const Paths2& forbidden) {
   if (o.facets.empty()) return {};
   const Paths2& over = shadow_down_to(o, z);
-  Paths2 out = over.empty() ? Paths2{} : offset_region(over, shank_offset(s));
+  const double by = shank_offset(s);
+  if (!o.grown_kept || o.grown_by != by) {
+    o.grown = over.empty() ? Paths2{} : offset_region(over, by);
+    o.grown_by = by;
+    o.grown_kept = true;
+  }
+  Paths2 out = o.grown;
   Paths2 rims = rims_below(s, o.facets, z);
   if (!rims.empty()) out = unite(out, rims);
   // Downward faces whose material the sections see already (a body's

@@ -326,6 +326,11 @@ struct Overhangs {
   size_t next = 0;              // facets[next..] lie below every height met
   std::vector<size_t> partial;  // facets a height cut through: more of them shows lower down
   Paths2 shadow;                // the plan outline of the material above the last height
+  // The shadow grown by the shank, kept while the shadow stays as it is:
+  // below the lowest overhang every height asks the same.
+  Paths2 grown;
+  double grown_by = 0;
+  bool grown_kept = false;
 };
 Overhangs overhangs_of(const Obstacles& near);
 // The region the tool's centre may not enter at z for the overhangs, z
