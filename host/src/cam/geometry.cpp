@@ -4,9 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <limits>
+#include <mutex>
 
 #include "cam.hpp"
+#include "generate/generate.hpp"
+#include "geom/geom.hpp"
 #include "uf_csys.h"
 #include "uf_modl.h"
 #include "uf_object_types.h"
@@ -85,12 +89,50 @@ bool kx::cam::placed_entity(tag_t entity, OccurrencePlacement& out) {
   return true;
 }
 
+namespace {
+
+// The boxes of the bodies asked lately, by the body's shape: the planner and
+// every generation ask them of the same bodies again, and a freeform body's
+// box is a search over each of its faces.
+struct KeptBodyBox {
+  TopoDS_Shape shape;   // held, so that the key stays this shape
+  double box[6];
+};
+std::deque<KeptBodyBox> kept_body_boxes;
+std::mutex kept_body_guard;
+constexpr size_t kKeptBodyBoxes = 256;
+
+// The body's own box (UF_MODL_ask_bounding_box), asked once per shape.
+int body_box(tag_t object, double own[6]) {
+  const Object* o = session().find(object);
+  if (!o || !geom::is_body(*o)) return UF_MODL_ask_bounding_box(object, own);
+  TopoDS_Shape shape = geom::shape_of(object);
+  {
+    std::lock_guard<std::mutex> lock(kept_body_guard);
+    for (const KeptBodyBox& k : kept_body_boxes)
+      if (gen::same_placed(k.shape, shape)) {
+        std::copy(k.box, k.box + 6, own);
+        return 0;
+      }
+  }
+  int code = UF_MODL_ask_bounding_box(object, own);
+  if (code != 0) return code;
+  std::lock_guard<std::mutex> lock(kept_body_guard);
+  if (kept_body_boxes.size() >= kKeptBodyBoxes) kept_body_boxes.pop_front();
+  KeptBodyBox k{shape, {}};
+  std::copy(own, own + 6, k.box);
+  kept_body_boxes.push_back(k);
+  return 0;
+}
+
+}  // namespace
+
 bool kx::cam::placed_box(tag_t entity, double box[6], int& code) {
   OccurrencePlacement at;
   double own[6];
   code = 0;
   if (!placed_entity(entity, at)) return false;
-  code = UF_MODL_ask_bounding_box(at.object, own);
+  code = body_box(at.object, own);
   if (code != 0) return false;
   for (int c = 0; c < 8; ++c) {
     double p[3] = {own[(c & 1) ? 3 : 0], own[(c & 2) ? 4 : 1], own[(c & 4) ? 5 : 2]};

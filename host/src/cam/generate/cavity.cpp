@@ -41,7 +41,7 @@ std::vector<double> floor_heights(const Setting& s) {
 // A body's box seen along Z with its height range.
 Box3 box_of_body(const TopoDS_Shape& sh, bool exact) {
   Bnd_Box box;
-  if (exact) BRepBndLib::AddOptimal(sh, box, Standard_False, Standard_False);
+  if (exact) box = optimal_box(sh);
   else BRepBndLib::Add(sh, box);
   Box3 out;
   if (box.IsVoid()) return out;
@@ -132,7 +132,10 @@ const Paths2& shadow_down_to(Overhangs& sh, double z) {
   for (size_t i : sh.partial) take(i);
   for (; sh.next < sh.facets.size() && sh.facets[sh.next].hi > cut; ++sh.next) take(sh.next);
   sh.partial = std::move(still);
-  if (!add.empty()) sh.shadow = unite(sh.shadow, add);
+  if (!add.empty()) {
+    sh.shadow = unite(sh.shadow, add);
+    sh.grown_kept = false;
+  }
   return sh.shadow;
 }
 
@@ -182,7 +185,13 @@ Overhangs overhangs_of(const Obstacles& near) {
 Paths2 overhangs_down_to(Overhangs& o, const Setting& s, double z, const Paths2& forbidden) {
   if (o.facets.empty()) return {};
   const Paths2& over = shadow_down_to(o, z);
-  Paths2 out = over.empty() ? Paths2{} : offset_region(over, shank_offset(s));
+  const double by = shank_offset(s);
+  if (!o.grown_kept || o.grown_by != by) {
+    o.grown = over.empty() ? Paths2{} : offset_region(over, by);
+    o.grown_by = by;
+    o.grown_kept = true;
+  }
+  Paths2 out = o.grown;
   Paths2 rims = rims_below(s, o.facets, z);
   if (!rims.empty()) out = unite(out, rims);
   // Downward faces whose material the sections see already (a body's

@@ -50,8 +50,7 @@ void cylinder_holes(const TopoDS_Shape& shape, double drill_diameter, std::vecto
     bool reversed = f.Orientation() == TopAbs_REVERSED;
     if (outward != reversed) continue;
     if (2 * c.Radius() < drill_diameter - 1e-6) continue;
-    Bnd_Box b;
-    BRepBndLib::AddOptimal(f, b, Standard_False, Standard_False);
+    Bnd_Box b = optimal_box(f);
     double x0, y0, z0, x1, y1, z1;
     b.Get(x0, y0, z0, x1, y1, z1);
     add_hole(holes, c.Location().X(), c.Location().Y(), z1, z0);

@@ -263,6 +263,10 @@ double cutter_reach(const Cutter& c) {
 
 namespace {
 
+// What a bound must stand below the height found to rule a contact out:
+// the rounding of the contact tests, far below any tolerance.
+constexpr double kBoundMargin = 1e-9;
+
 // The largest s whose square root is at most r: sqrt(s) <= r exactly when
 // s <= it, so that a distance's square answers what its root was asked
 // (the root is taken only where the profile's height needs it).
@@ -284,6 +288,7 @@ struct Profile {
   double d1 = 0, h1 = 0, rise = 0;   // the flank's start and its height per unit of width
   double cos_taper = 1;
   double flat2, reach2;   // the largest squares within flat and reach
+  double beyond2;         // a square whose root lies past the reach by more than the margin
   // The profile's height at its reach, no lower than at any distance within
   // it (a straight cutter's height never falls outward); a tapered one's
   // is not used.
@@ -297,6 +302,7 @@ struct Profile {
     }
     flat2 = largest_square_within(flat);
     reach2 = largest_square_within(reach);
+    beyond2 = (reach + 2 * kBoundMargin) * (reach + 2 * kBoundMargin);
     if (!tapered) highest = std::max(height(reach), 0.0);
   }
   double height(double d) const {
@@ -313,7 +319,32 @@ struct Profile {
     if (d2 <= flat2 || (!tapered && d2 <= reach2 && top - highest > best)) return top > best;
     return top - height(std::sqrt(d2)) > best;
   }
+  // Whether a triangle at most `top` high whose shadow comes d2's root
+  // near the axis may lift the tip above `best`: no contact of its face,
+  // edges or corners lies nearer, none higher (kept by the margin from
+  // what the tests' rounding may find).
+  bool shadow_may_lift(double top, double d2, double best) const {
+    if (d2 <= flat2) return top > best;
+    if (d2 > beyond2) return false;
+    double d = std::sqrt(d2) - kBoundMargin;
+    if (d > reach) return false;
+    return top + kBoundMargin - height(std::max(d, 0.0)) > best;
+  }
 };
+
+// The profile of the cutter the last drop of this thread stood: a path
+// drops one cutter many thousand times, and the squares within its flat and
+// reach are each a search of their own.
+const Profile& profile_of(const Cutter& cutter) {
+  thread_local Cutter last{-1, -1, -1, -1};
+  thread_local Profile kept(Cutter{});
+  if (cutter.radius != last.radius || cutter.corner != last.corner || cutter.taper != last.taper ||
+      cutter.height != last.height) {
+    kept = Profile(cutter);
+    last = cutter;
+  }
+  return kept;
+}
 
 }  // namespace
 
@@ -359,6 +390,20 @@ bool in_shadow(const Tri& t, double x, double y) {
   return !(neg && pos);
 }
 
+// The squared distance from (x, y) to the triangle's shadow, 0 within it.
+double shadow_distance2(const Tri& t, double x, double y) {
+  if (in_shadow(t, x, y)) return 0;
+  double out = std::numeric_limits<double>::infinity();
+  for (int k = 0; k < 3; ++k) {
+    const EdgeRun& e = t.e[k];
+    double px = x - t.p[k][0], py = y - t.p[k][1];
+    double along = std::clamp(px * e.ex + py * e.ey, 0.0, e.len);
+    double dx = px - along * e.ex, dy = py - along * e.ey;
+    out = std::min(out, dx * dx + dy * dy);
+  }
+  return out;
+}
+
 // The face's contact: the cutter's point whose normal is the face's. A
 // face steeper than a tapered cutter's flank meets it at the flutes' top.
 void facet(const Tri& t, const Profile& c, double x, double y, double& best) {
@@ -369,19 +414,20 @@ void facet(const Tri& t, const Profile& c, double x, double y, double& best) {
   if (c.tapered && nxy > c.cos_taper) {
     double ux = n[0] / nxy, uy = n[1] / nxy;
     double rx = x - c.reach * ux, ry = y - c.reach * uy;
-    if (!in_shadow(t, rx, ry)) return;
     double rim = (np - n[0] * rx - n[1] * ry) / n[2];
-    best = std::max(best, rim - c.height(c.reach));
+    // The height first: most faces under the tool cannot lift it further.
+    if (rim - c.height(c.reach) <= best || !in_shadow(t, rx, ry)) return;
+    best = rim - c.height(c.reach);
     return;
   }
+  double z = (np - n[0] * x - n[1] * y + flat * nxy + c.corner - n[2] * c.corner) / n[2];
+  if (z <= best) return;
   double cx = x, cy = y;
   if (nxy > 1e-12) {
     cx = x - flat * t.ux - c.corner * n[0];
     cy = y - flat * t.uy - c.corner * n[1];
   }
-  if (!in_shadow(t, cx, cy)) return;
-  double z = (np - n[0] * x - n[1] * y + flat * nxy + c.corner - n[2] * c.corner) / n[2];
-  best = std::max(best, z);
+  if (in_shadow(t, cx, cy)) best = z;
 }
 
 void vertex(const double* p, const Profile& c, double x, double y, double& best) {
@@ -396,7 +442,10 @@ void vertex(const double* p, const Profile& c, double x, double y, double& best)
 // chord of the cutter's shadow along the edge. The tip that touches the
 // edge's point at t is concave in t, so the largest is found by a golden
 // section search (analytic for a ball and for the flat part of the end).
-void edge(const double* a, const double* b, const EdgeRun& e, const Profile& c, double x, double y, double& best) {
+// The search ends once the tip is found above `stop`, or once no point of
+// the bracket left can lift it above `best`.
+void edge(const double* a, const double* b, const EdgeRun& e, const Profile& c, double x, double y, double stop,
+          double& best) {
   if (a[2] <= best && b[2] <= best) return;
   const double len = e.len;
   if (len < 1e-12) return;
@@ -405,6 +454,9 @@ void edge(const double* a, const double* b, const EdgeRun& e, const Profile& c, 
   double d = std::abs(-(x - a[0]) * ey + (y - a[1]) * ex); // its distance from the edge's shadow
   double reach = c.reach;
   if (d > reach) return;
+  // No point of the edge is nearer the axis than d, nor higher than its
+  // higher end (but for rounding, which the margin covers).
+  if (std::max(a[2], b[2]) + kBoundMargin - c.height(d) <= best) return;
   const double m = e.m;
   auto z_at = [&](double t) { return a[2] + m * t; };
   if (!c.tapered && c.flat <= 1e-12) {
@@ -422,6 +474,13 @@ void edge(const double* a, const double* b, const EdgeRun& e, const Profile& c, 
   // No point of the chord is nearer the axis than d: the tip stays below this.
   if (std::max(z_at(lo), z_at(hi)) - c.height(d) <= best) return;
   auto f = [&](double t) { return z_at(t) - c.height_sq(d * d + (t - tc) * (t - tc)); };
+  // The highest the tip can stand over the bracket: the edge's higher end
+  // less the profile at the bracket's point nearest the axis (the search's
+  // points all lie in its bracket).
+  auto bracket_bound = [&](double from, double to) {
+    double near = std::clamp(tc, from, to) - tc;
+    return std::max(z_at(from), z_at(to)) - c.height_sq(d * d + near * near);
+  };
   // The flat part of the end touches the edge where its shadow chord ends.
   double flat = c.flat;
   if (d <= flat) {
@@ -450,6 +509,8 @@ void edge(const double* a, const double* b, const EdgeRun& e, const Profile& c, 
       p = hi - g * (hi - lo);
       fp = f(p);
     }
+    if (std::max(fp, fq) > stop) break;
+    if ((i & 3) == 3 && bracket_bound(lo, hi) + kBoundMargin <= best) return;
   }
   best = std::max(best, std::max(fp, fq));
 }
@@ -459,7 +520,7 @@ void edge(const double* a, const double* b, const EdgeRun& e, const Profile& c, 
 double drop_cutter(const Mesh& m, const Cutter& cutter, double x, double y, double floor, size_t* tests, double stop) {
   double best = floor;
   if (m.tree.IsNull() || m.tris.empty()) return best;
-  const Profile c(cutter);
+  const Profile c = profile_of(cutter);   // a copy: `best` may not alias it
   const BVH_Tree<double, 3>& tree = *m.tree;
   int stack[128];
   int top = 0;
@@ -491,13 +552,19 @@ double drop_cutter(const Mesh& m, const Cutter& cutter, double x, double y, doub
       for (int i = tree.BegPrimitive(node); i <= tree.EndPrimitive(node); ++i) {
         const Tri& t = m.tris[i];
         if (t.top <= best || !may_lift(t)) continue;
+        // The shadow's own distance rules out most triangles the box
+        // lets by (a wall running across the axis's quarter).
+        if (!c.shadow_may_lift(t.top, shadow_distance2(t, x, y), best)) continue;
         if (tests) ++*tests;
         // Faces and corners first: they raise the height cheaply, so that
         // more edges are ruled out by it.
         facet(t, c, x, y, best);
         for (int k = 0; k < 3; ++k) vertex(t.p[k], c, x, y, best);
-        for (int k = 0; k < 3; ++k) edge(t.p[k], t.p[(k + 1) % 3], t.e[k], c, x, y, best);
         if (best > stop) return best;
+        for (int k = 0; k < 3; ++k) {
+          edge(t.p[k], t.p[(k + 1) % 3], t.e[k], c, x, y, stop, best);
+          if (best > stop) return best;
+        }
       }
     } else if (top + 2 <= 128) {
       // The higher child last, so that it is taken first.

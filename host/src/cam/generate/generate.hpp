@@ -9,6 +9,7 @@
 
 #include "../module_guard.hpp"
 
+#include <Bnd_Box.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Trsf.hxx>
 #include <polyclipping/clipper.hpp>
@@ -92,6 +93,10 @@ KX_INTERNAL Paths2 mesh_section(const SliceIndex& index, double h);
 // body (its triangles, its sections) serves every operation that sees it
 // where the others do.
 KX_INTERNAL bool same_placed(const TopoDS_Shape& a, const TopoDS_Shape& b);
+// The shape's optimal box (BRepBndLib::AddOptimal, without triangles or
+// tolerances), kept by the shape as placed: the operations of a workpiece
+// ask the same bodies' and faces' boxes each.
+KX_INTERNAL Bnd_Box optimal_box(const TopoDS_Shape& shape);
 
 // The region a face (each face of a shape) covers seen along Z, from its
 // boundary edges; curves without faces give the loops they close.
@@ -321,6 +326,11 @@ struct Overhangs {
   size_t next = 0;              // facets[next..] lie below every height met
   std::vector<size_t> partial;  // facets a height cut through: more of them shows lower down
   Paths2 shadow;                // the plan outline of the material above the last height
+  // The shadow grown by the shank, kept while the shadow stays as it is:
+  // below the lowest overhang every height asks the same.
+  Paths2 grown;
+  double grown_by = 0;
+  bool grown_kept = false;
 };
 Overhangs overhangs_of(const Obstacles& near);
 // The region the tool's centre may not enter at z for the overhangs, z

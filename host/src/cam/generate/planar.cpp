@@ -89,8 +89,7 @@ std::vector<Boundary> boundaries_of(const Setting& s, int kind) {
 }
 
 void z_extent(const TopoDS_Shape& shape, double& low, double& high) {
-  Bnd_Box b;
-  BRepBndLib::AddOptimal(shape, b, Standard_False, Standard_False);
+  Bnd_Box b = optimal_box(shape);
   double x0, y0, x1, y1;
   b.Get(x0, y0, low, x1, y1, high);
 }

@@ -23,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 
 #include "generate.hpp"
 
@@ -204,8 +205,7 @@ bool upright_edge(const TopoDS_Edge& e, bool* level, double* z) {
   if (BRep_Tool::Degenerated(e)) return true;
   BRepAdaptor_Curve c(e);
   if (c.GetType() == GeomAbs_Line && along_z(c.Line().Direction())) return true;
-  Bnd_Box box;
-  BRepBndLib::AddOptimal(e, box, Standard_False, Standard_False);
+  Bnd_Box box = optimal_box(e);
   if (box.IsVoid()) return true;
   double x0, y0, z0, x1, y1, z1;
   box.Get(x0, y0, z0, x1, y1, z1);
@@ -288,8 +288,7 @@ std::shared_ptr<FaceSpans> spans_of(const TopoDS_Shape& solid) {
   auto f = std::make_shared<FaceSpans>();
   f->shape = solid;
   for (TopExp_Explorer e(solid, TopAbs_FACE); e.More(); e.Next()) {
-    Bnd_Box box;
-    BRepBndLib::AddOptimal(e.Current(), box, Standard_False, Standard_False);
+    Bnd_Box box = optimal_box(e.Current());
     if (box.IsVoid()) continue;
     double x0, y0, z0, x1, y1, z1;
     box.Get(x0, y0, z0, x1, y1, z1);
@@ -381,6 +380,43 @@ bool same_placed(const TopoDS_Shape& a, const TopoDS_Shape& b) {
     for (int c = 1; c <= 4; ++c)
       if (ta.Value(r, c) != tb.Value(r, c)) return false;
   return true;
+}
+
+namespace {
+
+// The optimal boxes found lately, by the shape's model shape: every
+// operation of a workpiece asks the boxes of its bodies and faces again,
+// and a freeform face's box is a search over its surface.
+struct KeptBox {
+  TopoDS_Shape shape;   // held, so that the key stays this shape
+  Bnd_Box box;
+};
+std::unordered_map<const TopoDS_TShape*, std::vector<KeptBox>> kept_boxes;
+size_t kept_box_count = 0;
+std::mutex kept_box_guard;
+constexpr size_t kKeptBoxes = 100000;
+
+}  // namespace
+
+Bnd_Box optimal_box(const TopoDS_Shape& shape) {
+  if (shape.IsNull()) return Bnd_Box();
+  {
+    std::lock_guard<std::mutex> lock(kept_box_guard);
+    auto at = kept_boxes.find(shape.TShape().get());
+    if (at != kept_boxes.end())
+      for (const KeptBox& k : at->second)
+        if (k.shape.Orientation() == shape.Orientation() && same_placed(k.shape, shape)) return k.box;
+  }
+  Bnd_Box box;
+  BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
+  std::lock_guard<std::mutex> lock(kept_box_guard);
+  if (kept_box_count >= kKeptBoxes) {
+    kept_boxes.clear();
+    kept_box_count = 0;
+  }
+  kept_boxes[shape.TShape().get()].push_back(KeptBox{shape, box});
+  ++kept_box_count;
+  return box;
 }
 
 Paths2 slice(const TopoDS_Shape& solid, double z) {

@@ -156,7 +156,7 @@ std::vector<TopoDS_Shape> local_shapes(const Setting& s, const std::vector<tag_t
 
 bool box_of(const std::vector<TopoDS_Shape>& shapes, double box[6]) {
   Bnd_Box b;
-  for (const TopoDS_Shape& sh : shapes) BRepBndLib::AddOptimal(sh, b, Standard_False, Standard_False);
+  for (const TopoDS_Shape& sh : shapes) b.Add(optimal_box(sh));
   if (b.IsVoid()) return false;
   b.Get(box[0], box[1], box[2], box[3], box[4], box[5]);
   return true;

@@ -351,8 +351,7 @@ Paths2 cut_area_reach(const Setting& s, double z) {
   for (auto [t, width] : ends) end_top = std::max(end_top, t);
   Paths2 out;
   for (const TopoDS_Shape& face : s.cut_area) {
-    Bnd_Box box;
-    BRepBndLib::AddOptimal(face, box, Standard_False, Standard_False);
+    Bnd_Box box = optimal_box(face);
     if (box.IsVoid()) continue;
     double x0, y0, low, x1, y1, high;
     box.Get(x0, y0, low, x1, y1, high);
