@@ -32,6 +32,7 @@
 #include "core/modules.hpp"
 #include "geom.hpp"
 #include "isocline.hpp"
+#include "kept_by_shape.hpp"
 #include "uf_modl.h"
 #include "uf_object_types.h"
 
@@ -88,8 +89,7 @@ void build_grid(FaceGrid& grid, const TopoDS_Face& f) {
 // again (as the electrode layout does, once for each way it measures) comes
 // back to all its faces in turn: enough are kept for the curved faces of a
 // solid. Emptied with the session, so the faces they hold go with their part.
-constexpr size_t kKeptGrids = 32;
-using KeptGrids = std::vector<std::unique_ptr<FaceGrid>>;
+using KeptGrids = KeptByShape<FaceGrid, 32>;
 
 KeptGrids& kept_grids() {
   static KeptGrids kept;
@@ -104,17 +104,10 @@ const bool kept_grids_reset = [] {
 // The grid of face f: a kept one for the same face (same shape, place and
 // orientation), else made anew in place of the one asked longest ago.
 FaceGrid& shared_grid(const TopoDS_Face& f) {
-  KeptGrids& kept = kept_grids();
-  for (size_t i = 0; i < kept.size(); ++i)
-    if (kept[i]->face.IsEqual(f)) {
-      std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i),
-                  kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-      return *kept.front();
-    }
-  if (kept.size() == kKeptGrids) kept.pop_back();
-  kept.insert(kept.begin(), std::make_unique<FaceGrid>());
-  build_grid(*kept.front(), f);
-  return *kept.front();
+  if (FaceGrid* kept = kept_grids().find(f)) return *kept;
+  FaceGrid& grid = kept_grids().add(f, std::make_unique<FaceGrid>());
+  build_grid(grid, f);
+  return grid;
 }
 
 // Whether grid point k lies on the face (inside or on its boundary), tested

@@ -41,6 +41,7 @@
 
 #include "geom.hpp"
 #include "core/modules.hpp"
+#include "kept_by_shape.hpp"
 #include "lists.hpp"
 #include "query.hpp"
 #include "uf_modl.h"
@@ -842,17 +843,8 @@ namespace {
 // that asks where many points lie against one body (the electrode base step
 // samples every face of an electrode against each body it meets) builds the
 // body's face intersectors, boxes and search tree once, not once a point.
-// An entry holds the body's shape, so the shape it stands for (the solid as
-// placed: TShape, location and orientation) is never freed and reused by
-// another; an operation that changes a body gives it a new shape, so an
-// entry never answers for an old one. Emptied with the session, so the
-// bodies it holds go with their part.
-struct LoadedClassifier {
-  TopoDS_Shape shape;
-  std::unique_ptr<BRepClass3d_SolidClassifier> classifier;
-};
-using LoadedClassifiers = std::vector<LoadedClassifier>;   // latest first
-constexpr size_t kLoadedClassifiers = 4;
+// Emptied with the session, so the bodies it holds go with their part.
+using LoadedClassifiers = KeptByShape<BRepClass3d_SolidClassifier, 4>;
 
 LoadedClassifiers& loaded_classifiers() {
   static LoadedClassifiers kept;
@@ -865,18 +857,10 @@ const bool loaded_classifiers_reset = [] {
 }();
 
 BRepClass3d_SolidClassifier& classifier_of(const TopoDS_Shape& shape) {
-  LoadedClassifiers& kept = loaded_classifiers();
-  for (size_t i = 0; i < kept.size(); ++i)
-    if (kept[i].shape.IsEqual(shape)) {
-      std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i),
-                  kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-      return *kept.front().classifier;
-    }
-  if (kept.size() == kLoadedClassifiers) kept.pop_back();
+  if (BRepClass3d_SolidClassifier* kept = loaded_classifiers().find(shape)) return *kept;
   auto classifier = std::make_unique<BRepClass3d_SolidClassifier>();
   classifier->Load(shape);
-  kept.insert(kept.begin(), LoadedClassifier{shape, std::move(classifier)});
-  return *kept.front().classifier;
+  return loaded_classifiers().add(shape, std::move(classifier));
 }
 
 // A classifier the kernel failed in is dropped, not asked again: it may have
@@ -886,7 +870,7 @@ TopAbs_State body_point_state(const TopoDS_Shape& body, const gp_Pnt& p, double 
   try {
     classifier.Perform(p, tol);
   } catch (...) {
-    loaded_classifiers().erase(loaded_classifiers().begin());
+    loaded_classifiers().drop_latest();
     throw;
   }
   return classifier.State();
