@@ -332,12 +332,14 @@ struct Profile {
   }
 };
 
-// The profile of the cutter the last drop of this thread stood: a path
-// drops one cutter many thousand times, and the squares within its flat and
-// reach are each a search of their own.
+// The profile of the cutter the last drop stood: a path drops one cutter
+// many thousand times, and the squares within its flat and reach are each a
+// search of their own. A session generates on one thread. (Not thread_local:
+// this library is loaded and unloaded with the CAM application, and the leak
+// checker's scan of an unloaded library's thread storage crashes.)
 const Profile& profile_of(const Cutter& cutter) {
-  thread_local Cutter last{-1, -1, -1, -1};
-  thread_local Profile kept(Cutter{});
+  static Cutter last{-1, -1, -1, -1};
+  static Profile kept(Cutter{});
   if (cutter.radius != last.radius || cutter.corner != last.corner || cutter.taper != last.taper ||
       cutter.height != last.height) {
     kept = Profile(cutter);
