@@ -123,8 +123,12 @@ const ShapeTriangles& cached_triangles(const TopoDS_Shape& shape, double deflect
 }  // namespace
 
 std::shared_ptr<const Mesh> mesh_of(const std::vector<TopoDS_Shape>& shapes, double deflection) {
+  // Leaves of up to eight triangles: a triangle is ruled out by its own box
+  // about as cheaply as a node, and the z-level's many drops then visit
+  // fewer nodes. The heights do not depend on the leaves: no test
+  // passes over a contact that could lift the tool higher than found.
   opencascade::handle<BVH_Triangulation<double, 3>> bvh =
-      new BVH_Triangulation<double, 3>(new BVH_BinnedBuilder<double, 3>(4, 32));
+      new BVH_Triangulation<double, 3>(new BVH_BinnedBuilder<double, 3>(8, 32));
   for (const TopoDS_Shape& shape : shapes) {
     if (shape.IsNull()) continue;
     const ShapeTriangles& t = cached_triangles(shape, deflection);
