@@ -339,8 +339,8 @@ struct Profile {
 // The profile of the cutter the last drop stood: a path drops one cutter
 // many thousand times, and the squares within its flat and reach are each a
 // search of their own. A session generates on one thread. (Not thread_local:
-// this library is loaded and unloaded with the CAM application, and the leak
-// checker's scan of an unloaded library's thread storage crashes.)
+// this library is opened at run time, with the CAM application, and the leak
+// checker crashes reading the thread storage of a library opened so.)
 const Profile& profile_of(const Cutter& cutter) {
   static Cutter last{-1, -1, -1, -1};
   static Profile kept(Cutter{});
