@@ -4,9 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <limits>
-#include <mutex>
 
 #include "cam.hpp"
 #include "generate/generate.hpp"
@@ -91,37 +89,17 @@ bool kx::cam::placed_entity(tag_t entity, OccurrencePlacement& out) {
 
 namespace {
 
-// The boxes of the bodies asked lately, by the body's shape: the planner and
-// every generation ask them of the same bodies again, and a freeform body's
-// box is a search over each of its faces.
-struct KeptBodyBox {
-  TopoDS_Shape shape;   // held, so that the key stays this shape
-  double box[6];
-};
-std::deque<KeptBodyBox> kept_body_boxes;
-std::mutex kept_body_guard;
-constexpr size_t kKeptBodyBoxes = 256;
-
-// The body's own box (UF_MODL_ask_bounding_box), asked once per shape.
+// The body's own box, as UF_MODL_ask_bounding_box gives it (the optimal box
+// of its shape), kept with the generators' optimal boxes: the planner and
+// every generation ask the boxes of the same bodies again, and a freeform
+// body's box is a search over each of its faces. What is not a body, or has
+// no extents, is left to the host call and its refusal.
 int body_box(tag_t object, double own[6]) {
   const Object* o = session().find(object);
   if (!o || !geom::is_body(*o)) return UF_MODL_ask_bounding_box(object, own);
-  TopoDS_Shape shape = geom::shape_of(object);
-  {
-    std::lock_guard<std::mutex> lock(kept_body_guard);
-    for (const KeptBodyBox& k : kept_body_boxes)
-      if (gen::same_placed(k.shape, shape)) {
-        std::copy(k.box, k.box + 6, own);
-        return 0;
-      }
-  }
-  int code = UF_MODL_ask_bounding_box(object, own);
-  if (code != 0) return code;
-  std::lock_guard<std::mutex> lock(kept_body_guard);
-  if (kept_body_boxes.size() >= kKeptBodyBoxes) kept_body_boxes.pop_front();
-  KeptBodyBox k{shape, {}};
-  std::copy(own, own + 6, k.box);
-  kept_body_boxes.push_back(k);
+  Bnd_Box box = gen::optimal_box(geom::shape_of(object));
+  if (box.IsVoid()) return UF_MODL_ask_bounding_box(object, own);
+  box.Get(own[0], own[1], own[2], own[3], own[4], own[5]);
   return 0;
 }
 
