@@ -15,6 +15,7 @@
 #include <gp_Dir.hxx>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <cmath>
 #include <limits>
@@ -79,6 +80,12 @@ class Mesh {
  public:
   std::vector<Tri> tris;   // in the hierarchy's order
   opencascade::handle<BVH_Tree<double, 3>> tree;
+  // The triangle that last lifted the tool past a drop's stop. A z-level
+  // settles each contour point by a dozen drops a hair apart, and the
+  // triangle that lifted one mostly lifts the next: tried first, it ends
+  // the search before the tree is walked. Which triangle ends it changes
+  // no answer: a drop with a stop only tells whether it lies above it.
+  mutable std::atomic<size_t> lifted_last{0};
 };
 
 size_t triangle_count(const Mesh& m) { return m.tris.size(); }
@@ -551,27 +558,37 @@ double drop_cutter(const Mesh& m, const Cutter& cutter, double x, double y, doub
     double d2 = gx * gx + gy * gy;
     return d2 <= r2 && c.may_lift(t.top, d2, best);
   };
+  // Whether the triangle lifts the tip above `stop`, `best` raised by it.
+  auto lifts = [&](const Tri& t) {
+    if (t.top <= best || !may_lift(t)) return false;
+    // The shadow's own distance rules out most triangles the box
+    // lets by (a wall running across the axis's quarter).
+    if (!c.shadow_may_lift(t.top, shadow_distance2(t, x, y), best)) return false;
+    if (tests) ++*tests;
+    // Faces and corners first: they raise the height cheaply, so that
+    // more edges are ruled out by it.
+    facet(t, c, x, y, best);
+    for (int k = 0; k < 3; ++k) vertex(t.p[k], c, x, y, best);
+    if (best > stop) return true;
+    for (int k = 0; k < 3; ++k) {
+      edge(t.p[k], t.p[(k + 1) % 3], t.e[k], c, x, y, stop, best);
+      if (best > stop) return true;
+    }
+    return false;
+  };
+  if (stop < std::numeric_limits<double>::infinity()) {
+    size_t last = m.lifted_last.load(std::memory_order_relaxed);
+    if (last < m.tris.size() && lifts(m.tris[last])) return best;
+  }
   while (top > 0) {
     int node = stack[--top];
     if (!reaches(node)) continue;
     if (tree.IsOuter(node)) {
-      for (int i = tree.BegPrimitive(node); i <= tree.EndPrimitive(node); ++i) {
-        const Tri& t = m.tris[i];
-        if (t.top <= best || !may_lift(t)) continue;
-        // The shadow's own distance rules out most triangles the box
-        // lets by (a wall running across the axis's quarter).
-        if (!c.shadow_may_lift(t.top, shadow_distance2(t, x, y), best)) continue;
-        if (tests) ++*tests;
-        // Faces and corners first: they raise the height cheaply, so that
-        // more edges are ruled out by it.
-        facet(t, c, x, y, best);
-        for (int k = 0; k < 3; ++k) vertex(t.p[k], c, x, y, best);
-        if (best > stop) return best;
-        for (int k = 0; k < 3; ++k) {
-          edge(t.p[k], t.p[(k + 1) % 3], t.e[k], c, x, y, stop, best);
-          if (best > stop) return best;
+      for (int i = tree.BegPrimitive(node); i <= tree.EndPrimitive(node); ++i)
+        if (lifts(m.tris[i])) {
+          m.lifted_last.store(static_cast<size_t>(i), std::memory_order_relaxed);
+          return best;
         }
-      }
     } else if (top + 2 <= 128) {
       // The higher child last, so that it is taken first.
       int a = tree.Child<0>(node), b = tree.Child<1>(node);

@@ -51,8 +51,22 @@ Paths2 intersect(const Paths2& a, const Paths2& b);
 std::vector<Paths2> pieces_of(const Paths2& region);
 // The pieces of the open polyline inside the region (`inside`), or outside it.
 Paths2 clip_line(const Path2& line, const Paths2& region, bool inside);
-// Whether the point lies in the region (its boundary counts).
-bool point_inside(const Paths2& region, Pt2 p);
+// Whether points lie in a region (its boundary counts), each loop's box and
+// turn worked out once for the many points a pass asks about. The region
+// must outlive it.
+class KX_INTERNAL RegionTest {
+ public:
+  explicit RegionTest(const Paths2& region);
+  bool inside(Pt2 p) const;
+
+ private:
+  struct Loop {
+    const Path2* points;
+    ClipperLib::cInt x0, y0, x1, y1;
+    int turn;   // what the loop adds to the winding of a point it holds
+  };
+  std::vector<Loop> loops_;
+};
 // Whether the straight segment a-b stays inside the region (its boundary counts).
 bool segment_inside(const Paths2& region, Pt2 a, Pt2 b);
 double region_area(const Paths2& region);

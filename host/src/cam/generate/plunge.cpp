@@ -32,6 +32,9 @@ std::shared_ptr<ToolPath> plunge_path(const Setting& s) {
       y1 = std::max(y1, to_mm(v.Y));
     }
   double top = s.levels_top + 1;
+  std::vector<RegionTest> free_at;
+  free_at.reserve(free.size());
+  for (const Paths2& f : free) free_at.emplace_back(f);
   int rows = static_cast<int>(std::floor((y1 - y0) / s.stepover)) + 1;
   int cols = static_cast<int>(std::floor((x1 - x0) / s.stepover)) + 1;
   for (int r = 0; r < rows; ++r) {
@@ -40,7 +43,7 @@ std::shared_ptr<ToolPath> plunge_path(const Setting& s) {
       // Rows alternate direction so that the tool steps to its neighbour.
       double x = x0 + (r % 2 ? cols - 1 - k : k) * s.stepover;
       size_t deepest = 0;
-      while (deepest < free.size() && point_inside(free[deepest], {x, y})) ++deepest;
+      while (deepest < free.size() && free_at[deepest].inside({x, y})) ++deepest;
       if (deepest == 0) continue;
       double z = heights[deepest - 1];
       b.enter(x, y, top, top);

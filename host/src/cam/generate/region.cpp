@@ -97,13 +97,30 @@ Paths2 clip_line(const Path2& line, const Paths2& region, bool inside) {
   return out;
 }
 
-bool point_inside(const Paths2& region, Pt2 p) {
+RegionTest::RegionTest(const Paths2& region) {
+  loops_.reserve(region.size());
+  for (const Path2& loop : region) {
+    if (loop.empty()) continue;
+    Loop l{&loop, loop[0].X, loop[0].Y, loop[0].X, loop[0].Y, Orientation(loop) ? 1 : -1};
+    for (const IntPoint& v : loop) {
+      l.x0 = std::min(l.x0, v.X);
+      l.y0 = std::min(l.y0, v.Y);
+      l.x1 = std::max(l.x1, v.X);
+      l.y1 = std::max(l.y1, v.Y);
+    }
+    loops_.push_back(l);
+  }
+}
+
+bool RegionTest::inside(Pt2 p) const {
   int winding = 0;
   IntPoint q = to_int(p.x, p.y);
-  for (const Path2& loop : region) {
-    int r = PointInPolygon(q, loop);
+  for (const Loop& l : loops_) {
+    // A loop whose box misses the point neither holds it nor passes through it.
+    if (q.X < l.x0 || q.X > l.x1 || q.Y < l.y0 || q.Y > l.y1) continue;
+    int r = PointInPolygon(q, *l.points);
     if (r == -1) return true;   // on the boundary
-    if (r == 1) winding += Orientation(loop) ? 1 : -1;
+    if (r == 1) winding += l.turn;
   }
   return winding != 0;
 }

@@ -271,7 +271,8 @@ std::vector<Pass> runs_where(const Pass& pass, Keep keep) {
 // inside the blank (grown by the tool's reach): the whole loop when all of
 // it does, else its open runs.
 std::vector<Pass> inside_runs(const Contour& c, const Paths2& blank) {
-  return runs_where(Pass{c.points, true}, [&](size_t i) { return c.clear[i] && point_inside(blank, c.points[i]); });
+  RegionTest in_blank(blank);
+  return runs_where(Pass{c.points, true}, [&](size_t i) { return c.clear[i] && in_blank.inside(c.points[i]); });
 }
 
 // A contour point follows a check body (what stands beside the part, a
@@ -299,7 +300,8 @@ std::vector<Pass> runs_off_check(Pass pass, const Setting& s, const Surfaces& m,
 
 // The runs of a pass inside the region.
 std::vector<Pass> runs_inside(const Pass& pass, const Paths2& region) {
-  return runs_where(pass, [&](size_t i) { return point_inside(region, pass.points[i]); });
+  RegionTest in_region(region);
+  return runs_where(pass, [&](size_t i) { return in_region.inside(pass.points[i]); });
 }
 
 // A contour point finishes a cut-area face when the tool's end, grown by

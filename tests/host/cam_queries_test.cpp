@@ -1,0 +1,135 @@
+// The generators' point queries: a drop-cutter asked only whether the tool
+// stands above a height, and whether points lie in a region of many loops.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "cam/generate/generate.hpp"
+#include "geom/geom.hpp"
+#include "geom_fixtures.hpp"
+#include "kxtest.hpp"
+#include "uf_modl.h"
+
+namespace gen = kx::cam::gen;
+
+namespace {
+
+// A block with a ball hollow and a round boss: walls, a freeform floor and
+// edges in every direction under the tool.
+tag_t hollowed_block() {
+  tag_t body = kxfix::block(0, 0, 0, 40, 30, 20);
+  tag_t ball = NULL_TAG, feature = NULL_TAG;
+  double centre[3] = {14, 15, 24};
+  char diameter[] = "24";
+  EXPECT_EQ(UF_MODL_create_sphere1(UF_NULLSIGN, centre, diameter, &feature), 0);
+  EXPECT_EQ(UF_MODL_ask_feat_body(feature, &ball), 0);
+  EXPECT_EQ(UF_MODL_subtract_bodies(body, ball), 0);
+  tag_t boss = kxfix::cylinder(31, 15, 20, 8, 6);
+  EXPECT_EQ(UF_MODL_unite_bodies(body, boss), 0);
+  return body;
+}
+
+struct NamedCutter {
+  const char* name;
+  gen::Cutter cutter;
+};
+
+const double kInf = std::numeric_limits<double>::infinity();
+
+}  // namespace
+
+// A drop with a stop answers only whether the tool stands above it. That
+// answer must be the full drop's, whichever triangle the drops before it
+// lifted on: probes a hair apart as a contour point is settled, jumps
+// across the part, and two meshes asked in turn.
+TEST(DropCutterStop, AnsweringAgainstAStopAgreesWithTheFullDrop) {
+  kxtest::fresh_session();
+  tag_t body = hollowed_block();
+  tag_t other = kxfix::block(60, 0, 0, 10, 10, 15);
+  auto part = gen::mesh_of({kx::geom::shape_of(body)}, 0.002);
+  auto beside = gen::mesh_of({kx::geom::shape_of(other)}, 0.002);
+  ASSERT_GT(gen::triangle_count(*part), gen::triangle_count(*beside));
+  const NamedCutter cutters[] = {
+      {"flat 6", {3, 0}}, {"ball 6", {3, 3}}, {"bull-nose 10 R1", {5, 1}}, {"tapered", {1.5, 0.5, 0.1, 20}}};
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> x(-8, 48), y(-8, 38), z(-2, 27), step(-0.02, 0.02), jump(0, 1);
+  for (const NamedCutter& c : cutters) {
+    int above = 0, below = 0;
+    double px = 14, py = 15;
+    for (int i = 0; i < 4000; ++i) {
+      // Mostly small steps, as a settling search makes; now and then a jump.
+      if (jump(rng) < 0.1) {
+        px = x(rng);
+        py = y(rng);
+      } else {
+        px += step(rng);
+        py += step(rng);
+      }
+      const gen::Mesh& mesh = i % 7 == 3 ? *beside : *part;
+      const double floor = -50;
+      double full = gen::drop_cutter(mesh, c.cutter, px, py, floor, nullptr, kInf);
+      // Stops on either side of the height, near it and far from it.
+      for (double stop : {full - 1e-6, full + 1e-6, z(rng)}) {
+        if (stop <= floor) continue;
+        bool high = gen::drop_cutter(mesh, c.cutter, px, py, floor, nullptr, stop) > stop;
+        EXPECT_EQ(high, full > stop) << c.name << " at (" << px << ", " << py << "), full " << full << ", stop "
+                                     << stop;
+        (high ? above : below) += 1;
+      }
+    }
+    // Both answers were asked often: the check is not one-sided.
+    EXPECT_GT(above, 1000) << c.name;
+    EXPECT_GT(below, 1000) << c.name;
+  }
+}
+
+// A region of an outer loop with a hole, an island in the hole, a separate
+// L-shaped loop (whose box holds points it does not) and two loops over one
+// another: each point's answer is known from the drawing.
+TEST(RegionTest, PointsAreInsideAsTheLoopsWindRoundThem) {
+  auto loop = [](std::vector<gen::Pt2> corners, bool clockwise) {
+    gen::Path2 p;
+    for (const gen::Pt2& c : corners) p.push_back(gen::to_int(c.x, c.y));
+    if (clockwise) std::reverse(p.begin(), p.end());
+    return p;
+  };
+  gen::Paths2 region = {
+      loop({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, false),                     // outer
+      loop({{3, 3}, {7, 3}, {7, 7}, {3, 7}}, true),                          // its hole
+      loop({{4, 4}, {6, 4}, {6, 6}, {4, 6}}, false),                         // an island in the hole
+      loop({{20, 0}, {30, 0}, {30, 4}, {24, 4}, {24, 10}, {20, 10}}, false), // an L
+      loop({{40, 0}, {44, 0}, {44, 4}, {40, 4}}, false),                     // two squares over one
+      loop({{42, 2}, {46, 2}, {46, 6}, {42, 6}}, false),                     // another
+  };
+  struct Case {
+    gen::Pt2 p;
+    bool inside;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{1, 1}, true, "in the outer loop"},
+      {{5, 3.5}, false, "in the hole"},
+      {{5, 5}, true, "on the island in the hole"},
+      {{3, 5}, true, "on the hole's edge"},
+      {{10, 5}, true, "on the outer edge"},
+      {{0, 0}, true, "at the outer corner"},
+      {{-0.001, 5}, false, "just outside the outer edge"},
+      {{15, 5}, false, "between the loops"},
+      {{22, 8}, true, "in the L's upright"},
+      {{28, 2}, true, "in the L's foot"},
+      {{28, 8}, false, "in the L's box, outside it"},
+      {{24, 6}, true, "on the L's inner edge"},
+      {{43, 3}, true, "where the two squares overlap"},
+      {{45, 5}, true, "in the second square alone"},
+      {{41, 5}, false, "in neither square"},
+      {{100, 100}, false, "far away"},
+  };
+  gen::RegionTest test(region);
+  for (const Case& c : cases) EXPECT_EQ(test.inside(c.p), c.inside) << c.what;
+  EXPECT_FALSE(gen::RegionTest(gen::Paths2{}).inside({0, 0})) << "an empty region";
+  // A hole alone still winds round its points.
+  EXPECT_TRUE(gen::RegionTest(gen::Paths2{region[1]}).inside({5, 5})) << "a lone clockwise loop";
+}
