@@ -187,11 +187,12 @@ int freeform() {
 // The freeform programmes against the box electrode's (one electrode, the
 // same rows but the last), in one run: processor seconds on a loaded
 // machine grow for both, a slower generation for the freeform ones alone.
-// The bounds stand a sixth to a fifth above what they cost today (29 and
+// The bounds stand a sixth to a fifth above what they cost today (25.6 and
 // 17 times the box's; a drop-cutter that tests each triangle as it did
-// before its edges were kept made them 43 and 20, and the link rod's was
-// 35 before its bodies' and faces' boxes were kept and the drop-cutter
-// ruled triangles out by their shadows); 0 when they hold.
+// before its edges were kept made them 43 and 20, the link rod's was 35
+// before its bodies' and faces' boxes were kept and the drop-cutter ruled
+// triangles out by their shadows, and 29 before a drop against a stop
+// tried first the triangle that had ended the last); 0 when they hold.
 int freeform_test() {
   double box = 1e300;
   for (int k = 0; k < 3; ++k) {
@@ -204,7 +205,7 @@ int freeform_test() {
   }
   std::printf("box electrode: programme cpu s %.3f (the best of three)\n", box);
   bool held = true;
-  for (auto [name, make, bound] : {std::tuple<const char*, tag_t (*)(double, double), double>{"link rod", kxfix::link_rod_electrode, 34},
+  for (auto [name, make, bound] : {std::tuple<const char*, tag_t (*)(double, double), double>{"link rod", kxfix::link_rod_electrode, 30},
                                    {"bottle", kxfix::bottle_electrode, 20.5}}) {
     Timing t = freeform_programme(make);
     if (!t.built) {
