@@ -530,36 +530,36 @@ void edge(const double* a, const double* b, const EdgeRun& e, const Profile& c, 
 
 }  // namespace
 
-double drop_cutter(const Mesh& m, const Cutter& cutter, double x, double y, double floor, size_t* tests, double stop) {
-  double best = floor;
-  if (m.tree.IsNull() || m.tris.empty()) return best;
-  const Profile c = profile_of(cutter);   // a copy: `best` may not alias it
-  const BVH_Tree<double, 3>& tree = *m.tree;
-  int stack[128];
-  int top = 0;
-  stack[top++] = 0;
-  double r = c.reach;
+namespace {
+
+// One drop: the cutter's profile at (x, y), the height found so far, and
+// the tests that rule a box or a triangle out by it.
+struct Drop {
+  const Mesh& m;
+  const Profile c;   // a copy: `best` may not alias it
+  double x, y, best, stop;
+  size_t* tests;
+  double r2;
+  Drop(const Mesh& mesh, const Cutter& cutter, double px, double py, double floor, double stop_at, size_t* count)
+      : m(mesh), c(profile_of(cutter)), x(px), y(py), best(floor), stop(stop_at), tests(count), r2(c.reach * c.reach) {}
   // Nothing at XY distance d or more from the axis and at most `top` high
   // can lift the tip above top - height(d): boxes and triangles below that
   // are passed over (what keeps a tall tapered flank cheap).
-  const double r2 = r * r;
-  auto reaches = [&](int node) {
-    const BVH_Vec3d& lo = tree.MinPoint(node);
-    const BVH_Vec3d& hi = tree.MaxPoint(node);
+  bool reaches(const BVH_Vec3d& lo, const BVH_Vec3d& hi) const {
     if (hi.z() <= best) return false;
     double gx = std::max({lo.x() - x, 0.0, x - hi.x()}), gy = std::max({lo.y() - y, 0.0, y - hi.y()});
     double d2 = gx * gx + gy * gy;
     if (d2 > r2) return false;
     return c.may_lift(hi.z(), d2, best);
-  };
-  auto may_lift = [&](const Tri& t) {
+  }
+  bool may_lift(const Tri& t) const {
     double gx = std::max({t.lo[0] - x, 0.0, x - t.hi[0]});
     double gy = std::max({t.lo[1] - y, 0.0, y - t.hi[1]});
     double d2 = gx * gx + gy * gy;
     return d2 <= r2 && c.may_lift(t.top, d2, best);
-  };
+  }
   // Whether the triangle lifts the tip above `stop`, `best` raised by it.
-  auto lifts = [&](const Tri& t) {
+  bool lifts(const Tri& t) {
     if (t.top <= best || !may_lift(t)) return false;
     // The shadow's own distance rules out most triangles the box
     // lets by (a wall running across the axis's quarter).
@@ -575,29 +575,52 @@ double drop_cutter(const Mesh& m, const Cutter& cutter, double x, double y, doub
       if (best > stop) return true;
     }
     return false;
-  };
-  if (stop < std::numeric_limits<double>::infinity()) {
+  }
+  // Whether the triangle that ended the last drop against a stop lifts
+  // the tip above this one's.
+  bool lifted_as_last() {
+    if (stop == std::numeric_limits<double>::infinity()) return false;
     size_t last = m.lifted_last.load(std::memory_order_relaxed);
-    if (last < m.tris.size() && lifts(m.tris[last])) return best;
+    return last < m.tris.size() && lifts(m.tris[last]);
   }
-  while (top > 0) {
-    int node = stack[--top];
-    if (!reaches(node)) continue;
-    if (tree.IsOuter(node)) {
-      for (int i = tree.BegPrimitive(node); i <= tree.EndPrimitive(node); ++i)
-        if (lifts(m.tris[i])) {
-          m.lifted_last.store(static_cast<size_t>(i), std::memory_order_relaxed);
-          return best;
-        }
-    } else if (top + 2 <= 128) {
-      // The higher child last, so that it is taken first.
-      int a = tree.Child<0>(node), b = tree.Child<1>(node);
-      if (tree.MaxPoint(a).z() > tree.MaxPoint(b).z()) std::swap(a, b);
-      stack[top++] = a;
-      stack[top++] = b;
+  // Whether triangle i lifts the tip above `stop`; it is then the one the
+  // next drop tries first.
+  bool ended_by(int i) {
+    if (!lifts(m.tris[i])) return false;
+    m.lifted_last.store(static_cast<size_t>(i), std::memory_order_relaxed);
+    return true;
+  }
+  // The height, walking down the tree from its root.
+  double walk_tree() {
+    const BVH_Tree<double, 3>& tree = *m.tree;
+    int stack[128];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+      int node = stack[--top];
+      if (!reaches(tree.MinPoint(node), tree.MaxPoint(node))) continue;
+      if (tree.IsOuter(node)) {
+        for (int i = tree.BegPrimitive(node); i <= tree.EndPrimitive(node); ++i)
+          if (ended_by(i)) return best;
+      } else if (top + 2 <= 128) {
+        // The higher child last, so that it is taken first.
+        int a = tree.Child<0>(node), b = tree.Child<1>(node);
+        if (tree.MaxPoint(a).z() > tree.MaxPoint(b).z()) std::swap(a, b);
+        stack[top++] = a;
+        stack[top++] = b;
+      }
     }
+    return best;
   }
-  return best;
+};
+
+}  // namespace
+
+double drop_cutter(const Mesh& m, const Cutter& cutter, double x, double y, double floor, size_t* tests, double stop) {
+  if (m.tree.IsNull() || m.tris.empty()) return floor;
+  Drop d(m, cutter, x, y, floor, stop, tests);
+  if (d.lifted_as_last()) return d.best;
+  return d.walk_tree();
 }
 
 }  // namespace kx::cam::gen
