@@ -158,20 +158,7 @@ tag_t flat_sheet(double x0) {
   UF_CURVE_line_t l = {{x0, 0, 0}, {x0 + 10, 0, 0}};
   tag_t line;
   EXPECT_EQ(UF_CURVE_create_line(&l, &line), 0);
-  uf_list_p_t objs;
-  UF_MODL_create_list(&objs);
-  UF_MODL_put_list_item(objs, line);
-  char z0[] = "0", z1[] = "7", taper[] = "0";
-  char* lim[2] = {z0, z1};
-  double pt[3] = {0, 0, 0}, dir[3] = {0, 0, 1};
-  uf_list_p_t feats = nullptr;
-  EXPECT_EQ(UF_MODL_create_extruded(objs, taper, lim, pt, dir, UF_NULLSIGN, &feats), 0);
-  tag_t f = NULL_TAG, b = NULL_TAG;
-  UF_MODL_ask_list_item(feats, 0, &f);
-  UF_MODL_delete_list(&objs);
-  UF_MODL_delete_list(&feats);
-  EXPECT_EQ(UF_MODL_ask_feat_body(f, &b), 0);
-  return b;
+  return kxfix::extruded_up(line, 7);
 }
 
 std::vector<BodyCase> body_cases(double tol) {

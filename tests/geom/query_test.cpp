@@ -61,19 +61,7 @@ tag_t freeform_sheet() {
   }
   tag_t spline;
   EXPECT_EQ(UF_CURVE_create_spline_thru_pts(3, 0, 4, pts, nullptr, 1, &spline), 0);
-  uf_list_p_t objs;
-  UF_MODL_create_list(&objs);
-  UF_MODL_put_list_item(objs, spline);
-  char z0[] = "0", z1[] = "7", taper[] = "0";
-  char* lim[2] = {z0, z1};
-  double pt[3] = {0, 0, 0}, dir[3] = {0, 0, 1};
-  uf_list_p_t feats = nullptr;
-  EXPECT_EQ(UF_MODL_create_extruded(objs, taper, lim, pt, dir, UF_NULLSIGN, &feats), 0);
-  tag_t f = NULL_TAG;
-  UF_MODL_ask_list_item(feats, 0, &f);
-  UF_MODL_delete_list(&objs);
-  UF_MODL_delete_list(&feats);
-  return feat_body(f);
+  return kxfix::extruded_up(spline, 7);
 }
 
 struct BoxCase {

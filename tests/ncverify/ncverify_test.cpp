@@ -14,6 +14,21 @@ namespace {
 using ncv::Finding;
 using ncv::Vec;
 
+// Two boxes as the part, each from its lower corner to its upper: a head or
+// a step on a base.
+ncv::Scene two_box_scene(Vec base_lo, Vec base_hi, Vec top_lo, Vec top_hi) {
+  ncv::Scene s;
+  ncv::Box base, top;
+  base.add(base_lo);
+  base.add(base_hi);
+  top.add(top_lo);
+  top.add(top_hi);
+  ncv::add_box(s.mesh, base, "part");
+  ncv::add_box(s.mesh, top, "part");
+  s.mesh.index();
+  return s;
+}
+
 // The box x 0..20, y 0..20, z -10..0 as the part, with a blank 1 larger
 // across and 0.5 above when asked for.
 ncv::Scene box_scene(bool blank = false) {
@@ -300,15 +315,7 @@ namespace {
 // it (x, y 4..16, up to z 0) to other operations, unless no top level is
 // known.
 TEST(NcVerify, WallsAboveTheTopLevelAreOtherOperations) {
-  ncv::Scene scene;
-  ncv::Box base, step;
-  base.add({0, 0, -10});
-  base.add({20, 20, -3});
-  step.add({4, 4, -3});
-  step.add({16, 16, 0});
-  ncv::add_box(scene.mesh, base, "part");
-  ncv::add_box(scene.mesh, step, "part");
-  scene.mesh.index();
+  ncv::Scene scene = two_box_scene({0, 0, -10}, {20, 20, -3}, {4, 4, -3}, {16, 16, 0});
   ncv::OperationIntent intent;
   intent.finishing = true;
   intent.reach = ncv::OperationIntent::Reach::walls;
@@ -329,15 +336,7 @@ TEST(NcVerify, WallsAboveTheTopLevelAreOtherOperations) {
 // counts. Passes at x 1, 4 (the tool's side to x 7), 10 on the head top,
 // 15 and 18; leaving out x 5 leaves the strip x 7..8 by the wall.
 TEST(NcVerify, FloorBesideAWallLeftByAFlatEndIsReported) {
-  ncv::Scene scene;
-  ncv::Box base, head;
-  base.add({0, 0, -10});
-  base.add({20, 20, 0});
-  head.add({8, 0, 0});
-  head.add({12, 20, 5});
-  ncv::add_box(scene.mesh, base, "part");
-  ncv::add_box(scene.mesh, head, "part");
-  scene.mesh.index();
+  ncv::Scene scene = two_box_scene({0, 0, -10}, {20, 20, 0}, {8, 0, 0}, {12, 20, 5});
   ncv::OperationIntent intent;
   intent.finishing = true;
   intent.reach = ncv::OperationIntent::Reach::slopes;
@@ -566,15 +565,7 @@ namespace {
 // leaves the feet it could reach. A cut off the part at z -5 keeps the
 // feet above the operation's lowest cut.
 TEST(NcVerify, WallFeetTooNearTheFloorAreNotMeantThoseAboveAre) {
-  ncv::Scene scene;
-  ncv::Box base, head;
-  base.add({0, 0, -10});
-  base.add({20, 20, 0});
-  head.add({8, 4, 0});
-  head.add({12, 16, 5});
-  ncv::add_box(scene.mesh, base, "part");
-  ncv::add_box(scene.mesh, head, "part");
-  scene.mesh.index();
+  ncv::Scene scene = two_box_scene({0, 0, -10}, {20, 20, 0}, {8, 4, 0}, {12, 16, 5});
   ncv::OperationIntent intent;
   intent.finishing = true;
   intent.reach = ncv::OperationIntent::Reach::listed;

@@ -78,6 +78,23 @@ tag_t cylinder(double x, double y, double z, double diameter, double height, dou
   return body_of_feature(feat);
 }
 
+tag_t extruded_up(tag_t curve, double height) {
+  uf_list_p_t objs = nullptr;
+  UF_MODL_create_list(&objs);
+  UF_MODL_put_list_item(objs, curve);
+  std::string top = num(height);
+  char bottom[] = "0", taper[] = "0";
+  char* limits[2] = {bottom, top.data()};
+  double point[3] = {0, 0, 0}, dir[3] = {0, 0, 1};
+  uf_list_p_t feats = nullptr;
+  check(UF_MODL_create_extruded(objs, taper, limits, point, dir, UF_NULLSIGN, &feats), "UF_MODL_create_extruded");
+  tag_t feat = NULL_TAG;
+  UF_MODL_ask_list_item(feats, 0, &feat);
+  UF_MODL_delete_list(&objs);
+  UF_MODL_delete_list(&feats);
+  return body_of_feature(feat);
+}
+
 void mark(tag_t object, const Mark& m) {
   UF_ATTR_value_t v;
   if (m.is_int) {

@@ -23,6 +23,9 @@ inline Mark string_mark(const std::string& title, const std::string& value) { re
 // An axis-aligned block from corner (x, y, z) with sizes (dx, dy, dz); its body.
 tag_t block(double x, double y, double z, double dx, double dy, double dz);
 tag_t cylinder(double x, double y, double z, double diameter, double height, double dz = 1.0);
+// The curve extruded from z 0 up by `height` along +Z; its body (a sheet
+// for an open curve).
+tag_t extruded_up(tag_t curve, double height);
 
 // A rectangular pocket sunk from the top of an insert: its corner on the top
 // face (x, y), its size and depth.
