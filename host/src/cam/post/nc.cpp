@@ -7,6 +7,7 @@
 // stood at before the run (the definition's blocks say G98 or the like).
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "../../core/error.hpp"
 #include "definition.hpp"
@@ -64,6 +65,7 @@ class NcWriter {
   bool after_tool_change_ = false;
   bool in_cycle_ = false;
   std::string prefix_code_;   // a modal code put before the next block's words
+  std::map<int, std::string> tool_of_number_;   // the tool each number named so far
 
   void clear_values() {
     for (bool& h : has_) h = false;
@@ -186,7 +188,41 @@ class NcWriter {
     emit(kOperationEnd);
   }
 
+  // Whether any block of the definition writes the address: a tool number
+  // or length register the post never writes cannot mislead the control.
+  bool writes(char address) const {
+    for (const std::vector<Block>& blocks : d_.events)
+      for (const Block& b : blocks)
+        for (const BlockWord& w : b.words)
+          if (w.kind == BlockWord::Address && w.address == address) return true;
+    return false;
+  }
+
+  // A tool change the control can carry out unwatched: a tool number of 1
+  // or more (T0 names the empty pocket), a length register of 1 or more
+  // (H0 cancels the offset: the tool would run a whole length too low),
+  // and within one programme one number for one tool (a second M06 to a
+  // number already in the spindle changes nothing, and the next tool's
+  // path is cut with the first).
+  void check_tool_change(const OutputOperation& op) {
+    const std::string& tool = op.path->tool.name;
+    const std::string who = op.name + ": tool " + tool;
+    if (writes('T') && op.tool_number < 1)
+      fail(UF_err_cam_bad_value, who + " has the tool number " + std::to_string(op.tool_number) +
+                                     "; a tool change needs a number of 1 or more");
+    if (writes('H') && op.adjust_register < 1)
+      fail(UF_err_cam_bad_value, who + " has the length register H" + std::to_string(op.adjust_register) +
+                                     ", which cancels the length offset; it needs a register of 1 or more");
+    if (!writes('T')) return;
+    auto known = tool_of_number_.find(op.tool_number);
+    if (known != tool_of_number_.end() && known->second != tool)
+      fail(UF_err_cam_bad_value, who + " has the tool number " + std::to_string(op.tool_number) +
+                                     ", which names the tool " + known->second + " earlier in the programme");
+    tool_of_number_[op.tool_number] = tool;
+  }
+
   void tool_change(const OutputOperation& op) {
+    check_tool_change(op);
     clear_values();
     if (!first_tool_) {
       if (coolant_) emit(kCoolantOff);
