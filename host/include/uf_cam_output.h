@@ -29,8 +29,7 @@ KX_HOST_API int UF_SETUP_generate_clsf(tag_t setup, tag_t group, const char *cls
    UF_err_cam_post_definition (its definition file missing or wrong, or a
    cycle or tool axis the post cannot do), UF_err_cam_bad_value (a path
    that feeds without a spindle speed; a tool change to a tool number or
-   length register below 1, or to a number that names another tool earlier
-   in the programme; no programme number of the definition's range left
+   length register below 1; no programme number of the definition's range left
    free by the NC files beside output_file). The programme number is one
    no other NC file of that folder holds. */
 KX_HOST_API int UF_SETUP_generate_program(tag_t setup, tag_t group, const char *machine_type,

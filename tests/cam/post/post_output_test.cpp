@@ -846,9 +846,10 @@ std::string listing_since(size_t from) {
 
 // Tool changes a control runs unwatched: each case edits the programme's
 // numbers and registers as a shop might, and either the NC read back carries
-// a number of 1 or more, a length register of 1 or more and one tool per
-// number, or the post refuses the programme, naming programme, operation
-// and tool, and leaves the old file.
+// a number of 1 or more and a length register of 1 or more, or the post
+// refuses the programme, naming programme, operation and tool, and leaves
+// the old file. (Whether two tools of one number are one cutter is the
+// program sheets' to judge: tests/progsheet.)
 TEST(PostOutput, ToolChangesAControlRunsUnwatched) {
   struct Case {
     const char* what;
@@ -859,8 +860,6 @@ TEST(PostOutput, ToolChangesAControlRunsUnwatched) {
       {"numbers and registers as generated", -1, -1, -1, -1, nullptr},
       {"tool number 0", 0, 1, -1, -1, "Output of PROG_1 refused: ROUGH: tool D10 has the tool number 0"},
       {"length register 0", 4, 0, -1, -1, "Output of PROG_1 refused: ROUGH: tool D10 has the length register H0"},
-      {"two tools under one number", 5, 5, 5, 5,
-       "Output of PROG_1 refused: FINISH: tool R5 has the tool number 5, which names the tool D10"},
       {"one tool per number, registers of their own", 7, 17, 8, 18, nullptr},
   };
   for (const Case& c : cases) {
@@ -869,8 +868,12 @@ TEST(PostOutput, ToolChangesAControlRunsUnwatched) {
     const std::pair<tag_t, int> edits[] = {{sp.s.rough, c.rough_number}, {sp.s.finish, c.finish_number}};
     const int registers[] = {c.rough_register, c.finish_register};
     for (int i = 0; i < 2; ++i) {
-      if (edits[i].second >= 0) ASSERT_EQ(UF_PARAM_set_int_value(edits[i].first, UF_PARAM_TL_NUMBER, edits[i].second), 0);
-      if (registers[i] >= 0) ASSERT_EQ(UF_PARAM_set_int_value(edits[i].first, UF_PARAM_TL_ADJ_REG, registers[i]), 0);
+      if (edits[i].second >= 0) {
+        ASSERT_EQ(UF_PARAM_set_int_value(edits[i].first, UF_PARAM_TL_NUMBER, edits[i].second), 0);
+      }
+      if (registers[i] >= 0) {
+        ASSERT_EQ(UF_PARAM_set_int_value(edits[i].first, UF_PARAM_TL_ADJ_REG, registers[i]), 0);
+      }
     }
     std::string file = dir.file("PROG_1.nc");
     kxtest::write_file(file, "OLD");

@@ -7,7 +7,6 @@
 // stood at before the run (the definition's blocks say G98 or the like).
 #include <cmath>
 #include <cstdio>
-#include <map>
 
 #include "../../core/error.hpp"
 #include "definition.hpp"
@@ -65,7 +64,6 @@ class NcWriter {
   bool after_tool_change_ = false;
   bool in_cycle_ = false;
   std::string prefix_code_;   // a modal code put before the next block's words
-  std::map<int, std::string> tool_of_number_;   // the tool each number named so far
 
   void clear_values() {
     for (bool& h : has_) h = false;
@@ -199,26 +197,19 @@ class NcWriter {
   }
 
   // A tool change the control can carry out unwatched: a tool number of 1
-  // or more (T0 names the empty pocket), a length register of 1 or more
-  // (H0 cancels the offset: the tool would run a whole length too low),
-  // and within one programme one number for one tool (a second M06 to a
-  // number already in the spindle changes nothing, and the next tool's
-  // path is cut with the first).
+  // or more (T0 names the empty pocket) and a length register of 1 or more
+  // (H0 cancels the offset: the tool would run a whole length too low).
+  // Whether two tools of one number are one cutter (a planner's sized copy
+  // of a library tool is) only the shop's records tell: the program sheets
+  // judge that before they post.
   void check_tool_change(const OutputOperation& op) {
-    const std::string& tool = op.path->tool.name;
-    const std::string who = op.name + ": tool " + tool;
+    const std::string who = op.name + ": tool " + op.path->tool.name;
     if (writes('T') && op.tool_number < 1)
       fail(UF_err_cam_bad_value, who + " has the tool number " + std::to_string(op.tool_number) +
                                      "; a tool change needs a number of 1 or more");
     if (writes('H') && op.adjust_register < 1)
       fail(UF_err_cam_bad_value, who + " has the length register H" + std::to_string(op.adjust_register) +
                                      ", which cancels the length offset; it needs a register of 1 or more");
-    if (!writes('T')) return;
-    auto known = tool_of_number_.find(op.tool_number);
-    if (known != tool_of_number_.end() && known->second != tool)
-      fail(UF_err_cam_bad_value, who + " has the tool number " + std::to_string(op.tool_number) +
-                                     ", which names the tool " + known->second + " earlier in the programme");
-    tool_of_number_[op.tool_number] = tool;
   }
 
   void tool_change(const OutputOperation& op) {
