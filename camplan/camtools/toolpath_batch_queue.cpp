@@ -191,6 +191,12 @@ static int folder_text(char *folder, size_t size) {
     MY_show_message("对话框中计算目录超过 255 个字符, 无法使用!");
     return 0;
   }
+  // A drive's folder only: never this machine's own paths, a climb or a
+  // device path.
+  if (!MY_drive_folder_is_safe(folder)) {
+    MY_show_message("对话框中计算目录不是盘符下的目录 (如 E:\\queue\\), 无法使用!");
+    return 0;
+  }
   if (folder[n - 1] == '\\') folder[n - 1] = '\0';
   return 1;
 }
