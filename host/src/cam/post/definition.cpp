@@ -110,6 +110,35 @@ struct GivenKeys {
   }
 };
 
+void refuse_control_bytes(const std::string& raw, const std::string& file, int n) {
+  for (size_t i = 0; i < raw.size(); ++i)
+    if (control_byte(static_cast<unsigned char>(raw[i]))) {
+      char code[8];
+      std::snprintf(code, sizeof code, "%02X", static_cast<unsigned char>(raw[i]));
+      bad(file, n, std::string("control character 0x") + code + " at column " + std::to_string(i + 1));
+    }
+}
+
+// format LETTERS... DECIMALS [trim]
+void read_format(PostDefinition* def, GivenKeys& given, const std::vector<std::string>& w, const std::string& file,
+                 int n) {
+  size_t i = 1;
+  std::vector<char> letters;
+  while (i < w.size() && is_letter(w[i])) letters.push_back(w[i++][0]);
+  long decimals = 0;
+  if (letters.empty() || i >= w.size() || !whole_number(w[i], &decimals) || decimals < 0 || decimals > 9)
+    bad(file, n, "a format needs addresses and a number of decimals 0 to 9");
+  bool trim_zeros = false;
+  for (++i; i < w.size(); ++i) {
+    if (w[i] != "trim") bad(file, n, "unknown format option \"" + w[i] + "\"");
+    trim_zeros = true;
+  }
+  for (char c : letters) {
+    given.once(file, n, std::string("format ") + c);
+    def->formats[c - 'A'] = WordFormat{static_cast<int>(decimals), trim_zeros};
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<const PostDefinition> parse_post_definition(const std::string& text, const std::string& file) {
@@ -122,34 +151,14 @@ std::shared_ptr<const PostDefinition> parse_post_definition(const std::string& t
   int n = 0;
   while (std::getline(in, raw)) {
     ++n;
-    for (size_t i = 0; i < raw.size(); ++i)
-      if (control_byte(static_cast<unsigned char>(raw[i]))) {
-        char code[8];
-        std::snprintf(code, sizeof code, "%02X", static_cast<unsigned char>(raw[i]));
-        bad(file, n, std::string("control character 0x") + code + " at column " + std::to_string(i + 1));
-      }
+    refuse_control_bytes(raw, file, n);
     std::string line = trim(raw);
     if (line.empty() || line[0] == '#') continue;
     std::vector<std::string> w = words_of(line);
     const std::string& key = w[0];
     if (key != "format" && key != "modal" && key != "group" && key != "block") given.once(file, n, key);
     if (key == "format") {
-      // format LETTERS... DECIMALS [trim]
-      size_t i = 1;
-      std::vector<char> letters;
-      while (i < w.size() && is_letter(w[i])) letters.push_back(w[i++][0]);
-      long decimals = 0;
-      if (letters.empty() || i >= w.size() || !whole_number(w[i], &decimals) || decimals < 0 || decimals > 9)
-        bad(file, n, "a format needs addresses and a number of decimals 0 to 9");
-      bool trim_zeros = false;
-      for (++i; i < w.size(); ++i) {
-        if (w[i] != "trim") bad(file, n, "unknown format option \"" + w[i] + "\"");
-        trim_zeros = true;
-      }
-      for (char c : letters) {
-        given.once(file, n, std::string("format ") + c);
-        def->formats[c - 'A'] = WordFormat{static_cast<int>(decimals), trim_zeros};
-      }
+      read_format(def.get(), given, w, file, n);
     } else if (key == "modal") {
       for (size_t i = 1; i < w.size(); ++i) {
         if (!is_letter(w[i])) bad(file, n, "modal words are letters");
