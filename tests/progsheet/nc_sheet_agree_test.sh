@@ -7,9 +7,8 @@
 # and the sheet by pdftotext. Cases of spark_setup_sheet_grouped:
 #  - tool-source-0, tool-source-1: operations numbered 5 and 6 by the
 #    tool-number command over tools of their own numbers 1 and 3; the
-#    source key decides which, and every output shows that one;
-#  - two-setups: four programmes over two machining systems of one
-#    electrode on one sheet;
+#    source key decides which, and every output shows that one; the first
+#    with four programmes over two machining systems of one electrode;
 #  - twin-named-setups: two electrodes of one name, a sheet each: every
 #    programme posted keeps its row.
 set -euo pipefail
@@ -73,8 +72,7 @@ $want"
   done
 }
 
-check_case tool-source-0 "E1-R01 1;E1-F01 3"
+check_case tool-source-0 "E1-R01 1;E1-F01 3;E1-R02 1;E1-F02 3"
 check_case tool-source-1 "E1-R01 5;E1-F01 6"
-check_case two-setups "E1-R01 1;E1-F01 3;E1-R02 1;E1-F02 3"
 check_case twin-named-setups "E1-R01 1;E1-R02 1"
 echo "every case's sheet, workbook, information file and NC agree"
