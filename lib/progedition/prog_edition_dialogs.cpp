@@ -723,6 +723,8 @@ int post_prog_dl(void) {
     return 0;
   char *slash = strrchr(chosen, '\\');
   if (slash) slash[1] = '\0';
+  // Only a drive's folder is remembered and used.
+  if (!prog_edition_folder_safe(chosen)) return 0;
   write_text_file(ED->nc_folder_record, chosen);
   MY_copy_text(RUN->state.nc_file_dir, sizeof RUN->state.nc_file_dir, chosen);
   return 1;

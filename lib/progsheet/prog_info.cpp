@@ -104,13 +104,6 @@ double feed_param(tag_t o, int index) {
   return feed.value;
 }
 
-int tool_number_by(tag_t op, tag_t tool, int source) {
-  int op_number = source != 0 ? int_param(op, UF_PARAM_TL_NUMBER) : 0;
-  if (source == 1) return op_number;
-  if (source != 0 && op_number != 0) return op_number;
-  return int_param(tool, UF_PARAM_TL_NUMBER);
-}
-
 void holder_text(tag_t tool, int per_section, char *out, size_t size) {
   out[0] = '\0';
   int sections = 0;
@@ -309,7 +302,7 @@ bool read_operation_tool(const ProgPass *p, PassOper *o) {
   UF_CALL(UF_CUTTER_ask_type_and_subtype(o->tool, &o->cutter_type, &cutter_subtype));
   o->speed = real_param(o->op, UF_PARAM_SPINDLE_RPM);
   o->feed = feed_param(o->op, UF_PARAM_FEED_CUT);
-  o->number = tool_number_by(o->op, o->tool, p->keys->source);
+  o->number = prog_tool_number_of(o->op, o->tool, p->keys->source);
   return true;
 }
 
@@ -333,7 +326,7 @@ void set_first_tool(ProgPass *p, const PassOper *o) {
     r->tool_len += shank_len;
   r->max_speed = r->min_speed = o->speed;
   r->max_feed = r->min_feed = o->feed;
-  r->z_register = int_param(p->keys->source == 0 ? o->tool : o->op, UF_PARAM_TL_ADJ_REG);
+  r->z_register = prog_length_register_of(o->op, o->tool, p->keys->source);
 }
 
 // Another tool in the same programme: each difference asks whether to go
