@@ -336,6 +336,23 @@ check_sheet_drawing() {
   fi
 }
 
+# The case's own check (`check`: a command line, @TMP@ ... expanded) on what
+# the run left, the saved part dumped with every face and point beside it
+# (@TMP@/faces.dump): its output compared with expected.check, a failing
+# status failing the case.
+run_case_check() {
+  local words=() w
+  if [ -f "$tmp/out.prt" ]; then
+    "$kxrun" --conf "$tmp/conf" --drives "$tmp/drives" --dump "$tmp/out.prt" --faces >"$tmp/faces.dump" 2>&1
+  fi
+  for w in $(case_lines check); do words+=("$(expand "$w")"); done
+  if ! "${words[@]}" >"$tmp/check.out" 2>&1; then
+    cat "$tmp/check.out"; echo "$name: its check fails"; mismatch=1
+  fi
+  normalise <"$tmp/check.out" >"$tmp/actual.check"
+  compare expected.check "$tmp/actual.check"
+}
+
 run_case() {
   run_kxrun "$tmp/run"
   check_sound "$tmp/run" "the run"
@@ -378,6 +395,7 @@ run_case() {
     fields_of >"$tmp/actual.fields"
     compare expected.fields "$tmp/actual.fields"
   fi
+  [ -f "$case_dir/check" ] && run_case_check
   check_sheet_drawing
   # NC files the run posted: the tool swept along them against the part
   # (tests/ncverify/check-case.sh, its known faults listed beside it).
