@@ -301,11 +301,17 @@ class Font:
         return list(s)
 
     def text(self, code):
-        return self.unicode.get(code) or (chr(code) if not self.two_bytes else "?")
+        if code in self.unicode:
+            return self.unicode[code]
+        if self.two_bytes:
+            return "?"
+        # a simple font's code without a ToUnicode entry, in its encoding
+        # (cairo's are WinAnsi: 0x85 is the ellipsis of a shortened path)
+        return bytes([code]).decode("cp1252", "replace")
 
     def ink(self, code):
         """The glyph's ink box in em (None for a blank)."""
-        gid = code if self.two_bytes else self.cmap.get(code, None)
+        gid = code if self.two_bytes else self.cmap.get(code, self.cmap.get(ord(self.text(code)[:1] or "\0")))
         box = self.boxes.get(gid) if gid is not None else None
         if not box:
             return None
