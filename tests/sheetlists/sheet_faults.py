@@ -204,38 +204,45 @@ def side_by_side(a, b):
     return u0 >= f.lu - TOUCH or u1 <= TOUCH
 
 
+def across_cells(block, homes):
+    """The lines of a note that stand in another cell than most of its lines
+    (the first line's cell where two cells hold as many); none for a
+    table's column, one line in each of its cells."""
+    if len(set(homes)) < 2 or (None not in homes and len(set(homes)) == len(homes)):
+        return []
+    counted = collections.Counter(homes)
+    own = max(homes, key=lambda h: (counted[h], h == homes[0]))
+    return [("text-across-cell", token(line.text), "<cell>") for line, home in zip(block, homes) if home != own]
+
+
+def sharing_a_cell(held):
+    """Pairs of the notes that stand wholly in one cell, but a caption and
+    its value side by side."""
+    out = []
+    for i, a in enumerate(held):
+        for b in held[i + 1:]:
+            if len(a) == 1 and len(b) == 1 and side_by_side(a[0], b[0]):
+                continue
+            pair = sorted((token(a[0].text), token(b[0].text)))
+            out.append(("texts-in-one-cell", pair[0], pair[1]))
+    return out
+
+
 def cell_findings(cells, notes):
     """A note whose lines stand in different cells (a cell line runs between
-    them); two notes wholly in one cell, but a caption and its value side by
-    side; tables laid over each other."""
+    them); two notes wholly in one cell; tables laid over each other."""
     out = []
     sharing = collections.defaultdict(list)
     for block in notes:
         homes = [cells.cell_at(*centre(line.quad)) for line in block]
         if len(set(homes)) == 1 and homes[0]:
             sharing[homes[0]].append(block)
-        if len(set(homes)) < 2:
-            continue
-        if None not in homes and len(set(homes)) == len(homes):
-            continue   # a table's column: one line a cell
-        counted = collections.Counter(homes)
-        most = max(counted.values())
-        own = homes[0] if counted[homes[0]] == most else next(h for h in homes if counted[h] == most)
-        for line, home in zip(block, homes):
-            if home != own:
-                out.append(("text-across-cell", token(line.text), "<cell>"))
+        out += across_cells(block, homes)
     for held in sharing.values():
-        for i, a in enumerate(held):
-            for b in held[i + 1:]:
-                if len(a) == 1 and len(b) == 1 and side_by_side(a[0], b[0]):
-                    continue
-                pair = sorted((token(a[0].text), token(b[0].text)))
-                out.append(("texts-in-one-cell", pair[0], pair[1]))
+        out += sharing_a_cell(held)
     tables = cells.tables()
     for i, a in enumerate(tables):
-        for b in tables[i + 1:]:
-            if boxes_meet(a, b, TOUCH):
-                out.append(("table-on-table", "<table>", "<table>"))
+        out += [("table-on-table", "<table>", "<table>") for b in tables[i + 1:] if boxes_meet(a, b, TOUCH)]
     return out
 
 
