@@ -133,7 +133,7 @@ options:
   --faces             with --dump: also every face of a body with its surface
                       (plane, cylinder with radius and axis, ...), area,
                       outward normal at its middle and box: what to name in a
-                      pick (face of=BODY within=...)
+                      pick (face of=BODY within=...); and every point's place
   --help              this text
 
 exit status: 0 the commands ran (whatever they showed); 2 bad usage;

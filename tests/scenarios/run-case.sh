@@ -178,6 +178,10 @@ prepare_conf() {
 # byte); or "absent". PATH present: only that it is there, for a file whose
 # bytes the kernel does not repeat exactly (a STEP file's last digits).
 # PATH files: a folder, shown with the names of every file below it.
+# PATH sheet: a sheet exported as DXF or CGM, read back and compared with
+# the sheet it is named after as the saved part's PDF prints it
+# (tests/sheetlists/sheet_exports.py): its counts shown, what differs told
+# and failing the case unless the list of known sheet faults holds it.
 # Paths are written in UTF-8; the files the commands make carry their names
 # in code page 936, as the system's texts do.
 disk_name() { iconv -f UTF-8 -t GBK <<<"$1" 2>/dev/null || echo "$1"; }
@@ -196,6 +200,16 @@ fields_of() {
     fi
     if [ ! -f "$tmp/$path" ]; then echo "$shown: absent"; continue; fi
     if [ "$fields" = present ]; then echo "$shown: present"; continue; fi
+    if [ "$fields" = sheet ]; then
+      echo "$shown: as its sheet"
+      sheets_pdf || { mismatch=1; continue; }
+      # ezdxf is the system's Python package
+      /usr/bin/python3 "$src/tests/sheetlists/sheet_exports.py" --case "$name" \
+        --known "${KX_SHEET_KNOWN:-$src/tests/sheetlists/known_sheet_faults.txt}" \
+        "$tmp/sheets.pdf" "$tmp/actual.dump" "$tmp/$path" 2>"$tmp/export.txt" | sed 's/^/  /' ||
+        { normalise <"$tmp/export.txt" >&2; echo "$name: $shown differs from its sheet" >&2; mismatch=1; }
+      continue
+    fi
     echo "$shown: $(stat -c %s "$tmp/$path") bytes"
     for f in $fields; do
       off=${f#*@}
@@ -290,22 +304,53 @@ sheets_of() {
 }
 
 # Every saved part that holds drawings: its sheets as one PDF (kxrun --sheets),
-# looked at by tests/sheetlists/sheet_faults.py (texts on texts, on lines and
-# views, bar codes on anything, anything off the page), the findings held to
+# looked at by tests/sheetlists/sheet_faults.py with the part's dump (texts on
+# texts, on lines and views, near dimensions' boxes, notes across cells, views
+# empty or past the page, bar codes on anything, anything off the page), the findings held to
 # tests/sheetlists/known_sheet_faults.txt, which may only shrink.
+# The saved part's sheets as $tmp/sheets.pdf (made once): status 1 when they
+# cannot be written, 2 when a drawing has no views (kxrun draws none of it).
+sheets_pdf() {
+  [ -f "$tmp/sheets.pdf" ] && return 0
+  (cd "$tmp" && "$kxrun" --conf "$tmp/conf" --drives "$tmp/drives" --part "$tmp/out.prt" \
+     --sheets "$tmp/sheets.pdf") >"$tmp/sheet-check.txt" 2>&1 </dev/null && return 0
+  grep -q 'has no views$' "$tmp/sheet-check.txt" && return 2
+  cat "$tmp/sheet-check.txt"; echo "$name: the sheets could not be written as a PDF"
+  return 1
+}
+
 check_sheet_drawing() {
   grep -q '^ *drawing "' "$tmp/actual.dump" || return 0
   local pdf=$tmp/sheets.pdf
-  if [ ! -f "$pdf" ] && ! (cd "$tmp" && "$kxrun" --conf "$tmp/conf" --drives "$tmp/drives" --part "$tmp/out.prt" \
-       --sheets "$pdf") >"$tmp/sheet-check.txt" 2>&1 </dev/null; then
-    # a drawing without views is no sheet (kxrun draws none of it)
-    grep -q 'has no views$' "$tmp/sheet-check.txt" && return 0
-    cat "$tmp/sheet-check.txt"; echo "$name: the sheets could not be written as a PDF"; mismatch=1; return
+  sheets_pdf
+  case $? in 1) mismatch=1; return ;; 2) return 0 ;; esac
+  if [ -n "${KX_SHEET_KEEP:-}" ]; then   # kept to look at: CASE__NAME.pdf, .dump, .prt
+    local kept=$KX_SHEET_KEEP/${name//\//__}
+    cp "$pdf" "$kept.pdf"; cp "$tmp/actual.dump" "$kept.dump"; cp "$tmp/out.prt" "$kept.prt"
   fi
   if ! "$src/tests/sheetlists/sheet_faults.py" --case "$name" \
-       --known "${KX_SHEET_KNOWN:-$src/tests/sheetlists/known_sheet_faults.txt}" "$pdf" | normalise; then
-    echo "$name: its sheets hold texts on texts or lines, bar codes on anything, or leave the page"; mismatch=1
+       --known "${KX_SHEET_KNOWN:-$src/tests/sheetlists/known_sheet_faults.txt}" --dump "$tmp/actual.dump" "$pdf" |
+       normalise; then
+    echo "$name: its sheets hold texts on texts, lines or dimensions, notes across cells, empty views or views,"\
+         "bar codes or anything else off the page"; mismatch=1
   fi
+}
+
+# The case's own check (`check`: a command line, @TMP@ ... expanded) on what
+# the run left, the saved part dumped with every face and point beside it
+# (@TMP@/faces.dump): its output compared with expected.check, a failing
+# status failing the case.
+run_case_check() {
+  local words=() w
+  if [ -f "$tmp/out.prt" ]; then
+    "$kxrun" --conf "$tmp/conf" --drives "$tmp/drives" --dump "$tmp/out.prt" --faces >"$tmp/faces.dump" 2>&1
+  fi
+  for w in $(case_lines check); do words+=("$(expand "$w")"); done
+  if ! "${words[@]}" >"$tmp/check.out" 2>&1; then
+    cat "$tmp/check.out"; echo "$name: its check fails"; mismatch=1
+  fi
+  normalise <"$tmp/check.out" >"$tmp/actual.check"
+  compare expected.check "$tmp/actual.check"
 }
 
 run_case() {
@@ -350,6 +395,7 @@ run_case() {
     fields_of >"$tmp/actual.fields"
     compare expected.fields "$tmp/actual.fields"
   fi
+  [ -f "$case_dir/check" ] && run_case_check
   check_sheet_drawing
   # NC files the run posted: the tool swept along them against the part
   # (tests/ncverify/check-case.sh, its known faults listed beside it).
