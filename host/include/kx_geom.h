@@ -41,7 +41,7 @@ KX_HOST_API int kx_modl_extend_sheet(int num_edges, const tag_t *edges, double d
    (every edge between two faces), valid by the kernel's full check
    (geometry too), its volume above 0 and within its own box. 0 with
    *finding one of KX_SOLID_..., or an error code (not a body:
-   UF_err_bad_parameter_number_1). */
+   UF_err_bad_parameter_number_1, a null or dead tag: its own code). */
 KX_HOST_API int kx_modl_ask_solid_soundness(tag_t body, int *finding);
 
 /* The volume (mm3) the two bodies hold in common, from the kernel's common
