@@ -204,6 +204,19 @@ static int run_base_step(elec_base_module *m, int use_given, tag_t given_face) {
     UF_CALL(UF_MODL_operations(m->run.base_tag, m->run.static_two_angle_base_body, UF_UNSIGNED));
     m->run.static_two_angle_base_body = NULL_TAG;
   }
+  /* A base in the insert would burn the steel it lies in: the electrode is
+     not made, and the workflow stops there with its name, whatever the
+     base dialog's check showed before OK. Other solids it runs into (a
+     neighbour the user may unite) stay in the listing, as before. */
+  tag_t insert = NULL_TAG;
+  if (m->run.ok_done && response != UF_UI_DIALOG_BACK && response != UF_UI_DIALOG_CANCEL &&
+      (insert = base_lies_in_insert(m, m->run.base_tag)) != NULL_TAG) {
+    UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+    report_base_in_solid(m->run.elec_name, insert);
+    m->run.ok_done = 0;
+    free_picked_faces(m);
+    return 1;
+  }
   int joined = 1;
   if (m->run.ok_done) {
     if (m->run.unite_mode == 1) joined = manual_boolea(m);
