@@ -12,8 +12,8 @@
 // kernel checks: one valid closed solid, no more volume than its box, none
 // of it in the steel (a common with the insert), within the blank; the
 // whole cavity picked, it holds the cavity's air below the parting plane
-// (the insert's box there less the insert) and no more above it than the
-// blank's margin.
+// (the insert's box less the insert) and no more above it than the blank's
+// margin.
 #include <gtest/gtest.h>
 
 #include <BRepCheck_Analyzer.hxx>
@@ -146,19 +146,25 @@ void judge_electrode(tag_t electrode, tag_t insert, const double picked_box[6]) 
 }
 
 // The whole cavity picked: the electrode holds the cavity's air below the
-// parting plane, and above it no more than the blank's margin over its
-// opening.
+// parting plane (an insert is its box less the cavity: the box's volume
+// less the insert's), and above it no more than the blank's margin over its
+// opening (a common with a slab of the test's own above the plane).
 void judge_whole_cavity(tag_t electrode, tag_t insert, const Cavity &c, double parting) {
-  tag_t room = kxfix::block(c.box[0], c.box[1], c.box[2], c.box[3] - c.box[0], c.box[4] - c.box[1],
-                            parting - c.box[2]);
-  double air = kxfix::volume_of(room) - kxfix::common_volume(room, insert);
-  double held = kxfix::common_volume(electrode, room);
-  UF_OBJ_delete_object(room);
-  EXPECT_NEAR(held, air, 0.05 + 1e-5 * air) << "mm3 of the cavity's air the electrode holds";
-  double above = kxfix::volume_of(electrode) - held;
-  double slab = (c.box[3] - c.box[0] + 2 * kMargin) * (c.box[4] - c.box[1] + 2 * kMargin) * kMargin;
-  EXPECT_GE(above, -0.05) << "mm3 above the parting plane";
-  EXPECT_LE(above, slab) << "mm3 above the parting plane: no more than the blank's margin";
+  double box[6];
+  ASSERT_EQ(UF_MODL_ask_bounding_box(insert, box), 0);
+  double room = (box[3] - box[0]) * (box[4] - box[1]) * (box[5] - box[2]);
+  double air = room - kxfix::volume_of(insert);
+  // The insert's volume is integrated over freeform faces too: it errs by
+  // about a millionth of itself, which the difference carries whole.
+  double slack = 0.05 + 2e-6 * room + 1e-5 * air;
+  tag_t slab = kxfix::block(c.box[0] - 2 * kMargin, c.box[1] - 2 * kMargin, parting, c.box[3] - c.box[0] + 4 * kMargin,
+                            c.box[4] - c.box[1] + 4 * kMargin, 2 * kMargin);
+  double above = kxfix::common_volume(electrode, slab);
+  UF_OBJ_delete_object(slab);
+  double held = kxfix::volume_of(electrode) - above;
+  EXPECT_NEAR(held, air, slack) << "mm3 of the cavity's air below the parting plane the electrode holds";
+  double margin = (c.box[3] - c.box[0] + 2 * kMargin) * (c.box[4] - c.box[1] + 2 * kMargin) * kMargin;
+  EXPECT_LE(above, margin) << "mm3 above the parting plane: no more than the blank's margin";
 }
 
 kxtest::RunResult apply(const std::string &part, const std::string &answers, const kxtest::TempDir &dir) {
