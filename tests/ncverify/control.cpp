@@ -216,18 +216,21 @@ std::vector<int> candidates(const Posted& p, const PostDefinitions& defs) {
 void judge_form(const Posted& p, const PostDefinition& def, Count& blocks, Count& numbers) {
   std::vector<std::string> lines = lines_of(p.text);
   long expected = def.line_first;
+  bool resync = false;  // after a block not formed the count is taken up again
   for (size_t i = 0; i < lines.size(); ++i) {
     int line = static_cast<int>(i) + 1;
     long n = -1;
     if (!definition_forms(def, lines[i], n)) {
       blocks.add("", at_line(line, "\"" + lines[i] + "\" is no block of " + def.file));
+      resync = true;
       continue;
     }
     if (n < 0) continue;
     bool wrapped = expected > def.line_largest && n == def.line_first;
-    if (n != expected && !wrapped)
+    if (n != expected && !wrapped && !resync)
       numbers.add("", at_line(line, "N" + std::to_string(n) + " where " + def.file + " counts N" + std::to_string(expected)));
     expected = n + def.line_step;
+    resync = false;
   }
 }
 

@@ -86,7 +86,7 @@ struct MaterialFinding {
 struct MaterialLimits {
   Limits base;            // the stock slack, the mesh's deviation, ...
   double cap = 5.0;       // rays run no farther: thicker is reported as this
-  double least_area = 0.1;  // smaller specks are the mesh's
+  double least_area = 1.0;  // smaller specks are a corner's or the mesh's, not a pass's
 };
 
 // The points of a body's faces (mesh in the part's frame, faces with their

@@ -143,6 +143,44 @@ void for_body(const Gathered& g, int body, std::vector<CuttingOperation>& ops, s
   }
 }
 
+// Whether the operation has a path with motions (one without cuts nothing).
+bool has_path(const CamObject& o) {
+  for (const std::string& l : o.lines) {
+    int motions = 0;
+    if (std::sscanf(l.c_str(), "path motions=%d", &motions) == 1) return motions > 0;
+  }
+  return false;
+}
+
+// The part's operations that machine the body, not posted, and run before
+// the first posted one in the part's programme order: the material the
+// posted groups start from is then not known.
+std::vector<std::string> unposted_before(const Gathered& g, const std::map<int, CamObject>& objects, int body,
+                                         const std::vector<CuttingOperation>& ops) {
+  std::map<std::string, int> order = program_order(objects);
+  int first = 1 << 30;
+  std::set<std::string> posted;
+  for (const CuttingOperation& op : ops) {
+    posted.insert(op.name);
+    auto it = order.find(op.name);
+    if (it != order.end()) first = std::min(first, it->second);
+  }
+  for (const CuttingOperation& op : g.ops) posted.insert(op.name);
+  std::vector<std::string> out;
+  for (const auto& kv : objects) {
+    const CamObject& o = kv.second;
+    if (o.type != 100 || posted.count(o.name) || !has_path(o)) continue;
+    auto it = order.find(o.name);
+    if (it == order.end() || it->second > first) continue;
+    OperationSetup setup;
+    std::string ignored;
+    if (!operation_setup(objects, o.name, setup, ignored)) continue;
+    std::vector<int> bodies = machined_bodies(objects, setup);
+    if (std::find(bodies.begin(), bodies.end(), body) != bodies.end()) out.push_back(o.name);
+  }
+  return out;
+}
+
 }  // namespace
 
 bool judge_posted_material(const std::vector<Posted>& posted, const std::map<int, CamObject>& objects,
@@ -166,6 +204,16 @@ bool judge_posted_material(const std::vector<Posted>& posted, const std::map<int
     int first = -1;
     for_body(g, body, ops, groups, first);
     if (first < 0) continue;
+    std::vector<std::string> before = unposted_before(g, objects, body, ops);
+    if (!before.empty()) {
+      std::string names;
+      for (const std::string& n : before) names += (names.empty() ? "" : ", ") + n;
+      out.push_back({groups.front().file, groups.front().name, "unjudged/" + body_name(objects, body),
+                     "not judged: the material the posted groups start from is not known, the part's earlier " + names +
+                         " not being posted",
+                     static_cast<double>(before.size())});
+      continue;
+    }
     Mesh mesh;
     if (!body_mesh(body, deflection, mesh, error)) return false;
     StartingStock start;
