@@ -7,8 +7,8 @@
 // side (or another body, or 5 mm). Every feed motion of a three-axis
 // programme takes away the tool swept along it, which with an endless shank
 // is all above the tool's lower surface: the material left on the face at
-// the point is the length of ray before the first swept tool it meets, to
-// a hundred-thousandth of a millimetre. The points lie every 0.25 mm on
+// the point is the length of ray before the first swept tool it meets,
+// within 0.0002 mm. The points lie every 0.25 mm on
 // the faces (sparser on big bodies) and at 0.02 and 0.04 mm inside each
 // face's edges, where a pass stopping short leaves a strip.
 #pragma once

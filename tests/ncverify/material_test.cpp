@@ -5,6 +5,7 @@
 // the sound programme passes, each planted fault is found where it lies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -291,6 +292,19 @@ TEST(Material, ARoughingShiftedIntoThePartLeavesTheOtherSideThick) {
   ASSERT_NE(left, nullptr) << listed(f);
   EXPECT_NEAR(left->value, 0.6, 0.01);
   EXPECT_GT(left->at.x, 9.99);  // beside the +X walls
+  // The -X walls it cuts into are the sweep's: a gouge of the 0.3 shift.
+  ncv::NcProgram prog;
+  std::string error;
+  ASSERT_TRUE(ncv::read_nc(program("R", roughing(0.3)), prog, error)) << error;
+  ncv::Tool d10;
+  ASSERT_TRUE(ncv::tool_from_name("D10", d10));
+  ncv::OperationIntent intent;
+  intent.part_stock = intent.floor_stock = 0.3;
+  double worst = 0;
+  for (size_t op = 0; op < prog.operations.size(); ++op)
+    for (const ncv::Finding& g : ncv::verify_operation(prog, static_cast<int>(op), d10, sample().scene, intent))
+      if (g.kind == "gouge") worst = std::max(worst, g.value);
+  EXPECT_NEAR(worst, 0.3, 0.01);
 }
 
 TEST(Material, ARoughingThatStopsShortOfTheBlanksSideIsFoundThoughTheFinishingCutsIt) {
