@@ -46,7 +46,7 @@ std::vector<int> home_files(const std::vector<Posted>& posted, const std::string
 
 bool gather(const std::vector<Posted>& posted, const std::map<int, CamObject>& objects, SceneCache& cache,
             Gathered& g, std::string& error) {
-  std::map<int, int> group_of_file;
+  std::map<std::string, int> group_of;  // by the file that holds the group
   std::set<std::string> seen;
   for (size_t f = 0; f < posted.size(); ++f) {
     const Posted& p = posted[f];
@@ -72,9 +72,9 @@ bool gather(const std::vector<Posted>& posted, const std::map<int, CamObject>& o
       // Lettering goes its depth into the face and drilling into holes: they
       // shape no face.
       op.shapes_faces = !(setup.kind == 120 || setup.kind == 220 || setup.kind == 10);
-      auto gi = group_of_file.find(home);
-      if (gi == group_of_file.end()) {
-        gi = group_of_file.emplace(home, static_cast<int>(g.groups.size())).first;
+      auto gi = group_of.find(h.file);
+      if (gi == group_of.end()) {
+        gi = group_of.emplace(h.file, static_cast<int>(g.groups.size())).first;
         g.groups.push_back({h.file, h.program.name, {}});
       }
       g.groups[gi->second].operations.push_back(static_cast<int>(g.ops.size()));
@@ -152,18 +152,19 @@ bool has_path(const CamObject& o) {
   return false;
 }
 
-// The part's operations that machine the body, not posted, and run before
-// the first posted one in the part's programme order: the material the
-// posted groups start from is then not known.
+// The part's operations that machine the body, have a path and are not
+// posted, and stand before the last posted one in the part's programme
+// order: the material the posted groups start from, or leave, is then not
+// known (what comes after the last posted one is a later run's).
 std::vector<std::string> unposted_before(const Gathered& g, const std::map<int, CamObject>& objects, int body,
                                          const std::vector<CuttingOperation>& ops) {
   std::map<std::string, int> order = program_order(objects);
-  int first = 1 << 30;
+  int last = -1;
   std::set<std::string> posted;
   for (const CuttingOperation& op : ops) {
     posted.insert(op.name);
     auto it = order.find(op.name);
-    if (it != order.end()) first = std::min(first, it->second);
+    if (it != order.end()) last = std::max(last, it->second);
   }
   for (const CuttingOperation& op : g.ops) posted.insert(op.name);
   std::vector<std::string> out;
@@ -171,7 +172,7 @@ std::vector<std::string> unposted_before(const Gathered& g, const std::map<int, 
     const CamObject& o = kv.second;
     if (o.type != 100 || posted.count(o.name) || !has_path(o)) continue;
     auto it = order.find(o.name);
-    if (it == order.end() || it->second > first) continue;
+    if (it == order.end() || it->second > last) continue;
     OperationSetup setup;
     std::string ignored;
     if (!operation_setup(objects, o.name, setup, ignored)) continue;
@@ -209,8 +210,7 @@ bool judge_posted_material(const std::vector<Posted>& posted, const std::map<int
       std::string names;
       for (const std::string& n : before) names += (names.empty() ? "" : ", ") + n;
       out.push_back({groups.front().file, groups.front().name, "unjudged/" + body_name(objects, body),
-                     "not judged: the material the posted groups start from is not known, the part's earlier " + names +
-                         " not being posted",
+                     "not judged: the material is not known, the part's " + names + " (before its last posted operation) not being posted",
                      static_cast<double>(before.size())});
       continue;
     }
