@@ -79,6 +79,7 @@ struct MaterialFinding {
     Vec at, normal;
     double thickness;
     std::string by;  // left: the operation whose tool fits with the least allowed
+    int face = 0;    // its tag
   };
   std::vector<Point> points;
 };

@@ -351,7 +351,7 @@ void judge_point(Run& run, size_t i, size_t last, bool final_group, Tally& tally
   if (by >= 0) {
     tally.left_area += probe.weight;
     tally.left.push_back(s.t);
-    tally.left_points.push_back({probe.at, probe.normal, s.t, run.ops[by].op->name});
+    tally.left_points.push_back({probe.at, probe.normal, s.t, run.ops[by].op->name, probe.face});
     if (s.t > tally.thickest) tally.thickest = s.t, tally.at = probe.at, tally.by = run.ops[by].op->name;
     return;
   }
@@ -362,7 +362,7 @@ void judge_point(Run& run, size_t i, size_t last, bool final_group, Tally& tally
       return;
   }
   tally.unreached_area += probe.weight;
-  tally.unreached_points.push_back({probe.at, probe.normal, s.t, ""});
+  tally.unreached_points.push_back({probe.at, probe.normal, s.t, "", probe.face});
   if (s.t > tally.thickest_unreached) tally.thickest_unreached = s.t, tally.unreached_at = probe.at;
 }
 

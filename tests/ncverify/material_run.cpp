@@ -239,9 +239,9 @@ bool judge_posted_material(const std::vector<Posted>& posted, const std::map<int
       out.push_back(finding_line(f, body_name(objects, body)));
       for (const MaterialFinding::Point& p : f.points)
         if (dump)
-          std::fprintf(dump, "%s %s %s %.4f %.4f %.4f %.4f %.4f %.4f %.4f %s\n", f.kind.c_str(),
+          std::fprintf(dump, "%s %s %s %.4f %.4f %.4f %.4f %.4f %.4f %.4f %s #%d\n", f.kind.c_str(),
                        body_name(objects, body).c_str(), f.group.c_str(), p.at.x, p.at.y, p.at.z, p.normal.x, p.normal.y,
-                       p.normal.z, p.thickness, p.by.empty() ? "-" : p.by.c_str());
+                       p.normal.z, p.thickness, p.by.empty() ? "-" : p.by.c_str(), p.face);
     }
   }
   if (dump) std::fclose(dump);
