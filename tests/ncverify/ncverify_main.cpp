@@ -89,10 +89,11 @@ Options parse(int argc, char** argv) {
     else if (!a.empty() && a[0] == '-') die("unknown option " + a);
     else o.files.push_back(a);
   }
-  if (o.part.empty() || o.files.empty())
+  if (!o.as_part.empty() && !judges) o.control = o.material = false;
+  // The control reading alone needs no part.
+  if ((o.part.empty() && (o.sweep || o.material)) || o.files.empty())
     die("usage: ncverify --part PART [--conf DIR] [--drives DIR] [--posts DIR] [--judges LIST] [--as-part BODY] NC_FILE ...");
   if (!(o.deflection > 0)) die("the deflection must be above 0");
-  if (!o.as_part.empty() && !judges) o.control = o.material = false;
   if (o.posts.empty()) o.posts = default_posts(argv[0]);
   return o;
 }
@@ -174,7 +175,8 @@ std::vector<ncv::Posted> read_files(const Options& o, std::vector<ncv::Posted>& 
     p.text = slurp(file);
     std::string error;
     bool read = ncv::read_nc(p.text, p.program, error);
-    if (read && !ncv::tools_of(p.program, p.tools, error)) die(file + ": " + error);
+    // The tools' shapes matter to the sweep and the material, not to a control.
+    if (read && (o.sweep || o.material) && !ncv::tools_of(p.program, p.tools, error)) die(file + ": " + error);
     all.push_back(p);
     if (read) {
       readable.push_back(p);
