@@ -129,6 +129,9 @@ options:
                       P (1: every place), the m-th call from a place with the
                       chance K/m (a place called C times: about K ln C of its
                       calls), drawn from SEED; default 0:0:0, first calls only
+  --fail-sample-only CALL
+                      the sample takes later calls of this function only
+                      (repeatable; default: of every swept function)
   --fail-skip CALL    never fail this function in the sweep (repeatable)
   --fail-max M        sweep only the first M functions (default 200)
   --runs DIR          the folder of the sweep's results (it must exist)
@@ -242,6 +245,7 @@ struct Options {
   std::vector<std::string> fail_skip;
   int fail_max = 200;
   double sample_places = 0, sample_repeats = 0;   // --fail-sample P:K:SEED
+  std::vector<std::string> sample_only;           // --fail-sample-only CALL
   uint64_t sample_seed = 0;
   long long time = 0;
   long max_sleeps = 0;
@@ -330,6 +334,7 @@ Options parse(int argc, char** argv) {
     else if (a == "--fail-skip") o.fail_skip.push_back(value(i));
     else if (a == "--fail-max") o.fail_max = std::atoi(value(i).c_str());
     else if (a == "--fail-sample") sample_of(value(i), o);
+    else if (a == "--fail-sample-only") o.sample_only.push_back(value(i));
     else if (a == "--dump") o.dump = value(i);
     else if (a == "--paths") o.paths = true;
     else if (a == "--faces") o.faces = true;
@@ -835,6 +840,7 @@ struct Sweep {
   uint64_t seed = 0;             // draws the sample of repeated calls
   double places = 0;             // the chance a further place of a function is failed
   double repeats = 0;            // the m-th call from a place: failed with the chance repeats/m
+  std::vector<std::string> sample_only;   // the functions the sample is drawn from (empty: all)
   int forks = 0;                 // copies made so far
   bool in_copy = false;          // this process is a copy
   std::string save;              // where this process saves its part
@@ -960,6 +966,7 @@ constexpr int kSiteDepth = 2;
 
 struct SweptFunction {
   bool ours = false;
+  bool sampled = false;   // later calls are drawn for the sample
   std::map<std::string, int> places;   // call_site_key -> number from 0
   std::vector<long> place_calls;
 };
@@ -981,10 +988,13 @@ void sweep_call(const char* call, long nth) {
     int index = sweep.seen++;
     append_line((sweep.runs / "calls").string(), call);
     f.ours = index < sweep.max && index % sweep.shards == sweep.shard;
+    f.sampled = f.ours && (sweep.places > 0 || sweep.repeats > 0) &&
+                (sweep.sample_only.empty() ||
+                 std::find(sweep.sample_only.begin(), sweep.sample_only.end(), call) != sweep.sample_only.end());
   }
   if (!f.ours) return;
   const char* why = nth == 1 ? "first call" : nullptr;
-  if (sweep.places > 0 || sweep.repeats > 0) {
+  if (f.sampled) {
     auto placed = f.places.emplace(kxrun::call_site_key(kSiteDepth), static_cast<int>(f.places.size()));
     const int place = placed.first->second;
     if (placed.second) f.place_calls.push_back(0);
@@ -1103,6 +1113,7 @@ void start_sweep(const Options& o, const std::string& workdir) {
   sweep.max = o.fail_max;
   sweep.places = o.sample_places;
   sweep.repeats = o.sample_repeats;
+  sweep.sample_only = o.sample_only;
   sweep.seed = o.sample_seed;
   sweep.skip = o.fail_skip;
   sweep.runs = fs::absolute(o.runs);

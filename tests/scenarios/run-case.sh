@@ -392,7 +392,7 @@ reference_dumps() {
 }
 
 run_sweep() {
-  local shard=${sweep%/*} shards=${sweep#*/} skips=() quiet=() unreported=() partial=() limits=() max=200
+  local shard=${sweep%/*} shards=${sweep#*/} skips=() quiet=() unreported=() partial=() limits=() max=200 sample_only=()
   local unreviewed=0 ends_refused=0
   local listed=" "
   # The calls after each function's first that fail too (kxrun
@@ -404,10 +404,11 @@ run_sweep() {
   while read -r key value reason; do
     case "$key" in
       max) limits=(--fail-max "$value"); max=$value ;;
-      sample) read -r p k seed extra <<<"$value $reason"
-              [[ "$p" =~ ^(0|1|0?\.[0-9]+)$ && "$k" =~ ^[0-9]*\.?[0-9]+$ && "$seed" =~ ^[0-9]+$ && -z "$extra" ]] ||
-                fail "sweep: sample wants P K SEED (P a chance from 0 to 1, K a number, SEED digits), not: $value $reason"
-              sample="$p:$k:$seed" ;;
+      sample) read -r p k seed only <<<"$value $reason"
+              [[ "$p" =~ ^(0|1|0?\.[0-9]+)$ && "$k" =~ ^[0-9]*\.?[0-9]+$ && "$seed" =~ ^[0-9]+$ ]] ||
+                fail "sweep: sample wants P K SEED [CALL ...] (P a chance from 0 to 1, K a number, SEED digits), not: $value $reason"
+              sample="$p:$k:$seed"
+              for call in $only; do sample_only+=(--fail-sample-only "$call"); done ;;
       skip) skips+=(--fail-skip "$value") ;;
       quiet) quiet+=("$value") ;;
       unreported) unreported+=("$value") ;;
@@ -433,7 +434,7 @@ run_sweep() {
   rm -rf "$tmp/runs"; mkdir "$tmp/runs"
   save_args=()
   sample=${KX_SWEEP_SAMPLE:-$sample}
-  run_kxrun "$tmp/runs/record" --fail-each "$sweep" --runs "$tmp/runs" --fail-sample "$sample" "${skips[@]}" "${limits[@]}"
+  run_kxrun "$tmp/runs/record" --fail-each "$sweep" --runs "$tmp/runs" --fail-sample "$sample" "${sample_only[@]}" "${skips[@]}" "${limits[@]}"
   check_sound "$tmp/runs/record" "the recording run"
   [ "$(cat "$tmp/runs/record.rc")" = 0 ] || { cat "$tmp/runs/record.out" "$tmp/runs/record.err"; fail "the recording run failed"; }
   reference_dumps "$tmp/refs"
@@ -654,13 +655,14 @@ run_sweep() {
                 (unlike_file != "" ? "left " unlike_file " other than the clean run does" : "saved another part than the clean run")
         # A known fault is borne out when one of the runs failing the call shows it.
         partial_now = may_be_partial && (saved_between || between_file != "" || done_unlike)
+        if (why == "" && known && !reported) borne_unreported[call] = 1
+        if (why == "" && partial_now) borne_partial[call] = 1
         if (why != "") {
           print "---- " what " failing: " why; show(run); print replay; failures++
         } else if (known && !reported) {
-          print "KNOWN " what " failing goes unreported (exit " rc ")"; borne_unreported[call] = 1
+          print "KNOWN " what " failing goes unreported (exit " rc ")"
         } else if (partial_now) {
           print "PARTIAL " what " failing saves a partial result (exit " rc ")" (said_done ? ", ending as the clean run did (" record_done ")" : "")
-          borne_partial[call] = 1
         } else if (saved_between || between_file != "" || done_unlike) {
           print "UNREVIEWED " what " failing saves a partial result (exit " rc ")"; unreviewed_seen = 1
         } else {
