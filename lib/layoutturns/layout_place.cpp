@@ -76,7 +76,8 @@ static void show_status(int status) {
 /* A copy takes over its source's name and electrode attributes. */
 static void take_over_identity(tag_t source, tag_t copy) {
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(source, name) == 0 && name[0] != '\0') UF_CALL(UF_OBJ_set_name(copy, name));
+  // a name that cannot be read is reported, not taken for none
+  if (MY_read_object_name(source, name) > 0) UF_CALL(UF_OBJ_set_name(copy, name));
   spark_attr_record attrs;
   MY_read_elec_attr_record(source, &attrs);
   MY_write_elec_attr_record(copy, &attrs);
