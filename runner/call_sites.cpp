@@ -1,5 +1,6 @@
 #include "call_sites.hpp"
 
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <link.h>
 
@@ -56,14 +57,13 @@ uint64_t mix(uint64_t h, const void* data, size_t n) {
   return h;
 }
 
-}  // namespace
-
-std::string call_site_key(int depth) {
+// The frames of the host call in progress that follow the host's own: the
+// runner's own frames (this hook) come first, then the host's, then the
+// caller's.
+std::vector<void*> caller_frames(int depth) {
   void* frames[48];
   int n = backtrace(frames, 48);
   const std::vector<Range>* ranges = &host_ranges(false);
-  // The runner's own frames (this hook) come first, then the host's, then
-  // the caller's: the place starts at the first frame after the host's.
   int i = 0;
   while (i < n && !in_host(reinterpret_cast<uintptr_t>(frames[i]), *ranges)) ++i;
   if (i == n) {
@@ -71,13 +71,39 @@ std::string call_site_key(int depth) {
     for (i = 0; i < n && !in_host(reinterpret_cast<uintptr_t>(frames[i]), *ranges); ++i) {}
   }
   while (i < n && in_host(reinterpret_cast<uintptr_t>(frames[i]), *ranges)) ++i;
+  std::vector<void*> out;
+  for (; i < n && static_cast<int>(out.size()) < depth; ++i) out.push_back(frames[i]);
+  return out;
+}
+
+}  // namespace
+
+std::string call_site_key(int depth) {
   std::string key;
   char text[24];
-  for (int taken = 0; i < n && taken < depth; ++i, ++taken) {
-    std::snprintf(text, sizeof text, "%lx ", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(frames[i])));
+  for (void* frame : caller_frames(depth)) {
+    std::snprintf(text, sizeof text, "%lx ", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(frame)));
     key += text;
   }
   return key;
+}
+
+std::string call_site_where(int depth) {
+  std::string where;
+  for (void* frame : caller_frames(depth)) {
+    Dl_info info{};
+    const uintptr_t at = reinterpret_cast<uintptr_t>(frame) - 1;   // within the call instruction
+    char text[64];
+    if (dladdr(frame, &info) && info.dli_fname) {
+      const char* base = std::strrchr(info.dli_fname, '/');
+      std::snprintf(text, sizeof text, "+0x%lx", static_cast<unsigned long>(at - reinterpret_cast<uintptr_t>(info.dli_fbase)));
+      where += (where.empty() ? "" : " ") + std::string(base ? base + 1 : info.dli_fname) + text;
+    } else {
+      std::snprintf(text, sizeof text, "0x%lx", static_cast<unsigned long>(at));
+      where += (where.empty() ? "" : " ") + std::string(text);
+    }
+  }
+  return where;
 }
 
 bool drawn(uint64_t seed, const std::string& call, int place, long m, double chance) {

@@ -16,6 +16,11 @@ namespace kxrun {
 // the libraries where they are.
 std::string call_site_key(int depth);
 
+// The same frames as LIBRARY+0xOFFSET words (the call instruction's
+// address within its library), for the reader of a sweep's runs:
+// addr2line -f -e LIBRARY OFFSET names the function and line.
+std::string call_site_where(int depth);
+
 // A draw of the sweep's sample: whether the m-th call from place number
 // `place` of the function (places numbered in the order they were first
 // called from, the same in every run of a case, where the addresses are

@@ -112,7 +112,8 @@ options:
                       (skipped ones not counted), the i-th is swept when
                       (i-1) mod N = K. Copy number J (from 1) leaves in the
                       --runs folder J.call (the function, the call's number
-                      N as --fail CALL:N counts it, and why it was failed),
+                      N as --fail CALL:N counts it, why it was failed, and
+                      with a sample the place, as LIBRARY+0xOFFSET words),
                       J.out (its transcript from the failing call on),
                       J.err, J.rc (exit status; 128+S when ended by signal
                       S), J.prt (the part, saved only when the run
@@ -1011,7 +1012,9 @@ void sweep_call(const char* call, long nth) {
 void fork_failing_run(const char* call, long nth, const char* why) {
   const int number = ++sweep.forks;
   const std::string base = (sweep.runs / std::to_string(number)).string();
-  write_bytes(base + ".call", std::string(call) + "\n" + std::to_string(nth) + "\n" + why + "\n");
+  // the place, for the reader: where the call came from (call_sites.hpp)
+  const std::string where = sweep.places > 0 || sweep.repeats > 0 ? kxrun::call_site_where(kSiteDepth) : "";
+  write_bytes(base + ".call", std::string(call) + "\n" + std::to_string(nth) + "\n" + why + "\n" + where + "\n");
 
   // what the run wrote through its streams is on disk before the files are
   // noted, so that putting them back gives the run what it wrote

@@ -339,7 +339,7 @@ bool read_electrode_stocks() {
     std::memset(&a, 0, sizeof a);
     if (!MY_read_elec_attr_record(g_run.tpl.electrodes[i], &a)) {
       char name[UF_OBJ_NAME_BUFSIZE] = "";
-      if (UF_OBJ_ask_name(g_run.tpl.electrodes[i], name) != 0) name[0] = '\0';
+      if (MY_read_object_name(g_run.tpl.electrodes[i], name) <= 0) name[0] = '\0';
       tpl_message_around("ufusr_05:", name, "ufusr_06:");
       return false;
     }

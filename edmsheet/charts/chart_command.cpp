@@ -452,7 +452,7 @@ int next_series_name(char letter, int *counter, char *out, size_t size) {
 /* The electrode's name, made free with "_1", "_2", ... */
 int elec_sheet_name(tag_t elec, char *out, size_t size) {
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(elec, name) != 0 || !name[0]) {
+  if (MY_read_object_name(elec, name) <= 0 || !name[0]) {
     show_text("import_vie_06:");
     return 0;
   }

@@ -233,7 +233,7 @@ void check_sheet_fill_from_part_attrs(const char *source, int dialog_id, const c
     if (!read_obj_string_att(solids[i], "PART_PROJECT_NO", value)) continue;
     if (value[0]) MY_dlg_set_text(source, dialog_id, mold_item, value);
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(solids[i], name) == 0 && name[0]) MY_dlg_set_text(source, dialog_id, mr_item, name);
+    if (MY_read_object_name(solids[i], name) > 0 && name[0]) MY_dlg_set_text(source, dialog_id, mr_item, name);
     break;
   }
   if (solids) UF_free(solids);

@@ -96,8 +96,3 @@ int MY_object_layer(tag_t object) {
   return props.layer;
 }
 
-int MY_object_name(tag_t object, char *name) {
-  name[0] = '\0';
-  return UF_OBJ_ask_name(object, name) == 0 && name[0] != '\0';
-}
-

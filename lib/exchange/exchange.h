@@ -334,9 +334,6 @@ void MY_export_set_dialog_cue(int dialog_id, const char *text);
 
 /* The object's layer; 0 when it cannot be asked (the failure is reported). */
 int MY_object_layer(tag_t object);
-/* The object's name into name (UF_OBJ_NAME_BUFSIZE bytes); 0 and an empty
-   text when it has none. */
-int MY_object_name(tag_t object, char *name);
 /* MY_read_object_name (call_report.h) tells a name that cannot be read
    from none. */
 

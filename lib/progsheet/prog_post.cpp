@@ -146,8 +146,8 @@ bool paths_current(const tag_t *targets, int count) {
     tag_t stale = stale_operation(targets[i], 0);
     if (stale == NULL_TAG) continue;
     char name[UF_OBJ_NAME_BUFSIZE] = "", program[UF_OBJ_NAME_BUFSIZE] = "", line[400];
-    UF_OBJ_ask_name(stale, name);
-    UF_OBJ_ask_name(targets[i], program);
+    MY_read_object_name(stale, name);
+    MY_read_object_name(targets[i], program);
     snprintf(line, sizeof line, "程式 %s 的操作 %s 需要重新生成刀轨, 请先生成再后处理!", program, name);
     uc1601(line, 1);
     return false;
@@ -160,10 +160,10 @@ bool paths_current(const tag_t *targets, int count) {
 bool names_distinct(const tag_t *targets, int count) {
   for (int i = 0; i < count; ++i) {
     char a[UF_OBJ_NAME_BUFSIZE] = "";
-    UF_OBJ_ask_name(targets[i], a);
+    MY_read_object_name(targets[i], a);
     for (int k = i + 1; k < count; ++k) {
       char b[UF_OBJ_NAME_BUFSIZE] = "";
-      UF_OBJ_ask_name(targets[k], b);
+      MY_read_object_name(targets[k], b);
       if (strcasecmp(a, b) != 0) continue;
       char line[400];
       snprintf(line, sizeof line, "有两个程式组都叫 %s, 它们的 NC 文件会互相覆盖, 请改名后再后处理!", a);
@@ -184,7 +184,7 @@ bool remove_old_files(prog_sheet_run *run, const char *folder, const tag_t *targ
     if (!p.used) continue;
     for (int i = 0; i < count; ++i) {
       char name[UF_OBJ_NAME_BUFSIZE], path[NC_PATH_BUFSIZE];
-      UF_OBJ_ask_name(targets[i], name);
+      MY_read_object_name(targets[i], name);
       if (!nc_path(run, folder, p, name, path)) {
         MY_show_message("NC 文件的路径太长!");
         return false;
@@ -227,7 +227,7 @@ int run_pass(prog_sheet_run *run, const tag_t *groups, int count, bool sub, bool
   // Every name is checked before any file is touched.
   for (int i = 0; i < target_count; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE];
-    if (UF_OBJ_ask_name(targets[i], name) != 0) {
+    if (MY_read_object_name(targets[i], name) <= 0) {
       uc1601("ask prog name err!", 1);
       return 0;
     }
@@ -255,7 +255,7 @@ int run_pass(prog_sheet_run *run, const tag_t *groups, int count, bool sub, bool
     if (!p.used) continue;
     for (int i = 0; i < target_count; ++i) {
       char name[UF_OBJ_NAME_BUFSIZE], path[NC_PATH_BUFSIZE];
-      UF_OBJ_ask_name(targets[i], name);
+      MY_read_object_name(targets[i], name);
       nc_path(run, folder, p, name, path);
       if (!sub) {
         const char *temp = FRAME_TEMP_DIR "\\temp_kx_.xl";
@@ -318,7 +318,7 @@ int prog_nc_folder(prog_sheet_run *run, const tag_t *groups, int count, const ch
       size_t n = strlen(name);
       if (n > 0 && name[n - 1] == '\\') name[n - 1] = '\0';
     } else if (count > 0) {
-      if (UF_OBJ_ask_name(groups[0], name) != 0) {
+      if (MY_read_object_name(groups[0], name) <= 0) {
         uc1601("ask prog name err!", 1);
         return 0;
       }
