@@ -25,6 +25,10 @@ int report_uf_call_error(const char *source, int line, const char *call, int cod
    reported as UF_CALL reports it (under the caller's source and line).
    A command that writes the name somewhere stops the step at -1. */
 int MY_read_object_name_at(const char *source, int line, tag_t object, char *name);
+/* The end box of a run: done_text when no failed call was reported since
+   failures_before (MY_reported_call_failures() when the run began), else a
+   box that says how many failed and that the result may be incomplete. */
+void MY_show_run_end(const char *done_text, int failures_before);
 /* How many failed calls were reported so far in the session: a caller that
    compares it before and after a step learns that the step met a failure
    (already in the listing) and can take the step back. */

@@ -94,3 +94,14 @@ int MY_read_object_name_at(const char *source, int line, tag_t object, char *nam
   }
   return name[0] != '\0';
 }
+
+void MY_show_run_end(const char *done_text, int failures_before) {
+  const int failed = MY_reported_call_failures() - failures_before;
+  if (failed <= 0) {
+    uc1601(done_text ? done_text : "", 1);
+    return;
+  }
+  // each failure is in the listing window: the end says there were some
+  // instead of "done", since the result may lack what they would have made
+  MY_show_message(frame::format("有 %d 次调用失败 (见信息窗口), 结果可能不完整, 请检查!", failed).c_str());
+}

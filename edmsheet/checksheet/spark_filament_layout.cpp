@@ -354,8 +354,10 @@ int make_wcut_sheets(int first_layer, int last_layer, const char *mold_no, const
   sheet_ctx()->elec_view_check_dims = g_run.state.step_dims;
   for (elec_list_node *group = result ? list : nullptr; group;) {
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (MY_read_object_name(group->elec_tag, name) <= 0 || !name[0]) {
-      uc1601("有铜公未命名,请检查未命名的铜公!", 1);
+    const int named_elec = MY_read_object_name(group->elec_tag, name);
+    if (named_elec <= 0) {
+      // a read that failed is reported: no "unnamed" box for it
+      if (named_elec == 0) uc1601("有铜公未命名,请检查未命名的铜公!", 1);
       result = 0;
       break;
     }
