@@ -158,12 +158,16 @@ bool paths_current(const tag_t *targets, int count) {
 // Refuses two programmes of one name (file names match without regard to
 // case): both would be posted to one NC file, the second over the first.
 bool names_distinct(const tag_t *targets, int count) {
+  // The NC files are named after the programmes: a name that cannot be read
+  // (reported) or none refuses the run, rather than posting to ".nc".
   for (int i = 0; i < count; ++i) {
     char a[UF_OBJ_NAME_BUFSIZE] = "";
-    MY_read_object_name(targets[i], a);
+    const int named = MY_read_object_name(targets[i], a);
+    if (named == 0) uc1601("有程式组没有名字, 无法后处理!", 1);
+    if (named <= 0) return false;
     for (int k = i + 1; k < count; ++k) {
       char b[UF_OBJ_NAME_BUFSIZE] = "";
-      MY_read_object_name(targets[k], b);
+      if (MY_read_object_name(targets[k], b) < 0) return false;
       if (strcasecmp(a, b) != 0) continue;
       char line[400];
       snprintf(line, sizeof line, "有两个程式组都叫 %s, 它们的 NC 文件会互相覆盖, 请改名后再后处理!", a);
@@ -184,7 +188,7 @@ bool remove_old_files(prog_sheet_run *run, const char *folder, const tag_t *targ
     if (!p.used) continue;
     for (int i = 0; i < count; ++i) {
       char name[UF_OBJ_NAME_BUFSIZE], path[NC_PATH_BUFSIZE];
-      MY_read_object_name(targets[i], name);
+      if (MY_read_object_name(targets[i], name) <= 0) return false;   // reported
       if (!nc_path(run, folder, p, name, path)) {
         MY_show_message("NC 文件的路径太长!");
         return false;
@@ -255,7 +259,7 @@ int run_pass(prog_sheet_run *run, const tag_t *groups, int count, bool sub, bool
     if (!p.used) continue;
     for (int i = 0; i < target_count; ++i) {
       char name[UF_OBJ_NAME_BUFSIZE], path[NC_PATH_BUFSIZE];
-      MY_read_object_name(targets[i], name);
+      if (MY_read_object_name(targets[i], name) <= 0) return 0;   // reported: no NC file without its name
       nc_path(run, folder, p, name, path);
       if (!sub) {
         const char *temp = FRAME_TEMP_DIR "\\temp_kx_.xl";
