@@ -602,14 +602,15 @@ run_sweep() {
       failures = 0
       for (n = 1; (getline call < (runs "/" n ".call")) > 0; n++) {
         # the function, the call`s number as --fail counts it, and why it failed
-        nth = 1; chosen = ""
-        getline nth < (runs "/" n ".call"); getline chosen < (runs "/" n ".call")
+        nth = 1; chosen = ""; where = ""
+        getline nth < (runs "/" n ".call"); getline chosen < (runs "/" n ".call"); getline where < (runs "/" n ".call")
         close(runs "/" n ".call")
         run = runs "/" n
         # a later call is named with its number; each failing run with the
         # kxrun option that fails it alone again
         what = call (nth + 0 > 1 ? " (call " nth ", " chosen ")" : "")
-        replay = "     replay: kxrun --fail " call ":" nth "  (run-case.sh --fail " call ":" nth " " case_dir ")"
+        replay = "     replay: kxrun --fail " call ":" nth "  (run-case.sh --fail " call ":" nth " " case_dir ")" \
+                 (where != "" ? "\n     from: " where : "")
         ran[call]++
         if ((getline rc < (run ".rc")) <= 0) {
           print "---- " what " failing: the sweep ended in this run"; print replay; failures++; break
