@@ -511,7 +511,7 @@ int decimals_of(double configured) {
    be mapped into the sheet coordinate system. */
 bool csys_label_lines(tag_t view, const elec_edm_record *e, int view_code, ColumnLabel *c) {
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  const bool named = UF_OBJ_ask_name(e->elec_tag, name) == 0 && name[0];
+  const bool named = MY_read_object_name(e->elec_tag, name) > 0 && name[0];
   std::string first = named ? name : s_csys.texts[1];
   int bare = named ? static_cast<int>(std::strlen(name)) : static_cast<int>(std::strlen(s_csys.texts[1]));
   if (e->have_att_side_pt) {

@@ -123,7 +123,7 @@ tag_t earlier_view_like(const char *base, const double matrix[9]) {
        v = UF_OBJ_cycle_objs_in_part(part, UF_view_type, v)) {
     if (!is_model_view(v)) continue;
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(v, name) != 0 || std::strncmp(name, base, length) != 0) continue;
+    if (MY_read_object_name(v, name) <= 0 || std::strncmp(name, base, length) != 0) continue;
     const char *digits = name + length;
     if (*digits == '_') ++digits;
     if (*digits == '\0' || std::strspn(digits, "0123456789") != std::strlen(digits)) continue;

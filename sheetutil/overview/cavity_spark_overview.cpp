@@ -356,7 +356,7 @@ void widen_clamp(tag_t solid) {
 overview_entry make_entry(tag_t solid) {
   overview_entry e;
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(solid, name) == 0) e.name = name;
+  if (MY_read_object_name(solid, name) > 0) e.name = name;
   e.layer = object_layer(solid);
   bool done = false;
   for (int method = 1; method <= 3 && !done; ++method) done = MY_analy_elec_data_simple(solid, &e.rec, method) != 0;
