@@ -622,7 +622,7 @@ tag_t base_lies_in_insert(const elec_base_module *m, tag_t base) {
 
 void report_base_in_solid(const char *elec_name, tag_t solid) {
   char other[UF_OBJ_NAME_BUFSIZE] = "", message[2 * UF_OBJ_NAME_BUFSIZE + 256];
-  if (UF_OBJ_ask_name(solid, other) != 0 || other[0] == '\0') snprintf(other, sizeof other, "(未命名, #%u)", (unsigned)solid);
+  if (MY_read_object_name(solid, other) <= 0) snprintf(other, sizeof other, "(未命名, #%u)", (unsigned)solid);
   snprintf(message, sizeof message,
            "电极 %s 的基准台伸进实体 %s: 这一步已撤销, 没有建立电极。请改变基准台的大小或位置 (或加大电极的毛坯, "
            "使基准台在镶件之外) 后重做电极。",
