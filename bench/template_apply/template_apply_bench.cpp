@@ -14,12 +14,14 @@
 //       single copy's runs, a quarter of a second, the best of three), with
 //       the bounds of a test, each held in that one run: with paths, the
 //       cost per electrode at 10 within 1.3 times that at 1 and at 100
-//       within 2 times that at 10; without paths (figures a tenth as large)
+//       within 2.5 times that at 10; without paths (figures a tenth as large)
 //       at 100 within 1.5 times that at 10 (at 1 copy its 0.05 s are
 //       within the noise of a run, so no bound); the 100 copies programmed
 //       within 256 MB. The growth bound at 100 is what the generation does
-//       today (0.26 s per electrode at 10, 0.46 s at 100: 1.8 times), to
-//       hold it there until the generation is made flat.
+//       today (0.26 s per electrode at 10, 0.46 s at 100: 1.8 times on a
+//       quiet machine, 2.2 beside a full load of other tests, whose caches
+//       the 100 copies share), to hold it there until the generation is
+//       made flat.
 //   KX_BENCH_KEEP=1 keeps the work folder (its parts and answers); it is
 //   made under TMPDIR.
 #include <algorithm>
@@ -193,7 +195,7 @@ int main(int argc, char** argv) {
   if (test) {
     const Figures &one = all[0], &ten = all[1];
     bool held = kxbench::within_bound("with paths: cpu s per electrode at 10 against 1", ten.generated / one.generated, 1.3);
-    held = kxbench::within_bound("with paths: cpu s per electrode at 100 against 10", last.generated / ten.generated, 2.0) &&
+    held = kxbench::within_bound("with paths: cpu s per electrode at 100 against 10", last.generated / ten.generated, 2.5) &&
            held;
     held = kxbench::within_bound("without paths: cpu s per electrode at 100 against 10", last.plain / ten.plain, 1.5) && held;
     held = kxbench::within_bound("with paths: peak MB of 100 copies", last.peak_mb, 256) && held;
