@@ -124,10 +124,17 @@ int sheet_ask_elec_top_and_iso_view(const elec_dist_record *elec, const model_vi
 int sheet_edm_dir_code_of_matrix(const double matrix[9]);
 /* Frees a model-view list and sets the head to null. */
 void sheet_free_model_view_list(model_view_entry **views);
-/* Scales and bounds a member view so that the shown box fills its area and
-   centres it there; always 1 (host failures are reported). */
+/* Puts a member view's reference point at the area's centre with the given
+   scale and a border of the given size round the shown box (the caller
+   then moves the view to its place); always 1 (host failures are
+   reported). */
 int sheet_fit_view_to_solid_box(tag_t drawing, tag_t view, double view_scale, double border_width, double border_height,
                           const double box_min[3], const double box_max[3], double area_width, double area_height);
+/* The view's border cut to the sheet (0..width, 0..height) when it reaches
+   past an edge: a border larger than its slot, once the view stands there,
+   would hold the view's area off the page. Nothing shown is lost: the
+   body stands inside the sheet. */
+void sheet_clip_view_to_sheet(tag_t view, double sheet_width, double sheet_height);
 
 /* The insert views of one sheet as sheet_import_mr_view's passes hand them on:
    the request, then the frame (view box, insert box, scales, centres), the
