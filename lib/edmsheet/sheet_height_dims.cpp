@@ -12,6 +12,7 @@
 
 #include "drafting_prefs.h"
 #include "sheet_context.h"
+#include "sheet_place.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_curve.h"
@@ -22,6 +23,7 @@
 namespace {
 
 const double kStackLane = 8;   // between two stacked dimensions, sheet millimetres
+const double kNoteClearance = 1.0;  // paper between the height note and its dimension
 
 struct height_settings {
   bool read = false;
@@ -199,6 +201,14 @@ int sheet_create_mr_front_height_dim(tag_t front_view, const double view_min[3],
   if (UF_CALL(UF_DRF_create_note(1, lines, note_at, UF_DRF_NOTE_HORIZONTAL, &note)) == 0) {
     MY_set_line_width(note, 2);
     sheet_colour_if_wanted(note, ctx->colours.elec_top);
+    // The note stands 5 + s/2 beside the dimension's text position, which
+    // leaves room for a text centred there; the host draws the dimension's
+    // text and box beside its line, so the note goes out as far as it takes
+    // to stand clear of them.
+    tag_t drawing = NULL_TAG;
+    UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
+    if (drawing != NULL_TAG && dim != NULL_TAG)
+      sheet_keep_clear_of(drawing, note, dim, note_at[0] > x ? 1 : -1, kNoteClearance);
   }
   return 1;
 }
