@@ -523,8 +523,10 @@ int sheet_create_mirror_elec_label(tag_t view, elec_edm_record *const *batch, ta
                              const double view_max[3]);
 /* The EDM list table of the batch. */
 int sheet_create_edm_lis(elec_edm_record *const *batch, int site_code, tag_t view);
-/* The rows the EDM list table has room for (sheet_tables.h). */
-int sheet_edm_list_rows_fit(void);
+/* The rows the EDM list table has room for and the insert views' area
+   (sheet_tables.h). */
+int sheet_edm_list_rows_fit(const double (*blocks)[4], int count);
+int sheet_insert_views_block(double block[4]);
 /* Appends the batch's rows to the run's EDM list; 0 when a value, text,
    attribute or step failed (rows made stay). */
 int sheet_get_elec_edm_excel_lis(elec_edm_record *const *batch, int site_code, tag_t view, const double mr_min[3],
@@ -548,6 +550,7 @@ int sheet_elec_body_view_and_di_side(tag_t elec, elec_edm_record *rec, tag_t ele
 int sheet_elec_body_view_and_di_dist(tag_t elec, elec_dist_record *rec);
 /* The electrode's check-number list (plain and by site). */
 int sheet_create_elec_check_number_lis(const elec_edm_record *elec);
+int sheet_check_list_band(const elec_edm_record *elecs, double band[4]);
 int sheet_create_elec_check_number_lis_site(const elec_edm_record *elec, int site_code);
 /* The electrode top C view. */
 int sheet_create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_view, tag_t edm_iso_view, int site_code);
