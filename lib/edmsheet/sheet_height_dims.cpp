@@ -58,6 +58,41 @@ std::string trimmed(double value) {
   return MY_format_decimals_trim(value, 3, text);
 }
 
+/* Where the height note goes: beside the dimension's text position (x, y),
+   on the side away from the electrode's top (+1 right, -1 left). */
+struct height_note_place {
+  double x, y;
+  int away;
+};
+
+/* The rotated note height + clamp = total beside the height dimension;
+   working: the lettering to set it in (null: as it stands). */
+void make_height_note(const elec_edm_record *elec, double h, const height_settings &settings,
+                      const height_note_place &at, tag_t dim, UF_DRF_lettering_preferences_t *working) {
+  char clamp_type[FRAME_ATTR_TEXT_BUFSIZE];
+  bool has_type = read_obj_string_att(elec->elec_tag, "CLAMP_GENERAL_TYPE", clamp_type) == 1;
+  std::string note_text = elec_top_height_note(h, has_type ? clamp_type : nullptr, settings.clamp_bottom);
+  const double k = settings.char_size;
+  double note_at[3] = {at.away > 0 ? at.x + 10 + k / 2 : at.x - 5 - k / 2, at.y, 0};
+  if (working) {
+    working->general_text.size = k;
+    working->general_text.angle = 90;
+    UF_CALL(UF_DRF_set_lettering_preferences(working));
+  }
+  char *lines[1] = {&note_text[0]};
+  tag_t note = NULL_TAG;
+  if (UF_CALL(UF_DRF_create_note(1, lines, note_at, UF_DRF_NOTE_HORIZONTAL, &note)) != 0) return;
+  MY_set_line_width(note, 2);
+  sheet_colour_if_wanted(note, sheet_ctx()->colours.elec_top);
+  // The note stands 5 + s/2 beside the dimension's text position, which
+  // leaves room for a text centred there; the host draws the dimension's
+  // text and box beside its line, so the note goes out as far as it takes
+  // to stand clear of them.
+  tag_t drawing = NULL_TAG;
+  UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
+  if (drawing != NULL_TAG && dim != NULL_TAG) sheet_keep_clear_of(drawing, note, dim, at.away, kNoteClearance);
+}
+
 }  // namespace
 
 std::string elec_top_height_note(double height, const char *clamp_type, double clamp_bottom_height) {
@@ -186,29 +221,7 @@ int sheet_create_mr_front_height_dim(tag_t front_view, const double view_min[3],
   UF_CALL(UF_DRF_create_vertical_dim(&o1, &o2, &text, at, &dim));
   sheet_colour_if_wanted(dim, ctx->colours.elec_top);
 
-  char clamp_type[FRAME_ATTR_TEXT_BUFSIZE];
-  bool has_type = read_obj_string_att(elec->elec_tag, "CLAMP_GENERAL_TYPE", clamp_type) == 1;
-  std::string note_text = elec_top_height_note(h, has_type ? clamp_type : nullptr, settings.clamp_bottom);
-  const double k = settings.char_size;
-  double note_at[3] = {x > high_sheet[0] ? x + 10 + k / 2 : x - 5 - k / 2, y, 0};
-  if (saved.have_lettering) {
-    working.general_text.size = k;
-    working.general_text.angle = 90;
-    UF_CALL(UF_DRF_set_lettering_preferences(&working));
-  }
-  char *lines[1] = {&note_text[0]};
-  tag_t note = NULL_TAG;
-  if (UF_CALL(UF_DRF_create_note(1, lines, note_at, UF_DRF_NOTE_HORIZONTAL, &note)) == 0) {
-    MY_set_line_width(note, 2);
-    sheet_colour_if_wanted(note, ctx->colours.elec_top);
-    // The note stands 5 + s/2 beside the dimension's text position, which
-    // leaves room for a text centred there; the host draws the dimension's
-    // text and box beside its line, so the note goes out as far as it takes
-    // to stand clear of them.
-    tag_t drawing = NULL_TAG;
-    UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
-    if (drawing != NULL_TAG && dim != NULL_TAG)
-      sheet_keep_clear_of(drawing, note, dim, note_at[0] > x ? 1 : -1, kNoteClearance);
-  }
+  const height_note_place place = {x, y, x > high_sheet[0] ? 1 : -1};
+  make_height_note(elec, h, settings, place, dim, saved.have_lettering ? &working : nullptr);
   return 1;
 }
