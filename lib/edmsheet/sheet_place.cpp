@@ -100,7 +100,7 @@ bool box_taken(const sheet_board *b, const double box[4], tag_t self, bool texts
 }
 
 /* Whether a stroke moved by (dx, dy) passes through a text of the board not of `self`. */
-bool stroke_on_text(const sheet_board *b, const KX_SHEET_item_t &s, double dx, double dy, tag_t self) {
+bool stroke_on_text(const sheet_board *b, const KX_SHEET_item_t &s, double dx, double dy, tag_t self, bool pen) {
   double box[4];
   moved_box(s, dx, dy, box);
   double p[2] = {s.p[0] + dx, s.p[1] + dy}, q[2] = {s.q[0] + dx, s.q[1] + dy};
@@ -111,7 +111,9 @@ bool stroke_on_text(const sheet_board *b, const KX_SHEET_item_t &s, double dx, d
       for (int i : b->cells[static_cast<size_t>(y * b->columns + x)]) {
         const KX_SHEET_item_t &it = b->items[static_cast<size_t>(i)];
         if (it.is_text != 1 || (it.owner == self && self != NULL_TAG)) continue;
-        double inner[4] = {it.box[0] + kTouch, it.box[1] + kTouch, it.box[2] - kTouch, it.box[3] - kTouch};
+        // With `pen` the stroke's ink counts, half its pen each side of its line.
+        const double in = pen ? kTouch - s.width / 2 : kTouch;
+        double inner[4] = {it.box[0] + in, it.box[1] + in, it.box[2] - in, it.box[3] - in};
         if (inner[0] < inner[2] && inner[1] < inner[3] && segment_crosses(p, q, inner)) return true;
       }
   return false;
@@ -708,7 +710,7 @@ bool sheet_board_read(tag_t drawing, sheet_board *board) {
 }
 
 bool sheet_board_free(const sheet_board *board, const KX_SHEET_item_t *own, int count, double dx, double dy,
-                      tag_t self) {
+                      tag_t self, bool pen) {
   for (int i = 0; i < count; ++i) {
     const KX_SHEET_item_t &it = own[i];
     double box[4];
@@ -716,7 +718,7 @@ bool sheet_board_free(const sheet_board *board, const KX_SHEET_item_t *own, int 
     if (!inside_limit(board, box)) return false;
     bool taken = it.is_text == 1   ? box_taken(board, box, self, false)
                  : it.is_text == 2 ? box_taken(board, box, self, true)
-                                   : stroke_on_text(board, it, dx, dy, self);
+                                   : stroke_on_text(board, it, dx, dy, self, pen);
     if (taken) return false;
   }
   return true;
@@ -738,7 +740,10 @@ bool lies_free(const sheet_board *board, const std::vector<KX_SHEET_item_t> &ite
   // A leader, or an angular dimension's arc drawn through its text's
   // place, must not run through its own text either.
   if ((kind == kLeader || kind == kArc) && crosses_own_text(placed)) return false;
-  return sheet_board_free(board, placed.data(), static_cast<int>(placed.size()), 0, 0, self);
+  // An ordinate's dogleg, drawn by the stack or the pass beside the texts
+  // of the margin that meets its own at a corner, keeps its pen off them.
+  return sheet_board_free(board, placed.data(), static_cast<int>(placed.size()), 0, 0, self,
+                          kind == kAlongX || kind == kAlongY);
 }
 
 namespace {

@@ -63,9 +63,9 @@ bool sheet_board_read(tag_t drawing, sheet_board *board);
 /* Whether items (of the annotation `self`), moved by (dx, dy), lie free:
    each inside the limit; a text on no other text or filled shape and
    crossed by no other stroke; a filled shape on no other text; a stroke
-   across no other text. */
+   across no other text (with `pen`, its ink: half its pen each side). */
 bool sheet_board_free(const sheet_board *board, const KX_SHEET_item_t *own, int count, double dx, double dy,
-                      tag_t self);
+                      tag_t self, bool pen = false);
 
 /* Moves the annotation to the nearest free place within reach when it does
    not lie free where it stands, and takes its items onto the board where it
