@@ -590,6 +590,50 @@ bool crosses_own_text(const std::vector<KX_SHEET_item_t> &items) {
   return false;
 }
 
+/* The box of the texts of each annotation that shows two or more (a
+   label's lines, a note's), but `self`: a label keeps out of them whole, so
+   that two labels never set their lines between each other's. */
+struct text_block {
+  tag_t owner;
+  double box[4];
+};
+
+std::vector<text_block> text_blocks(const sheet_board *b, tag_t self) {
+  std::vector<text_block> blocks;
+  std::vector<int> counts;
+  for (const KX_SHEET_item_t &it : b->items) {
+    if (it.is_text != 1 || it.owner == NULL_TAG || it.owner == self) continue;
+    size_t k = 0;
+    while (k < blocks.size() && blocks[k].owner != it.owner) ++k;
+    if (k == blocks.size()) {
+      blocks.push_back({it.owner, {it.box[0], it.box[1], it.box[2], it.box[3]}});
+      counts.push_back(0);
+    }
+    double *box = blocks[k].box;
+    box[0] = std::min(box[0], it.box[0]), box[1] = std::min(box[1], it.box[1]);
+    box[2] = std::max(box[2], it.box[2]), box[3] = std::max(box[3], it.box[3]);
+    ++counts[k];
+  }
+  std::vector<text_block> several;
+  for (size_t k = 0; k < blocks.size(); ++k)
+    if (counts[k] >= 2) several.push_back(blocks[k]);
+  return several;
+}
+
+/* Whether the item's texts, moved by (dx, dy), taken as one block, keep
+   `clear` off every block. */
+bool off_blocks(const std::vector<text_block> &blocks, const std::vector<KX_SHEET_item_t> &own, double dx, double dy,
+                double clear) {
+  double mine[4] = {1e300, 1e300, -1e300, -1e300};
+  for (const KX_SHEET_item_t &it : own)
+    if (it.is_text == 1)
+      mine[0] = std::min(mine[0], it.box[0] + dx - clear), mine[1] = std::min(mine[1], it.box[1] + dy - clear),
+      mine[2] = std::max(mine[2], it.box[2] + dx + clear), mine[3] = std::max(mine[3], it.box[3] + dy + clear);
+  for (const text_block &b : blocks)
+    if (boxes_meet(b.box, mine)) return false;
+  return true;
+}
+
 /* Whether the move goes the way the item may go; `slide`: a linear
    dimension's text may also slide along its line (its line carried on to
    it), and its line come in towards what it measures (inward). */
@@ -786,8 +830,9 @@ bool place_annotation(sheet_board *board, tag_t drawing, tag_t annotation, bool 
   const place_kind kind = kind_of(board, annotation, own);
   const bool note = kind == kNote || kind == kCoded;
   const tag_t home = note ? home_view(board, own) : NULL_TAG;
+  const std::vector<text_block> blocks = kind == kLeader ? text_blocks(board, annotation) : std::vector<text_block>();
   if (moved_free(board, own, note ? kNote : kind, 0, 0, annotation, home) &&
-      lies_free(board, own, kind, annotation))
+      off_blocks(blocks, own, 0, 0, 0) && lies_free(board, own, kind, annotation))
     return true;
   double start[3];
   if (kind == kStays || PLACE_CALL(board, UF_DRF_ask_origin(annotation, start)) != 0) return false;
@@ -800,7 +845,8 @@ bool place_annotation(sheet_board *board, tag_t drawing, tag_t annotation, bool 
   slide = slide && (kind == kOutX || kind == kOutY);
   for (const std::pair<double, double> &m : candidate_moves(slide ? kNote : kind)) {
     if (!allowed(kind, out, m, slide) || !inward_clear(board, own, kind, out, m) ||
-        !moved_free(board, own, kind, m.first, m.second, annotation, home))
+        !moved_free(board, own, kind, m.first, m.second, annotation, home) ||
+        !off_blocks(blocks, own, m.first, m.second, kClear))
       continue;
     if (!move_to(board, annotation, start, m.first, m.second)) break;
     // A note's text moves as it is; a leader or an extension line is drawn
