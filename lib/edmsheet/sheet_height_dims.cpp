@@ -58,6 +58,51 @@ std::string trimmed(double value) {
   return MY_format_decimals_trim(value, 3, text);
 }
 
+/* The working drafting and lettering preferences of the height dimension:
+   text angle 0, the frame gap, the table's values, decimals, the value
+   frame when EDM numbers are boxed, the arrows. */
+void set_working_prefs(const height_settings &settings, const sheet_prefs_guard &saved,
+                       UF_DRF_lettering_preferences_t *working) {
+  if (saved.have_lettering) {
+    working->general_text.angle = 0;
+    working->general_text_frame_gap = 0.5;
+    UF_CALL(UF_DRF_set_lettering_preferences(working));
+  }
+  if (!saved.have_prefs) return;
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  std::memcpy(mpi, saved.mpi, sizeof mpi);
+  std::memcpy(mpr, saved.mpr, sizeof mpr);
+  MY_drf_apply_prefs(&MY_drf_sheet_height_dims, mpi, mpr);
+  mpi[UF_DRF_MPI_DECIMALS] = settings.decimals;
+  if (sheet_ctx()->edm_number_border) mpi[UF_DRF_MPI_VALUE_FRAME] = 8;
+  sheet_apply_arrow_type(settings.arrow_type, mpi);
+  UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
+}
+
+/* The electrode's top edge in the sheet frame (the first of the front
+   edges 1, 3, 5), else a point at the high point on layer 253, made with
+   the model shown; false when the edges cannot be found. */
+bool top_edge_or_point(const elec_edm_record *elec, const double high[3], tag_t *first) {
+  mr_box_edges edges;
+  double box_lo[3], box_hi[3];
+  sheet_box_of_elec(elec, box_lo, box_hi);
+  if (!sheet_ask_mr_box_edges_front(&elec->elec_tag, 1, box_lo, box_hi, &edges, &sheet_ctx()->math)) return false;
+  *first = NULL_TAG;
+  for (int slot : {1, 3, 5})
+    if (edges.edge[slot] != NULL_TAG) {
+      *first = edges.edge[slot];
+      return true;
+    }
+  tag_t drawing = NULL_TAG;
+  UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
+  UF_CALL(UF_DRAW_set_display_state(1));
+  double at[3] = {high[0], high[1], high[2]};
+  if (UF_CALL(UF_CURVE_create_point(at, first)) == 0) UF_CALL(UF_OBJ_set_layer(*first, 253));
+  if (drawing != NULL_TAG) UF_CALL(UF_DRAW_open_drawing(drawing));
+  return true;
+}
+
 /* Where the height note goes: beside the dimension's text position (x, y),
    on the side away from the electrode's top (+1 right, -1 left). */
 struct height_note_place {
@@ -118,22 +163,7 @@ int sheet_create_mr_front_height_dim(tag_t front_view, const double view_min[3],
   sheet_context *ctx = sheet_ctx();
   sheet_prefs_guard saved;
   UF_DRF_lettering_preferences_t working = saved.lettering;
-  if (saved.have_lettering) {
-    working.general_text.angle = 0;
-    working.general_text_frame_gap = 0.5;
-    UF_CALL(UF_DRF_set_lettering_preferences(&working));
-  }
-  if (saved.have_prefs) {
-    int mpi[UF_DRF_NUM_INT_PREFS];
-    double mpr[UF_DRF_NUM_REAL_PREFS];
-    std::memcpy(mpi, saved.mpi, sizeof mpi);
-    std::memcpy(mpr, saved.mpr, sizeof mpr);
-    MY_drf_apply_prefs(&MY_drf_sheet_height_dims, mpi, mpr);
-    mpi[UF_DRF_MPI_DECIMALS] = settings.decimals;
-    if (ctx->edm_number_border) mpi[UF_DRF_MPI_VALUE_FRAME] = 8;
-    sheet_apply_arrow_type(settings.arrow_type, mpi);
-    UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
-  }
+  set_working_prefs(settings, saved, &working);
 
   // The high point: the electrode's end opposite its burning end, in box
   // coordinates (along a turned frame's axes), then in the model.
@@ -163,24 +193,8 @@ int sheet_create_mr_front_height_dim(tag_t front_view, const double view_min[3],
   sheet_map_box_point_to_drawing(front_view, view_max, v2);
   double left = std::fmin(v1[0], v2[0]), right = std::fmax(v1[0], v2[0]);
 
-  // The electrode's top edge in the sheet frame, else a point at the high point.
-  mr_box_edges edges;
-  double box_lo[3], box_hi[3];
-  sheet_box_of_elec(elec, box_lo, box_hi);
-  if (!sheet_ask_mr_box_edges_front(&elec->elec_tag, 1, box_lo, box_hi, &edges, &ctx->math)) return 0;
   tag_t first = NULL_TAG;
-  for (int slot : {1, 3, 5})
-    if (edges.edge[slot] != NULL_TAG) {
-      first = edges.edge[slot];
-      break;
-    }
-  if (first == NULL_TAG) {
-    tag_t drawing = NULL_TAG;
-    UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
-    UF_CALL(UF_DRAW_set_display_state(1));
-    if (UF_CALL(UF_CURVE_create_point(high, &first)) == 0) UF_CALL(UF_OBJ_set_layer(first, 253));
-    if (drawing != NULL_TAG) UF_CALL(UF_DRAW_open_drawing(drawing));
-  }
+  if (!top_edge_or_point(elec, high, &first)) return 0;
   int site_axis = site_code / 100 <= 2 ? 2 : site_code / 100 <= 4 ? 1 : 0;
   double height_value = std::fabs(origin_box[site_axis] - high_box[site_axis]);
 
