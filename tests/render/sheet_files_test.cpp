@@ -85,6 +85,13 @@ void expect_same_sheet(const VectorSheet& got, const VectorSheet& want) {
     EXPECT_TRUE(g.colour == w.colour);
     EXPECT_NEAR(g.width, w.width, kGrid);
   }
+  ASSERT_EQ(got.points.size(), want.points.size());
+  for (size_t i = 0; i < want.points.size(); ++i) {
+    std::string what = "point " + std::to_string(i);
+    expect_near_point(got.points[i].at, want.points[i].at, what);
+    EXPECT_TRUE(got.points[i].colour == want.points[i].colour) << what;
+    EXPECT_NEAR(got.points[i].width, want.points[i].width, kGrid) << what;
+  }
   ASSERT_EQ(got.texts.size(), want.texts.size());
   for (size_t i = 0; i < want.texts.size(); ++i) {
     const VecText &g = got.texts[i], &w = want.texts[i];
@@ -166,6 +173,9 @@ TEST(SheetCgm, RoundTripThroughTheReaderKeepsEveryPrimitive) {
   zigzag.colour = {10, 20, 30};
   zigzag.width = 0.13;
   s.lines.push_back(zigzag);
+  // Two points in their own colours and widths: markers of their own.
+  s.points.push_back({{12.5, 33.25}, {200, 0, 0}, 0.35, 3});
+  s.points.push_back({{48, 6}, {0, 0, 0}, 0.18, 0});
 
   expect_same_sheet(kx::render::read_cgm(kx::render::cgm_bytes(s)), s);
 }

@@ -8,6 +8,10 @@ hold in millimetres (the metric scale factor of the scaling mode applied):
   arc CX CY RADIUS START END      (degrees, counter-clockwise)
   polyline N X1 Y1 ...            (also polygon)
   text X Y HEXBYTES
+  marker X Y                      (each point of a polymarker)
+  marker-type N                   (1 a dot)
+  marker-size S                   (millimetres, as the size mode is absolute)
+  marker-size-mode M              (0 absolute)
 
 It follows the VDC integer precision (also set inside a defaults
 replacement) and the real precision of the scaling mode's factor."""
@@ -113,6 +117,16 @@ def show(cls, eid, params, st, out):
         while r.more():
             pts.append(f"{r.vdc()} {r.vdc()}")
         out.append(("polyline" if eid == 1 else "polygon") + f" {len(pts)} " + " ".join(pts))
+    elif (cls, eid) == (4, 3):
+        while r.more():
+            x, y = r.vdc(), r.vdc()
+            out.append(f"marker {x} {y}")
+    elif (cls, eid) == (5, 6):
+        out.append(f"marker-type {r.take('>h')}")
+    elif (cls, eid) == (5, 7):
+        out.append(f"marker-size {r.vdc()}")
+    elif (cls, eid) == (2, 4):
+        out.append(f"marker-size-mode {r.take('>h')}")
     elif (cls, eid) == (4, 4):
         x, y = r.vdc(), r.vdc()
         r.take(">h")

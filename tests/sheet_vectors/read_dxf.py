@@ -8,7 +8,9 @@ it, one entity a line:
   arc LAYER ACI R G B TRUECOLOUR CX CY RADIUS START END
   line LAYER ACI R G B TRUECOLOUR X1 Y1 X2 Y2
   poly LAYER ACI R G B TRUECOLOUR CLOSED X1 Y1 X2 Y2 ...
+  point LAYER ACI R G B TRUECOLOUR X Y
   text LAYER ACI R G B TRUECOLOUR |PLAIN TEXT
+  pdmode MODE                     (the header's point style; -1 when unset)
   audit ERRORS
 
 R G B are the palette colour of the index as ezdxf knows it; TRUECOLOUR is
@@ -36,6 +38,7 @@ def main(path):
     print("version", doc.dxfversion)
     for layer in doc.layers:
         print("layer", layer.dxf.name)
+    print("pdmode", doc.header.get("$PDMODE", -1))
     for e in doc.modelspace():
         kind = e.dxftype()
         if kind == "CIRCLE":
@@ -53,6 +56,9 @@ def main(path):
         elif kind == "POLYLINE":
             pts = " ".join(f"{v.dxf.location.x} {v.dxf.location.y}" for v in e.vertices)
             print("poly", head(e), int(e.is_closed), pts)
+        elif kind == "POINT":
+            at = e.dxf.location
+            print("point", head(e), at.x, at.y)
         elif kind == "TEXT":
             print("text", head(e), "|" + e.plain_text())
         else:

@@ -445,6 +445,66 @@ TEST_F(PlateSheets, CgmHoldsCirclesAndArcCentreElements) {
     EXPECT_EQ(r[1], "2") << file << ": only the plate's straight sides are lines";
 }
 
+// Points of the model on the plate's top, on its layer in its colour: the
+// print shows each as a dot, so the exchange files hold each where the view
+// puts it, DXF as a POINT (dots as the point style), CGM as a dot marker
+// the pen's width across.
+const Point kModelPoints[] = {{30, 45}, {70, 15}};
+
+void add_model_points() {
+  for (const Point& p : kModelPoints) {
+    double at[3] = {p.x, p.y, 10};
+    tag_t point = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_point(at, &point), 0);
+    EXPECT_EQ(UF_OBJ_set_layer(point, kPlateLayer), 0);
+    EXPECT_EQ(UF_OBJ_set_color(point, kPlateColour), 0);
+  }
+}
+
+// Each expected point found once among the (x, y) read, and nothing else.
+void expect_points(const std::vector<Point>& found, const std::string& file) {
+  EXPECT_EQ(found.size(), std::size(kModelPoints)) << file;
+  for (const Point& p : kModelPoints) {
+    Point want = on_sheet(p.x, p.y);
+    int seen = 0;
+    for (const Point& f : found) seen += std::hypot(f.x - want.x, f.y - want.y) < kTol;
+    EXPECT_EQ(seen, 1) << file << ": the point at (" << want.x << ", " << want.y << ")";
+  }
+}
+
+TEST_F(PlateSheets, ModelPointsAreDxfPointsAndCgmDotMarkersWhereTheViewPrintsThem) {
+  add_model_points();
+  tag_t d = drawing("TOP");
+  view(d, "TOP");
+  if (!ezdxf_missing()) {
+    for (int release : kReleases) {
+      std::string file = dxf("TOP", release);
+      std::vector<Record> all = read_dxf(file);
+      ASSERT_FALSE(of_kind(all, "audit").empty()) << file;
+      EXPECT_EQ(of_kind(all, "audit")[0], (Record{"audit", "0"})) << file;
+      EXPECT_EQ(of_kind(all, "pdmode"), (std::vector<Record>{{"pdmode", "0"}})) << file << ": points shown as dots";
+      std::vector<Point> found;
+      for (const Record& r : of_kind(all, "point")) {
+        found.push_back({num(r, 7), num(r, 8)});
+        EXPECT_EQ(r[1], std::to_string(kPlateLayer)) << file;
+        EXPECT_EQ(r[3] + " " + r[4] + " " + r[5], "255 0 0") << file;
+      }
+      expect_points(found, file);
+    }
+  }
+  std::string file = cgm(d, "TOP");
+  std::vector<Record> all = read_cgm(file);
+  std::vector<Point> found;
+  for (const Record& r : of_kind(all, "marker")) found.push_back({num(r, 1), num(r, 2)});
+  expect_points(found, file);
+  EXPECT_EQ(of_kind(all, "marker-size-mode"), (std::vector<Record>{{"marker-size-mode", "0"}})) << file;
+  std::vector<Record> types = of_kind(all, "marker-type"), sizes = of_kind(all, "marker-size");
+  ASSERT_FALSE(types.empty()) << file;
+  for (const Record& r : types) EXPECT_EQ(r[1], "1") << file << ": a dot";
+  ASSERT_FALSE(sizes.empty()) << file;
+  for (const Record& r : sizes) EXPECT_GT(num(r, 1), 0.05) << file << ": a dot the pen's width across";
+}
+
 // Curves drawn on the sheet itself: an arc keeps its turn whichever way its
 // frame faces, and a circle stays whole.
 TEST(SheetCurves, ArcsOfTheSheetKeepTheirSpanWhicheverWayTheirFrameFaces) {

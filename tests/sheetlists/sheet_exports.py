@@ -10,10 +10,11 @@ every text of the file is printed, the same words, where the file puts it.
 
 The sheet of an export is the drawing it is named after (its file name
 without the extension; the dump gives the drawings in the PDF's order).
-Prints one line an export: `NAME: the sheet S: N strokes, M arcs, K texts`;
+Prints one line an export: `NAME: the sheet S: N strokes, M arcs, P points, K texts`;
 on standard error what differs, each kind with its count and a few examples: strokes
 the file draws that the sheet does not print, printed strokes the file
-lacks, printed dots (the sheet's points, filled) the file lacks, texts the
+lacks, printed dots (the sheet's points, filled) the file lacks, points of
+the file the sheet prints no dot for, texts the
 sheet does not print where the file puts them, characters printed more or
 less often than the file holds them. With --known each difference is a
 finding `EXPORT KIND <file> <sheet>` held to the list of known sheet
@@ -44,10 +45,11 @@ Text = collections.namedtuple("Text", "text origin height")
 
 class Drawn:
     """What a file draws: segments ((x0, y0), (x1, y1)), arcs, texts, in mm,
-    y up; a print also its dots (centre, radius)."""
+    y up; a file also its points (x, y: DXF POINT, CGM markers), a print
+    its dots (centre, radius)."""
 
     def __init__(self):
-        self.segments, self.arcs, self.texts, self.dots = [], [], [], []
+        self.segments, self.arcs, self.texts, self.dots, self.points = [], [], [], [], []
 
 
 # ------------------------------------------------------------------- PDF
@@ -114,6 +116,8 @@ def dxf_drawing(path):
             out.arcs.append(Arc(tuple(e.dxf.center)[:2], e.dxf.radius, 0.0, 360.0))
         elif kind == "ARC":
             out.arcs.append(Arc(tuple(e.dxf.center)[:2], e.dxf.radius, e.dxf.start_angle, e.dxf.end_angle))
+        elif kind == "POINT":
+            out.points.append(tuple(e.dxf.location)[:2])
         elif kind == "TEXT":
             at = e.dxf.align_point if (e.dxf.halign or e.dxf.valign) and e.dxf.hasattr("align_point") else e.dxf.insert
             text = e.dxf.text.replace("%%c", "\u00d8").replace("%%C", "\u00d8")
@@ -231,6 +235,9 @@ def cgm_element(state, out, cls, eid, params):
         c = point()
         sx, sy, ex, ey = p.vdc(), p.vdc(), p.vdc(), p.vdc()
         out.arcs.append(Arc(c, p.vdc() * mm, math.degrees(math.atan2(sy, sx)), math.degrees(math.atan2(ey, ex))))
+    elif (cls, eid) == (4, 3):                      # polymarker: a marker at each point
+        while p.more():
+            out.points.append(point())
     elif (cls, eid) == (5, 15):                     # character height
         state["height"] = p.vdc() * mm
     elif (cls, eid) == (4, 4):                      # text: point, final flag, string
@@ -341,19 +348,29 @@ def grown_mm(by):
 
 
 def dots_lacking(exported, pdf):
-    """The printed dots no circle or arc of the file stands for."""
+    """The printed dots no point of the file (within the dot) and no circle
+    or arc of the file stands for."""
     on_file = StrokeIndex(exported)
     out = []
     for (cx, cy), r in pdf.dots:
+        if any(math.hypot(x - cx, y - cy) <= r + ALONG for x, y in exported.points):
+            continue
         if not any(on_file.on_ink((cx + r * math.cos(a), cy + r * math.sin(a)), r) for a in (0, math.pi / 2)):
             out.append(f"dot at ({cx:.2f}, {cy:.2f})")
     return out
+
+
+def points_unprinted(exported, pdf):
+    """The file's points the sheet prints no dot for."""
+    return [f"point at ({x:.2f}, {y:.2f})" for x, y in exported.points
+            if not any(math.hypot(x - cx, y - cy) <= r + ALONG for (cx, cy), r in pdf.dots)]
 
 
 # the kinds of difference: (finding, what it says)
 DIFFERENCES = (("export-stroke-unprinted", "strokes the sheet does not print"),
                ("export-lacks-stroke", "printed strokes the file lacks"),
                ("export-lacks-dot", "printed dots (the sheet's points) the file lacks"),
+               ("export-point-unprinted", "points the sheet prints no dot for"),
                ("export-text-unprinted", "texts the sheet does not print there"),
                ("export-characters-differ", "characters printed other times than the file holds them"))
 
@@ -371,9 +388,10 @@ def compare(path, pages, drawings):
     pdf = printed(pages[index])
     off_pdf, off_file = strokes_apart(exported, pdf)
     unprinted, differ = texts_apart(exported, pdf)
-    found = zip(DIFFERENCES, (off_pdf, off_file, dots_lacking(exported, pdf), unprinted, differ))
+    found = zip(DIFFERENCES, (off_pdf, off_file, dots_lacking(exported, pdf), points_unprinted(exported, pdf),
+                              unprinted, differ))
     summary = (f"{os.path.basename(path)}: the sheet {names[index]}: {len(exported.segments)} strokes, "
-               f"{len(exported.arcs)} arcs, {len(exported.texts)} texts")
+               f"{len(exported.arcs)} arcs, {len(exported.points)} points, {len(exported.texts)} texts")
     return summary, [(kind, what, items) for (kind, what), items in found if items]
 
 

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The export check (sheet_exports.py) against files whose faults are known
 by construction: a printed page written here by hand (a line, a circle,
-a text), the same sheet as a DXF written by ezdxf and as a binary CGM
+a text, a point's dot), the same sheet as a DXF written by ezdxf and as a binary CGM
 written here, each whole and with one fault planted. Exit status 0 when
 every file gives exactly its findings. Runs under the system's Python,
 whose package ezdxf is."""
@@ -31,22 +31,30 @@ def circle(cx, cy, r):
     return out + "S\n"
 
 
+def dot(cx, cy, r):
+    """A filled dot, as the print shows a point: the circle's path filled."""
+    return circle(cx, cy, r).replace("0.5 w ", "").replace("S\n", "f\n")
+
+
+DOT = (250, 60)   # points, on the page
 PAGE = (sheet_faults_test.view(sheet_faults_test.line(50, 50, 150, 50)) + circle(200, 150, 20) +
-        sheet_faults_test.text(100, 100, "E1"))
+        sheet_faults_test.text(100, 100, "E1") + dot(DOT[0], DOT[1], 0.7))
 
 
-def dxf(path, line_at=50, with_circle=True, words="E1"):
+def dxf(path, line_at=50, with_circle=True, words="E1", point_at=DOT):
     import ezdxf
     doc = ezdxf.new("R2000")
     msp = doc.modelspace()
     msp.add_line((50 * MM, line_at * MM), (150 * MM, line_at * MM))
     if with_circle:
         msp.add_circle((200 * MM, 150 * MM), 20 * MM)
+    if point_at:
+        msp.add_point((point_at[0] * MM, point_at[1] * MM))
     msp.add_text(words, dxfattribs={"height": 3.5, "insert": (100 * MM, 100 * MM)})
     doc.saveas(path)
 
 
-def cgm(path, text_at=(100, 100)):
+def cgm(path, text_at=(100, 100), point_at=DOT):
     """A binary CGM of the same sheet: 32-bit integer VDC in micrometres."""
     def element(cls, eid, params):
         n = len(params)
@@ -63,6 +71,8 @@ def cgm(path, text_at=(100, 100)):
     out += element(2, 1, struct.pack(">hd", 1, 0.001))
     out += element(4, 1, um(50) + um(50) + um(150) + um(50))
     out += element(4, 12, um(200) + um(150) + um(20))
+    if point_at:
+        out += element(4, 3, um(point_at[0]) + um(point_at[1]))
     out += element(5, 15, um(10))
     out += element(4, 4, um(text_at[0]) + um(text_at[1]) + struct.pack(">h", 1) + b"\x02E1")
     out += element(0, 2, b"")
@@ -77,7 +87,11 @@ CASES = [
     ("the DXF without the circle", lambda p: dxf(p, with_circle=False), {"export-lacks-stroke": 32}),
     ("the DXF with another text", lambda p: dxf(p, words="E2"),
      {"export-text-unprinted": 1, "export-characters-differ": 2}),
+    ("the DXF without the point", lambda p: dxf(p, point_at=None), {"export-lacks-dot": 1}),
+    ("the DXF with its point two millimetres off the dot", lambda p: dxf(p, point_at=(DOT[0] + 2 / MM, DOT[1])),
+     {"export-lacks-dot": 1, "export-point-unprinted": 1}),
     ("the sheet as CGM", lambda p: cgm(p), {}),
+    ("the CGM without the point's marker", lambda p: cgm(p, point_at=None), {"export-lacks-dot": 1}),
     ("the CGM with its text twenty millimetres off", lambda p: cgm(p, (100 + 20 / MM, 100)),
      {"export-text-unprinted": 1}),
 ]

@@ -55,6 +55,10 @@ VectorSheet vector_sheet_of(const Page& page, const std::string& cp936_name, Sig
   out.width = page.width;
   out.height = page.height;
   for (const PageLine& l : page.lines) {
+    if (l.points.size() == 1) {
+      out.points.push_back({l.points[0], colour_of(l.stroke.colour), l.stroke.width, l.stroke.layer});
+      continue;
+    }
     if (l.points.size() < 2) continue;
     if (l.arc && !l.filled && l.arc->radius > 0) {
       out.arcs.push_back(arc_of(l));
@@ -197,6 +201,11 @@ void write_header(DxfContext& d, const VectorSheet& s) {
   d.out.pair(70, 4);   // millimetres
   d.out.pair(9, "$MEASUREMENT");
   d.out.pair(70, 1);
+  // Points shown as dots, whatever a reader's own default style.
+  d.out.pair(9, "$PDMODE");
+  d.out.pair(70, 0);
+  d.out.pair(9, "$PDSIZE");
+  d.out.real(40, 0);
   d.out.pair(9, "$EXTMIN");
   d.out.point(10, {0, 0});
   d.out.pair(9, "$EXTMAX");
@@ -355,11 +364,18 @@ void write_arc(DxfContext& d, const VecArc& a) {
   d.out.real(51, turn(a.end));
 }
 
+// A point: readers show it by the drawing's point style ($PDMODE 0, a dot).
+void write_point(DxfContext& d, const VecPoint& p) {
+  entity_head(d, "POINT", p.layer, p.colour, p.width, "AcDbPoint");
+  d.out.point(10, p.at);
+}
+
 void write_entities(DxfContext& d, const VectorSheet& s) {
   d.out.pair(0, "SECTION");
   d.out.pair(2, "ENTITIES");
   for (const VecLine& l : s.lines) write_line(d, l);
   for (const VecArc& a : s.arcs) write_arc(d, a);
+  for (const VecPoint& p : s.points) write_point(d, p);
   for (const VecText& t : s.texts) write_text(d, t);
   d.out.pair(0, "ENDSEC");
 }
@@ -373,6 +389,7 @@ std::vector<int> layers_drawn(const VectorSheet& s) {
   };
   for (const VecLine& l : s.lines) add(l.layer);
   for (const VecArc& a : s.arcs) add(a.layer);
+  for (const VecPoint& p : s.points) add(p.layer);
   for (const VecText& t : s.texts) add(t.layer);
   std::sort(layers.begin() + 1, layers.end());
   return layers;
@@ -479,6 +496,7 @@ constexpr Element kBeginMetafile{0, 1}, kEndMetafile{0, 2}, kBeginPicture{0, 3},
     kEndPicture{0, 5}, kMetafileVersion{1, 1}, kMetafileDescription{1, 2}, kVdcType{1, 3}, kRealPrecision{1, 5},
     kColourPrecision{1, 7}, kElementList{1, 11}, kDefaultsReplacement{1, 12}, kFontList{1, 13}, kCharacterSetList{1, 14},
     kCodingAnnouncer{1, 15}, kScalingMode{2, 1}, kColourSelectionMode{2, 2}, kLineWidthMode{2, 3},
+    kMarkerSizeMode{2, 4}, kPolymarker{4, 3}, kMarkerType{5, 6}, kMarkerSize{5, 7}, kMarkerColour{5, 8},
     kVdcExtent{2, 6}, kVdcIntegerPrecision{3, 1}, kPolyline{4, 1}, kText{4, 4}, kPolygon{4, 7},
     kCircle{4, 12}, kArcCentre{4, 15}, kLineWidth{5, 3}, kLineColour{5, 4}, kTextFontIndex{5, 10}, kCharacterExpansion{5, 12},
     kTextColour{5, 14}, kCharacterHeight{5, 15}, kCharacterOrientation{5, 16}, kTextAlignment{5, 18},
@@ -586,6 +604,7 @@ void write_cgm_prologue(CgmOut& out, const VectorSheet& s, const std::vector<std
   out.element(kScalingMode, Params().i16(1).real(1.0 / kVdcPerMm).p);   // metric: millimetres per VDC unit
   out.element(kColourSelectionMode, Params().i16(1).p);                   // direct colour
   out.element(kLineWidthMode, Params().i16(0).p);                         // absolute (VDC)
+  out.element(kMarkerSizeMode, Params().i16(0).p);                        // absolute (VDC)
   out.element(kVdcExtent, Params().point({0, 0}).point({s.width, s.height}).p);
   out.element(kBeginPictureBody, "");
   out.element(kCharacterSetIndex, Params().i16(1).p);
@@ -652,6 +671,12 @@ std::string cgm_bytes(const VectorSheet& sheet) {
                                 .direction(std::sin(e))
                                 .vdc(a.radius)
                                 .p);
+  }
+  if (!sheet.points.empty()) out.element(kMarkerType, Params().i16(1).p);   // a dot
+  for (const VecPoint& p : sheet.points) {
+    out.element(kMarkerColour, Params().colour(p.colour).p);
+    out.element(kMarkerSize, Params().vdc(p.width).p);
+    out.element(kPolymarker, Params().point(p.at).p);
   }
   for (const VecText& t : sheet.texts)
     write_cgm_text(out, t, static_cast<int>(std::find(fonts.begin(), fonts.end(), t.font) - fonts.begin()) + 1);
@@ -736,8 +761,8 @@ struct CgmState {
   int vdc_bits = 16;
   bool real_fixed = true;
   int real_bits = 32;
-  VecColour line_colour, fill_colour, text_colour;
-  double line_width = 0.25;
+  VecColour line_colour, fill_colour, text_colour, marker_colour;
+  double line_width = 0.25, marker_size = 0.25;
   int font = 1;
   double height = 3.5, expansion = 1.0, angle = 0;
   int horizontal = 0, vertical = 0;
@@ -778,8 +803,61 @@ bool next_element(const std::string& b, size_t& at, Element& e, std::string& par
 
 bool next_element(const std::string& b, size_t& at, Element& e, std::string& params);
 
+// A graphical primitive read with the attributes set so far; false when the
+// element is none.
+bool read_primitive(const CgmState& st, VectorSheet& out, Element e, ParamReader& r) {
+  auto is = [&](Element x) { return e.cls == x.cls && e.id == x.id; };
+  if (is(kPolyline) || is(kPolygon)) {
+    VecLine l;
+    while (r.more()) l.points.push_back(r.point());
+    if (l.points.size() < 2) bad_cgm("a line of fewer than two points");
+    l.filled = is(kPolygon);
+    if (l.filled) l.points.push_back(l.points.front());
+    l.colour = l.filled ? st.fill_colour : st.line_colour;
+    l.width = st.line_width;
+    out.lines.push_back(std::move(l));
+  } else if (is(kCircle)) {
+    VecArc a;
+    a.centre = r.point();
+    a.radius = r.vdc();
+    a.colour = st.line_colour;
+    a.width = st.line_width;
+    out.arcs.push_back(a);
+  } else if (is(kArcCentre)) {
+    VecArc a;
+    a.centre = r.point();
+    double sx = r.direction(), sy = r.direction(), ex = r.direction(), ey = r.direction();
+    a.radius = r.vdc();
+    a.start = std::atan2(sy, sx) * 180.0 / M_PI;
+    a.end = std::atan2(ey, ex) * 180.0 / M_PI;
+    if (a.end <= a.start) a.end += 360;
+    a.colour = st.line_colour;
+    a.width = st.line_width;
+    out.arcs.push_back(a);
+  } else if (is(kText)) {
+    VecText t;
+    t.origin = r.point();
+    r.i16();   // final or not: every text of the subset is whole
+    t.cp936 = r.str();
+    t.height = st.height;
+    t.angle = st.angle;
+    t.width_factor = st.expansion;
+    t.font = st.font >= 1 && st.font <= static_cast<int>(st.fonts.size()) ? st.fonts[st.font - 1] : std::string();
+    t.colour = st.text_colour;
+    t.horizontal = st.horizontal;
+    t.vertical = st.vertical;
+    out.texts.push_back(std::move(t));
+  } else if (is(kPolymarker)) {
+    while (r.more()) out.points.push_back({r.point(), st.marker_colour, st.marker_size, 0});
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void read_element(CgmState& st, VectorSheet& out, Element e, const std::string& params) {
   ParamReader r(params, st.vdc_bits, st.real_fixed, st.real_bits);
+  if (read_primitive(st, out, e, r)) return;
   auto is = [&](Element x) { return e.cls == x.cls && e.id == x.id; };
   if (is(kBeginMetafile)) {
     out.name = r.str();
@@ -823,6 +901,11 @@ void read_element(CgmState& st, VectorSheet& out, Element e, const std::string& 
     st.text_colour = r.colour();
   } else if (is(kLineWidth)) {
     st.line_width = r.vdc();
+  } else if (is(kMarkerColour)) {
+    st.marker_colour = r.colour();
+  } else if (is(kMarkerSize)) {
+    st.marker_size = r.vdc();
+
   } else if (is(kTextFontIndex)) {
     st.font = r.i16();
   } else if (is(kCharacterHeight)) {
@@ -839,46 +922,6 @@ void read_element(CgmState& st, VectorSheet& out, Element e, const std::string& 
     int h = r.i16(), v = r.i16();
     st.horizontal = h >= 1 && h <= 3 ? h - 1 : 0;
     st.vertical = v == 3 ? 1 : v == 2 || v == 1 ? 2 : 0;
-  } else if (is(kPolyline) || is(kPolygon)) {
-    VecLine l;
-    while (r.more()) l.points.push_back(r.point());
-    if (l.points.size() < 2) bad_cgm("a line of fewer than two points");
-    l.filled = is(kPolygon);
-    if (l.filled) l.points.push_back(l.points.front());
-    l.colour = l.filled ? st.fill_colour : st.line_colour;
-    l.width = st.line_width;
-    out.lines.push_back(std::move(l));
-  } else if (is(kCircle)) {
-    VecArc a;
-    a.centre = r.point();
-    a.radius = r.vdc();
-    a.colour = st.line_colour;
-    a.width = st.line_width;
-    out.arcs.push_back(a);
-  } else if (is(kArcCentre)) {
-    VecArc a;
-    a.centre = r.point();
-    double sx = r.direction(), sy = r.direction(), ex = r.direction(), ey = r.direction();
-    a.radius = r.vdc();
-    a.start = std::atan2(sy, sx) * 180.0 / M_PI;
-    a.end = std::atan2(ey, ex) * 180.0 / M_PI;
-    if (a.end <= a.start) a.end += 360;
-    a.colour = st.line_colour;
-    a.width = st.line_width;
-    out.arcs.push_back(a);
-  } else if (is(kText)) {
-    VecText t;
-    t.origin = r.point();
-    r.i16();   // final or not: every text of the subset is whole
-    t.cp936 = r.str();
-    t.height = st.height;
-    t.angle = st.angle;
-    t.width_factor = st.expansion;
-    t.font = st.font >= 1 && st.font <= static_cast<int>(st.fonts.size()) ? st.fonts[st.font - 1] : std::string();
-    t.colour = st.text_colour;
-    t.horizontal = st.horizontal;
-    t.vertical = st.vertical;
-    out.texts.push_back(std::move(t));
   }
   // Any other element is outside the subset and skipped by its length.
 }

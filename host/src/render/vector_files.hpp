@@ -1,5 +1,5 @@
 // Sheets as vector drawings for exchange files: polylines, circles, circular
-// arcs and single-line texts in sheet millimetres (y up from the lower left
+// arcs, points and single-line texts in sheet millimetres (y up from the lower left
 // corner), each on the layer of the object it draws, as DXF (ASCII, R12 or
 // R2000) and as binary CGM (version 1 of the binary encoding: lines,
 // circles, arcs, filled outlines, texts in a declared multi-byte character
@@ -39,6 +39,15 @@ struct VecArc {
   bool whole() const { return end - start >= 360 - 1e-9; }
 };
 
+// A point object of the sheet (a model point in a view, a sheet point): the
+// print shows it as a dot of the pen's width.
+struct VecPoint {
+  Pt2 at;
+  VecColour colour;
+  double width = 0.25;       // millimetres: the dot's diameter as printed
+  int layer = 0;
+};
+
 // Where a text's origin sits on it: horizontally 0 left, 1 centre, 2 right;
 // vertically 0 base line, 1 half height, 2 top of the capitals.
 struct VecText {
@@ -58,6 +67,7 @@ struct VectorSheet {
   double width = 0, height = 0;
   std::vector<VecLine> lines;
   std::vector<VecArc> arcs;
+  std::vector<VecPoint> points;
   std::vector<VecText> texts;
 };
 
@@ -66,15 +76,15 @@ struct VectorSheet {
 enum class SignSpelling { code_page, dxf };
 
 // The drawing of a page: its circles and arcs as such, other lines as
-// polylines (dashes drawn solid), filled shapes as filled outlines, texts in
-// code page 936. The page's background is not drawn.
+// polylines (dashes drawn solid), filled shapes as filled outlines, one-point
+// lines as points, texts in code page 936. The page's background is not drawn.
 KX_INTERNAL VectorSheet vector_sheet_of(const Page& page, const std::string& cp936_name,
                                         SignSpelling spelling = SignSpelling::code_page);
 
 enum class DxfRelease { r12, r2000 };
 
 // The sheet as an ASCII DXF file: a LINE per two-point line, a polyline
-// (LWPOLYLINE in R2000, POLYLINE in R12) per longer one, CIRCLE, ARC, TEXT
+// (LWPOLYLINE in R2000, POLYLINE in R12) per longer one, CIRCLE, ARC, POINT, TEXT
 // with a text style per font, each on the layer named by its layer number
 // ("0" for none) in the colour index nearest its colour (R2000 adds the
 // true colour), under $DWGCODEPAGE ANSI_936 with the texts in code page 936,
@@ -83,7 +93,8 @@ KX_INTERNAL std::string dxf_text(const VectorSheet& sheet, DxfRelease release);
 
 // The sheet as a binary CGM: coordinates in micrometres (32-bit integers),
 // colours direct (8 bits each), absolute widths and metric scaling; whole
-// circles as CIRCLE, arcs as CIRCULAR ARC CENTRE. CGM has no layers.
+// circles as CIRCLE, arcs as CIRCULAR ARC CENTRE, points as POLYMARKER of
+// dot markers their width across (absolute marker size). CGM has no layers.
 KX_INTERNAL std::string cgm_bytes(const VectorSheet& sheet);
 
 // The colour index of the DXF palette nearest a colour; black and white
