@@ -98,13 +98,17 @@ static int operation_bodies(tag_t op, tag_t *bodies, int max) {
   return found;
 }
 
-/* The box of the bodies in the machining system; 0 without a box. */
+/* The box of the bodies in the machining system; 0 without a box, also
+   when the system's frame cannot be read (reported): a box in the absolute
+   frame would give a machining system turned from it (an electrode cut from
+   its head's side) wrong depths and clamp lengths. */
 static int bodies_box(tag_t mcs, const tag_t *bodies, int count, double mn[3], double mx[3]) {
   int have = 0;
   tag_t matrix = NULL_TAG;
   double origin[3] = {0, 0, 0}, axes[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  if (mcs != NULL_TAG && UF_CALL(UF_CSYS_ask_csys_info(mcs, &matrix, origin)) == 0)
-    UF_CALL(UF_CSYS_ask_matrix_values(matrix, axes));
+  if (mcs != NULL_TAG && (UF_CALL(UF_CSYS_ask_csys_info(mcs, &matrix, origin)) != 0 ||
+                          UF_CALL(UF_CSYS_ask_matrix_values(matrix, axes)) != 0))
+    return 0;
   for (int i = 0; i < count; ++i) {
     double box[6];
     if (UF_CALL(UF_MODL_ask_bounding_box(bodies[i], box)) != 0) continue;
@@ -613,6 +617,9 @@ static int make_sheets(const char *total, int failures) {
     }
     page1_data page1;
     page1_of(SHEETS.bodies[k], SHEETS.count > 0 ? SHEETS.body_count[k] : 0, run->mcs, &page1);
+    // A frame or box that could not be read stops the pass before its
+    // sheet and files are written from it.
+    if (MY_reported_call_failures() != failures) result = 0;
     const double reference = page1.have_box ? page1.mx[2] : 0;
     const char *own_total = several ? sheet_total : total;
     if (result && run->state.require_ug_prog_sheet && !make_sheet(list, own_total, reference, &page1)) result = 0;

@@ -356,23 +356,27 @@ TEST(ProgSheetClsTime, ProgrammeTimeIsTheSumOfItsMotions) {
     int n = 0;
     collect_group_operations(g, opers, &n);
     ASSERT_GT(n, 0);
-    double expected = 0, lowest = 1e9, last[3] = {0, 0, 0};
+    double expected = 0, lowest = 1e9, highest = -1e9, last[3] = {0, 0, 0};
     bool first = true;
     for (int i = 0; i < n; ++i) {
       expected += motion_minutes(opers[i], run.state.rapid_feed, &first, last);
       KX_PATH_figures_t f;
       ASSERT_EQ(KX_PATH_ask_figures(opers[i], &f), 0);
       lowest = std::min(lowest, f.lowest_z);
+      highest = std::max(highest, f.highest_z);
     }
     ASSERT_GT(expected, 0.1) << group;
     EXPECT_NEAR(r.mach_time, expected, expected * 0.005) << group;
     // The CLSF is written in the machining system, whose origin is the
-    // electrode's top.
+    // electrode's top along its Z: the head's tip, its Z down out of the
+    // head, so that the path's lowest point in it is its highest absolute.
     tag_t mcs = NULL_TAG, matrix = NULL_TAG;
-    double origin[3];
+    double origin[3], axes[9];
     UF_PARAM_ask_tag_value(opers[0], UF_PARAM_MCS, &mcs);
     ASSERT_EQ(UF_CSYS_ask_csys_info(mcs, &matrix, origin), 0);
-    EXPECT_NEAR(r.lowest_z, lowest - origin[2], 0.001) << group;
+    ASSERT_EQ(UF_CSYS_ask_matrix_values(matrix, axes), 0);
+    ASSERT_NEAR(std::fabs(axes[8]), 1, 1e-9) << group << ": the MCS's Z along the absolute Z";
+    EXPECT_NEAR(r.lowest_z, axes[8] > 0 ? lowest - origin[2] : origin[2] - highest, 0.001) << group;
   }
   // Nothing of the CLSF files is left.
   EXPECT_NE(std::system(("ls '" + dir.file("nc") + "'/*.cls >/dev/null 2>&1").c_str()), 0);
