@@ -11,10 +11,12 @@
 // the whole.
 //
 //   store_bench [--reps N] [--electrodes N]   (default: 50, 200 and 1,000)
-//   store_bench --test   deletion and undo alone on 50 and 1,000
-//       electrodes, the median of 15 batches of each part taken in turns,
-//       deletions and undos from cold caches, with the bounds of a test
-//       on the cost per electrode at 1,000 against 50 (see test_bounds).
+//   store_bench --test   deletion and undo alone on 1, 10 and 100
+//       electrodes, per electrode, the median of 15 batches of each part
+//       taken in turns, with the bounds of a test on the cost per electrode
+//       at 10 against 1 and at 100 against 10 (see small_test_bounds).
+//   store_bench --large-test   the same on 50 and 1,000 electrodes from cold
+//       caches (see test_bounds), run as a program.
 //
 // Deletion and undo, microseconds per electrode (39 objects each), median
 // of 15, pinned to one core of a loaded machine (2026-12-19):
@@ -422,10 +424,75 @@ int test_bounds() {
   return held ? 0 : 1;
 }
 
+// One warm batch of each figure on the scene's part, made the work part:
+// per electrode, deletions and undos of about 1,000 electrodes in all
+// (1,000 cycles of the part of 1, 10 of the part of 100), and about 800
+// undos of one electrode after a pass that is not timed. Parts of 1 to
+// 100 electrodes (up to some 900 KB of keys and log) stay in the caches a
+// command finds them in, so warm batches compare the work per object.
+void sample_warm(const Scene& s, StoreSamples& out) {
+  if (UF_PART_set_display_part(s.part) != 0) std::abort();
+  const double n = static_cast<double>(s.bodies.size());
+  const int undos_a_pass = static_cast<int>(std::min<size_t>(s.bodies.size(), 50));
+  const int passes = std::max(16, 800 / undos_a_pass);
+  host_undo_one(s);
+  double spent = 0;
+  for (int pass = 0; pass < passes; ++pass) spent += host_undo_one(s);
+  out.undo_one.push_back(spent / passes * 1e6);
+  const int cycles = std::max(1, 1000 / static_cast<int>(s.bodies.size()));
+  double d = 0, u = 0;
+  host_delete(s, cycles, d, u);
+  out.remove.push_back(d / n * 1e6);
+  out.undo.push_back(u / n * 1e6);
+}
+
+// The bounds of the test on parts of 1, 10 and 100 electrodes in one
+// session, measured in turns (a burst of load meets the batches of every
+// part alike; the median batch of each is one it did not meet). Measured on
+// one core of a machine loaded by a full test run at -j 3 (2026-12-29, two
+// runs, us per electrode at 1 / 10 / 100): delete 12.2-13.4 / 16.4-17.8 /
+// 21.9-22.8, a third more each tenfold (the look-ups in the chunk
+// directories deepen with the part); the undo of every deletion 5.4-6.0 /
+// 3.6-3.8 / 5.2-5.3 (its mark and log work shared by the part's electrodes
+// at 10); the undo of one electrode 6.9-7.4 / 11.1-11.2 / 11.3-11.5 (in a
+// part of one the object goes back into an empty chunk, in larger parts
+// among its neighbours), then flat. Ratios 0.63 to 1.61. A walk of the part
+// in each deletion or undo grows tenfold from 10 to 100 electrodes (at some
+// 10 ns an object, 39 us an electrode at 100 beside the 20 of the work: a
+// ratio of 2.6): the bound 2.0 fails it and holds the ratios seen with a
+// quarter to spare for a loaded two-core run.
+constexpr double kGrowthBound = 2.0;
+
+int small_test_bounds() {
+  const Scene one = make_scene(1), ten = make_scene(10, true), hundred = make_scene(100, true);
+  const Scene* scenes[3] = {&one, &ten, &hundred};
+  StoreSamples samples[3];
+  for (int round = 0; round < 15; ++round)
+    for (int k = 0; k < 3; ++k) sample_warm(*scenes[k], samples[k]);
+  StoreCosts c[3];
+  for (int k = 0; k < 3; ++k) c[k] = median_of(samples[k]);
+  std::printf("us per electrode at 1 / 10 / 100: delete %.2f / %.2f / %.2f, undo %.2f / %.2f / %.2f, "
+              "undo one %.2f / %.2f / %.2f\n",
+              c[0].remove, c[1].remove, c[2].remove, c[0].undo, c[1].undo, c[2].undo, c[0].undo_one, c[1].undo_one,
+              c[2].undo_one);
+  bool held = true;
+  const char* const steps[2] = {"10 electrodes against 1", "100 against 10"};
+  for (int k = 0; k < 2; ++k) {
+    const std::string del = std::string("delete per electrode, ") + steps[k];
+    const std::string undo = std::string("undo of every deletion per electrode, ") + steps[k];
+    const std::string one_undo = std::string("undo of one electrode, ") + steps[k];
+    held = kxbench::within_bound(del.c_str(), c[k + 1].remove / c[k].remove, kGrowthBound) && held;
+    held = kxbench::within_bound(undo.c_str(), c[k + 1].undo / c[k].undo, kGrowthBound) && held;
+    held = kxbench::within_bound(one_undo.c_str(), c[k + 1].undo_one / c[k].undo_one, kGrowthBound) && held;
+  }
+  return held ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && !std::strcmp(argv[1], "--test")) return test_bounds();
+  if (argc == 2 && !std::strcmp(argv[1], "--test")) return small_test_bounds();
+  if (argc == 2 && !std::strcmp(argv[1], "--large-test")) return test_bounds();
   int reps = 15;
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) {
