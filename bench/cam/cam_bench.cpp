@@ -16,14 +16,12 @@
 // runs on meshes at the deflections the finishing generators use.
 //   cam_bench generate [POCKETS ...]   only the inserts of those pocket counts
 //
-// With `generate --test`, the bounds of a test (label `bench`): roughing a
-// workpiece of 8 sample electrodes costs per electrode within 1.2 times
-// what one of 2 does (processor time, the best of three), and its peak
-// memory stays within 6.5 times the motions it keeps. The peak resident
-// size of one run varies by about a megabyte (pages and the allocator's
-// arenas: 4.6 to 5.6 times the 1.4 MB of motions over runs of the same
-// build), so the bound is the largest figure seen today plus that noise,
-// and holds in one run.
+// With `generate --test`, the bounds of a test (label `bench`): roughing
+// workpieces of 1, 10 and 100 sample electrodes in rows of ten, per
+// electrode in processor time (the best of three runs at 1 and 10, one at
+// 100), each tenfold against the one before, and the peak memory of the
+// hundred's roughing over the motions it keeps; each bound holds in one
+// run with the noise its figures show (see kCounts).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -194,11 +192,11 @@ void round_edges(tag_t body, double radius, double level) {
 
 // An electrode as it is machined, head up: a 40 x 34 x 8 base plate and on
 // it a head 24 x 18 up to z = 22, its sides and top rounded; centred at
-// (x, 0).
-tag_t sample_electrode(double x = 0) {
-  tag_t head = block(x - 12, -9, 6, 24, 18, 16);
+// (x, y).
+tag_t sample_electrode(double x = 0, double y = 0) {
+  tag_t head = block(x - 12, y - 9, 6, 24, 18, 16);
   round_edges(head, 3, 22);
-  tag_t base = block(x - 20, -17, 0, 40, 34, 8);
+  tag_t base = block(x - 20, y - 17, 0, 40, 34, 8);
   check(UF_MODL_unite_bodies(base, head), "UF_MODL_unite_bodies");
   return base;
 }
@@ -323,41 +321,63 @@ bool reset_peak() {
   return std::fclose(f) == 0 && ok;
 }
 
-// A roughing operation on a workpiece of `count` sample electrodes 60 apart.
+// A roughing operation on a workpiece of `count` sample electrodes 60 apart
+// in rows of ten.
 tag_t roughing_of_electrodes(int count) {
   new_cam_part();
   std::vector<tag_t> bodies;
-  for (int k = 0; k < count; ++k) bodies.push_back(sample_electrode(60.0 * k));
+  for (int k = 0; k < count; ++k) bodies.push_back(sample_electrode(60.0 * (k % 10), 60.0 * (k / 10)));
   Setup s = make_setup(bodies, 5);
   tag_t rough = operation(s, "CAVITY_MILL", "D12", 10, 0);
   check(UF_PARAM_set_double_value(rough, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 1), "depth");
   return rough;
 }
 
+// The workpieces of the test and the runs of each (the least processor
+// time counts): one electrode's roughing is a tenth of a second, where one
+// run's noise is the figure's own size; a hundred's, some seconds, once.
+constexpr int kCounts[3] = {1, 10, 100}, kRuns[3] = {3, 3, 1};
+
+// The bounds, from two runs on a machine loaded by a full test run at -j 3
+// (2026-12-29; cpu s per electrode 0.33-0.36 / 0.17-0.18 / 0.34-0.35):
+// - 10 against 1: 0.46 and 0.56, one electrode's roughing carrying the
+//   blank and meshes alone; 1.0 fails a growth that doubles it.
+// - 100 against 10: 1.84 and 2.09. A grid of ten rows clears a fifth more
+//   lanes an electrode than one row (1,356 motions against 1,060), and
+//   each motion costs 1.6 times as much (0.25 against 0.16 ms): the
+//   generation is not flat in the workpiece's size. The bound 2.6, a
+//   quarter above the largest, holds it there until it is made flat.
+// - peak memory over the motions kept, at 100: 3.56 and 3.67 (77 and 80 MB
+//   over 22.8; the peak varies by a megabyte or two); bound 4.5.
+constexpr double kTenAgainstOne = 1.0, kHundredAgainstTen = 2.6, kPeakOverKept = 4.5;
+
 // The bounds of generation as a test; 0 when they hold.
 int generation_test() {
   std::vector<double> per;
   size_t kept_bytes = 0;
   long peak_growth_kb = -1;
-  for (int count : {2, 8}) {
+  for (int k = 0; k < 3; ++k) {
+    const int count = kCounts[k];
     tag_t rough = roughing_of_electrodes(count);
     std::shared_ptr<kx::cam::ToolPath> path;
-    // The first run measures the memory: what generation holds at its
-    // peak above what the process held before.
+    // What generation holds at its peak above what the process held
+    // before, measured on each workpiece; the last one's is judged.
     const long before = status_kb("VmRSS");
     const bool peak_known = reset_peak();
-    kxbench::CpuRuns runs = kxbench::cpu_runs(3, [&] { path = kx::cam::generate_path(rough); });
-    if (peak_known && before > 0) peak_growth_kb = status_kb("VmHWM") - before;
+    kxbench::CpuRuns runs = kxbench::cpu_runs(kRuns[k], [&] { path = kx::cam::generate_path(rough); });
+    peak_growth_kb = peak_known && before > 0 ? status_kb("VmHWM") - before : -1;
     kept_bytes = path->motions.size() * sizeof(kx::cam::Motion);
     per.push_back(runs.best() / count);
-    std::printf("%d electrodes: %zu motions kept, %.1f MB; roughing cpu s best %.3f median %.3f, per electrode %.4f\n",
+    std::printf("%3d electrodes: %zu motions kept, %.1f MB; roughing cpu s best %.3f median %.3f, per electrode %.4f\n",
                 count, path->motions.size(), kept_bytes / 1e6, runs.best(), runs.median(), per.back());
   }
-  bool held = kxbench::within_bound("roughing cpu s per electrode, 8 electrodes against 2", per[1] / per[0], 1.2);
+  bool held = kxbench::within_bound("roughing cpu s per electrode, 10 electrodes against 1", per[1] / per[0], kTenAgainstOne);
+  held = kxbench::within_bound("roughing cpu s per electrode, 100 electrodes against 10", per[2] / per[1],
+                               kHundredAgainstTen) && held;
   if (peak_growth_kb >= 0) {
-    std::printf("peak growth of the 8 electrodes' roughing: %.1f MB\n", peak_growth_kb / 1024.0);
+    std::printf("peak growth of the 100 electrodes' roughing: %.1f MB\n", peak_growth_kb / 1024.0);
     held = kxbench::within_bound("peak memory of roughing over the motions it keeps", peak_growth_kb * 1024.0 / kept_bytes,
-                                 6.5) && held;
+                                 kPeakOverKept) && held;
   } else {
     std::printf("peak memory not measured: the system lets no process reset its peak\n");
   }

@@ -8,10 +8,9 @@
 //
 //   planner_bench [--paths-up-to N] [COUNT ...]
 //                 default: 1 10 50, generation on the grids up to N (10)
-//   planner_bench --test   grids of 5 and 20 with generation, the best of
-//       two runs each in processor time, with the bounds of a test: the
-//       build with paths per electrode at 20 within 1.2 times that at 5,
-//       without paths within 1.5 times.
+//   planner_bench --test   grids of 1, 10 and 100 without generation and
+//       of 1 and 10 with it, per electrode in processor time, with the
+//       bounds of a test (see bench_test).
 //   planner_bench --freeform   the shipped copper scheme (roughing, z-level,
 //       EDM face, flats) on one link-rod and one bottle electrode, each a
 //       real product's lower half on its base; status 1 when either
@@ -134,26 +133,65 @@ Timing build_on(const std::vector<tag_t>& bodies, std::vector<operation_row> row
   return t;
 }
 
-// The bounds of a test; 0 when they hold.
-int bench_test() {
-  double per[2][2] = {};   // [grid][without, with paths], the best of two
-  const int grids[2] = {5, 20};
-  for (int g = 0; g < 2; ++g)
-    for (int with = 0; with < 2; ++with) {
-      double best = 1e300;
-      for (int k = 0; k < 2; ++k) {
-        Timing t = run(grids[g], with == 1);
-        if (!t.built) {
-          std::printf("%3d electrodes: the programme was not built\n", grids[g]);
-          return 2;
-        }
-        best = std::min(best, t.build);
-      }
-      per[g][with] = best;
-      std::printf("%3d electrodes %s paths: build cpu s per electrode %.4f\n", grids[g], with ? "with" : "without", best);
+// The least build cost per electrode of `runs` runs on a grid of `count`;
+// negative when the programme was not built.
+double best_build(int count, bool generate, int runs, double* analysis) {
+  double best = 1e300;
+  *analysis = 1e300;
+  for (int k = 0; k < runs; ++k) {
+    Timing t = run(count, generate);
+    if (!t.built) {
+      std::printf("%3d electrodes: the programme was not built\n", count);
+      return -1;
     }
-  bool held = kxbench::within_bound("build with paths per electrode, 20 against 5", per[1][1] / per[0][1], 1.2);
-  held = kxbench::within_bound("build without paths per electrode, 20 against 5", per[1][0] / per[0][0], 1.5) && held;
+    best = std::min(best, t.build);
+    *analysis = std::min(*analysis, t.analysis);
+  }
+  return best;
+}
+
+// The bounds of a test; 0 when they hold. Per electrode, processor time,
+// the least of a few runs (three where a grid's build is milliseconds,
+// two of a hundred without paths and of each grid with paths):
+// - the analysis and the build without paths at 1, 10 and 100, each
+//   tenfold against the one before, on a machine loaded by a full test run
+//   at -j 3 (2026-12-29): a grid of one carries the build's fixed costs
+//   alone (5 to 12 ms against 2 to 4 an electrode at 10), and from 10 to
+//   100 the build grows 1.5 to 1.9 times (1.9-3.9 against 3.6-5.9 ms; 1.2
+//   more to 200). Type asks and cycles of the store take a tenth of the
+//   build's profile at 200: a walk of the part's objects in a step the
+//   build repeats. The bound 2.4, a quarter above, holds it there until
+//   the build is flat; a walk per electrode and operation grows tenfold.
+//   The analysis is flat (1.4 to 3.1 ms at every size): bound 2.0.
+// - the build with paths at 1 and 10: 0.40 and 0.87 s an electrode (2.2
+//   times: the workpiece of a grid is one blank over the electrodes and the
+//   40 mm gaps between them, which the roughing clears, against a single
+//   electrode's own blank), bound 2.8; its growth to 100 is the CAM
+//   generation's, which cam_bench bounds (a grid of 100 with paths costs
+//   100 processor seconds).
+int bench_test() {
+  double build[3], analysis[3], with_paths[2], ignored = 0;
+  const int grids[3] = {1, 10, 100}, runs[3] = {3, 3, 2};
+  for (int g = 0; g < 3; ++g) {
+    build[g] = best_build(grids[g], false, runs[g], &analysis[g]);
+    if (build[g] < 0) return 2;
+    std::printf("%3d electrodes without paths: analysis %.4f, build %.4f cpu s per electrode\n", grids[g], analysis[g],
+                build[g]);
+  }
+  for (int g = 0; g < 2; ++g) {
+    with_paths[g] = best_build(grids[g], true, 2, &ignored);
+    if (with_paths[g] < 0) return 2;
+    std::printf("%3d electrodes with paths: build %.4f cpu s per electrode\n", grids[g], with_paths[g]);
+  }
+  bool held = true;
+  const char* const steps[2] = {"10 against 1", "100 against 10"};
+  for (int g = 0; g < 2; ++g) {
+    std::string what = std::string("analysis per electrode, ") + steps[g];
+    held = kxbench::within_bound(what.c_str(), analysis[g + 1] / analysis[g], 2.0) && held;
+    what = std::string("build without paths per electrode, ") + steps[g];
+    held = kxbench::within_bound(what.c_str(), build[g + 1] / build[g], 2.4) && held;
+  }
+  held = kxbench::within_bound("build with paths per electrode, 10 against 1", with_paths[1] / with_paths[0], 2.8) && held;
   return held ? 0 : 1;
 }
 
