@@ -83,6 +83,25 @@ struct Timing {
   size_t motions = 0;   // of the rows' generated paths
 };
 
+// Where --motions writes every motion of the programmes it builds; null
+// when nothing is written.
+FILE* motion_dump = nullptr;
+
+// Every motion of the operations' paths, its numbers in hexadecimal so that
+// two runs compare bit for bit.
+void dump_motions(const std::vector<tag_t>& operations) {
+  for (tag_t op : operations) {
+    const kx::cam::CamPayload* p = kx::cam::find_cam(op);
+    std::fprintf(motion_dump, "operation %s\n", kx::session().get(op).name.c_str());
+    if (!p || !p->path) continue;
+    for (const kx::cam::Motion& m : p->path->motions) {
+      std::fprintf(motion_dump, "%d %a %a %a %a", static_cast<int>(m.kind), m.end[0], m.end[1], m.end[2], m.feed);
+      if (m.arc) std::fprintf(motion_dump, " arc %a %a %a %a", m.centre[0], m.centre[1], m.centre[2], m.radius);
+      std::fprintf(motion_dump, "\n");
+    }
+  }
+}
+
 // The motions of the paths the operations hold.
 size_t motions_of(const std::vector<tag_t>& operations) {
   size_t n = 0;
@@ -129,6 +148,7 @@ Timing build_on(const std::vector<tag_t>& bodies, std::vector<operation_row> row
   t.build = seconds_since(start) / count;
   t.built = built.built;
   t.motions = motions_of(built.operations);
+  if (motion_dump) dump_motions(built.operations);
   if (generate && t.motions == 0) t.built = false;
   planprog::free_analysed(list);
   return t;
@@ -219,8 +239,69 @@ int freeform_test() {
   return held ? 0 : 1;
 }
 
+// The electrodes of the cavity inserts read from the real models' STEP
+// files, those of the folder that are there.
+const char* const kInserts[] = {"cavity-nut", "cavity-screw", "cavity-motor"};
+
+std::string insert_file(const char* name) { return std::string(KX_MODELS_DIR "/") + name + ".step"; }
+
+bool readable(const std::string& file) {
+  FILE* f = std::fopen(file.c_str(), "rb");
+  if (f) std::fclose(f);
+  return f != nullptr;
+}
+
+// The copper scheme's programme of the insert's electrode.
+Timing insert_programme(const char* name) {
+  new_part();
+  std::string part = kxbench::temp_root() + "/kx-planner-bench-" + name + ".prt";
+  tag_t body = kxfix::cavity_electrode(insert_file(name), part);
+  Timing t = build_on({body}, planprog::copper_rows(), true);
+  std::remove(part.c_str());
+  return t;
+}
+
+// The box electrode's programme, the best of three.
+double box_programme() {
+  double box = 1e300;
+  for (int k = 0; k < 3; ++k) box = std::min(box, run(1, true).build);
+  return box;
+}
+
+// Prints the programmes of the inserts' electrodes against the box
+// electrode's: those named, else every one.
+int inserts(const std::vector<std::string>& only) {
+  double box = box_programme();
+  std::printf("box electrode: programme cpu s %.3f (the best of three)\n", box);
+  for (const char* name : kInserts) {
+    if (!readable(insert_file(name))) continue;
+    if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
+    Timing t = insert_programme(name);
+    std::printf("%-13s electrode: programme cpu s %.3f, %zu motions, %.1f times the box's%s\n", name, t.build, t.motions,
+                t.build / box, t.built ? "" : " (not built)");
+  }
+  return 0;
+}
+
+// Writes every motion of the box, freeform and insert electrodes'
+// programmes to the file, to compare two builds' motions.
+int motions(const char* file, bool with_inserts) {
+  motion_dump = std::fopen(file, "w");
+  if (!motion_dump) return 2;
+  run(1, true);
+  freeform_programme(kxfix::link_rod_electrode);
+  freeform_programme(kxfix::bottle_electrode);
+  if (with_inserts)
+    for (const char* name : kInserts)
+      if (readable(insert_file(name))) insert_programme(name);
+  std::fclose(motion_dump);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--test") == 0) return bench_test();
+  if (argc >= 2 && std::strcmp(argv[1], "--inserts") == 0) return inserts(std::vector<std::string>(argv + 2, argv + argc));
+  if (argc >= 3 && std::strcmp(argv[1], "--motions") == 0) return motions(argv[2], argc > 3);
   if (argc == 2 && std::strcmp(argv[1], "--freeform") == 0) return freeform();
   if (argc == 2 && std::strcmp(argv[1], "--freeform-test") == 0) return freeform_test();
   std::vector<int> counts;
