@@ -284,19 +284,45 @@ struct FaceSpans {
 // section costs per face reached, and of a few dozen it costs little.
 constexpr size_t kManyPlanes = 64;
 
+// Whether a horizontal plane cuts the round face in circles or lines, which
+// the kernel's section gives exactly and at little cost: a cylinder, cone
+// or torus about an axis along Z, a cylinder lying across Z, a sphere.
+// Other round faces (a cone or torus lying on its side, a cylinder leaning)
+// are cut in conics and quartics, which the kernel walks point by point
+// and then measures and cleans edge by edge, at hundreds of times the cost
+// of the triangles.
+bool cut_in_circles_or_lines(const BRepAdaptor_Surface& surf) {
+  switch (surf.GetType()) {
+    case GeomAbs_Plane:
+    case GeomAbs_Sphere:
+      return true;
+    case GeomAbs_Cylinder: {
+      double z = std::abs(surf.Cylinder().Axis().Direction().Z());
+      return z > 1 - kAlongZ || z < kAlongZ;
+    }
+    case GeomAbs_Cone:
+      return along_z(surf.Cone().Axis().Direction());
+    case GeomAbs_Torus:
+      return along_z(surf.Torus().Axis().Direction());
+    default:
+      return false;
+  }
+}
+
 // Whether a solid's sections are taken from its triangles: when a face is
-// freeform (a spline, swept or offset surface), where the kernel's section
-// costs most and its curves are chorded anyway, or when it is made of many
-// planes, whose triangles are the faces themselves. Solids of round faces
-// and planes alone keep the kernel's section, exact on their circles and
-// conics.
+// freeform (a spline, swept or offset surface) or a round face a plane cuts
+// in curves other than circles and lines, where the kernel's section costs
+// most and its curves are chorded anyway, or when it is made of many
+// planes, whose triangles are the faces themselves. Solids of planes and
+// round faces cut in circles and lines keep the kernel's section, exact
+// on them.
 bool sections_by_triangles(const std::vector<TopoDS_Face>& faces) {
   bool planar = true;
   for (const TopoDS_Face& f : faces) {
-    GeomAbs_SurfaceType t = BRepAdaptor_Surface(f, Standard_False).GetType();
-    if (t == GeomAbs_Plane) continue;
+    BRepAdaptor_Surface surf(f, Standard_False);
+    if (surf.GetType() == GeomAbs_Plane) continue;
     planar = false;
-    if (t != GeomAbs_Cylinder && t != GeomAbs_Cone && t != GeomAbs_Sphere && t != GeomAbs_Torus) return true;
+    if (!cut_in_circles_or_lines(surf)) return true;
   }
   return planar && faces.size() >= kManyPlanes;
 }
