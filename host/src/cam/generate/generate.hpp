@@ -240,9 +240,14 @@ struct ArcStream {
 void arc_stream_add(ArcStream& a, const Motion& m);
 // Fits what still waits: no motion follows.
 void arc_stream_end(ArcStream& a);
-// Runs of straight cuts at one feed keep only the points their chords need
-// to pass within `tolerance` of every point left out.
-void thin_straight_cuts(std::vector<Motion>& motions, const double start[3], double tolerance);
+// Runs of straight cuts at one feed from motions[from] on (the tool at
+// `start` before the first motion) keep only the points their chords need
+// to pass within `tolerance` of every point left out; unless `to_end`, the
+// run the motions end with is left as it is, for more may join it.
+// Returns where the motions not yet thinned start (their count with
+// `to_end`).
+size_t thin_straight_cuts(std::vector<Motion>& motions, size_t from, const double start[3], double tolerance,
+                          bool to_end);
 
 // Reads everything the generators take from the operation, its groups and
 // its tool. Throws UF_err_cam_* when it cannot be generated (no tool, no
@@ -287,6 +292,10 @@ class Builder {
   const Setting& s_;
   std::shared_ptr<ToolPath> path_;
   ArcStream arcs_;   // into path_->motions, fitted as they come
+  // The motions before this are thinned: runs are thinned as they end, so
+  // that the path never holds its many unthinned points at once.
+  size_t thinned_ = 0;
+  void thin_ended_runs(bool to_end);
   double at_[3] = {0, 0, 0};
   bool started_ = false;
   bool inside_ = false;   // between an engage and a retract
