@@ -34,6 +34,8 @@
 #include "planner_programme.hpp"
 #include "uf.h"
 #include "uf_attr.h"
+#include "uf_cam.h"
+#include "uf_cam_output.h"
 #include "uf_modl.h"
 #include "uf_part.h"
 
@@ -81,11 +83,29 @@ struct Timing {
   double analysis = 0, build = 0;
   bool built = false;   // the set-up made and every row built
   size_t motions = 0;   // of the rows' generated paths
+  // What the build held at its peak above what the process held before, in
+  // bytes (-1 when the system lets no process reset its peak).
+  double peak_growth = -1;
+  // The peak growth over the bytes of the motions kept.
+  double memory_ratio() const { return motions ? peak_growth / (motions * sizeof(kx::cam::Motion)) : 0; }
 };
 
 // Where --motions writes every motion of the programmes it builds; null
 // when nothing is written.
 FILE* motion_dump = nullptr;
+// Where --post saves each programme's part and posts its NC (for the NC
+// verifier); empty when nothing is posted. The name of the next one.
+std::string post_folder, post_name;
+
+// Saves the part and posts its whole programme with MILL_3_AXIS beside it.
+void save_and_post() {
+  tag_t setup = NULL_TAG, root = NULL_TAG;
+  std::string base = post_folder + "/" + post_name;
+  if (UF_PART_save_as((base + ".prt").c_str()) != 0 || UF_SETUP_ask_setup(&setup) != 0 ||
+      UF_SETUP_ask_program_root(setup, &root) != 0 ||
+      UF_SETUP_generate_program(setup, root, "MILL_3_AXIS", (base + ".nc").c_str(), UF_SETUP_OUTPUT_UNITS_METRIC) != 0)
+    std::fprintf(stderr, "%s: not saved and posted\n", base.c_str());
+}
 
 // Every motion of the operations' paths, its numbers in hexadecimal so that
 // two runs compare bit for bit.
@@ -143,12 +163,16 @@ Timing build_on(const std::vector<tag_t>& bodies, std::vector<operation_row> row
   double start = now();
   std::vector<elec_cam_data> list = planprog::analysed(bodies);
   t.analysis = seconds_since(start) / count;
+  const long before = kxbench::status_kb("VmRSS");
+  const bool peak_known = kxbench::reset_peak() && before > 0;
   start = now();
   planprog::Built built = planprog::build_programme(list, std::move(rows), generate);
   t.build = seconds_since(start) / count;
+  if (peak_known) t.peak_growth = (kxbench::status_kb("VmHWM") - before) * 1024.0;
   t.built = built.built;
   t.motions = motions_of(built.operations);
   if (motion_dump) dump_motions(built.operations);
+  if (!post_folder.empty()) save_and_post();
   if (generate && t.motions == 0) t.built = false;
   planprog::free_analysed(list);
   return t;
@@ -198,7 +222,9 @@ int freeform() {
       std::printf("%-10s electrode: the programme was not built\n", name);
       return 2;
     }
-    std::printf("%-10s electrode: programme cpu s %.3f, %zu motions (target under 10 s)\n", name, t.build, t.motions);
+    std::printf("%-10s electrode: programme cpu s %.3f, %zu motions (target under 10 s), peak memory %.1f MB, %.1f times "
+                "the motions'\n",
+                name, t.build, t.motions, t.peak_growth / 1e6, t.memory_ratio());
     held = held && t.build < 10;
   }
   return held ? 0 : 1;
@@ -277,8 +303,9 @@ int inserts(const std::vector<std::string>& only) {
     if (!readable(insert_file(name))) continue;
     if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
     Timing t = insert_programme(name);
-    std::printf("%-13s electrode: programme cpu s %.3f, %zu motions, %.1f times the box's%s\n", name, t.build, t.motions,
-                t.build / box, t.built ? "" : " (not built)");
+    std::printf("%-13s electrode: programme cpu s %.3f, %zu motions, %.1f times the box's, peak memory %.1f MB, %.1f times "
+                "the motions'%s\n",
+                name, t.build, t.motions, t.build / box, t.peak_growth / 1e6, t.memory_ratio(), t.built ? "" : " (not built)");
   }
   return 0;
 }
@@ -298,9 +325,28 @@ int motions(const char* file, bool with_inserts) {
   return 0;
 }
 
+// Saves and posts the box, freeform and insert electrodes' programmes into
+// the folder, each as NAME.prt and NAME.nc.
+int post(const char* folder) {
+  post_folder = folder;
+  post_name = "box";
+  run(1, true);
+  post_name = "link-rod";
+  freeform_programme(kxfix::link_rod_electrode);
+  post_name = "bottle";
+  freeform_programme(kxfix::bottle_electrode);
+  for (const char* name : kInserts)
+    if (readable(insert_file(name))) {
+      post_name = name;
+      insert_programme(name);
+    }
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--test") == 0) return bench_test();
   if (argc >= 2 && std::strcmp(argv[1], "--inserts") == 0) return inserts(std::vector<std::string>(argv + 2, argv + argc));
+  if (argc == 3 && std::strcmp(argv[1], "--post") == 0) return post(argv[2]);
   if (argc >= 3 && std::strcmp(argv[1], "--motions") == 0) return motions(argv[2], argc > 3);
   if (argc == 2 && std::strcmp(argv[1], "--freeform") == 0) return freeform();
   if (argc == 2 && std::strcmp(argv[1], "--freeform-test") == 0) return freeform_test();
