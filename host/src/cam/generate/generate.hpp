@@ -70,6 +70,15 @@ class KX_INTERNAL RegionTest {
 // Whether the straight segment a-b stays inside the region (its boundary counts).
 bool segment_inside(const Paths2& region, Pt2 a, Pt2 b);
 double region_area(const Paths2& region);
+// The points of the closed loop its chords need to pass within `tolerance`
+// (mm) of every point left out (the first point is always kept).
+Path2 thinned_loop(const Path2& loop, double tolerance);
+// Each loop of the region thinned so; loops left with fewer than three
+// points (slivers thinner than the tolerance) are dropped. A chord of a
+// thinned loop lies within the tolerance of the loop, on either side: not
+// for what must be kept clear of whole (a sliver dropped, grown, would be
+// missed).
+Paths2 thinned_region(const Paths2& region, double tolerance);
 // Whether region a lies within region b (what sticks out is under 1e-6 mm2).
 bool region_inside(const Paths2& a, const Paths2& b);
 Loop2 loop_of(const Path2& p);
@@ -95,6 +104,11 @@ struct Triangles {
   bool whole = true;
 };
 KX_INTERNAL Triangles triangles_of(const TopoDS_Shape& shape, double deflection, bool check_surface);
+// Whether a face of the shape is freeform (a spline, swept, offset or other
+// surface than a plane, cylinder, cone, sphere or torus): the mesher keeps
+// such a face to a deflection only when the surface is checked between
+// its nodes.
+KX_INTERNAL bool has_freeform_face(const TopoDS_Shape& shape);
 // A solid's triangles indexed by height for its sections; null when a face
 // could not be meshed.
 struct SliceIndex;

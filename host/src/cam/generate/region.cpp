@@ -158,6 +158,53 @@ double region_area(const Paths2& region) {
   return a / (kScale * kScale);
 }
 
+Path2 thinned_loop(const Path2& loop, double tolerance) {
+  const double tol = tolerance * kScale;
+  const size_t n = loop.size();
+  if (n < 4) return loop;
+  auto off = [&](size_t a, size_t b, size_t k) {
+    double dx = double(loop[b % n].X - loop[a].X), dy = double(loop[b % n].Y - loop[a].Y);
+    double ex = double(loop[k].X - loop[a].X), ey = double(loop[k].Y - loop[a].Y);
+    double dd = dx * dx + dy * dy;
+    double t = dd > 0 ? std::clamp((ex * dx + ey * dy) / dd, 0.0, 1.0) : 0;
+    return std::hypot(ex - t * dx, ey - t * dy);
+  };
+  // The loop split at its first point and the point farthest from it.
+  size_t far = 1;
+  for (size_t k = 1; k < n; ++k)
+    if (off(0, 0, k) > off(0, 0, far)) far = k;
+  std::vector<bool> keep(n, false);
+  keep[0] = keep[far] = true;
+  std::vector<std::pair<size_t, size_t>> todo{{0, far}, {far, n}};
+  while (!todo.empty()) {
+    auto [a, b] = todo.back();
+    todo.pop_back();
+    double worst = tol;
+    size_t at = 0;
+    for (size_t k = a + 1; k < b; ++k) {
+      double d = off(a, b, k);
+      if (d > worst) worst = d, at = k;
+    }
+    if (at == 0) continue;
+    keep[at] = true;
+    todo.push_back({a, at});
+    todo.push_back({at, b});
+  }
+  Path2 out;
+  for (size_t k = 0; k < n; ++k)
+    if (keep[k]) out.push_back(loop[k]);
+  return out;
+}
+
+Paths2 thinned_region(const Paths2& region, double tolerance) {
+  Paths2 out;
+  for (const Path2& loop : region) {
+    Path2 t = thinned_loop(loop, tolerance);
+    if (t.size() >= 3) out.push_back(std::move(t));
+  }
+  return out;
+}
+
 Loop2 loop_of(const Path2& p) {
   Loop2 out;
   out.reserve(p.size());
