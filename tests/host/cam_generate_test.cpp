@@ -186,8 +186,9 @@ TEST(GenerateCavity, APocketIsRoughedLevelByLevelClearOfItsWalls) {
     bool turned_mcs;
   };
   // The floor is reached at its stock; the walls keep the radius plus the
-  // part stock, an undersize electrode's negative stock included; an MCS
-  // turned and moved in its XY plane changes nothing in absolute terms.
+  // part stock, an undersize electrode's negative stock included, which
+  // takes the block's own sides (the blank's) too, down to its bottom; an
+  // MCS turned and moved in its XY plane changes nothing in absolute terms.
   const Row rows[] = {
       {"stock", 0.5, 0.2, false}, {"no stock", 0, 0, false}, {"undersize", -0.2, -0.1, false}, {"turned MCS", 0.5, 0.2, true}};
   const double origin[3] = {7, -3, 0}, turned[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
@@ -209,15 +210,16 @@ TEST(GenerateCavity, APocketIsRoughedLevelByLevelClearOfItsWalls) {
     // From the block's top at 20 down to its bottom at 0 by 2: the levels in
     // the pocket, then its floor raised by the floor stock.
     std::vector<double> expected = {18, 16, 14, 12, 10 + r.floor_stock};
-    if (r.floor_stock < 0) expected = {18, 16, 14, 12, 10, 10 + r.floor_stock};
+    if (r.part_stock < 0) expected = {18, 16, 14, 12, 10, 10 + r.floor_stock, 8, 6, 4, 2, 0};
     std::vector<double> got = cut_levels(*path);
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], expected[i], 1e-6) << i;
     double closest = 1e9;
     for (const Motion& m : path->motions) {
       if (m.kind != MotionKind::Cut && m.kind != MotionKind::Stepover && m.kind != MotionKind::Engage) continue;
-      closest = std::min(closest, from_walls(m.end[0], m.end[1]));
-      EXPECT_GE(m.end[2], 10 + r.floor_stock - 1e-6);
+      bool in_pocket = from_walls(m.end[0], m.end[1]) > 0;
+      closest = std::min(closest, in_pocket ? from_walls(m.end[0], m.end[1]) : from_rect(m.end[0], m.end[1], 0, 0, 60, 50));
+      if (in_pocket) EXPECT_GE(m.end[2], 10 + r.floor_stock - 1e-6);
     }
     // Every point keeps the radius plus the stock, and the walls are reached.
     EXPECT_GE(closest, 5 + r.part_stock - 1e-6);
@@ -266,7 +268,7 @@ TEST(GenerateCavity, RoughingKeepsItsStockUnderALeaningFrustumsRim) {
   struct Row {
     double stock, depth_per_cut;
   };
-  const Row rows[] = {{0.25, 2}, {0.25, 1.5}, {0, 2}};
+  const Row rows[] = {{0.25, 2}, {0.25, 1.5}, {0, 2}, {0.25, 1}, {0.1, 0.7}, {0, 3}};
   const double lean = 17 * M_PI / 180;
   // The axis and two directions square to it.
   const ncv::Vec axis{std::sin(lean), 0, std::cos(lean)}, u{std::cos(lean), 0, -std::sin(lean)}, v{0, 1, 0};
@@ -393,6 +395,80 @@ TEST(GenerateCavity, ATaperedFlankKeepsItsWidthFromThePocketWalls) {
     EXPECT_LE(d, keep(z) + 0.05);
   }
   EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+}
+
+// The least distance from the point to the tool swept along the tips'
+// positions (a path's feed motions, arcs in chords of 0.2 mm, well inside
+// their tolerance on the radii here): what the path leaves on the face the
+// point lies on.
+double left_at(const ncv::Tool& tool, const std::vector<std::array<double, 3>>& tips, ncv::Vec q) {
+  double nearest = 1e9;
+  for (size_t i = 1; i < tips.size(); ++i) {
+    ncv::Vec a{tips[i - 1][0], tips[i - 1][1], tips[i - 1][2]}, b{tips[i][0], tips[i][1], tips[i][2]};
+    if (ncv::length(b - a) > 0.3) continue;   // the jump from one motion's end to the next feed motion
+    nearest = std::min(nearest, ncv::swept_tool_to_point(tool, a, b, q, nearest));
+  }
+  return nearest;
+}
+
+// Walls near the automatic blank's side: the blank 1 mm out (the template
+// programming's default) or less, a D10 stepping 5, so that the wall lies
+// well within the half step the outer pass overlaps the blank's edge by.
+// Every wall point between the levels' heights keeps the 0.25 stock and
+// no more than that and the tolerance: a flat mill's flank leaves no
+// scallop on a vertical wall. The points' distance to the swept tool
+// shares nothing with the roughing. A round part in a blank whose sides
+// come nearer it than the tool's width took the region apart in four
+// corners, each entered from above at every level; along its wall it is
+// one region, entered once a level.
+TEST(GenerateCavity, WallsNearTheBlanksSideArePassedAlongAtTheirStock) {
+  struct Row {
+    const char* name;
+    bool round;
+    double offsets[4];   // X-, X+, Y-, Y+
+  };
+  const Row rows[] = {{"box, 1 round", false, {1, 1, 1, 1}},
+                      {"box, 1 on one side", false, {1, 6, 6, 6}},
+                      {"box, 0.4 round", false, {0.4, 0.4, 0.4, 0.4}},
+                      {"round, 1 round", true, {1, 1, 1, 1}}};
+  const double stock = 0.25;
+  ncv::Tool d10;
+  ASSERT_TRUE(ncv::tool_from_name("D10", d10));
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Shop shop;
+    // A 30 x 20 block or a cylinder of diameter 20, 12 high from z 0.
+    shop.add_part(r.round ? kxfix::cylinder(0, 0, 0, 20, 12) : kxfix::block(-15, -10, 0, 30, 20, 12));
+    double offsets[6] = {r.offsets[0], r.offsets[1], r.offsets[2], r.offsets[3], 0, 0};
+    ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
+    tag_t op = flat_roughing(shop, stock, 3);
+    set_i(op, UF_PARAM_STEPOVER_TYPE, 1);
+    set_d(op, UF_PARAM_STEPOVER_DIST, 5);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.2, kFeedKinds);
+    std::vector<ncv::Vec> wall;
+    for (double z = 0.5; z < 12; z += 1.5)
+      if (r.round) {
+        for (int k = 0; k < 24; ++k) wall.push_back({10 * std::cos(k * M_PI / 12), 10 * std::sin(k * M_PI / 12), z});
+      } else {
+        for (double t = -13; t <= 13; t += 2) wall.push_back({t, -10, z}), wall.push_back({t, 10, z});
+        for (double t = -8; t <= 8; t += 2) wall.push_back({-15, t, z}), wall.push_back({15, t, z});
+      }
+    double least = 1e9, most = 0;
+    ncv::Vec thickest{};
+    for (const ncv::Vec& q : wall) {
+      double left = left_at(d10, tips, q);
+      least = std::min(least, left);
+      if (left > most) most = left, thickest = q;
+    }
+    EXPECT_GE(least, stock - 0.01);
+    EXPECT_LE(most, stock + 0.01) << "at " << thickest.x << " " << thickest.y << " " << thickest.z;
+    EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+    if (r.round) {
+      EXPECT_EQ(of_kind(*path, MotionKind::Engage).size(), cut_levels(*path).size());
+    }
+  }
 }
 
 // Cavity roughing with a D10 of the part body in an automatic block 12 mm

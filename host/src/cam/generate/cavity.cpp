@@ -324,6 +324,33 @@ std::vector<double> roughing_heights(const Setting& s) {
   return out;
 }
 
+// How far past the band's need it reaches: its edge never falls on the
+// edge of the region it is added to.
+constexpr double kBandMargin = 0.01;
+// Strips along walls narrower than this are left out: such a wall has no
+// more than this over its stock (the blank's side about at the stock, or
+// the part's own side), and the tool would only brush it.
+constexpr double kThinnestStrip = 0.02;
+
+// Where the tool's centre works at a level: in the blank grown by its
+// reach, so that the outer pass takes the blank's edge with an overlap,
+// and along every wall of the blank nearer its side than that overlap, out
+// to the blank grown by the whole tool: such a wall is passed along at its
+// stock like any other, not left under the blank's side for the finishing
+// tool.
+Paths2 free_region(const Setting& s, const Paths2& blank, const Paths2& forbidden, double reach) {
+  Paths2 free = subtract(offset_region(blank, reach), forbidden);
+  const double overlap = s.cutter.radius - reach;
+  if (overlap <= 1e-9 || forbidden.empty()) return free;
+  Paths2 near_walls = offset_region(forbidden, overlap + kBandMargin);
+  Paths2 strips = subtract(intersect(offset_region(blank, s.cutter.radius), near_walls), forbidden);
+  // Opened: shrunk and grown again by half the thinnest, which drops what
+  // is thinner.
+  strips = offset_region(offset_region(strips, -kThinnestStrip / 2), kThinnestStrip / 2);
+  if (strips.empty()) return free;
+  return subtract(unite(free, strips), forbidden);
+}
+
 std::shared_ptr<ToolPath> cavity_path(const Setting& s) {
   if (s.part.empty()) fail(UF_err_cam_no_geometry, "the operation has no part geometry");
   Builder b(s);
@@ -334,9 +361,9 @@ std::shared_ptr<ToolPath> cavity_path(const Setting& s) {
   // What the levels above kept the tool from: the part overhanging a level
   // keeps the tool's shank out below it too.
   Paths2 kept_above;
-  // The tool works within the blank's box grown by its reach: the bodies
-  // near it are all it can meet.
-  Obstacles near = obstacles_near(obstacles_of(s), s, offset_region(blank_rect(s), reach));
+  // The tool works within the blank's box grown by its radius (along the
+  // walls, free_region): the bodies near it are all it can meet.
+  Obstacles near = obstacles_near(obstacles_of(s), s, offset_region(blank_rect(s), c.radius));
   Overhangs overhangs = overhangs_of(near);
   for (double z : roughing_heights(s)) {
     Paths2 blank = slice_all(s.blank, z + kSectionAbove);
@@ -346,7 +373,7 @@ std::shared_ptr<ToolPath> cavity_path(const Setting& s) {
     if (!over.empty()) forbidden = unite(forbidden, over);
     kept_above = forbidden;
     if (!blank.empty()) {
-      Paths2 free = subtract(offset_region(blank, reach), forbidden);
+      Paths2 free = free_region(s, blank, forbidden, reach);
       if (region_area(free) > 1e-6) clear_region(b, s, free, z, std::min(above + 1, s.clearance));
     }
     above = z;
