@@ -13,6 +13,7 @@
 
 #include "cam/cam.hpp"
 #include "cam/toolpath.hpp"
+#include "freeform_electrodes.hpp"
 #include "geom_fixtures.hpp"
 #include "kxtest.hpp"
 #include "path_checks.hpp"
@@ -680,6 +681,79 @@ tag_t zlevel_with_blank(Shop& shop, double offset, tag_t tool, double stock, dou
   set_d(op, UF_PARAM_STOCK_PART, stock);
   set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, depth_per_cut);
   return op;
+}
+
+// Points on the body's faces whose boxes lie below `below`, on a grid of
+// each face's parameters, those the face holds (its own nearest point).
+std::vector<std::array<double, 3>> points_on_faces(tag_t body, double below, int per_side) {
+  std::vector<std::array<double, 3>> out;
+  for (tag_t face : kxfix::faces_of(body)) {
+    double box[6], uv[4];
+    if (UF_MODL_ask_bounding_box(face, box) != 0 || box[5] > below || UF_MODL_ask_face_uv_minmax(face, uv) != 0) continue;
+    for (int i = 0; i <= per_side; ++i)
+      for (int j = 0; j <= per_side; ++j) {
+        double param[2] = {uv[0] + (uv[1] - uv[0]) * i / per_side, uv[2] + (uv[3] - uv[2]) * j / per_side};
+        double p[3], u1[3], v1[3], u2[3], v2[3], n[3], radii[2], parm[2], on[3];
+        if (UF_MODL_ask_face_props(face, param, p, u1, v1, u2, v2, n, radii) != 0) continue;
+        if (UF_MODL_ask_face_parm(face, p, parm, on) != 0) continue;
+        if (std::hypot(on[0] - p[0], on[1] - p[1], on[2] - p[2]) < 1e-4) out.push_back({p[0], p[1], p[2]});
+      }
+  }
+  return out;
+}
+
+// The tool's tip positions turned into its own frame (MCS rows X, Y, Z
+// about the origin), where it stands along +Z.
+std::vector<ncv::Vec> in_tool_frame(const std::vector<std::array<double, 3>>& points, const double* axes) {
+  std::vector<ncv::Vec> out;
+  for (const auto& p : points)
+    out.push_back({axes[0] * p[0] + axes[1] * p[1] + axes[2] * p[2], axes[3] * p[0] + axes[4] * p[1] + axes[5] * p[2],
+                   axes[6] * p[0] + axes[7] * p[1] + axes[8] * p[2]});
+  return out;
+}
+
+// The link rod's head standing down from its base, finished by z-level
+// with a flat mill from below (the MCS's Z down): its drafted bosses, the
+// splined web and the blends between them. Points on the head's faces,
+// from the faces' own surfaces, are measured against the tool swept along
+// the path in its frame: none lies nearer the tool than the stock less
+// the tolerance. The drop-cutter's triangles of a spline blend, unchecked
+// against its surface, stood 0.16 inside it, and the contours followed
+// them 0.2 into the web.
+TEST(GenerateZLevel, AFreeformHeadIsFinishedClearOfItsOwnFaces) {
+  const double origin[3] = {0, 0, 0}, down[9] = {1, 0, 0, 0, -1, 0, 0, 0, -1};
+  Shop shop(origin, down);
+  tag_t body = kxfix::link_rod_electrode(0, 0);
+  shop.add_part(body);
+  tag_t op = zlevel_with_blank(shop, 1, shop.tool("D12", 6, 0), 0, 0.7);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  ncv::Tool d6;
+  ASSERT_TRUE(ncv::tool_from_name("D6", d6));
+  std::vector<ncv::Vec> tips = in_tool_frame(tip_positions(*path, 0.2, kFeedKinds), down);
+  std::vector<ncv::Vec> faces = in_tool_frame(points_on_faces(body, 14 - 1e-3, 14), down);
+  ASSERT_GT(faces.size(), 2000u);
+  // The moves binned by where they pass, 1 mm cells grown by the tool.
+  std::map<std::pair<int, int>, std::vector<size_t>> cells;
+  auto cell = [](double v) { return static_cast<int>(std::floor(v)); };
+  for (size_t i = 1; i < tips.size(); ++i) {
+    if (ncv::length(tips[i] - tips[i - 1]) > 0.3) continue;   // from one motion's end to the next feed motion
+    for (int x = cell(std::min(tips[i].x, tips[i - 1].x) - 3); x <= cell(std::max(tips[i].x, tips[i - 1].x) + 3); ++x)
+      for (int y = cell(std::min(tips[i].y, tips[i - 1].y) - 3); y <= cell(std::max(tips[i].y, tips[i - 1].y) + 3); ++y)
+        cells[{x, y}].push_back(i);
+  }
+  double nearest = 1e9;
+  ncv::Vec worst{};
+  for (const ncv::Vec& q : faces) {
+    auto at = cells.find({cell(q.x), cell(q.y)});
+    if (at == cells.end()) continue;
+    for (size_t i : at->second) {
+      double d = ncv::swept_tool_to_point(d6, tips[i - 1], tips[i], q, nearest);
+      if (d < nearest) nearest = d, worst = q;
+    }
+  }
+  EXPECT_GE(nearest, -0.01) << "at " << worst.x << " " << worst.y << " " << worst.z << " (tool frame)";
+  EXPECT_LT(nearest, 0.05);   // the walls are reached
 }
 
 const double kDraft = 5 * M_PI / 180;
