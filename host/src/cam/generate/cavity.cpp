@@ -331,24 +331,36 @@ constexpr double kBandMargin = 0.01;
 // more than this over its stock (the blank's side about at the stock, or
 // the part's own side), and the tool would only brush it.
 constexpr double kThinnestStrip = 0.02;
+// How wide a strip along a wall near the blank's side is: its pass along
+// the wall takes everything out to the side (the wall lies nearer it than
+// the tool's radius), so one pass is all it needs.
+constexpr double kStripWidth = 0.1;
 
 // Where the tool's centre works at a level: in the blank grown by its
 // reach, so that the outer pass takes the blank's edge with an overlap,
-// and along every wall of the blank nearer its side than that overlap, out
-// to the blank grown by the whole tool: such a wall is passed along at its
-// stock like any other, not left under the blank's side for the finishing
-// tool.
+// and in a strip along every wall of the blank nearer its side than that
+// overlap (within the blank grown by the whole tool): such a wall is
+// passed along at its stock like any other, not left under the blank's
+// side for the finishing tool.
 Paths2 free_region(const Setting& s, const Paths2& blank, const Paths2& forbidden, double reach) {
   Paths2 free = subtract(offset_region(blank, reach), forbidden);
-  const double overlap = s.cutter.radius - reach;
+  const double overlap = s.cutter.radius - reach, band = overlap + kBandMargin;
   if (overlap <= 1e-9 || forbidden.empty()) return free;
-  Paths2 near_walls = offset_region(forbidden, overlap + kBandMargin);
-  Paths2 strips = subtract(intersect(offset_region(blank, s.cutter.radius), near_walls), forbidden);
+  // The strips lie round the blank's side, within the band of a wall: only
+  // the walls there are grown (most walls stand well inside the blank).
+  Paths2 side = subtract(offset_region(blank, s.cutter.radius), offset_region(blank, reach - band));
+  Paths2 walls_there = intersect(forbidden, offset_region(side, band));
+  if (walls_there.empty()) return free;
+  Paths2 strips = subtract(intersect(side, offset_region(walls_there, kStripWidth)), forbidden);
   // Opened: shrunk and grown again by half the thinnest, which drops what
   // is thinner.
   strips = offset_region(offset_region(strips, -kThinnestStrip / 2), kThinnestStrip / 2);
-  if (strips.empty()) return free;
-  return subtract(unite(free, strips), forbidden);
+  Paths2 wider = subtract(unite(free, strips), forbidden);
+  // Where every wall is passed along already the strips add their margin
+  // alone: the region stays as it was.
+  Paths2 more = subtract(wider, free);
+  if (offset_region(more, -kThinnestStrip / 2).empty()) return free;
+  return wider;
 }
 
 std::shared_ptr<ToolPath> cavity_path(const Setting& s) {

@@ -180,11 +180,11 @@ std::shared_ptr<const Mesh> mesh_of(const std::vector<TopoDS_Shape>& shapes, dou
 
 namespace {
 
-// A facet whose normal leans less than this (its Z over its length, about
-// three degrees) above the horizontal counts as looking down: a facet of a
-// curved face leans from the face's own normals by up to half the angle
-// its chord spans (0.07 rad on a radius of 15 at 0.01), and a wall
-// overhanging by less than that would be taken for one that does not.
+// A cone's facet whose normal leans less than this (its Z over its length,
+// about three degrees) above the horizontal counts as looking down: it
+// leans from the face's own normals by up to half the angle its chord
+// spans (0.07 rad on a radius of 15 at 0.01), and a wall overhanging by
+// less than that would be taken for one that does not.
 constexpr double kFacetLean = 0.05;
 
 // Whether any of the face may look down, or stand so near upright that
@@ -215,23 +215,11 @@ bool may_face_down(const TopoDS_Face& f) {
 
 }  // namespace
 
-std::vector<Facet> downward_facets(const std::vector<TopoDS_Shape>& shapes, double deflection) {
-  std::vector<Facet> out;
-  // Only the faces that may look down are meshed, and not kept: most
-  // bodies have few, and roughing needs no other triangles.
-  TopoDS_Compound faces;
-  BRep_Builder builder;
-  builder.MakeCompound(faces);
-  bool any = false;
-  for (const TopoDS_Shape& shape : shapes) {
-    if (shape.IsNull()) continue;
-    for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next())
-      if (may_face_down(TopoDS::Face(e.Current()))) {
-        builder.Add(faces, e.Current());
-        any = true;
-      }
-  }
-  if (!any) return out;
+namespace {
+
+// The facets of the faces' triangles that look down, or lean less than
+// `lean` above the horizontal.
+void add_facets_looking_down(const TopoDS_Shape& faces, double deflection, double lean, std::vector<Facet>& out) {
   ShapeTriangles t = triangles_at(faces, deflection);
   for (const BVH_Vec4i& el : t.elements) {
     Facet f;
@@ -245,11 +233,40 @@ std::vector<Facet> downward_facets(const std::vector<TopoDS_Shape>& shapes, doub
     for (int k = 0; k < 3; ++k) u[k] = f.p[1][k] - f.p[0][k], w[k] = f.p[2][k] - f.p[0][k];
     const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
     const double area2 = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    if (area2 < 1e-24 || n[2] >= kFacetLean * area2) continue;
+    if (area2 < 1e-24 || n[2] >= lean * area2) continue;
     f.lo = std::min({f.p[0][2], f.p[1][2], f.p[2][2]});
     f.hi = std::max({f.p[0][2], f.p[1][2], f.p[2][2]});
     out.push_back(f);
   }
+}
+
+}  // namespace
+
+std::vector<Facet> downward_facets(const std::vector<TopoDS_Shape>& shapes, double deflection) {
+  std::vector<Facet> out;
+  // Only the faces that may look down are meshed, and not kept: most
+  // bodies have few, and roughing needs no other triangles. A cone's
+  // facets run the length of its rulings, which lean from one another: one
+  // may look up all along a ruling that overhangs. Other faces' facets are
+  // taken as they look: one that looks up where the face looks down lies
+  // within the deflection of where the face turns, which the shadow's
+  // margin covers.
+  TopoDS_Compound faces[2];   // cones, the others
+  BRep_Builder builder;
+  bool any[2] = {false, false};
+  for (TopoDS_Compound& c : faces) builder.MakeCompound(c);
+  for (const TopoDS_Shape& shape : shapes) {
+    if (shape.IsNull()) continue;
+    for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
+      const TopoDS_Face& f = TopoDS::Face(e.Current());
+      if (!may_face_down(f)) continue;
+      int k = BRepAdaptor_Surface(f, Standard_False).GetType() == GeomAbs_Cone ? 0 : 1;
+      builder.Add(faces[k], f);
+      any[k] = true;
+    }
+  }
+  if (any[0]) add_facets_looking_down(faces[0], deflection, kFacetLean, out);
+  if (any[1]) add_facets_looking_down(faces[1], deflection, 0, out);
   return out;
 }
 

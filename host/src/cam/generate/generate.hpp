@@ -73,11 +73,10 @@ double region_area(const Paths2& region);
 // The points of the closed loop its chords need to pass within `tolerance`
 // (mm) of every point left out (the first point is always kept).
 Path2 thinned_loop(const Path2& loop, double tolerance);
-// Each loop of the region thinned so; loops left with fewer than three
-// points (slivers thinner than the tolerance) are dropped. A chord of a
-// thinned loop lies within the tolerance of the loop, on either side: not
-// for what must be kept clear of whole (a sliver dropped, grown, would be
-// missed).
+// Each loop of the region thinned so, but for slivers thinner than the
+// tolerance, which keep their points: a chord of a thinned loop lies
+// within the tolerance of the loop, on either side, and the region grown
+// by the tolerance holds the region.
 Paths2 thinned_region(const Paths2& region, double tolerance);
 // Whether region a lies within region b (what sticks out is under 1e-6 mm2).
 bool region_inside(const Paths2& a, const Paths2& b);

@@ -200,7 +200,9 @@ Paths2 thinned_region(const Paths2& region, double tolerance) {
   Paths2 out;
   for (const Path2& loop : region) {
     Path2 t = thinned_loop(loop, tolerance);
-    if (t.size() >= 3) out.push_back(std::move(t));
+    // A sliver thinner than the tolerance keeps its own points: thinned it
+    // would be gone, and a region grown from it would miss it.
+    out.push_back(t.size() >= 3 ? std::move(t) : loop);
   }
   return out;
 }
