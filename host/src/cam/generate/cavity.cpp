@@ -355,12 +355,14 @@ Paths2 free_region(const Setting& s, const Paths2& blank, const Paths2& forbidde
   // Opened: shrunk and grown again by half the thinnest, which drops what
   // is thinner.
   strips = offset_region(offset_region(strips, -kThinnestStrip / 2), kThinnestStrip / 2);
-  Paths2 wider = subtract(unite(free, strips), forbidden);
-  // Where every wall is passed along already the strips add their margin
-  // alone: the region stays as it was.
-  Paths2 more = subtract(wider, free);
-  if (offset_region(more, -kThinnestStrip / 2).empty()) return free;
-  return wider;
+  // A strip along a wall the region reaches already adds nothing but its
+  // width in the air: only the strips that reach beyond the region are
+  // added, whole, so that they join it.
+  Paths2 near_free = offset_region(free, kStripWidth), wanted;
+  for (Paths2& piece : pieces_of(strips))
+    if (!region_inside(piece, near_free)) wanted.insert(wanted.end(), piece.begin(), piece.end());
+  if (wanted.empty()) return free;
+  return subtract(unite(free, wanted), forbidden);
 }
 
 std::shared_ptr<ToolPath> cavity_path(const Setting& s) {
