@@ -230,15 +230,23 @@ int freeform() {
   return held ? 0 : 1;
 }
 
+Timing insert_programme(const char* name);
+std::string insert_file(const char* name);
+bool readable(const std::string& file);
+
 // The freeform programmes against the box electrode's (one electrode, the
 // same rows but the last), in one run: processor seconds on a loaded
 // machine grow for both, a slower generation for the freeform ones alone.
-// The bounds stand a sixth to a fifth above what they cost today (25.6 and
-// 17 times the box's; a drop-cutter that tests each triangle as it did
-// before its edges were kept made them 43 and 20, the link rod's was 35
-// before its bodies' and faces' boxes were kept and the drop-cutter ruled
-// triangles out by their shadows, and 29 before a drop against a stop
-// tried first the triangle that had ended the last); 0 when they hold.
+// The bounds stand a sixth above what they cost today (22.5 and 12.8 times
+// the box's; 25.6 and 17 before the z-level's contours stopped
+// zig-zagging round the triangles of unchecked spline faces; a
+// drop-cutter that tests each triangle as it did before its edges were
+// kept made them 43 and 20, the link rod's was 35 before its bodies' and
+// faces' boxes were kept and the drop-cutter ruled triangles out by their
+// shadows, and 29 before a drop against a stop tried first the triangle
+// that had ended the last). The STEP nut insert's electrode, where its
+// model is there, 7.4 to 8.5 times (63 before its cones and tori on their sides
+// were cut from triangles); 0 when they hold.
 int freeform_test() {
   double box = 1e300;
   for (int k = 0; k < 3; ++k) {
@@ -251,8 +259,8 @@ int freeform_test() {
   }
   std::printf("box electrode: programme cpu s %.3f (the best of three)\n", box);
   bool held = true;
-  for (auto [name, make, bound] : {std::tuple<const char*, tag_t (*)(double, double), double>{"link rod", kxfix::link_rod_electrode, 30},
-                                   {"bottle", kxfix::bottle_electrode, 20.5}}) {
+  for (auto [name, make, bound] : {std::tuple<const char*, tag_t (*)(double, double), double>{"link rod", kxfix::link_rod_electrode, 26},
+                                   {"bottle", kxfix::bottle_electrode, 15}}) {
     Timing t = freeform_programme(make);
     if (!t.built) {
       std::printf("%-10s electrode: the programme was not built\n", name);
@@ -261,6 +269,15 @@ int freeform_test() {
     std::printf("%-10s electrode: programme cpu s %.3f, %zu motions\n", name, t.build, t.motions);
     std::string what = std::string(name) + " programme against the box electrode's";
     held = kxbench::within_bound(what.c_str(), t.build / box, bound) && held;
+  }
+  if (readable(insert_file("cavity-nut"))) {
+    Timing t = insert_programme("cavity-nut");
+    if (!t.built) {
+      std::printf("nut insert's electrode: the programme was not built\n");
+      return 2;
+    }
+    std::printf("nut insert's electrode: programme cpu s %.3f, %zu motions\n", t.build, t.motions);
+    held = kxbench::within_bound("nut insert's electrode's programme against the box's", t.build / box, 10) && held;
   }
   return held ? 0 : 1;
 }
