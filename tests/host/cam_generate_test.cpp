@@ -472,6 +472,31 @@ TEST(GenerateCavity, WallsNearTheBlanksSideArePassedAlongAtTheirStock) {
   }
 }
 
+// A blank half a millimetre over the top of a 20 x 20 x 6 block and
+// levels half a millimetre apart: one level lies at the block's top face.
+// The section just above it holds nothing; the walls just below it keep
+// the part stock, not only what the sections round the tool's bottom edge
+// keep (0.185 of a 0.2 stock).
+TEST(GenerateCavity, ALevelAtATopFaceKeepsThePartStockFromTheWallsBelowIt) {
+  Shop shop;
+  shop.add_part(kxfix::block(0, 0, 0, 20, 20, 6));
+  double offsets[6] = {8, 8, 8, 8, 0.5, 0};
+  ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
+  tag_t op = shop.operation("CAVITY_MILL", shop.tool("D12", 12, 0));
+  set_d(op, UF_PARAM_STOCK_PART, 0.2);
+  set_d(op, UF_PARAM_STOCK_FLOOR, 0.1);
+  set_i(op, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_as_is);
+  set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 0.5);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  std::vector<double> levels = cut_levels(*path);
+  ASSERT_NE(std::find_if(levels.begin(), levels.end(), [](double z) { return std::abs(z - 6) < 1e-6; }), levels.end());
+  double nearest = 1e9;
+  for (const Motion& m : path->motions)
+    if (m.kind == MotionKind::Cut && m.end[2] < 6 + 1e-6) nearest = std::min(nearest, from_rect(m.end[0], m.end[1], 0, 0, 20, 20));
+  EXPECT_GE(nearest, 6 + 0.2 - 1e-3);
+}
+
 // Cavity roughing with a D10 of the part body in an automatic block 12 mm
 // beyond it all round, from its top down, keeping `part_stock`.
 tag_t roughing_in_block(Shop& shop, tag_t body, double part_stock) {

@@ -289,12 +289,18 @@ Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z) {
     // The stock kept along a sloping wall's normal, not across: the tool's
     // bottom edge grown round by the stocks (the floor stock down, the part
     // stock out) meets the wall between the two sections above.
-    if (s.part_stock > 1e-9)
+    if (s.part_stock > 1e-9) {
       for (int k = 1; k < kStockCornerSections; ++k) {
         double phi = M_PI / 2 * k / kStockCornerSections;
         double h = z - s.floor_stock * std::cos(phi);
         walls = unite(walls, offset_region(slice_all(part, h + kSectionAbove), c.radius + s.part_stock * std::sin(phi)));
       }
+      // The round's end, straight out: the walls just below the level. A
+      // level at a face's own height (the top of an electrode, cleared at
+      // its floor stock) sees nothing above it, and its walls' top edges
+      // kept the last section's width alone.
+      walls = unite(walls, offset_region(slice_all(part, z - kSectionAbove), c.radius + s.part_stock));
+    }
   }
   if (!near.check.empty()) {
     Paths2 check;
