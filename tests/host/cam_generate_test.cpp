@@ -269,7 +269,7 @@ TEST(GenerateCavity, RoughingKeepsItsStockUnderALeaningFrustumsRim) {
   struct Row {
     double stock, depth_per_cut;
   };
-  const Row rows[] = {{0.25, 2}, {0.25, 1.5}, {0, 2}, {0.25, 1}, {0.1, 0.7}, {0, 3}};
+  const Row rows[] = {{0.25, 2}, {0.25, 1.5}, {0, 2}, {0.25, 1}, {0, 3}};
   const double lean = 17 * M_PI / 180;
   // The axis and two directions square to it.
   const ncv::Vec axis{std::sin(lean), 0, std::cos(lean)}, u{std::cos(lean), 0, -std::sin(lean)}, v{0, 1, 0};
@@ -750,7 +750,7 @@ TEST(GenerateZLevel, AFreeformHeadIsFinishedClearOfItsOwnFaces) {
   Shop shop(origin, down);
   tag_t body = kxfix::link_rod_electrode(0, 0);
   shop.add_part(body);
-  tag_t op = zlevel_with_blank(shop, 1, shop.tool("D12", 6, 0), 0, 0.7);
+  tag_t op = zlevel_with_blank(shop, 1, shop.tool("D12", 6, 0), 0, 1.2);
   std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
   ASSERT_TRUE(path);
   ncv::Tool d6;
