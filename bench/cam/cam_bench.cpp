@@ -316,18 +316,19 @@ tag_t roughing_of_electrodes(int count) {
 // run's noise is the figure's own size; a hundred's, some seconds, once.
 constexpr int kCounts[3] = {1, 10, 100}, kRuns[3] = {3, 3, 1};
 
-// The bounds, from two runs on a machine loaded by a full test run at -j 3
-// (2026-12-29; cpu s per electrode 0.33-0.36 / 0.17-0.18 / 0.34-0.35):
-// - 10 against 1: 0.46 and 0.56, one electrode's roughing carrying the
-//   blank and meshes alone; 1.0 fails a growth that doubles it.
-// - 100 against 10: 1.84 and 2.09. A grid of ten rows clears a fifth more
-//   lanes an electrode than one row (1,356 motions against 1,060), and
-//   each motion costs 1.6 times as much (0.25 against 0.16 ms): the
-//   generation is not flat in the workpiece's size. The bound 2.6, a
-//   quarter above the largest, holds it there until it is made flat.
-// - peak memory over the motions kept, at 100: 3.56 and 3.67 (77 and 80 MB
-//   over 22.8; the peak varies by a megabyte or two); bound 4.5.
-constexpr double kTenAgainstOne = 1.0, kHundredAgainstTen = 2.6, kPeakOverKept = 4.5;
+// The bounds, from two runs on a machine loaded by other builds and tests
+// (2026-12-29; cpu s per electrode 0.26-0.29 / 0.20-0.24 / 0.34-0.39):
+// - 10 against 1: 0.70 and 0.94 (the best of three at 10 varies by a
+//   fifth), one electrode's roughing carrying the blank and meshes alone;
+//   1.25 fails a growth that doubles it.
+// - 100 against 10: 1.60 and 1.67. A grid of ten rows clears a quarter
+//   more motions an electrode than one row (1,324 against 1,040), and each
+//   motion costs 1.3 times as much (0.26 against 0.20 ms): the generation
+//   is not flat in the workpiece's size. The bound 2.4 holds it there, with
+//   the noise of the ten's figure, until it is made flat.
+// - peak memory over the motions kept, at 100: 3.66 and 3.67 (78 MB over
+//   22.2; the peak varies by a megabyte or two); bound 4.5.
+constexpr double kTenAgainstOne = 1.25, kHundredAgainstTen = 2.4, kPeakOverKept = 4.5;
 
 // The bounds of generation as a test; 0 when they hold.
 int generation_test() {

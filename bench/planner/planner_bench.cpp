@@ -195,27 +195,27 @@ double best_build(int count, bool generate, int runs, double* analysis) {
 }
 
 // The bounds of a test; 0 when they hold. Per electrode, processor time,
-// the least of a few runs (three where a grid's build is milliseconds,
-// two of a hundred without paths and of each grid with paths):
+// the least of a few runs (five where a grid's build is milliseconds, three
+// of a hundred without paths, two of each grid with paths), on a machine
+// loaded by other builds and tests (2026-12-29, three runs):
 // - the analysis and the build without paths at 1, 10 and 100, each
-//   tenfold against the one before, on a machine loaded by a full test run
-//   at -j 3 (2026-12-29): a grid of one carries the build's fixed costs
-//   alone (5 to 12 ms against 2 to 4 an electrode at 10), and from 10 to
-//   100 the build grows 1.5 to 1.9 times (1.9-3.9 against 3.6-5.9 ms; 1.2
-//   more to 200). Type asks and cycles of the store take a tenth of the
+//   tenfold against the one before: a grid of one carries the build's
+//   fixed costs alone (5 to 12 ms against 2 to 4 an electrode at 10), and
+//   from 10 to 100 the build grows 1.3 to 2.0 times (3.6 to 5.9 ms at 100;
+//   1.2 more to 200). Type asks and cycles of the store take a tenth of the
 //   build's profile at 200: a walk of the part's objects in a step the
-//   build repeats. The bound 2.4, a quarter above, holds it there until
-//   the build is flat; a walk per electrode and operation grows tenfold.
-//   The analysis is flat (1.4 to 3.1 ms at every size): bound 2.0.
-// - the build with paths at 1 and 10: 0.40 and 0.87 s an electrode (2.2
-//   times: the workpiece of a grid is one blank over the electrodes and the
-//   40 mm gaps between them, which the roughing clears, against a single
-//   electrode's own blank), bound 2.8; its growth to 100 is the CAM
-//   generation's, which cam_bench bounds (a grid of 100 with paths costs
-//   100 processor seconds).
+//   build repeats. The bound 2.6, a third above the largest, holds it there
+//   until the build is flat; a walk per electrode and operation grows
+//   tenfold. The analysis is flat (0.7 to 1.2 times): bound 2.0.
+// - the build with paths at 1 and 10: 0.61-0.77 and 1.00-1.08 s an
+//   electrode (1.4 to 1.6 times: the workpiece of a grid is one blank over
+//   the electrodes and the 40 mm gaps between them, which the roughing
+//   clears, against a single electrode's own blank), bound 2.2; its growth
+//   to 100 is the CAM generation's, which cam_bench bounds (a grid of 100
+//   with paths costs 100 processor seconds).
 int bench_test() {
   double build[3], analysis[3], with_paths[2], ignored = 0;
-  const int grids[3] = {1, 10, 100}, runs[3] = {3, 3, 2};
+  const int grids[3] = {1, 10, 100}, runs[3] = {5, 5, 3};
   for (int g = 0; g < 3; ++g) {
     build[g] = best_build(grids[g], false, runs[g], &analysis[g]);
     if (build[g] < 0) return 2;
@@ -233,9 +233,9 @@ int bench_test() {
     std::string what = std::string("analysis per electrode, ") + steps[g];
     held = kxbench::within_bound(what.c_str(), analysis[g + 1] / analysis[g], 2.0) && held;
     what = std::string("build without paths per electrode, ") + steps[g];
-    held = kxbench::within_bound(what.c_str(), build[g + 1] / build[g], 2.4) && held;
+    held = kxbench::within_bound(what.c_str(), build[g + 1] / build[g], 2.6) && held;
   }
-  held = kxbench::within_bound("build with paths per electrode, 10 against 1", with_paths[1] / with_paths[0], 2.8) && held;
+  held = kxbench::within_bound("build with paths per electrode, 10 against 1", with_paths[1] / with_paths[0], 2.2) && held;
   return held ? 0 : 1;
 }
 
