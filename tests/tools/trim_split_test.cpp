@@ -382,3 +382,99 @@ TEST(Roads, EnlargementSequences) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cone of a hole about (20, 20) in the 40 x 40 x 40 block with its apex
+// at z apex and half angle degrees, up past the block's top: what a trim
+// by a cone face of the hole takes away.
+tag_t cone_up_from(double apex, double degrees) {
+  const double height = 60, top = 2 * height * std::tan(degrees * kPi / 180);
+  double origin[3] = {20, 20, apex}, up[3] = {0, 0, 1};
+  char h[32], d0[] = "0", d1[32];
+  std::snprintf(h, sizeof h, "%f", height);
+  std::snprintf(d1, sizeof d1, "%f", top);
+  char *diameters[2] = {d0, d1};
+  tag_t feature = NULL_TAG, body = NULL_TAG;
+  EXPECT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, origin, h, diameters, up, &feature), 0);
+  EXPECT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+  return body;
+}
+
+// A cone face of a hole trims by the whole cone it lies on, as a bore's
+// wall trims by its whole cylinder: the drill point of a hole (its apex on
+// the face) made here and read from a STEP file (its wall two faces, as
+// other systems write it). The trim takes away what lies inside the cone,
+// from its apex up through the block's top; judged against the test's own
+// block with its own cone taken away. A countersink's cone holds nothing
+// of the block (the bore lies inside it below the countersink): its trim
+// is refused and the block stays as it was.
+TEST(Roads, AHolesConeTrimsByItsWholeCone) {
+  static const curved_road_texts texts = {"D:\\kx_conf\\lang\\none.txt", "a:", "b:", "c:"};
+  const double point = 5 / std::tan(59 * kPi / 180);   // the drill point's height below the bore
+  struct Case {
+    const char *what;
+    bool countersunk, step;
+    double apex, degrees;   // the cone the trim follows; degrees 0: the trim is refused
+  };
+  const Case cases[] = {
+      {"a drill point", false, false, 30 - point, 59},
+      {"a drill point read from STEP, the wall two halves", false, true, 30 - point, 59},
+      {"a countersink", true, false, 30, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::TempDir dir;
+    kxtest::fresh_session();
+    tag_t solid = kxfix::drill_hole(block(0, 0, 0, 40, 40, 40), 20, 20, 40, 10, 10, c.step);
+    if (c.countersunk) {
+      // Out from the bore's 10 at z 35 to 20 at the top, at 45 degrees.
+      double origin[3] = {20, 20, 35}, up[3] = {0, 0, 1};
+      char h[] = "5", d0[] = "10", d1[] = "20";
+      char *diameters[2] = {d0, d1};
+      tag_t feature = NULL_TAG, sink = NULL_TAG;
+      ASSERT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, origin, h, diameters, up, &feature), 0);
+      ASSERT_EQ(UF_MODL_ask_feat_body(feature, &sink), 0);
+      ASSERT_EQ(UF_MODL_subtract_bodies(solid, sink), 0);
+    }
+    if (c.step) {
+      ASSERT_EQ(kxfix::write_step({solid}, dir.file("drilled.stp")), 0);
+      ASSERT_TRUE(kxfix::open_as_display_part(dir.file("drilled.stp")));
+      const std::vector<tag_t> read = kxfix::solid_bodies_of_display_part();
+      ASSERT_EQ(read.size(), 1u);
+      solid = read[0];
+      int walls = 0;
+      for (tag_t f : kxfix::faces_of(solid)) {
+        int t = 0;
+        if (UF_MODL_ask_face_type(f, &t) == 0 && t == UF_MODL_CYLINDRICAL_FACE) ++walls;
+      }
+      ASSERT_EQ(walls, 2) << "the wall read back as two faces";
+    }
+    // The countersink's cone is the one at the top; the drill point's the only one.
+    tag_t face = NULL_TAG;
+    for (tag_t f : kxfix::faces_of(solid)) {
+      int t = 0;
+      double box[6];
+      if (UF_MODL_ask_face_type(f, &t) == 0 && t == UF_MODL_CONICAL_FACE && UF_MODL_ask_bounding_box(f, box) == 0 &&
+          (box[5] > 39.99) == c.countersunk)
+        face = f;
+    }
+    ASSERT_NE(face, NULL_TAG);
+    ASSERT_EQ(ask_trim_face_kind(face), TRIM_FACE_CONE);
+    const size_t bodies_before = body_count();
+    const double before = volume_of(solid);
+    EXPECT_EQ(curved_tool_trim(solid, face, TRIM_FACE_CONE, &texts, keep_always), c.degrees > 0 ? 1 : 0);
+    EXPECT_EQ(body_count(), bodies_before) << "the large tool body is gone";
+    if (c.degrees == 0) {
+      EXPECT_NEAR(volume_of(solid), before, 1e-6) << "refused: the block as it was";
+      continue;
+    }
+    tag_t expected = kxfix::drill_hole(block(0, 0, 0, 40, 40, 40), 20, 20, 40, 10, 10, false);
+    ASSERT_EQ(UF_MODL_subtract_bodies(expected, cone_up_from(c.apex, c.degrees)), 0);
+    const double want = volume_of(expected);
+    EXPECT_NEAR(volume_of(solid), want, 0.01) << "mm3";
+    EXPECT_NEAR(kxfix::common_volume(solid, expected), want, 0.01) << "mm3 where the test's block is";
+  }
+}
+
+}  // namespace

@@ -129,6 +129,10 @@ tag_t record(const std::string& name, const Outcome& out, bool check) {
   return add_feature(part, name, body, false, a, std::move(before));
 }
 
+// The tolerance of a face offset: faces are moved to within it, and a move
+// no larger than it is no move.
+const double kOffsetTolerance = 1e-6;
+
 // Whether a face next to the given ones left its own surface: the kernel
 // offsets the faces tangent to a given one with it (a hole's wall with its
 // rounded floor), which would widen what the caller never picked. Each such
@@ -181,7 +185,8 @@ Outcome offset_outcome(const std::vector<tag_t>& faces, const std::vector<double
   }
   try {
     BRepOffset_MakeOffset mo;
-    mo.Initialize(bp.shape(), 0.0, 1e-6, BRepOffset_Skin, Standard_True, Standard_False, GeomAbs_Intersection);
+    mo.Initialize(bp.shape(), 0.0, kOffsetTolerance, BRepOffset_Skin, Standard_True, Standard_False,
+                  GeomAbs_Intersection);
     for (size_t i = 0; i < faces.size(); ++i) mo.SetOffsetOnFace(face_shape(faces[i]), offsets[i]);
     mo.MakeOffsetShape();
     if (!mo.IsDone()) fail(UF_err_modeling_failed, "the faces cannot be offset");
@@ -1199,7 +1204,14 @@ int UF_MODL_create_replace_face(tag_t* faces, int num_faces, tag_t* free_faces, 
     bool parallel = true;
     try {
       kernel("REPLACE_FACE", [&] {
-        for (tag_t f : all) offsets.push_back(replace_distance(face_shape(f), by, reverse != 0));
+        // A face that lies on the replacement's surface within the offset's
+        // own tolerance stays as it is: an offset that small is noise of
+        // the surfaces' data, and the kernel refuses it (a tool cone made
+        // from a drill point's cone data, moved by 2e-7 towards its apex).
+        for (tag_t f : all) {
+          const double d = replace_distance(face_shape(f), by, reverse != 0);
+          offsets.push_back(std::fabs(d) <= kOffsetTolerance ? 0.0 : d);
+        }
         return 0;
       });
     } catch (const Error&) {
