@@ -18,6 +18,8 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepTools.hxx>
+#include <BRepTools_ReShape.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
@@ -27,6 +29,7 @@
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_MapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <gp_Pln.hxx>
 
 #include <cmath>
@@ -248,6 +251,27 @@ TopoDS_Shape unified(const TopoDS_Shape& piece, const TopTools_MapOfShape& from_
   return unify.Shape();
 }
 
+// The result with no vertex left inside the face on the plane: a replaced
+// face's point that lay on the plane (the apex of a drill point's cone
+// flattened at its own level) stays in the new face as a vertex of no edge,
+// and the kernel's offsets refuse such a face. The face and the result as
+// rebuilt; the history goes on to them.
+TopoDS_Shape without_loose_vertices(const TopoDS_Shape& result, TopoDS_Face& on_plane, Handle(BRepTools_History)& h) {
+  bool loose = false;
+  for (TopoDS_Iterator it(on_plane); it.More() && !loose; it.Next()) loose = it.Value().ShapeType() == TopAbs_VERTEX;
+  if (!loose) return result;
+  TopoDS_Face clean = TopoDS::Face(on_plane.EmptyCopied());
+  BRep_Builder builder;
+  for (TopoDS_Iterator it(on_plane, Standard_False); it.More(); it.Next())
+    if (it.Value().ShapeType() != TopAbs_VERTEX) builder.Add(clean, it.Value());
+  Handle(BRepTools_ReShape) reshape = new BRepTools_ReShape;
+  reshape->Replace(on_plane, clean);
+  TopoDS_Shape rebuilt = reshape->Apply(result);
+  h->Merge(reshape->History());
+  on_plane = TopoDS::Face(reshape->Value(on_plane));
+  return rebuilt;
+}
+
 // The history from the body to the result: every replaced face becomes the
 // face on the plane, the others their images.
 Handle(BRepTools_History) traced_history(const TopoDS_Shape& s, const std::vector<TopoDS_Face>& replaced,
@@ -347,6 +371,7 @@ Outcome plane_replace_outcome(const std::vector<tag_t>& faces, const TopoDS_Face
     }
     TopoDS_Shape result = unified(pieces[0], from_body, h);
     TopoDS_Face on_plane = face_on_plane(result, from_body, n, foot);
+    result = without_loose_vertices(result, on_plane, h);
     out.history = traced_history(s, set, on_plane, *h);
     out.pieces = {result};
   } catch (const Error&) {
