@@ -314,6 +314,22 @@ TopoDS_Face face_on_plane(const TopoDS_Shape& result, const TopTools_MapOfShape&
   fail(UF_err_modeling_failed, "the plane cannot take the face's place");
 }
 
+// The point of the plane to build on: a planar face of the set that lies
+// on the plane but for noise of the data (a floor read from a file, a box's
+// extent half a micron off) gives it. Else a slab thinner than the
+// kernel's tolerance would stand between that face and the new one, and
+// the floor would stay a face of its own beside the face on the plane.
+gp_Pnt snapped_foot(const std::vector<TopoDS_Face>& set, const gp_Dir& n, const gp_Pnt& foot) {
+  const double noise = 1e-5;
+  for (const TopoDS_Face& f : set) {
+    BRepAdaptor_Surface fs(f);
+    if (fs.GetType() != GeomAbs_Plane || !fs.Plane().Axis().Direction().IsParallel(n, 1e-9)) continue;
+    const double gap = gp_Vec(foot, fs.Plane().Location()).Dot(gp_Vec(n));
+    if (std::fabs(gap) <= noise) return foot.Translated(gap * gp_Vec(n));
+  }
+  return foot;
+}
+
 }  // namespace
 
 Outcome plane_replace_outcome(const std::vector<tag_t>& faces, const TopoDS_Face& plane_face, bool reverse) {
@@ -337,6 +353,7 @@ Outcome plane_replace_outcome(const std::vector<tag_t>& faces, const TopoDS_Face
   if (gp_Vec(n).Dot(gp_Vec(mid.normal)) < 0) n.Reverse();
   if (reverse) n.Reverse();
   gp_Pnt foot = mid.point.Translated(-gp_Vec(n) * gp_Vec(plane.Location(), mid.point).Dot(gp_Vec(n)));
+  foot = snapped_foot(set, n, foot);
   Bnd_Box bb;
   BRepBndLib::Add(s, bb);
   double x0, y0, z0, x1, y1, z1;
