@@ -168,10 +168,11 @@ TEST(ReliefBottoms, AHoleBottomOfSeveralFacesIsRelievedAsOneFloor) {
 // The drill point, whatever faces the wall is: flattened at the apex
 // (z -13.004), offset -0.3 and a slab 2 either side taken out, so the floor
 // ends at the apex less 2.3; what the slab cut below the offset floor is
-// coloured. A failure after the flattening takes the block back as it was.
+// coloured; or offset and extruded on its rim. A failure after the
+// flattening takes the block back as it was.
 #define POINT "face of=BLOCK within=14,14,-13.1,26,26,-9.99"
 TEST(ReliefBottoms, ADrilledHoleIsRelievedWhateverItsWallIsMadeOf) {
-  const double apex = -10 - kPoint;
+  const double apex = -10 - kPoint, along = 0.3 / std::sin(59 * M_PI / 180);
   for (bool halves : {false, true}) {
     const ReliefCase cases[] = {
         {"the point picked", "press TOOL_6 0\npick " POINT "\nback\n", apex - 2.3, apex - 0.3 + 1e-6, ""},
@@ -182,6 +183,11 @@ TEST(ReliefBottoms, ADrilledHoleIsRelievedWhateverItsWallIsMadeOf) {
          apex - 2, apex + 1e-6, "", true},
         // Offset only, -2: the flattened floor moves down, only it is coloured.
         {"offset only", "set TOOL_0 2\npress TOOL_6 0\npick " POINT "\nback\n", apex - 2, apex - 2 + 1e-6, ""},
+        // Extruded: the point offset -0.3 (its apex 0.3 / sin 59 lower), the
+        // prism on its rim from 2 below that apex up through the hole.
+        {"extruded", "set TOOL_0 1\npress TOOL_6 0\npick " POINT "\nback\n", apex - along - 2, -10 + 1e-6, ""},
+        {"from STEP, extruded", "set TOOL_0 1\npress TOOL_6 0\npick " POINT "\nback\n", apex - along - 2,
+         -10 + 1e-6, "", true},
         {"the thickening fails", "press TOOL_6 0\npick " POINT "\nback\n", 0, -100, "曲面加厚失败!", false,
          "UF_MODL_create_thicken_sheet:1"},
         {"the subtraction fails", "press TOOL_6 0\npick " POINT "\nback\n", 0, -100, "", false,

@@ -307,7 +307,8 @@ static int offset_faces(const tag_t *faces, int count, double distance, tag_t *f
   return !failed;
 }
 
-/* The faces of a face-offset feature by distance (malloc'd); 0 after a box. */
+/* The faces of a face-offset feature by distance (malloc'd, at least one);
+   0 after a box. */
 static int create_faces_offset(const tag_t *faces, int count, double distance, tag_t **out, int *out_count) {
   *out = NULL, *out_count = 0;
   tag_t feature = NULL_TAG;
@@ -316,7 +317,13 @@ static int create_faces_offset(const tag_t *faces, int count, double distance, t
   if (UF_CALL(UF_MODL_ask_feat_faces(feature, &made)) != 0) return 0;
   int n = 0;
   UF_CALL(UF_MODL_ask_list_count(made, &n));
-  *out = (tag_t *)malloc(sizeof(tag_t) * (size_t)(n > 0 ? n : 1));
+  if (n == 0) {
+    /* Nothing to build the relief on: the group is taken back, and says so. */
+    UF_MODL_delete_list(&made);
+    MY_show_message(OFFSET_REFUSED_TRY_0);
+    return 0;
+  }
+  *out = (tag_t *)malloc(sizeof(tag_t) * (size_t)n);
   if (!*out) {
     UF_MODL_delete_list(&made);
     MY_show_message(MEMORY_TEXT);
