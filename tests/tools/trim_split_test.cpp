@@ -478,3 +478,104 @@ TEST(Roads, AHolesConeTrimsByItsWholeCone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The face of the body of that type lying in the box.
+tag_t face_in_box(tag_t body, int type, const double lo[3], const double hi[3]) {
+  for (tag_t f : kxfix::faces_of(body)) {
+    int t = 0;
+    double box[6];
+    if (UF_MODL_ask_face_type(f, &t) != 0 || t != type || UF_MODL_ask_bounding_box(f, box) != 0) continue;
+    if (box[0] > lo[0] && box[1] > lo[1] && box[2] > lo[2] && box[3] < hi[0] && box[4] < hi[1] && box[5] < hi[2])
+      return f;
+  }
+  return NULL_TAG;
+}
+
+// The solid cone the face lies on, from its apex 400 along the way it
+// widens: its apex and half angle from the face's data, each of the face's
+// vertices checked to lie on it (so the test's cone is the face's own).
+tag_t own_cone_of(tag_t face) {
+  int type = 0, sense = 0;
+  double point[3], axis[3], box[6], radius = 0, half = 0;
+  EXPECT_EQ(UF_MODL_ask_face_data(face, &type, point, axis, box, &radius, &half, &sense), 0);
+  const double s = std::tan(std::fabs(half)), sign = half > 0 ? 1 : -1;
+  double apex[3], widens[3];
+  for (int k = 0; k < 3; ++k) {
+    widens[k] = sign * axis[k];
+    apex[k] = point[k] - radius / s * widens[k];
+  }
+  uf_list_p_t edges = NULL;
+  int count = 0;
+  EXPECT_EQ(UF_MODL_ask_face_edges(face, &edges), 0);
+  UF_MODL_ask_list_count(edges, &count);
+  EXPECT_GT(count, 0);
+  for (int j = 0; j < count; ++j) {
+    tag_t e = NULL_TAG;
+    double v[2][3];
+    int n = 0;
+    UF_MODL_ask_list_item(edges, j, &e);
+    if (UF_MODL_ask_edge_verts(e, v[0], v[1], &n) != 0) continue;
+    for (int i = 0; i < n; ++i) {
+      double d[3] = {v[i][0] - apex[0], v[i][1] - apex[1], v[i][2] - apex[2]};
+      const double along = d[0] * widens[0] + d[1] * widens[1] + d[2] * widens[2];
+      const double off = std::sqrt(std::fmax(0, d[0] * d[0] + d[1] * d[1] + d[2] * d[2] - along * along));
+      EXPECT_NEAR(off, along * s, 1e-4) << "a vertex of the face off the test's cone";
+    }
+  }
+  UF_MODL_delete_list(&edges);
+  const double height = 400;
+  char h[32], d0[] = "0", d1[32];
+  std::snprintf(h, sizeof h, "%f", height);
+  std::snprintf(d1, sizeof d1, "%f", 2 * height * s);
+  char *diameters[2] = {d0, d1};
+  tag_t feature = NULL_TAG, body = NULL_TAG;
+  EXPECT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, apex, h, diameters, widens, &feature), 0);
+  EXPECT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+  return body;
+}
+
+// Cone faces of the cavity inserts (read from their STEP files) trim the
+// insert by their whole cones: a drafted wall's and a hex nut's chamfer,
+// each taking away what lies in the solid cone, judged by the test's own
+// cone (its every vertex checked on the face) measured against the insert
+// before the trim.
+TEST(Roads, CurvedFacesOfCavityInsertsTrimByTheirWholeSurfaces) {
+  static const curved_road_texts texts = {"D:\\kx_conf\\lang\\none.txt", "a:", "b:", "c:"};
+  struct Case {
+    const char *what, *model;
+    int type;
+    double lo[3], hi[3];                 // the face's box lies within
+    std::function<tag_t(tag_t)> tool;    // the test's own solid the trim takes away; null: refused
+  };
+  const Case cases[] = {
+      {"the motor's drafted wall", "cavity-motor.step", UF_MODL_CONICAL_FACE, {159.5, 50, 99.6}, {198.8, 90, 103.6},
+       own_cone_of},
+      {"the nut's chamfer", "cavity-nut.step", UF_MODL_CONICAL_FACE, {61.7, 20.4, 28.5}, {73.6, 22.9, 50.1},
+       own_cone_of},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(kxfix::open_as_display_part(kxtest::source_dir() + "/tests/data/models/" + c.model));
+    const std::vector<tag_t> read = kxfix::solid_bodies_of_display_part();
+    ASSERT_EQ(read.size(), 1u);
+    tag_t face = face_in_box(read[0], c.type, c.lo, c.hi);
+    ASSERT_NE(face, NULL_TAG);
+    tag_t insert = read[0];
+    const double before = volume_of(insert);
+    // What the test's own solid takes from the insert, measured before the trim.
+    const tag_t tool = c.tool ? c.tool(face) : NULL_TAG;
+    const double taken = c.tool ? kxfix::common_volume(insert, tool) : 0;
+    if (c.tool) EXPECT_GT(taken, 100) << "the test's solid takes something away";
+    const size_t bodies_before = body_count();
+    EXPECT_EQ(curved_tool_trim(insert, face, ask_trim_face_kind(face), &texts, keep_always), c.tool ? 1 : 0);
+    EXPECT_EQ(body_count(), bodies_before) << "the large tool body is gone";
+    // The kernel's booleans on a body of millions of mm3 agree to a few
+    // parts in ten million.
+    EXPECT_NEAR(volume_of(insert), before - taken, c.tool ? 1e-6 * before : 1e-6) << "mm3";
+    if (c.tool) EXPECT_NEAR(kxfix::common_volume(insert, tool), 0, 0.05) << "mm3 left in the test's solid";
+  }
+}
+
+}  // namespace
