@@ -205,4 +205,72 @@ TEST(ReliefBottoms, ADrilledHoleIsRelievedWhateverItsWallIsMadeOf) {
   }
 }
 
+
+// The screw insert's cavity read from its STEP file: the screw head's
+// pocket, 40 across about (40, 40.5), its floor at z 20.5 rounded into its
+// wall by a fillet of 10 (the fillet's torus meets the floor at the axis,
+// as the customer's file gives it). The fillet and the floor relieved with
+// the defaults flatten into one floor at 20.5, offset 0.3 down and a slab
+// 2 below it: the pocket's wall runs down to a flat floor at 18.2. Judged
+// by the test's own cylinder of the pocket's width down to that floor,
+// measured against the insert before the run: the room under the shank and
+// the steel round the shank above it stay (the flattening once cut the
+// floor's column up through the undercut and the top, widening the shank's
+// hole to the head's 40). A relief that fails leaves the insert as it was.
+TEST(ReliefBottoms, TheScrewInsertsRoundedFloorIsRelievedAsOneFloor) {
+  const std::string model = kxtest::source_dir() + "/tests/data/models/cavity-screw.step";
+  const struct {
+    const char *what, *fail, *shown;
+    double floor;   // z of the relieved floor; 0: the insert stays as it was
+  } cases[] = {
+      {"the defaults", "", "", 18.2},
+      {"the thickening fails", "UF_MODL_create_thicken_sheet:1", "曲面加厚失败!", 0},
+  };
+  // The test's own pocket: the head's wall carried down to the floor.
+  auto pocket = [](double floor) { return kxfix::cylinder(40, 40.5, floor, 40, 30.5 - floor); };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::TempDir dir;
+    ASSERT_TRUE(kxfix::open_as_display_part(model));
+    std::vector<tag_t> read = kxfix::solid_bodies_of_display_part();
+    ASSERT_EQ(read.size(), 1u);
+    const double before = kxfix::volume_of(read[0]);
+    const size_t faces_before = kxfix::faces_of(read[0]).size();
+    const double taken = c.floor == 0 ? 0 : kxfix::common_volume(read[0], pocket(c.floor));
+    kxtest::write_file(dir.file("answers"), "set CTOL_11 36\npress TOOL_6 0\n"
+                                            "pick face of=newest within=19.9,20.4,20.4,60.1,60.6,30.6\nback\nok\n");
+    std::vector<std::string> args = {"--commands", kxtest::build_dir() + "/commands", "--part", model,
+                                     "--answers", dir.file("answers"), "--save", dir.file("out.prt")};
+    if (*c.fail) args.insert(args.end(), {"--fail", c.fail});
+    args.push_back("clearance_relief_body");
+    kxtest::RunResult run = kxtest::run_kxrun(args);
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    if (*c.shown) {
+      EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
+    } else {
+      EXPECT_EQ(run.out.find("[message]"), std::string::npos) << run.out;
+    }
+    ASSERT_TRUE(kxfix::open_as_display_part(dir.file("out.prt")));
+    std::vector<tag_t> solids = kxfix::solid_bodies_of_display_part();
+    ASSERT_EQ(solids.size(), 1u) << "the insert alone, no relief body or sheet left over";
+    EXPECT_NEAR(kxfix::volume_of(solids[0]), before - taken, 0.05) << "mm3";
+    if (c.floor == 0) {
+      EXPECT_EQ(kxfix::faces_of(solids[0]).size(), faces_before) << "its faces";
+      continue;
+    }
+    EXPECT_NEAR(kxfix::common_volume(solids[0], pocket(c.floor)), 0, 0.05) << "mm3 of steel left in the pocket";
+    // The relief's faces (the new floor and the wall below the old floor)
+    // have the relief's colour, the rest the insert's.
+    for (tag_t face : kxfix::faces_of(solids[0])) {
+      double box[6];
+      UF_OBJ_disp_props_t props;
+      ASSERT_EQ(UF_MODL_ask_bounding_box(face, box), 0);
+      ASSERT_EQ(UF_OBJ_ask_display_properties(face, &props), 0);
+      const bool in_pocket = box[0] > 19.9 && box[3] < 60.1 && box[1] > 20.4 && box[4] < 60.6;
+      const bool relief = in_pocket && box[5] < 20.5 - 1e-6;
+      EXPECT_EQ(props.color, relief ? kColour : kUncut) << "a face at z " << box[2] << ".." << box[5];
+    }
+  }
+}
+
 }  // namespace

@@ -294,3 +294,52 @@ TEST(ReplaceByPlane, ARoundedFloorOntoAPlaneAHairOffItIsOneFloor) {
 }
 
 }  // namespace
+namespace {
+
+// A room of 20 across under a neck of 8 (a screw head's pocket below its
+// shank, as in a cavity insert): block 40 x 40 x 30, the room from z 10 to
+// 20 about (20, 20), the neck from 20 up through the top, the room's floor
+// rim rounded with radius 2. The round face and the floor replaced by a
+// plane at the floor, or 2 below it, give the room a flat floor there and
+// leave the steel round the neck: only what lies between the faces and the
+// plane goes. Judged against the test's own room and neck.
+TEST(ReplaceByPlane, AFloorUnderAnOverhangMovesWithoutCuttingTheOverhang) {
+  for (double floor : {10.0, 8.0}) {
+    SCOPED_TRACE(floor);
+    kxtest::fresh_session();
+    auto room_and_neck = [](double bottom) {
+      tag_t b = block(0, 0, 0, 40, 40, 30);
+      EXPECT_EQ(UF_MODL_subtract_bodies(b, kxfix::cylinder(20, 20, bottom, 20, 20 - bottom)), 0);
+      EXPECT_EQ(UF_MODL_subtract_bodies(b, kxfix::cylinder(20, 20, 19, 8, 12)), 0);
+      return b;
+    };
+    tag_t b = room_and_neck(10);
+    uf_list_p_t rim = NULL;
+    UF_MODL_create_list(&rim);
+    for (tag_t e : kxfix::edges_of(b)) {
+      double box[6];
+      if (UF_MODL_ask_bounding_box(e, box) == 0 && std::fabs(box[2] - 10) < 1e-6 && std::fabs(box[5] - 10) < 1e-6 &&
+          box[3] - box[0] > 19)
+        UF_MODL_put_list_item(rim, e);
+    }
+    char radius[] = "2";
+    tag_t blend = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_blend(radius, rim, 0, 0, 0, 0.0, &blend), 0);
+    UF_MODL_delete_list(&rim);
+    std::vector<tag_t> bottom;
+    for (tag_t f : faces_of(b)) {
+      double box[6];
+      if (UF_MODL_ask_bounding_box(f, box) == 0 && box[5] < 12 + 1e-6 && box[2] > 10 - 1e-6 && box[0] > 9)
+        bottom.push_back(f);
+    }
+    ASSERT_EQ(bottom.size(), 2u) << "the round face and the floor";
+    const double p[3] = {20, 20, floor}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+    tag_t feature = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_replace_face(bottom.data(), 2, NULL, 0, plane_face(p, x, y), FALSE, &feature), 0);
+    tag_t want = room_and_neck(floor);
+    EXPECT_NEAR(volume_of(b), volume_of(want), 1e-3);
+    EXPECT_NEAR(kxfix::common_volume(b, want), volume_of(want), 1e-3);
+  }
+}
+
+}  // namespace

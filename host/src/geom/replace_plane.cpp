@@ -1,9 +1,9 @@
 // Replacing faces of a solid by a plane at any angle to them.
 //
 // The kernel has no face replacement, so the result is built from a region
-// round the face: what of it lies beyond the plane is cut away from the
-// body, and what lies between the face and the plane on the body's side is
-// added. For a planar face among planar neighbours (convex edges) the region
+// round the face: what lies between the face and the plane beyond the
+// plane is cut away from the body, and what lies between them on the body's
+// side is added. For a planar face among planar neighbours (convex edges) the region
 // is the one behind the neighbours' planes, which extends them exactly; for
 // any other face it is the column the face sweeps along the plane's normal
 // (or its own), kept behind the planar neighbours it leaves. Several faces
@@ -14,7 +14,6 @@
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepAdaptor_Surface.hxx>
-#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepTools.hxx>
@@ -186,14 +185,15 @@ Regions face_regions(const TopoDS_Shape& s, const TopoDS_Face& f, const gp_Dir& 
     r.add = boolean_of(a2, boolean_of(a1, region, behind), half_space_box(mid.point, mid.normal, 4 * reach));
     return r;
   }
+  // What goes is only what lies between the face and the plane: the column
+  // behind the face. Past the face the column may run through air into the
+  // body again (a pocket under an overhang, a screw head's room below its
+  // shank), and that steel is no business of the face.
   TopoDS_Face outward = TopoDS::Face(f.Oriented(TopAbs_FORWARD));
   TopoDS_Shape up = BRepPrimAPI_MakePrism(outward, gp_Vec(d) * reach).Shape();
-  gp_Trsf back;
-  back.SetTranslation(-gp_Vec(d) * reach);
-  TopoDS_Shape start = BRepBuilderAPI_Transform(outward, back, Standard_True).Shape();
-  TopoDS_Shape column = BRepPrimAPI_MakePrism(start, gp_Vec(d) * (2 * reach)).Shape();
+  TopoDS_Shape down = BRepPrimAPI_MakePrism(outward, -gp_Vec(d) * reach).Shape();
   BRepAlgoAPI_Common cut_part, add_part;
-  r.remove = boolean_of(cut_part, column, beyond);
+  r.remove = boolean_of(cut_part, down, beyond);
   r.add = boolean_of(add_part, up, behind);
   for (const gp_Pln& limit : neighbour_limits(s, f, d, mid.point)) {
     if (!has_solid(r.add)) break;
