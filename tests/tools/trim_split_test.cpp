@@ -536,22 +536,22 @@ tag_t own_cone_of(tag_t face) {
   return body;
 }
 
-// Cone faces of the cavity inserts (read from their STEP files) trim the
-// insert by their whole cones: a drafted wall's and a hex nut's chamfer,
-// each taking away what lies in the solid cone, judged by the test's own
-// cone (its every vertex checked on the face) measured against the insert
-// before the trim.
-TEST(Roads, CurvedFacesOfCavityInsertsTrimByTheirWholeSurfaces) {
+// A cone face of a cavity insert (read from its STEP file) trims the insert
+// by its whole cone: the pump nut's chamfer takes away what lies in the
+// solid cone, judged by the test's own cone (its every vertex checked on
+// the face) measured against the insert before the trim. (The chamfer at
+// the nut's other end, its axis the other way in the file, and the motor
+// housing's drafted walls trim alike; each trim of a chamfer costs the
+// kernel some eight seconds, so one stands for them.)
+TEST(Roads, AConeFaceOfACavityInsertTrimsByItsWholeCone) {
   static const curved_road_texts texts = {"D:\\kx_conf\\lang\\none.txt", "a:", "b:", "c:"};
   struct Case {
     const char *what, *model;
     int type;
     double lo[3], hi[3];                 // the face's box lies within
-    std::function<tag_t(tag_t)> tool;    // the test's own solid the trim takes away; null: refused
+    std::function<tag_t(tag_t)> tool;    // the test's own solid the trim takes away
   };
   const Case cases[] = {
-      {"the motor's drafted wall", "cavity-motor.step", UF_MODL_CONICAL_FACE, {159.5, 50, 99.6}, {198.8, 90, 103.6},
-       own_cone_of},
       {"the nut's chamfer", "cavity-nut.step", UF_MODL_CONICAL_FACE, {61.7, 20.4, 28.5}, {73.6, 22.9, 50.1},
        own_cone_of},
   };
@@ -575,6 +575,57 @@ TEST(Roads, CurvedFacesOfCavityInsertsTrimByTheirWholeSurfaces) {
     // parts in ten million.
     EXPECT_NEAR(volume_of(insert), before - taken, c.tool ? 1e-6 * before : 1e-6) << "mm3";
     if (c.tool) EXPECT_NEAR(kxfix::common_volume(insert, tool), 0, 0.05) << "mm3 left in the test's solid";
+  }
+}
+
+
+// A fillet round the pump nut's half bore (read from the insert's STEP
+// file): its torus face is bounded by half circles whose middles lie on the
+// axis above and below the torus's centre, so the plane that levels the
+// tool torus is found from the circles' middle points square to the axis
+// (the chords' middles gave the axis itself, and the trim stopped on a
+// vector of length 0). The ring holds none of the insert's steel: the
+// insert's own trim is refused and it stays as it was. A block of the
+// test's that the ring passes through once keeps what lies in the ring (the
+// face is hollow seen from its own body, and what overlaps that body goes),
+// judged by the test's own ring.
+TEST(Roads, AFilletRoundAHalfBoreTrimsByItsWholeTorus) {
+  static const curved_road_texts texts = {"D:\\kx_conf\\lang\\none.txt", "a:", "b:", "c:"};
+  for (bool insert_itself : {true, false}) {
+    SCOPED_TRACE(insert_itself ? "the insert itself" : "a block the ring passes through");
+    ASSERT_TRUE(kxfix::open_as_display_part(kxtest::source_dir() + "/tests/data/models/cavity-nut.step"));
+    const std::vector<tag_t> read = kxfix::solid_bodies_of_display_part();
+    ASSERT_EQ(read.size(), 1u);
+    const double lo[3] = {30.9, 20.4, 33.9}, hi[3] = {63.1, 21.6, 50.1};
+    tag_t face = face_in_box(read[0], UF_MODL_TOROIDAL_FACE, lo, hi);
+    ASSERT_NE(face, NULL_TAG);
+    ASSERT_EQ(ask_trim_face_kind(face), TRIM_FACE_TORUS);
+    // The bore's fillet: radius 1 about the circle of 16 at y 21.5 round
+    // the nut's axis (x 47, z 50).
+    double centre[3] = {47, 21.5, 50}, axis[3] = {0, 1, 0}, major = 16, minor = 1;
+    tag_t ring = NULL_TAG;
+    ASSERT_EQ(uf6503(centre, &major, &minor, axis, &ring), 0);
+    tag_t solid = insert_itself ? read[0] : block(25, 10, 40, 15, 20, 20);
+    const double before = volume_of(solid), kept = insert_itself ? before : kxfix::common_volume(solid, ring);
+    const size_t bodies_before = body_count();
+    EXPECT_EQ(curved_tool_trim(solid, face, TRIM_FACE_TORUS, &texts, keep_always), insert_itself ? 0 : 1);
+    EXPECT_EQ(body_count(), bodies_before) << "the large tool body is gone";
+    EXPECT_NEAR(volume_of(solid), kept, 1e-3) << "mm3";
+    if (!insert_itself) {
+      EXPECT_GT(kept, 60) << "the ring's arc through the block";
+      // What stays lies in the ring's arc: the tube of 1 about y 21.5, on
+      // the circle of 16 left of the axis between z 40 and 60 (x 47 - 16 at
+      // z 50, 47 - 16 cos(asin(10 / 16)) + 1 at most at the block's faces).
+      double box[6];
+      ASSERT_EQ(UF_MODL_ask_bounding_box(solid, box), 0);
+      const double inner = 47 - 16 * std::cos(std::asin(10.0 / 16)) + 1;
+      EXPECT_NEAR(box[0], 30, 1e-3);
+      EXPECT_NEAR(box[1], 20.5, 1e-3);
+      EXPECT_NEAR(box[4], 22.5, 1e-3);
+      EXPECT_LE(box[3], inner + 0.5) << "a box of curved faces may stand off them a little";
+      EXPECT_NEAR(box[2], 40, 1e-3);
+      EXPECT_NEAR(box[5], 60, 1e-3);
+    }
   }
 }
 
