@@ -76,13 +76,23 @@ tag_t first_face_of_type(tag_t body, int type1, int type2) {
   return found;
 }
 
+// The unit direction from the axis through the point, square to the axis
+// (the point's height along the axis does not count); false on the axis.
+bool radial_direction(const double point[3], const double centre[3], const double axis[3], double radial[3]) {
+  double d[3] = {point[0] - centre[0], point[1] - centre[1], point[2] - centre[2]};
+  const double along = dot3(axis, d);
+  for (int k = 0; k < 3; ++k) d[k] -= along * axis[k];
+  if (sqrt(dot3(d, d)) < 1e-6) return false;
+  return MY_unit_vector(d, radial);
+}
+
 // Moves the torus centre along the axis to the level of the tube: the
 // section of the face by the plane through the centre and a level edge holds
 // arcs whose centres lie at the tube's level. 0 ends the road silently.
 bool level_torus_centre(tag_t face, const double axis[3], double centre[3]) {
   uf_list_p_t edges = NULL;
   int count = 0;
-  double mid[3];
+  double mid[3], radial[3];
   bool level = false;
   if (UF_CALL(UF_MODL_ask_face_edges(face, &edges)) != 0) return false;
   UF_CALL(UF_MODL_ask_list_count(edges, &count));
@@ -94,15 +104,16 @@ bool level_torus_centre(tag_t face, const double axis[3], double centre[3]) {
     if (UF_CALL(UF_MODL_ask_edge_verts(edge, e1, e2, &vertices)) != 0 || vertices != 2) continue;
     if (!MY_equal_in_tol(dot3(axis, e1), dot3(axis, e2), 0.02)) continue;
     for (int k = 0; k < 3; ++k) mid[k] = (e1[k] + e2[k]) / 2.0;
-    // A half circle's ends have the centre between them: its middle point
-    // gives the radial direction instead.
-    if (MY_same_point_in_tol(mid, centre, 1e-6) && !ask_edge_mid_point(edge, mid)) continue;
-    level = true;
+    // A half circle's ends have the axis between them (a fillet round a
+    // half bore, as every insert split at its parting plane has, wherever
+    // the centre stands on the axis): its middle point gives the radial
+    // direction instead.
+    level = radial_direction(mid, centre, axis, radial) ||
+            (ask_edge_mid_point(edge, mid) && radial_direction(mid, centre, axis, radial));
   }
   UF_MODL_delete_list(&edges);
   if (!level) return false;
-  double radial[3] = {mid[0] - centre[0], mid[1] - centre[1], mid[2] - centre[2]}, normal[3], cross[3];
-  if (!MY_unit_vector(radial, radial)) return false;
+  double normal[3], cross[3];
   MY_cross_product(axis, radial, cross);
   if (!MY_unit_vector(cross, normal)) return false;
   tag_t plane = NULL_TAG, section = NULL_TAG;

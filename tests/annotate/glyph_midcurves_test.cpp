@@ -453,11 +453,17 @@ struct LetteringCase {
 // Letters sunk 0.2 into the sample insert's top at height 5, or E1's name
 // engraved on it, traced with the ends pulled back by half the stroke width
 // (so a tool of that radius stops at the ends' walls instead of cutting
-// into them).
+// into them), straight strokes and curved ones meeting at junctions.
 TEST(GlyphMidcurves, CentreCurvesCoverEveryStrokeToItsEndsAndStayInsideIt) {
   const LetteringCase cases[] = {
       {"E1 engraved", nullptr}, {"a one", "1"}, {"a seven", "7"}, {"an L", "L"},
       {"a T", "T"},             {"an E", "E"},  {"an H", "H"},
+      // Curved junctions: the 8's waist, the B's and R's bowls at their
+      // bars, the S's turns, the 3's notch, the 5's, 6's and 9's bowls
+      // meeting their strokes; the A's pointed top and the Z's sharp
+      // corners.
+      {"an eight", "8"}, {"a B", "B"}, {"an R", "R"}, {"an S", "S"}, {"a three", "3"}, {"a five", "5"},
+      {"a six", "6"},    {"a nine", "9"}, {"an A", "A"}, {"a Z", "Z"},
   };
   for (const LetteringCase &c : cases) {
     SCOPED_TRACE(c.what);

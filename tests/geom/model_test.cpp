@@ -1087,6 +1087,53 @@ TEST(Failures, AFailedOperationChangesNothing) {
 // the head it is to join; within the tolerance the two are one body. The
 // head is a cylinder (d 10, from z 0 to its top) under a 30 x 20 x 6 plate
 // whose bottom is the gap above the head's top; the volumes are summed here.
+// A drill point offset by t along its normal: a cone parallel to it, its
+// apex t / sin 59 degrees further along the axis, the bore running on to
+// meet it. Next to a wall of two halves (as other systems' files give a
+// hole) as next to a wall of one face, the point keeping its tag; judged
+// against the test's own drilled block with the hole that much deeper or
+// shallower.
+TEST(Modelling, ADrillPointIsOffsetNextToAWallOfTwoHalvesAsNextToOne) {
+  const double along = 0.3 / std::sin(59 * M_PI / 180);
+  for (bool halves : {false, true})
+    for (double t : {-0.3, 0.3}) {
+      SCOPED_TRACE(std::string(halves ? "two halves, " : "one face, ") + std::to_string(t));
+      kxtest::fresh_session();
+      tag_t b = kxfix::drill_hole(kxfix::block(0, 0, -20, 40, 40, 20), 20, 20, 0, 10, 10, halves);
+      tag_t cone = NULL_TAG;
+      for (tag_t f : kxfix::faces_of(b)) {
+        int type = 0;
+        if (UF_MODL_ask_face_type(f, &type) == 0 && type == UF_MODL_CONICAL_FACE) cone = f;
+      }
+      ASSERT_NE(cone, NULL_TAG);
+      uf_list_p_t list = NULL;
+      UF_MODL_create_list(&list);
+      UF_MODL_put_list_item(list, cone);
+      char distance[32];
+      std::snprintf(distance, sizeof distance, "%f", t);
+      tag_t feature = NULL_TAG;
+      EXPECT_EQ(UF_MODL_create_face_offset(distance, list, &feature), 0);
+      UF_MODL_delete_list(&list);
+      // The point keeps its tag, and the feature answers it.
+      uf_list_p_t made = NULL;
+      int count = 0;
+      tag_t moved = NULL_TAG;
+      ASSERT_EQ(UF_MODL_ask_feat_faces(feature, &made), 0);
+      UF_MODL_ask_list_count(made, &count);
+      if (count > 0) UF_MODL_ask_list_item(made, 0, &moved);
+      UF_MODL_delete_list(&made);
+      EXPECT_EQ(count, 1);
+      EXPECT_EQ(moved, cone);
+      int type = 0;
+      EXPECT_EQ(UF_MODL_ask_face_type(cone, &type), 0);
+      EXPECT_EQ(type, UF_MODL_CONICAL_FACE);
+      tag_t expected =
+          kxfix::drill_hole(kxfix::block(0, 0, -20, 40, 40, 20), 20, 20, 0, 10, 10 + (t < 0 ? along : -along), false);
+      EXPECT_NEAR(kxfix::volume_of(b), kxfix::volume_of(expected), 1e-3);
+      EXPECT_NEAR(kxfix::common_volume(b, expected), kxfix::volume_of(expected), 1e-3);
+    }
+}
+
 TEST(Modelling, BodiesWithinAFractionOfAMicrometreUniteAsOneValidBody) {
   const struct {
     const char* what;

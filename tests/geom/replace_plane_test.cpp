@@ -235,3 +235,111 @@ TEST(ReplaceByPlane, RefusedPlanesLeaveTheBody) {
 }
 
 }  // namespace
+namespace {
+
+// A hole of 10, 8 deep in a 40 x 40 x 20 block, its floor's rim rounded
+// with radius 2: the round face and the floor replaced together by a plane
+// at the floor, or a hair above or below it (a floor read from a file, a
+// box's extent half a micron off), give one flat floor: the feature's face,
+// and the body the test's own flat-bottomed hole.
+TEST(ReplaceByPlane, ARoundedFloorOntoAPlaneAHairOffItIsOneFloor) {
+  for (double off : {0.0, 5e-7, -5e-7, 5e-6, -5e-6}) {
+    SCOPED_TRACE(off);
+    kxtest::fresh_session();
+    tag_t b = block(0, 0, -20, 40, 40, 20);
+    ASSERT_EQ(UF_MODL_subtract_bodies(b, kxfix::cylinder(20, 20, -8, 10, 9)), 0);
+    uf_list_p_t rim = NULL;
+    UF_MODL_create_list(&rim);
+    for (tag_t e : kxfix::edges_of(b)) {
+      double box[6];
+      if (UF_MODL_ask_bounding_box(e, box) == 0 && std::fabs(box[2] + 8) < 1e-6 && std::fabs(box[5] + 8) < 1e-6)
+        UF_MODL_put_list_item(rim, e);
+    }
+    char radius[] = "2";
+    tag_t blend = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_blend(radius, rim, 0, 0, 0, 0.0, &blend), 0);
+    UF_MODL_delete_list(&rim);
+    auto bottom_faces = [&](bool planar_only) {
+      std::vector<tag_t> out;
+      for (tag_t f : faces_of(b)) {
+        double box[6];
+        int t = 0;
+        if (UF_MODL_ask_face_type(f, &t) == 0 && UF_MODL_ask_bounding_box(f, box) == 0 && box[5] < -5.99 &&
+            box[0] > 14 && (!planar_only || t == UF_MODL_PLANAR_FACE))
+          out.push_back(f);
+      }
+      return out;
+    };
+    std::vector<tag_t> bottom = bottom_faces(false);
+    ASSERT_EQ(bottom.size(), 2u) << "the round face and the floor";
+    const double p[3] = {20, 20, -8 + off}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+    tag_t feature = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_replace_face(bottom.data(), 2, NULL, 0, plane_face(p, x, y), FALSE, &feature), 0);
+    const std::vector<tag_t> floors = bottom_faces(true);
+    ASSERT_EQ(floors.size(), 1u) << "one flat floor";
+    uf_list_p_t made = NULL;
+    int count = 0;
+    tag_t face = NULL_TAG;
+    ASSERT_EQ(UF_MODL_ask_feat_faces(feature, &made), 0);
+    UF_MODL_ask_list_count(made, &count);
+    ASSERT_EQ(count, 1);
+    UF_MODL_ask_list_item(made, 0, &face);
+    UF_MODL_delete_list(&made);
+    EXPECT_EQ(face, floors[0]) << "the feature answers the floor";
+    tag_t flat = block(0, 0, -20, 40, 40, 20);
+    ASSERT_EQ(UF_MODL_subtract_bodies(flat, kxfix::cylinder(20, 20, -8, 10, 9)), 0);
+    EXPECT_NEAR(volume_of(b), volume_of(flat), 1e-3);
+    EXPECT_NEAR(kxfix::common_volume(b, flat), volume_of(flat), 1e-3);
+  }
+}
+
+}  // namespace
+namespace {
+
+// A room of 20 across under a neck of 8 (a screw head's pocket below its
+// shank, as in a cavity insert): block 40 x 40 x 30, the room from z 10 to
+// 20 about (20, 20), the neck from 20 up through the top, the room's floor
+// rim rounded with radius 2. The round face and the floor replaced by a
+// plane at the floor, or 2 below it, give the room a flat floor there and
+// leave the steel round the neck: only what lies between the faces and the
+// plane goes. Judged against the test's own room and neck.
+TEST(ReplaceByPlane, AFloorUnderAnOverhangMovesWithoutCuttingTheOverhang) {
+  for (double floor : {10.0, 8.0}) {
+    SCOPED_TRACE(floor);
+    kxtest::fresh_session();
+    auto room_and_neck = [](double bottom) {
+      tag_t b = block(0, 0, 0, 40, 40, 30);
+      EXPECT_EQ(UF_MODL_subtract_bodies(b, kxfix::cylinder(20, 20, bottom, 20, 20 - bottom)), 0);
+      EXPECT_EQ(UF_MODL_subtract_bodies(b, kxfix::cylinder(20, 20, 19, 8, 12)), 0);
+      return b;
+    };
+    tag_t b = room_and_neck(10);
+    uf_list_p_t rim = NULL;
+    UF_MODL_create_list(&rim);
+    for (tag_t e : kxfix::edges_of(b)) {
+      double box[6];
+      if (UF_MODL_ask_bounding_box(e, box) == 0 && std::fabs(box[2] - 10) < 1e-6 && std::fabs(box[5] - 10) < 1e-6 &&
+          box[3] - box[0] > 19)
+        UF_MODL_put_list_item(rim, e);
+    }
+    char radius[] = "2";
+    tag_t blend = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_blend(radius, rim, 0, 0, 0, 0.0, &blend), 0);
+    UF_MODL_delete_list(&rim);
+    std::vector<tag_t> bottom;
+    for (tag_t f : faces_of(b)) {
+      double box[6];
+      if (UF_MODL_ask_bounding_box(f, box) == 0 && box[5] < 12 + 1e-6 && box[2] > 10 - 1e-6 && box[0] > 9)
+        bottom.push_back(f);
+    }
+    ASSERT_EQ(bottom.size(), 2u) << "the round face and the floor";
+    const double p[3] = {20, 20, floor}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+    tag_t feature = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_replace_face(bottom.data(), 2, NULL, 0, plane_face(p, x, y), FALSE, &feature), 0);
+    tag_t want = room_and_neck(floor);
+    EXPECT_NEAR(volume_of(b), volume_of(want), 1e-3);
+    EXPECT_NEAR(kxfix::common_volume(b, want), volume_of(want), 1e-3);
+  }
+}
+
+}  // namespace

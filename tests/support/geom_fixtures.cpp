@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "kx_dex.h"
+#include "uf.h"
 #include "uf_assem.h"
 #include "uf_attr.h"
 #include "uf_modl.h"
@@ -57,6 +59,47 @@ tag_t block(double x, double y, double z, double dx, double dy, double dz) {
   tag_t feat;
   check(UF_MODL_create_block1(UF_NULLSIGN, corner, len, &feat), "UF_MODL_create_block1");
   return body_of_feature(feat);
+}
+
+tag_t drill_hole(tag_t body, double x, double y, double top, double diameter, double depth, bool halves) {
+  const double r = diameter / 2, point = r / std::tan(59 * M_PI / 180);
+  tag_t bore = cylinder(x, y, top - depth, diameter, depth + 1);
+  double apex[3] = {x, y, top - depth - point}, up[3] = {0, 0, 1};
+  std::string h = num(point), d = num(diameter);
+  char zero[] = "0";
+  char* diameters[2] = {zero, d.data()};
+  tag_t feat = NULL_TAG;
+  check(UF_MODL_create_cone1(UF_NULLSIGN, apex, h.data(), diameters, up, &feat), "UF_MODL_create_cone1");
+  tag_t tip = body_of_feature(feat);
+  std::vector<tag_t> tools = {bore};
+  if (halves) {
+    // The bore in two, on each side of the XZ plane through the axis: the
+    // wall the two leave is two faces.
+    double origin[3] = {x, y, top}, normal[3] = {0, 1, 0};
+    tag_t plane = NULL_TAG, one[1] = {bore}, *pieces = nullptr;
+    int count = 0;
+    check(UF_MODL_create_plane(origin, normal, &plane), "UF_MODL_create_plane");
+    check(UF_MODL_split_body(1, one, plane, &count, &pieces), "UF_MODL_split_body");
+    tools.assign(pieces, pieces + count);
+    UF_free(pieces);
+    UF_OBJ_delete_object(plane);
+  }
+  check(UF_MODL_unite_bodies(tools[0], tip), "UF_MODL_unite_bodies");
+  for (tag_t tool : tools) check(UF_MODL_subtract_bodies(body, tool), "UF_MODL_subtract_bodies");
+  return body;
+}
+
+int write_step(const std::vector<tag_t>& bodies, const std::string& path) {
+  kx_dex_creator_t c = nullptr;
+  int rc = kx_dex_create_creator(KX_DEX_STEP214, &c);
+  if (rc == 0) rc = kx_dex_set_output_file(c, path.c_str());
+  for (tag_t b : bodies) {
+    int added = 0;
+    if (rc == 0) rc = kx_dex_add_object(c, b, &added);
+  }
+  if (rc == 0) rc = kx_dex_commit(c);
+  kx_dex_destroy(c);
+  return rc;
 }
 
 void rotate(tag_t body, double ax, double ay, double az, double degrees) {

@@ -92,6 +92,15 @@ struct BodyFigures {
 BodyFigures measure_bodies(tag_t part);
 // The features of the body's history (0 once its parameters are removed); -1 unread.
 int feature_count(tag_t body);
+// A drilled hole subtracted from the body: a bore of the diameter from z
+// top down to z top - depth about (x, y), ending in a 118 degree point. With
+// halves the bore's wall is two half-cylinder faces (split in the XZ plane
+// through the axis), as holes come from other systems' STEP files; else one.
+// The body.
+tag_t drill_hole(tag_t body, double x, double y, double top, double diameter, double depth, bool halves);
+// The bodies written to a STEP (AP214) file by the host's exchange, as the
+// suite's export writes them; 0, or the code of the failure.
+int write_step(const std::vector<tag_t>& bodies, const std::string& path);
 // Turns the body in place by degrees about the axis through the origin.
 void rotate(tag_t body, double ax, double ay, double az, double degrees);
 

@@ -382,3 +382,251 @@ TEST(Roads, EnlargementSequences) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cone of a hole about (20, 20) in the 40 x 40 x 40 block with its apex
+// at z apex and half angle degrees, up past the block's top: what a trim
+// by a cone face of the hole takes away.
+tag_t cone_up_from(double apex, double degrees) {
+  const double height = 60, top = 2 * height * std::tan(degrees * kPi / 180);
+  double origin[3] = {20, 20, apex}, up[3] = {0, 0, 1};
+  char h[32], d0[] = "0", d1[32];
+  std::snprintf(h, sizeof h, "%f", height);
+  std::snprintf(d1, sizeof d1, "%f", top);
+  char *diameters[2] = {d0, d1};
+  tag_t feature = NULL_TAG, body = NULL_TAG;
+  EXPECT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, origin, h, diameters, up, &feature), 0);
+  EXPECT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+  return body;
+}
+
+// A cone face of a hole trims by the whole cone it lies on, as a bore's
+// wall trims by its whole cylinder: the drill point of a hole (its apex on
+// the face) made here and read from a STEP file (its wall two faces, as
+// other systems write it). The trim takes away what lies inside the cone,
+// from its apex up through the block's top; judged against the test's own
+// block with its own cone taken away. A countersink's cone holds nothing
+// of the block (the bore lies inside it below the countersink): its trim
+// is refused and the block stays as it was.
+TEST(Roads, AHolesConeTrimsByItsWholeCone) {
+  static const curved_road_texts texts = {"D:\\kx_conf\\lang\\none.txt", "a:", "b:", "c:"};
+  const double point = 5 / std::tan(59 * kPi / 180);   // the drill point's height below the bore
+  struct Case {
+    const char *what;
+    bool countersunk, step;
+    double apex, degrees;   // the cone the trim follows; degrees 0: the trim is refused
+  };
+  const Case cases[] = {
+      {"a drill point", false, false, 30 - point, 59},
+      {"a drill point read from STEP, the wall two halves", false, true, 30 - point, 59},
+      {"a countersink", true, false, 30, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::TempDir dir;
+    kxtest::fresh_session();
+    tag_t solid = kxfix::drill_hole(block(0, 0, 0, 40, 40, 40), 20, 20, 40, 10, 10, c.step);
+    if (c.countersunk) {
+      // Out from the bore's 10 at z 35 to 20 at the top, at 45 degrees.
+      double origin[3] = {20, 20, 35}, up[3] = {0, 0, 1};
+      char h[] = "5", d0[] = "10", d1[] = "20";
+      char *diameters[2] = {d0, d1};
+      tag_t feature = NULL_TAG, sink = NULL_TAG;
+      ASSERT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, origin, h, diameters, up, &feature), 0);
+      ASSERT_EQ(UF_MODL_ask_feat_body(feature, &sink), 0);
+      ASSERT_EQ(UF_MODL_subtract_bodies(solid, sink), 0);
+    }
+    if (c.step) {
+      ASSERT_EQ(kxfix::write_step({solid}, dir.file("drilled.stp")), 0);
+      ASSERT_TRUE(kxfix::open_as_display_part(dir.file("drilled.stp")));
+      const std::vector<tag_t> read = kxfix::solid_bodies_of_display_part();
+      ASSERT_EQ(read.size(), 1u);
+      solid = read[0];
+      int walls = 0;
+      for (tag_t f : kxfix::faces_of(solid)) {
+        int t = 0;
+        if (UF_MODL_ask_face_type(f, &t) == 0 && t == UF_MODL_CYLINDRICAL_FACE) ++walls;
+      }
+      ASSERT_EQ(walls, 2) << "the wall read back as two faces";
+    }
+    // The countersink's cone is the one at the top; the drill point's the only one.
+    tag_t face = NULL_TAG;
+    for (tag_t f : kxfix::faces_of(solid)) {
+      int t = 0;
+      double box[6];
+      if (UF_MODL_ask_face_type(f, &t) == 0 && t == UF_MODL_CONICAL_FACE && UF_MODL_ask_bounding_box(f, box) == 0 &&
+          (box[5] > 39.99) == c.countersunk)
+        face = f;
+    }
+    ASSERT_NE(face, NULL_TAG);
+    ASSERT_EQ(ask_trim_face_kind(face), TRIM_FACE_CONE);
+    const size_t bodies_before = body_count();
+    const double before = volume_of(solid);
+    EXPECT_EQ(curved_tool_trim(solid, face, TRIM_FACE_CONE, &texts, keep_always), c.degrees > 0 ? 1 : 0);
+    EXPECT_EQ(body_count(), bodies_before) << "the large tool body is gone";
+    if (c.degrees == 0) {
+      EXPECT_NEAR(volume_of(solid), before, 1e-6) << "refused: the block as it was";
+      continue;
+    }
+    tag_t expected = kxfix::drill_hole(block(0, 0, 0, 40, 40, 40), 20, 20, 40, 10, 10, false);
+    ASSERT_EQ(UF_MODL_subtract_bodies(expected, cone_up_from(c.apex, c.degrees)), 0);
+    const double want = volume_of(expected);
+    EXPECT_NEAR(volume_of(solid), want, 0.01) << "mm3";
+    EXPECT_NEAR(kxfix::common_volume(solid, expected), want, 0.01) << "mm3 where the test's block is";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The face of the body of that type lying in the box.
+tag_t face_in_box(tag_t body, int type, const double lo[3], const double hi[3]) {
+  for (tag_t f : kxfix::faces_of(body)) {
+    int t = 0;
+    double box[6];
+    if (UF_MODL_ask_face_type(f, &t) != 0 || t != type || UF_MODL_ask_bounding_box(f, box) != 0) continue;
+    if (box[0] > lo[0] && box[1] > lo[1] && box[2] > lo[2] && box[3] < hi[0] && box[4] < hi[1] && box[5] < hi[2])
+      return f;
+  }
+  return NULL_TAG;
+}
+
+// The solid cone the face lies on, from its apex 400 along the way it
+// widens: its apex and half angle from the face's data, each of the face's
+// vertices checked to lie on it (so the test's cone is the face's own).
+tag_t own_cone_of(tag_t face) {
+  int type = 0, sense = 0;
+  double point[3], axis[3], box[6], radius = 0, half = 0;
+  EXPECT_EQ(UF_MODL_ask_face_data(face, &type, point, axis, box, &radius, &half, &sense), 0);
+  const double s = std::tan(std::fabs(half)), sign = half > 0 ? 1 : -1;
+  double apex[3], widens[3];
+  for (int k = 0; k < 3; ++k) {
+    widens[k] = sign * axis[k];
+    apex[k] = point[k] - radius / s * widens[k];
+  }
+  uf_list_p_t edges = NULL;
+  int count = 0;
+  EXPECT_EQ(UF_MODL_ask_face_edges(face, &edges), 0);
+  UF_MODL_ask_list_count(edges, &count);
+  EXPECT_GT(count, 0);
+  for (int j = 0; j < count; ++j) {
+    tag_t e = NULL_TAG;
+    double v[2][3];
+    int n = 0;
+    UF_MODL_ask_list_item(edges, j, &e);
+    if (UF_MODL_ask_edge_verts(e, v[0], v[1], &n) != 0) continue;
+    for (int i = 0; i < n; ++i) {
+      double d[3] = {v[i][0] - apex[0], v[i][1] - apex[1], v[i][2] - apex[2]};
+      const double along = d[0] * widens[0] + d[1] * widens[1] + d[2] * widens[2];
+      const double off = std::sqrt(std::fmax(0, d[0] * d[0] + d[1] * d[1] + d[2] * d[2] - along * along));
+      EXPECT_NEAR(off, along * s, 1e-4) << "a vertex of the face off the test's cone";
+    }
+  }
+  UF_MODL_delete_list(&edges);
+  const double height = 400;
+  char h[32], d0[] = "0", d1[32];
+  std::snprintf(h, sizeof h, "%f", height);
+  std::snprintf(d1, sizeof d1, "%f", 2 * height * s);
+  char *diameters[2] = {d0, d1};
+  tag_t feature = NULL_TAG, body = NULL_TAG;
+  EXPECT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, apex, h, diameters, widens, &feature), 0);
+  EXPECT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+  return body;
+}
+
+// A cone face of a cavity insert (read from its STEP file) trims the insert
+// by its whole cone: the pump nut's chamfer takes away what lies in the
+// solid cone, judged by the test's own cone (its every vertex checked on
+// the face) measured against the insert before the trim. (The chamfer at
+// the nut's other end, its axis the other way in the file, and the motor
+// housing's drafted walls trim alike; each trim of a chamfer costs the
+// kernel some eight seconds, so one stands for them.)
+TEST(Roads, AConeFaceOfACavityInsertTrimsByItsWholeCone) {
+  static const curved_road_texts texts = {"D:\\kx_conf\\lang\\none.txt", "a:", "b:", "c:"};
+  struct Case {
+    const char *what, *model;
+    int type;
+    double lo[3], hi[3];                 // the face's box lies within
+    std::function<tag_t(tag_t)> tool;    // the test's own solid the trim takes away
+  };
+  const Case cases[] = {
+      {"the nut's chamfer", "cavity-nut.step", UF_MODL_CONICAL_FACE, {61.7, 20.4, 28.5}, {73.6, 22.9, 50.1},
+       own_cone_of},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(kxfix::open_as_display_part(kxtest::source_dir() + "/tests/data/models/" + c.model));
+    const std::vector<tag_t> read = kxfix::solid_bodies_of_display_part();
+    ASSERT_EQ(read.size(), 1u);
+    tag_t face = face_in_box(read[0], c.type, c.lo, c.hi);
+    ASSERT_NE(face, NULL_TAG);
+    tag_t insert = read[0];
+    const double before = volume_of(insert);
+    // What the test's own solid takes from the insert, measured before the trim.
+    const tag_t tool = c.tool ? c.tool(face) : NULL_TAG;
+    const double taken = c.tool ? kxfix::common_volume(insert, tool) : 0;
+    if (c.tool) EXPECT_GT(taken, 100) << "the test's solid takes something away";
+    const size_t bodies_before = body_count();
+    EXPECT_EQ(curved_tool_trim(insert, face, ask_trim_face_kind(face), &texts, keep_always), c.tool ? 1 : 0);
+    EXPECT_EQ(body_count(), bodies_before) << "the large tool body is gone";
+    // The kernel's booleans on a body of millions of mm3 agree to a few
+    // parts in ten million.
+    EXPECT_NEAR(volume_of(insert), before - taken, c.tool ? 1e-6 * before : 1e-6) << "mm3";
+    if (c.tool) EXPECT_NEAR(kxfix::common_volume(insert, tool), 0, 0.05) << "mm3 left in the test's solid";
+  }
+}
+
+
+// A fillet round the pump nut's half bore (read from the insert's STEP
+// file): its torus face is bounded by half circles whose middles lie on the
+// axis above and below the torus's centre, so the plane that levels the
+// tool torus is found from the circles' middle points square to the axis
+// (the chords' middles gave the axis itself, and the trim stopped on a
+// vector of length 0). The ring holds none of the insert's steel: the
+// insert's own trim is refused and it stays as it was. A block of the
+// test's that the ring passes through once keeps what lies in the ring (the
+// face is hollow seen from its own body, and what overlaps that body goes),
+// judged by the test's own ring.
+TEST(Roads, AFilletRoundAHalfBoreTrimsByItsWholeTorus) {
+  static const curved_road_texts texts = {"D:\\kx_conf\\lang\\none.txt", "a:", "b:", "c:"};
+  for (bool insert_itself : {true, false}) {
+    SCOPED_TRACE(insert_itself ? "the insert itself" : "a block the ring passes through");
+    ASSERT_TRUE(kxfix::open_as_display_part(kxtest::source_dir() + "/tests/data/models/cavity-nut.step"));
+    const std::vector<tag_t> read = kxfix::solid_bodies_of_display_part();
+    ASSERT_EQ(read.size(), 1u);
+    const double lo[3] = {30.9, 20.4, 33.9}, hi[3] = {63.1, 21.6, 50.1};
+    tag_t face = face_in_box(read[0], UF_MODL_TOROIDAL_FACE, lo, hi);
+    ASSERT_NE(face, NULL_TAG);
+    ASSERT_EQ(ask_trim_face_kind(face), TRIM_FACE_TORUS);
+    // The bore's fillet: radius 1 about the circle of 16 at y 21.5 round
+    // the nut's axis (x 47, z 50).
+    double centre[3] = {47, 21.5, 50}, axis[3] = {0, 1, 0}, major = 16, minor = 1;
+    tag_t ring = NULL_TAG;
+    ASSERT_EQ(uf6503(centre, &major, &minor, axis, &ring), 0);
+    tag_t solid = insert_itself ? read[0] : block(25, 10, 40, 15, 20, 20);
+    const double before = volume_of(solid), kept = insert_itself ? before : kxfix::common_volume(solid, ring);
+    const size_t bodies_before = body_count();
+    EXPECT_EQ(curved_tool_trim(solid, face, TRIM_FACE_TORUS, &texts, keep_always), insert_itself ? 0 : 1);
+    EXPECT_EQ(body_count(), bodies_before) << "the large tool body is gone";
+    EXPECT_NEAR(volume_of(solid), kept, 1e-3) << "mm3";
+    if (!insert_itself) {
+      EXPECT_GT(kept, 60) << "the ring's arc through the block";
+      // What stays lies in the ring's arc: the tube of 1 about y 21.5, on
+      // the circle of 16 left of the axis between z 40 and 60 (x 47 - 16 at
+      // z 50, 47 - 16 cos(asin(10 / 16)) + 1 at most at the block's faces).
+      double box[6];
+      ASSERT_EQ(UF_MODL_ask_bounding_box(solid, box), 0);
+      const double inner = 47 - 16 * std::cos(std::asin(10.0 / 16)) + 1;
+      EXPECT_NEAR(box[0], 30, 1e-3);
+      EXPECT_NEAR(box[1], 20.5, 1e-3);
+      EXPECT_NEAR(box[4], 22.5, 1e-3);
+      EXPECT_LE(box[3], inner + 0.5) << "a box of curved faces may stand off them a little";
+      EXPECT_NEAR(box[2], 40, 1e-3);
+      EXPECT_NEAR(box[5], 60, 1e-3);
+    }
+  }
+}
+
+}  // namespace

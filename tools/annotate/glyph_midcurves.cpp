@@ -67,6 +67,26 @@ V3 inward_at(const glyph_face_record *rec, const glyph_loop &loop, const outline
   return inward(rec, loop, e.points[i - 1].p, e.points[i].p);
 }
 
+/* The centre point across the slot from the wall point p along the inward
+   direction n for a slot w wide: w/2 in, but no farther than the middle of
+   the room the slot has there (the way along n to the first wall across).
+   A width measured elsewhere, or the stroke's beside a wall that faces a
+   junction, would put the point beside the other wall where the slot
+   narrows (the 8's waist, where the B's bowls meet). */
+V3 centre_across(const glyph_face_record *rec, const V3 &p, const V3 &n, double w) {
+  const double lift = 1e-3;   // off the point's own wall
+  const V3 from = add(p, mul(n, lift)), to = add(p, mul(n, w));
+  double room = w;
+  for (const glyph_loop &loop : rec->loops)
+    for (const outline_edge_record &e : loop.edges)
+      for (size_t k = 1; k < e.points.size(); ++k) {
+        V3 hit{};
+        if (w > lift && segment_cross_point(from, to, e.points[k - 1].p, e.points[k].p, &hit))
+          room = std::min(room, lift + dist(from, hit));
+      }
+  return add(p, mul(n, room / 2));
+}
+
 double smallest_entry(const outline_point_record &p) {
   double best = 0;
   for (double w : p.width)
@@ -423,7 +443,7 @@ void build_edge_centre_points(glyph_face_record *rec, int li, int ei, double a) 
           e.centre.clear();
           break;
         }
-        e.centre.push_back(add(e.points[k].p, mul(inward_at(rec, loop, e, k), w / 2)));
+        e.centre.push_back(centre_across(rec, e.points[k].p, inward_at(rec, loop, e, k), w));
       }
     }
     if (n == 1) return;
@@ -435,9 +455,9 @@ void build_edge_centre_points(glyph_face_record *rec, int li, int ei, double a) 
 
 /* ---- Completion: gaps, junctions, stroke ends, the chord ------------------------------------------ */
 
-V3 moved_inward(const glyph_face_record *rec, const glyph_loop &loop, const outline_edge_record &e, size_t k,
-                 double d) {
-  return add(e.points[k].p, mul(inward_at(rec, loop, e, k), d));
+/* The centre point across a slot w wide from point k of the edge. */
+V3 centre_at(const glyph_face_record *rec, const glyph_loop &loop, const outline_edge_record &e, size_t k, double w) {
+  return centre_across(rec, e.points[k].p, inward_at(rec, loop, e, k), w);
 }
 
 /* The angle in degrees from a to b about the normal. */
@@ -509,7 +529,7 @@ void bridge_centre_gaps(glyph_face_record *rec) {
         continue;
       const double theta = f0 ? angle_about(first, last, rec->normal) : angle_about(last, first, rec->normal);
       if (theta >= 150 && theta <= 210)
-        for (size_t k = 0; k < re.points.size(); ++k) re.centre.push_back(moved_inward(rec, loop, re, k, b / 2));
+        for (size_t k = 0; k < re.points.size(); ++k) re.centre.push_back(centre_at(rec, loop, re, k, b));
       if (!re.centre.empty() && !ee.centre.empty()) join_centre_polylines(&ee.centre, &re.centre);
     }
     outline_edge_record &last_run = loop.edges[run.back()], &after = loop.edges[q];
@@ -739,7 +759,7 @@ void join_centre_at_junction(glyph_face_record *rec, int h, int m, const std::ve
       if (re.points.size() < 2 || !unit(sub(re.points[i].p, re.points[i - 1].p), &d) ||
           !unit(cross(d, rec->normal), &s))
         continue;
-      re.centre.push_back(add(re.points[k].p, mul(s, f0 ? w / 2 : -w / 2)));
+      re.centre.push_back(centre_across(rec, re.points[k].p, f0 ? s : mul(s, -1), w));
     }
   }
   for (size_t r = 1; r < run.size(); ++r)
@@ -877,43 +897,344 @@ double thinnest_meeting_at(const glyph_face_record *rec, const V3 &p) {
   return h;
 }
 
+/* Whether p lies on the floor: inside the outer loop and outside the inner
+   ones, by the crossings of a ray along the face's X over every outline
+   segment (a crossing counted at the segment's upper end only, so that a
+   ray through a vertex counts it once). */
+bool on_floor(const glyph_face_record *rec, const V3 &p) {
+  const V2 q = local2(rec, p);
+  bool in = false;
+  for (const glyph_loop &loop : rec->loops)
+    for (const outline_edge_record &e : loop.edges)
+      for (size_t k = 1; k < e.points.size(); ++k) {
+        const V2 a = local2(rec, e.points[k - 1].p), b = local2(rec, e.points[k].p);
+        if ((a[1] > q[1]) != (b[1] > q[1]) && q[0] < a[0] + (q[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1])) in = !in;
+      }
+  return in;
+}
+
+/* The room a tool has at p: how far p stands from the outline when it lies
+   on the floor, 0 off it (a centre line run out past a letter's pointed
+   top stands clear of the walls, but outside them). */
+double room_at(const glyph_face_record *rec, const V3 &p) {
+  return on_floor(rec, p) ? outline_distance(rec, p) : 0;
+}
+
+/* Half the width of the letter's thinnest stroke: the width below which a
+   tenth of the measured walls' length lies, each outline point standing for
+   half of the segments beside it (the necks where a stroke narrows into a
+   junction are short and fall below it). 0 when no wall has a width. */
+double thinnest_stroke_half_width(const glyph_face_record *rec) {
+  std::vector<std::pair<double, double>> widths;   // (width, wall length)
+  double total = 0;
+  for (const glyph_loop &loop : rec->loops)
+    for (const outline_edge_record &e : loop.edges)
+      for (size_t k = 0; k < e.points.size(); ++k) {
+        const double w = smallest_entry(e.points[k]);
+        if (w <= 0) continue;
+        double length = 0;
+        if (k > 0) length += dist(e.points[k].p, e.points[k - 1].p) / 2;
+        if (k + 1 < e.points.size()) length += dist(e.points[k].p, e.points[k + 1].p) / 2;
+        widths.push_back({w, length});
+        total += length;
+      }
+  std::sort(widths.begin(), widths.end());
+  double below = 0;
+  for (const auto &w : widths) {
+    below += w.second;
+    if (below >= 0.1 * total) return w.first / 2;
+  }
+  return 0;
+}
+
+/* The least room a tool has on the way from a to b: the smallest distance
+   to the outline, in steps of 0.01. */
+double least_room_between(const glyph_face_record *rec, const V3 &a, const V3 &b) {
+  const int steps = std::max(1, static_cast<int>(std::ceil(dist(a, b) / 0.01)));
+  double least = 1e18;
+  for (int k = 0; k <= steps; ++k) least = std::min(least, room_at(rec, add(a, mul(sub(b, a), double(k) / steps))));
+  return least;
+}
+
 /* The last point of the polyline cut back, when it stands nearer the
    outline than h, to the first point walking back along it (in steps of
-   0.01) that stands h from the outline. Unchanged when none does. */
-void pull_back_last(const glyph_face_record *rec, std::vector<V3> *c, double h) {
-  if (c->size() < 2 || outline_distance(rec, c->back()) >= h) return;
+   0.01) that stands h from the outline on the floor. False when no point
+   of it does: a tool following it would cut the walls all along. */
+bool pull_back_last(const glyph_face_record *rec, std::vector<V3> *c, double h) {
+  if (c->size() < 2 || room_at(rec, c->back()) >= h) return true;
   for (size_t i = c->size() - 1; i >= 1; --i) {
     const V3 from = (*c)[i], to = (*c)[i - 1];
     const double len = dist(from, to);
     const int steps = std::max(1, static_cast<int>(std::ceil(len / 0.01)));
     for (int k = 1; k <= steps; ++k) {
       const V3 q = add(from, mul(sub(to, from), static_cast<double>(k) / steps));
-      if (outline_distance(rec, q) < h) continue;
+      if (room_at(rec, q) < h) continue;
       c->resize(i);
       if (k < steps) c->push_back(q);
-      return;
+      return c->size() >= 2;
     }
   }
+  return false;
 }
 
-/* With the ends pulled back: where strokes meet at a sharp corner or end in
-   a point, the centre lines meet nearer the walls than a tool as wide as
-   the thinner stroke can go; each such end is cut back to where that tool
-   clears the walls (the corner's tip stays uncut, as it must by a round
-   tool). */
-void keep_ends_off_walls(glyph_face_record *rec) {
-  const double tolerance = 0.02;
-  for (glyph_loop &loop : rec->loops)
-    for (outline_edge_record &e : loop.edges) {
-      if (e.centre.size() < 2) continue;
-      for (int end = 0; end < 2; ++end) {
-        if (end == 1) std::reverse(e.centre.begin(), e.centre.end());
-        const double h = thinnest_meeting_at(rec, e.centre.back());
-        if (h > tolerance && outline_distance(rec, e.centre.back()) < h - tolerance)
-          pull_back_last(rec, &e.centre, h - tolerance);
-        if (end == 1) std::reverse(e.centre.begin(), e.centre.end());
+/* The edges whose centre polylines become curves, in the order they are
+   made: an edge done and not forced is passed, and each edge met marks its
+   partners done, so each pair of walls gives one curve. The flags stay. */
+std::vector<edge_ref> curve_edges(glyph_face_record *rec) {
+  std::vector<std::vector<bool>> done(rec->loops.size());
+  for (size_t l = 0; l < rec->loops.size(); ++l)
+    for (const outline_edge_record &e : rec->loops[l].edges) done[l].push_back(e.done);
+  std::vector<edge_ref> out;
+  for (size_t l = 0; l < rec->loops.size(); ++l)
+    for (size_t i = 0; i < rec->loops[l].edges.size(); ++i) {
+      const outline_edge_record &e = rec->loops[l].edges[i];
+      if (done[l][i] && !e.forced) continue;
+      if (e.centre.size() >= 2) out.push_back({static_cast<int>(l), static_cast<int>(i)});
+      for (tag_t t : e.partners) {
+        edge_ref r = edge_by_tag(rec, t);
+        if (r.found()) done[r.loop][r.edge] = true;
       }
     }
+  return out;
+}
+
+/* How far the outline lies straight ahead of p along out (1e18 when the
+   way is open). */
+double way_ahead(const glyph_face_record *rec, const V3 &p, const V3 &out) {
+  const double lift = 1e-3, far = 1000;
+  const V3 from = add(p, mul(out, lift)), to = add(p, mul(out, far));
+  double ahead = 1e18;
+  for (const glyph_loop &loop : rec->loops)
+    for (const outline_edge_record &e : loop.edges)
+      for (size_t k = 1; k < e.points.size(); ++k) {
+        V3 hit{};
+        if (segment_cross_point(from, to, e.points[k - 1].p, e.points[k].p, &hit))
+          ahead = std::min(ahead, lift + dist(from, hit));
+      }
+  return ahead;
+}
+
+/* How far p lies from the polylines, the one numbered own aside, and the
+   nearest point of them. */
+double distance_to_others(const std::vector<const std::vector<V3> *> &lines, size_t own, const V3 &p, V3 *at) {
+  double best = 1e18;
+  for (size_t l = 0; l < lines.size(); ++l) {
+    if (l == own) continue;
+    const std::vector<V3> &c = *lines[l];
+    for (size_t k = 0; k + 1 < c.size(); ++k) {
+      const V3 d = sub(c[k + 1], c[k]);
+      const double len2 = dot(d, d);
+      const double t = len2 > 0 ? std::max(0.0, std::min(1.0, dot(sub(p, c[k]), d) / len2)) : 0;
+      const V3 q = add(c[k], mul(d, t));
+      if (dist(p, q) < best) best = dist(p, q), *at = q;
+    }
+  }
+  return best;
+}
+
+/* The room round an open end where a tool of radius h fits: nodes of a
+   square grid (step 0.02) in the face's plane about the end, ahead of it,
+   each free when the tool clears the walls there (worked out when first
+   asked). */
+struct end_room {
+  const glyph_face_record *rec;
+  V3 end, out, x, y;
+  double h, step = 0.02;
+  int half;   // nodes from the end to the grid's edge
+  std::vector<signed char> free;   // -1 not asked yet
+  V3 node(int i, int j) const { return add(end, add(mul(x, (i - half) * step), mul(y, (j - half) * step))); }
+  bool is_free(int i, int j) {
+    if (i < 0 || j < 0 || i > 2 * half || j > 2 * half) return false;
+    signed char &f = free[static_cast<size_t>(j) * (2 * half + 1) + i];
+    if (f < 0) {
+      const V3 p = node(i, j);
+      f = dot(sub(p, end), out) >= -step && room_at(rec, p) >= h;
+    }
+    return f == 1;
+  }
+};
+
+/* The nodes of the way back from node n to the end, end first. */
+std::vector<V3> way_back(const end_room &room, const std::vector<int> &from, int n) {
+  const int side = 2 * room.half + 1;
+  std::vector<V3> way;
+  for (; n >= 0; n = from[n]) way.push_back(room.node(n % side, n / side));
+  std::reverse(way.begin(), way.end());
+  return way;
+}
+
+/* The shortest way through the room from the end to a node within 0.03 of
+   another polyline, no longer than reach; when none reaches one, the way
+   to the node of the room the farthest ahead (the junction's room as far
+   as the tool fits into it). The nodes from the end on; one node when the
+   tool cannot go on at all. */
+std::vector<V3> way_on_from_end(end_room *room, const std::vector<const std::vector<V3> *> &lines, size_t own,
+                                double reach) {
+  const int side = 2 * room->half + 1;
+  std::vector<double> cost(static_cast<size_t>(side) * side, 1e18);
+  std::vector<int> from(cost.size(), -1);
+  typedef std::pair<double, int> entry;
+  std::vector<entry> heap = {{0.0, room->half * side + room->half}};
+  cost[heap[0].second] = 0;
+  int farthest = heap[0].second;
+  double ahead = 0;
+  auto later = [](const entry &a, const entry &b) { return a.first > b.first; };
+  while (!heap.empty()) {
+    std::pop_heap(heap.begin(), heap.end(), later);
+    const entry e = heap.back();
+    heap.pop_back();
+    if (e.first > cost[e.second] || e.first > reach) continue;
+    const int i = e.second % side, j = e.second / side;
+    const V3 p = room->node(i, j);
+    V3 q{};
+    if (e.first > 0.03 && distance_to_others(lines, own, p, &q) <= 0.03) return way_back(*room, from, e.second);
+    if (dot(sub(p, room->end), room->out) > ahead) ahead = dot(sub(p, room->end), room->out), farthest = e.second;
+    for (int dj = -1; dj <= 1; ++dj)
+      for (int di = -1; di <= 1; ++di) {
+        if ((di || dj) == 0 || !room->is_free(i + di, j + dj)) continue;
+        const int n = (j + dj) * side + i + di;
+        const double c = e.first + room->step * ((di && dj) ? M_SQRT2 : 1.0);
+        if (c < cost[n]) {
+          cost[n] = c, from[n] = e.second;
+          heap.push_back({c, n});
+          std::push_heap(heap.begin(), heap.end(), later);
+        }
+      }
+  }
+  return way_back(*room, from, farthest);
+}
+
+/* The way drawn tight: from each kept point straight on to the farthest
+   point of the way the tool can reach without nearing the walls below h. */
+std::vector<V3> drawn_tight(const glyph_face_record *rec, const std::vector<V3> &way, double h) {
+  std::vector<V3> out = {way.front()};
+  size_t at_point = 0;
+  while (at_point + 1 < way.size()) {
+    size_t next = at_point + 1;
+    for (size_t k = way.size() - 1; k > next; --k)
+      if (least_room_between(rec, way[at_point], way[k]) >= h) {
+        next = k;
+        break;
+      }
+    out.push_back(way[next]);
+    at_point = next;
+  }
+  return out;
+}
+
+/* Where strokes meet at a curved junction (the 8's waist, where the B's
+   bowls meet its bar), the centre lines stop short of one another: an end
+   that meets no other line is carried on, ahead of it, the shortest way a
+   tool of radius h fits through to the nearest other line no farther than
+   three widths of the thinnest stroke, or else as far into the junction as
+   the tool fits. The ways become the face's links. */
+void link_open_ends(glyph_face_record *rec, const std::vector<edge_ref> &made, double width, double h) {
+  std::vector<const std::vector<V3> *> lines;
+  for (edge_ref r : made) lines.push_back(&at(rec, r).centre);
+  const V3 x = {rec->frame[0], rec->frame[1], rec->frame[2]}, y = {rec->frame[3], rec->frame[4], rec->frame[5]};
+  for (size_t l = 0; l < lines.size(); ++l)
+    for (int side = 0; side < 2; ++side) {
+      const std::vector<V3> &c = *lines[l];
+      const V3 end = side ? c.back() : c.front(), before = side ? c[c.size() - 2] : c[1];
+      V3 out{}, q{};
+      if (!unit(sub(end, before), &out) || distance_to_others(lines, l, end, &q) <= 0.02) continue;
+      // An end stopped short of a stroke's closed end, or of the walls of a
+      // corner, has the walls close ahead: it stays where it is; so does an
+      // end another end's way has reached.
+      bool stays = way_ahead(rec, end, out) < 3 * room_at(rec, end);
+      for (const auto &link : rec->links) stays = stays || dist(link.back(), end) <= 0.03;
+      if (stays) continue;
+      end_room room{rec, end, out, x, y, h, 0.02, 0, {}};
+      room.half = static_cast<int>(std::ceil(3 * width / room.step));
+      room.free.assign(static_cast<size_t>(2 * room.half + 1) * (2 * room.half + 1), -1);
+      const std::vector<V3> way = way_on_from_end(&room, lines, l, 3 * width);
+      if (way.size() < 2 || dist(way.front(), way.back()) < 0.03) continue;
+      std::vector<V3> link = drawn_tight(rec, way, h);
+      if (distance_to_others(lines, l, link.back(), &q) <= 0.03 && least_room_between(rec, link.back(), q) >= h)
+        link.push_back(q);
+      rec->links.push_back(link);
+    }
+}
+
+/* The length of a polyline. */
+double polyline_length(const std::vector<V3> &c) {
+  double length = 0;
+  for (size_t k = 1; k < c.size(); ++k) length += dist(c[k - 1], c[k]);
+  return length;
+}
+
+/* The stretches of the polyline where a tool of radius h clears the walls
+   (sampled every 0.01), each at least 0.05 long: where a centre line passes
+   a notch or a narrow arm on its way, it stops before and goes on after. */
+std::vector<std::vector<V3>> clear_pieces(const glyph_face_record *rec, const std::vector<V3> &c, double h) {
+  std::vector<std::vector<V3>> pieces;
+  std::vector<V3> piece;
+  bool tail = false;   // the piece's last point is a sample between the polyline's points
+  auto close_piece = [&]() {
+    if (piece.size() >= 2 && polyline_length(piece) >= 0.05) pieces.push_back(piece);
+    piece.clear();
+    tail = false;
+  };
+  for (size_t k = 1; k < c.size(); ++k) {
+    const int steps = std::max(1, static_cast<int>(std::ceil(dist(c[k - 1], c[k]) / 0.01)));
+    for (int i = (k == 1 ? 0 : 1); i <= steps; ++i) {
+      const V3 q = add(c[k - 1], mul(sub(c[k], c[k - 1]), double(i) / steps));
+      if (room_at(rec, q) < h) {
+        close_piece();
+        continue;
+      }
+      // A piece keeps its first sample, the polyline's own points and its
+      // latest sample.
+      const bool vertex = i == steps || (k == 1 && i == 0);
+      if (piece.empty() || !tail) {
+        piece.push_back(q);
+      } else {
+        piece.back() = q;
+      }
+      tail = !vertex && piece.size() > 1;
+    }
+  }
+  close_piece();
+  return pieces;
+}
+
+/* With the ends pulled back, the curves are made for a tool as wide as the
+   thinnest stroke. Where strokes meet at a sharp corner, end in a point or
+   narrow into a junction, the centre lines run nearer the walls than that
+   tool can go: each such end is cut back to where it clears them (the
+   corner's tip stays uncut, as it must by a round tool), and a line that
+   nowhere clears them is dropped; so is the stretch of a line that passes
+   too near on its way. The tool may come within four fifths of its radius
+   of the walls: the widths measured across one stroke vary by as much
+   along it. Then the open ends at junctions are linked. */
+void keep_curves_off_walls(glyph_face_record *rec) {
+  const double tolerance = 0.02, half = thinnest_stroke_half_width(rec), h = 0.8 * half;
+  const std::vector<edge_ref> made = curve_edges(rec);
+  for (edge_ref r : made) {
+    std::vector<V3> &c = at(rec, r).centre;
+    bool clear = true;
+    for (int end = 0; end < 2 && clear; ++end) {
+      std::reverse(c.begin(), c.end());
+      const double need = std::max(thinnest_meeting_at(rec, c.back()) - tolerance, h);
+      if (need > 0) clear = pull_back_last(rec, &c, need);
+    }
+    if (!clear) c.clear();
+  }
+  std::vector<edge_ref> kept;
+  for (edge_ref r : made) {
+    std::vector<V3> &c = at(rec, r).centre;
+    if (h > 0 && c.size() >= 2) {
+      std::vector<std::vector<V3>> pieces = clear_pieces(rec, c, h);
+      // The longest piece stays the edge's; the others are made as links.
+      std::sort(pieces.begin(), pieces.end(), [](const std::vector<V3> &x, const std::vector<V3> &y) {
+        return polyline_length(x) > polyline_length(y);
+      });
+      c = pieces.empty() ? std::vector<V3>() : pieces[0];
+      for (size_t k = 1; k < pieces.size(); ++k) rec->links.push_back(pieces[k]);
+    }
+    if (c.size() >= 2) kept.push_back(r);
+  }
+  if (h > 0) link_open_ends(rec, kept, 2 * half, h);
 }
 
 /* ---- Curves -------------------------------------------------------------------------------------- */
@@ -937,18 +1258,29 @@ tag_t create_centre_curve(const outline_edge_record &e) {
   return curve;
 }
 
+/* The curves of the face: one line or spline for each edge curve_edges()
+   names, then a line for each link; all in the colour. Every edge met
+   marks its partners done, as the curves are made. */
 void create_face_curves(glyph_face_record *rec, int colour) {
+  for (edge_ref r : curve_edges(rec)) {
+    outline_edge_record &e = at(rec, r);
+    e.curve = create_centre_curve(e);
+    if (e.curve != NULL_TAG) UF_CALL(UF_OBJ_set_color(e.curve, colour));
+  }
   for (glyph_loop &loop : rec->loops)
     for (outline_edge_record &e : loop.edges) {
       if (e.done && !e.forced) continue;
-      if (e.centre.size() >= 2) {
-        e.curve = create_centre_curve(e);
-        if (e.curve != NULL_TAG) UF_CALL(UF_OBJ_set_color(e.curve, colour));
-      }
       for (tag_t t : e.partners) {
         edge_ref r = edge_by_tag(rec, t);
         if (r.found()) at(rec, r).done = true;
       }
+    }
+  for (const auto &link : rec->links)
+    for (size_t k = 1; k < link.size(); ++k) {
+      UF_CURVE_line_t l;
+      for (int c = 0; c < 3; ++c) l.start_point[c] = link[k - 1][c], l.end_point[c] = link[k][c];
+      tag_t line = NULL_TAG;
+      if (UF_CALL(UF_CURVE_create_line(&l, &line)) == 0) UF_CALL(UF_OBJ_set_color(line, colour));
     }
 }
 
@@ -1068,7 +1400,7 @@ void compute_face_centres(glyph_face_record *rec, int retract_ends) {
   mark_secondary(rec);
   complete_centre_junctions(rec, a, retract_ends);
   longest_inward_chord(rec);
-  if (retract_ends) keep_ends_off_walls(rec);
+  if (retract_ends) keep_curves_off_walls(rec);
 }
 
 int build_glyph_midcurves(const tag_t *faces, int count, int mode, const glyph_build_settings &settings,

@@ -61,6 +61,7 @@ struct glyph_face_record {
   glyph_v3 normal{}, origin{};
   double frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   std::vector<glyph_loop> loops;   // [0] the outer loop (empty edges when none)
+  std::vector<std::vector<glyph_v3>> links;   // lines carried on through junctions to other lines
 };
 
 /* What the build needs of the command: the colour of the curves, the

@@ -289,8 +289,13 @@ static void delete_plane_parts(const plane_parts *p) {
 
 /* ---- Constructions ----------------------------------------------------------------- */
 
-/* The faces offset by distance as one feature; 0 after a box. */
-static int offset_faces(const tag_t *faces, int count, double distance, tag_t *feature) {
+/* The refusal of an offset: where the relief can go on without one (types
+   0 and 1, offset 0), the box says so. */
+#define OFFSET_REFUSED "构建 offset 失败!"
+#define OFFSET_REFUSED_TRY_0 OFFSET_REFUSED " 可将偏置值设为 0 (不偏置面) 再构建."
+
+/* The faces offset by distance as one feature; 0 after the refusal's box. */
+static int offset_faces(const tag_t *faces, int count, double distance, tag_t *feature, const char *refusal) {
   uf_list_p_t list = NULL;
   UF_CALL(UF_MODL_create_list(&list));
   for (int i = 0; i < count; ++i) UF_CALL(UF_MODL_put_list_item(list, faces[i]));
@@ -298,20 +303,27 @@ static int offset_faces(const tag_t *faces, int count, double distance, tag_t *f
   snprintf(text, sizeof text, "%f", distance);
   int failed = UF_MODL_create_face_offset(text, list, feature) != 0;
   UF_MODL_delete_list(&list);
-  if (failed) MY_show_message("构建 offset 失败!");
+  if (failed) MY_show_message(refusal);
   return !failed;
 }
 
-/* The faces of a face-offset feature by distance (malloc'd); 0 after a box. */
+/* The faces of a face-offset feature by distance (malloc'd, at least one);
+   0 after a box. */
 static int create_faces_offset(const tag_t *faces, int count, double distance, tag_t **out, int *out_count) {
   *out = NULL, *out_count = 0;
   tag_t feature = NULL_TAG;
-  if (!offset_faces(faces, count, distance, &feature)) return 0;
+  if (!offset_faces(faces, count, distance, &feature, OFFSET_REFUSED_TRY_0)) return 0;
   uf_list_p_t made = NULL;
   if (UF_CALL(UF_MODL_ask_feat_faces(feature, &made)) != 0) return 0;
   int n = 0;
   UF_CALL(UF_MODL_ask_list_count(made, &n));
-  *out = (tag_t *)malloc(sizeof(tag_t) * (size_t)(n > 0 ? n : 1));
+  if (n == 0) {
+    /* Nothing to build the relief on: the group is taken back, and says so. */
+    UF_MODL_delete_list(&made);
+    MY_show_message(OFFSET_REFUSED_TRY_0);
+    return 0;
+  }
+  *out = (tag_t *)malloc(sizeof(tag_t) * (size_t)n);
   if (!*out) {
     UF_MODL_delete_list(&made);
     MY_show_message(MEMORY_TEXT);
@@ -425,7 +437,7 @@ static int relief_by_offset(const face_group *g, double o, int coloured, int col
     const tag_t *faces = p.face != NULL_TAG ? &p.face : g->faces;
     int count = p.face != NULL_TAG ? 1 : g->count;
     tag_t feature = NULL_TAG;
-    if (!offset_faces(faces, count, o, &feature)) return 0;
+    if (!offset_faces(faces, count, o, &feature, OFFSET_REFUSED)) return 0;
     if (coloured) colour_feature_faces(feature, colour);
   }
   remove_parms(f.body);

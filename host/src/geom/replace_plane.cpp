@@ -1,9 +1,9 @@
 // Replacing faces of a solid by a plane at any angle to them.
 //
 // The kernel has no face replacement, so the result is built from a region
-// round the face: what of it lies beyond the plane is cut away from the
-// body, and what lies between the face and the plane on the body's side is
-// added. For a planar face among planar neighbours (convex edges) the region
+// round the face: what lies between the face and the plane beyond the
+// plane is cut away from the body, and what lies between them on the body's
+// side is added. For a planar face among planar neighbours (convex edges) the region
 // is the one behind the neighbours' planes, which extends them exactly; for
 // any other face it is the column the face sweeps along the plane's normal
 // (or its own), kept behind the planar neighbours it leaves. Several faces
@@ -14,10 +14,11 @@
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepAdaptor_Surface.hxx>
-#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepTools.hxx>
+#include <BRepTools_ReShape.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
@@ -27,6 +28,7 @@
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_MapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <gp_Pln.hxx>
 
 #include <cmath>
@@ -183,14 +185,15 @@ Regions face_regions(const TopoDS_Shape& s, const TopoDS_Face& f, const gp_Dir& 
     r.add = boolean_of(a2, boolean_of(a1, region, behind), half_space_box(mid.point, mid.normal, 4 * reach));
     return r;
   }
+  // What goes is only what lies between the face and the plane: the column
+  // behind the face. Past the face the column may run through air into the
+  // body again (a pocket under an overhang, a screw head's room below its
+  // shank), and that steel is no business of the face.
   TopoDS_Face outward = TopoDS::Face(f.Oriented(TopAbs_FORWARD));
   TopoDS_Shape up = BRepPrimAPI_MakePrism(outward, gp_Vec(d) * reach).Shape();
-  gp_Trsf back;
-  back.SetTranslation(-gp_Vec(d) * reach);
-  TopoDS_Shape start = BRepBuilderAPI_Transform(outward, back, Standard_True).Shape();
-  TopoDS_Shape column = BRepPrimAPI_MakePrism(start, gp_Vec(d) * (2 * reach)).Shape();
+  TopoDS_Shape down = BRepPrimAPI_MakePrism(outward, -gp_Vec(d) * reach).Shape();
   BRepAlgoAPI_Common cut_part, add_part;
-  r.remove = boolean_of(cut_part, column, beyond);
+  r.remove = boolean_of(cut_part, down, beyond);
   r.add = boolean_of(add_part, up, behind);
   for (const gp_Pln& limit : neighbour_limits(s, f, d, mid.point)) {
     if (!has_solid(r.add)) break;
@@ -248,6 +251,27 @@ TopoDS_Shape unified(const TopoDS_Shape& piece, const TopTools_MapOfShape& from_
   return unify.Shape();
 }
 
+// The result with no vertex left inside the face on the plane: a replaced
+// face's point that lay on the plane (the apex of a drill point's cone
+// flattened at its own level) stays in the new face as a vertex of no edge,
+// and the kernel's offsets refuse such a face. The face and the result as
+// rebuilt; the history goes on to them.
+TopoDS_Shape without_loose_vertices(const TopoDS_Shape& result, TopoDS_Face& on_plane, Handle(BRepTools_History)& h) {
+  bool loose = false;
+  for (TopoDS_Iterator it(on_plane); it.More() && !loose; it.Next()) loose = it.Value().ShapeType() == TopAbs_VERTEX;
+  if (!loose) return result;
+  TopoDS_Face clean = TopoDS::Face(on_plane.EmptyCopied());
+  BRep_Builder builder;
+  for (TopoDS_Iterator it(on_plane, Standard_False); it.More(); it.Next())
+    if (it.Value().ShapeType() != TopAbs_VERTEX) builder.Add(clean, it.Value());
+  Handle(BRepTools_ReShape) reshape = new BRepTools_ReShape;
+  reshape->Replace(on_plane, clean);
+  TopoDS_Shape rebuilt = reshape->Apply(result);
+  h->Merge(reshape->History());
+  on_plane = TopoDS::Face(reshape->Value(on_plane));
+  return rebuilt;
+}
+
 // The history from the body to the result: every replaced face becomes the
 // face on the plane, the others their images.
 Handle(BRepTools_History) traced_history(const TopoDS_Shape& s, const std::vector<TopoDS_Face>& replaced,
@@ -290,6 +314,22 @@ TopoDS_Face face_on_plane(const TopoDS_Shape& result, const TopTools_MapOfShape&
   fail(UF_err_modeling_failed, "the plane cannot take the face's place");
 }
 
+// The point of the plane to build on: a planar face of the set that lies
+// on the plane but for noise of the data (a floor read from a file, a box's
+// extent half a micron off) gives it. Else a slab thinner than the
+// kernel's tolerance would stand between that face and the new one, and
+// the floor would stay a face of its own beside the face on the plane.
+gp_Pnt snapped_foot(const std::vector<TopoDS_Face>& set, const gp_Dir& n, const gp_Pnt& foot) {
+  const double noise = 1e-5;
+  for (const TopoDS_Face& f : set) {
+    BRepAdaptor_Surface fs(f);
+    if (fs.GetType() != GeomAbs_Plane || !fs.Plane().Axis().Direction().IsParallel(n, 1e-9)) continue;
+    const double gap = gp_Vec(foot, fs.Plane().Location()).Dot(gp_Vec(n));
+    if (std::fabs(gap) <= noise) return foot.Translated(gap * gp_Vec(n));
+  }
+  return foot;
+}
+
 }  // namespace
 
 Outcome plane_replace_outcome(const std::vector<tag_t>& faces, const TopoDS_Face& plane_face, bool reverse) {
@@ -313,6 +353,7 @@ Outcome plane_replace_outcome(const std::vector<tag_t>& faces, const TopoDS_Face
   if (gp_Vec(n).Dot(gp_Vec(mid.normal)) < 0) n.Reverse();
   if (reverse) n.Reverse();
   gp_Pnt foot = mid.point.Translated(-gp_Vec(n) * gp_Vec(plane.Location(), mid.point).Dot(gp_Vec(n)));
+  foot = snapped_foot(set, n, foot);
   Bnd_Box bb;
   BRepBndLib::Add(s, bb);
   double x0, y0, z0, x1, y1, z1;
@@ -347,6 +388,7 @@ Outcome plane_replace_outcome(const std::vector<tag_t>& faces, const TopoDS_Face
     }
     TopoDS_Shape result = unified(pieces[0], from_body, h);
     TopoDS_Face on_plane = face_on_plane(result, from_body, n, foot);
+    result = without_loose_vertices(result, on_plane, h);
     out.history = traced_history(s, set, on_plane, *h);
     out.pieces = {result};
   } catch (const Error&) {

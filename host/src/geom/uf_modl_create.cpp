@@ -56,6 +56,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "lists.hpp"
 #include "modelling.hpp"
@@ -129,11 +130,12 @@ tag_t record(const std::string& name, const Outcome& out, bool check) {
   return add_feature(part, name, body, false, a, std::move(before));
 }
 
-// Whether a face next to the given ones left its own surface: the kernel
-// offsets the faces tangent to a given one with it (a hole's wall with its
-// rounded floor), which would widen what the caller never picked. Each such
-// neighbour must still have a face of the result on its surface.
-static bool moved_unasked(const TopoDS_Shape& body, const std::vector<TopoDS_Face>& given, const TopoDS_Shape& result) {
+// The tolerance of a face offset: faces are moved to within it, and a move
+// no larger than it is no move.
+const double kOffsetTolerance = 1e-6;
+
+// The faces next to the given ones (sharing an edge), the given ones aside.
+static TopTools_MapOfShape neighbour_faces(const TopoDS_Shape& body, const std::vector<TopoDS_Face>& given) {
   auto is_given = [&](const TopoDS_Shape& f) {
     return std::any_of(given.begin(), given.end(), [&](const TopoDS_Face& g) { return g.IsSame(f); });
   };
@@ -146,6 +148,15 @@ static bool moved_unasked(const TopoDS_Shape& body, const std::vector<TopoDS_Fac
       for (TopTools_ListIteratorOfListOfShape it(anc.FindFromKey(ex.Current())); it.More(); it.Next())
         if (!is_given(it.Value())) neighbours.Add(it.Value());
     }
+  return neighbours;
+}
+
+// Whether a face next to the given ones left its own surface: the kernel
+// offsets the faces tangent to a given one with it (a hole's wall with its
+// rounded floor), which would widen what the caller never picked. Each such
+// neighbour must still have a face of the result on its surface.
+static bool moved_unasked(const TopoDS_Shape& body, const std::vector<TopoDS_Face>& given, const TopoDS_Shape& result) {
+  TopTools_MapOfShape neighbours = neighbour_faces(body, given);
   for (TopTools_MapIteratorOfMapOfShape n(neighbours); n.More(); n.Next()) {
     Handle(Geom_Surface) own = BRep_Tool::Surface(TopoDS::Face(n.Key()));
     bool kept = false;
@@ -160,6 +171,58 @@ static bool moved_unasked(const TopoDS_Shape& body, const std::vector<TopoDS_Fac
     if (!kept) return true;
   }
   return false;
+}
+
+// The shape offset at the given faces by their distances: its one piece,
+// and the history from the shape. Fails when the kernel refuses.
+static TopoDS_Shape offset_piece(const TopoDS_Shape& shape, const std::vector<TopoDS_Face>& given,
+                                 const std::vector<double>& offsets, Handle(BRepTools_History)& history) {
+  BRepOffset_MakeOffset mo;
+  mo.Initialize(shape, 0.0, kOffsetTolerance, BRepOffset_Skin, Standard_True, Standard_False, GeomAbs_Intersection);
+  for (size_t i = 0; i < given.size(); ++i) mo.SetOffsetOnFace(given[i], offsets[i]);
+  mo.MakeOffsetShape();
+  if (!mo.IsDone()) fail(UF_err_modeling_failed, "the faces cannot be offset");
+  TopTools_ListOfShape args;
+  args.Append(shape);
+  history = new BRepTools_History(args, mo);
+  std::vector<TopoDS_Shape> pieces = pieces_of(mo.Shape());
+  if (pieces.size() == 1 && moved_unasked(shape, given, pieces[0]))
+    fail(UF_err_modeling_failed, "the offset would move faces tangent to the given ones");
+  if (pieces.size() != 1) fail(UF_err_modeling_failed, "the offset breaks the body");
+  require_valid(pieces[0], "offset");
+  return pieces[0];
+}
+
+// The shape with the faces next to the given ones that lie on one surface
+// made one face (a hole's wall of two halves, as other systems' files give
+// it): the kernel cannot extend two such faces past the point where both
+// meet a moved face, and leaves a broken body. The given faces' images go
+// into given; the history runs from the shape. The shape itself when no
+// two neighbours lie on one surface.
+static TopoDS_Shape with_neighbours_joined(const TopoDS_Shape& shape, std::vector<TopoDS_Face>& given,
+                                           Handle(BRepTools_History)& history) {
+  TopTools_MapOfShape neighbours = neighbour_faces(shape, given);
+  TopTools_IndexedDataMapOfShapeListOfShape anc;
+  TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, anc);
+  TopTools_MapOfShape keep;   // every edge but those between two neighbours
+  for (int i = 1; i <= anc.Extent(); ++i) {
+    const TopTools_ListOfShape& two = anc(i);
+    if (two.Extent() != 2 || !neighbours.Contains(two.First()) || !neighbours.Contains(two.Last()))
+      keep.Add(anc.FindKey(i));
+  }
+  ShapeUpgrade_UnifySameDomain unify(shape, Standard_False, Standard_True, Standard_False);
+  unify.KeepShapes(keep);
+  unify.Build();
+  int before = 0, after = 0;
+  for (TopExp_Explorer ex(shape, TopAbs_FACE); ex.More(); ex.Next()) ++before;
+  for (TopExp_Explorer ex(unify.Shape(), TopAbs_FACE); ex.More(); ex.Next()) ++after;
+  if (after == before) return shape;
+  history = unify.History();
+  for (TopoDS_Face& g : given) {
+    const TopTools_ListOfShape& images = history->Modified(g);
+    if (!images.IsEmpty()) g = TopoDS::Face(images.First());
+  }
+  return unify.Shape();
 }
 
 Outcome offset_outcome(const std::vector<tag_t>& faces, const std::vector<double>& offsets) {
@@ -179,25 +242,33 @@ Outcome offset_outcome(const std::vector<tag_t>& faces, const std::vector<double
     out.pieces = {bp.shape()};   // nothing moves: the faces and their tags stay
     return out;
   }
+  std::vector<TopoDS_Face> given;
+  for (tag_t f : faces) given.push_back(face_shape(f));
+  const Error cannot(UF_err_modeling_failed, "the faces cannot be offset");
+  std::optional<Error> refusal;
+  Handle(BRepTools_History) history;
   try {
-    BRepOffset_MakeOffset mo;
-    mo.Initialize(bp.shape(), 0.0, 1e-6, BRepOffset_Skin, Standard_True, Standard_False, GeomAbs_Intersection);
-    for (size_t i = 0; i < faces.size(); ++i) mo.SetOffsetOnFace(face_shape(faces[i]), offsets[i]);
-    mo.MakeOffsetShape();
-    if (!mo.IsDone()) fail(UF_err_modeling_failed, "the faces cannot be offset");
-    TopTools_ListOfShape args;
-    args.Append(bp.shape());
-    out.history = new BRepTools_History(args, mo);
-    out.pieces = pieces_of(mo.Shape());
-    std::vector<TopoDS_Face> given;
-    for (tag_t f : faces) given.push_back(face_shape(f));
-    if (out.pieces.size() == 1 && moved_unasked(bp.shape(), given, out.pieces[0]))
-      fail(UF_err_modeling_failed, "the offset would move faces tangent to the given ones");
+    out.pieces = {offset_piece(bp.shape(), given, offsets, history)};
+  } catch (const Error& e) {
+    refusal = e;
   } catch (const Standard_Failure&) {
-    fail(UF_err_modeling_failed, "the faces cannot be offset");
+    refusal = cannot;
   }
-  if (out.pieces.size() != 1) fail(UF_err_modeling_failed, "the offset breaks the body");
-  for (auto& p : out.pieces) require_valid(p, "offset");
+  if (refusal) {
+    // Once more with the faces split on one surface joined; the first
+    // refusal stands when there are none.
+    Handle(BRepTools_History) joining;
+    TopoDS_Shape joined = with_neighbours_joined(bp.shape(), given, joining);
+    if (joining.IsNull()) throw *refusal;
+    try {
+      out.pieces = {offset_piece(joined, given, offsets, history)};
+    } catch (const Standard_Failure&) {
+      throw cannot;
+    }
+    joining->Merge(history);
+    history = joining;
+  }
+  out.history = history;
   return out;
 }
 
@@ -1199,7 +1270,14 @@ int UF_MODL_create_replace_face(tag_t* faces, int num_faces, tag_t* free_faces, 
     bool parallel = true;
     try {
       kernel("REPLACE_FACE", [&] {
-        for (tag_t f : all) offsets.push_back(replace_distance(face_shape(f), by, reverse != 0));
+        // A face that lies on the replacement's surface within the offset's
+        // own tolerance stays as it is: an offset that small is noise of
+        // the surfaces' data, and the kernel refuses it (a tool cone made
+        // from a drill point's cone data, moved by 2e-7 towards its apex).
+        for (tag_t f : all) {
+          const double d = replace_distance(face_shape(f), by, reverse != 0);
+          offsets.push_back(std::fabs(d) <= kOffsetTolerance ? 0.0 : d);
+        }
         return 0;
       });
     } catch (const Error&) {

@@ -109,6 +109,26 @@ int face_type_of(const TopoDS_Face& f) {
   }
 }
 
+namespace {
+// The normal at a point where the surface has none of its own (a cone's
+// apex, a sphere's pole): the limit of the normals as the point is reached
+// from inside the face, taken a millionth of the way towards the middle of
+// the face's parameters. False when that has no normal either.
+bool limit_normal(const TopoDS_Face& f, const BRepAdaptor_Surface& s, double u, double v, gp_Dir& n) {
+  double u0, u1, v0, v1;
+  BRepTools::UVBounds(f, u0, u1, v0, v1);
+  const double um = (u0 + u1) / 2, vm = (v0 + v1) / 2;
+  const double nu = u + (um - u) * 1e-6, nv = v + (vm - v) * 1e-6;
+  for (const auto& at : {std::make_pair(u, nv), std::make_pair(nu, v), std::make_pair(nu, nv)}) {
+    BRepLProp_SLProps near(s, at.first, at.second, 1, 1e-9);
+    if (!near.IsNormalDefined()) continue;
+    n = near.Normal();
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
 FaceEval eval_face(const TopoDS_Face& f, double u, double v, int extras) {
   BRepAdaptor_Surface s(f);
   FaceEval e;
@@ -121,8 +141,10 @@ FaceEval eval_face(const TopoDS_Face& f, double u, double v, int extras) {
     gp_Vec du, dv, duv;
     s.D2(u, v, p, du, dv, e.duu, e.dvv, duv);
   }
-  if (!props.IsNormalDefined()) fail(UF_err_geometry_invalid, "the face has no normal there");
-  gp_Dir n = props.Normal();
+  gp_Dir n;
+  if (!props.IsNormalDefined() && !limit_normal(f, s, u, v, n))
+    fail(UF_err_geometry_invalid, "the face has no normal there");
+  if (props.IsNormalDefined()) n = props.Normal();
   bool reversed = f.Orientation() == TopAbs_REVERSED;
   e.normal = reversed ? n.Reversed() : n;
   if ((extras & kEvalRadii) && props.IsCurvatureDefined()) {
