@@ -87,7 +87,7 @@ bool same_matrix(const double a[9], const double b[9]) {
 
 bool is_model_view(tag_t object) {
   int type = 0, subtype = 0;
-  return UF_OBJ_ask_type_and_subtype(object, &type, &subtype) == 0 && type == UF_view_type &&
+  return UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) == 0 && type == UF_view_type &&
          subtype == UF_view_model_subtype;
 }
 

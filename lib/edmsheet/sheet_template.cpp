@@ -104,7 +104,7 @@ void set_barcode_text(tag_t note, const char *value) { sheet_set_code39_note(not
 
 bool is_note(tag_t object) {
   int type = 0, subtype = 0;
-  return UF_OBJ_ask_type_and_subtype(object, &type, &subtype) == 0 && type == UF_drafting_entity_type &&
+  return UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) == 0 && type == UF_drafting_entity_type &&
          subtype == UF_draft_note_subtype;
 }
 
@@ -153,7 +153,7 @@ void take_barcode_roles(const tag_t *members, int count, const char *mold_no) {
   }
   for (int i = 0; i < count; ++i) {
     int type = 0, subtype = 0;
-    if (UF_OBJ_ask_type_and_subtype(members[i], &type, &subtype) == 0 && type == UF_coordinate_system_type) {
+    if (UF_CALL(UF_OBJ_ask_type_and_subtype(members[i], &type, &subtype)) == 0 && type == UF_coordinate_system_type) {
       UF_CALL(UF_OBJ_delete_object(members[i]));
       break;
     }
