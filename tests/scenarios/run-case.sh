@@ -415,8 +415,10 @@ run_case() {
 
 # ---- the fault sweep: each distinct host call of the run fails in turn
 # The sample of later calls a sweep file without a `sample` line (for every
-# function) takes.
-sweep_sample_default=0:0:0
+# function) takes: one in fifty further places of each function and a
+# share of a place's repeated calls, so that every sweep reaches calls
+# after the first at about a tenth more of its time.
+sweep_sample_default=0.02:0.02:1
 # The lines of a transcript that may report a failure: messages, the
 # listing window, and what kxrun said on standard error.
 reports() {
