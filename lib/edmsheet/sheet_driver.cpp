@@ -463,11 +463,17 @@ bool open_sheet_drawing(LoopState *ls, SheetWork *w) {
 }
 
 /* The electrodes a sheet takes: the dialog's count, four with the position
-   dimensions, and no more than the EDM list on the sheet has rows for. */
+   dimensions, and no more than the EDM list on the sheet has rows for
+   before the frame, the check list or the insert views stop it. */
 int run_batch_limit(const sheet_run *run, const RunKeys &k) {
   int limit = sheet_batch_limit(run->state.elecs_per_sheet, k.many_xy);
   if (k.edm_list) {
-    int rows = sheet_edm_list_rows_fit();
+    // What stands in the list's way: the check list beside it, the insert views.
+    double blocks[2][4];
+    int count = 0;
+    if (k.check_list && sheet_check_list_band(run->elecs, blocks[count])) ++count;
+    if (sheet_insert_views_block(blocks[count])) ++count;
+    int rows = sheet_edm_list_rows_fit(blocks, count);
     if (rows > 0 && rows < limit) limit = rows;
   }
   return limit;

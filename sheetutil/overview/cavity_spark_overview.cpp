@@ -699,6 +699,7 @@ void electrode_view(tag_t drawing, const overview_entry &e, double w, double h, 
     sheet_fit_view_to_solid_box(drawing, view, scale, 2 * r, 2 * r, e.rec.box_min, e.rec.box_max, s.sheet_width,
                           s.sheet_height);
   centre_view_on_box(drawing, view, e.rec.box_min, e.rec.box_max, p);
+  sheet_clip_view_to_sheet(view, s.sheet_width, s.sheet_height);
 }
 
 /* ---- Notes and the name list --------------------------------------------------------- */

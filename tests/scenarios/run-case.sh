@@ -360,6 +360,21 @@ run_case_check() {
   compare expected.check "$tmp/actual.check"
 }
 
+# The measures a case takes of its sheets (`measures`: lines MEASURE ARGS
+# of tests/sheetlists/sheet_measures.py, which reads the PDF's own drawing),
+# on the PDF the sheet check wrote; what a failing measure found is shown.
+measure_sheets() {
+  [ -f "$case_dir/measures" ] || return 0
+  if [ ! -f "$tmp/sheets.pdf" ]; then echo "$name: measures asked of sheets that were not written"; mismatch=1; return; fi
+  local words
+  while read -r -a words; do
+    if ! python3 "$src/tests/sheetlists/sheet_measures.py" "${words[0]}" "$tmp/sheets.pdf" "${words[@]:1}" \
+         >"$tmp/measure.txt" 2>&1; then
+      normalise <"$tmp/measure.txt"; echo "$name: the measure ${words[*]} of its sheets failed"; mismatch=1
+    fi
+  done < <(case_lines measures)
+}
+
 run_case() {
   run_kxrun "$tmp/run"
   check_sound "$tmp/run" "the run"
@@ -404,6 +419,7 @@ run_case() {
   fi
   [ -f "$case_dir/check" ] && run_case_check
   check_sheet_drawing
+  measure_sheets
   # NC files the run posted: the tool swept along them against the part
   # (tests/ncverify/check-case.sh, its known faults listed beside it).
   local checked_part=$tmp/out.prt
