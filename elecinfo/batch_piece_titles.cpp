@@ -38,7 +38,7 @@ static struct {
 static void initial_base_name(char *base, size_t size) {
   for (int i = 0; i < g_run.pick.count; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE];
-    if (ask_object_name(g_run.pick.solids[i], name)) {
+    if (ask_object_name(g_run.pick.solids[i], name) > 0) {
       snprintf(base, size, "%s", name);
       return;
     }
@@ -47,6 +47,17 @@ static void initial_base_name(char *base, size_t size) {
   MY_ask_display_part_short_name(short_name);
   base[0] = '\0';
   if (strlen(short_name) <= 27) snprintf(base, size, "%s-1", short_name);
+}
+
+/* 1 when every picked body's name can be read (or it has none): a body
+   whose name cannot be read (reported) may be one the naming is to skip,
+   so nothing is named before all are known. */
+static int pick_names_read(void) {
+  for (int i = 0; i < g_run.pick.count; ++i) {
+    char name[UF_OBJ_NAME_BUFSIZE];
+    if (ask_object_name(g_run.pick.solids[i], name) < 0) return 0;
+  }
+  return 1;
 }
 
 /* The naming step; 1 when the bodies were named, 0 after a refusal. */
@@ -69,10 +80,11 @@ static int set_part_name(int dialog_id) {
   divide_elec_name(base, head, sizeof head, &base_number, &width);
   if (width > ELECINFO_MAX_NUMBER_WIDTH) return MY_show_message(g_run.texts[TEXT_TOO_WIDE]), 0;
   long long number = base_number == 0 ? 1 : base_number;
+  if (skip_named && !pick_names_read()) return 0;
   for (int i = 0; i < g_run.pick.count; ++i) {
     tag_t body = g_run.pick.solids[i];
     char name[UF_OBJ_NAME_BUFSIZE];
-    if (skip_named && ask_object_name(body, name)) continue;
+    if (skip_named && ask_object_name(body, name) > 0) continue;
     char candidate[ELECINFO_RUN_NAME_BUFSIZE + 32];
     do {
       format_numbered_name(head, number++, width, candidate, sizeof candidate);

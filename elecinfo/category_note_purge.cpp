@@ -86,7 +86,7 @@ static void add_categories_for_solids(void) {
   if (!MY_select_solids(&solids, &count, "请选择要加图层备注的实体")) return;
   for (int i = 0; i < count; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE];
-    if (ask_object_name(solids[i], name)) set_elec_layer_category(SOURCE, name, object_layer(SOURCE, solids[i]));
+    if (ask_object_name(solids[i], name) > 0) set_elec_layer_category(SOURCE, name, object_layer(SOURCE, solids[i]));
   }
   if (solids != NULL) UF_free(solids);
 }
@@ -101,7 +101,7 @@ static void list_categories_of_solids(int dialog_id) {
     for (int i = 0; i < count && g_list.count < ELECINFO_MAX_CATEGORIES; ++i) {
       char name[UF_OBJ_NAME_BUFSIZE];
       tag_t category = NULL_TAG;
-      if (!ask_object_name(solids[i], name)) continue;
+      if (ask_object_name(solids[i], name) <= 0) continue;
       if (UF_CALL(UF_LAYER_ask_category_tag(name, &category)) != 0 || category == NULL_TAG) continue;
       snprintf(g_list.names[g_list.count++], ELECINFO_CATEGORY_NAME_BUFSIZE, "%s", name);
     }

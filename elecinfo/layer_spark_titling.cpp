@@ -80,7 +80,9 @@ static void state_path(char path[FRAME_PATH_BUFSIZE]) { MY_dialog_state_path("la
 
 static void show_catalogue(const char *key) { MY_show_catalogue_text(key, CATALOGUE); }
 
-/* Gathers the electrodes of the layer; 0 when memory runs out. */
+/* Gathers the electrodes of the layer; 0 when memory runs out or a name
+   cannot be read (reported): a body of unknown name is neither one whose
+   name the layer keeps nor one free to rename. */
 static int gather_layer_electrodes(int layer, layer_electrodes *out) {
   memset(out, 0, sizeof *out);
   tag_t object = NULL_TAG;
@@ -92,7 +94,9 @@ static int gather_layer_electrodes(int layer, layer_electrodes *out) {
     out->bodies = grown;
     out->bodies[out->count++] = object;
     char name[UF_OBJ_NAME_BUFSIZE];
-    if (ask_object_name(object, name)) snprintf(out->last_name, sizeof out->last_name, "%s", name);
+    const int named = ask_object_name(object, name);
+    if (named < 0) return 0;
+    if (named > 0) snprintf(out->last_name, sizeof out->last_name, "%s", name);
   }
   return 1;
 }
@@ -161,10 +165,15 @@ static int layer_name_in_use(const char *candidate, int layer, int first, int la
 }
 
 /* Names the electrodes of one layer; LAYER_EMPTY, LAYER_KEPT_NAME,
-   LAYER_NAMED, or LAYER_REFUSED when the host refused a name (reported). */
+   LAYER_NAMED, or LAYER_REFUSED when the host refused a name or its read,
+   or memory ran out (reported). */
 static int name_layer_electrodes(const char *candidate, int layer, const layer_naming_state *state) {
   layer_electrodes electrodes;
-  if (!gather_layer_electrodes(layer, &electrodes) || electrodes.count == 0) {
+  if (!gather_layer_electrodes(layer, &electrodes)) {
+    free_layer_electrodes(&electrodes);
+    return LAYER_REFUSED;   /* the whole naming is taken back */
+  }
+  if (electrodes.count == 0) {
     free_layer_electrodes(&electrodes);
     return LAYER_EMPTY;
   }

@@ -112,7 +112,14 @@ static int pick_electrodes_to_name(void) {
   if (!MY_select_solids(&solids, &count, ufusr_text(9))) return 0;
   for (int i = 0; i < count; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE];
-    if (!ask_object_name(solids[i], name)) continue;
+    const int named = ask_object_name(solids[i], name);
+    /* a name that cannot be read (reported) may be one the naming would
+       replace without the question: the pick is abandoned */
+    if (named < 0) {
+      if (solids != NULL) UF_free(solids);
+      return 0;
+    }
+    if (named == 0) continue;
     disp_solid_name_temp_text(SOURCE, &solids[i], 1, 2.0);
     char question[3 * FRAME_TEXT_BUFSIZE + UF_OBJ_NAME_BUFSIZE];
     snprintf(question, sizeof question, "%s%s%s", ufusr_text(2), name, ufusr_text(8));

@@ -150,7 +150,7 @@ static void split_picked_name_sections(int dialog_id) {
     name_sections_node *node = (name_sections_node *)calloc(1, sizeof *node);
     if (node == NULL) break;
     node->body = solids[i];
-    if (!ask_object_name(solids[i], node->old_name) ||
+    if (ask_object_name(solids[i], node->old_name) <= 0 ||
         !split_name_sections(node->old_name, separator, &node->sections)) {
       free(node);
       continue;

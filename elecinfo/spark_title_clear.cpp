@@ -44,7 +44,8 @@ static void clear_names(void) {
   if (ask_warning_two_buttons(s_texts[2], "YES", "NO")) {
     for (int i = 0; i < count; ++i) {
       char name[UF_OBJ_NAME_BUFSIZE];
-      if (ask_object_name(solids[i], name)) UF_CALL(UF_OBJ_delete_name(solids[i]));
+      /* a name that cannot be read (reported) may still be there: cleared too */
+      if (ask_object_name(solids[i], name) != 0) UF_CALL(UF_OBJ_delete_name(solids[i]));
     }
   }
   if (solids != NULL) UF_free(solids);

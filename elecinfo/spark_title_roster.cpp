@@ -85,7 +85,9 @@ static void list_layer_electrode_names(int first, int last) {
       if (UF_CALL(UF_LAYER_cycle_by_layer(layer, &object)) != 0 || object == NULL_TAG) break;
       if (!is_listed_electrode(SOURCE, object)) continue;
       char name[UF_OBJ_NAME_BUFSIZE];
-      if (!ask_object_name(object, name)) snprintf(name, sizeof name, "无");
+      const int named = ask_object_name(object, name);
+      if (named < 0) return;   /* reported: the roster stops rather than list the body as unnamed */
+      if (named == 0) snprintf(name, sizeof name, "无");
       if (on_layer++ == 0)
         snprintf(line, sizeof line, "\t%d\t\t\t%s\n", layer, name);
       else

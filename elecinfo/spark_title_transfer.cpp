@@ -65,8 +65,9 @@ static void transfer_name(void) {
   tag_t from = pick_one_body(text_of(2));
   if (from == NULL_TAG) return;
   char name[UF_OBJ_NAME_BUFSIZE];
-  if (!ask_object_name(from, name)) {
-    MY_show_message(text_of(4));
+  const int named = ask_object_name(from, name);
+  if (named <= 0) {
+    if (named == 0) MY_show_message(text_of(4));   /* a failed read is reported */
     unhighlight(from);
     return;
   }
@@ -77,7 +78,15 @@ static void transfer_name(void) {
     return;
   }
   char old_name[UF_OBJ_NAME_BUFSIZE];
-  if (ask_object_name(to, old_name)) {
+  const int had_name = ask_object_name(to, old_name);
+  /* a name that cannot be read (reported) may be one the transfer would
+     replace without the question */
+  if (had_name < 0) {
+    unhighlight(from);
+    unhighlight(to);
+    return;
+  }
+  if (had_name > 0) {
     disp_solid_name_temp_text(SOURCE, &to, 1, 1.0);
     if (!ask_warning_two_buttons(text_of(5), "yes", "no")) {
       unhighlight(from);

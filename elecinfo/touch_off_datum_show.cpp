@@ -89,7 +89,9 @@ static void show_picked_datum(tag_t solid, const double datum[3]) {
   datum_numbers(datum, numbers);
   char name[UF_OBJ_NAME_BUFSIZE];
   char text[UF_OBJ_NAME_BUFSIZE + 3 * FRAME_NUMBER_TEXT_BUFSIZE + 48];
-  if (ask_object_name(solid, name))
+  const int named = ask_object_name(solid, name);
+  if (named < 0) return;   /* reported: no datum listed as if the electrode had no name */
+  if (named > 0)
     snprintf(text, sizeof text, "\n\n电极名称: %s\nx=%s\ny=%s\nz=%s", name, numbers[0], numbers[1], numbers[2]);
   else
     snprintf(text, sizeof text, "\n\nx=%s\ny=%s\nz=%s", numbers[0], numbers[1], numbers[2]);

@@ -66,14 +66,18 @@ static int ask_layer_range(int *first, int *last) {
   }
 }
 
-/* Electrodes of the layer that have no name. */
+/* Electrodes of the layer that have no name; -1 when a name cannot be
+   read (reported): that body is neither named nor unnamed. */
 static int unnamed_on_layer(int layer) {
   int count = 0;
   tag_t object = NULL_TAG;
   for (;;) {
     if (UF_CALL(UF_LAYER_cycle_by_layer(layer, &object)) != 0 || object == NULL_TAG) break;
+    if (!is_listed_electrode(SOURCE, object)) continue;
     char name[UF_OBJ_NAME_BUFSIZE];
-    if (is_listed_electrode(SOURCE, object) && !ask_object_name(object, name)) ++count;
+    const int named = ask_object_name(object, name);
+    if (named < 0) return -1;
+    if (named == 0) ++count;
   }
   return count;
 }
@@ -83,6 +87,7 @@ static void report_unnamed(int first, int last) {
   char line[6 * FRAME_TEXT_BUFSIZE + 64];
   for (int layer = first; layer <= last; ++layer) {
     int count = unnamed_on_layer(layer);
+    if (count < 0) return;   /* no count, and no "none unnamed", after a failed read */
     if (count == 0) continue;
     snprintf(line, sizeof line, "\n%s %d %s %d %s", text_of(8), layer, text_of(9), count, text_of(10));
     MY_write_listing_window(line);

@@ -367,7 +367,7 @@ static int load_part_info_dlg(int dialog_id, MY_dialog *dialog, UF_STYLER_item_v
   int named = 0;
   for (int i = 0; i < run->count && !named; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE];
-    if (ask_object_name(run->solids[i], name)) {
+    if (ask_object_name(run->solids[i], name) > 0) {
       snprintf(state.name, sizeof state.name, "%s", name);
       named = 1;
     }
@@ -508,7 +508,7 @@ static void repick_solids(int dialog_id, part_info_run *run) {
     int named = 0;
     for (int i = 0; i < run->count && !named; ++i) {
       char own[UF_OBJ_NAME_BUFSIZE];
-      if (ask_object_name(run->solids[i], own)) {
+      if (ask_object_name(run->solids[i], own) > 0) {
         MY_dlg_set_text(SOURCE, dialog_id, WORKPIECE_DATA_TAGS_STR_0, own);
         named = 1;
       }

@@ -127,7 +127,9 @@ static int part_names_to_write(int dialog_id, const part_info_run *run, part_nam
   /* The name of one of the picked solids: copies of that part, one name. */
   for (int i = 0; i < run->count; ++i) {
     char own[UF_OBJ_NAME_BUFSIZE];
-    if (ask_object_name(run->solids[i], own) && strcasecmp(own, typed) == 0) {
+    const int named = ask_object_name(run->solids[i], own);
+    if (named < 0) return 0;   /* reported: whether the typed name is one of theirs is not known */
+    if (named > 0 && strcasecmp(own, typed) == 0) {
       for (int k = 0; k < run->count; ++k) snprintf(names[k], sizeof names[k], "%s", own);
       return 1;
     }
@@ -327,7 +329,9 @@ static void list_one_solid(tag_t solid, char texts[21][FRAME_TEXT_BUFSIZE]) {
   char value[ELECINFO_REMARKS_BUFSIZE];
   list_line(texts[1], read_obj_string_att_sized(solid, "PART_PROJECT_NO", value, sizeof value) ? value : texts[2]);
   char name[UF_OBJ_NAME_BUFSIZE];
-  list_line(texts[3], ask_object_name(solid, name) ? name : texts[2]);
+  const int named = ask_object_name(solid, name);
+  if (named < 0) return;   /* reported: the solid is not listed as one without a name */
+  list_line(texts[3], named > 0 ? name : texts[2]);
   if (read_obj_string_att_sized(solid, "PART_MAT_CODE", value, sizeof value)) list_line(texts[4], value);
   int count = 0;
   if (read_obj_int_att(solid, "PART_COUNT", &count)) {

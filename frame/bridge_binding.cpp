@@ -71,6 +71,13 @@ const PairRow kSheetBridgeTable[] = {
 bool library_path(bridge_binding_record &record, const char *rest) {
   char install[FRAME_PATH_BUFSIZE] = "";
   get_ug_path(install);
+  // An unknown install folder is a failure of the host's environment: no
+  // library can be found, and the run that goes on without its bridge must
+  // not end as if it had one.
+  if (!install[0]) {
+    MY_report_failure("\n找不到 NX 安装目录 (UGII_ROOT_DIR), 扩展库无法加载!");
+    return false;
+  }
   int n = std::snprintf(record.path, sizeof record.path, "%s\\kx\\application\\%s", install, rest);
   return n > 0 && static_cast<size_t>(n) < sizeof record.path;
 }

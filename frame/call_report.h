@@ -33,6 +33,10 @@ void MY_show_run_end(const char *done_text, int failures_before);
    compares it before and after a step learns that the step met a failure
    (already in the listing) and can take the step back. */
 int MY_reported_call_failures(void);
+/* A failure met outside a host call's code (the install folder a library is
+   loaded from is unknown): text to the listing window, counted with the
+   failed calls, so that the run's end does not say "done". */
+void MY_report_failure(const char *text);
 
 KX_END_C
 

@@ -61,6 +61,11 @@ static int s_reported_failures = 0;
 
 int MY_reported_call_failures(void) { return s_reported_failures; }
 
+void MY_report_failure(const char *text) {
+  ++s_reported_failures;
+  MY_write_listing_window(text);
+}
+
 int report_uf_call_error(const char *source, int line, const char *call, int code) {
   if (code == 0) return 0;
   ++s_reported_failures;

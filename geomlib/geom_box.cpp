@@ -260,8 +260,10 @@ int MY_solid_box_iso(tag_t solid, double min[3], double max[3]) {
 // Distance from the object to a plane through origin with the normal. The
 // host answers for a plane that is no object: six such questions per box
 // leave no scratch planes (and spend no tags) in the part.
+// A distance the host cannot give is reported: the box then comes from the
+// fallback method, which need not give the same sides.
 static int plane_distance(tag_t object, const double origin[3], const double normal[3], double *dist) {
-  return kx_ask_plane_distance(object, origin, normal, dist) == 0;
+  return GEOM_CALL("geom_box", kx_ask_plane_distance(object, origin, normal, dist)) == 0;
 }
 
 // One side of the box, 0..5 = min x, max x, min y, max y, min z, max z.

@@ -11,8 +11,9 @@ static const double kPlaneOffset = 5000.0;
 
 // The host answers for a plane that is no object, so measuring leaves no
 // scratch planes in the part.
+// A distance the host cannot give is reported beside the box's own message.
 static int plane_distance(tag_t object, const double origin[3], const double normal[3], double *dist) {
-  return kx_ask_plane_distance(object, origin, normal, dist) == 0;
+  return GEOM_CALL("geom_box_csys", kx_ask_plane_distance(object, origin, normal, dist)) == 0;
 }
 
 static void map_in(const double origin[3], const double matrix[9], const double p[3], double out[3]) {

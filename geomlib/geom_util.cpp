@@ -121,7 +121,14 @@ static int list_to_array(const char *source, uf_list_p_t list, tag_t **out) {
   if (count > 0) {
     *out = (tag_t *)calloc((size_t)count, sizeof(tag_t));
     if (*out == NULL) count = 0;
-    for (int i = 0; i < count; i++) GEOM_CALL(source, UF_MODL_ask_list_item(list, i, &(*out)[i]));
+    // An item that cannot be read (reported) would stand as a null tag
+    // among the others: the list is then none rather than a wrong one.
+    for (int i = 0; i < count; i++)
+      if (GEOM_CALL(source, UF_MODL_ask_list_item(list, i, &(*out)[i])) != 0) {
+        free(*out);
+        *out = NULL;
+        count = 0;
+      }
   }
   GEOM_CALL(source, UF_MODL_delete_list(&list));
   return count;
@@ -183,16 +190,21 @@ int geom_box_side_covered(const double fmin[3], const double fmax[3],
   return 0;
 }
 
+// Values of attributes that are there but could not be read, and look-ups
+// the host failed, so far: a reader compares the count before and after to
+// tell "missing" from "failed".
+static int attr_read_failures = 0;
+
+// A look-up the host fails is no "missing": it is reported and counted, so
+// that a sheet or list that goes on without the value does not end as done.
 int geom_has_attr(tag_t object, int type, const char *title) {
   int found = 0;
-  if (UF_ATTR_find_attribute(object, type, title, &found) != 0) return 0;
+  if (GEOM_CALL(GEOM_SRC_FUNC, UF_ATTR_find_attribute(object, type, title, &found)) != 0) {
+    ++attr_read_failures;
+    return 0;
+  }
   return found != 0;
 }
-
-// Values of attributes that are there but could not be read, so far: a
-// reader compares the count before and after to tell "missing" from
-// "failed".
-static int attr_read_failures = 0;
 
 int geom_attr_read_failures(void) { return attr_read_failures; }
 

@@ -21,6 +21,16 @@ std::string call_site_key(int depth);
 // addr2line -f -e LIBRARY OFFSET names the function and line.
 std::string call_site_where(int depth);
 
+// A sweep's sample of the calls after a function's first: the chance that
+// the first call from a further place fails, the K of the chance K/m that
+// the m-th call from one place fails, and the seed they are drawn from.
+struct SampleRate {
+  double places = 0;
+  double repeats = 0;
+  uint64_t seed = 0;
+  bool any() const { return places > 0 || repeats > 0; }
+};
+
 // A draw of the sweep's sample: whether the m-th call from place number
 // `place` of the function (places numbered in the order they were first
 // called from, the same in every run of a case, where the addresses are

@@ -124,15 +124,14 @@ options:
                       part as the commands got it. The copies are not
                       leak-checked (the plain run is). A picture or sheets
                       file is written by every run
-  --fail-sample P:K:SEED
+  --fail-sample [CALL=]P:K:SEED
                       in the sweep, also fail calls after a function's first:
                       the first call from each further place with the chance
                       P (1: every place), the m-th call from a place with the
                       chance K/m (a place called C times: about K ln C of its
-                      calls), drawn from SEED; default 0:0:0, first calls only
-  --fail-sample-only CALL
-                      the sample takes later calls of this function only
-                      (repeatable; default: of every swept function)
+                      calls), drawn from SEED; default 0:0:0, first calls only.
+                      With CALL= the sample of that function alone, in place
+                      of the one without (repeatable)
   --fail-skip CALL    never fail this function in the sweep (repeatable)
   --fail-max M        sweep only the first M functions (default 200)
   --runs DIR          the folder of the sweep's results (it must exist)
@@ -245,9 +244,8 @@ struct Options {
   std::string fail_each, runs;   // --fail-each K/N, --runs
   std::vector<std::string> fail_skip;
   int fail_max = 200;
-  double sample_places = 0, sample_repeats = 0;   // --fail-sample P:K:SEED
-  std::vector<std::string> sample_only;           // --fail-sample-only CALL
-  uint64_t sample_seed = 0;
+  kxrun::SampleRate sample;                                  // --fail-sample P:K:SEED
+  std::map<std::string, kxrun::SampleRate> sample_of_call;   // --fail-sample CALL=P:K:SEED
   long long time = 0;
   long max_sleeps = 0;
   std::vector<std::string> run;
@@ -279,21 +277,25 @@ std::pair<std::string, int> fault_of(const std::string& text) {
   return {text.substr(0, colon), static_cast<int>(n)};
 }
 
-// P:K:SEED of --fail-sample.
+// [CALL=]P:K:SEED of --fail-sample: the sample of every function, or of CALL.
 void sample_of(const std::string& text, Options& o) {
-  const std::string usage = "--fail-sample wants P:K:SEED (P from 0 to 1, K from 0 to 100, SEED digits), not " + text;
-  size_t first = text.find(':'), second = first == std::string::npos ? first : text.find(':', first + 1);
+  const std::string usage = "--fail-sample wants [CALL=]P:K:SEED (P from 0 to 1, K from 0 to 100, SEED digits), not " + text;
+  const size_t equals = text.find('=');
+  const std::string call = equals == std::string::npos ? "" : text.substr(0, equals);
+  const std::string rate = equals == std::string::npos ? text : text.substr(equals + 1);
+  if (equals == 0) die(2, usage);
+  size_t first = rate.find(':'), second = first == std::string::npos ? first : rate.find(':', first + 1);
   if (second == std::string::npos) die(2, usage);
   char* end = nullptr;
-  double p = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + first || !(p >= 0 && p <= 1)) die(2, usage);
-  double k = std::strtod(text.c_str() + first + 1, &end);
-  if (end != text.c_str() + second || !(k >= 0 && k <= 100)) die(2, usage);
-  const std::string seed = text.substr(second + 1);
+  double p = std::strtod(rate.c_str(), &end);
+  if (end != rate.c_str() + first || !(p >= 0 && p <= 1)) die(2, usage);
+  double k = std::strtod(rate.c_str() + first + 1, &end);
+  if (end != rate.c_str() + second || !(k >= 0 && k <= 100)) die(2, usage);
+  const std::string seed = rate.substr(second + 1);
   if (seed.empty() || seed.size() > 18 || seed.find_first_not_of("0123456789") != std::string::npos) die(2, usage);
-  o.sample_places = p;
-  o.sample_repeats = k;
-  o.sample_seed = std::stoull(seed);
+  const kxrun::SampleRate drawn{p, k, std::stoull(seed)};
+  if (call.empty()) o.sample = drawn;
+  else o.sample_of_call[call] = drawn;
 }
 
 Options parse(int argc, char** argv) {
@@ -335,7 +337,6 @@ Options parse(int argc, char** argv) {
     else if (a == "--fail-skip") o.fail_skip.push_back(value(i));
     else if (a == "--fail-max") o.fail_max = std::atoi(value(i).c_str());
     else if (a == "--fail-sample") sample_of(value(i), o);
-    else if (a == "--fail-sample-only") o.sample_only.push_back(value(i));
     else if (a == "--dump") o.dump = value(i);
     else if (a == "--paths") o.paths = true;
     else if (a == "--faces") o.faces = true;
@@ -351,7 +352,9 @@ Options parse(int argc, char** argv) {
   if (o.paths && o.dump.empty()) die(2, "--paths goes with --dump");
   if (o.faces && o.dump.empty()) die(2, "--faces goes with --dump");
   if (o.fail_each.empty() != o.runs.empty()) die(2, "--fail-each and --runs go together");
-  if ((o.sample_places > 0 || o.sample_repeats > 0) && o.fail_each.empty()) die(2, "--fail-sample goes with --fail-each");
+  bool sampled = o.sample.any();
+  for (const auto& [call, rate] : o.sample_of_call) sampled = sampled || rate.any();
+  if (sampled && o.fail_each.empty()) die(2, "--fail-sample goes with --fail-each");
   if (!o.fail_each.empty() && (o.run.empty() || !o.fail.empty()))
     die(2, "--fail-each wants commands, and no --fail");
   if (!o.fail_each.empty() && (!o.save.empty() || !o.transcript.empty()))
@@ -838,10 +841,8 @@ struct Sweep {
   std::string part_at_start;
   bool part_present = false;
   int seen = 0;                  // functions counted so far
-  uint64_t seed = 0;             // draws the sample of repeated calls
-  double places = 0;             // the chance a further place of a function is failed
-  double repeats = 0;            // the m-th call from a place: failed with the chance repeats/m
-  std::vector<std::string> sample_only;   // the functions the sample is drawn from (empty: all)
+  kxrun::SampleRate sample;      // the later calls failed, of every function
+  std::map<std::string, kxrun::SampleRate> sample_of_call;   // of the functions with a sample of their own
   int forks = 0;                 // copies made so far
   bool in_copy = false;          // this process is a copy
   std::string save;              // where this process saves its part
@@ -967,13 +968,20 @@ constexpr int kSiteDepth = 2;
 
 struct SweptFunction {
   bool ours = false;
-  bool sampled = false;   // later calls are drawn for the sample
+  kxrun::SampleRate sample;   // how its later calls are drawn (none: first call only)
   std::map<std::string, int> places;   // call_site_key -> number from 0
   std::vector<long> place_calls;
 };
 std::map<std::string, SweptFunction> swept_functions;
 
-void fork_failing_run(const char* call, long nth, const char* why);
+void fork_failing_run(const char* call, long nth, const char* why, bool sampled);
+
+// The sample a function's later calls are drawn from: its own, or the
+// sweep's for every function.
+kxrun::SampleRate sample_for(const char* call) {
+  auto own = sweep.sample_of_call.find(call);
+  return own != sweep.sample_of_call.end() ? own->second : sweep.sample;
+}
 
 // Every call of a counted host function: this shard's functions fail at
 // their first call, at the first call from each further place in the
@@ -989,31 +997,30 @@ void sweep_call(const char* call, long nth) {
     int index = sweep.seen++;
     append_line((sweep.runs / "calls").string(), call);
     f.ours = index < sweep.max && index % sweep.shards == sweep.shard;
-    f.sampled = f.ours && (sweep.places > 0 || sweep.repeats > 0) &&
-                (sweep.sample_only.empty() ||
-                 std::find(sweep.sample_only.begin(), sweep.sample_only.end(), call) != sweep.sample_only.end());
+    if (f.ours) f.sample = sample_for(call);
   }
   if (!f.ours) return;
   const char* why = nth == 1 ? "first call" : nullptr;
-  if (f.sampled) {
+  const kxrun::SampleRate& s = f.sample;
+  if (s.any()) {
     auto placed = f.places.emplace(kxrun::call_site_key(kSiteDepth), static_cast<int>(f.places.size()));
     const int place = placed.first->second;
     if (placed.second) f.place_calls.push_back(0);
     const long m = ++f.place_calls[place];
-    if (!why && placed.second && kxrun::drawn(sweep.seed, call, place, 0, sweep.places)) why = "first call from a place";
-    if (!why && !placed.second && kxrun::drawn(sweep.seed, call, place, m, sweep.repeats / static_cast<double>(m)))
+    if (!why && placed.second && kxrun::drawn(s.seed, call, place, 0, s.places)) why = "first call from a place";
+    if (!why && !placed.second && kxrun::drawn(s.seed, call, place, m, s.repeats / static_cast<double>(m)))
       why = "repeated call from a place";
   }
-  if (why) fork_failing_run(call, nth, why);
+  if (why) fork_failing_run(call, nth, why, s.any());
 }
 
 // A copy of the session in which this call (the nth of its function) fails;
 // the original waits for it and puts back what it changed.
-void fork_failing_run(const char* call, long nth, const char* why) {
+void fork_failing_run(const char* call, long nth, const char* why, bool sampled) {
   const int number = ++sweep.forks;
   const std::string base = (sweep.runs / std::to_string(number)).string();
   // the place, for the reader: where the call came from (call_sites.hpp)
-  const std::string where = sweep.places > 0 || sweep.repeats > 0 ? kxrun::call_site_where(kSiteDepth) : "";
+  const std::string where = sampled ? kxrun::call_site_where(kSiteDepth) : "";
   write_bytes(base + ".call", std::string(call) + "\n" + std::to_string(nth) + "\n" + why + "\n" + where + "\n");
 
   // what the run wrote through its streams is on disk before the files are
@@ -1114,10 +1121,8 @@ void start_sweep(const Options& o, const std::string& workdir) {
   sweep.shard = static_cast<int>(k);
   sweep.shards = static_cast<int>(n);
   sweep.max = o.fail_max;
-  sweep.places = o.sample_places;
-  sweep.repeats = o.sample_repeats;
-  sweep.sample_only = o.sample_only;
-  sweep.seed = o.sample_seed;
+  sweep.sample = o.sample;
+  sweep.sample_of_call = o.sample_of_call;
   sweep.skip = o.fail_skip;
   sweep.runs = fs::absolute(o.runs);
   sweep.root = fs::current_path();

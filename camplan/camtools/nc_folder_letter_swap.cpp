@@ -214,6 +214,8 @@ static void rename_candidates(const std::vector<named_object> &objects, const st
   }
 }
 
+static void names_unread(void) { MY_show_message("程序树的名称未能全部读出 (见信息窗口), 没有替换任何名称!"); }
+
 /* 1 when the run completed, 0 when it stopped. */
 static int replace_cha(void) {
   upper(s_state.find_char);
@@ -221,13 +223,19 @@ static int replace_cha(void) {
   tag_t setup = NULL_TAG, root = NULL_TAG;
   if (UF_CALL(UF_SETUP_ask_setup(&setup)) != 0 || setup == NULL_TAG) return say(T_NO_SETUP), 0;
   if (UF_CALL(UF_SETUP_ask_program_root(setup, &root)) != 0 || root == NULL_TAG) return say(T_NO_ROOT), 0;
+  // Every name is read before any is replaced: a group whose name cannot
+  // be read (reported) would keep its old letter beside groups that take
+  // the new one, so a failed read stops the run with nothing renamed.
+  const int failures_before = MY_reported_call_failures();
   std::vector<named_object> objects, candidates;
   collect_prog_objects(root, objects);
+  if (MY_reported_call_failures() != failures_before) return names_unread(), 0;
   if (objects.empty()) return say(T_NO_OBJECT), 0;
   if (s_state.replace_range == 0)
     collect_groups_with_text(root, s_state.find_char, candidates);
   else if (!collect_picked_groups(s_state.find_char, candidates))
     return 0;
+  if (MY_reported_call_failures() != failures_before) return names_unread(), 0;
   if (candidates.empty()) return say(T_NO_MATCH), 0;
   if (user_stops_over_clashes(objects, candidates)) return 0;
   rename_candidates(objects, candidates);

@@ -183,16 +183,28 @@ tag_t existing_block(tag_t part, const double min[3], const double max[3], bool 
   *failed = false;
   for (tag_t body = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); body != NULL_TAG;
        body = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, body)) {
+    // A body that cannot be read is no "other body": the block it may be
+    // would be made a second time, so a failed read (reported) fails the
+    // search.
     int type = 0, subtype = 0, body_type = 0;
-    UF_OBJ_ask_type_and_subtype(body, &type, &subtype);
-    if (subtype != UF_solid_body_subtype || UF_MODL_ask_body_type(body, &body_type) != 0 ||
-        body_type != UF_MODL_SOLID_BODY)
-      continue;
+    if (UF_CALL(UF_OBJ_ask_type_and_subtype(body, &type, &subtype)) != 0) {
+      *failed = true;
+      return NULL_TAG;
+    }
+    if (subtype != UF_solid_body_subtype) continue;
+    if (UF_CALL(UF_MODL_ask_body_type(body, &body_type)) != 0) {
+      *failed = true;
+      return NULL_TAG;
+    }
+    if (body_type != UF_MODL_SOLID_BODY) continue;
     uf_list_p_t faces = nullptr;
     int n = 0;
-    if (UF_MODL_ask_body_faces(body, &faces) == 0) {
-      UF_MODL_ask_list_count(faces, &n);
-      UF_MODL_delete_list(&faces);
+    const bool counted = UF_CALL(UF_MODL_ask_body_faces(body, &faces)) == 0 &&
+                         UF_CALL(UF_MODL_ask_list_count(faces, &n)) == 0;
+    if (faces) UF_MODL_delete_list(&faces);
+    if (!counted) {
+      *failed = true;
+      return NULL_TAG;
     }
     if (n != 6) continue;
     double bmin[3], bmax[3];

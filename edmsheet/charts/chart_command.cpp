@@ -218,7 +218,7 @@ int chart_check_mr_have_soli(const int layers[SHEET_LAYER_LIST_MAX]) {
     tag_t object = NULL_TAG;
     while (UF_CALL(UF_LAYER_cycle_by_layer(layers[i], &object)) == 0 && object != NULL_TAG) {
       int type = 0, subtype = 0;
-      if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) != 0 || type != UF_solid_type ||
+      if (UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) != 0 || type != UF_solid_type ||
           subtype != UF_solid_body_subtype)
         continue;
       ++found;
@@ -339,7 +339,7 @@ int use_sheet_datum_origin(void) {
     tag_t object = NULL_TAG;
     while (UF_LAYER_cycle_by_layer(g_run.mr_layers[i], &object) == 0 && object != NULL_TAG && solids.size() < 2000) {
       int type = 0, subtype = 0;
-      if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) == 0 && type == UF_solid_type &&
+      if (UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) == 0 && type == UF_solid_type &&
           subtype == UF_solid_body_subtype)
         solids.push_back(object);
     }
@@ -386,7 +386,7 @@ int chart_mr_layer_min_ma(double lo[3], double hi[3]) {
     while (UF_LAYER_cycle_by_layer(g_run.mr_layers[i], &object) == 0 && object != NULL_TAG) {
       int type = 0, subtype = 0;
       UF_OBJ_disp_props_t p{};
-      if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) != 0 || type != UF_solid_type ||
+      if (UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) != 0 || type != UF_solid_type ||
           subtype != UF_solid_body_subtype || UF_OBJ_ask_display_properties(object, &p) != 0 ||
           p.blank_status == UF_OBJ_BLANKED)
         continue;

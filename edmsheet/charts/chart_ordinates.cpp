@@ -65,7 +65,7 @@ bool edge_ends(tag_t edge, double p1[3], double p2[3]) {
 
 bool is_line(tag_t object) {
   int type = 0, subtype = 0;
-  return UF_OBJ_ask_type_and_subtype(object, &type, &subtype) == 0 && type == UF_line_type;
+  return UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) == 0 && type == UF_line_type;
 }
 
 UF_DRF_object_t drf_object(tag_t object, tag_t view, int end) { return sheet_drf_object(object, view, end); }

@@ -237,7 +237,7 @@ void keep_side_point_arcs(const double side[3], std::vector<tag_t> *erase) {
   erase->erase(std::remove_if(erase->begin(), erase->end(),
                               [&](tag_t o) {
                                 int type = 0, subtype = 0;
-                                if (UF_OBJ_ask_type_and_subtype(o, &type, &subtype) != 0 || type != UF_circle_type)
+                                if (UF_CALL(UF_OBJ_ask_type_and_subtype(o, &type, &subtype)) != 0 || type != UF_circle_type)
                                   return false;
                                 UF_CURVE_arc_t arc;
                                 if (UF_CURVE_ask_arc_data(o, &arc) != 0) return false;

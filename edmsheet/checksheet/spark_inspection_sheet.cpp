@@ -184,7 +184,7 @@ int check_elec_layer_have_soli(int first, int last) {
     tag_t object = NULL_TAG;
     while (UF_LAYER_cycle_by_layer(layer, &object) == 0 && object != NULL_TAG) {
       int type = 0, subtype = 0;
-      if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) != 0 || type != UF_solid_type ||
+      if (UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) != 0 || type != UF_solid_type ||
           subtype != UF_solid_body_subtype)
         continue;
       ++found;

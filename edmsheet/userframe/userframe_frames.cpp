@@ -23,7 +23,7 @@ bool check_solid(tag_t solid) {
     return false;
   }
   int type = 0, subtype = 0;
-  if (UF_OBJ_ask_type_and_subtype(solid, &type, &subtype) != 0 || type != UF_solid_type ||
+  if (UF_CALL(UF_OBJ_ask_type_and_subtype(solid, &type, &subtype)) != 0 || type != UF_solid_type ||
       subtype != UF_solid_body_subtype) {
     uc1601("you post solid is not body_type ", 1);
     return false;

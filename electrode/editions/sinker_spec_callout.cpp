@@ -130,7 +130,8 @@ static MY_lang_block s_labels[2] = {{CALLOUT_CATALOGUE, kLabelKeys, 5, s_label_t
 /* ---- label texts ---- */
 
 /* The label lines of one electrode into lines; the count of lines, or 0
-   when the labels cannot be read. Empty lines are left out. */
+   when the labels or the electrode's name cannot be read. Empty lines are
+   left out. */
 static int build_label_lines(tag_t solid, int kind, const int counts[3], const double gaps[3],
                              const double box_min[3], const double box_max[3], const callout_state *s,
                              char lines[CALLOUT_LINES][CALLOUT_LINE_SIZE]) {
@@ -139,7 +140,9 @@ static int build_label_lines(tag_t solid, int kind, const int counts[3], const d
                           MY_lang_block_text(&s_labels[kind], 2)};
   char built[CALLOUT_LINES][CALLOUT_LINE_SIZE];
   memset(built, 0, sizeof built);
-  if (MY_read_object_name(solid, built[0]) <= 0) built[0][0] = '\0';
+  /* a name that cannot be read (reported) makes no label: a callout
+     without its electrode's name reads as one of an unnamed electrode */
+  if (MY_read_object_name(solid, built[0]) < 0) return 0;
   for (int i = 0, first = 1; s->count_line && i < 3; i++) {
     if (counts[i] <= 0) continue;
     size_t used = strlen(built[1]);

@@ -98,11 +98,13 @@ const dir_views *views_of(int dir) {
   return nullptr;
 }
 
+// A search the host fails is reported: the sheet that goes on without the
+// view must not end as if the part had none.
 tag_t model_view_named(const char *name) {
   tag_t object = NULL_TAG;
-  while (UF_OBJ_cycle_by_name(name, &object) == 0 && object != NULL_TAG) {
+  while (UF_CALL(UF_OBJ_cycle_by_name(name, &object)) == 0 && object != NULL_TAG) {
     int type = 0, subtype = 0;
-    if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) == 0 && type == UF_view_type &&
+    if (UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) == 0 && type == UF_view_type &&
         subtype == UF_view_model_subtype)
       return object;
   }

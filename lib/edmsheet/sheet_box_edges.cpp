@@ -177,7 +177,7 @@ int find_box_edges(const view_plane &plane, edge_source source, const tag_t *obj
 
 bool is_solid(tag_t object) {
   int type = 0, subtype = 0, body_type = 0;
-  return UF_OBJ_ask_type_and_subtype(object, &type, &subtype) == 0 && type == UF_solid_type &&
+  return UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) == 0 && type == UF_solid_type &&
          subtype == UF_solid_body_subtype && UF_MODL_ask_body_type(object, &body_type) == 0 &&
          body_type == UF_MODL_SOLID_BODY;
 }

@@ -130,10 +130,12 @@ int call_baseline_dogleg_shift(tag_t dimension, int unused1, double end_offset, 
 int call_annotation_shim(int line_count, char *lines[], double origin[3], int orientation, int bridge_option,
                          tag_t *note) {
   tag_t made = NULL_TAG;
+  bool bridged = false;
   const char *folder = MY_sheet_bridge_folder(SHEET_BRIDGE_ANNOTATION, running_release());
   if (folder) {
     Loaded loaded = load_bridge(SHEET_BRIDGE_ANNOTATION, folder);
     if (loaded.library) {
+      bridged = true;
       export_of<annotation_shim_fn>(loaded)(line_count, lines, origin, bridge_option, &made, KX_CALLER_GUARD);
       // A library that will not unload has still made its note: the note is
       // kept and never made a second time.
@@ -141,8 +143,17 @@ int call_annotation_shim(int line_count, char *lines[], double origin[3], int or
       if (made != NULL_TAG) UF_CALL(MY_set_line_width(made, 2));
     }
   }
-  // Without a note from the bridge the host's own note call makes it.
-  if (made == NULL_TAG) MY_create_note(line_count, lines, origin, orientation, &made);
+  if (made != NULL_TAG) {
+    if (note) *note = made;
+    return 1;
+  }
+  // Without a note from the bridge the host's own note call makes it. A
+  // bridge that was there and made none met a failure it cannot report: it
+  // is said and counted here, and the note it should have made gets its
+  // pen, so the sheet is the one the bridge would have drawn.
+  if (bridged) MY_report_failure("\n注释扩展库 annotation_shim 未能生成注释, 已改用 NX 注释命令!");
+  MY_create_note(line_count, lines, origin, orientation, &made);
+  if (bridged && made != NULL_TAG) UF_CALL(MY_set_line_width(made, 2));
   if (note) *note = made;
   return made != NULL_TAG;
 }

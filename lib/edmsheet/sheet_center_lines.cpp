@@ -65,7 +65,7 @@ void expected_lines(const double box_min[3], const double box_max[3], const doub
 
 bool visible_of_type(tag_t object, int wanted) {
   int type = 0, subtype = 0;
-  if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) != 0 || type != wanted) return false;
+  if (UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) != 0 || type != wanted) return false;
   UF_OBJ_disp_props_t props{};
   return UF_CALL(UF_OBJ_ask_display_properties(object, &props)) == 0 && props.blank_status == UF_OBJ_NOT_BLANKED;
 }

@@ -66,7 +66,7 @@ tag_t point_at_site(const elec_data *rec, int layer) {
   tag_t object = NULL_TAG;
   while (UF_CALL(UF_LAYER_cycle_by_layer(layer, &object)) == 0 && object != NULL_TAG) {
     int type = 0, subtype = 0;
-    if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) != 0 || type != UF_point_type) continue;
+    if (UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) != 0 || type != UF_point_type) continue;
     double q[3];
     if (UF_CALL(UF_CURVE_ask_point_data(object, q)) != 0) continue;
     bool same = true;

@@ -35,7 +35,7 @@ std::vector<tag_t> layer_points(int layer) {
   tag_t object = NULL_TAG;
   while (UF_CALL(UF_LAYER_cycle_by_layer(layer, &object)) == 0 && object != NULL_TAG) {
     int type = 0, subtype = 0;
-    if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) == 0 && type == UF_point_type) out.push_back(object);
+    if (UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) == 0 && type == UF_point_type) out.push_back(object);
   }
   return out;
 }

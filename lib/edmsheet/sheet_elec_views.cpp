@@ -97,7 +97,7 @@ bool erase_list(tag_t elec, int layer, Keep keep_point, std::vector<tag_t> *out)
   while (UF_LAYER_cycle_by_layer(layer, &object) == 0 && object != NULL_TAG) {
     if (object == elec) continue;
     int type = 0, subtype = 0;
-    if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) != 0) continue;
+    if (UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) != 0) continue;
     bool kind = type == UF_point_type || type == UF_line_type || type == UF_circle_type || type == UF_spline_type ||
                 type == UF_coordinate_system_type || type == UF_plane_type ||
                 (type == UF_solid_type && subtype == UF_solid_body_subtype);
@@ -447,7 +447,7 @@ int sheet_elec_body_view_and_di_dist(tag_t elec, elec_dist_record *rec) {
   for (tag_t view = UF_OBJ_cycle_objs_in_part(part, UF_view_type, NULL_TAG); view != NULL_TAG;
        view = UF_OBJ_cycle_objs_in_part(part, UF_view_type, view)) {
     int type = 0, subtype = 0;
-    if (UF_OBJ_ask_type_and_subtype(view, &type, &subtype) == 0 && subtype == UF_view_model_subtype)
+    if (UF_CALL(UF_OBJ_ask_type_and_subtype(view, &type, &subtype)) == 0 && subtype == UF_view_model_subtype)
       sheet_add_modl_view_to_list_tail(&views, view);
   }
   int found = sheet_ask_elec_top_and_iso_view(rec, views, &job.top_model, &job.iso_model);

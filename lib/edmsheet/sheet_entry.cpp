@@ -241,7 +241,7 @@ std::vector<tag_t> viewed_model_objects(void) {
     for (tag_t t = UF_OBJ_cycle_objs_in_part(part, type, NULL_TAG); t != NULL_TAG;
          t = UF_OBJ_cycle_objs_in_part(part, type, t)) {
       int kind = 0, subtype = 0;
-      if (type == UF_solid_type && (UF_OBJ_ask_type_and_subtype(t, &kind, &subtype) != 0 ||
+      if (type == UF_solid_type && (UF_CALL(UF_OBJ_ask_type_and_subtype(t, &kind, &subtype)) != 0 ||
                                     subtype != UF_solid_body_subtype))
         continue;
       out.push_back(t);

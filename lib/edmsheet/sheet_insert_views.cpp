@@ -203,7 +203,7 @@ std::vector<int> insert_layers(const std::vector<tag_t> &inserts, const int mr_l
 
 bool is_candidate(tag_t object) {
   int type = 0, subtype = 0;
-  if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) != 0) return false;
+  if (UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) != 0) return false;
   bool kind = type == UF_point_type || type == UF_line_type || type == UF_circle_type || type == UF_spline_type ||
               type == UF_plane_type || (type == UF_solid_type && subtype == UF_solid_body_subtype);
   if (!kind) return false;
@@ -227,7 +227,7 @@ struct keep_rules {
 bool kept(const keep_rules &r, tag_t object) {
   if (std::find(r.keep.begin(), r.keep.end(), object) != r.keep.end()) return true;
   int type = 0, subtype = 0;
-  UF_OBJ_ask_type_and_subtype(object, &type, &subtype);
+  UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype));
   for (const elec_edm_record *e : r.elecs) {
     if (r.show_reference_lines && e->touch_line_tag == object) return true;
     if (type == UF_point_type) {

@@ -268,7 +268,7 @@ int copy_file(const char *source, const char *target) {
 
 int sheet_is_solid_body(tag_t object) {
   int type = 0, subtype = 0, body = 0;
-  if (object == NULL_TAG || UF_OBJ_ask_type_and_subtype(object, &type, &subtype) != 0) return 0;
+  if (object == NULL_TAG || UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) != 0) return 0;
   if (type != UF_solid_type || subtype != UF_solid_body_subtype) return 0;
   return UF_CALL(UF_MODL_ask_body_type(object, &body)) == 0 && body == UF_MODL_SOLID_BODY;
 }

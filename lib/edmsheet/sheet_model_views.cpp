@@ -87,22 +87,25 @@ bool same_matrix(const double a[9], const double b[9]) {
 
 bool is_model_view(tag_t object) {
   int type = 0, subtype = 0;
-  return UF_OBJ_ask_type_and_subtype(object, &type, &subtype) == 0 && type == UF_view_type &&
+  return UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) == 0 && type == UF_view_type &&
          subtype == UF_view_model_subtype;
 }
 
-/* The first model view of that name, or the null tag. */
+/* The first model view of that name, or the null tag; a search the host
+   fails is reported, so the sheet made without the view does not end as
+   done. */
 tag_t model_view_named(const char *name) {
   tag_t object = NULL_TAG;
-  while (UF_OBJ_cycle_by_name(name, &object) == 0 && object != NULL_TAG)
+  while (UF_CALL(UF_OBJ_cycle_by_name(name, &object)) == 0 && object != NULL_TAG)
     if (is_model_view(object)) return object;
   return NULL_TAG;
 }
 
-/* Whether any object of the display part bears the name. */
+/* Whether any object of the display part bears the name (a failed search,
+   reported, answers no). */
 bool name_taken(const char *name) {
   tag_t object = NULL_TAG;
-  return UF_OBJ_cycle_by_name(name, &object) == 0 && object != NULL_TAG;
+  return UF_CALL(UF_OBJ_cycle_by_name(name, &object)) == 0 && object != NULL_TAG;
 }
 
 /* base + n with the smallest n >= 1 for which no view (views_only) or no

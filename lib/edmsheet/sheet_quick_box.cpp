@@ -22,7 +22,7 @@ const char *const kQuickBoxMark = "QUICK_BOX_DRAW_TEMP_BOX";
 
 bool is_visible_solid(tag_t object) {
   int type = 0, subtype = 0, body_type = 0;
-  if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) != 0 || type != UF_solid_type ||
+  if (UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) != 0 || type != UF_solid_type ||
       subtype != UF_solid_body_subtype)
     return false;
   if (UF_MODL_ask_body_type(object, &body_type) != 0 || body_type != UF_MODL_SOLID_BODY) return false;

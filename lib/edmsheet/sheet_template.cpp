@@ -90,21 +90,23 @@ bool read_title_settings(title_settings &t) {
   return true;
 }
 
+// A search or look-up the host fails is reported: the sheet that goes on
+// as if the name were free or the attribute missing does not end as done.
 bool name_taken(const char *name) {
   tag_t object = NULL_TAG;
-  return UF_OBJ_cycle_by_name(name, &object) == 0 && object != NULL_TAG;
+  return UF_CALL(UF_OBJ_cycle_by_name(name, &object)) == 0 && object != NULL_TAG;
 }
 
 bool has_string_attr(tag_t object, const char *title) {
   int found = 0;
-  return UF_ATTR_find_attribute(object, UF_ATTR_string, title, &found) == 0 && found != 0;
+  return UF_CALL(UF_ATTR_find_attribute(object, UF_ATTR_string, title, &found)) == 0 && found != 0;
 }
 
 void set_barcode_text(tag_t note, const char *value) { sheet_set_code39_note(note, value); }
 
 bool is_note(tag_t object) {
   int type = 0, subtype = 0;
-  return UF_OBJ_ask_type_and_subtype(object, &type, &subtype) == 0 && type == UF_drafting_entity_type &&
+  return UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) == 0 && type == UF_drafting_entity_type &&
          subtype == UF_draft_note_subtype;
 }
 
@@ -153,7 +155,7 @@ void take_barcode_roles(const tag_t *members, int count, const char *mold_no) {
   }
   for (int i = 0; i < count; ++i) {
     int type = 0, subtype = 0;
-    if (UF_OBJ_ask_type_and_subtype(members[i], &type, &subtype) == 0 && type == UF_coordinate_system_type) {
+    if (UF_CALL(UF_OBJ_ask_type_and_subtype(members[i], &type, &subtype)) == 0 && type == UF_coordinate_system_type) {
       UF_CALL(UF_OBJ_delete_object(members[i]));
       break;
     }

@@ -89,8 +89,10 @@ int is_listed_electrode(const char *source, tag_t object);
 int is_solid_body(const char *source, tag_t object);
 /* The object's layer, or -1 when it cannot be asked. */
 int object_layer(const char *source, tag_t object);
-/* 1 and the name when the object has one; else 0 and an empty text.
-   name holds UF_OBJ_NAME_BUFSIZE bytes. */
+/* 1 and the name when the object has one; 0 and an empty text when it has
+   none; -1 and an empty text when the host fails the read (reported): a
+   name that cannot be read is not "none", so a caller that names, lists or
+   decides by it stops that step. name holds UF_OBJ_NAME_BUFSIZE bytes. */
 int ask_object_name(tag_t object, char *name);
 /* Replace the object's text or real attribute of the title; 0 when the host
    refused the removal or the value (reported under source). */

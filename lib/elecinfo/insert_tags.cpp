@@ -244,7 +244,8 @@ static void look_insert_tags(const insert_tag_edition *e) {
   if (!MY_select_single_solid(&solid, prompt)) return;
   MY_write_listing_window("\n");
   char name[UF_OBJ_NAME_BUFSIZE], value[TAG_VALUE_BUFSIZE];
-  if (!ask_object_name(solid, name)) name[0] = '\0';
+  /* a name that cannot be read (reported) is not listed as "no name" */
+  if (ask_object_name(solid, name) < 0) return;
   list_value(e, TAG_TEXT_VIEW_NAME, TAG_TEXT_VIEW_NO_NAME, name);
   read_value(solid, e->mould_title, value);
   list_value(e, TAG_TEXT_VIEW_MOULD, TAG_TEXT_VIEW_NO_MOULD, value);

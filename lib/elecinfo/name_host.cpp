@@ -57,12 +57,11 @@ int object_layer(const char *source, tag_t object) {
 }
 
 int ask_object_name(tag_t object, char *name) {
-  /* A body without a name answers a code: that is the answer, not a failure. */
-  if (MY_read_object_name(object, name) <= 0) {
-    name[0] = '\0';
-    return 0;
-  }
-  return name[0] != '\0';
+  /* A body without a name answers a code of its own: that is the answer,
+     not a failure; any other failure is (reported by the read). */
+  const int read = MY_read_object_name(object, name);
+  if (read <= 0) name[0] = '\0';
+  return read;
 }
 
 void replace_solid_pick(solid_pick *pick, tag_t *solids, int count) {
@@ -157,7 +156,7 @@ void disp_solid_name_temp_text(const char *source, const tag_t *solids, int coun
   for (int i = 0; i < count; ++i) {
     if (!is_solid_body(source, solids[i])) continue;
     char name[UF_OBJ_NAME_BUFSIZE];
-    if (!ask_object_name(solids[i], name)) continue;
+    if (ask_object_name(solids[i], name) <= 0) continue;
     double box[6];
     if (UF_CALL_AS(source, UF_MODL_ask_bounding_box(solids[i], box)) != 0) continue;
     double point[3] = {(box[0] + box[3]) / 2, (box[1] + box[4]) / 2, box[5] + lift};

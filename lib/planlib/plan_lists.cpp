@@ -59,19 +59,21 @@ std::vector<plan_loop> plan_face_loops(tag_t face)
   std::vector<plan_loop> out;
   uf_loop_p_t loops = NULL;
   if (UF_CALL(UF_MODL_ask_face_loops(face, &loops)) != 0) return out;
+  // Each read is reported: a loop or edge left out is a face the analysis
+  // sees wrongly, and the build that follows is taken back on the report.
   int n = 0;
-  UF_MODL_ask_loop_list_count(loops, &n);
+  UF_CALL(UF_MODL_ask_loop_list_count(loops, &n));
   for (int i = 0; i < n; i++) {
     plan_loop lp;
     uf_list_p_t edges = NULL;
     lp.type = 0;
-    if (UF_MODL_ask_loop_list_item(loops, i, &lp.type, &edges) != 0) continue;
+    if (UF_CALL(UF_MODL_ask_loop_list_item(loops, i, &lp.type, &edges)) != 0) continue;
     /* The loop list owns its edge lists: copy, do not delete. */
     int m = 0;
-    UF_MODL_ask_list_count(edges, &m);
+    UF_CALL(UF_MODL_ask_list_count(edges, &m));
     for (int k = 0; k < m; k++) {
       tag_t e = NULL_TAG;
-      if (UF_MODL_ask_list_item(edges, k, &e) == 0) lp.edges.push_back(e);
+      if (UF_CALL(UF_MODL_ask_list_item(edges, k, &e)) == 0) lp.edges.push_back(e);
     }
     out.push_back(lp);
   }

@@ -6,6 +6,7 @@
 
 #include "frame_fixture.hpp"
 #include "install_root_locator.h"
+#include "kx_fault.h"
 #include "my_func.h"
 #include "uf_obj.h"
 
@@ -161,6 +162,32 @@ TEST_F(Binding, MissingLibraryOrFunctionIsReportedInTheListing) {
     EXPECT_EQ(listing(), c.shim_listing);
     EXPECT_TRUE(messages().empty());
   }
+}
+
+// An install folder the host cannot name (its variable's read fails) finds no
+// library: said in the listing and counted with the failed calls, so the
+// run that goes on without the bridge does not end with "done".
+TEST_F(Binding, UnknownInstallFolderIsAFailureTheRunCounts) {
+  kx::session().config.install_dir = install.path;
+  kx::session().config.release = "NX V12.0";
+  place(test_bridge("fake_region_pull_shim"), "ug12", "region_pull_shim");
+  tag_t obj = add_object();
+  const double dir[3] = {0, 0, 1}, pt[3] = {0, 0, 0};
+  const std::string unknown = "\n找不到 NX 安装目录 (UGII_ROOT_DIR), 扩展库无法加载!";
+  clear_shown();
+  const int before = MY_reported_call_failures();
+  ASSERT_EQ(kx_fail_call("UF_translate_variable", 1, UF_err_fault_injected), 0);
+  tag_t feature = 77;
+  EXPECT_EQ(call_region_pull_shim(obj, dir, pt, "0", "10", &feature), 0);
+  kx_clear_faults();
+  EXPECT_EQ(feature, 77u);
+  EXPECT_EQ(listing(), unknown + kShimMissingLibrary);
+  EXPECT_EQ(MY_reported_call_failures(), before + 1);
+  // the same library found once the folder is known: nothing counted
+  clear_shown();
+  call_region_pull_shim(obj, dir, pt, "0", "10", &feature);
+  EXPECT_EQ(listing(), "");
+  EXPECT_EQ(MY_reported_call_failures(), before + 1);
 }
 
 TEST_F(Binding, ExtrusionBridgeFromTheReleaseFolder) {

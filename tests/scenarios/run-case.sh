@@ -430,8 +430,11 @@ run_case() {
 }
 
 # ---- the fault sweep: each distinct host call of the run fails in turn
-# The sample of later calls a sweep file without a `sample` line takes.
-sweep_sample_default=0:0:0
+# The sample of later calls a sweep file without a `sample` line (for every
+# function) takes: one in fifty further places of each function and a
+# share of a place's repeated calls, so that every sweep reaches calls
+# after the first at about a tenth more of its time.
+sweep_sample_default=0.02:0.02:1
 # The lines of a transcript that may report a failure: messages, the
 # listing window, and what kxrun said on standard error.
 reports() {
@@ -454,14 +457,16 @@ reference_dumps() {
 }
 
 run_sweep() {
-  local shard=${sweep%/*} shards=${sweep#*/} skips=() quiet=() unreported=() partial=() limits=() max=200 sample_only=()
-  local unreviewed=0 ends_refused=0
+  local shard=${sweep%/*} shards=${sweep#*/} skips=() quiet=() unreported=() partial=() limits=() max=200 samples_of=()
+  local unreviewed=0 ends_refused=0 sample_line=
   local listed=" "
   # The calls after each function's first that fail too (kxrun
   # --fail-sample): the first call from each further place with the chance
-  # P, the m-th from one place with the chance K/m, drawn from SEED.
-  # KX_SWEEP_SAMPLE=P:K:SEED takes the place of every sweep file's line, to
-  # try another sample (and measure what it costs).
+  # P, the m-th from one place with the chance K/m, drawn from SEED; a line
+  # that names calls gives those functions a sample of their own.
+  # KX_SWEEP_SAMPLE=P:K:SEED takes the place of every sweep file's line for
+  # every function (the ones for named calls stay), to try another sample
+  # (and measure what it costs).
   local sample=$sweep_sample_default
   while read -r key value reason; do
     case "$key" in
@@ -469,8 +474,14 @@ run_sweep() {
       sample) read -r p k seed only <<<"$value $reason"
               [[ "$p" =~ ^(0|1|0?\.[0-9]+)$ && "$k" =~ ^[0-9]*\.?[0-9]+$ && "$seed" =~ ^[0-9]+$ ]] ||
                 fail "sweep: sample wants P K SEED [CALL ...] (P a chance from 0 to 1, K a number, SEED digits), not: $value $reason"
-              sample="$p:$k:$seed"
-              for call in $only; do sample_only+=(--fail-sample-only "$call"); done ;;
+              if [ -z "$only" ]; then
+                [ -z "$sample_line" ] || fail "sweep: two sample lines for every function"
+                sample="$p:$k:$seed"; sample_line=1
+              fi
+              for call in $only; do
+                [[ " ${samples_of[*]} " == *" $call="* ]] && fail "sweep: two sample lines for $call"
+                samples_of+=(--fail-sample "$call=$p:$k:$seed")
+              done ;;
       skip) skips+=(--fail-skip "$value") ;;
       quiet) quiet+=("$value") ;;
       unreported) unreported+=("$value") ;;
@@ -496,7 +507,7 @@ run_sweep() {
   rm -rf "$tmp/runs"; mkdir "$tmp/runs"
   save_args=()
   sample=${KX_SWEEP_SAMPLE:-$sample}
-  run_kxrun "$tmp/runs/record" --fail-each "$sweep" --runs "$tmp/runs" --fail-sample "$sample" "${sample_only[@]}" "${skips[@]}" "${limits[@]}"
+  run_kxrun "$tmp/runs/record" --fail-each "$sweep" --runs "$tmp/runs" --fail-sample "$sample" "${samples_of[@]}" "${skips[@]}" "${limits[@]}"
   check_sound "$tmp/runs/record" "the recording run"
   [ "$(cat "$tmp/runs/record.rc")" = 0 ] || { cat "$tmp/runs/record.out" "$tmp/runs/record.err"; fail "the recording run failed"; }
   reference_dumps "$tmp/refs"

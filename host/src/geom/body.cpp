@@ -792,9 +792,13 @@ void wcs(double origin[3], double matrix[9]) {
   if (!UF_CSYS_ask_wcs || !UF_CSYS_ask_csys_info || !UF_CSYS_ask_matrix_values) return;
   tag_t w = NULL_TAG, m = NULL_TAG;
   double o[3], v[9];
-  if (UF_CSYS_ask_wcs(&w) != 0 || w == NULL_TAG) return;
-  if (UF_CSYS_ask_csys_info(w, &m, o) != 0) return;
-  if (UF_CSYS_ask_matrix_values(m, v) != 0) return;
+  // A WCS that cannot be read fails the call that builds along it: a body
+  // made along the absolute axes instead would stand elsewhere, unsaid.
+  int code = UF_CSYS_ask_wcs(&w);
+  if (code != 0) fail(code, "the WCS cannot be read");
+  if (w == NULL_TAG) return;
+  if ((code = UF_CSYS_ask_csys_info(w, &m, o)) != 0) fail(code, "the WCS cannot be read");
+  if ((code = UF_CSYS_ask_matrix_values(m, v)) != 0) fail(code, "the WCS cannot be read");
   for (int i = 0; i < 3; ++i) origin[i] = o[i];
   for (int i = 0; i < 9; ++i) matrix[i] = v[i];
 }
