@@ -1,0 +1,87 @@
+/* A test-only command for the scenes' chains (tests/scenes):
+     ufusr_name_insert: names INSERT the solid with the largest box of a part
+       read from a customer's STEP file, whose body comes unnamed, so that
+       the chains pick it as they pick a drawn insert;
+     ufusr_sink: moves the first electrode (a solid named E1, else the
+       first solid carrying elec_finish_space) 1 mm down into the steel:
+       the fault the solid judge must find. */
+#include <math.h>
+#include <stdio.h>
+
+#include "uf.h"
+#include "uf_attr.h"
+#include "uf_modl.h"
+#include "uf_obj.h"
+#include "uf_part.h"
+#include "uf_trns.h"
+#include "uf_ui.h"
+
+/* The solid bodies of the display part, up to room. */
+static int solids_of_part(tag_t *out, int room) {
+  tag_t part = UF_PART_ask_display_part();
+  int n = 0;
+  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); o != NULL_TAG && n < room;
+       o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, o)) {
+    int type = 0, sub = 0, body_type = 0;
+    UF_OBJ_ask_type_and_subtype(o, &type, &sub);
+    if (sub != UF_solid_body_subtype) continue;
+    if (UF_MODL_ask_body_type(o, &body_type) == 0 && body_type == UF_MODL_SOLID_BODY) out[n++] = o;
+  }
+  return n;
+}
+
+static double volume_of(tag_t body) {
+  double box[6];
+  if (UF_MODL_ask_bounding_box(body, box) != 0) return 0;
+  return (box[3] - box[0]) * (box[4] - box[1]) * (box[5] - box[2]);
+}
+
+KX_EXPORT void ufusr_name_insert(char *, int *retcode, int) {
+  UF_initialize();
+  tag_t solids[512], best = NULL_TAG;
+  int n = solids_of_part(solids, 512);
+  double most = 0;
+  for (int i = 0; i < n; ++i) {
+    double v = volume_of(solids[i]);
+    if (v > most) {
+      most = v;
+      best = solids[i];
+    }
+  }
+  *retcode = best == NULL_TAG ? 1 : UF_OBJ_set_name(best, "INSERT");
+  if (best == NULL_TAG) uc1601("the part holds no solid to name INSERT", 1);
+  UF_terminate();
+}
+
+static tag_t first_electrode(void) {
+  tag_t e = NULL_TAG;
+  UF_OBJ_cycle_by_name("E1", &e);
+  if (e != NULL_TAG) return e;
+  tag_t solids[512];
+  int n = solids_of_part(solids, 512);
+  for (int i = 0; i < n; ++i) {
+    int found = 0;
+    if (UF_ATTR_find_attribute(solids[i], UF_ATTR_any, "elec_finish_space", &found) == 0 && found) return solids[i];
+  }
+  return NULL_TAG;
+}
+
+KX_EXPORT void ufusr_sink(char *, int *retcode, int) {
+  UF_initialize();
+  tag_t e = first_electrode();
+  *retcode = 1;
+  if (e != NULL_TAG) {
+    double down[3] = {0, 0, -1}, matrix[12];
+    uf5943(down, matrix);
+    int n = 1, status = 0;
+    const int move = 1, keep_layer = 0, no_trace = 2;
+    tag_t trace = NULL_TAG;
+    uf5947(matrix, &e, &n, &move, &keep_layer, &no_trace, NULL, &trace, &status);
+    *retcode = status;
+  } else {
+    uc1601("the part holds no electrode to sink", 1);
+  }
+  UF_terminate();
+}
+
+KX_EXPORT int ufusr_ask_unload(void) { return 1; }

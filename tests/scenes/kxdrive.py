@@ -1,0 +1,183 @@
+"""Drives kxrun at its terminal prompts, as a person at the keyboard would.
+
+A scene's geometry is drawn, so the questions a command asks are not known
+before it runs (an undercut question on one pocket, none on the next). An
+answers file must foresee every one; this driver instead reads each request
+kxrun shows (`== WHAT: PROMPT`, its items and accepted answers) and answers
+from a script of intended answers, with rules for the questions the scene
+may or may not raise. Everything kxrun showed is kept in the transcript
+file; the driver keeps its own log of what it answered to what, so that a
+failing step can be replayed by hand from it (`answers` there is a valid
+answers file).
+
+kxrun is started in a session of its own (no controlling terminal), so its
+terminal is its standard input and standard error."""
+import os
+import re
+import select
+import subprocess
+import time
+
+HEADER = re.compile(r"^== (.*?): (.*)$")
+ACCEPTS = re.compile(r"^   answers: (.*?)  \(\? repeats this\)$")
+ENTER_OK = "(Enter: OK) "
+
+
+class Request:
+    """One question kxrun waits on: its kind (`a dialog`, `a selection`,
+    `a question`, ...), prompt, detail lines, the accepted keywords, and
+    the transcript lines shown since the answer before."""
+
+    def __init__(self, what, prompt, details, accepts, shown):
+        self.what, self.prompt, self.details = what, prompt, details
+        self.accepts, self.shown = accepts, shown
+
+    def item_value(self, item):
+        """The value line of a dialog item as the request lists it, or None."""
+        for line in self.details:
+            if line.strip().startswith(item + " ("):
+                return line.strip()
+        return None
+
+
+class Rule:
+    """Answers a request whose kind and prompt match, before the script."""
+
+    def __init__(self, what, prompt_pattern, answer, note=None):
+        self.what, self.pattern, self.answer, self.note = what, re.compile(prompt_pattern), answer, note
+
+    def matches(self, req):
+        return req.what == self.what and self.pattern.search(req.prompt) is not None
+
+
+# Questions a drawn scene may raise whatever the step means to do: they are
+# answered as the shop answers them and noted in the log.
+COMMON_RULES = [
+    Rule("a question", "倒扣", "button yes", "undercut: built anyway"),
+]
+
+
+def keyword(line):
+    word = line.strip().split(None, 1)
+    return word[0] if word else ""
+
+
+class Outcome:
+    def __init__(self):
+        self.status = None       # kxrun's exit status (None: killed)
+        self.timed_out = False
+        self.flow = []           # requests the script did not fit
+        self.notes = []          # rules that answered
+        self.log = []            # (request kind, prompt, answer)
+        self.answers = []        # what was typed, as an answers file
+
+
+def _read_until_prompt(proc, deadline):
+    """Reads the terminal (stderr) until kxrun waits on a line or ends.
+    Returns (text, kind): kind "ask", "enter" or "end"."""
+    chunks = []
+    fd = proc.stderr.fileno()
+    tail = ""
+    while True:
+        left = deadline - time.monotonic()
+        if left <= 0:
+            return "".join(chunks), "timeout"
+        ready, _, _ = select.select([fd], [], [], min(left, 1.0))
+        if not ready:
+            if proc.poll() is not None:
+                return "".join(chunks), "end"
+            continue
+        data = os.read(fd, 65536)
+        if not data:
+            return "".join(chunks), "end"
+        text = data.decode("utf-8", "replace")
+        chunks.append(text)
+        tail = (tail + text)[-200:]
+        if tail.endswith("\n> "):
+            return "".join(chunks), "ask"
+        if tail.endswith(ENTER_OK):
+            return "".join(chunks), "enter"
+
+
+def _parse_request(text):
+    lines = text.split("\n")
+    start = None
+    for i, line in enumerate(lines):
+        if HEADER.match(line):
+            start = i
+    if start is None:
+        return Request("?", "", [], [], lines)
+    what, prompt = HEADER.match(lines[start]).groups()
+    accepts, details = [], []
+    for line in lines[start + 1:]:
+        m = ACCEPTS.match(line)
+        if m:
+            accepts = [a.strip() for a in m.group(1).split(",")]
+        elif line != "> ":
+            details.append(line)
+    return Request(what, prompt, details, accepts, lines[:start])
+
+
+def _choose(req, script, rules, out):
+    for rule in rules:
+        if rule.matches(req) and keyword(rule.answer) in req.accepts:
+            out.notes.append(rule.note or rule.answer)
+            return rule.answer
+    while script:
+        line = script[0]
+        if callable(line):             # an answer made from what is shown
+            script.pop(0)
+            line = line(req)
+            if line is None:
+                continue
+            script.insert(0, line)
+        if keyword(line) in req.accepts:
+            return script.pop(0)
+        out.flow.append("%s (%s) asked where the script had: %s" % (req.what, req.prompt, line))
+        script.pop(0)
+        return "cancel" if "cancel" in req.accepts else "back"
+    out.flow.append("%s (%s) asked after the script ended" % (req.what, req.prompt))
+    return "cancel" if "cancel" in req.accepts else "back"
+
+
+def run(kxrun, args, script, rules=(), timeout=600, max_answers=400):
+    """Runs `kxrun ARGS --terminal` answering from `script` (answer lines,
+    or callables taking the Request and giving a line or None) and from
+    `rules` then COMMON_RULES. Returns an Outcome."""
+    out = Outcome()
+    script = list(script)
+    rules = list(rules) + COMMON_RULES
+    proc = subprocess.Popen([kxrun, "--terminal"] + list(args), stdin=subprocess.PIPE,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, start_new_session=True)
+    deadline = time.monotonic() + timeout
+    try:
+        while True:
+            text, kind = _read_until_prompt(proc, deadline)
+            if kind == "timeout":
+                out.timed_out = True
+                break
+            if kind == "end":
+                break
+            if kind == "enter":
+                answer = ""
+            else:
+                req = _parse_request(text)
+                answer = _choose(req, script, rules, out)
+                out.log.append((req.what, req.prompt, answer))
+                out.answers.append(answer)
+            if len(out.log) > max_answers:
+                out.flow.append("more than %d answers: stopped" % max_answers)
+                break
+            proc.stdin.write((answer + "\n").encode("utf-8"))
+            proc.stdin.flush()
+    except BrokenPipeError:
+        pass
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+        out.status = proc.wait()
+        if out.timed_out or len(out.log) > max_answers:
+            out.status = None
+    if script:
+        out.flow.append("answers left over: " + "; ".join(s if isinstance(s, str) else "(rule)" for s in script))
+    return out
