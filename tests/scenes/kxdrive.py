@@ -54,6 +54,15 @@ class Rule:
 # answered as the shop answers them and noted in the log.
 COMMON_RULES = [
     Rule("a question", "倒扣", "button yes", "undercut: built anyway"),
+    # a programme whose tools differ in number, size or name: posted on
+    Rule("a question", "中的刀.*不同", "button 1", "tools differ in a programme: continued"),
+    # a file of an earlier run of the chain: replaced
+    Rule("a question", "(已经存在|已存在).*(覆盖|替换|继续)|是否覆盖", "button 1", "an earlier file: replaced"),
+    Rule("a question", "已有电极用了此名称", "button 1", "a name used on another layer: kept"),
+    # the shop system a switch asks for is not here: its checks left out
+    Rule("a question", "无法访问系统", "button 1", "no shop system: its check left"),
+    # copies of one electrode share its name on its layer
+    Rule("a question", "已有同名的实体", "button 1", "a copy of an electrode: its name kept"),
 ]
 
 
@@ -66,6 +75,7 @@ class Outcome:
     def __init__(self):
         self.status = None       # kxrun's exit status (None: killed)
         self.timed_out = False
+        self.stopped = False     # killed where the script did not fit
         self.flow = []           # requests the script did not fit
         self.notes = []          # rules that answered
         self.log = []            # (request kind, prompt, answer)
@@ -131,24 +141,30 @@ def _choose(req, script, rules, out):
             if line is None:
                 continue
             script.insert(0, line)
-        if keyword(line) in req.accepts:
-            return script.pop(0)
+        optional = line.startswith("?")
+        if keyword(line.lstrip("?")) in req.accepts:
+            return script.pop(0).lstrip("?")
+        if optional:                   # an answer the command may not ask for
+            script.pop(0)
+            continue
         out.flow.append("%s (%s) asked where the script had: %s" % (req.what, req.prompt, line))
-        script.pop(0)
-        return "cancel" if "cancel" in req.accepts else "back"
+        return None
     out.flow.append("%s (%s) asked after the script ended" % (req.what, req.prompt))
-    return "cancel" if "cancel" in req.accepts else "back"
+    return None
 
 
-def run(kxrun, args, script, rules=(), timeout=600, max_answers=400):
+def run(kxrun, args, script, rules=(), timeout=600, max_answers=400, env=None):
     """Runs `kxrun ARGS --terminal` answering from `script` (answer lines,
-    or callables taking the Request and giving a line or None) and from
-    `rules` then COMMON_RULES. Returns an Outcome."""
+    "?LINE" for one the command may not ask, or callables taking the
+    Request and giving a line or None) and from
+    `rules` then COMMON_RULES; `env` adds to the environment. Returns an
+    Outcome."""
     out = Outcome()
     script = list(script)
     rules = list(rules) + COMMON_RULES
     proc = subprocess.Popen([kxrun, "--terminal"] + list(args), stdin=subprocess.PIPE,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, start_new_session=True)
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, start_new_session=True,
+                            env=dict(os.environ, **(env or {})))
     deadline = time.monotonic() + timeout
     try:
         while True:
@@ -163,6 +179,9 @@ def run(kxrun, args, script, rules=(), timeout=600, max_answers=400):
             else:
                 req = _parse_request(text)
                 answer = _choose(req, script, rules, out)
+                if answer is None:     # the run went another way than meant: stopped, nothing saved
+                    out.stopped = True
+                    break
                 out.log.append((req.what, req.prompt, answer))
                 out.answers.append(answer)
             if len(out.log) > max_answers:
@@ -176,8 +195,9 @@ def run(kxrun, args, script, rules=(), timeout=600, max_answers=400):
         if proc.poll() is None:
             proc.kill()
         out.status = proc.wait()
-        if out.timed_out or len(out.log) > max_answers:
+        if out.timed_out or out.stopped or len(out.log) > max_answers:
             out.status = None
-    if script:
+    script = [s for s in script if not (isinstance(s, str) and s.startswith("?"))]
+    if script and not out.stopped:
         out.flow.append("answers left over: " + "; ".join(s if isinstance(s, str) else "(rule)" for s in script))
     return out

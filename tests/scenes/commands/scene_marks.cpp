@@ -2,11 +2,16 @@
      ufusr_name_insert: names INSERT the solid with the largest box of a part
        read from a customer's STEP file, whose body comes unnamed, so that
        the chains pick it as they pick a drawn insert;
+     ufusr_name_pockets: names the faces of INSERT lying in each box of the
+       file that KX_SCENE_REGIONS names (lines NAME X0 Y0 Z0 X1 Y1 Z1), as
+       the drawn scene's pockets, before its part is turned with its frame;
+       fails when a box holds no face;
      ufusr_sink: moves the first electrode (a solid named E1, else the
        first solid carrying elec_finish_space) 1 mm down into the steel:
        the fault the solid judge must find. */
 #include <math.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 #include "uf.h"
 #include "uf_attr.h"
@@ -50,6 +55,49 @@ KX_EXPORT void ufusr_name_insert(char *, int *retcode, int) {
   }
   *retcode = best == NULL_TAG ? 1 : UF_OBJ_set_name(best, "INSERT");
   if (best == NULL_TAG) uc1601("the part holds no solid to name INSERT", 1);
+  UF_terminate();
+}
+
+/* Names the faces of the body lying wholly in the box; how many. */
+static int name_faces_within(tag_t body, const double box[6], const char *name) {
+  uf_list_p_t faces = NULL;
+  int count = 0, named = 0;
+  if (UF_MODL_ask_body_faces(body, &faces) != 0) return 0;
+  UF_MODL_ask_list_count(faces, &count);
+  for (int i = 0; i < count; ++i) {
+    tag_t f = NULL_TAG;
+    double b[6];
+    UF_MODL_ask_list_item(faces, i, &f);
+    if (UF_MODL_ask_bounding_box(f, b) != 0) continue;
+    int inside = 1;
+    for (int k = 0; k < 3; ++k) inside = inside && b[k] >= box[k] && b[k + 3] <= box[k + 3];
+    if (inside && UF_OBJ_set_name(f, name) == 0) ++named;
+  }
+  UF_MODL_delete_list(&faces);
+  return named;
+}
+
+KX_EXPORT void ufusr_name_pockets(char *, int *retcode, int) {
+  UF_initialize();
+  const char *path = getenv("KX_SCENE_REGIONS");
+  tag_t insert = NULL_TAG;
+  UF_OBJ_cycle_by_name("INSERT", &insert);
+  FILE *in = path ? fopen(path, "r") : NULL;
+  *retcode = 1;
+  if (in && insert != NULL_TAG) {
+    char name[32], message[96];
+    double box[6];
+    *retcode = 0;
+    while (fscanf(in, "%31s %lf %lf %lf %lf %lf %lf", name, &box[0], &box[1], &box[2], &box[3], &box[4], &box[5]) == 7) {
+      if (name_faces_within(insert, box, name) > 0) continue;
+      snprintf(message, sizeof message, "no face of INSERT lies in the box of %s", name);
+      uc1601(message, 1);
+      *retcode = 1;
+    }
+  } else {
+    uc1601("no INSERT, or no regions file in KX_SCENE_REGIONS", 1);
+  }
+  if (in) fclose(in);
   UF_terminate();
 }
 

@@ -1,0 +1,139 @@
+"""One part through a chain of commands, each a kxrun run on the part the
+run before saved, with one configuration folder and one set of drives (as a
+shop has one D:\\kx_conf), then every output judged by the project's
+independent checks. The part is an insert: a drawn scene (scene_draw) or a
+real one (scene_inserts); the steps are in scene_steps, the judges in
+scene_judges.
+
+A finding is (check, what, detail): the check that found it (flow, solid,
+sheet, nc, readback), a short key that groups findings of one kind across
+seeds, and the figures."""
+import os
+import re
+import shutil
+import subprocess
+
+import kxdrive
+
+SRC = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+
+class Chain:
+    """The run state of one chain: folders, the part, what was made, findings."""
+
+    def __init__(self, work, build, label, fixed_time=1798761600):
+        self.work, self.build, self.label = work, build, label
+        self.src = SRC
+        self.kxrun = os.path.join(build, "bin", "kxrun")
+        self.conf = os.path.join(work, "conf")
+        self.drives = os.path.join(work, "drives")
+        self.part = os.path.join(work, "M2026-01.prt")
+        self.logs = os.path.join(work, "steps")
+        self.time = fixed_time
+        self.findings = []
+        self.steps = []            # (name, status, seconds)
+        self.electrodes = []       # electrodes made: scene_draw.Electrode-like records
+        self.groups_posted = []
+        self.nc_programmed = False
+        self.planner_ready = False
+        self.drawing_owner = {}    # drawing name: the index of the step that made it
+        self.step_electrodes = []  # the electrode names there were when each step ran
+        self.insert_name = "INSERT"
+
+    def setup(self):
+        if os.path.exists(self.work):
+            shutil.rmtree(self.work)
+        os.makedirs(self.logs)
+        shutil.copytree(os.path.join(SRC, "conf"), self.conf)
+        for d in ("e/M2026/step", "e/NC", "d"):
+            os.makedirs(os.path.join(self.drives, d), exist_ok=True)
+
+    def find(self, check, what, detail):
+        self.findings.append((check, what, detail))
+
+    def overlay(self, def_file, lines):
+        """Lines KEY: VALUE replacing those of the configuration file (or added)."""
+        path = os.path.join(self.conf, def_file)
+        with open(path, "rb") as f:
+            text = f.read().decode("gbk")
+        rows = text.split("\n")
+        for line in lines:
+            key = line.split(":", 1)[0].strip() + ":"
+            hits = [i for i, r in enumerate(rows) if r.strip().startswith(key)]
+            if hits:
+                rows[hits[0]] = line
+            else:
+                eof = [i for i, r in enumerate(rows) if r.strip() == "EOF"]
+                rows.insert(eof[0] if eof else len(rows), line)
+        with open(path, "wb") as f:
+            f.write("\n".join(rows).encode("gbk"))
+
+    def run(self, name, commands, script, app=None, save=True, rules=(), part=None, extra=(), env=None,
+            commands_dir=None, timeout=900):
+        """One step: kxrun on the chain's part answering from the script.
+        Returns the kxdrive Outcome; a run that ends badly is a finding."""
+        import time
+        log = os.path.join(self.logs, "%02d-%s" % (len(self.steps) + 1, name))
+        args = ["--conf", self.conf, "--drives", self.drives, "--time", str(self.time), "--transcript", log + ".txt"]
+        if part != "":        # "" starts from a new part (--new in extra)
+            args += ["--part", part or self.part]
+        if save:
+            args += ["--save", self.part]
+        if app:
+            args += ["--app", app]
+        if commands_dir:
+            args += ["--commands", commands_dir]
+        args += list(extra) + list(commands)
+        started = time.monotonic()
+        out = kxdrive.run(self.kxrun, args, script, rules, timeout=timeout, env=env)
+        seconds = time.monotonic() - started
+        self.steps.append((name, out.status, seconds))
+        self.step_electrodes.append(sorted({e.name for e in self.electrodes}))
+        with open(log + ".answers", "w") as f:
+            f.write("# %s: kxrun %s\n" % (name, " ".join(args)))
+            f.write("\n".join(out.answers) + "\n")
+        self._judge_run(name, out, log + ".txt")
+        if save and out.status == 0:
+            for drawing in self.drawings():
+                self.drawing_owner.setdefault(drawing, len(self.steps) - 1)
+        return out
+
+    def layers_changed(self):
+        """Whether the part's work layer is no longer 1 or a layer is hidden."""
+        head = self.dump().split("\n", 2)[:2]
+        return len(head) < 2 or "work_layer=1 " not in head[0] + " " or ":invisible" in head[1] or \
+            ":unselectable" in head[1]
+
+    def drawings(self):
+        """The part's drawings in its order (the order kxrun --sheets pages them)."""
+        return re.findall(r'^    drawing "([^"]*)"', self.dump(), re.M)
+
+    def _judge_run(self, name, out, transcript):
+        if out.status is None and out.stopped:
+            pass      # the unforeseen request below says why
+        elif out.status is None:
+            self.find("flow", "%s: stopped" % name, "no end after %s answers (timeout or endless questions)" % len(out.log))
+        elif out.status < 0 or out.status >= 128:
+            self.find("flow", "%s: crashed" % name, "ended by signal %d" % abs(out.status))
+        elif out.status != 0:
+            self.find("flow", "%s: exit %d" % (name, out.status), _last_lines(transcript, 3))
+        for f in out.flow:
+            self.find("flow", "%s: unforeseen" % name, f)
+
+    def dump(self, faces=False):
+        args = [self.kxrun, "--dump", self.part] + (["--faces"] if faces else [])
+        return subprocess.run(args, capture_output=True, text=True, check=False).stdout
+
+    def transcript(self, index=-1):
+        name = "%02d-%s.txt" % (len(self.steps) if index == -1 else index + 1, self.steps[index][0])
+        with open(os.path.join(self.logs, name), encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+
+def _last_lines(path, n):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            lines = [l.rstrip() for l in f if l.strip()]
+        return " | ".join(lines[-n:])
+    except OSError:
+        return "(no transcript)"

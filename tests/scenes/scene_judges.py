@@ -1,0 +1,114 @@
+"""The independent checks a chain's outputs go through, each called through
+its own command line so that a sharper judge applies here unchanged:
+
+- the solid judge (solid_judge): every electrode one valid solid, none in
+  the steel, no sheet left;
+- the sheet check (tests/sheetlists/sheet_faults.py) on every page of the
+  part's drawings as `kxrun --sheets` writes them;
+- the path check (ncverify) on every NC file the chain posted, against the
+  part it was programmed on;
+- read-backs: what the sheets, workbooks, lists and exported files say,
+  read by readers of their own (pdftotext, openpyxl, the STEP import),
+  against the part's own attributes and bodies."""
+import glob
+import os
+import re
+import subprocess
+
+PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else "python3"
+
+
+def _run(args, cwd=None, timeout=900):
+    try:
+        p = subprocess.run(args, capture_output=True, text=True, cwd=cwd, timeout=timeout)
+        return p.returncode, p.stdout, p.stderr
+    except subprocess.TimeoutExpired:
+        return None, "", "timed out"
+
+
+def judge_solids(chain):
+    rc, out, err = _run([os.path.join(chain.build, "bin", "solid_judge"), "--part", chain.part,
+                         "--conf", chain.conf, "--drives", chain.drives])
+    if rc not in (0, 1):
+        chain.find("solid", "no check", (err or out).strip())
+        return
+    for line in out.splitlines():
+        kind, body, value, detail = (line.split("\t") + ["", "", ""])[:4]
+        chain.find("solid", kind, "%s: %s %s" % (body, value, detail))
+
+
+def sheets_pdf(chain):
+    """The part's drawings as one PDF; None when it holds none."""
+    pdf = os.path.join(chain.work, "sheets.pdf")
+    if os.path.exists(pdf):
+        os.remove(pdf)
+    if "type=62/" not in chain.dump():
+        return None
+    rc, out, err = _run([chain.kxrun, "--conf", chain.conf, "--drives", chain.drives, "--part", chain.part,
+                         "--sheets", pdf])
+    if rc != 0 or not os.path.exists(pdf):
+        chain.find("sheet", "no pdf", (err or out).strip().splitlines()[-1:] or "kxrun --sheets failed")
+        return None
+    return pdf
+
+
+def judge_sheets(chain, pdf):
+    rc, out, err = _run([os.path.join(chain.src, "tests", "sheetlists", "sheet_faults.py"), pdf])
+    if rc not in (0, 1):
+        chain.find("sheet", "no check", (err or out).strip())
+        return
+    drawings = chain.drawings()
+    for line in out.splitlines():
+        # PDF PAGE KIND A B COUNT: grouped by the step that drew the page and the kind
+        words = line.split()
+        if len(words) < 3 or not words[1].isdigit():
+            chain.find("sheet", "unread", line.strip())
+            continue
+        page, kind = int(words[1]), words[2]
+        drawing = drawings[page - 1] if page <= len(drawings) else "?"
+        owner = chain.drawing_owner.get(drawing)
+        owner = chain.steps[owner][0] if owner is not None else "?"
+        chain.find("sheet", "%s: %s" % (owner, kind), "page %d (%s): %s" % (page, drawing, " ".join(words[2:])))
+
+
+def nc_files(chain):
+    files = []
+    for ext in ("nc", "tap", "ptp", "mpf", "eia"):
+        files += glob.glob(os.path.join(chain.drives, "**", "*." + ext), recursive=True)
+        files += glob.glob(os.path.join(chain.drives, "**", "*." + ext.upper()), recursive=True)
+    return sorted(set(files))
+
+
+def judge_nc(chain):
+    files = nc_files(chain)
+    if not files:
+        return
+    rc, out, err = _run([os.path.join(chain.build, "bin", "ncverify"), "--part", chain.part, "--conf", chain.conf,
+                         "--drives", chain.drives] + files, timeout=1800)
+    if rc not in (0, 1):
+        chain.find("nc", "no check", (err or out).strip().splitlines()[-1:] or "ncverify failed")
+        return
+    for line in out.splitlines():
+        words = line.split("\t")
+        if len(words) >= 3:
+            chain.find("nc", words[2], "%s %s" % (os.path.relpath(words[0], chain.drives), "\t".join(words[1:])))
+
+
+def pdf_text(pdf, page=None):
+    args = ["pdftotext", "-layout"]
+    if page:
+        args += ["-f", str(page), "-l", str(page)]
+    rc, out, _ = _run(args + [pdf, "-"])
+    return re.sub(r"[ \t]+", " ", out) if rc == 0 else ""
+
+
+def workbook_cells(path):
+    rc, out, err = _run([PYTHON, os.path.join(os.path.dirname(__file__), "..", "sheetlists", "read_workbook.py"), path])
+    if rc != 0:
+        return None
+    cells = {}
+    for line in out.splitlines():
+        if "=" in line:
+            k, v = line.split("=", 1)
+            cells[k] = v.split("|")[0]
+    return cells

@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""Runs one part through a drawn chain and judges every output.
+
+    scene_run.py --seed N [--work DIR] [--build DIR]
+    scene_run.py --insert NAME [--seed N] [--work DIR]   (nut, screw, motor, ...)
+    scene_run.py --seed N --describe                      the scene and chain only
+
+A drawn scene (--seed) is made from the seed alone; a real insert (--insert)
+takes its chain from the seed (default 1). Prints each finding as
+`CHECK<TAB>WHAT<TAB>DETAIL`, writes them to WORK/findings.tsv with the
+steps' times to WORK/steps.tsv, and ends with status 0 when nothing was
+found, 1 when something was, 2 when the run could not be made. The
+transcripts and the answers each step was given are in WORK/steps/."""
+import argparse
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import scene_chain  # noqa: E402
+import scene_draw  # noqa: E402
+import scene_inserts  # noqa: E402
+import scene_judges  # noqa: E402
+import scene_plan  # noqa: E402
+import scene_readback  # noqa: E402
+import scene_steps  # noqa: E402
+import scene_switches  # noqa: E402
+
+
+def made_for_scene(scene, insert):
+    """One Made a body; copies of one electrode share its name and layer."""
+    cavities = {c.id: c for c in insert.cavities}
+    return [scene_steps.Made(e.name, cavities[e.pocket.id], e.layer, e.gaps, e.material, e.method)
+            for e in scene.electrodes]
+
+
+def made_for_real(rng, insert):
+    """Electrodes for a real insert's cavities: one or two each, drawn."""
+    out = []
+    for c in insert.cavities:
+        for method in (("workflow", "auto") if rng.random() < 0.5 else (rng.choice(("workflow", "auto")),)):
+            k = len(out) + 1
+            out.append(scene_steps.Made("E%d" % k, c, 1 + k, scene_draw.draw_gaps(rng), rng.choice((1, 4)), method))
+    return out
+
+
+def letter_site_of(insert, scene):
+    if scene is not None:
+        if scene.turn:
+            return None     # the top face is no longer the highest along Z
+        return (scene.size[0] / 2, scene_draw.CELL_BORDER / 2, scene.size[2])
+    return getattr(insert, "letter_site", None)
+
+
+def describe(label, made, switches, steps):
+    lines = ["part: " + label]
+    for e in made:
+        lines.append("electrode %s %s on %s layer %d gaps %s" % (e.name, e.method, e.cavity.id, e.layer,
+                                                                 " ".join("%s=%g/%d" % (k, g, n) for k, (g, n) in sorted(e.gaps.items()))))
+    lines.append("switches: %s %s" % (switches[0], " ".join("%s:%d" % (f, len(l)) for f, l in sorted(switches[1].items()))))
+    lines.append("chain: " + " ".join(s.describe() for s in steps))
+    return "\n".join(lines)
+
+
+def plan(args):
+    """(insert, made, switches, steps, scene) for the arguments."""
+    if args.insert:
+        insert = scene_inserts.INSERTS[args.insert]
+        scene = None
+        import random
+        rng = random.Random(args.seed)
+        made = made_for_real(rng, insert)
+    else:
+        scene = scene_draw.Scene(args.seed)
+        insert = scene_inserts.DrawnInsert(scene)
+        rng = scene.rng()
+        made = made_for_scene(scene, insert)
+    switches = scene_switches.draw(rng)
+    steps = scene_plan.draw(rng, made, letter_site_of(insert, scene), bool(scene and scene.turn))
+    return insert, made, switches, steps, scene
+
+
+def run_chain(chain, insert, switches, steps):
+    for name, lines in switches[1].items():
+        chain.overlay(name, lines)
+    if not insert.prepare(chain):
+        return
+    for step in steps:
+        step.run(chain)
+        if chain.layers_changed():
+            scene_steps.reset_layers(chain)
+    scene_judges.judge_solids(chain)
+    pdf = scene_judges.sheets_pdf(chain)
+    if pdf:
+        scene_judges.judge_sheets(chain, pdf)
+    scene_judges.judge_nc(chain)
+    scene_readback.read_back(chain, pdf)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--insert")
+    ap.add_argument("--work")
+    ap.add_argument("--build", default=os.path.join(scene_chain.SRC, "build"))
+    ap.add_argument("--describe", action="store_true")
+    args = ap.parse_args()
+    if args.insert and args.insert not in scene_inserts.INSERTS:
+        print("scene_run: no insert %s (%s)" % (args.insert, ", ".join(sorted(scene_inserts.INSERTS))), file=sys.stderr)
+        return 2
+    insert, made, switches, steps, scene = plan(args)
+    label = insert.label if args.insert is None else "%s seed %d" % (insert.label, args.seed)
+    print(describe(label, made, switches, steps))
+    if args.describe:
+        if scene:
+            print(scene.spec_text(), end="")
+        return 0
+    work = args.work or os.path.join(args.build, "scenes", args.insert or "seed-%d" % args.seed)
+    chain = scene_chain.Chain(work, os.path.abspath(args.build), label)
+    chain.setup()
+    started = time.monotonic()
+    run_chain(chain, insert, switches, steps)
+    with open(os.path.join(work, "findings.tsv"), "w") as f:
+        for check, what, detail in chain.findings:
+            line = "%s\t%s\t%s" % (check, what, detail)
+            print(line)
+            f.write(line + "\n")
+    with open(os.path.join(work, "steps.tsv"), "w") as f:
+        for name, status, seconds in chain.steps:
+            f.write("%s\t%s\t%.1f\n" % (name, status, seconds))
+    print("%d findings in %.0f s (%s)" % (len(chain.findings), time.monotonic() - started, work))
+    return 1 if chain.findings else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

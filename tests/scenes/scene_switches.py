@@ -1,0 +1,69 @@
+"""The shop's switches: the on/off keys of the shipped configuration files
+that the chains' sheets, lists and programmes read, drawn for a scene.
+
+A switch is a key whose shipped value is 0 or 1 and whose name is not a
+place, size or count (`..._x`, `..._site`, `..._size`, ...): those are read
+from the file itself, so a switch added to a shipped file is drawn too."""
+import os
+import re
+
+SRC = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+# The files whose switches the chains' commands read.
+FILES = (
+    "config_edm_sheet.def",           # the composer and its editions
+    "config_edm_sheet_auto.def",      # the composer's and the charts' automatic layout
+    "config_edm_sheet_more.def",      # the charts
+    "config_spark_inspection_sheet.def",
+    "config_elec_wcut_sheet.def",
+    "config_prog_sheet_elec_auto.def",  # the set-up sheet
+    "config_kl_single_sheet.def",     # the blank list
+    "config_kl_group_sheet.def",      # the strip list
+)
+NOT_A_SWITCH = re.compile(r"(_x|_y|_z|_site|_size|_high|_ratio|_space|_width|_row|_column|_places|_dist|_len|"
+                          r"_angle|_point|_number|_count|_scale|_offset|_height|_gap)$")
+# Keys that hold 0 or 1 shipped but are no switch: a material code (1 to
+# 6), a stock in mm, a count of digits, an allowance.
+NUMBERS = {"elec_default_material", "kl_z_stock", "kl_size_decimal", "ug_holder_nip_tool_extra_add_value",
+           "holder_nip_tool_extra_add_value"}
+KEY = re.compile(r"^\s*([A-Za-z][A-Za-z0-9_]*):\s*(\S+)")
+
+
+def switches_of(path):
+    """(key, shipped value) of the file's switches, in file order."""
+    with open(path, "rb") as f:
+        text = f.read().decode("gbk", "replace")
+    out = []
+    for line in text.splitlines():
+        m = KEY.match(line)
+        if m and m.group(2) in ("0", "1") and not NOT_A_SWITCH.search(m.group(1)) and m.group(1) not in NUMBERS:
+            out.append((m.group(1), int(m.group(2))))
+    return out
+
+
+def draw(rng, conf=os.path.join(SRC, "conf")):
+    """{file: ["KEY: VALUE", ...]}: the switches drawn away from their shipped
+    values. A scene takes the shipped files as they are, flips a few
+    switches, flips many, or turns every switch of one file on."""
+    mood = rng.choice(("shipped", "few", "few", "many", "all_on"))
+    out = {}
+    all_on = rng.choice(FILES) if mood == "all_on" else None
+    for name in FILES:
+        path = os.path.join(conf, name)
+        if not os.path.exists(path):
+            continue
+        lines = []
+        for key, shipped in switches_of(path):
+            if name == all_on:
+                value = 1
+            elif mood == "few":
+                value = 1 - shipped if rng.random() < 0.08 else shipped
+            elif mood == "many":
+                value = 1 - shipped if rng.random() < 0.35 else shipped
+            else:
+                value = shipped
+            if value != shipped:
+                lines.append("%s: %d" % (key, value))
+        if lines:
+            out[name] = lines
+    return mood, out
