@@ -59,8 +59,9 @@ COMMON_RULES = [
     # a file of an earlier run of the chain: replaced
     Rule("a question", "(已经存在|已存在).*(覆盖|替换|继续)|是否覆盖", "button 1", "an earlier file: replaced"),
     Rule("a question", "已有电极用了此名称", "button 1", "a name used on another layer: kept"),
-    # the shop system a switch asks for is not here: its checks left out
-    Rule("a question", "无法访问系统", "button 1", "no shop system: its check left"),
+    # a check a switch asks for that finds something missing (the shop
+    # system, centring points, mirror copies): the run goes on ("no" ends it)
+    Rule("a question", "是否退出检查", "button no", "a check's question: went on"),
     # copies of one electrode share its name on its layer
     Rule("a question", "已有同名的实体", "button 1", "a copy of an electrode: its name kept"),
 ]
@@ -166,9 +167,11 @@ def run(kxrun, args, script, rules=(), timeout=600, max_answers=400, env=None):
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, start_new_session=True,
                             env=dict(os.environ, **(env or {})))
     deadline = time.monotonic() + timeout
+    pending = ""       # what was shown since the last answer, message boxes included
     try:
         while True:
             text, kind = _read_until_prompt(proc, deadline)
+            text, pending = pending + text, ""
             if kind == "timeout":
                 out.timed_out = True
                 break
@@ -176,6 +179,7 @@ def run(kxrun, args, script, rules=(), timeout=600, max_answers=400, env=None):
                 break
             if kind == "enter":
                 answer = ""
+                pending = text
             else:
                 req = _parse_request(text)
                 answer = _choose(req, script, rules, out)

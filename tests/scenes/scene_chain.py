@@ -39,6 +39,9 @@ class Chain:
         self.drawing_owner = {}    # drawing name: the index of the step that made it
         self.step_electrodes = []  # the electrode names there were when each step ran
         self.insert_name = "INSERT"
+        self._dump = None          # the part's description, until the part changes
+        self._facts = None         # its layers and drawings (part_facts), likewise
+        self.drew = False          # whether the last step made drawings
 
     def setup(self):
         if os.path.exists(self.work):
@@ -69,8 +72,9 @@ class Chain:
             f.write("\n".join(rows).encode("gbk"))
 
     def run(self, name, commands, script, app=None, save=True, rules=(), part=None, extra=(), env=None,
-            commands_dir=None, timeout=900):
-        """One step: kxrun on the chain's part answering from the script.
+            commands_dir=None, timeout=900, draws=False):
+        """One step: kxrun on the chain's part answering from the script;
+        `draws` for a step that makes drawings (their owner is noted).
         Returns the kxdrive Outcome; a run that ends badly is a finding."""
         import time
         log = os.path.join(self.logs, "%02d-%s" % (len(self.steps) + 1, name))
@@ -86,6 +90,7 @@ class Chain:
         args += list(extra) + list(commands)
         started = time.monotonic()
         out = kxdrive.run(self.kxrun, args, script, rules, timeout=timeout, env=env)
+        self._dump = self._facts = None
         seconds = time.monotonic() - started
         self.steps.append((name, out.status, seconds))
         self.step_electrodes.append(sorted({e.name for e in self.electrodes}))
@@ -93,20 +98,11 @@ class Chain:
             f.write("# %s: kxrun %s\n" % (name, " ".join(args)))
             f.write("\n".join(out.answers) + "\n")
         self._judge_run(name, out, log + ".txt")
-        if save and out.status == 0:
+        self.drew = draws and save and out.status == 0
+        if self.drew:
             for drawing in self.drawings():
                 self.drawing_owner.setdefault(drawing, len(self.steps) - 1)
         return out
-
-    def layers_changed(self):
-        """Whether the part's work layer is no longer 1 or a layer is hidden."""
-        head = self.dump().split("\n", 2)[:2]
-        return len(head) < 2 or "work_layer=1 " not in head[0] + " " or ":invisible" in head[1] or \
-            ":unselectable" in head[1]
-
-    def drawings(self):
-        """The part's drawings in its order (the order kxrun --sheets pages them)."""
-        return re.findall(r'^    drawing "([^"]*)"', self.dump(), re.M)
 
     def _judge_run(self, name, out, transcript):
         if out.status is None and out.stopped:
@@ -121,8 +117,38 @@ class Chain:
             self.find("flow", "%s: unforeseen" % name, f)
 
     def dump(self, faces=False):
-        args = [self.kxrun, "--dump", self.part] + (["--faces"] if faces else [])
-        return subprocess.run(args, capture_output=True, text=True, check=False).stdout
+        """The part's description; kept until the next step changes the part."""
+        if faces:
+            args = [self.kxrun, "--dump", self.part, "--faces"]
+            return subprocess.run(args, capture_output=True, text=True, check=False).stdout
+        if self._dump is None:
+            self._dump = subprocess.run([self.kxrun, "--dump", self.part], capture_output=True, text=True,
+                                        check=False).stdout
+        return self._dump
+
+    def part_replaced(self):
+        """The part file was changed outside a step (a test put a copy back)."""
+        self._dump = self._facts = None
+
+    def facts(self):
+        """(work layer, hidden layers, drawings in the part's order), read by
+        part_facts; kept until the next step changes the part."""
+        if self._facts is None:
+            out = subprocess.run([os.path.join(self.build, "bin", "part_facts"), self.part], capture_output=True,
+                                 text=True, check=False).stdout.splitlines()
+            words = dict(l.split(" ", 1) for l in out if l.startswith(("work_layer ", "hidden_layers ")))
+            drawings = [l[len("drawing "):] for l in out if l.startswith("drawing ")]
+            self._facts = (int(words.get("work_layer", 0)), int(words.get("hidden_layers", 0)), drawings)
+        return self._facts
+
+    def layers_changed(self):
+        """Whether the part's work layer is no longer 1 or a layer is hidden."""
+        work, hidden, _ = self.facts()
+        return work != 1 or hidden > 0
+
+    def drawings(self):
+        """The part's drawings in its order (the order kxrun --sheets pages them)."""
+        return self.facts()[2]
 
     def transcript(self, index=-1):
         name = "%02d-%s.txt" % (len(self.steps) if index == -1 else index + 1, self.steps[index][0])

@@ -77,8 +77,9 @@ class RealInsert:
     """One of the cavity inserts made from real products, read from its
     STEP file and its body named INSERT."""
 
-    def __init__(self, name, model, cavities):
+    def __init__(self, name, model, cavities, letter_site=None):
         self.label, self.model, self.cavities = name, model, cavities
+        self.letter_site = letter_site     # a free place on the top face for the lettering
 
     def prepare(self, chain):
         path = os.path.join(MODELS, self.model)
@@ -113,12 +114,12 @@ def within(b):
 INSERTS = {
     "nut": RealInsert("nut", "cavity-nut.step", [
         Cavity("C1", within((20.9, 20.4, 20, 73.7, 35.6, 50.01)), within((21.6, 20.4, 20, 48.3, 35.6, 34))),
-    ]),
+    ], (47, 8, 50)),
     "screw": RealInsert("screw", "cavity-screw.step", [
         Cavity("C1", within((19.9, 20.4, 20.4, 60.1, 60.6, 53.01)), within((29.9, 30.4, 20.4, 50.1, 50.6, 20.6))),
-    ]),
+    ], (40, 8, 53)),
     "motor": RealInsert("motor", "cavity-motor.step", [
         Cavity("C1", within((130, 20, 94, 232, 100, 115.01)), within((153, 44, 103.5, 206, 96.1, 103.6))),
         Cavity("C2", within((150, 40, 99, 210, 100, 115.01)), within((153, 44, 103.5, 206, 96.1, 103.6))),
-    ]),
+    ], (125, 8, 115)),
 }

@@ -42,7 +42,7 @@ def sheets_pdf(chain):
     pdf = os.path.join(chain.work, "sheets.pdf")
     if os.path.exists(pdf):
         os.remove(pdf)
-    if "type=62/" not in chain.dump():
+    if not chain.drawings():
         return None
     rc, out, err = _run([chain.kxrun, "--conf", chain.conf, "--drives", chain.drives, "--part", chain.part,
                          "--sheets", pdf])

@@ -114,3 +114,25 @@ def draw(rng, made, letter_site, turned):
         posts = rng.choice(("0", "1", "0,1"))
         rest.insert(at, Step("setup-sheet", st.setup_sheet, {"posts": posts, "folder": "E01"}))
     return first + rest
+
+
+def full(made, letter_site, cam=True):
+    """Every chain on one part, in the order a shop goes: the electrodes,
+    every sheet family, the lists, the export, the lettering, the planner
+    and the set-up sheet (the real inserts' run)."""
+    workflow = [e for e in made if e.method == "workflow"]
+    steps = [Step("workflow", lambda c, v: st.make_workflow_electrodes(c, v, {}), workflow)] if workflow else []
+    steps += [Step("auto", lambda c, v: st.make_auto_electrode(c, v), e) for e in made if e.method == "auto"]
+    for command in ("burn_sheet_composer", "burn_sheet_offsets", "burn_sheet_userframe"):
+        steps.append(Step(command, st.edm_sheet, {"command": command, "per_sheet": 30, "book": command}))
+    steps.append(Step("burn_chart_trio", st.edm_chart, {"command": "burn_chart_trio"}))
+    steps += [Step("check", st.check_sheet, {}), Step("wire", st.wire_sheet, {}), Step("overview", st.overview, {}),
+              Step("placement", st.placement, {})]
+    steps.append(Step("spark_stock_bill", st.blank_list, {"command": "spark_stock_bill"}))
+    steps += [Step("strip", st.strip_list, {}), Step("export", st.export_step, {})]
+    if letter_site:
+        steps.append(Step("letters", st.insert_letters, {"at": letter_site, "text": "A9"}))
+    if cam:
+        steps.append(Step("planner", st.planner, {"electrodes": made, "scheme": 2}))
+        steps.append(Step("setup-sheet", st.setup_sheet, {"posts": "0", "folder": "E01"}))
+    return steps

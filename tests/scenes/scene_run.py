@@ -3,6 +3,8 @@
 
     scene_run.py --seed N [--work DIR] [--build DIR]
     scene_run.py --insert NAME [--seed N] [--work DIR]   (nut, screw, motor, ...)
+    scene_run.py --insert NAME --full [--no-cam]          every chain in a fixed order
+                                                          (without programming and NC)
     scene_run.py --seed N --describe                      the scene and chain only
 
 A drawn scene (--seed) is made from the seed alone; a real insert (--insert)
@@ -34,11 +36,13 @@ def made_for_scene(scene, insert):
             for e in scene.electrodes]
 
 
-def made_for_real(rng, insert):
-    """Electrodes for a real insert's cavities: one or two each, drawn."""
+def made_for_real(rng, insert, full=False):
+    """Electrodes for a real insert's cavities: one or two each, drawn (both
+    ways for every cavity in the full run)."""
     out = []
     for c in insert.cavities:
-        for method in (("workflow", "auto") if rng.random() < 0.5 else (rng.choice(("workflow", "auto")),)):
+        both = full or rng.random() < 0.5
+        for method in (("workflow", "auto") if both else (rng.choice(("workflow", "auto")),)):
             k = len(out) + 1
             out.append(scene_steps.Made("E%d" % k, c, 1 + k, scene_draw.draw_gaps(rng), rng.choice((1, 4)), method))
     return out
@@ -69,14 +73,17 @@ def plan(args):
         scene = None
         import random
         rng = random.Random(args.seed)
-        made = made_for_real(rng, insert)
+        made = made_for_real(rng, insert, args.full)
     else:
         scene = scene_draw.Scene(args.seed)
         insert = scene_inserts.DrawnInsert(scene)
         rng = scene.rng()
         made = made_for_scene(scene, insert)
-    switches = scene_switches.draw(rng)
-    steps = scene_plan.draw(rng, made, letter_site_of(insert, scene), bool(scene and scene.turn))
+    switches = scene_switches.draw(rng) if not args.full else ("shipped", {})
+    if args.full:
+        steps = scene_plan.full(made, letter_site_of(insert, scene), cam=not args.no_cam)
+    else:
+        steps = scene_plan.draw(rng, made, letter_site_of(insert, scene), bool(scene and scene.turn))
     return insert, made, switches, steps, scene
 
 
@@ -87,7 +94,7 @@ def run_chain(chain, insert, switches, steps):
         return
     for step in steps:
         step.run(chain)
-        if chain.layers_changed():
+        if chain.drew and chain.layers_changed():
             scene_steps.reset_layers(chain)
     scene_judges.judge_solids(chain)
     pdf = scene_judges.sheets_pdf(chain)
@@ -104,6 +111,9 @@ def main():
     ap.add_argument("--work")
     ap.add_argument("--build", default=os.path.join(scene_chain.SRC, "build"))
     ap.add_argument("--describe", action="store_true")
+    ap.add_argument("--full", action="store_true", help="every chain in a fixed order, shipped switches")
+    ap.add_argument("--no-cam", action="store_true", help="leave out the programming, posting and the path check")
+    ap.add_argument("--known", help="hold the findings to this run's lines of the file (known_findings.txt)")
     args = ap.parse_args()
     if args.insert and args.insert not in scene_inserts.INSERTS:
         print("scene_run: no insert %s (%s)" % (args.insert, ", ".join(sorted(scene_inserts.INSERTS))), file=sys.stderr)
@@ -129,7 +139,33 @@ def main():
         for name, status, seconds in chain.steps:
             f.write("%s\t%s\t%.1f\n" % (name, status, seconds))
     print("%d findings in %.0f s (%s)" % (len(chain.findings), time.monotonic() - started, work))
+    if args.known:
+        run = args.insert if args.insert else "seed-%d" % args.seed
+        return held_to_known(chain.findings, run, args.known)
     return 1 if chain.findings else 0
+
+
+def held_to_known(findings, run, path):
+    """0 when the run found exactly what the file lists for it (check, kind,
+    count); else the differences and 1. The list only shrinks: a listed
+    finding no longer found fails too, so that its line is taken out."""
+    listed = {}
+    for line in open(path, encoding="utf-8"):
+        if line.startswith("#") or not line.strip():
+            continue
+        cols = line.rstrip("\n").split("\t")
+        if len(cols) >= 4 and cols[0] == run:
+            listed[(cols[1], cols[2])] = int(cols[3])
+    found = {}
+    for check, what, _ in findings:
+        found[(check, what)] = found.get((check, what), 0) + 1
+    bad = []
+    for key in sorted(set(listed) | set(found)):
+        if listed.get(key, 0) != found.get(key, 0):
+            bad.append("%s %s: found %d, listed %d" % (key[0], key[1], found.get(key, 0), listed.get(key, 0)))
+    for b in bad:
+        print("known: " + b)
+    return 1 if bad else 0
 
 
 if __name__ == "__main__":

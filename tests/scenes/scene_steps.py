@@ -82,18 +82,46 @@ def solid_tags(chain):
     return set(re.findall(r"^#(\d+) type=70/0 ", chain.dump(), re.M))
 
 
+def _refused(req):
+    """The message the command showed since the answer before, when it says
+    the blank was left as it was ("毛坯没有改变") or the cut failed."""
+    for line in req.shown:
+        if "[message]" in line and ("没有改变" in line or "失败" in line or "不能" in line):
+            return line.split("[message]", 1)[1].strip()
+    return None
+
+
 def make_auto_electrode(chain, e):
-    """The automatic electrode on the cavity's face; when it made a body, its
-    base and gaps by the base command."""
+    """The automatic electrode on the cavity's face: the sewn-sheet cut
+    (Apply); when it is refused, the subtraction of the insert the message
+    offers, as a user goes on; when that is refused too, the blank cleared.
+    A refusal is a finding; with a cut blank, its base and gaps by the base
+    command."""
+    said = {}
+
+    def after_cut(req):
+        said["cut"] = _refused(req)
+        return "press ACTION_16" if said["cut"] else None
+
+    def after_subtract(req):
+        if not said.get("cut"):
+            return None
+        said["subtract"] = _refused(req)
+        return "press ACTION_15" if said["subtract"] else None
+
     before = solid_tags(chain)
     out = chain.run("auto", ["auto_sinker_wizard"], ["press ACTION_5", "pick " + e.cavity.auto_pick, "ok", "apply",
-                                                     "cancel"])
+                                                     after_cut, after_subtract, "cancel"])
     if out.status != 0:
         return out
-    said = [l for l in chain.transcript().splitlines() if l.startswith(("[message]", "[listing]"))]
-    # the command's messages are its refusals: the blank it leaves is no electrode
-    if not solid_tags(chain) - before or any(l.startswith("[message]") for l in said):
-        chain.find("flow", "auto: no electrode", "%s on %s: %s" % (e.name, e.cavity.id, " | ".join(said[-3:]) or "nothing said"))
+    where = "%s on %s" % (e.name, e.cavity.id)
+    if said.get("cut"):
+        chain.find("flow", "auto: cut refused", "%s: %s" % (where, said["cut"]))
+    if said.get("subtract"):
+        chain.find("flow", "auto: subtract refused", "%s: %s" % (where, said["subtract"]))
+        return out
+    if not solid_tags(chain) - before:
+        chain.find("flow", "auto: no electrode", "%s: the run left no new solid" % where)
         return out
     script = base_answers(e.name, e.layer, e.cavity.normal) + spark_answers(e.gaps, e.material)
     out = chain.run("auto-base", ["sinker_plinth_setup"], script)
@@ -136,54 +164,54 @@ def edm_sheet(chain, v):
     for item, value in v.get("items", ()):
         script.append("set %s %s" % (item, value))
     script += ["ok", "?cancel"]
-    return chain.run(v["command"], [v["command"]], script)
+    return chain.run(v["command"], [v["command"]], script, draws=True)
 
 
 def edm_chart(chain, v):
     lo, hi = _layers(chain)
     script = ["set STR_1 M2026", "set STR_4 1", "set INT_1 %d" % lo, "set INT_2 %d" % hi]
     script += ["set %s %s" % iv for iv in v.get("items", ())] + ["ok", "?cancel"]
-    return chain.run(v["command"], [v["command"]], script)
+    return chain.run(v["command"], [v["command"]], script, draws=True)
 
 
 def check_sheet(chain, v):
     lo, hi = _layers(chain)
     script = ["set STR_1 M2026", "set STR_2 01", "set INT_1 %d" % lo, "set INT_2 %d" % hi]
     script += ["set %s %s" % iv for iv in v.get("items", ())] + ["ok", "?cancel"]
-    return chain.run("spark_inspection_sheet", ["spark_inspection_sheet"], script)
+    return chain.run("spark_inspection_sheet", ["spark_inspection_sheet"], script, draws=True)
 
 
 def wire_sheet(chain, v):
     lo, hi = _layers(chain)
     script = ["set STR_1 M2026", "set STR_2 01", "set INT_1 %d" % lo, "set INT_2 %d" % hi, "set TOGGLE_13 off"]
     script += ["set %s %s" % iv for iv in v.get("items", ())] + ["ok", "?cancel"]
-    return chain.run("spark_filament_layout", ["spark_filament_layout"], script)
+    return chain.run("spark_filament_layout", ["spark_filament_layout"], script, draws=True)
 
 
 def overview(chain, v):
     lo, hi = _layers(chain)
     script = ["set STR_2 1", "set INT_2 %d" % lo, "set INT_3 %d" % hi]
     script += ["set %s %s" % iv for iv in v.get("items", ())] + ["ok", "?cancel"]
-    return chain.run("cavity_spark_overview", ["cavity_spark_overview"], script)
+    return chain.run("cavity_spark_overview", ["cavity_spark_overview"], script, draws=True)
 
 
 def placement(chain, v):
     script = ["set %s %s" % iv for iv in v.get("items", ())] + ["ok", "?cancel"]
-    return chain.run("spark_placement_plan", ["spark_placement_plan"], script)
+    return chain.run("spark_placement_plan", ["spark_placement_plan"], script, draws=True)
 
 
 def blank_list(chain, v):
     script = ["set TOGGLE_8 on", "set WIDE_S_19 E:\\M2026\\M2026_blanks.xlsx"]
     script += ["set %s %s" % iv for iv in v.get("items", ())]
     script += ["ok", _names_pick(chain.electrodes), "?ok", "?cancel"]
-    return chain.run(v["command"], [v["command"]], script)
+    return chain.run(v["command"], [v["command"]], script, draws=True)
 
 
 def strip_list(chain, v):
     script = ["set TOGGLE_11 on", "set WIDE_S_14 E:\\M2026\\M2026_strips.xlsx"]
     script += ["set %s %s" % iv for iv in v.get("items", ())]
     script += ["ok", _names_pick(chain.electrodes), "?ok", "?cancel"]
-    return chain.run("strip_stock_bill", ["strip_stock_bill"], script)
+    return chain.run("strip_stock_bill", ["strip_stock_bill"], script, draws=True)
 
 
 def export_step(chain, v):
@@ -289,7 +317,7 @@ def setup_sheet(chain, v):
     script = ["pick " + "; ".join("name=" + g for g in groups), "set MULTI_LIST_0 " + v["posts"], "ok",
               "set STR_0 M2026", "set TOGGLE_11 on", "set STR_12 " + v["folder"], "set WIDE_S_1 E:\\NC"]
     script += ["set %s %s" % iv for iv in v.get("items", ())] + ["ok", "cancel"]
-    out = chain.run("setup-sheet", ["spark_setup_sheet_grouped"], script, app="cam")
+    out = chain.run("setup-sheet", ["spark_setup_sheet_grouped"], script, app="cam", draws=True)
     if out.status == 0:
         chain.groups_posted += groups
         check_posted(chain, groups, v["folder"], len(v["posts"].split(",")))

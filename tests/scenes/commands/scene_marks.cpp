@@ -8,13 +8,18 @@
        fails when a box holds no face;
      ufusr_sink: moves the first electrode (a solid named E1, else the
        first solid carrying elec_finish_space) 1 mm down into the steel:
-       the fault the solid judge must find. */
+       the fault the solid judge must find;
+     ufusr_plant_text: moves the first note of the part half onto the first
+       note made after it whose text differs:
+       the fault the sheet check must find. */
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include "uf.h"
 #include "uf_attr.h"
+#include "uf_drf.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_part.h"
@@ -129,6 +134,53 @@ KX_EXPORT void ufusr_sink(char *, int *retcode, int) {
   } else {
     uc1601("the part holds no electrode to sink", 1);
   }
+  UF_terminate();
+}
+
+/* The part's drafting notes in the order they were made, up to room. */
+static int notes_of_part(tag_t *out, int room) {
+  tag_t part = UF_PART_ask_display_part();
+  int n = 0;
+  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, NULL_TAG); o != NULL_TAG && n < room;
+       o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, o)) {
+    int type = 0, sub = 0;
+    UF_OBJ_ask_type_and_subtype(o, &type, &sub);
+    if (sub == UF_draft_note_subtype) out[n++] = o;
+  }
+  return n;
+}
+
+static int first_line_is(tag_t note, const char *text) {
+  int lines = 0;
+  char **texts = NULL;
+  if (UF_DRF_ask_note_text(note, &lines, &texts) != 0 || lines < 1) return 0;
+  int same = strcmp(texts[0], text) == 0;
+  UF_free_string_array(lines, texts);
+  return same;
+}
+
+KX_EXPORT void ufusr_plant_text(char *, int *retcode, int) {
+  UF_initialize();
+  tag_t notes[4096];
+  int n = notes_of_part(notes, 4096), lines = 0;
+  char **first = NULL;
+  *retcode = 1;
+  if (n >= 2 && UF_DRF_ask_note_text(notes[0], &lines, &first) == 0 && lines >= 1) {
+    for (int i = 1; i < n && *retcode; ++i) {
+      double there[3], here[3];
+      int hv = 0;
+      if (first_line_is(notes[i], first[0]) || UF_DRF_ask_note_origin(notes[i], there, &hv) != 0) continue;
+      if (UF_DRF_ask_note_origin(notes[0], here, &hv) != 0) break;
+      // Half over it, as a text pushed onto its neighbour lies; one laid
+      // exactly on the other is a case of its own (the reader may take
+      // both for one word).
+      there[0] += 1.5;
+      there[1] += 0.8;
+      *retcode = UF_DRF_set_origin(notes[0], there);
+    }
+    UF_free_string_array(lines, first);
+  }
+  if (*retcode) uc1601("the part holds no two notes of different texts", 1);
   UF_terminate();
 }
 

@@ -1,0 +1,6 @@
+# The runs CI makes (README.md, "Scenes"): seeds that pass on main today,
+# cheap enough for CI's budget, and the real inserts (NAME:SEED) through
+# every chain. Seeds that fail on a known fault are in known_seeds.txt, not
+# here: they join as their faults are mended.
+set(KX_SCENE_CI_SEEDS 2)
+set(KX_SCENE_CI_INSERTS nut:1 screw:1 motor:1)
