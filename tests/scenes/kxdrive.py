@@ -56,6 +56,8 @@ COMMON_RULES = [
     Rule("a question", "倒扣", "button yes", "undercut: built anyway"),
     # a programme whose tools differ in number, size or name: posted on
     Rule("a question", "中的刀.*不同", "button 1", "tools differ in a programme: continued"),
+    # programmes of several set-ups posted on one sheet
+    Rule("a question", "加工坐标系", "button 1", "programmes of other set-ups: posted together"),
     # a file of an earlier run of the chain: replaced
     Rule("a question", "(已经存在|已存在).*(覆盖|替换|继续)|是否覆盖", "button 1", "an earlier file: replaced"),
     Rule("a question", "已有电极用了此名称", "button 1", "a name used on another layer: kept"),

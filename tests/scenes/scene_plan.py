@@ -17,6 +17,10 @@ class Step:
         self.name, self.fn, self.values = name, fn, values
 
     def run(self, chain):
+        """The step on the chain; a step on electrodes is left out while the
+        chain has none (its automatic electrodes refused)."""
+        if self.name not in ("workflow", "auto") and not chain.electrodes:
+            return None
         return self.fn(chain, self.values)
 
     def describe(self):

@@ -312,8 +312,7 @@ def setup_sheet(chain, v):
     the set-up sheet."""
     groups = v.get("groups") or program_groups(chain)
     if not groups:
-        chain.find("flow", "setup sheet: no groups", "the part holds no programme group to post")
-        return None
+        return None      # the programming steps were refused, each with its message
     script = ["pick " + "; ".join("name=" + g for g in groups), "set MULTI_LIST_0 " + v["posts"], "ok",
               "set STR_0 M2026", "set TOGGLE_11 on", "set STR_12 " + v["folder"], "set WIDE_S_1 E:\\NC"]
     script += ["set %s %s" % iv for iv in v.get("items", ())] + ["ok", "cancel"]

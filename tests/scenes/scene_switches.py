@@ -29,15 +29,38 @@ NUMBERS = {"elec_default_material", "kl_z_stock", "kl_size_decimal", "ug_holder_
 KEY = re.compile(r"^\s*([A-Za-z][A-Za-z0-9_]*):\s*(\S+)")
 
 
+def _has_no_room(key, values):
+    """Whether the switch turns on a list column the file gives no room: its
+    left and right sides (BASE_x_start_site, BASE_x_end_site) equal, or, for
+    a spare column (..._space_N, ..._null_cell_N), none at all. The
+    commands refuse such a column with a message, as a shop's file would
+    not have it."""
+    base = key[len("require_"):] if key.startswith("require_") else key
+    start, end = values.get(base + "_x_start_site"), values.get(base + "_x_end_site")
+    if start is not None and end is not None:
+        try:
+            return float(start) >= float(end)
+        except ValueError:
+            return False
+    return re.search(r"(_space|_null_cell)_\d+$", key) is not None
+
+
 def switches_of(path):
     """(key, shipped value) of the file's switches, in file order."""
     with open(path, "rb") as f:
         text = f.read().decode("gbk", "replace")
-    out = []
+    values, keys = {}, []
     for line in text.splitlines():
         m = KEY.match(line)
-        if m and m.group(2) in ("0", "1") and not NOT_A_SWITCH.search(m.group(1)) and m.group(1) not in NUMBERS:
-            out.append((m.group(1), int(m.group(2))))
+        if m:
+            values.setdefault(m.group(1), m.group(2))
+            keys.append(m.group(1))
+    out = []
+    for k in keys:
+        v = values[k]
+        if v in ("0", "1") and not NOT_A_SWITCH.search(k) and k not in NUMBERS and not _has_no_room(k, values):
+            if (k, int(v)) not in out:
+                out.append((k, int(v)))
     return out
 
 
