@@ -41,6 +41,18 @@ class Pocket:
         self.w, self.l, self.depth = w, l, depth
         self.corner, self.draft, self.fillet, self.extra = corner, draft, fillet, list(extra)
 
+    @staticmethod
+    def from_line(line, kind=None):
+        """The pocket of a spec line (`pocket ID KIND OX OY OZ NX NY NZ ...`),
+        the face told by its normal; `kind` names the drawn kind when the
+        line's own (rect) stands for several."""
+        w = line.split()
+        nums = [float(v) for v in w[3:]]
+        normal = tuple(nums[3:6])
+        face = {(0, 0, 1): "+Z", (1, 0, 0): "+X", (-1, 0, 0): "-X", (0, 1, 0): "+Y", (0, -1, 0): "-Y"}[normal]
+        return Pocket(w[1], face, tuple(nums[0:3]), kind or w[2], nums[9], nums[10], nums[11], nums[12], nums[13],
+                      nums[14], nums[15:])
+
     def frame(self):
         """(normal, width direction) of the face the pocket opens in."""
         normals = {"+Z": ((0, 0, 1), (1, 0, 0)), "+X": ((1, 0, 0), (0, 1, 0)), "-X": ((-1, 0, 0), (0, -1, 0)),
@@ -226,3 +238,19 @@ class Scene:
         """The outward normal of the pocket's face after the turn: the
         direction the electrode's base faces."""
         return turn_direction(electrode.pocket.frame()[0], self.turn)
+
+
+class SpecScene:
+    """A scene given by its spec lines instead of a seed: the smallest scene
+    that shows a finding (scene_cases), or a seed's scene cut down."""
+
+    def __init__(self, label, spec, turn=None):
+        self.seed, self.label, self.turn = 0, label, turn
+        lines = [l for l in spec.strip().splitlines() if l.strip() and not l.startswith("#")]
+        self.size = tuple(float(v) for v in lines[0].split()[1:4])
+        self.pockets = [Pocket.from_line(l) for l in lines[1:]]
+        self.electrodes = []
+
+    def spec_text(self):
+        lines = ["# %s" % self.label, "insert %g %g %g" % self.size] + [p.spec_line() for p in self.pockets]
+        return "\n".join(lines) + "\n"

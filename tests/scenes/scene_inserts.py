@@ -44,7 +44,7 @@ class DrawnInsert:
 
     def __init__(self, scene):
         self.scene = scene
-        self.label = "seed %d" % scene.seed
+        self.label = getattr(scene, "label", None) or "seed %d" % scene.seed
         self.cavities = []
         for p in scene.pockets:
             normal = scene_draw.turn_direction(p.frame()[0], scene.turn)

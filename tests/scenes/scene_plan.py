@@ -140,3 +140,38 @@ def full(made, letter_site, cam=True):
         steps.append(Step("planner", st.planner, {"electrodes": made, "scheme": 2}))
         steps.append(Step("setup-sheet", st.setup_sheet, {"posts": "0", "folder": "E01"}))
     return steps
+
+
+def named_step(name, values, made):
+    """A step by its name with the values given (a case's step). Electrodes
+    are named by their places in the case's list (`bodies`): a workflow
+    step makes those given (default every workflow electrode), an auto step
+    the one given; the planner, template and engraving take those given
+    (default all); the other steps their defaults under the values."""
+    values = dict(values)
+    bodies = [made[i] for i in values.pop("bodies", [])]
+    if name == "workflow":
+        batch = bodies or [e for e in made if e.method == "workflow"]
+        return Step(name, lambda c, v: st.make_workflow_electrodes(c, v, {}), batch)
+    if name == "auto":
+        return Step(name, lambda c, v: st.make_auto_electrode(c, v), bodies[0])
+    if bodies:
+        values["electrodes"] = bodies
+    table = {
+        "burn_sheet_composer": (st.edm_sheet, {"command": name, "per_sheet": 30, "book": name}),
+        "burn_sheet_offsets": (st.edm_sheet, {"command": name, "per_sheet": 30, "book": name}),
+        "burn_sheet_userframe": (st.edm_sheet, {"command": name, "per_sheet": 30, "book": name}),
+        "check": (st.check_sheet, {}), "wire": (st.wire_sheet, {}), "overview": (st.overview, {}),
+        "placement": (st.placement, {}), "strip": (st.strip_list, {}), "export": (st.export_step, {}),
+        "letters": (st.insert_letters, {"text": "A9"}), "cam-letters": (st.cam_letters, {"text": "A-1"}),
+        "engrave": (st.engrave_names, {"electrodes": made}),
+        "planner": (st.planner, {"electrodes": made, "scheme": 2}),
+        "template": (st.template, {"electrodes": made, "template": 4, "tag": "T1"}),
+        "setup-sheet": (st.setup_sheet, {"posts": "0", "folder": "E01"}),
+    }
+    for chart in CHARTS:
+        table[chart] = (st.edm_chart, {"command": chart})
+    for command in BLANK_LISTS:
+        table[command] = (st.blank_list, {"command": command})
+    fn, defaults = table[name]
+    return Step(name, fn, dict(defaults, **values))

@@ -5,6 +5,7 @@
     scene_run.py --insert NAME [--seed N] [--work DIR]   (nut, screw, motor, ...)
     scene_run.py --insert NAME --full [--no-cam]          every chain in a fixed order
                                                           (without programming and NC)
+    scene_run.py --case NAME                              a case of scene_cases.py
     scene_run.py --seed N --describe                      the scene and chain only
 
 A drawn scene (--seed) is made from the seed alone; a real insert (--insert)
@@ -20,6 +21,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import scene_chain  # noqa: E402
+import scene_cases  # noqa: E402
 import scene_draw  # noqa: E402
 import scene_inserts  # noqa: E402
 import scene_judges  # noqa: E402
@@ -66,8 +68,27 @@ def describe(label, made, switches, steps):
     return "\n".join(lines)
 
 
+def plan_case(case, label):
+    """A case (scene_cases): its own scene, electrodes, switches and steps."""
+    scene = scene_draw.SpecScene(label, case["insert"], case.get("turn"))
+    insert = scene_inserts.DrawnInsert(scene)
+    cavities = {c.id: c for c in insert.cavities}
+    made = [scene_steps.Made(n, cavities[pid], layer, dict(gaps), material, method)
+            for n, pid, method, layer, gaps, material in case["electrodes"]]
+    steps = []
+    for step in case["steps"]:
+        name_, values = step if isinstance(step, (tuple, list)) else (step, {})
+        if name_ == "auto" and "bodies" not in values:
+            steps += [scene_plan.named_step("auto", {"bodies": [i]}, made) for i, e in enumerate(made) if e.method == "auto"]
+        else:
+            steps.append(scene_plan.named_step(name_, values, made))
+    return insert, made, ("case", case.get("switches", {})), steps, scene
+
+
 def plan(args):
     """(insert, made, switches, steps, scene) for the arguments."""
+    if args.case:
+        return plan_case(scene_cases.CASES[args.case], "case " + args.case)
     if args.insert:
         insert = scene_inserts.INSERTS[args.insert]
         scene = None
@@ -88,8 +109,10 @@ def plan(args):
 
 
 def run_chain(chain, insert, switches, steps):
-    for name, lines in switches[1].items():
-        chain.overlay(name, lines)
+    with open(os.path.join(chain.work, "switches.txt"), "w") as f:
+        for name, lines in sorted(switches[1].items()):
+            chain.overlay(name, lines)
+            f.write("".join("%s %s\n" % (name, l) for l in lines))
     if not insert.prepare(chain):
         return
     for step in steps:
@@ -108,6 +131,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--insert")
+    ap.add_argument("--case", help="a case of scene_cases.py: the smallest scene that shows a finding")
     ap.add_argument("--work")
     ap.add_argument("--build", default=os.path.join(scene_chain.SRC, "build"))
     ap.add_argument("--describe", action="store_true")
@@ -115,17 +139,21 @@ def main():
     ap.add_argument("--no-cam", action="store_true", help="leave out the programming, posting and the path check")
     ap.add_argument("--known", help="hold the findings to this run's lines of the file (known_findings.txt)")
     args = ap.parse_args()
+    if args.case and args.case not in scene_cases.CASES:
+        print("scene_run: no case %s (%s)" % (args.case, ", ".join(sorted(scene_cases.CASES))), file=sys.stderr)
+        return 2
     if args.insert and args.insert not in scene_inserts.INSERTS:
         print("scene_run: no insert %s (%s)" % (args.insert, ", ".join(sorted(scene_inserts.INSERTS))), file=sys.stderr)
         return 2
     insert, made, switches, steps, scene = plan(args)
     label = insert.label if args.insert is None else "%s seed %d" % (insert.label, args.seed)
+    run = args.case and "case-" + args.case or args.insert or "seed-%d" % args.seed
     print(describe(label, made, switches, steps))
     if args.describe:
         if scene:
             print(scene.spec_text(), end="")
         return 0
-    work = args.work or os.path.join(args.build, "scenes", args.insert or "seed-%d" % args.seed)
+    work = args.work or os.path.join(args.build, "scenes", run)
     chain = scene_chain.Chain(work, os.path.abspath(args.build), label)
     chain.setup()
     started = time.monotonic()
@@ -140,7 +168,6 @@ def main():
             f.write("%s\t%s\t%.1f\n" % (name, status, seconds))
     print("%d findings in %.0f s (%s)" % (len(chain.findings), time.monotonic() - started, work))
     if args.known:
-        run = args.insert if args.insert else "seed-%d" % args.seed
         return held_to_known(chain.findings, run, args.known)
     return 1 if chain.findings else 0
 

@@ -18,13 +18,6 @@ def vector(n):
     return ",".join(fmt(c) for c in n)
 
 
-def normal_query(n):
-    for axis, k in (("X", 0), ("Y", 1), ("Z", 2)):
-        if abs(abs(n[k]) - 1) < 1e-9:
-            return ("+" if n[k] > 0 else "-") + axis
-    return vector(n)
-
-
 class Made:
     """An electrode the chain made: its name, layer, gaps and counts as
     asked, the cavity it burns and how it was made."""
@@ -49,8 +42,18 @@ def spark_answers(gaps, material):
     return lines
 
 
+def base_face_query(n):
+    """The face the base goes on, as a user picks it: the blank's face
+    furthest along the burn direction's opposite (its top, for a pocket in
+    the top face), or, on a turned frame, the faces facing that way."""
+    for axis, k in (("X", 0), ("Y", 1), ("Z", 2)):
+        if abs(abs(n[k]) - 1) < 1e-9:
+            return "face of=newest %s=%s" % ("max" if n[k] > 0 else "min", axis)
+    return "face of=newest normal=" + vector(n)
+
+
 def base_answers(name, layer, normal):
-    lines = ["pick face of=newest normal=%s" % normal_query(normal), "set STR_0 " + name]
+    lines = ["pick " + base_face_query(normal), "set STR_0 " + name]
     if layer != 1:
         lines += ["set TOGGLE_17 on", "set INT_18 %d" % layer]
     return lines + ["ok"]

@@ -45,6 +45,26 @@ def _has_no_room(key, values):
     return re.search(r"(_space|_null_cell)_\d+$", key) is not None
 
 
+def column_of(key, values):
+    """The (left, right) of the list column the switch turns on, or None."""
+    base = key[len("require_"):] if key.startswith("require_") else key
+    try:
+        return float(values[base + "_x_start_site"]), float(values[base + "_x_end_site"])
+    except (KeyError, ValueError):
+        return None
+
+
+def file_values(path):
+    with open(path, "rb") as f:
+        text = f.read().decode("gbk", "replace")
+    values = {}
+    for line in text.splitlines():
+        m = KEY.match(line)
+        if m:
+            values.setdefault(m.group(1), m.group(2))
+    return values
+
+
 def switches_of(path):
     """(key, shipped value) of the file's switches, in file order."""
     with open(path, "rb") as f:
@@ -76,6 +96,10 @@ def draw(rng, conf=os.path.join(SRC, "conf")):
         if not os.path.exists(path):
             continue
         lines = []
+        values = file_values(path)
+        # Columns sharing a place are alternatives (the low point, the side
+        # note and the chamfer quadrant all at 86): one of them at a time.
+        taken = [column_of(k, values) for k, v in switches_of(path) if v == 1 and column_of(k, values)]
         for key, shipped in switches_of(path):
             if name == all_on:
                 value = 1
@@ -85,6 +109,11 @@ def draw(rng, conf=os.path.join(SRC, "conf")):
                 value = 1 - shipped if rng.random() < 0.35 else shipped
             else:
                 value = shipped
+            column = column_of(key, values)
+            if value == 1 and shipped == 0 and column:
+                if any(column[0] < c[1] and c[0] < column[1] for c in taken):
+                    continue
+                taken.append(column)
             if value != shipped:
                 lines.append("%s: %d" % (key, value))
         if lines:
