@@ -69,9 +69,33 @@ COMMON_RULES = [
 ]
 
 
+class Mark:
+    """A place in a script where a new part of the work starts (the next
+    electrode of a workflow run): when a request does not fit the script,
+    the driver goes on from the next mark whose first answer fits it, the
+    part skipped noted; a run that cannot go on so is stopped."""
+
+    def __init__(self, label):
+        self.label = label
+
+
 def keyword(line):
     word = line.strip().split(None, 1)
     return word[0] if word else ""
+
+
+def fits(item, req):
+    """Whether a script item answers the request: its keyword is accepted,
+    and an item (PATTERN, LINE) also needs the prompt to match PATTERN (the
+    answers that keep the script in step with the command)."""
+    if isinstance(item, tuple):
+        pattern, line = item
+        return re.search(pattern, req.prompt) is not None and keyword(line.lstrip("?")) in req.accepts
+    return isinstance(item, str) and keyword(item.lstrip("?")) in req.accepts
+
+
+def text_of(item):
+    return item[1] if isinstance(item, tuple) else item
 
 
 class Outcome:
@@ -131,6 +155,21 @@ def _parse_request(text):
     return Request(what, prompt, details, accepts, lines[:start])
 
 
+def _resync(req, script, out):
+    """Drops the script up to the next Mark whose first answer fits the
+    request; whether one did."""
+    for i, item in enumerate(script):
+        if isinstance(item, Mark):
+            rest = [x for x in script[i + 1:] if not isinstance(x, Mark)]
+            if rest and fits(rest[0], req):
+                skipped = script[0]
+                out.flow.append("%s (%s) asked where the script had: %s; went on at %s" %
+                                (req.what, req.prompt, text_of(skipped) if not callable(skipped) else "(rule)", item.label))
+                del script[:i + 1]
+                return True
+    return False
+
+
 def _choose(req, script, rules, out):
     for rule in rules:
         if rule.matches(req) and keyword(rule.answer) in req.accepts:
@@ -138,19 +177,24 @@ def _choose(req, script, rules, out):
             return rule.answer
     while script:
         line = script[0]
+        if isinstance(line, Mark):
+            script.pop(0)
+            continue
         if callable(line):             # an answer made from what is shown
             script.pop(0)
             line = line(req)
             if line is None:
                 continue
             script.insert(0, line)
-        optional = line.startswith("?")
-        if keyword(line.lstrip("?")) in req.accepts:
-            return script.pop(0).lstrip("?")
+        optional = text_of(line).startswith("?")
+        if fits(line, req):
+            return text_of(script.pop(0)).lstrip("?")
         if optional:                   # an answer the command may not ask for
             script.pop(0)
             continue
-        out.flow.append("%s (%s) asked where the script had: %s" % (req.what, req.prompt, line))
+        if _resync(req, script, out):
+            continue
+        out.flow.append("%s (%s) asked where the script had: %s" % (req.what, req.prompt, text_of(line)))
         return None
     out.flow.append("%s (%s) asked after the script ended" % (req.what, req.prompt))
     return None
@@ -203,7 +247,7 @@ def run(kxrun, args, script, rules=(), timeout=600, max_answers=400, env=None):
         out.status = proc.wait()
         if out.timed_out or out.stopped or len(out.log) > max_answers:
             out.status = None
-    script = [s for s in script if not (isinstance(s, str) and s.startswith("?"))]
+    script = [s for s in script if isinstance(s, (str, tuple)) and not text_of(s).startswith("?")]
     if script and not out.stopped:
-        out.flow.append("answers left over: " + "; ".join(s if isinstance(s, str) else "(rule)" for s in script))
+        out.flow.append("answers left over: " + "; ".join(text_of(s) if not callable(s) else "(rule)" for s in script))
     return out

@@ -222,17 +222,11 @@ class Scene:
         self.size, self.pockets, groups = _draw_insert(rng, count)
         self.turn = rng.choice(sorted(TURNS)) if rng.random() < 0.2 else None
         self.electrodes = _draw_electrodes(rng, groups, many)
-        self.rng_state = rng.getstate()    # what the chain and the switches draw from next
 
     def spec_text(self):
         lines = ["# scene %d" % self.seed, "insert %g %g %g" % self.size]
         lines += [p.spec_line() for p in self.pockets]
         return "\n".join(lines) + "\n"
-
-    def rng(self):
-        r = random.Random()
-        r.setstate(self.rng_state)
-        return r
 
     def base_normal(self, electrode):
         """The outward normal of the pocket's face after the turn: the

@@ -86,21 +86,23 @@ def plan_case(case, label):
 
 
 def plan(args):
-    """(insert, made, switches, steps, scene) for the arguments."""
+    """(insert, made, switches, steps, scene) for the arguments. The scene,
+    the switches and the chain are drawn from streams of their own, so a
+    change to how one is drawn leaves the others of every seed as they
+    were."""
     if args.case:
         return plan_case(scene_cases.CASES[args.case], "case " + args.case)
+    import random
     if args.insert:
         insert = scene_inserts.INSERTS[args.insert]
         scene = None
-        import random
-        rng = random.Random(args.seed)
-        made = made_for_real(rng, insert, args.full)
+        made = made_for_real(random.Random(args.seed), insert, args.full)
     else:
         scene = scene_draw.Scene(args.seed)
         insert = scene_inserts.DrawnInsert(scene)
-        rng = scene.rng()
         made = made_for_scene(scene, insert)
-    switches = scene_switches.draw(rng) if not args.full else ("shipped", {})
+    switches = scene_switches.draw(random.Random("switches %d" % args.seed)) if not args.full else ("shipped", {})
+    rng = random.Random("chain %d" % args.seed)
     if args.full:
         steps = scene_plan.full(made, letter_site_of(insert, scene), cam=not args.no_cam)
     else:

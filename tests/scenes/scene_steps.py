@@ -53,31 +53,43 @@ def base_face_query(n):
 
 
 def base_answers(name, layer, normal):
-    lines = ["pick " + base_face_query(normal), "set STR_0 " + name]
+    lines = [("电极的面", "pick " + base_face_query(normal)), "set STR_0 " + name]
     if layer != 1:
         lines += ["set TOGGLE_17 on", "set INT_18 %d" % layer]
     return lines + ["ok"]
 
 
 def workflow_answers(e, cavity, options):
-    lines = ["pick " + cavity.pick]
+    lines = [("放电的面", "pick " + cavity.pick)]
     if options.get("margin") is not None:
         lines.append("set REAL_1 %s" % fmt(options["margin"]))
     if options.get("along_wcs"):
         lines.append("set TOGGLE_18 on")
-    lines += ["ok", "cancel", "cancel"]
+    lines += ["ok", ("偏置", "cancel"), ("拉伸", "cancel")]
     lines += base_answers(e.name, e.layer, cavity.normal)
     return lines + spark_answers(e.gaps, e.material)
 
 
 def make_workflow_electrodes(chain, batch, options):
     """One kxrun run of the workflow for every electrode of the batch."""
+    import kxdrive
     script = []
-    for e in batch:
+    for k, e in enumerate(batch):
+        script += [kxdrive.Mark("electrode %d (%s on %s)" % (k + 1, e.name, e.cavity.id))]
         script += workflow_answers(e, e.cavity, options.get(e.name, {}))
+    before = solid_tags(chain)
     out = chain.run("workflow", ["workflow_step_driver"] * len(batch), script)
     if out.status == 0:
-        chain.electrodes += batch
+        made = len(solid_tags(chain) - before)
+        import scene_readback
+        have = {n: b["count"] for n, b in scene_readback.bodies(chain.dump()).items()}
+        for e in batch:           # those the part holds, copies counted
+            had = sum(1 for x in chain.electrodes if x.name == e.name)
+            if have.get(e.name, 0) > had:
+                chain.electrodes.append(e)
+        if made < len(batch):
+            said = [l[9:].strip() for l in chain.transcript().splitlines() if l.startswith("[message]")]
+            chain.find("flow", "workflow: electrodes missing", "%d of %d made (%s)" % (made, len(batch), " | ".join(sorted(set(said)))[:300]))
     return out
 
 

@@ -30,16 +30,17 @@ KEY = re.compile(r"^\s*([A-Za-z][A-Za-z0-9_]*):\s*(\S+)")
 
 
 def _has_no_room(key, values):
-    """Whether the switch turns on a list column the file gives no room: its
-    left and right sides (BASE_x_start_site, BASE_x_end_site) equal, or, for
-    a spare column (..._space_N, ..._null_cell_N), none at all. The
-    commands refuse such a column with a message, as a shop's file would
-    not have it."""
+    """Whether the switch turns on a list column the file gives no place:
+    its left and right sides (BASE_x_start_site, BASE_x_end_site) equal or
+    at x 0 (the place the shipped files give every column they leave off,
+    on the sheet's edge), or, for a spare column (..._space_N,
+    ..._null_cell_N), none at all. A shop that turns such a column on gives
+    it its place; the commands refuse or draw it where it is told."""
     base = key[len("require_"):] if key.startswith("require_") else key
     start, end = values.get(base + "_x_start_site"), values.get(base + "_x_end_site")
     if start is not None and end is not None:
         try:
-            return float(start) >= float(end)
+            return float(start) >= float(end) or float(start) == 0
         except ValueError:
             return False
     return re.search(r"(_space|_null_cell)_\d+$", key) is not None
