@@ -4,3 +4,6 @@
 # here: they join as their faults are mended.
 set(KX_SCENE_CI_SEEDS 2)
 set(KX_SCENE_CI_INSERTS nut:1 screw:1 motor:1)
+# The cases of scene_cases.py, each the smallest scene of a finding, held
+# to their lines of known_findings.txt.
+set(KX_SCENE_CI_CASES auto-bowl wire-long-electrode overview-nut placement-after-sheet rough-small-head)

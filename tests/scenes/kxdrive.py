@@ -59,7 +59,9 @@ COMMON_RULES = [
     # programmes of several set-ups posted on one sheet
     Rule("a question", "加工坐标系", "button 1", "programmes of other set-ups: posted together"),
     # a file of an earlier run of the chain: replaced
-    Rule("a question", "(已经存在|已存在).*(覆盖|替换|继续)|是否覆盖", "button 1", "an earlier file: replaced"),
+    Rule("a question", "已经存在|已存在|是否覆盖", "button 1", "an earlier file: replaced"),
+    # the set-up sheet's own gouge check: posted on, the path check judges
+    Rule("a question", "过切", "button 1", "the set-up sheet saw a gouge: posted on"),
     Rule("a question", "已有电极用了此名称", "button 1", "a name used on another layer: kept"),
     # a check a switch asks for that finds something missing (the shop
     # system, centring points, mirror copies): the run goes on ("no" ends it)

@@ -20,7 +20,43 @@ insert 138.5 63.5 48
 pocket P1 bowl 33.75 31.75 48 0 0 1 1 0 0 10 10 22.5 0 0 0 0.6 0.6
 """
 
+# A long pocket 54 x 17, 15 deep (the nut's cavity's size).
+LONG_POCKET = """
+insert 100 60 40
+pocket P1 rect 50 30 40 0 0 1 1 0 0 54 17 15 0 0 0
+"""
+
 CASES = {
+    # seed 30: the planner's cavity roughing of a small deep head (7.5 x
+    # 6.5, 13.5 deep, floor edges rounded 0.5) comes 0.05 mm nearer than
+    # its stock.
+    "rough-small-head": {
+        "issue": 98,
+        "insert": "insert 107 87 34\npocket P4 rect 28.5 57.25 34 0 0 1 1 0 0 7.5 6.5 13.5 0 0 0.5\n",
+        "electrodes": [("E1", "P4", "workflow", 2, {"rough": (-0.25, 1), "finish": (-0.05, 2)}, 1)],
+        "steps": ["workflow", ("planner", {"tag": "P1"}), ("setup-sheet", {"posts": "1"})],
+    },
+    # every real insert: the overview's insert view runs off its cell, the
+    # insert's name on its lines.
+    "overview-nut": {
+        "issue": 94, "real": "nut",
+        "electrodes": [("E1", "C1", "workflow", 2, {"rough": (-0.1, 1), "finish": (-0.1, 1)}, 1)],
+        "steps": ["workflow", "overview"],
+    },
+    # every real insert: the placement drawing made after the EDM sheet
+    # draws off its page (made alone it does not).
+    "placement-after-sheet": {
+        "issue": 94, "real": "nut",
+        "electrodes": [("E1", "C1", "workflow", 2, {"rough": (-0.1, 1), "finish": (-0.1, 1)}, 1)],
+        "steps": ["workflow", "burn_sheet_composer", "placement"],
+    },
+    # the nut's and the motor's: the wire-cut sheet's iso view lies across
+    # its table on a long electrode.
+    "wire-long-electrode": {
+        "issue": 94, "insert": LONG_POCKET,
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.1, 1), "finish": (-0.1, 1)}, 1)],
+        "steps": ["workflow", "wire"],
+    },
     # seed 6: the automatic electrode on a bowl refuses its cut ("不能延伸
     # 片体"), the face analysis failing on the revolved face.
     "auto-bowl": {

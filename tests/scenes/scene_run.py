@@ -69,9 +69,13 @@ def describe(label, made, switches, steps):
 
 
 def plan_case(case, label):
-    """A case (scene_cases): its own scene, electrodes, switches and steps."""
-    scene = scene_draw.SpecScene(label, case["insert"], case.get("turn"))
-    insert = scene_inserts.DrawnInsert(scene)
+    """A case (scene_cases): its own scene (or a real insert, `real`),
+    electrodes, switches and steps."""
+    if case.get("real"):
+        scene, insert = None, scene_inserts.INSERTS[case["real"]]
+    else:
+        scene = scene_draw.SpecScene(label, case["insert"], case.get("turn"))
+        insert = scene_inserts.DrawnInsert(scene)
     cavities = {c.id: c for c in insert.cavities}
     made = [scene_steps.Made(n, cavities[pid], layer, dict(gaps), material, method)
             for n, pid, method, layer, gaps, material in case["electrodes"]]

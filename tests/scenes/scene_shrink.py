@@ -5,6 +5,7 @@ a time (halves of the switches first) while the finding stays, and the case
 left is printed as a scene_cases entry.
 
     scene_shrink.py --seed N --check CHECK --what REGEX [--work DIR] [--build DIR]
+    scene_shrink.py --insert NAME --full [--no-cam] --check CHECK --what REGEX
 
 CHECK is the finding's check (flow, solid, sheet, nc, readback); REGEX is
 searched in its kind and figures (`sheet_faults`' line, the NC file and
@@ -21,9 +22,10 @@ import scene_chain  # noqa: E402
 import scene_run  # noqa: E402
 
 
-def case_of_seed(seed):
-    """The seed's scene, electrodes, switches and chain as a case."""
-    args = argparse.Namespace(case=None, insert=None, seed=seed, full=False, no_cam=False)
+def case_of_seed(seed, real=None, full=False, no_cam=False):
+    """The seed's scene (or the real insert's run), electrodes, switches and
+    chain as a case."""
+    args = argparse.Namespace(case=None, insert=real, seed=seed, full=full, no_cam=no_cam)
     insert, made, switches, steps, scene = scene_run.plan(args)
     index = {id(e): i for i, e in enumerate(made)}
     out_steps = []
@@ -37,7 +39,8 @@ def case_of_seed(seed):
             if "electrodes" in s.values:
                 values["bodies"] = [index[id(e)] for e in s.values["electrodes"]]
             out_steps.append((s.name, values))
-    return {"insert": scene.spec_text(), "turn": scene.turn,
+    where = {"real": real} if real else {"insert": scene.spec_text(), "turn": scene.turn}
+    return {**where,
             "electrodes": [(e.name, e.cavity.id, e.method, e.layer, e.gaps, e.material) for e in made],
             "switches": switches[1], "steps": out_steps}
 
@@ -84,6 +87,8 @@ def without_electrode(case, i):
 
 
 def without_unused_pockets(case):
+    if case.get("real"):
+        return case
     used = {e[1] for e in case["electrodes"]}
     lines = [l for l in case["insert"].strip().splitlines()
              if not l.startswith("pocket ") or l.split()[1] in used]
@@ -139,15 +144,18 @@ def shrink(case, trial):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    ap.add_argument("--seed", type=int, required=True)
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--insert", help="a real insert's run (with --full, --no-cam as scene_run.py takes them)")
+    ap.add_argument("--full", action="store_true")
+    ap.add_argument("--no-cam", action="store_true")
     ap.add_argument("--check", required=True)
     ap.add_argument("--what", required=True)
     ap.add_argument("--build", default=os.path.join(scene_chain.SRC, "build"))
     ap.add_argument("--work")
     args = ap.parse_args()
-    work = args.work or os.path.join(args.build, "scenes", "shrink-%d" % args.seed)
+    work = args.work or os.path.join(args.build, "scenes", "shrink-%s" % (args.insert or args.seed))
     trial = Trial(os.path.abspath(args.build), work, args.check, args.what)
-    case = shrink(case_of_seed(args.seed), trial)
+    case = shrink(case_of_seed(args.seed, args.insert, args.full, args.no_cam), trial)
     print("# the smallest case of seed %d showing %s /%s/ (%d trials):" % (args.seed, args.check, args.what, trial.count))
     pprint.pprint(case, width=110, sort_dicts=False)
     return 0

@@ -78,7 +78,9 @@ def make_workflow_electrodes(chain, batch, options):
         script += [kxdrive.Mark("electrode %d (%s on %s)" % (k + 1, e.name, e.cavity.id))]
         script += workflow_answers(e, e.cavity, options.get(e.name, {}))
     before = solid_tags(chain)
+    earlier = len(chain.findings)
     out = chain.run("workflow", ["workflow_step_driver"] * len(batch), script)
+    run_findings = chain.findings[earlier:]
     if out.status == 0:
         made = len(solid_tags(chain) - before)
         import scene_readback
@@ -88,6 +90,9 @@ def make_workflow_electrodes(chain, batch, options):
             if have.get(e.name, 0) > had:
                 chain.electrodes.append(e)
         if made < len(batch):
+            # the script's answers for the electrodes not made did not fit:
+            # one finding says what failed, not each answer that went astray
+            chain.findings = [f for f in chain.findings if f[:2] != ("flow", "workflow: unforeseen") or f not in run_findings]
             said = [l[9:].strip() for l in chain.transcript().splitlines() if l.startswith("[message]")]
             chain.find("flow", "workflow: electrodes missing", "%d of %d made (%s)" % (made, len(batch), " | ".join(sorted(set(said)))[:300]))
     return out
