@@ -55,7 +55,7 @@ def test_repeatable(build, work):
         check(a is not None and a == b, "seed %d gives the same part twice" % seed)
     a, b = part_of(3, build, os.path.join(work, "a")), part_of(4, build, os.path.join(work, "b"))
     check(a is not None and b is not None and a != b, "seeds 3 and 4 give different parts")
-    check(scene_draw.Scene(5).spec_text() != scene_draw.Scene(6).spec_text(), "seeds 5 and 6 draw different scenes")
+    check(scene_draw.Scene(5).scene_text() != scene_draw.Scene(6).scene_text(), "seeds 5 and 6 draw different scenes")
 
 
 def small_scene():
@@ -98,7 +98,7 @@ def judged(chain, judge):
 
 
 def plant_text(chain):
-    pdf_findings = lambda c: scene_judges.judge_sheets(c, scene_judges.sheets_pdf(c))
+    pdf_findings = lambda c: scene_judges.judge_sheets(c, scene_judges.sheets_pdf(c, "whole.pdf"))
     before = judged(chain, pdf_findings)
     saved = chain.part + ".clean"
     shutil.copy(chain.part, saved)

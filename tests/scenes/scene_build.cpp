@@ -1,9 +1,9 @@
 // scene_build: makes a drawn mould insert with the kernel and writes it as
 // a STEP model, as a customer's file comes:
 //
-//   scene_build SPEC.txt OUT.step
+//   scene_build SCENE.txt OUT.step
 //
-// SPEC.txt (written by tests/scenes/scene_draw.py) holds one line a thing:
+// SCENE.txt (written by tests/scenes/scene_draw.py) holds one line a thing:
 //   insert SX SY SZ                   the steel block (0,0,0)-(SX,SY,SZ)
 //   pocket ID KIND OX OY OZ NX NY NZ UX UY UZ W L DEPTH CORNER DRAFT FILLET [V ...]
 // A pocket is sunk into the face through O whose outward normal is N (U its
@@ -68,22 +68,22 @@ struct Pocket {
   std::vector<double> extra;
 };
 
-struct Spec {
+struct SceneFile {
   double size[3] = {0, 0, 0};
   std::vector<Pocket> pockets;
 };
 
-Spec read_spec(const std::string& path) {
+SceneFile read_scene(const std::string& path) {
   std::ifstream in(path);
   if (!in) throw std::runtime_error("cannot read " + path);
-  Spec spec;
+  SceneFile scene_file;
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream words(line);
     std::string what;
     if (!(words >> what) || what[0] == '#') continue;
     if (what == "insert") {
-      words >> spec.size[0] >> spec.size[1] >> spec.size[2];
+      words >> scene_file.size[0] >> scene_file.size[1] >> scene_file.size[2];
       continue;
     }
     if (what != "pocket") throw std::runtime_error("unknown line: " + line);
@@ -96,10 +96,10 @@ Spec read_spec(const std::string& path) {
     p.origin = gp_Pnt(o[0], o[1], o[2]);
     p.normal = gp_Dir(n[0], n[1], n[2]);
     p.width_dir = gp_Dir(u[0], u[1], u[2]);
-    spec.pockets.push_back(p);
+    scene_file.pockets.push_back(p);
   }
-  if (spec.size[0] <= 0) throw std::runtime_error(path + " has no insert line");
-  return spec;
+  if (scene_file.size[0] <= 0) throw std::runtime_error(path + " has no insert line");
+  return scene_file;
 }
 
 // A rectangle w x l centred on the axis at height z, its corners rounded r
@@ -242,9 +242,9 @@ TopoDS_Shape pocket_tool(const Pocket& p) {
   return BRepBuilderAPI_Transform(tool, place, true).Shape();
 }
 
-TopoDS_Shape build(const Spec& spec) {
-  TopoDS_Shape insert = BRepPrimAPI_MakeBox(spec.size[0], spec.size[1], spec.size[2]).Shape();
-  for (const Pocket& p : spec.pockets) {
+TopoDS_Shape build(const SceneFile& scene_file) {
+  TopoDS_Shape insert = BRepPrimAPI_MakeBox(scene_file.size[0], scene_file.size[1], scene_file.size[2]).Shape();
+  for (const Pocket& p : scene_file.pockets) {
     BRepAlgoAPI_Cut cut(insert, pocket_tool(p));
     if (!cut.IsDone()) throw std::runtime_error("pocket " + p.id + " could not be cut");
     insert = cut.Shape();
@@ -261,11 +261,11 @@ TopoDS_Shape build(const Spec& spec) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: scene_build SPEC.txt OUT.step\n");
+    std::fprintf(stderr, "usage: scene_build SCENE.txt OUT.step\n");
     return 2;
   }
   try {
-    TopoDS_Shape insert = build(read_spec(argv[1]));
+    TopoDS_Shape insert = build(read_scene(argv[1]));
     // The kernel's progress report would fill the chain's log.
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
     STEPControl_Writer writer;

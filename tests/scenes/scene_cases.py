@@ -1,4 +1,4 @@
-"""The smallest scenes that show what the soak found: each a spec of its own
+"""The smallest scenes that show what the soak found: each a scene of its own
 (an insert and its pockets, written as scene_build reads it), the
 electrodes, switches and steps that show the finding, and the issue whose
 kind it is. `scene_run.py --case NAME` replays one; known_findings.txt
@@ -27,6 +27,35 @@ pocket P1 rect 50 30 40 0 0 1 1 0 0 54 17 15 0 0 0
 """
 
 CASES = {
+    # seed 22: the EDM sheet of a part turned with its frame (Z along X),
+    # along the work frame, a sheet an electrode.
+    "sheet-turned-z-to-x": {
+        "issue": 94,
+        "insert": "insert 176 55.5 33.5\npocket P1 rect 40 27.75 33.5 0 0 1 1 0 0 33 7 6 0 0 1.5\n"
+                  "pocket P2 rect 88 27.75 33.5 0 0 1 1 0 0 33 7 6 0 0 1.5\n",
+        "turn": "turn_z_to_x",
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.2, 1), "finish": (-0.03, 2)}, 5)],
+        "steps": ["workflow", ("burn_sheet_composer", {"per_sheet": 1, "items": [("TOGGLE_17", "on"), ("TOGGLE_12", "off"),
+                                                                                  ("TOGGLE_11", "on")]})],
+    },
+    # seeds 2 and 45: the blank lists on a portrait sheet (kl_sheet_orientation:
+    # 1) draw their shipped columns, which reach x 287, past the page's 210
+    # without a word.
+    "blank-list-portrait": {
+        "issue": 94, "insert": "insert 84 59 35\npocket P1 rect 29 29.5 35 0 0 1 1 0 0 9 9 3.5 2.5 5 0\n",
+        "electrodes": [("E1", "P1", "workflow", 2, {"finish": (-0.07, 1)}, 4)],
+        "switches": {"config_kl_single_sheet.def": ["kl_sheet_orientation: 1"],
+                     "config_kl_group_sheet.def": ["kl_sheet_orientation: 1"]},
+        "steps": ["workflow", "catalog_stock_height_loose", "strip"],
+    },
+    # seed 20: with the bar codes off (require_codebar: 0) the EDM sheet
+    # still prints the empty bar-code note "**".
+    "codebar-off": {
+        "issue": 94, "insert": "insert 165.5 54 40\npocket P1 round 38.25 27 40 0 0 1 1 0 0 7 7 4 0 3 0\n",
+        "electrodes": [("E1", "P1", "workflow", 2, {"finish": (-0.1, 1)}, 1)],
+        "switches": {"config_edm_sheet.def": ["require_codebar: 0"]},
+        "steps": ["workflow", ("burn_sheet_composer", {"per_sheet": 4, "items": [("TOGGLE_34", "on"), ("TOGGLE_12", "on")]})],
+    },
     # seed 30: the planner's cavity roughing of a small deep head (7.5 x
     # 6.5, 13.5 deep, floor edges rounded 0.5) comes 0.05 mm nearer than
     # its stock.

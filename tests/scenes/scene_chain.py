@@ -42,6 +42,7 @@ class Chain:
         self._dump = None          # the part's description, until the part changes
         self._facts = None         # its layers and drawings (part_facts), likewise
         self.drew = False          # whether the last step made drawings
+        self.sheet_pdfs = {}       # step index: (its PDF right after it, the drawings in it)
 
     def setup(self):
         if os.path.exists(self.work):
@@ -100,8 +101,14 @@ class Chain:
         self._judge_run(name, out, log + ".txt")
         self.drew = draws and save and out.status == 0
         if self.drew:
+            index = len(self.steps) - 1
             for drawing in self.drawings():
-                self.drawing_owner.setdefault(drawing, len(self.steps) - 1)
+                self.drawing_owner.setdefault(drawing, index)
+            # the step's drawings as it left them, for the sheet check and the read-backs
+            import scene_judges
+            pdf = scene_judges.sheets_pdf(self, "sheets-%02d.pdf" % (index + 1))
+            if pdf:
+                self.sheet_pdfs[index] = (pdf, self.drawings())
         return out
 
     def _judge_run(self, name, out, transcript):

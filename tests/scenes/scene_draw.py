@@ -3,11 +3,11 @@ shop would make for them, the shop's switches and the order of the chain.
 
 Everything is drawn from one random.Random(seed), in a fixed order, so a
 seed always gives the same scene; the insert itself is made by the kernel
-(scene_build) from the spec lines this module writes.
+(scene_build) from the scene lines this module writes.
 
 Pockets lie in cells of a grid on the insert's top face, and a few in the
 lower band of its side faces, clear of the top ones, so that no two touch.
-Every length is in mm and rounded to 0.5 or 0.1 so that specs and answers
+Every length is in mm and rounded to 0.5 or 0.1 so that scene files and answers
 read as a shop's numbers do."""
 import math
 import random
@@ -43,7 +43,7 @@ class Pocket:
 
     @staticmethod
     def from_line(line, kind=None):
-        """The pocket of a spec line (`pocket ID KIND OX OY OZ NX NY NZ ...`),
+        """The pocket of a scene line (`pocket ID KIND OX OY OZ NX NY NZ ...`),
         the face told by its normal; `kind` names the drawn kind when the
         line's own (rect) stands for several."""
         w = line.split()
@@ -59,7 +59,7 @@ class Pocket:
                    "+Y": ((0, 1, 0), (-1, 0, 0)), "-Y": ((0, -1, 0), (1, 0, 0))}
         return normals[self.face]
 
-    def spec_line(self):
+    def scene_line(self):
         n, u = self.frame()
         kind = {"rect_round": "rect", "drafted": "rect", "drafted_round": "rect", "filleted": "rect"}.get(self.kind, self.kind)
         nums = list(self.centre) + list(n) + list(u) + [self.w, self.l, self.depth, self.corner, self.draft, self.fillet]
@@ -223,9 +223,9 @@ class Scene:
         self.turn = rng.choice(sorted(TURNS)) if rng.random() < 0.2 else None
         self.electrodes = _draw_electrodes(rng, groups, many)
 
-    def spec_text(self):
+    def scene_text(self):
         lines = ["# scene %d" % self.seed, "insert %g %g %g" % self.size]
-        lines += [p.spec_line() for p in self.pockets]
+        lines += [p.scene_line() for p in self.pockets]
         return "\n".join(lines) + "\n"
 
     def base_normal(self, electrode):
@@ -234,17 +234,17 @@ class Scene:
         return turn_direction(electrode.pocket.frame()[0], self.turn)
 
 
-class SpecScene:
-    """A scene given by its spec lines instead of a seed: the smallest scene
+class ListedScene:
+    """A scene given by its lines instead of a seed: the smallest scene
     that shows a finding (scene_cases), or a seed's scene cut down."""
 
-    def __init__(self, label, spec, turn=None):
+    def __init__(self, label, scene_file, turn=None):
         self.seed, self.label, self.turn = 0, label, turn
-        lines = [l for l in spec.strip().splitlines() if l.strip() and not l.startswith("#")]
+        lines = [l for l in scene_file.strip().splitlines() if l.strip() and not l.startswith("#")]
         self.size = tuple(float(v) for v in lines[0].split()[1:4])
         self.pockets = [Pocket.from_line(l) for l in lines[1:]]
         self.electrodes = []
 
-    def spec_text(self):
-        lines = ["# %s" % self.label, "insert %g %g %g" % self.size] + [p.spec_line() for p in self.pockets]
+    def scene_text(self):
+        lines = ["# %s" % self.label, "insert %g %g %g" % self.size] + [p.scene_line() for p in self.pockets]
         return "\n".join(lines) + "\n"

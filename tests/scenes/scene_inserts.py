@@ -52,15 +52,15 @@ class DrawnInsert:
             self.cavities.append(Cavity(p.id, "name=POCKET_%s" % p.id, "name=POCKET_%s" % p.id, normal))
 
     def prepare(self, chain):
-        spec = os.path.join(chain.work, "scene.txt")
+        scene_file = os.path.join(chain.work, "scene.txt")
         step = os.path.join(chain.work, "insert.step")
         regions = os.path.join(chain.work, "regions.txt")
-        with open(spec, "w") as f:
-            f.write(self.scene.spec_text())
+        with open(scene_file, "w") as f:
+            f.write(self.scene.scene_text())
         with open(regions, "w") as f:
             for p in self.scene.pockets:
                 f.write("POCKET_%s %s\n" % (p.id, " ".join("%.4f" % v for v in p.region())))
-        built = subprocess.run([os.path.join(chain.build, "bin", "scene_build"), spec, step],
+        built = subprocess.run([os.path.join(chain.build, "bin", "scene_build"), scene_file, step],
                                capture_output=True, text=True)
         if built.returncode != 0:
             chain.find("flow", "insert: scene_build", built.stderr.strip())

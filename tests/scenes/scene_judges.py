@@ -37,9 +37,10 @@ def judge_solids(chain):
         chain.find("solid", kind, "%s: %s %s" % (body, value, detail))
 
 
-def sheets_pdf(chain):
-    """The part's drawings as one PDF; None when it holds none."""
-    pdf = os.path.join(chain.work, "sheets.pdf")
+def sheets_pdf(chain, name="sheets.pdf"):
+    """The part's drawings as they stand now, as one PDF (a page each, in
+    the part's order); None when it holds none."""
+    pdf = os.path.join(chain.work, name)
     if os.path.exists(pdf):
         os.remove(pdf)
     if not chain.drawings():
@@ -47,17 +48,28 @@ def sheets_pdf(chain):
     rc, out, err = _run([chain.kxrun, "--conf", chain.conf, "--drives", chain.drives, "--part", chain.part,
                          "--sheets", pdf])
     if rc != 0 or not os.path.exists(pdf):
-        chain.find("sheet", "no pdf", (err or out).strip().splitlines()[-1:] or "kxrun --sheets failed")
+        chain.find("sheet", "no pdf", ((err or out).strip().splitlines() or ["kxrun --sheets failed"])[-1])
         return None
     return pdf
 
 
-def judge_sheets(chain, pdf):
+def judge_sheets(chain, pdf=None):
+    """The sheet check on every page, each drawing judged in the PDF made
+    right after the step that drew it (a later step's electrodes would
+    stand in its views otherwise, as a drawing shows the model as it is)."""
+    for i, (name, status, _) in enumerate(chain.steps):
+        sheet = chain.sheet_pdfs.get(i)
+        if sheet:
+            _judge_pdf(chain, sheet[0], sheet[1], name, {d for d, owner in chain.drawing_owner.items() if owner == i})
+    if pdf:                 # a PDF of the part as a whole (the generator's own test)
+        _judge_pdf(chain, pdf, chain.drawings(), None, None)
+
+
+def _judge_pdf(chain, pdf, drawings, step, only):
     rc, out, err = _run([os.path.join(chain.src, "tests", "sheetlists", "sheet_faults.py"), pdf])
     if rc not in (0, 1):
         chain.find("sheet", "no check", (err or out).strip())
         return
-    drawings = chain.drawings()
     for line in out.splitlines():
         # PDF PAGE KIND A B COUNT: grouped by the step that drew the page and the kind
         words = line.split()
@@ -66,8 +78,12 @@ def judge_sheets(chain, pdf):
             continue
         page, kind = int(words[1]), words[2]
         drawing = drawings[page - 1] if page <= len(drawings) else "?"
-        owner = chain.drawing_owner.get(drawing)
-        owner = chain.steps[owner][0] if owner is not None else "?"
+        if only is not None and drawing not in only:
+            continue
+        owner = step
+        if owner is None:
+            i = chain.drawing_owner.get(drawing)
+            owner = chain.steps[i][0] if i is not None else "?"
         chain.find("sheet", "%s: %s" % (owner, kind), "page %d (%s): %s" % (page, drawing, " ".join(words[2:])))
 
 

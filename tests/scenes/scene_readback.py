@@ -80,16 +80,14 @@ SHEET_STEPS = ("burn_sheet_composer", "burn_sheet_offsets", "burn_sheet_userfram
                "burn_chart_trio", "burn_chart_quintet", "burn_chart_tenfold", "burn_chart_fifteen")
 
 
-def check_sheets(chain, pdf):
+def check_sheets(chain):
     """Every electrode there was when an EDM sheet step ran is named on the
     pages that step drew, with its finish gap."""
-    if not pdf:
-        return
-    drawings = chain.drawings()
     gaps = {e.name: e.gaps for e in chain.electrodes}
     for i, (name, status, _) in enumerate(chain.steps):
         if name not in SHEET_STEPS or status != 0:
             continue
+        pdf, drawings = chain.sheet_pdfs.get(i, (None, []))
         pages = [k + 1 for k, d in enumerate(drawings) if chain.drawing_owner.get(d) == i]
         if not pages:
             chain.find("readback", "%s: no sheet" % name, "the run drew no drawing for %s" % ", ".join(chain.step_electrodes[i]))
@@ -149,9 +147,9 @@ def check_exports(chain, solids):
             chain.find("readback", "export volume", "%s.stp reads back %s mm3, the part's %s has %s" % (n, got[:1], n, want))
 
 
-def read_back(chain, pdf):
+def read_back(chain):
     solids = bodies(chain.dump())
     check_attributes(chain, solids)
-    check_sheets(chain, pdf)
+    check_sheets(chain)
     check_workbooks(chain)
     check_exports(chain, solids)

@@ -74,7 +74,7 @@ def plan_case(case, label):
     if case.get("real"):
         scene, insert = None, scene_inserts.INSERTS[case["real"]]
     else:
-        scene = scene_draw.SpecScene(label, case["insert"], case.get("turn"))
+        scene = scene_draw.ListedScene(label, case["insert"], case.get("turn"))
         insert = scene_inserts.DrawnInsert(scene)
     cavities = {c.id: c for c in insert.cavities}
     made = [scene_steps.Made(n, cavities[pid], layer, dict(gaps), material, method)
@@ -126,11 +126,9 @@ def run_chain(chain, insert, switches, steps):
         if chain.drew and chain.layers_changed():
             scene_steps.reset_layers(chain)
     scene_judges.judge_solids(chain)
-    pdf = scene_judges.sheets_pdf(chain)
-    if pdf:
-        scene_judges.judge_sheets(chain, pdf)
+    scene_judges.judge_sheets(chain)
     scene_judges.judge_nc(chain)
-    scene_readback.read_back(chain, pdf)
+    scene_readback.read_back(chain)
 
 
 def main():
@@ -152,12 +150,14 @@ def main():
         print("scene_run: no insert %s (%s)" % (args.insert, ", ".join(sorted(scene_inserts.INSERTS))), file=sys.stderr)
         return 2
     insert, made, switches, steps, scene = plan(args)
+    if scene is not None and scene.turn:
+        print("turned with its work frame: " + scene.turn)
     label = insert.label if args.insert is None else "%s seed %d" % (insert.label, args.seed)
     run = args.case and "case-" + args.case or args.insert or "seed-%d" % args.seed
     print(describe(label, made, switches, steps))
     if args.describe:
         if scene:
-            print(scene.spec_text(), end="")
+            print(scene.scene_text(), end="")
         return 0
     work = args.work or os.path.join(args.build, "scenes", run)
     chain = scene_chain.Chain(work, os.path.abspath(args.build), label)

@@ -39,7 +39,7 @@ def case_of_seed(seed, real=None, full=False, no_cam=False):
             if "electrodes" in s.values:
                 values["bodies"] = [index[id(e)] for e in s.values["electrodes"]]
             out_steps.append((s.name, values))
-    where = {"real": real} if real else {"insert": scene.spec_text(), "turn": scene.turn}
+    where = {"real": real} if real else {"insert": scene.scene_text(), "turn": scene.turn}
     return {**where,
             "electrodes": [(e.name, e.cavity.id, e.method, e.layer, e.gaps, e.material) for e in made],
             "switches": switches[1], "steps": out_steps}
