@@ -202,7 +202,7 @@ def _choose(req, script, rules, out):
     return None
 
 
-def run(kxrun, args, script, rules=(), timeout=600, max_answers=400, env=None):
+def run(kxrun, args, script, rules=(), timeout=600, max_answers=None, env=None):
     """Runs `kxrun ARGS --terminal` answering from `script` (answer lines,
     "?LINE" for one the command may not ask, or callables taking the
     Request and giving a line or None) and from
@@ -210,6 +210,8 @@ def run(kxrun, args, script, rules=(), timeout=600, max_answers=400, env=None):
     Outcome."""
     out = Outcome()
     script = list(script)
+    if max_answers is None:      # room for the rules' answers besides the script's
+        max_answers = 100 + 2 * len(script)
     rules = list(rules) + COMMON_RULES
     proc = subprocess.Popen([kxrun, "--terminal"] + list(args), stdin=subprocess.PIPE,
                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, start_new_session=True,

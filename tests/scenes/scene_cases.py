@@ -27,16 +27,22 @@ pocket P1 rect 50 30 40 0 0 1 1 0 0 54 17 15 0 0 0
 """
 
 CASES = {
-    # seed 22: the EDM sheet of a part turned with its frame (Z along X),
-    # along the work frame, a sheet an electrode.
-    "sheet-turned-z-to-x": {
-        "issue": 94,
-        "insert": "insert 176 55.5 33.5\npocket P1 rect 40 27.75 33.5 0 0 1 1 0 0 33 7 6 0 0 1.5\n"
-                  "pocket P2 rect 88 27.75 33.5 0 0 1 1 0 0 33 7 6 0 0 1.5\n",
-        "turn": "turn_z_to_x",
-        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.2, 1), "finish": (-0.03, 2)}, 5)],
-        "steps": ["workflow", ("burn_sheet_composer", {"per_sheet": 1, "items": [("TOGGLE_17", "on"), ("TOGGLE_12", "off"),
-                                                                                  ("TOGGLE_11", "on")]})],
+    # seed 18: template programming of one electrode by the fourth template,
+    # then the set-up sheet: its groups T1 and T2 are not posted (UG 后处理失败!).
+    "template-post": {
+        "issue": 92, "insert": "insert 220 97 35.5\npocket P8 rect 180.5 64.75 35.5 0 0 1 1 0 0 22 15 9 2.5 0 0\n",
+        "electrodes": [("E4", "P8", "workflow", 5, {"rough": (-0.3, 2), "finish": (-0.05, 1)}, 1)],
+        "steps": ["workflow", ("template", {"template": 4}), "setup-sheet"],
+    },
+    # seed 17: the placement drawing (with the materials) of a part turned 60
+    # degrees with its frame, after an EDM sheet along the work frame.
+    "placement-turned": {
+        "issue": 94, "insert": "insert 159.5 100 50\npocket P1 rect 37.25 33 50 0 0 1 1 0 0 32 11 19.5 2.5 0 0\n",
+        "turn": "turn_a60",
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.25, 1), "middle": (-0.1, 1)}, 5)],
+        "steps": ["workflow", ("burn_sheet_composer", {"per_sheet": 3, "items": [("TOGGLE_17", "off"), ("TOGGLE_23", "on"),
+                                                                                  ("TOGGLE_13", "off"), ("TOGGLE_11", "on")]}),
+                  ("placement", {"items": [("TOGGLE_42", "on")]})],
     },
     # seeds 2 and 45: the blank lists on a portrait sheet (kl_sheet_orientation:
     # 1) draw their shipped columns, which reach x 287, past the page's 210

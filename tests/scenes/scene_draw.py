@@ -83,8 +83,8 @@ class Pocket:
                 for c in (-down, 0.0):
                     pts.append([self.centre[k] + a * u[k] + b * v[k] + c * n[k] for k in range(3)])
         grow = [0.05] * 3
-        if self.kind == "bowl":      # a spline profile may swell a little past its points
-            grow = [0.05 + 1.0 * (1 - abs(n[k])) for k in range(3)]
+        if self.kind == "bowl":      # a spline profile may swell past its points, and dip below its depth
+            grow = [0.05 + 1.0 * (1 - abs(n[k])) + (0.5 + 0.3 * self.depth) * abs(n[k]) for k in range(3)]
         lo = [min(p[k] for p in pts) - grow[k] for k in range(3)]
         hi = [max(p[k] for p in pts) + grow[k] for k in range(3)]
         return lo + hi

@@ -34,7 +34,7 @@ import scene_switches  # noqa: E402
 def made_for_scene(scene, insert):
     """One Made a body; copies of one electrode share its name and layer."""
     cavities = {c.id: c for c in insert.cavities}
-    return [scene_steps.Made(e.name, cavities[e.pocket.id], e.layer, e.gaps, e.material, e.method)
+    return [scene_steps.Made(e.name, cavities[e.pocket.id], e.layer, e.gaps, e.material, e.method, bool(scene.turn))
             for e in scene.electrodes]
 
 
@@ -77,7 +77,7 @@ def plan_case(case, label):
         scene = scene_draw.ListedScene(label, case["insert"], case.get("turn"))
         insert = scene_inserts.DrawnInsert(scene)
     cavities = {c.id: c for c in insert.cavities}
-    made = [scene_steps.Made(n, cavities[pid], layer, dict(gaps), material, method)
+    made = [scene_steps.Made(n, cavities[pid], layer, dict(gaps), material, method, bool(case.get("turn")))
             for n, pid, method, layer, gaps, material in case["electrodes"]]
     steps = []
     for step in case["steps"]:

@@ -22,9 +22,10 @@ class Made:
     """An electrode the chain made: its name, layer, gaps and counts as
     asked, the cavity it burns and how it was made."""
 
-    def __init__(self, name, cavity, layer, gaps, material, method):
+    def __init__(self, name, cavity, layer, gaps, material, method, along_wcs=False):
         self.name, self.cavity, self.layer, self.gaps = name, cavity, layer, gaps
         self.material, self.method = material, method
+        self.along_wcs = along_wcs      # the blank built in the work frame (a turned part)
 
 
 def spark_answers(gaps, material):
@@ -63,7 +64,7 @@ def workflow_answers(e, cavity, options):
     lines = [("放电的面", "pick " + cavity.pick)]
     if options.get("margin") is not None:
         lines.append("set REAL_1 %s" % fmt(options["margin"]))
-    if options.get("along_wcs"):
+    if options.get("along_wcs") or e.along_wcs:
         lines.append("set TOGGLE_18 on")
     lines += ["ok", ("偏置", "cancel"), ("拉伸", "cancel")]
     lines += base_answers(e.name, e.layer, cavity.normal)
@@ -130,8 +131,9 @@ def make_auto_electrode(chain, e):
         return "press ACTION_15" if said["subtract"] else None
 
     before = solid_tags(chain)
-    out = chain.run("auto", ["auto_sinker_wizard"], ["press ACTION_5", "pick " + e.cavity.auto_pick, "ok", "apply",
-                                                     after_cut, after_subtract, "cancel"])
+    frame = ["set TOGGLE_11 on"] if e.along_wcs else []
+    out = chain.run("auto", ["auto_sinker_wizard"], frame + ["press ACTION_5", "pick " + e.cavity.auto_pick, "ok",
+                                                             "apply", after_cut, after_subtract, "cancel"])
     if out.status != 0:
         return out
     where = "%s on %s" % (e.name, e.cavity.id)
