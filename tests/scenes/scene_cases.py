@@ -27,6 +27,18 @@ pocket P1 rect 50 30 40 0 0 1 1 0 0 54 17 15 0 0 0
 """
 
 CASES = {
+    # seed 73: the automatic electrode on a side pocket of a part turned 45
+    # degrees with its frame, the blank in the work frame (TOGGLE_11): the
+    # electrode holds 180 mm3 of the insert's steel, and nothing is said.
+    # (In seed 73's chain the cut is refused and the blank the subtraction
+    # leaves stands along the absolute axes: no face of it faces the burn
+    # direction for the base.)
+    "auto-turned-side": {
+        "issue": 95, "insert": "insert 146 91 45.5\npocket P7 rect 146 48.5 11.5 1 0 0 0 1 0 13.5 9 4.5 1 0 0\n",
+        "turn": "turn_a45",
+        "electrodes": [("E3", "P7", "auto", 4, {"rough": (-0.2, 1), "finish": (-0.03, 2)}, 1)],
+        "steps": ["auto"],
+    },
     # seed 18: template programming of one electrode by the fourth template,
     # then the set-up sheet: its groups T1 and T2 are not posted (UG 后处理失败!).
     "template-post": {
