@@ -117,6 +117,9 @@ def draw(rng, made, letter_site, turned):
         at = rng.randint(programmed[0] + 1, len(rest))
         posts = rng.choice(("0", "1", "0,1"))
         rest.insert(at, Step("setup-sheet", st.setup_sheet, {"posts": posts, "folder": "E01"}))
+    # drawn last, so that adding it left every seed's other draws as they were
+    if rng.random() < 0.2:
+        rest.insert(rng.randint(0, len(rest)), Step("transfer", st.transfer, {}))
     return first + rest
 
 
@@ -133,7 +136,7 @@ def full(made, letter_site, cam=True):
     steps += [Step("check", st.check_sheet, {}), Step("wire", st.wire_sheet, {}), Step("overview", st.overview, {}),
               Step("placement", st.placement, {})]
     steps.append(Step("spark_stock_bill", st.blank_list, {"command": "spark_stock_bill"}))
-    steps += [Step("strip", st.strip_list, {}), Step("export", st.export_step, {})]
+    steps += [Step("strip", st.strip_list, {}), Step("export", st.export_step, {}), Step("transfer", st.transfer, {})]
     if letter_site:
         steps.append(Step("letters", st.insert_letters, {"at": letter_site, "text": "A9"}))
     if cam:
@@ -168,6 +171,7 @@ def named_step(name, values, made):
         "planner": (st.planner, {"electrodes": made, "scheme": 2}),
         "template": (st.template, {"electrodes": made, "template": 4, "tag": "T1"}),
         "setup-sheet": (st.setup_sheet, {"posts": "0", "folder": "E01"}),
+        "transfer": (st.transfer, {}),
     }
     for chart in CHARTS:
         table[chart] = (st.edm_chart, {"command": chart})

@@ -147,9 +147,29 @@ def check_exports(chain, solids):
             chain.find("readback", "export volume", "%s.stp reads back %s mm3, the part's %s has %s" % (n, got[:1], n, want))
 
 
+def check_transfer(chain, solids):
+    """The part moved to another release and back holds the same named
+    solids with the same volumes."""
+    runs = last_runs(chain, ("model_release_bridge",))
+    if not runs:
+        return
+    back = os.path.join(chain.drives, "e", "M2026", "xfer", "M2026-01_ug12.prt")
+    if not os.path.exists(back):
+        chain.find("readback", "transfer missing", "M2026-01_ug12.prt was not written")
+        return
+    moved = bodies(subprocess.run([chain.kxrun, "--dump", back], capture_output=True, text=True).stdout)
+    for n, b in sorted(solids.items()):
+        m = moved.get(n)
+        if m is None or m["count"] != b["count"] or m["volume"] is None or b["volume"] is None or \
+                abs(m["volume"] - b["volume"]) > max(1e-3, 1e-6 * b["volume"]):
+            chain.find("readback", "transfer differs", "%s: %s bodies, volume %s; the part's %d, %s" %
+                       (n, m and m["count"], m and m["volume"], b["count"], b["volume"]))
+
+
 def read_back(chain):
     solids = bodies(chain.dump())
     check_attributes(chain, solids)
     check_sheets(chain)
     check_workbooks(chain)
     check_exports(chain, solids)
+    check_transfer(chain, solids)

@@ -357,3 +357,18 @@ def check_posted(chain, groups, folder, posts):
         if len(files) < posts:
             chain.find("readback", "group not posted", "%s: %d NC files of %d posts (%s)" %
                        (g, len(files), posts, said[-1][9:].strip() if said else "nothing said"))
+
+
+def transfer(chain, v):
+    """The part as a shop saved it, moved to another release and back (the
+    release transfer: its .tra written, then read into a part of the other
+    release), for the read-back to compare with the part."""
+    import os
+    import shutil
+    folder = os.path.join(chain.drives, "e", "M2026", "xfer")
+    os.makedirs(folder, exist_ok=True)
+    shutil.copy(chain.part, os.path.join(folder, "M2026-01.prt"))
+    script = ["set TOGGLE_8 off", "press BLO_8 0", "file E:\\M2026\\xfer\\M2026-01.prt", "cancel", "press BLO_8 1",
+              "set MULTI_LIST_12 0", "press BLO_14 0", "press BLO_9 0", "file E:\\M2026\\xfer\\M2026-01.tra", "cancel",
+              "press BLO_9 1", "back"]
+    return chain.run("model_release_bridge", ["model_release_bridge"], script, save=False)
