@@ -27,6 +27,14 @@ pocket P1 rect 50 30 40 0 0 1 1 0 0 54 17 15 0 0 0
 """
 
 CASES = {
+    # seed 6: CAM lettering on the insert after the planner: PL_TEXT cuts
+    # 0.3 into the part (the planner's frame taken, Z down).
+    "letters-after-planner": {
+        "issue": 98, "insert": ONE_POCKET,
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.2, 1), "finish": (-0.03, 1)}, 4)],
+        "steps": ["workflow", ("planner", {"scheme": 1}), ("cam-letters", {"at": (40, 8, 30), "text": "B2"}),
+                  ("setup-sheet", {"posts": "0,1"})],
+    },
     # seed 73: the automatic electrode on a side pocket of a part turned 45
     # degrees with its frame, the blank in the work frame (TOGGLE_11): the
     # electrode holds 180 mm3 of the insert's steel, and nothing is said.
