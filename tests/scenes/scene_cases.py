@@ -27,6 +27,15 @@ pocket P1 rect 50 30 40 0 0 1 1 0 0 54 17 15 0 0 0
 """
 
 CASES = {
+    # seed 62: the strip list's sheet, then the overview: the strip sheet's
+    # lines and notes lie on the model's layer the overview hides, and the
+    # strip sheet prints empty (kxrun --sheets refuses the part's drawings:
+    # "has no views").
+    "strip-then-overview": {
+        "issue": 94, "insert": "insert 120.5 61.5 57\npocket P1 rect 30.75 30.75 57 0 0 1 1 0 0 8.5 9 3 0 0 1\n",
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.2, 1), "finish": (-0.07, 2)}, 4)],
+        "steps": ["workflow", "strip", "overview", "print"],
+    },
     # seed 6: CAM lettering on the insert after the planner: PL_TEXT cuts
     # 0.3 into the part (the planner's frame taken, Z down).
     "letters-after-planner": {

@@ -41,7 +41,7 @@ class Chain:
         self.insert_name = "INSERT"
         self._dump = None          # the part's description, until the part changes
         self._facts = None         # its layers and drawings (part_facts), likewise
-        self.drew = False          # whether the last step made drawings
+        self.drew = None           # the index of the last step, when it made drawings
         self.sheet_pdfs = {}       # step index: (its PDF right after it, the drawings in it)
 
     def setup(self):
@@ -99,17 +99,25 @@ class Chain:
             f.write("# %s: kxrun %s\n" % (name, " ".join(args)))
             f.write("\n".join(out.answers) + "\n")
         self._judge_run(name, out, log + ".txt")
-        self.drew = draws and save and out.status == 0
+        self.drew = None
+        if draws and save and out.status == 0:
+            self.drew = True
         if self.drew:
-            index = len(self.steps) - 1
+            self.drew = len(self.steps) - 1
             for drawing in self.drawings():
-                self.drawing_owner.setdefault(drawing, index)
-            # the step's drawings as it left them, for the sheet check and the read-backs
-            import scene_judges
-            pdf = scene_judges.sheets_pdf(self, "sheets-%02d.pdf" % (index + 1))
-            if pdf:
-                self.sheet_pdfs[index] = (pdf, self.drawings())
+                self.drawing_owner.setdefault(drawing, self.drew)
         return out
+
+    def snapshot_sheets(self):
+        """The drawings of the step that just drew, as one PDF for the sheet
+        check and the read-backs, once the user has shown the layers again
+        (a sheet command leaves the others hidden, and with them the notes
+        of lists made on those layers)."""
+        import scene_judges
+        index = self.drew
+        pdf = scene_judges.sheets_pdf(self, "sheets-%02d.pdf" % (index + 1))
+        if pdf:
+            self.sheet_pdfs[index] = (pdf, self.drawings())
 
     def _judge_run(self, name, out, transcript):
         if out.status is None and out.stopped:

@@ -107,7 +107,9 @@ def judge_nc(chain):
     for line in out.splitlines():
         words = line.split("\t")
         if len(words) >= 3:
-            chain.find("nc", words[2], "%s %s" % (os.path.relpath(words[0], chain.drives), "\t".join(words[1:])))
+            # grouped by kind and operation, its gap and copy number left out (CAV_BOT_T-0.2_1: CAV_BOT_T)
+            op = re.sub(r"(-\d+(\.\d+)?)?(_\d+)?$", "", words[1])
+            chain.find("nc", "%s %s" % (words[2], op), "%s %s" % (os.path.relpath(words[0], chain.drives), "\t".join(words[1:])))
 
 
 def pdf_text(pdf, page=None):

@@ -19,7 +19,7 @@ class Step:
     def run(self, chain):
         """The step on the chain; a step on electrodes is left out while the
         chain has none (its automatic electrodes refused)."""
-        if self.name not in ("workflow", "auto") and not chain.electrodes:
+        if self.name not in ("workflow", "auto", "print") and not chain.electrodes:
             return None
         return self.fn(chain, self.values)
 
@@ -172,6 +172,7 @@ def named_step(name, values, made):
         "template": (st.template, {"electrodes": made, "template": 4, "tag": "T1"}),
         "setup-sheet": (st.setup_sheet, {"posts": "0", "folder": "E01"}),
         "transfer": (st.transfer, {}),
+        "print": (st.print_now, {}),
     }
     for chart in CHARTS:
         table[chart] = (st.edm_chart, {"command": chart})

@@ -148,8 +148,8 @@ def check_exports(chain, solids):
 
 
 def check_transfer(chain, solids):
-    """The part moved to another release and back holds the same named
-    solids with the same volumes."""
+    """The part moved to another release and back holds the named solids
+    the part held when it was moved, with their volumes."""
     runs = last_runs(chain, ("model_release_bridge",))
     if not runs:
         return
@@ -158,7 +158,7 @@ def check_transfer(chain, solids):
         chain.find("readback", "transfer missing", "M2026-01_ug12.prt was not written")
         return
     moved = bodies(subprocess.run([chain.kxrun, "--dump", back], capture_output=True, text=True).stdout)
-    for n, b in sorted(solids.items()):
+    for n, b in sorted(chain.transferred.items()):
         m = moved.get(n)
         if m is None or m["count"] != b["count"] or m["volume"] is None or b["volume"] is None or \
                 abs(m["volume"] - b["volume"]) > max(1e-3, 1e-6 * b["volume"]):

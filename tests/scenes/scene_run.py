@@ -121,10 +121,18 @@ def run_chain(chain, insert, switches, steps):
             f.write("".join("%s %s\n" % (name, l) for l in lines))
     if not insert.prepare(chain):
         return
-    for step in steps:
+    for k, step in enumerate(steps):
+        if step.name == "print" and k > 0 and steps[k - 1].name != "print":
+            continue             # made right after the step before it, below
         step.run(chain)
-        if chain.drew and chain.layers_changed():
-            scene_steps.reset_layers(chain)
+        drew = chain.drew
+        if k + 1 < len(steps) and steps[k + 1].name == "print":
+            steps[k + 1].run(chain)    # printed as the command left the part, before the layers are shown
+        if drew is not None:
+            if chain.layers_changed():
+                scene_steps.reset_layers(chain)
+            chain.drew = drew
+            chain.snapshot_sheets()
     scene_judges.judge_solids(chain)
     scene_judges.judge_sheets(chain)
     scene_judges.judge_nc(chain)

@@ -368,7 +368,17 @@ def transfer(chain, v):
     folder = os.path.join(chain.drives, "e", "M2026", "xfer")
     os.makedirs(folder, exist_ok=True)
     shutil.copy(chain.part, os.path.join(folder, "M2026-01.prt"))
+    import scene_readback
+    chain.transferred = scene_readback.bodies(chain.dump())   # what the moved part must hold
     script = ["set TOGGLE_8 off", "press BLO_8 0", "file E:\\M2026\\xfer\\M2026-01.prt", "cancel", "press BLO_8 1",
               "set MULTI_LIST_12 0", "press BLO_14 0", "press BLO_9 0", "file E:\\M2026\\xfer\\M2026-01.tra", "cancel",
               "press BLO_9 1", "back"]
     return chain.run("model_release_bridge", ["model_release_bridge"], script, save=False)
+
+
+def print_now(chain, v):
+    """Every drawing printed as the part stands (the layers as the last
+    command left them), as a user prints right after a command."""
+    import scene_judges
+    scene_judges.sheets_pdf(chain, "print-%02d.pdf" % (len(chain.steps) + 1))
+    return None
