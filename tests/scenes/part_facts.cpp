@@ -5,9 +5,9 @@
 //   part_facts PART.prt
 //
 // prints `work_layer N`, `hidden_layers N` (layers neither selectable nor
-// the work layer) and a line `drawing NAME` for each drawing in the part's
-// order (the order `kxrun --sheets` pages them). Exit status 2 when the
-// part cannot be read.
+// the work layer), a line `drawing NAME` for each drawing in the part's
+// order (the order `kxrun --sheets` pages them) and `solid TAG NAME` for each
+// solid body. Exit status 2 when the part cannot be read.
 #include <cstdio>
 #include <string>
 
@@ -15,6 +15,7 @@
 #include "part/parts.hpp"
 #include "uf.h"
 #include "uf_layer.h"
+#include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
 #include "uf_part.h"
@@ -45,6 +46,16 @@ int main(int argc, char** argv) {
     char name[UF_OBJ_NAME_BUFSIZE] = "";
     UF_OBJ_ask_name(d, name);
     std::printf("drawing %s\n", name);
+  }
+  for (tag_t b = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); b != NULL_TAG;
+       b = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, b)) {
+    int type = 0, subtype = 0, body_type = 0;
+    UF_OBJ_ask_type_and_subtype(b, &type, &subtype);
+    if (subtype != UF_solid_body_subtype || UF_MODL_ask_body_type(b, &body_type) != 0 || body_type != UF_MODL_SOLID_BODY)
+      continue;
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    UF_OBJ_ask_name(b, name);
+    std::printf("solid %u %s\n", static_cast<unsigned>(b), name);
   }
   return 0;
 }

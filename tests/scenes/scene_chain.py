@@ -42,7 +42,8 @@ class Chain:
         self._dump = None          # the part's description, until the part changes
         self._facts = None         # its layers and drawings (part_facts), likewise
         self.drew = None           # the index of the last step, when it made drawings
-        self.sheet_pdfs = {}       # step index: (its PDF right after it, the drawings in it)
+        self.sheet_pdfs = {}       # step index: (a PDF made after it, the drawings in it)
+        self.pending_sheets = []   # steps that drew since the last PDF
 
     def setup(self):
         if os.path.exists(self.work):
@@ -109,15 +110,20 @@ class Chain:
         return out
 
     def snapshot_sheets(self):
-        """The drawings of the step that just drew, as one PDF for the sheet
-        check and the read-backs, once the user has shown the layers again
-        (a sheet command leaves the others hidden, and with them the notes
-        of lists made on those layers)."""
+        """The drawings of the steps that drew since the last snapshot, as
+        one PDF for the sheet check and the read-backs. Made before a step
+        changes the model (its views would show a later electrode as the
+        drawing shows the model as it is) and at the end, each time once
+        the user has shown the layers again (a sheet command leaves the
+        others hidden, and with them the notes of lists made on them)."""
+        if not self.pending_sheets:
+            return
         import scene_judges
-        index = self.drew
-        pdf = scene_judges.sheets_pdf(self, "sheets-%02d.pdf" % (index + 1))
+        pdf = scene_judges.sheets_pdf(self, "sheets-%02d.pdf" % (len(self.steps)))
         if pdf:
-            self.sheet_pdfs[index] = (pdf, self.drawings())
+            for index in self.pending_sheets:
+                self.sheet_pdfs[index] = (pdf, self.drawings())
+        self.pending_sheets = []
 
     def _judge_run(self, name, out, transcript):
         if out.status is None and out.stopped:
@@ -153,12 +159,17 @@ class Chain:
                                  text=True, check=False).stdout.splitlines()
             words = dict(l.split(" ", 1) for l in out if l.startswith(("work_layer ", "hidden_layers ")))
             drawings = [l[len("drawing "):] for l in out if l.startswith("drawing ")]
-            self._facts = (int(words.get("work_layer", 0)), int(words.get("hidden_layers", 0)), drawings)
+            solids = [tuple((l.split(" ", 2) + [""])[1:3]) for l in out if l.startswith("solid ")]
+            self._facts = (int(words.get("work_layer", 0)), int(words.get("hidden_layers", 0)), drawings, solids)
         return self._facts
+
+    def solids(self):
+        """(tag, name) of the part's solid bodies."""
+        return self.facts()[3]
 
     def layers_changed(self):
         """Whether the part's work layer is no longer 1 or a layer is hidden."""
-        work, hidden, _ = self.facts()
+        work, hidden = self.facts()[:2]
         return work != 1 or hidden > 0
 
     def drawings(self):

@@ -9,6 +9,9 @@ EDM_ITEMS = (  # dialog values the composer's cases use: (item, values)
     ("TOGGLE_23", ("on", "off")), ("TOGGLE_12", ("on", "off")), ("TOGGLE_13", ("on", "off")),
 )
 CHARTS = ("burn_chart_solo", "burn_chart_trio", "burn_chart_quintet", "burn_chart_tenfold", "burn_chart_fifteen")
+# Steps that change what the drawings' views show: the sheets drawn before
+# one are printed before it.
+MODEL_STEPS = ("workflow", "auto", "letters")
 BLANK_LISTS = ("spark_stock_bill", "catalog_stock_height_loose", "catalog_stock_length_loose")
 
 

@@ -124,6 +124,8 @@ def run_chain(chain, insert, switches, steps):
     for k, step in enumerate(steps):
         if step.name == "print" and k > 0 and steps[k - 1].name != "print":
             continue             # made right after the step before it, below
+        if step.name in scene_plan.MODEL_STEPS:
+            chain.snapshot_sheets()
         step.run(chain)
         drew = chain.drew
         if k + 1 < len(steps) and steps[k + 1].name == "print":
@@ -131,8 +133,8 @@ def run_chain(chain, insert, switches, steps):
         if drew is not None:
             if chain.layers_changed():
                 scene_steps.reset_layers(chain)
-            chain.drew = drew
-            chain.snapshot_sheets()
+            chain.pending_sheets.append(drew)
+    chain.snapshot_sheets()
     scene_judges.judge_solids(chain)
     scene_judges.judge_sheets(chain)
     scene_judges.judge_nc(chain)

@@ -84,8 +84,9 @@ def make_workflow_electrodes(chain, batch, options):
     run_findings = chain.findings[earlier:]
     if out.status == 0:
         made = len(solid_tags(chain) - before)
-        import scene_readback
-        have = {n: b["count"] for n, b in scene_readback.bodies(chain.dump()).items()}
+        have = {}
+        for _, n in chain.solids():
+            have[n] = have.get(n, 0) + 1
         for e in batch:           # those the part holds, copies counted
             had = sum(1 for x in chain.electrodes if x.name == e.name)
             if have.get(e.name, 0) > had:
@@ -100,7 +101,7 @@ def make_workflow_electrodes(chain, batch, options):
 
 
 def solid_tags(chain):
-    return set(re.findall(r"^#(\d+) type=70/0 ", chain.dump(), re.M))
+    return {tag for tag, _ in chain.solids()}
 
 
 def _refused(req):
