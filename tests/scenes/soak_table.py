@@ -4,6 +4,8 @@ the known failing seeds apart (tests/scenes/known_seeds.txt), and a table
 of findings by check and kind.
 
     soak_table.py SOAK_DIR KNOWN_FILE
+    soak_table.py SOAK_DIR KNOWN_FILE --known-lines   lines for KNOWN_FILE: each
+                                                      failing seed, its issues and findings
 
 A run is a folder seed-S or insert-NAME holding findings.tsv (scene_run.py
 writes it; a run that wrote none ended before its judges: it counts as a
@@ -77,5 +79,23 @@ def main(folder, known_path):
     return 1 if failing else 0
 
 
+# The issue whose kind a finding is, as a first guess for the known list.
+ISSUE_OF = (("sheet", "", "94"), ("nc", "", "98"), ("solid", "", "95"), ("flow", "auto", "95"),
+            ("flow", "workflow: electrodes missing", "95"), ("readback", "group not posted", "98"))
+
+
+def known_lines(folder):
+    for kind, key, path in runs_of(folder):
+        found = findings_of(path)
+        if kind != "seed" or not found:
+            continue
+        kinds = sorted({(c, re.sub(r"\d+(\.\d+)?", "N", w)) for c, w, _ in found})
+        issues = sorted({next((i for c, p, i in ISSUE_OF if c == ck and w.startswith(p)), "?") for ck, w in kinds})
+        print("%s  %s  %s" % (key, ",".join(issues), "; ".join("%s: %s" % k for k in kinds)))
+
+
 if __name__ == "__main__":
+    if len(sys.argv) > 3 and sys.argv[3] == "--known-lines":
+        known_lines(sys.argv[1])
+        sys.exit(0)
     sys.exit(main(sys.argv[1], sys.argv[2]))
