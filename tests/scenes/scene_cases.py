@@ -27,6 +27,14 @@ pocket P1 rect 50 30 40 0 0 1 1 0 0 54 17 15 0 0 0
 """
 
 CASES = {
+    # seed 20: the EDM list growing upward (list_y_sort: 1) alone, one
+    # electrode, the check dimensions on: texts on the sheet's lines.
+    "list-upward": {
+        "issue": 94, "insert": "insert 165.5 54 40\npocket P1 round 38.25 27 40 0 0 1 1 0 0 7 7 4 0 3 0\n",
+        "electrodes": [("E1", "P1", "workflow", 2, {"finish": (-0.1, 1)}, 1)],
+        "switches": {"config_edm_sheet.def": ["list_y_sort: 1"]},
+        "steps": ["workflow", ("burn_sheet_composer", {"per_sheet": 4, "items": [("TOGGLE_34", "on"), ("TOGGLE_12", "on")]})],
+    },
     # seed 62: the strip list's sheet, then the overview: the strip sheet's
     # lines and notes lie on the model's layer the overview hides, and the
     # strip sheet prints empty (kxrun --sheets refuses the part's drawings:
