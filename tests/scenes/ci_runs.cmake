@@ -8,4 +8,4 @@ set(KX_SCENE_CI_INSERTS nut:1 screw:1 motor:1)
 # to their lines of known_findings.txt.
 set(KX_SCENE_CI_CASES auto-bowl wire-long-electrode overview-nut placement-after-sheet rough-small-head codebar-off
   blank-list-portrait template-post placement-turned auto-turned-side letters-after-planner
-  strip-then-overview list-upward)
+  strip-then-overview list-upward face-box-tilted-frame)

@@ -27,6 +27,17 @@ pocket P1 rect 50 30 40 0 0 1 1 0 0 54 17 15 0 0 0
 """
 
 CASES = {
+    # seeds 37 and 60: the face box along the work frame (TOGGLE_18) on a
+    # part turned 30 degrees about the diagonal (1, 1, 0) with its frame:
+    # the block has faces along the absolute axes beside the frame's, the
+    # subtraction of the insert leaves 2 bodies (方块减去镶件后得到 2 个实体),
+    # and no face of the block faces the frame's Z for the base. About Z
+    # alone (turn_a30) the block stands along the frame.
+    "face-box-tilted-frame": {
+        "issue": 95, "insert": ONE_POCKET, "turn": "turn_tilted",
+        "electrodes": [("E1", "P1", "workflow", 2, {"finish": (-0.05, 1)}, 1)],
+        "steps": ["workflow"],
+    },
     # seed 20: the EDM list growing upward (list_y_sort: 1) alone, one
     # electrode, the check dimensions on: texts on the sheet's lines.
     "list-upward": {

@@ -15,7 +15,9 @@ def fmt(v):
 
 
 def vector(n):
-    return ",".join(fmt(c) for c in n)
+    """A direction in full (a pick's normal is matched closely: 0.354 is not
+    the 0.353553 of a face turned 30 degrees about a diagonal)."""
+    return ",".join(("%.6f" % c).rstrip("0").rstrip(".") for c in n)
 
 
 class Made:
