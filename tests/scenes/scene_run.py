@@ -114,7 +114,7 @@ def plan(args):
     return insert, made, switches, steps, scene
 
 
-def run_chain(chain, insert, switches, steps):
+def run_chain(chain, insert, switches, steps, scene=None):
     with open(os.path.join(chain.work, "switches.txt"), "w") as f:
         for name, lines in sorted(switches[1].items()):
             chain.overlay(name, lines)
@@ -134,6 +134,8 @@ def run_chain(chain, insert, switches, steps):
             if chain.layers_changed():
                 scene_steps.reset_layers(chain)
             chain.pending_sheets.append(drew)
+        if scene is not None and scene.turn and step.name in ("workflow", "auto"):
+            scene_steps.restore_frame(chain, scene.turn)
     chain.snapshot_sheets()
     scene_judges.judge_solids(chain)
     scene_judges.judge_sheets(chain)
@@ -173,7 +175,7 @@ def main():
     chain = scene_chain.Chain(work, os.path.abspath(args.build), label)
     chain.setup()
     started = time.monotonic()
-    run_chain(chain, insert, switches, steps)
+    run_chain(chain, insert, switches, steps, scene)
     with open(os.path.join(work, "findings.tsv"), "w") as f:
         for check, what, detail in chain.findings:
             line = "%s\t%s\t%s" % (check, what, detail)

@@ -56,7 +56,7 @@ class Trial:
         insert, made, switches, steps, scene = scene_run.plan_case(case, "shrink")
         chain = scene_chain.Chain(self.work, self.build, "shrink")
         chain.setup()
-        scene_run.run_chain(chain, insert, switches, steps)
+        scene_run.run_chain(chain, insert, switches, steps, scene)
         hit = any(c == self.check and self.what.search(w + " " + d) for c, w, d in chain.findings)
         print("  trial %d: %s (%d steps, %d electrodes, %d switch files)" %
               (self.count, "shows it" if hit else "gone", len(case["steps"]), len(case["electrodes"]),

@@ -385,3 +385,14 @@ def print_now(chain, v):
     import scene_judges
     scene_judges.sheets_pdf(chain, "print-%02d.pdf" % (len(chain.steps) + 1))
     return None
+
+
+def restore_frame(chain, turn):
+    """The turned part's work frame set again (the workflow's base step
+    leaves the WCS along the absolute axes at its origin)."""
+    import os
+    import scene_draw
+    axes = [list(scene_draw.turn_direction(a, turn)) for a in ((1, 0, 0), (0, 1, 0))]
+    frame = " ".join("%.9f" % c for c in list(scene_draw.TURN_ORIGIN) + axes[0] + axes[1])
+    return chain.run("frame", ["scene_marks:ufusr_wcs"], [], commands_dir=os.path.join(chain.build, "test-commands"),
+                     env={"KX_SCENE_WCS": frame})

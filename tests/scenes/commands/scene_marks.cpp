@@ -6,6 +6,10 @@
        file that KX_SCENE_REGIONS names (lines NAME X0 Y0 Z0 X1 Y1 Z1), as
        the drawn scene's pockets, before its part is turned with its frame;
        fails when a box holds no face;
+     ufusr_wcs: sets the WCS to the frame KX_SCENE_WCS gives (its origin,
+       then its X and Y axes: nine numbers), as a user sets his work frame
+       again on a turned part after a command left it along the absolute
+       axes;
      ufusr_sink: moves the first electrode (a solid named E1, else the
        first solid carrying elec_finish_space) 1 mm down into the steel:
        the fault the solid judge must find;
@@ -19,6 +23,7 @@
 
 #include "uf.h"
 #include "uf_attr.h"
+#include "uf_csys.h"
 #include "uf_drf.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
@@ -103,6 +108,24 @@ KX_EXPORT void ufusr_name_pockets(char *, int *retcode, int) {
     uc1601("no INSERT, or no regions file in KX_SCENE_REGIONS", 1);
   }
   if (in) fclose(in);
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_wcs(char *, int *retcode, int) {
+  UF_initialize();
+  const char *text = getenv("KX_SCENE_WCS");
+  double v[9];
+  *retcode = 1;
+  if (text && sscanf(text, "%lf %lf %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
+                     &v[7], &v[8]) == 9) {
+    // The matrix's rows: X, Y and their cross product Z.
+    double m[9] = {v[3], v[4], v[5], v[6], v[7], v[8], v[4] * v[8] - v[5] * v[7], v[5] * v[6] - v[3] * v[8],
+                   v[3] * v[7] - v[4] * v[6]};
+    tag_t matrix = NULL_TAG, csys = NULL_TAG;
+    if (UF_CSYS_create_matrix(m, &matrix) == 0 && UF_CSYS_create_csys(v, matrix, &csys) == 0)
+      *retcode = UF_CSYS_set_wcs(csys);
+  }
+  if (*retcode) uc1601("no frame in KX_SCENE_WCS, or it cannot be made the WCS", 1);
   UF_terminate();
 }
 
