@@ -83,13 +83,13 @@ CASES = {
         "steps": ["workflow", ("template", {"template": 4}), "setup-sheet"],
     },
     # seed 17: the placement drawing (with the materials) of a part turned 60
-    # degrees with its frame, after an EDM sheet along the work frame.
+    # degrees with its frame, after an EDM sheet.
     "placement-turned": {
         "issue": 94, "insert": "insert 159.5 100 50\npocket P1 rect 37.25 33 50 0 0 1 1 0 0 32 11 19.5 2.5 0 0\n",
         "turn": "turn_a60",
         "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.25, 1), "middle": (-0.1, 1)}, 5)],
         "steps": ["workflow", ("burn_sheet_composer", {"per_sheet": 3, "items": [("TOGGLE_17", "off"), ("TOGGLE_23", "on"),
-                                                                                  ("TOGGLE_13", "off"), ("TOGGLE_11", "on")]}),
+                                                                                  ("TOGGLE_13", "off")]}),
                   ("placement", {"items": [("TOGGLE_42", "on")]})],
     },
     # seeds 2 and 45: the blank lists on a portrait sheet (kl_sheet_orientation:

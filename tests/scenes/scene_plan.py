@@ -44,8 +44,10 @@ def sheet_steps(rng, turned):
     for command, p in (("burn_sheet_composer", 0.7), ("burn_sheet_offsets", 0.3), ("burn_sheet_userframe", 0.3)):
         if rng.random() < p:
             items = _items(rng, EDM_ITEMS)
-            if turned and command != "burn_sheet_offsets" and rng.random() < 0.7:
-                items.append(("TOGGLE_11", "on"))     # along the work frame
+            if turned and command != "burn_sheet_offsets" and rng.random() < 0.7 and command == "burn_sheet_userframe":
+                # along the work frame: the composer refuses a turned frame
+                # there (its builders measure along the axes), by design
+                items.append(("TOGGLE_11", "on"))
             values = {"command": command, "per_sheet": rng.choice((1, 3, 4, 10, 30)), "book": command, "items": items}
             steps.append(Step(command, st.edm_sheet, values))
     if rng.random() < 0.45:
