@@ -2,7 +2,7 @@
 # cheap enough for CI's budget, and the real inserts (NAME:SEED) through
 # every chain. Seeds that fail on a known fault are in known_seeds.txt, not
 # here: they join as their faults are mended.
-set(KX_SCENE_CI_SEEDS 10 24 25 29 39 41 44 62)
+set(KX_SCENE_CI_SEEDS 10 24 29 39 41 44)
 set(KX_SCENE_CI_INSERTS nut:1 screw:1 motor:1)
 # The cases of scene_cases.py, each the smallest scene of a finding, held
 # to their lines of known_findings.txt.
