@@ -6,25 +6,28 @@
 # findings by check. Seeds listed in tests/scenes/known_seeds.txt (a known
 # fault, its issue) are shown apart.
 #
-#   scripts/soak.sh N [--from FIRST] [--jobs J] [--out DIR] [--inserts]
+#   scripts/soak.sh N [--from FIRST] [--jobs J] [--out DIR] [--inserts] [--cases]
 #
 # Seeds FIRST .. FIRST+N-1 (default 1); J processes at once (default 4, the
 # most a shared machine takes); DIR the results (default build/soak): a
 # folder per seed with its part, transcripts and answers, seed-S.log, and
-# the table in summary.txt. --inserts also runs the real cavity inserts.
+# the table in summary.txt. --inserts also runs the real cavity inserts
+# through every chain, programming included; --cases every case of
+# tests/scenes/scene_cases.py, held to its known findings.
 # Exit status 0 when no seed outside the known list found anything.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 src=$PWD
-count=${1:?usage: scripts/soak.sh N [--from FIRST] [--jobs J] [--out DIR] [--inserts]}
+count=${1:?usage: scripts/soak.sh N [--from FIRST] [--jobs J] [--out DIR] [--inserts] [--cases]}
 shift
-first=1 jobs=4 out=build/soak inserts=0
+first=1 jobs=4 out=build/soak inserts=0 cases=0
 while [ $# -gt 0 ]; do
   case $1 in
     --from) first=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --out) out=$2; shift 2 ;;
     --inserts) inserts=1; shift ;;
+    --cases) cases=1; shift ;;
     *) echo "soak: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -38,7 +41,12 @@ runs=()
 for ((s = first; s < first + count; s++)); do runs+=("--seed $s --work $out/seed-$s"); done
 if [ $inserts = 1 ]; then
   for name in $($py -c "import sys; sys.path.insert(0, 'tests/scenes'); import scene_inserts; print(' '.join(sorted(scene_inserts.INSERTS)))"); do
-    runs+=("--insert $name --work $out/insert-$name")
+    runs+=("--insert $name --full --work $out/insert-$name")
+  done
+fi
+if [ $cases = 1 ]; then
+  for name in $($py -c "import sys; sys.path.insert(0, 'tests/scenes'); import scene_cases; print(' '.join(sorted(scene_cases.CASES)))"); do
+    runs+=("--case $name --known $src/tests/scenes/known_findings.txt --work $out/case-$name")
   done
 fi
 one() {  # one run: its log beside its folder

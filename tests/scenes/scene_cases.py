@@ -26,7 +26,24 @@ insert 100 60 40
 pocket P1 rect 50 30 40 0 0 1 1 0 0 54 17 15 0 0 0
 """
 
+# Seed 64's pocket P2: a rectangle 20.5 x 20.5, 5 deep, its floor a
+# B-spline patch 2 high.
+SPLINE_FLOOR = """
+insert 174.5 100 54
+pocket P2 spline 87.25 33 54 0 0 1 1 0 0 20.5 20.5 5 0 0 0 2 -1 -0.9 -0.8 -0.9 0.2 -0.6 -0.6 0.6 0.5 -0.2 -0.6 0.5 0.1 -0.3 -0.4 -0.3
+"""
+
 CASES = {
+    # seed 64: the planner's z-level finishing of the EDM face (ZLE_EDM_T)
+    # on an electrode whose floor is a B-spline patch comes 0.565 (finish),
+    # 0.506 (middle) and 0.425 (rough piece) nearer than its stock; its cavity
+    # roughing 0.049 to 0.072. Its programmes take a minute to judge: not
+    # in CI (the soak's --cases runs it).
+    "zle-spline-floor": {
+        "issue": 98, "insert": SPLINE_FLOOR,
+        "electrodes": [("E1", "P2", "workflow", 2, {"rough": (-0.15, 1), "middle": (-0.1, 1), "finish": (-0.07, 2)}, 1)],
+        "steps": ["workflow", ("planner", {"tag": "P2"}), ("setup-sheet", {"posts": "1"})],
+    },
     # seeds 37 and 60: the face box along the work frame (TOGGLE_18) on a
     # part turned 30 degrees about the diagonal (1, 1, 0) with its frame:
     # the block has faces along the absolute axes beside the frame's, the

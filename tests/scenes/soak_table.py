@@ -32,7 +32,7 @@ def read_known(path):
 def runs_of(folder):
     out = []
     for name in os.listdir(folder):
-        m = re.match(r"^(seed|insert)-(.+)$", name)
+        m = re.match(r"^(seed|insert|case)-(.+)$", name)
         if m and os.path.isdir(os.path.join(folder, name)):
             out.append((m.group(1), m.group(2), os.path.join(folder, name)))
     return sorted(out, key=lambda r: (r[0], int(r[1]) if r[1].isdigit() else 0, r[1]))
@@ -53,12 +53,20 @@ def main(folder, known_path):
     failing, known_lines, clean = [], [], 0
     for kind, key, path in runs_of(folder):
         found = findings_of(path)
-        label = ("--seed %s" % key) if kind == "seed" else ("--insert %s" % key)
+        label = {"seed": "--seed %s", "insert": "--insert %s --full", "case": "--case %s"}[kind] % key
         for check, what, _ in found:
             row = table[(check, re.sub(r"\d+(\.\d+)?", "N", what))]
             row[0] += 1
             row[1].add(label)
         replay = "tests/scenes/scene_run.py %s" % label
+        if kind == "case":
+            # a case is held to its known findings: it fails when they change
+            held = os.path.exists(path + ".log") and "known: " in open(path + ".log", encoding="utf-8", errors="replace").read()
+            if held:
+                failing.append("  %s  (its findings differ from known_findings.txt)" % replay)
+            else:
+                clean += 1
+            continue
         if kind == "seed" and key in known:
             issue, reason = known[key]
             state = "still fails" if found else "PASSES now: take it off the list"
