@@ -81,11 +81,10 @@ CASES = {
                   ("setup-sheet", {"posts": "0,1"})],
     },
     # seed 73: the automatic electrode on a side pocket of a part turned 45
-    # degrees with its frame, the blank in the work frame (TOGGLE_11): the
-    # electrode holds 180 mm3 of the insert's steel, and nothing is said.
-    # (In seed 73's chain the cut is refused and the blank the subtraction
-    # leaves stands along the absolute axes: no face of it faces the burn
-    # direction for the base.)
+    # degrees with its frame, the blank in the work frame (TOGGLE_11): it
+    # held 180 mm3 of the insert's steel before the automatic electrode was
+    # judged; now its base reaches into the insert and the base step takes
+    # itself back: no electrode.
     "auto-turned-side": {
         "issue": 95, "insert": "insert 146 91 45.5\npocket P7 rect 146 48.5 11.5 1 0 0 0 1 0 13.5 9 4.5 1 0 0\n",
         "turn": "turn_a45",
@@ -157,8 +156,9 @@ CASES = {
         "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.1, 1), "finish": (-0.1, 1)}, 1)],
         "steps": ["workflow", "wire"],
     },
-    # seed 6: the automatic electrode on a bowl refuses its cut ("不能延伸
-    # 片体"), the face analysis failing on the revolved face.
+    # seed 6: the automatic electrode on a bowl refused its cut ("不能延伸
+    # 片体"), the face analysis failing on the revolved face; mended since
+    # (the subtraction where the sheet cannot make it): the case pins it.
     "auto-bowl": {
         "issue": 95, "insert": ONE_BOWL,
         "electrodes": [("E1", "P1", "auto", 2, {"finish": (-0.05, 1)}, 1)],

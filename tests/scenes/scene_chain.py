@@ -121,6 +121,9 @@ class Chain:
         import scene_judges
         pdf = scene_judges.sheets_pdf(self, "sheets-%02d.pdf" % (len(self.steps)))
         if pdf:
+            # the part as the PDF shows it, for the sheet check's reading of the views
+            with open(pdf[:-4] + ".dump", "w") as f:
+                f.write(self.dump())
             for index in self.pending_sheets:
                 self.sheet_pdfs[index] = (pdf, self.drawings())
         self.pending_sheets = []

@@ -95,8 +95,9 @@ class FixtureInsert:
     """An insert a test command makes on a new part (COMMAND:ENTRY), its
     body named INSERT by the command or after it."""
 
-    def __init__(self, name, command, cavities):
+    def __init__(self, name, command, cavities, letter_site=None):
         self.label, self.command, self.cavities = name, command, cavities
+        self.letter_site = letter_site
 
     def prepare(self, chain):
         out = chain.run("insert", [self.command, "scene_marks:ufusr_name_insert"], [], part="",
@@ -122,4 +123,19 @@ INSERTS = {
         Cavity("C1", within((130, 20, 94, 232, 100, 115.01)), within((153, 44, 103.5, 206, 96.1, 103.6))),
         Cavity("C2", within((150, 40, 99, 210, 100, 115.01)), within((153, 44, 103.5, 206, 96.1, 103.6))),
     ], (125, 8, 115)),
+    # The product inserts the tests make with the kernel (product_insert):
+    # each cavity's faces by its box; the automatic electrode grows its chain
+    # from the first face of the box.
+    "bottle": FixtureInsert("bottle", "product_insert:ufusr_bottle", [
+        Cavity("C1", within((19, 19, 19, 67, 45, 32.01)), within((19, 19, 19, 67, 45, 32.01))),
+    ], (43, 8, 32)),
+    "crank_arm": FixtureInsert("crank_arm", "product_insert:ufusr_crank_arm", [
+        Cavity("C1", within((19, 19, 19, 86, 48, 34.01)), within((19, 19, 19, 86, 48, 34.01))),
+    ], (52, 8, 34)),
+    "link": FixtureInsert("link", "product_insert:ufusr_link", [
+        Cavity("C1", within((19, 19, 19, 53, 37, 34.01)), within((19, 19, 19, 53, 37, 34.01))),
+    ], (36, 8, 34)),
+    "cover": FixtureInsert("cover", "product_insert:ufusr_cover", [
+        Cavity("C1", within((19, 19, 19, 91, 71, 36.01)), within((19, 19, 19, 91, 71, 36.01))),
+    ], (55, 8, 36)),
 }

@@ -66,7 +66,11 @@ def judge_sheets(chain, pdf=None):
 
 
 def _judge_pdf(chain, pdf, drawings, step, only):
-    rc, out, err = _run([os.path.join(chain.src, "tests", "sheetlists", "sheet_faults.py"), pdf])
+    dump = pdf[:-4] + ".dump"
+    if not os.path.exists(dump):
+        with open(dump, "w") as f:
+            f.write(chain.dump())
+    rc, out, err = _run([os.path.join(chain.src, "tests", "sheetlists", "sheet_faults.py"), "--dump", dump, pdf])
     if rc not in (0, 1):
         chain.find("sheet", "no check", (err or out).strip())
         return
