@@ -13,7 +13,9 @@
 # folder per seed with its part, transcripts and answers, seed-S.log, and
 # the table in summary.txt. --inserts also runs the real cavity inserts
 # through every chain, programming included; --cases every case of
-# tests/scenes/scene_cases.py, held to its known findings.
+# tests/scenes/scene_cases.py and every real insert through every chain but
+# the programming (as CI runs the nut and the screw), each held to its
+# known findings.
 # Exit status 0 when no seed outside the known list found anything.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -47,6 +49,9 @@ fi
 if [ $cases = 1 ]; then
   for name in $($py -c "import sys; sys.path.insert(0, 'tests/scenes'); import scene_cases; print(' '.join(sorted(scene_cases.CASES)))"); do
     runs+=("--case $name --known $src/tests/scenes/known_findings.txt --work $out/case-$name")
+  done
+  for name in $($py -c "import sys; sys.path.insert(0, 'tests/scenes'); import scene_inserts; print(' '.join(sorted(scene_inserts.INSERTS)))"); do
+    runs+=("--insert $name --full --no-cam --known $src/tests/scenes/known_findings.txt --work $out/held-$name")
   done
 fi
 one() {  # one run: its log beside its folder

@@ -49,12 +49,14 @@ def part_of(seed, build, work):
 
 
 def test_repeatable(build, work):
+    parts = {}
     for seed in (3, 17):
         a = part_of(seed, build, os.path.join(work, "a"))
         b = part_of(seed, build, os.path.join(work, "b"))
         check(a is not None and a == b, "seed %d gives the same part twice" % seed)
-    a, b = part_of(3, build, os.path.join(work, "a")), part_of(4, build, os.path.join(work, "b"))
-    check(a is not None and b is not None and a != b, "seeds 3 and 4 give different parts")
+        parts[seed] = a
+    b = part_of(4, build, os.path.join(work, "b"))
+    check(parts[3] is not None and b is not None and parts[3] != b, "seeds 3 and 4 give different parts")
     check(scene_draw.Scene(5).scene_text() != scene_draw.Scene(6).scene_text(), "seeds 5 and 6 draw different scenes")
 
 
@@ -129,11 +131,13 @@ def plant_path(chain):
     check(bool(files), "the small scene posted NC files")
     if not files:
         return
-    before = judged(chain, scene_judges.judge_nc)
+    # the planted file alone is judged, before and after: the others are as they were
+    one = lambda c: scene_judges.judge_nc(c, files[:1])
+    before = judged(chain, one)
     original = open(files[0]).read()
     with open(files[0], "w") as f:
         f.write(lowered(original, 0.05))
-    after = judged(chain, scene_judges.judge_nc)
+    after = judged(chain, one)
     with open(files[0], "w") as f:
         f.write(original)
     gouges = lambda fs: [d for c, w, d in fs if w.startswith("gouge") and os.path.basename(files[0]) in d]

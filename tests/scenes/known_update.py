@@ -9,8 +9,8 @@ import re
 import sys
 
 GUESS = (("sheet", ": view-off-page", "94", "the view's recorded bounds stand past the sheet's edge"),
-         ("nc", "left/", "98", "the material judge: after this programme group the electrode keeps more than its allowances"),
-         ("nc", "unreached/", "98", "the material judge: faces no tool of the programmes reaches"),
+         ("nc", "left/", "98", "the roughing never runs along walls within half a step-over of the automatic blank's side: its offset stays on them, up to 2.5 thick (the class the path check's known faults list)"),
+         ("nc", "unreached/", "98", "inner corners and narrow places no tool of the programme fits"),
          ("flow", "auto", "95", "the automatic electrode"),
          ("sheet", "", "94", "a sheet's layout"),
          ("nc", "", "98", "the programme's path"))
@@ -20,10 +20,12 @@ def main(path, run, findings):
     lines = [l.rstrip("\n") for l in open(path, encoding="utf-8")]
     kept = {}
     out = []
+    at = None           # the run's lines are written where its first one stood
     for l in lines:
         cols = l.split("\t")
         if not l.startswith("#") and len(cols) >= 6 and cols[0] == run:
             kept[(cols[1], cols[2])] = (cols[4], cols[5])
+            at = len(out) if at is None else at
         else:
             out.append(l)
     counts = collections.Counter()
@@ -31,11 +33,14 @@ def main(path, run, findings):
         cols = l.rstrip("\n").split("\t")
         if len(cols) >= 2:
             counts[(cols[0], cols[1])] += 1
+    new = []
     for (check, what), n in sorted(counts.items()):
         issue, reason = kept.get((check, what)) or next(
             ((i, r) for c, p, i, r in GUESS if c == check and (p in what if p.startswith((":", "left", "unr")) else what.startswith(p))),
             ("?", "?"))
-        out.append("\t".join((run, check, what, str(n), issue, reason)))
+        new.append("\t".join((run, check, what, str(n), issue, reason)))
+    at = len(out) if at is None else at
+    out[at:at] = new
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(out) + "\n")
 

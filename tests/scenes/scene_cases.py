@@ -135,6 +135,19 @@ CASES = {
         "electrodes": [("E1", "P4", "workflow", 2, {"rough": (-0.25, 1), "finish": (-0.05, 2)}, 1)],
         "steps": ["workflow", ("planner", {"tag": "P1"}), ("setup-sheet", {"posts": "1"})],
     },
+    # seed 29: two electrodes of two burn directions, a planner run each
+    # (as the planner asks), both programmes on one set-up sheet: the second
+    # run's groups are made unique as M2026-01-F01_1 and M2026-01-F02_1, and
+    # their coded notes are printed as bare text "*M2026-01-F01_1*" without
+    # bars (Code 39 has no "_"), while R01 and R02 of the same run get bars.
+    "twin-runs-barcode": {
+        "issue": 94,
+        "insert": "insert 140 86 42.5\npocket P4 rect 34 56.5 42.5 0 0 1 1 0 0 18 11.5 7.5 0 2 0\n"
+                  "pocket P6 rect 0 66 12.5 -1 0 0 0 -1 0 16.5 9 8 0 0 0\n",
+        "electrodes": [("E1", "P4", "workflow", 2, {"finish": (-0.05, 2)}, 1),
+                       ("E2", "P6", "workflow", 3, {"rough": (-0.25, 1), "finish": (-0.03, 1)}, 1)],
+        "steps": ["workflow", ("planner", {"scheme": 1}), ("setup-sheet", {"posts": "0"})],
+    },
     # every real insert: the overview's insert view runs off its cell, the
     # insert's name on its lines.
     "overview-nut": {

@@ -99,8 +99,10 @@ def nc_files(chain):
     return sorted(set(files))
 
 
-def judge_nc(chain):
-    files = nc_files(chain)
+def judge_nc(chain, files=None):
+    """The path check on the given NC files (every one the chain posted by
+    default)."""
+    files = nc_files(chain) if files is None else files
     if not files:
         return
     rc, out, err = _run([os.path.join(chain.build, "bin", "ncverify"), "--part", chain.part, "--conf", chain.conf,

@@ -276,15 +276,35 @@ def engrave_names(chain, v):
     return out
 
 
+def by_direction(electrodes):
+    """The electrodes in runs of one burn direction each, in their order:
+    the planner builds one machining frame a run and asks for electrodes
+    of other directions to be programmed apart, as a shop then does."""
+    runs = {}
+    for e in electrodes:
+        runs.setdefault(tuple(e.cavity.normal), []).append(e)
+    return list(runs.values())
+
+
 def planner(chain, v):
-    """One planner run on some electrodes, its groups named after the run."""
+    """The planner on some electrodes, a run for each burn direction, its
+    groups named after the run."""
     electrodes = _present(chain, v["electrodes"])
     if not electrodes:
         return None
+    runs = by_direction(electrodes)
+    out = None
+    for k, batch in enumerate(runs):
+        tag = v.get("tag") and (v["tag"] + ("" if len(runs) == 1 else "D%d" % (k + 1)))
+        out = planner_run(chain, batch, tag, v["scheme"])
+    return out
+
+
+def planner_run(chain, electrodes, tag, scheme):
     script = [_names_pick(electrodes)]
-    if v.get("tag"):
-        script += ["set RADIO_187 1", "set STR_28 " + v["tag"], "set STR_29 " + v["tag"]]
-    script += ["set LIST_28 %d" % v["scheme"], "apply", "cancel"]
+    if tag:
+        script += ["set RADIO_187 1", "set STR_28 " + tag, "set STR_29 " + tag]
+    script += ["set LIST_28 %d" % scheme, "apply", "cancel"]
     if not chain.planner_ready:   # the planner's state: electrodes picked, not every solid shown
         chain.run("planner-setup", ["operation_row_planner"], ["set TOGGLE_13 off", "cancel"], app="cam", save=False)
         chain.planner_ready = True

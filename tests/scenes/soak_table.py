@@ -7,9 +7,10 @@ of findings by check and kind.
     soak_table.py SOAK_DIR KNOWN_FILE --known-lines   lines for KNOWN_FILE: each
                                                       failing seed, its issues and findings
 
-A run is a folder seed-S or insert-NAME holding findings.tsv (scene_run.py
-writes it; a run that wrote none ended before its judges: it counts as a
-finding of its own). Exit status 1 when a run outside the known list found
+A run is a folder seed-S, insert-NAME, case-NAME or held-NAME (a real
+insert without its programming, held to its known findings) holding
+findings.tsv (scene_run.py writes it; a run that wrote none ended before
+its judges: it counts as a finding of its own). Exit status 1 when a run outside the known list found
 something."""
 import collections
 import os
@@ -32,7 +33,7 @@ def read_known(path):
 def runs_of(folder):
     out = []
     for name in os.listdir(folder):
-        m = re.match(r"^(seed|insert|case)-(.+)$", name)
+        m = re.match(r"^(seed|insert|case|held)-(.+)$", name)
         if m and os.path.isdir(os.path.join(folder, name)):
             out.append((m.group(1), m.group(2), os.path.join(folder, name)))
     return sorted(out, key=lambda r: (r[0], int(r[1]) if r[1].isdigit() else 0, r[1]))
@@ -53,13 +54,14 @@ def main(folder, known_path):
     failing, known_lines, clean = [], [], 0
     for kind, key, path in runs_of(folder):
         found = findings_of(path)
-        label = {"seed": "--seed %s", "insert": "--insert %s --full", "case": "--case %s"}[kind] % key
+        label = {"seed": "--seed %s", "insert": "--insert %s --full", "case": "--case %s",
+                 "held": "--insert %s --full --no-cam"}[kind] % key
         for check, what, _ in found:
             row = table[(check, re.sub(r"\d+(\.\d+)?", "N", what))]
             row[0] += 1
             row[1].add(label)
         replay = "tests/scenes/scene_run.py %s" % label
-        if kind == "case":
+        if kind in ("case", "held"):
             # a case is held to its known findings: it fails when they change
             held = os.path.exists(path + ".log") and "known: " in open(path + ".log", encoding="utf-8", errors="replace").read()
             if held:
