@@ -6,8 +6,9 @@
 - different seeds give different parts;
 - each judge catches a fault planted on a generated scene's outputs: a text
   moved onto another (the sheet check), every cut of a posted programme
-  lowered 0.05 (the path check), an electrode sunk 1 mm into the steel (the
-  solid judge). Each plant must add findings of its kind to those the
+  lowered 0.05 (the path check), a group left out of the set-up sheet's
+  programme information (the read-back), an electrode sunk 1 mm into the
+  steel (the solid judge). Each plant must add findings of its kind to those the
   scene had before it.
 
     generator_test.py [--build DIR] [--work DIR]
@@ -153,6 +154,32 @@ def plant_solid(chain):
           "an electrode sunk into the steel is found by the solid judge (%s)" % kinds(after, "solid"))
 
 
+def plant_info(chain):
+    """A group's name blanked in the programme information file its set-up
+    sheet wrote (the programme dropped from the list): the read-back must
+    name the group."""
+    import glob
+    import scene_readback
+    infos = sorted(glob.glob(os.path.join(chain.drives, "e", "NC", "E01", "**", "*.postinfo"), recursive=True))
+    check(bool(infos), "the small scene's set-up sheet wrote a programme information file")
+    if not infos:
+        return
+    lacks = lambda fs: [d for c, w, d in fs if w == "setup-sheet: information lacks group"]
+    before = judged(chain, scene_readback.check_setup_sheets)
+    raw = open(infos[0], "rb").read()
+    gone = re.search(rb"group_name:([^^\n]+)", raw)
+    check(gone is not None, "the programme information names a group")
+    if gone is None:
+        return
+    with open(infos[0], "wb") as f:
+        f.write(raw.replace(b"group_name:" + gone.group(1), b"group_name:"))
+    after = judged(chain, scene_readback.check_setup_sheets)
+    with open(infos[0], "wb") as f:
+        f.write(raw)
+    check(len(lacks(after)) > len(lacks(before)), "a group left out of the programme information is found by the read-back (%s)"
+          % lacks(after))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default=os.path.join(scene_chain.SRC, "build"))
@@ -168,6 +195,7 @@ def main():
         check(not flow, "seed %d's chain ran (%s)" % (scene.seed, flow))
         plant_text(chain)
         plant_path(chain)
+        plant_info(chain)
         plant_solid(chain)
     print("%d checks failed" % len(FAILURES))
     return 1 if FAILURES else 0

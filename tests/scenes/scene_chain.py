@@ -33,7 +33,7 @@ class Chain:
         self.findings = []
         self.steps = []            # (name, status, seconds)
         self.electrodes = []       # electrodes made: scene_draw.Electrode-like records
-        self.groups_posted = []
+        self.groups_posted = {}    # set-up sheet step index: (the groups it posted, its NC folder)
         self.nc_programmed = False
         self.planner_ready = False
         self.drawing_owner = {}    # drawing name: the index of the step that made it

@@ -166,6 +166,43 @@ def check_transfer(chain, solids):
                        (n, m and m["count"], m and m["volume"], b["count"], b["volume"]))
 
 
+def info_groups(folder):
+    """The group names the programme information files under the NC folder
+    list (`group_name:` fields, read as text)."""
+    names = set()
+    for path in glob.glob(os.path.join(folder, "**", "*.postinfo"), recursive=True):
+        with open(path, encoding="utf-8", errors="replace") as f:
+            names.update(re.findall(r"(?:^|\^|\n)group_name:([^^\n]*)", f.read()))
+    return names
+
+
+def check_setup_sheets(chain):
+    """Every group the last set-up sheet run posted is named on the pages
+    it drew, in the programme information files of its NC folder and, when
+    it wrote workbooks there, in one of them."""
+    if not chain.groups_posted:
+        return
+    i = max(chain.groups_posted)
+    groups, folder = chain.groups_posted[i]
+    root = os.path.join(chain.drives, "e", "NC", folder)
+    listed = info_groups(root)
+    pdf, drawings = chain.sheet_pdfs.get(i, (None, []))
+    pages = [k + 1 for k, d in enumerate(drawings) if chain.drawing_owner.get(d) == i]
+    text = "\n".join(scene_judges.pdf_text(pdf, p) for p in pages) if pdf else ""
+    books = glob.glob(os.path.join(root, "**", "*.xlsx"), recursive=True)
+    cells = set()
+    for book in books:
+        cells.update((scene_judges.workbook_cells(book) or {}).values())
+    for g in groups:
+        if g not in listed:
+            chain.find("readback", "setup-sheet: information lacks group", "%s is in no .postinfo of %s" % (g, folder))
+        if not re.search(r"(^|\s)%s(\s|$)" % re.escape(g), text):
+            chain.find("readback", "setup-sheet: sheet lacks group", "no page of the set-up sheet names %s" % g)
+        if books and not any(g in c for c in cells):
+            chain.find("readback", "setup-sheet: workbook lacks group", "no cell of %s holds %s" %
+                       (", ".join(os.path.basename(b) for b in books), g))
+
+
 def read_back(chain):
     solids = bodies(chain.dump())
     check_attributes(chain, solids)
@@ -173,3 +210,4 @@ def read_back(chain):
     check_workbooks(chain)
     check_exports(chain, solids)
     check_transfer(chain, solids)
+    check_setup_sheets(chain)

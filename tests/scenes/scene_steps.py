@@ -363,7 +363,7 @@ def setup_sheet(chain, v):
     script += ["set %s %s" % iv for iv in v.get("items", ())] + ["ok", "cancel"]
     out = chain.run("setup-sheet", ["spark_setup_sheet_grouped"], script, app="cam", draws=True)
     if out.status == 0:
-        chain.groups_posted += groups
+        chain.groups_posted[len(chain.steps) - 1] = (groups, v["folder"])
         check_posted(chain, groups, v["folder"], len(v["posts"].split(",")))
     return out
 
