@@ -16,6 +16,9 @@ set(KX_SCENE_CI_INSERTS nut:1 screw:1)
 # to their lines of known_findings.txt. Those on the nut (overview-nut,
 # placement-after-sheet: the nut's run above shows both), the planner's
 # small head (rough-small-head) and the spline floor (zle-spline-floor),
-# which cost 10 to 40 s each, run in the soak's --cases.
+# the planner after CAM lettering (planner-after-letters) and the twin
+# planner runs (twin-runs-barcode, which seed 29 shows too), which cost 10
+# to 40 s each, run in the soak's --cases.
 set(KX_SCENE_CI_CASES auto-bowl wire-long-electrode codebar-off blank-list-portrait template-post placement-turned
-  auto-turned-side letters-after-planner strip-then-overview list-upward face-box-tilted-frame)
+  auto-turned-side letters-after-planner strip-then-overview list-upward face-box-tilted-frame template-after-letters
+  template-empty)

@@ -80,6 +80,35 @@ CASES = {
         "steps": ["workflow", ("planner", {"scheme": 1}), ("cam-letters", {"at": (40, 8, 30), "text": "B2"}),
                   ("setup-sheet", {"posts": "0,1"})],
     },
+    # CAM lettering on the insert, then template programming of the
+    # electrode by the shipped rough-and-finish template and its set-up
+    # sheet: template programming must machine in a frame of its own, not
+    # the lettering's (it took the lettering's MCS_KX_0, Z up, and cut the
+    # electrode from its base's side).
+    "template-after-letters": {
+        "issue": 98, "insert": ONE_POCKET,
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.2, 1), "finish": (-0.03, 1)}, 4)],
+        "steps": ["workflow", ("cam-letters", {"at": (40, 8, 30), "text": "B2"}), ("template", {"template": 4}),
+                  ("setup-sheet", {"posts": "0"})],
+    },
+    # seeds drawing the first template: the shipped 精加工铜公
+    # (kx_cam_finish_copper.prt) holds no programme group, so every kind
+    # toggle stays insensitive, nothing is made and the command says
+    # "编程完成." all the same.
+    "template-empty": {
+        "issue": 98, "insert": ONE_POCKET,
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.2, 1), "finish": (-0.03, 1)}, 4)],
+        "steps": ["workflow", ("template", {"template": 1})],
+    },
+    # CAM lettering, then the planner and the set-up sheet: the planner
+    # sorts the electrode's faces in a frame of its own (it sorted them in
+    # the lettering's: 10 false undercut faces, no FACE_ALL row).
+    "planner-after-letters": {
+        "issue": 98, "insert": ONE_POCKET,
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.2, 1), "finish": (-0.03, 1)}, 4)],
+        "steps": ["workflow", ("cam-letters", {"at": (40, 8, 30), "text": "B2"}), ("planner", {"scheme": 1}),
+                  ("setup-sheet", {"posts": "0"})],
+    },
     # seed 73: the automatic electrode on a side pocket of a part turned 45
     # degrees with its frame, the blank in the work frame (TOGGLE_11): it
     # held 180 mm3 of the insert's steel before the automatic electrode was

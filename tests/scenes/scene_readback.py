@@ -177,9 +177,10 @@ def info_groups(folder):
 
 
 def check_setup_sheets(chain):
-    """Every group the last set-up sheet run posted is named on the pages
-    it drew, in the programme information files of its NC folder and, when
-    it wrote workbooks there, in one of them."""
+    """Every group the last set-up sheet run posted (its NC file written) is
+    named on the pages it drew, in the programme information files of its NC
+    folder and, when it wrote workbooks there, in one of them. Groups it
+    refused to post are the posting check's (scene_steps.check_posted)."""
     if not chain.groups_posted:
         return
     i = max(chain.groups_posted)
@@ -193,7 +194,8 @@ def check_setup_sheets(chain):
     cells = set()
     for book in books:
         cells.update((scene_judges.workbook_cells(book) or {}).values())
-    for g in groups:
+    written = {os.path.splitext(os.path.basename(f))[0] for f in scene_judges.nc_files(chain)}
+    for g in (g for g in groups if g in written):
         if g not in listed:
             chain.find("readback", "setup-sheet: information lacks group", "%s is in no .postinfo of %s" % (g, folder))
         if not re.search(r"(^|\s)%s(\s|$)" % re.escape(g), text):

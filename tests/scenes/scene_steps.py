@@ -321,9 +321,15 @@ def template(chain, v):
     script = ["set LIST_1 %d" % v["template"], "ok", _names_pick(electrodes), "set TOGGLE_4 1", "set REAL_5 0",
               "set TOGGLE_8 1", "set REAL_9 0", "set STR_10 " + v["tag"], "set TOGGLE_29 1", "ok", "cancel"]
     rules = [kxdrive_rule_buttons()]
+    before = set(program_groups(chain))
     out = chain.run("template", ["toolpath_template_apply"], script, app="cam", rules=rules)
     if out.status == 0:
         chain.nc_programmed = True
+        if not set(program_groups(chain)) - before:
+            # "done" with nothing made is a failure reported as success
+            said = [l[9:].strip() for l in chain.transcript().splitlines() if l.startswith("[message]")]
+            chain.find("readback", "template: no group built", "template %d on %s: no programme group made, the command said %s" %
+                       (v["template"], ", ".join(e.name for e in electrodes), " | ".join(said) or "nothing"))
     return out
 
 

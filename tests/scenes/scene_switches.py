@@ -29,6 +29,18 @@ NUMBERS = {"elec_default_material", "kl_z_stock", "kl_size_decimal", "ug_holder_
 KEY = re.compile(r"^\s*([A-Za-z][A-Za-z0-9_]*):\s*(\S+)")
 
 
+def column_base(key, values):
+    """The name the file gives the switch's list column places under: the
+    switch's own (require_BASE: BASE_x_start_site), or without its word
+    "value" (require_low_point_value: low_point_x_start_site); None when it
+    has none."""
+    base = key[len("require_"):] if key.startswith("require_") else key
+    for name in (base, re.sub(r"_value$", "", base)):
+        if name + "_x_start_site" in values or name + "_x_end_site" in values:
+            return name
+    return None
+
+
 def _has_no_room(key, values):
     """Whether the switch turns on a list column the file gives no place:
     its left and right sides (BASE_x_start_site, BASE_x_end_site) equal or
@@ -36,8 +48,8 @@ def _has_no_room(key, values):
     on the sheet's edge), or, for a spare column (..._space_N,
     ..._null_cell_N), none at all. A shop that turns such a column on gives
     it its place; the commands refuse or draw it where it is told."""
-    base = key[len("require_"):] if key.startswith("require_") else key
-    start, end = values.get(base + "_x_start_site"), values.get(base + "_x_end_site")
+    base = column_base(key, values)
+    start, end = (values.get(base + "_x_start_site"), values.get(base + "_x_end_site")) if base else (None, None)
     if start is not None and end is not None:
         try:
             return float(start) >= float(end) or float(start) == 0
@@ -48,7 +60,9 @@ def _has_no_room(key, values):
 
 def column_of(key, values):
     """The (left, right) of the list column the switch turns on, or None."""
-    base = key[len("require_"):] if key.startswith("require_") else key
+    base = column_base(key, values)
+    if base is None:
+        return None
     try:
         return float(values[base + "_x_start_site"]), float(values[base + "_x_end_site"])
     except (KeyError, ValueError):
