@@ -12,6 +12,7 @@ GUESS = (("sheet", ": view-off-page", "94", "the view's recorded bounds stand pa
          ("nc", "left/", "98", "the roughing never runs along walls within half a step-over of the automatic blank's side: its offset stays on them, up to 2.5 thick (the class the path check's known faults list)"),
          ("nc", "unreached/", "98", "inner corners and narrow places no tool of the programme fits"),
          ("flow", "auto", "95", "the automatic electrode"),
+         ("readback", "template: no group built", "98", "the template holds no programme group: nothing is made, 编程完成. said"),
          ("sheet", "", "94", "a sheet's layout"),
          ("nc", "", "98", "the programme's path"))
 

@@ -80,6 +80,29 @@ def file_values(path):
     return values
 
 
+def placeless_columns(lines, values):
+    """The switches shipped off in a list's column block (the lines from a
+    column's place, BASE_x_start_site, to the next comment) that have no
+    place of their own: columns the shipped file leaves off without one
+    (the set-up sheet's require_min_speed after its placed columns). Turned
+    on, the command asks for the place (as it should); a shop gives it one.
+    A switch shipped on has its place, under whatever name."""
+    out, block = set(), False
+    for line in lines:
+        if line.lstrip().startswith("#"):
+            block = False
+            continue
+        m = KEY.match(line)
+        if not m:
+            continue
+        if m.group(1).endswith("_x_start_site"):
+            block = True
+        elif block and m.group(1).startswith("require_") and values.get(m.group(1)) == "0" and \
+                column_base(m.group(1), values) is None:
+            out.add(m.group(1))
+    return out
+
+
 def switches_of(path):
     """(key, shipped value) of the file's switches, in file order."""
     with open(path, "rb") as f:
@@ -90,9 +113,12 @@ def switches_of(path):
         if m:
             values.setdefault(m.group(1), m.group(2))
             keys.append(m.group(1))
+    placeless = placeless_columns(text.splitlines(), values)
     out = []
     for k in keys:
         v = values[k]
+        if k in placeless:
+            continue
         if v in ("0", "1") and not NOT_A_SWITCH.search(k) and k not in NUMBERS and not _has_no_room(k, values):
             if (k, int(v)) not in out:
                 out.append((k, int(v)))
