@@ -87,6 +87,9 @@ def planted_chain(build, work):
     scene_steps.reset_layers(chain)
     scene_steps.planner(chain, {"electrodes": made, "scheme": 2})
     scene_steps.setup_sheet(chain, {"posts": "0", "folder": "E01"})
+    if chain.drew is not None:       # its pages printed, as a chain prints them
+        chain.pending_sheets.append(chain.drew)
+        chain.snapshot_sheets()
     return chain, scene
 
 

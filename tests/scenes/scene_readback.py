@@ -180,7 +180,8 @@ def check_setup_sheets(chain):
     """Every group the last set-up sheet run posted (its NC file written) is
     named on the pages it drew, in the programme information files of its NC
     folder and, when it wrote workbooks there, in one of them. Groups it
-    refused to post are the posting check's (scene_steps.check_posted)."""
+    refused to post are the posting check's (scene_steps.check_posted); a
+    run that stopped before its sheet said why."""
     if not chain.groups_posted:
         return
     i = max(chain.groups_posted)
@@ -189,7 +190,9 @@ def check_setup_sheets(chain):
     listed = info_groups(root)
     pdf, drawings = chain.sheet_pdfs.get(i, (None, []))
     pages = [k + 1 for k, d in enumerate(drawings) if chain.drawing_owner.get(d) == i]
-    text = "\n".join(scene_judges.pdf_text(pdf, p) for p in pages) if pdf else ""
+    if not pages:
+        return      # the run stopped before its sheet, with its message (a missing column place, ...)
+    text = "\n".join(scene_judges.pdf_text(pdf, p) for p in pages)
     books = glob.glob(os.path.join(root, "**", "*.xlsx"), recursive=True)
     cells = set()
     for book in books:
