@@ -84,7 +84,9 @@ CASES = {
     # electrode by the shipped rough-and-finish template and its set-up
     # sheet: template programming must machine in a frame of its own, not
     # the lettering's (it took the lettering's MCS_KX_0, Z up, and cut the
-    # electrode from its base's side).
+    # electrode from its base's side). Today the set-up sheet refuses every
+    # group first: the template's FIX_TEXT has no path (seeds 15 and 18 show
+    # that without lettering).
     "template-after-letters": {
         "issue": 98, "insert": ONE_POCKET,
         "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.2, 1), "finish": (-0.03, 1)}, 4)],
@@ -121,7 +123,8 @@ CASES = {
         "steps": ["auto"],
     },
     # seed 18: template programming of one electrode by the fourth template,
-    # then the set-up sheet: its groups T1 and T2 are not posted (UG 后处理失败!).
+    # then the set-up sheet: its groups T1 and T2 are not posted, the
+    # template's CAV_TOP-R cutter D10R0.5 having tool number 0.
     "template-post": {
         "issue": 92, "insert": "insert 220 97 35.5\npocket P8 rect 180.5 64.75 35.5 0 0 1 1 0 0 22 15 9 2.5 0 0\n",
         "electrodes": [("E4", "P8", "workflow", 5, {"rough": (-0.3, 2), "finish": (-0.05, 1)}, 1)],
