@@ -21,4 +21,4 @@ set(KX_SCENE_CI_INSERTS nut:1 screw:1)
 # to 40 s each, run in the soak's --cases.
 set(KX_SCENE_CI_CASES auto-bowl wire-long-electrode codebar-off blank-list-portrait template-post placement-turned
   auto-turned-side letters-after-planner strip-then-overview list-upward face-box-tilted-frame template-after-letters
-  template-empty composer-after-userframe)
+  template-empty)

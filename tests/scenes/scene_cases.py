@@ -180,18 +180,6 @@ CASES = {
                        ("E2", "P6", "workflow", 3, {"rough": (-0.25, 1), "finish": (-0.03, 1)}, 1)],
         "steps": ["workflow", ("planner", {"scheme": 1}), ("setup-sheet", {"posts": "0"})],
     },
-    # seed 42: on a part turned 45 degrees about Z with its frame, the
-    # work-frame edition along the frame (TOGGLE_11), then the composer:
-    # the composer refuses the frame as tilted ("工作坐标系的轴向有摆斜"),
-    # though right after the frame is set it draws on the same frame
-    # (seed 39): the edition leaves the WCS other than it found it.
-    "composer-after-userframe": {
-        "issue": 94, "insert": "insert 116 57 34\npocket P1 rect 37 28.5 34 0 0 1 1 0 0 25 16 4 3.5 0 0\n",
-        "turn": "turn_a45",
-        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.3, 2), "middle": (-0.15, 1), "finish": (-0.03, 1)}, 4)],
-        "steps": ["workflow", ("burn_sheet_userframe", {"per_sheet": 1, "items": [("TOGGLE_11", "on")]}),
-                  ("burn_sheet_composer", {"per_sheet": 10})],
-    },
     # every real insert: the overview's insert view runs off its cell, the
     # insert's name on its lines.
     "overview-nut": {

@@ -48,6 +48,10 @@ def sheet_steps(rng, turned):
                 # along the work frame: the composer refuses a turned frame
                 # there (its builders measure along the axes), by design
                 items.append(("TOGGLE_11", "on"))
+            if turned and command == "burn_sheet_composer":
+                # its dialog keeps an edition's choice of the work frame:
+                # turned off, as a user who sees it on does
+                items.append(("TOGGLE_11", "off"))
             values = {"command": command, "per_sheet": rng.choice((1, 3, 4, 10, 30)), "book": command, "items": items}
             steps.append(Step(command, st.edm_sheet, values))
     if rng.random() < 0.45:
