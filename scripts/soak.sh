@@ -18,7 +18,7 @@
 # known findings.
 # Exit status 0 when no seed outside the known list found anything.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 2
 src=$PWD
 count=${1:?usage: scripts/soak.sh N [--from FIRST] [--jobs J] [--out DIR] [--inserts] [--cases]}
 shift
