@@ -1,0 +1,208 @@
+#!/usr/bin/env python3
+"""The scene generator's own test:
+
+- the same seed gives the same part: two builds of one seed, each through
+  scene_build and the STEP import, dump alike;
+- different seeds give different parts;
+- each judge catches a fault planted on a generated scene's outputs: a text
+  moved onto another (the sheet check), every cut of a posted programme
+  lowered 0.05 (the path check), a group left out of the set-up sheet's
+  programme information (the read-back), an electrode sunk 1 mm into the
+  steel (the solid judge). Each plant must add findings of its kind to those the
+  scene had before it.
+
+    generator_test.py [--build DIR] [--work DIR]
+
+Exit status 0 when every check holds; each failure is printed."""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import scene_chain  # noqa: E402
+import scene_draw  # noqa: E402
+import scene_inserts  # noqa: E402
+import scene_judges  # noqa: E402
+import scene_run  # noqa: E402
+import scene_steps  # noqa: E402
+
+FAILURES = []
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what)
+    if not ok:
+        FAILURES.append(what)
+
+
+def part_of(seed, build, work):
+    """The seed's insert made as a chain makes it; its dump with the run's
+    folder taken out."""
+    scene = scene_draw.Scene(seed)
+    chain = scene_chain.Chain(work, build, "seed %d" % seed)
+    chain.setup()
+    if not scene_inserts.DrawnInsert(scene).prepare(chain):
+        return None
+    return chain.dump().replace(work, "@WORK@")
+
+
+def test_repeatable(build, work):
+    parts = {}
+    for seed in (3, 17):
+        a = part_of(seed, build, os.path.join(work, "a"))
+        b = part_of(seed, build, os.path.join(work, "b"))
+        check(a is not None and a == b, "seed %d gives the same part twice" % seed)
+        parts[seed] = a
+    b = part_of(4, build, os.path.join(work, "b"))
+    check(parts[3] is not None and b is not None and parts[3] != b, "seeds 3 and 4 give different parts")
+    check(scene_draw.Scene(5).scene_text() != scene_draw.Scene(6).scene_text(), "seeds 5 and 6 draw different scenes")
+
+
+def small_scene():
+    """The first seed whose scene is one unturned insert with one or two
+    electrodes made by the workflow in top pockets."""
+    for seed in range(1, 500):
+        s = scene_draw.Scene(seed)
+        es = s.electrodes
+        if not s.turn and 1 <= len(es) <= 2 and all(e.method == "workflow" and e.pocket.face == "+Z" for e in es):
+            return s
+    raise RuntimeError("no small scene among the first 500 seeds")
+
+
+def planted_chain(build, work):
+    """A small scene through the workflow, the EDM sheet, the planner and
+    the set-up sheet: the outputs the plants change."""
+    scene = small_scene()
+    insert = scene_inserts.DrawnInsert(scene)
+    chain = scene_chain.Chain(work, build, "seed %d" % scene.seed)
+    chain.setup()
+    if not insert.prepare(chain):
+        return None, scene
+    made = scene_run.made_for_scene(scene, insert)
+    scene_steps.make_workflow_electrodes(chain, made, {})
+    scene_steps.edm_sheet(chain, {"command": "burn_sheet_composer", "per_sheet": 30, "book": "edm"})
+    scene_steps.reset_layers(chain)
+    scene_steps.planner(chain, {"electrodes": made, "scheme": 2})
+    scene_steps.setup_sheet(chain, {"posts": "0", "folder": "E01"})
+    if chain.drew is not None:       # its pages printed, as a chain prints them
+        chain.pending_sheets.append(chain.drew)
+        chain.snapshot_sheets()
+    return chain, scene
+
+
+def kinds(findings, check_name):
+    return sorted(what for check_, what, _ in findings if check_ == check_name)
+
+
+def judged(chain, judge):
+    chain.findings = []
+    judge(chain)
+    return list(chain.findings)
+
+
+def plant_text(chain):
+    pdf_findings = lambda c: scene_judges.judge_sheets(c, scene_judges.sheets_pdf(c, "whole.pdf"))
+    before = judged(chain, pdf_findings)
+    saved = chain.part + ".clean"
+    shutil.copy(chain.part, saved)
+    chain.run("plant-text", ["scene_marks:ufusr_plant_text"], [], commands_dir=os.path.join(chain.build, "test-commands"))
+    after = judged(chain, pdf_findings)
+    shutil.copy(saved, chain.part)
+    chain.part_replaced()
+    new = [w for w in kinds(after, "sheet") if w not in kinds(before, "sheet") or
+           kinds(after, "sheet").count(w) > kinds(before, "sheet").count(w)]
+    check(any("text-on-text" in w for w in new), "a text moved onto another is found by the sheet check (%s)" % new)
+
+
+def lowered(text, by):
+    """The NC text with every feed motion's Z lowered `by` (rapids as they are)."""
+    out, feed = [], False
+    for line in text.splitlines():
+        codes = re.findall(r"G0*([0-3])(?![0-9])", line)
+        if codes:
+            feed = codes[-1] != "0"
+        if feed:
+            line = re.sub(r"Z(-?\d*\.?\d+)", lambda m: "Z%.4f" % (float(m.group(1)) - by), line)
+        out.append(line)
+    return "\n".join(out) + "\n"
+
+
+def plant_path(chain):
+    files = scene_judges.nc_files(chain)
+    check(bool(files), "the small scene posted NC files")
+    if not files:
+        return
+    # the planted file alone is judged, before and after: the others are as they were
+    one = lambda c: scene_judges.judge_nc(c, files[:1])
+    before = judged(chain, one)
+    original = open(files[0]).read()
+    with open(files[0], "w") as f:
+        f.write(lowered(original, 0.05))
+    after = judged(chain, one)
+    with open(files[0], "w") as f:
+        f.write(original)
+    gouges = lambda fs: [d for c, w, d in fs if w.startswith("gouge") and os.path.basename(files[0]) in d]
+    check(len(gouges(after)) > len(gouges(before)), "a programme lowered 0.05 is found by the path check (%d gouges, %d before)"
+          % (len(gouges(after)), len(gouges(before))))
+
+
+def plant_solid(chain):
+    before = judged(chain, scene_judges.judge_solids)
+    chain.run("plant-sink", ["scene_marks:ufusr_sink"], [], commands_dir=os.path.join(chain.build, "test-commands"))
+    after = judged(chain, scene_judges.judge_solids)
+    check(kinds(after, "solid").count("in-steel") > kinds(before, "solid").count("in-steel"),
+          "an electrode sunk into the steel is found by the solid judge (%s)" % kinds(after, "solid"))
+
+
+def plant_info(chain):
+    """A group's name blanked in the programme information file its set-up
+    sheet wrote (the programme dropped from the list): the read-back must
+    name the group."""
+    import glob
+    import scene_readback
+    infos = sorted(glob.glob(os.path.join(chain.drives, "e", "NC", "E01", "**", "*.postinfo"), recursive=True))
+    check(bool(infos), "the small scene's set-up sheet wrote a programme information file")
+    if not infos:
+        return
+    lacks = lambda fs: [d for c, w, d in fs if w == "setup-sheet: information lacks group"]
+    before = judged(chain, scene_readback.check_setup_sheets)
+    raw = open(infos[0], "rb").read()
+    gone = re.search(rb"group_name:([^^\n]+)", raw)
+    check(gone is not None, "the programme information names a group")
+    if gone is None:
+        return
+    with open(infos[0], "wb") as f:
+        f.write(raw.replace(b"group_name:" + gone.group(1), b"group_name:"))
+    after = judged(chain, scene_readback.check_setup_sheets)
+    with open(infos[0], "wb") as f:
+        f.write(raw)
+    check(len(lacks(after)) > len(lacks(before)), "a group left out of the programme information is found by the read-back (%s)"
+          % lacks(after))
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", default=os.path.join(scene_chain.SRC, "build"))
+    ap.add_argument("--work", default=None)
+    args = ap.parse_args()
+    build = os.path.abspath(args.build)
+    work = args.work or os.path.join(build, "scenes", "generator")
+    test_repeatable(build, os.path.join(work, "repeat"))
+    chain, scene = planted_chain(build, os.path.join(work, "planted"))
+    check(chain is not None, "seed %d's small scene was made" % scene.seed)
+    if chain is not None:
+        flow = [f for f in chain.findings if f[0] == "flow"]
+        check(not flow, "seed %d's chain ran (%s)" % (scene.seed, flow))
+        plant_text(chain)
+        plant_path(chain)
+        plant_info(chain)
+        plant_solid(chain)
+    print("%d checks failed" % len(FAILURES))
+    return 1 if FAILURES else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,212 @@
+"""The smallest scenes that show what the soak found: each a scene of its own
+(an insert and its pockets, written as scene_build reads it), the
+electrodes, switches and steps that show the finding, and the issue whose
+kind it is. `scene_run.py --case NAME` replays one; known_findings.txt
+holds what each shows today, so that a case passes once its fault is
+mended and its lines are taken out.
+
+A pocket line: pocket ID KIND OX OY OZ NX NY NZ UX UY UZ W L DEPTH CORNER
+DRAFT FILLET [V ...] (scene_build.cpp)."""
+
+# One top pocket 20 x 14, 8 deep, in an insert 80 x 60 x 30.
+ONE_POCKET = """
+insert 80 60 30
+pocket P1 rect 40 30 30 0 0 1 1 0 0 20 14 8 0 0 0
+"""
+
+# One bowl 10 wide and 22.5 deep: a spline profile revolved (seed 3).
+ONE_BOWL = """
+insert 138.5 63.5 48
+pocket P1 bowl 33.75 31.75 48 0 0 1 1 0 0 10 10 22.5 0 0 0 0.6 0.6
+"""
+
+# A long pocket 54 x 17, 15 deep (the nut's cavity's size).
+LONG_POCKET = """
+insert 100 60 40
+pocket P1 rect 50 30 40 0 0 1 1 0 0 54 17 15 0 0 0
+"""
+
+# Seed 64's pocket P2: a rectangle 20.5 x 20.5, 5 deep, its floor a
+# B-spline patch 2 high.
+SPLINE_FLOOR = """
+insert 174.5 100 54
+pocket P2 spline 87.25 33 54 0 0 1 1 0 0 20.5 20.5 5 0 0 0 2 -1 -0.9 -0.8 -0.9 0.2 -0.6 -0.6 0.6 0.5 -0.2 -0.6 0.5 0.1 -0.3 -0.4 -0.3
+"""
+
+CASES = {
+    # seed 64: the planner's z-level finishing of the EDM face (ZLE_EDM_T)
+    # on an electrode whose floor is a B-spline patch comes 0.565 (finish),
+    # 0.506 (middle) and 0.425 (rough piece) nearer than its stock; its cavity
+    # roughing 0.049 to 0.072. Its programmes take a minute to judge: not
+    # in CI (the soak's --cases runs it).
+    "zle-spline-floor": {
+        "issue": 98, "insert": SPLINE_FLOOR,
+        "electrodes": [("E1", "P2", "workflow", 2, {"rough": (-0.15, 1), "middle": (-0.1, 1), "finish": (-0.07, 2)}, 1)],
+        "steps": ["workflow", ("planner", {"tag": "P2"}), ("setup-sheet", {"posts": "1"})],
+    },
+    # seeds 37 and 60: the face box along the work frame (TOGGLE_18) on a
+    # part turned 30 degrees about the diagonal (1, 1, 0) with its frame:
+    # the block has faces along the absolute axes beside the frame's, the
+    # subtraction of the insert leaves 2 bodies (方块减去镶件后得到 2 个实体),
+    # and no face of the block faces the frame's Z for the base. About Z
+    # alone (turn_a30) the block stands along the frame.
+    "face-box-tilted-frame": {
+        "issue": 95, "insert": ONE_POCKET, "turn": "turn_tilted",
+        "electrodes": [("E1", "P1", "workflow", 2, {"finish": (-0.05, 1)}, 1)],
+        "steps": ["workflow"],
+    },
+    # seed 20: the EDM list growing upward (list_y_sort: 1) alone, one
+    # electrode, the check dimensions on: texts on the sheet's lines.
+    "list-upward": {
+        "issue": 94, "insert": "insert 165.5 54 40\npocket P1 round 38.25 27 40 0 0 1 1 0 0 7 7 4 0 3 0\n",
+        "electrodes": [("E1", "P1", "workflow", 2, {"finish": (-0.1, 1)}, 1)],
+        "switches": {"config_edm_sheet.def": ["list_y_sort: 1"]},
+        "steps": ["workflow", ("burn_sheet_composer", {"per_sheet": 4, "items": [("TOGGLE_34", "on"), ("TOGGLE_12", "on")]})],
+    },
+    # seed 62: the strip list's sheet, then the overview: the strip sheet's
+    # lines and notes lie on the model's layer the overview hides, and the
+    # strip sheet prints empty (kxrun --sheets refuses the part's drawings:
+    # "has no views").
+    "strip-then-overview": {
+        "issue": 94, "insert": "insert 120.5 61.5 57\npocket P1 rect 30.75 30.75 57 0 0 1 1 0 0 8.5 9 3 0 0 1\n",
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.2, 1), "finish": (-0.07, 2)}, 4)],
+        "steps": ["workflow", "strip", "overview", "print"],
+    },
+    # seed 6: CAM lettering on the insert after the planner: PL_TEXT cuts
+    # 0.3 into the part (the planner's frame taken, Z down).
+    "letters-after-planner": {
+        "issue": 98, "insert": ONE_POCKET,
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.2, 1), "finish": (-0.03, 1)}, 4)],
+        "steps": ["workflow", ("planner", {"scheme": 1}), ("cam-letters", {"at": (40, 8, 30), "text": "B2"}),
+                  ("setup-sheet", {"posts": "0,1"})],
+    },
+    # CAM lettering on the insert, then template programming of the
+    # electrode by the shipped rough-and-finish template and its set-up
+    # sheet: template programming must machine in a frame of its own, not
+    # the lettering's (it took the lettering's MCS_KX_0, Z up, and cut the
+    # electrode from its base's side). Today the set-up sheet refuses every
+    # group first: the template's FIX_TEXT has no path (seeds 15 and 18 show
+    # that without lettering).
+    "template-after-letters": {
+        "issue": 98, "insert": ONE_POCKET,
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.2, 1), "finish": (-0.03, 1)}, 4)],
+        "steps": ["workflow", ("cam-letters", {"at": (40, 8, 30), "text": "B2"}), ("template", {"template": 4}),
+                  ("setup-sheet", {"posts": "0"})],
+    },
+    # seeds drawing the first template: the shipped 精加工铜公
+    # (kx_cam_finish_copper.prt) holds no programme group, so every kind
+    # toggle stays insensitive, nothing is made and the command says
+    # "编程完成." all the same.
+    "template-empty": {
+        "issue": 98, "insert": ONE_POCKET,
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.2, 1), "finish": (-0.03, 1)}, 4)],
+        "steps": ["workflow", ("template", {"template": 1})],
+    },
+    # CAM lettering, then the planner and the set-up sheet: the planner
+    # sorts the electrode's faces in a frame of its own (it sorted them in
+    # the lettering's: 10 false undercut faces, no FACE_ALL row).
+    "planner-after-letters": {
+        "issue": 98, "insert": ONE_POCKET,
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.2, 1), "finish": (-0.03, 1)}, 4)],
+        "steps": ["workflow", ("cam-letters", {"at": (40, 8, 30), "text": "B2"}), ("planner", {"scheme": 1}),
+                  ("setup-sheet", {"posts": "0"})],
+    },
+    # seed 73: the automatic electrode on a side pocket of a part turned 45
+    # degrees with its frame, the blank in the work frame (TOGGLE_11): it
+    # held 180 mm3 of the insert's steel before the automatic electrode was
+    # judged; now its base reaches into the insert and the base step takes
+    # itself back: no electrode.
+    "auto-turned-side": {
+        "issue": 95, "insert": "insert 146 91 45.5\npocket P7 rect 146 48.5 11.5 1 0 0 0 1 0 13.5 9 4.5 1 0 0\n",
+        "turn": "turn_a45",
+        "electrodes": [("E3", "P7", "auto", 4, {"rough": (-0.2, 1), "finish": (-0.03, 2)}, 1)],
+        "steps": ["auto"],
+    },
+    # seed 18: template programming of one electrode by the fourth template,
+    # then the set-up sheet: its groups T1 and T2 are not posted, the
+    # template's CAV_TOP-R cutter D10R0.5 having tool number 0.
+    "template-post": {
+        "issue": 92, "insert": "insert 220 97 35.5\npocket P8 rect 180.5 64.75 35.5 0 0 1 1 0 0 22 15 9 2.5 0 0\n",
+        "electrodes": [("E4", "P8", "workflow", 5, {"rough": (-0.3, 2), "finish": (-0.05, 1)}, 1)],
+        "steps": ["workflow", ("template", {"template": 4}), "setup-sheet"],
+    },
+    # seed 17: the placement drawing (with the materials) of a part turned 60
+    # degrees with its frame, after an EDM sheet.
+    "placement-turned": {
+        "issue": 94, "insert": "insert 159.5 100 50\npocket P1 rect 37.25 33 50 0 0 1 1 0 0 32 11 19.5 2.5 0 0\n",
+        "turn": "turn_a60",
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.25, 1), "middle": (-0.1, 1)}, 5)],
+        "steps": ["workflow", ("burn_sheet_composer", {"per_sheet": 3, "items": [("TOGGLE_17", "off"), ("TOGGLE_23", "on"),
+                                                                                  ("TOGGLE_13", "off")]}),
+                  ("placement", {"items": [("TOGGLE_42", "on")]})],
+    },
+    # seeds 2 and 45: the blank lists on a portrait sheet (kl_sheet_orientation:
+    # 1) draw their shipped columns, which reach x 287, past the page's 210
+    # without a word.
+    "blank-list-portrait": {
+        "issue": 94, "insert": "insert 84 59 35\npocket P1 rect 29 29.5 35 0 0 1 1 0 0 9 9 3.5 2.5 5 0\n",
+        "electrodes": [("E1", "P1", "workflow", 2, {"finish": (-0.07, 1)}, 4)],
+        "switches": {"config_kl_single_sheet.def": ["kl_sheet_orientation: 1"],
+                     "config_kl_group_sheet.def": ["kl_sheet_orientation: 1"]},
+        "steps": ["workflow", "catalog_stock_height_loose", "strip"],
+    },
+    # seed 20: with the bar codes off (require_codebar: 0) the EDM sheet
+    # still prints the empty bar-code note "**".
+    "codebar-off": {
+        "issue": 94, "insert": "insert 165.5 54 40\npocket P1 round 38.25 27 40 0 0 1 1 0 0 7 7 4 0 3 0\n",
+        "electrodes": [("E1", "P1", "workflow", 2, {"finish": (-0.1, 1)}, 1)],
+        "switches": {"config_edm_sheet.def": ["require_codebar: 0"]},
+        "steps": ["workflow", ("burn_sheet_composer", {"per_sheet": 4, "items": [("TOGGLE_34", "on"), ("TOGGLE_12", "on")]})],
+    },
+    # seed 30: the planner's cavity roughing of a small deep head (7.5 x
+    # 6.5, 13.5 deep, floor edges rounded 0.5) comes 0.05 mm nearer than
+    # its stock.
+    "rough-small-head": {
+        "issue": 98,
+        "insert": "insert 107 87 34\npocket P4 rect 28.5 57.25 34 0 0 1 1 0 0 7.5 6.5 13.5 0 0 0.5\n",
+        "electrodes": [("E1", "P4", "workflow", 2, {"rough": (-0.25, 1), "finish": (-0.05, 2)}, 1)],
+        "steps": ["workflow", ("planner", {"tag": "P1"}), ("setup-sheet", {"posts": "1"})],
+    },
+    # seed 29: two electrodes of two burn directions, a planner run each
+    # (as the planner asks), both programmes on one set-up sheet: the second
+    # run's groups are made unique as M2026-01-F01_1 and M2026-01-F02_1, and
+    # their coded notes are printed as bare text "*M2026-01-F01_1*" without
+    # bars (Code 39 has no "_"), while R01 and R02 of the same run get bars.
+    "twin-runs-barcode": {
+        "issue": 94,
+        "insert": "insert 140 86 42.5\npocket P4 rect 34 56.5 42.5 0 0 1 1 0 0 18 11.5 7.5 0 2 0\n"
+                  "pocket P6 rect 0 66 12.5 -1 0 0 0 -1 0 16.5 9 8 0 0 0\n",
+        "electrodes": [("E1", "P4", "workflow", 2, {"finish": (-0.05, 2)}, 1),
+                       ("E2", "P6", "workflow", 3, {"rough": (-0.25, 1), "finish": (-0.03, 1)}, 1)],
+        "steps": ["workflow", ("planner", {"scheme": 1}), ("setup-sheet", {"posts": "0"})],
+    },
+    # every real insert: the overview's insert view runs off its cell, the
+    # insert's name on its lines.
+    "overview-nut": {
+        "issue": 94, "real": "nut",
+        "electrodes": [("E1", "C1", "workflow", 2, {"rough": (-0.1, 1), "finish": (-0.1, 1)}, 1)],
+        "steps": ["workflow", "overview"],
+    },
+    # every real insert: the placement drawing made after the EDM sheet
+    # draws off its page (made alone it does not).
+    "placement-after-sheet": {
+        "issue": 94, "real": "nut",
+        "electrodes": [("E1", "C1", "workflow", 2, {"rough": (-0.1, 1), "finish": (-0.1, 1)}, 1)],
+        "steps": ["workflow", "burn_sheet_composer", "placement"],
+    },
+    # the nut's and the motor's: the wire-cut sheet's iso view lies across
+    # its table on a long electrode.
+    "wire-long-electrode": {
+        "issue": 94, "insert": LONG_POCKET,
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.1, 1), "finish": (-0.1, 1)}, 1)],
+        "steps": ["workflow", "wire"],
+    },
+    # seed 6: the automatic electrode on a bowl refused its cut ("不能延伸
+    # 片体"), the face analysis failing on the revolved face; mended since
+    # (the subtraction where the sheet cannot make it): the case pins it.
+    "auto-bowl": {
+        "issue": 95, "insert": ONE_BOWL,
+        "electrodes": [("E1", "P1", "auto", 2, {"finish": (-0.05, 1)}, 1)],
+        "steps": ["auto"],
+    },
+}

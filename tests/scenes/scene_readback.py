@@ -1,0 +1,218 @@
+"""Values read back against the model: what the part's own attributes hold
+against what the chain asked, what the sheets, workbooks and exported
+files say against the part. Each reader is another than the command's own
+(the part's description as kxrun --dump prints it, pdftotext, openpyxl,
+the STEP import)."""
+import glob
+import os
+import re
+import subprocess
+
+import scene_judges
+
+BODY = re.compile(r"^#(\d+) type=70/0 (?:name=(\S+) )?")
+
+
+def bodies(dump):
+    """{name: {"attrs": {...}, "volume": v, "box": (...)}} of the named solids."""
+    out, current = {}, None
+    for line in dump.splitlines():
+        if line.startswith("#"):
+            m = BODY.match(line)
+            current = None
+            if m and m.group(2):
+                current = out.setdefault(m.group(2), {"attrs": {}, "volume": None, "box": None, "count": 0})
+                current["count"] += 1
+            continue
+        if current is None:
+            continue
+        m = re.match(r"^    attr (\S+) = (.*)$", line)
+        if m:
+            # titles are matched without regard to case (ELEC_MIDDLE_SPACE)
+            current["attrs"].setdefault(m.group(1).lower(), m.group(2).strip('"'))
+        m = re.match(r"^    solid body volume=([-\d.]+) .*box=\(([^)]*)\)-\(([^)]*)\)", line)
+        if m and current["volume"] is None:
+            current["volume"] = float(m.group(1))
+            current["box"] = tuple(float(v) for v in (m.group(2) + "," + m.group(3)).split(","))
+    return out
+
+
+def gap_text(g):
+    return ("%.3f" % abs(g)).rstrip("0").rstrip(".")
+
+
+def check_attributes(chain, solids):
+    """Each electrode carries the gaps and counts its spark dialog was given,
+    and the part holds as many bodies of each name as were made."""
+    made = {}
+    for e in chain.electrodes:
+        made[e.name] = made.get(e.name, 0) + 1
+    for n, count in sorted(made.items()):
+        if n in solids and solids[n]["count"] != count:
+            chain.find("readback", "electrode count", "%d bodies named %s were made, the part holds %d" % (count, n, solids[n]["count"]))
+    for e in chain.electrodes:
+        body = solids.get(e.name)
+        if body is None:
+            chain.find("readback", "electrode missing", "%s was made but the part holds no solid of that name" % e.name)
+            continue
+        for stage, (gap, count) in e.gaps.items():
+            got = body["attrs"].get("elec_%s_space" % stage)
+            n = body["attrs"].get("elec_%s_number" % stage)
+            if got is None or abs(float(got) - gap) > 1e-6 or n is None or int(float(n)) != count:
+                chain.find("readback", "spark attributes",
+                           "%s %s: asked %g x %d, the part holds %s x %s" % (e.name, stage, gap, count, got, n))
+
+
+def ran(chain, *names):
+    return any(name in names and status == 0 for name, status, _ in chain.steps)
+
+
+def last_runs(chain, names):
+    """{step name: index of its last successful run} for the steps named."""
+    out = {}
+    for i, (name, status, _) in enumerate(chain.steps):
+        if name in names and status == 0:
+            out[name] = i
+    return out
+
+
+SHEET_STEPS = ("burn_sheet_composer", "burn_sheet_offsets", "burn_sheet_userframe", "burn_chart_solo",
+               "burn_chart_trio", "burn_chart_quintet", "burn_chart_tenfold", "burn_chart_fifteen")
+
+
+def check_sheets(chain):
+    """Every electrode there was when an EDM sheet step ran is named on the
+    pages that step drew, with its finish gap."""
+    gaps = {e.name: e.gaps for e in chain.electrodes}
+    for i, (name, status, _) in enumerate(chain.steps):
+        if name not in SHEET_STEPS or status != 0:
+            continue
+        pdf, drawings = chain.sheet_pdfs.get(i, (None, []))
+        pages = [k + 1 for k, d in enumerate(drawings) if chain.drawing_owner.get(d) == i]
+        if not pages:
+            chain.find("readback", "%s: no sheet" % name, "the run drew no drawing for %s" % ", ".join(chain.step_electrodes[i]))
+            continue
+        text = "\n".join(scene_judges.pdf_text(pdf, p) for p in pages)
+        for n in chain.step_electrodes[i]:
+            if not re.search(r"(^|[^A-Za-z0-9])%s([^0-9]|$)" % re.escape(n), text, re.M):
+                chain.find("readback", "%s: sheet lacks electrode" % name, "no page of the run names %s" % n)
+            elif name.startswith("burn_sheet_") and "finish" in gaps[n] and gap_text(gaps[n]["finish"][0]) not in text:
+                chain.find("readback", "%s: sheet lacks gap" % name, "%s: its finish gap %s is on no page" % (n, gap_text(gaps[n]["finish"][0])))
+
+
+def check_workbook(chain, path, what, names):
+    cells = scene_judges.workbook_cells(path) if os.path.exists(path) else None
+    if cells is None:
+        chain.find("readback", "%s unreadable" % what, "%s is missing or openpyxl cannot read it" % os.path.basename(path))
+        return
+    values = set(cells.values())
+    for n in names:
+        if n not in values:
+            chain.find("readback", "%s lacks electrode" % what, "%s: no cell holds %s" % (os.path.basename(path), n))
+
+
+def check_workbooks(chain):
+    """The workbooks the last runs wrote hold the electrodes there were then."""
+    e = os.path.join(chain.drives, "e", "M2026")
+    edm = last_runs(chain, ("burn_sheet_composer", "burn_sheet_offsets", "burn_sheet_userframe"))
+    for name, i in edm.items():
+        check_workbook(chain, os.path.join(e, name + ".xlsx"), "EDM list", chain.step_electrodes[i])
+    blanks = last_runs(chain, ("spark_stock_bill", "catalog_stock_height_loose", "catalog_stock_length_loose"))
+    if blanks:
+        i = max(blanks.values())
+        check_workbook(chain, os.path.join(e, "M2026_blanks.xlsx"), "blank list", chain.step_electrodes[i])
+
+
+def check_exports(chain, solids):
+    """The STEP electrodes read back with the volumes of the part's bodies."""
+    runs = last_runs(chain, ("spark_solo_files",))
+    if not runs:
+        return
+    folder = os.path.join(chain.drives, "e", "M2026", "step")
+    for n in chain.step_electrodes[runs["spark_solo_files"]]:
+        path = os.path.join(folder, n + ".stp")
+        if not os.path.exists(path):
+            chain.find("readback", "export missing", "%s.stp was not written" % n)
+            continue
+        back = os.path.join(chain.work, "read-%s.prt" % n)
+        subprocess.run([chain.kxrun, "--part", path, "--save", back], capture_output=True)
+        read = bodies(subprocess.run([chain.kxrun, "--dump", back], capture_output=True, text=True).stdout)
+        got = [b["volume"] for b in read.values() if b["volume"] is not None]
+        if not got:
+            vols = re.findall(r"solid body volume=([-\d.]+)", subprocess.run([chain.kxrun, "--dump", back],
+                                                                              capture_output=True, text=True).stdout)
+            got = [float(v) for v in vols]
+        want = solids.get(n, {}).get("volume")
+        if want is None or not got or abs(got[0] - want) > max(1e-3, 1e-6 * want):
+            chain.find("readback", "export volume", "%s.stp reads back %s mm3, the part's %s has %s" % (n, got[:1], n, want))
+
+
+def check_transfer(chain, solids):
+    """The part moved to another release and back holds the named solids
+    the part held when it was moved, with their volumes."""
+    runs = last_runs(chain, ("model_release_bridge",))
+    if not runs:
+        return
+    back = os.path.join(chain.drives, "e", "M2026", "xfer", "M2026-01_ug12.prt")
+    if not os.path.exists(back):
+        chain.find("readback", "transfer missing", "M2026-01_ug12.prt was not written")
+        return
+    moved = bodies(subprocess.run([chain.kxrun, "--dump", back], capture_output=True, text=True).stdout)
+    for n, b in sorted(chain.transferred.items()):
+        m = moved.get(n)
+        if m is None or m["count"] != b["count"] or m["volume"] is None or b["volume"] is None or \
+                abs(m["volume"] - b["volume"]) > max(1e-3, 1e-6 * b["volume"]):
+            chain.find("readback", "transfer differs", "%s: %s bodies, volume %s; the part's %d, %s" %
+                       (n, m and m["count"], m and m["volume"], b["count"], b["volume"]))
+
+
+def info_groups(folder):
+    """The group names the programme information files under the NC folder
+    list (`group_name:` fields, read as text)."""
+    names = set()
+    for path in glob.glob(os.path.join(folder, "**", "*.postinfo"), recursive=True):
+        with open(path, encoding="utf-8", errors="replace") as f:
+            names.update(re.findall(r"(?:^|\^|\n)group_name:([^^\n]*)", f.read()))
+    return names
+
+
+def check_setup_sheets(chain):
+    """Every group the last set-up sheet run posted (its NC file written) is
+    named on the pages it drew, in the programme information files of its NC
+    folder and, when it wrote workbooks there, in one of them. Groups it
+    refused to post are the posting check's (scene_steps.check_posted); a
+    run that stopped before its sheet said why."""
+    if not chain.groups_posted:
+        return
+    i = max(chain.groups_posted)
+    groups, folder = chain.groups_posted[i]
+    root = os.path.join(chain.drives, "e", "NC", folder)
+    listed = info_groups(root)
+    pdf, drawings = chain.sheet_pdfs.get(i, (None, []))
+    pages = [k + 1 for k, d in enumerate(drawings) if chain.drawing_owner.get(d) == i]
+    if not pages:
+        return      # the run stopped before its sheet, with its message (a missing column place, ...)
+    text = "\n".join(scene_judges.pdf_text(pdf, p) for p in pages)
+    books = glob.glob(os.path.join(root, "**", "*.xlsx"), recursive=True)
+    cells = set()
+    for book in books:
+        cells.update((scene_judges.workbook_cells(book) or {}).values())
+    written = {os.path.splitext(os.path.basename(f))[0] for f in scene_judges.nc_files(chain)}
+    for g in (g for g in groups if g in written):
+        if g not in listed:
+            chain.find("readback", "setup-sheet: information lacks group", "%s is in no .postinfo of %s" % (g, folder))
+        if not re.search(r"(^|\s)%s(\s|$)" % re.escape(g), text):
+            chain.find("readback", "setup-sheet: sheet lacks group", "no page of the set-up sheet names %s" % g)
+        if books and not any(g in c for c in cells):
+            chain.find("readback", "setup-sheet: workbook lacks group", "no cell of %s holds %s" %
+                       (", ".join(os.path.basename(b) for b in books), g))
+
+
+def read_back(chain):
+    solids = bodies(chain.dump())
+    check_attributes(chain, solids)
+    check_sheets(chain)
+    check_workbooks(chain)
+    check_exports(chain, solids)
+    check_transfer(chain, solids)
+    check_setup_sheets(chain)

@@ -1,0 +1,424 @@
+"""The steps of the chains: each makes the answers of one kxrun run from
+the chain's state (what electrodes exist, on which layers, which programme
+groups the part holds) and the values drawn for it, runs it, and records
+what it made for the judges to read back.
+
+The answers follow the scenario cases of each command (tests/scenarios/
+COMMAND/*/answers); the drawn values are the dialog values those cases use
+and the shop's switches of the shipped configuration files."""
+import re
+
+
+
+def fmt(v):
+    return ("%.3f" % v).rstrip("0").rstrip(".")
+
+
+def vector(n):
+    """A direction in full (a pick's normal is matched closely: 0.354 is not
+    the 0.353553 of a face turned 30 degrees about a diagonal)."""
+    return ",".join(("%.6f" % c).rstrip("0").rstrip(".") for c in n)
+
+
+class Made:
+    """An electrode the chain made: its name, layer, gaps and counts as
+    asked, the cavity it burns and how it was made."""
+
+    def __init__(self, name, cavity, layer, gaps, material, method, along_wcs=False):
+        self.name, self.cavity, self.layer, self.gaps = name, cavity, layer, gaps
+        self.material, self.method = material, method
+        self.along_wcs = along_wcs      # the blank built in the work frame (a turned part)
+
+
+def spark_answers(gaps, material):
+    """The spark-gap dialog: each stage on or off with its gap and count."""
+    lines = []
+    for stage, toggle, gap_item, count_item in (("rough", "TOGGLE_3", "REAL_2", "INT_4"),
+                                                ("middle", "TOGGLE_7", "REAL_4", "INT_6"),
+                                                ("finish", "TOGGLE_13", "REAL_3", "INT_5")):
+        if stage in gaps:
+            gap, count = gaps[stage]
+            lines += ["set %s on" % toggle, "set %s %s" % (gap_item, fmt(gap)), "set %s %d" % (count_item, count)]
+        else:
+            lines.append("set %s off" % toggle)
+    lines += ["set OPTION_16 %d" % material, "ok"]
+    return lines
+
+
+def base_face_query(n):
+    """The face the base goes on, as a user picks it: the blank's face
+    furthest along the burn direction's opposite (its top, for a pocket in
+    the top face), or, on a turned frame, the faces facing that way."""
+    for axis, k in (("X", 0), ("Y", 1), ("Z", 2)):
+        if abs(abs(n[k]) - 1) < 1e-9:
+            return "face of=newest %s=%s" % ("max" if n[k] > 0 else "min", axis)
+    return "face of=newest normal=" + vector(n)
+
+
+def base_answers(name, layer, normal):
+    lines = [("电极的面", "pick " + base_face_query(normal)), "set STR_0 " + name]
+    if layer != 1:
+        lines += ["set TOGGLE_17 on", "set INT_18 %d" % layer]
+    return lines + ["ok"]
+
+
+def workflow_answers(e, cavity, options):
+    lines = [("放电的面", "pick " + cavity.pick)]
+    if options.get("margin") is not None:
+        lines.append("set REAL_1 %s" % fmt(options["margin"]))
+    if options.get("along_wcs") or e.along_wcs:
+        lines.append("set TOGGLE_18 on")
+    lines += ["ok", ("偏置", "cancel"), ("拉伸", "cancel")]
+    lines += base_answers(e.name, e.layer, cavity.normal)
+    return lines + spark_answers(e.gaps, e.material)
+
+
+def make_workflow_electrodes(chain, batch, options):
+    """One kxrun run of the workflow for every electrode of the batch."""
+    import kxdrive
+    script = []
+    for k, e in enumerate(batch):
+        script += [kxdrive.Mark("electrode %d (%s on %s)" % (k + 1, e.name, e.cavity.id))]
+        script += workflow_answers(e, e.cavity, options.get(e.name, {}))
+    before = solid_tags(chain)
+    earlier = len(chain.findings)
+    out = chain.run("workflow", ["workflow_step_driver"] * len(batch), script)
+    run_findings = chain.findings[earlier:]
+    if out.status == 0:
+        made = len(solid_tags(chain) - before)
+        have = {}
+        for _, n in chain.solids():
+            have[n] = have.get(n, 0) + 1
+        for e in batch:           # those the part holds, copies counted
+            had = sum(1 for x in chain.electrodes if x.name == e.name)
+            if have.get(e.name, 0) > had:
+                chain.electrodes.append(e)
+        if made < len(batch):
+            # the script's answers for the electrodes not made did not fit:
+            # one finding says what failed, not each answer that went astray
+            chain.findings = [f for f in chain.findings if f[:2] != ("flow", "workflow: unforeseen") or f not in run_findings]
+            said = [l[9:].strip() for l in chain.transcript().splitlines() if l.startswith("[message]")]
+            chain.find("flow", "workflow: electrodes missing", "%d of %d made (%s)" % (made, len(batch), " | ".join(sorted(set(said)))[:300]))
+    return out
+
+
+def solid_tags(chain):
+    return {tag for tag, _ in chain.solids()}
+
+
+def _refused(req):
+    """The message the command showed since the answer before, when it says
+    the blank was left as it was ("毛坯没有改变") or the cut failed."""
+    for line in req.shown:
+        if "[message]" in line and ("没有改变" in line or "失败" in line or "不能" in line):
+            return line.split("[message]", 1)[1].strip()
+    return None
+
+
+def make_auto_electrode(chain, e):
+    """The automatic electrode on the cavity's face: the sewn-sheet cut
+    (Apply); when it is refused, the subtraction of the insert the message
+    offers, as a user goes on; when that is refused too, the blank cleared.
+    A refusal is a finding; with a cut blank, its base and gaps by the base
+    command."""
+    said = {}
+
+    def after_cut(req):
+        said["cut"] = _refused(req)
+        return "press ACTION_16" if said["cut"] else None
+
+    def after_subtract(req):
+        if not said.get("cut"):
+            return None
+        said["subtract"] = _refused(req)
+        return "press ACTION_15" if said["subtract"] else None
+
+    before = solid_tags(chain)
+    frame = ["set TOGGLE_11 on"] if e.along_wcs else []
+    out = chain.run("auto", ["auto_sinker_wizard"], frame + ["press ACTION_5", "pick " + e.cavity.auto_pick, "ok",
+                                                             "apply", after_cut, after_subtract, "cancel"])
+    if out.status != 0:
+        return out
+    where = "%s on %s" % (e.name, e.cavity.id)
+    if said.get("cut"):
+        chain.find("flow", "auto: cut refused", "%s: %s" % (where, said["cut"]))
+    if said.get("subtract"):
+        chain.find("flow", "auto: subtract refused", "%s: %s" % (where, said["subtract"]))
+        return out
+    if not solid_tags(chain) - before:
+        chain.find("flow", "auto: no electrode", "%s: the run left no new solid" % where)
+        return out
+    script = base_answers(e.name, e.layer, e.cavity.normal) + spark_answers(e.gaps, e.material)
+    out = chain.run("auto-base", ["sinker_plinth_setup"], script)
+    if out.status == 0:
+        chain.electrodes.append(e)
+    return out
+
+
+def reset_layers(chain):
+    """What a user does after a sheet command, which leaves its sheet layer
+    the work layer and the others hidden: layer 1 the work layer again,
+    every layer selectable (the layer manager)."""
+    return chain.run("layers", ["level_organizer"], ["set INT_0 1", "press BLO_10 2", "?ok", "?cancel"])
+
+
+# ---- the steps after the electrodes: each takes the chain and a dict of
+# values drawn for it, and returns the kxdrive Outcome.
+
+def _layers(chain, electrodes=None):
+    layers = [e.layer for e in (electrodes or chain.electrodes)]
+    return min(layers), max(layers)
+
+
+def _present(chain, wanted):
+    """The electrodes of `wanted` the chain has made so far."""
+    names = {e.name for e in chain.electrodes}
+    return [e for e in wanted if e.name in names]
+
+
+def _names_pick(electrodes):
+    return "pick " + "; ".join("name=" + e.name for e in electrodes)
+
+
+def edm_sheet(chain, v):
+    """The EDM sheets of the electrodes' layers by the composer or one of its
+    editions, with the EDM list workbook."""
+    lo, hi = _layers(chain)
+    script = ["press BLO_9 0", "pick name=" + chain.insert_name, "set INT_1 %d" % lo, "set INT_2 %d" % hi,
+              "set INT_10 %d" % v["per_sheet"], "set TOGGLE_19 on", "set WIDE_S_20 E:\\M2026\\%s.xlsx" % v["book"]]
+    for item, value in v.get("items", ()):
+        script.append("set %s %s" % (item, value))
+    script += ["ok", "?cancel"]
+    return chain.run(v["command"], [v["command"]], script, draws=True)
+
+
+def edm_chart(chain, v):
+    lo, hi = _layers(chain)
+    script = ["set STR_1 M2026", "set STR_4 1", "set INT_1 %d" % lo, "set INT_2 %d" % hi]
+    script += ["set %s %s" % iv for iv in v.get("items", ())] + ["ok", "?cancel"]
+    return chain.run(v["command"], [v["command"]], script, draws=True)
+
+
+def check_sheet(chain, v):
+    lo, hi = _layers(chain)
+    script = ["set STR_1 M2026", "set STR_2 01", "set INT_1 %d" % lo, "set INT_2 %d" % hi]
+    script += ["set %s %s" % iv for iv in v.get("items", ())] + ["ok", "?cancel"]
+    return chain.run("spark_inspection_sheet", ["spark_inspection_sheet"], script, draws=True)
+
+
+def wire_sheet(chain, v):
+    lo, hi = _layers(chain)
+    script = ["set STR_1 M2026", "set STR_2 01", "set INT_1 %d" % lo, "set INT_2 %d" % hi, "set TOGGLE_13 off"]
+    script += ["set %s %s" % iv for iv in v.get("items", ())] + ["ok", "?cancel"]
+    return chain.run("spark_filament_layout", ["spark_filament_layout"], script, draws=True)
+
+
+def overview(chain, v):
+    lo, hi = _layers(chain)
+    script = ["set STR_2 1", "set INT_2 %d" % lo, "set INT_3 %d" % hi]
+    script += ["set %s %s" % iv for iv in v.get("items", ())] + ["ok", "?cancel"]
+    return chain.run("cavity_spark_overview", ["cavity_spark_overview"], script, draws=True)
+
+
+def placement(chain, v):
+    script = ["set %s %s" % iv for iv in v.get("items", ())] + ["ok", "?cancel"]
+    return chain.run("spark_placement_plan", ["spark_placement_plan"], script, draws=True)
+
+
+def blank_list(chain, v):
+    script = ["set TOGGLE_8 on", "set WIDE_S_19 E:\\M2026\\M2026_blanks.xlsx"]
+    script += ["set %s %s" % iv for iv in v.get("items", ())]
+    script += ["ok", _names_pick(chain.electrodes), "?ok", "?cancel"]
+    return chain.run(v["command"], [v["command"]], script, draws=True)
+
+
+def strip_list(chain, v):
+    script = ["set TOGGLE_11 on", "set WIDE_S_14 E:\\M2026\\M2026_strips.xlsx"]
+    script += ["set %s %s" % iv for iv in v.get("items", ())]
+    script += ["ok", _names_pick(chain.electrodes), "?ok", "?cancel"]
+    return chain.run("strip_stock_bill", ["strip_stock_bill"], script, draws=True)
+
+
+def export_step(chain, v):
+    script = ["set TOGGLE_11 on", "set OPTION_13 AP214"]
+    script += ["set %s %s" % iv for iv in v.get("items", ())]
+    script += ["ok", _names_pick(chain.electrodes), "file E:\\M2026\\step\\1.prt", "?ok"]
+    return chain.run("spark_solo_files", ["spark_solo_files"], script, save=False)
+
+
+def insert_letters(chain, v):
+    x, y, z = v["at"]
+    script = ["set RADIO_1 4", "set STR_0 " + v["text"], "set TOGGLE_3 on",
+              "hover face of=INSERT max=Z at %s %s %s" % (fmt(x), fmt(y), fmt(z)),
+              "pick face of=INSERT max=Z at %s %s %s" % (fmt(x), fmt(y), fmt(z)), "apply", "cancel"]
+    return chain.run("insert_lettering_body", ["insert_lettering_body"], script)
+
+
+def cam_letters(chain, v):
+    x, y, z = v["at"]
+    script = ["point %s %s %s" % (fmt(x), fmt(y), fmt(z)), "set RADIO_1 4", "set STR_0 " + v["text"],
+              "set TOGGLE_15 on", "set RADIO_23 0", "set TOGGLE_23 on", "set STR_24 LETTER", "apply", "cancel"]
+    out = chain.run("insert_lettering_toolpath", ["insert_lettering_toolpath"], script, app="cam")
+    if out.status == 0:
+        chain.nc_programmed = True
+    return out
+
+
+def engrave_names(chain, v):
+    electrodes = _present(chain, v["electrodes"])
+    if not electrodes:
+        return None
+    script = [_names_pick(electrodes), "set TOGGLE_34 off", "set OPTION_25 1", "set OPTION_26 R1",
+              "set OPTION_5 2", "apply", "?cancel"]
+    out = chain.run("engrave_toolpath_setup", ["engrave_toolpath_setup"], script, app="cam")
+    if out.status == 0:
+        chain.nc_programmed = True
+    return out
+
+
+def by_direction(electrodes):
+    """The electrodes in runs of one burn direction each, in their order:
+    the planner builds one machining frame a run and asks for electrodes
+    of other directions to be programmed apart, as a shop then does."""
+    runs = {}
+    for e in electrodes:
+        runs.setdefault(tuple(e.cavity.normal), []).append(e)
+    return list(runs.values())
+
+
+def planner(chain, v):
+    """The planner on some electrodes, a run for each burn direction, its
+    groups named after the run."""
+    electrodes = _present(chain, v["electrodes"])
+    if not electrodes:
+        return None
+    runs = by_direction(electrodes)
+    out = None
+    for k, batch in enumerate(runs):
+        tag = v.get("tag") and (v["tag"] + ("" if len(runs) == 1 else "D%d" % (k + 1)))
+        out = planner_run(chain, batch, tag, v["scheme"])
+    return out
+
+
+def planner_run(chain, electrodes, tag, scheme):
+    script = [_names_pick(electrodes)]
+    if tag:
+        script += ["set RADIO_187 1", "set STR_28 " + tag, "set STR_29 " + tag]
+    script += ["set LIST_28 %d" % scheme, "apply", "cancel"]
+    if not chain.planner_ready:   # the planner's state: electrodes picked, not every solid shown
+        chain.run("planner-setup", ["operation_row_planner"], ["set TOGGLE_13 off", "cancel"], app="cam", save=False)
+        chain.planner_ready = True
+    out = chain.run("planner", ["operation_row_planner"], script, app="cam")
+    if out.status == 0:
+        chain.nc_programmed = True
+    return out
+
+
+def template(chain, v):
+    electrodes = _present(chain, v["electrodes"])
+    if not electrodes:
+        return None
+    script = ["set LIST_1 %d" % v["template"], "ok", _names_pick(electrodes), "set TOGGLE_4 1", "set REAL_5 0",
+              "set TOGGLE_8 1", "set REAL_9 0", "set STR_10 " + v["tag"], "set TOGGLE_29 1", "ok", "cancel"]
+    rules = [kxdrive_rule_buttons()]
+    before = set(program_groups(chain))
+    out = chain.run("template", ["toolpath_template_apply"], script, app="cam", rules=rules)
+    if out.status == 0:
+        chain.nc_programmed = True
+        if not set(program_groups(chain)) - before:
+            # "done" with nothing made is a failure reported as success
+            said = [l[9:].strip() for l in chain.transcript().splitlines() if l.startswith("[message]")]
+            chain.find("readback", "template: no group built", "template %d on %s: no programme group made, the command said %s" %
+                       (v["template"], ", ".join(e.name for e in electrodes), " | ".join(said) or "nothing"))
+    return out
+
+
+def kxdrive_rule_buttons():
+    import kxdrive
+    return kxdrive.Rule("a question", ".", "button 1", "template question: first button")
+
+
+PROGRAM_GROUP = re.compile(r"^#(\d+) type=121/160 name=(\S+) ")
+
+
+def program_groups(chain):
+    """The part's programme groups that hold operations and no group, in
+    the part's order."""
+    groups, current = [], None
+    for line in chain.dump().splitlines():
+        if line.startswith("#"):
+            m = PROGRAM_GROUP.match(line)
+            current = [m.group(1), m.group(2), []] if m else None
+            if current:
+                groups.append(current)
+        elif current is not None and " members=" in line:
+            current[2] = [t.lstrip("#") for t in line.split(" members=")[1].split(",")]
+    tags = {g[0] for g in groups}
+    return [name for tag, name, members in groups
+            if members and name not in ("NC_PROGRAM", "NONE") and not any(m in tags for m in members)]
+
+
+def setup_sheet(chain, v):
+    """NC files of the picked programme groups with the posts drawn, and
+    the set-up sheet."""
+    groups = v.get("groups") or program_groups(chain)
+    if not groups:
+        return None      # the programming steps were refused, each with its message
+    script = ["pick " + "; ".join("name=" + g for g in groups), "set MULTI_LIST_0 " + v["posts"], "ok",
+              "set STR_0 M2026", "set TOGGLE_11 on", "set STR_12 " + v["folder"], "set WIDE_S_1 E:\\NC"]
+    script += ["set %s %s" % iv for iv in v.get("items", ())] + ["ok", "cancel"]
+    out = chain.run("setup-sheet", ["spark_setup_sheet_grouped"], script, app="cam", draws=True)
+    if out.status == 0:
+        chain.groups_posted[len(chain.steps) - 1] = (groups, v["folder"])
+        check_posted(chain, groups, v["folder"], len(v["posts"].split(",")))
+    return out
+
+
+def check_posted(chain, groups, folder, posts):
+    """Every programme group picked has its NC file from each post."""
+    import glob
+    import os
+    root = os.path.join(chain.drives, "e", "NC", folder)
+    said = [l for l in chain.transcript().splitlines() if l.startswith("[message]")]
+    for g in groups:
+        files = [f for f in glob.glob(os.path.join(root, "**", g + ".*"), recursive=True)
+                 if os.path.splitext(f)[1].lower() in (".nc", ".tap", ".ptp", ".mpf", ".eia")]
+        if len(files) < posts:
+            chain.find("readback", "group not posted", "%s: %d NC files of %d posts (%s)" %
+                       (g, len(files), posts, said[-1][9:].strip() if said else "nothing said"))
+
+
+def transfer(chain, v):
+    """The part as a shop saved it, moved to another release and back (the
+    release transfer: its .tra written, then read into a part of the other
+    release), for the read-back to compare with the part."""
+    import os
+    import shutil
+    folder = os.path.join(chain.drives, "e", "M2026", "xfer")
+    os.makedirs(folder, exist_ok=True)
+    shutil.copy(chain.part, os.path.join(folder, "M2026-01.prt"))
+    import scene_readback
+    chain.transferred = scene_readback.bodies(chain.dump())   # what the moved part must hold
+    script = ["set TOGGLE_8 off", "press BLO_8 0", "file E:\\M2026\\xfer\\M2026-01.prt", "cancel", "press BLO_8 1",
+              "set MULTI_LIST_12 0", "press BLO_14 0", "press BLO_9 0", "file E:\\M2026\\xfer\\M2026-01.tra", "cancel",
+              "press BLO_9 1", "back"]
+    return chain.run("model_release_bridge", ["model_release_bridge"], script, save=False)
+
+
+def print_now(chain, v):
+    """Every drawing printed as the part stands (the layers as the last
+    command left them), as a user prints right after a command."""
+    import scene_judges
+    scene_judges.sheets_pdf(chain, "print-%02d.pdf" % (len(chain.steps) + 1))
+    return None
+
+
+def restore_frame(chain, turn):
+    """The turned part's work frame set again (the workflow's base step
+    leaves the WCS along the absolute axes at its origin)."""
+    import os
+    import scene_draw
+    axes = [list(scene_draw.turn_direction(a, turn)) for a in ((1, 0, 0), (0, 1, 0))]
+    frame = " ".join("%.9f" % c for c in list(scene_draw.TURN_ORIGIN) + axes[0] + axes[1])
+    return chain.run("frame", ["scene_marks:ufusr_wcs"], [], commands_dir=os.path.join(chain.build, "test-commands"),
+                     env={"KX_SCENE_WCS": frame})
