@@ -68,6 +68,12 @@
 #define UF_PARAM_TL_SHANK_DIA 1071
 #define UF_PARAM_TL_SHANK_LENGTH 1072
 #define UF_PARAM_TL_SHANK_TAPER_LENGTH 1073
+/* A tool made smaller than the shop's tool by a spark gap, whose paths are
+   cut by the shop's tool moved down by the gap: how much of the gap its
+   corner could not lose (the gap less the shop tool's corner radius, where
+   that is more than 0). The generators then keep the shop tool's own
+   corner off the part, not a corner rounded by the gap. */
+#define UF_PARAM_TL_KX_CORNER_SHORT 1090
 #define UF_PARAM_TL_ADJ_REG_TOG 1107
 #define UF_PARAM_TL_NUMBER_TOG 1159
 #define UF_PARAM_TL_Z_OFFSET_TOG 1160

@@ -2,6 +2,7 @@
 // made from the tool template with the holder sections and cutting data of
 // the library record. Reference tools of finishing and flow rows.
 #define UF_CALL_SOURCE "operation_row_planner"
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -94,6 +95,13 @@ void set_tool_data(tag_t tool, const tool_libref_rec *rec, double dia, double co
     UF_CALL(UF_PARAM_set_int_value(tool, UF_PARAM_TL_NUM_FLUTES, static_cast<int>(rec->flute_number)));
   UF_CALL(UF_PARAM_set_double_value(tool, UF_PARAM_TL_TAPER_ANG, rec->taper_angle * kPi / 180.0));
   UF_CALL(UF_PARAM_set_double_value(tool, UF_PARAM_TL_TIP_ANG, rec->tip_angle * kPi / 180.0));
+  // A tool taken smaller by a spark gap is cut as the library tool moved
+  // down by the gap: where its corner could not shrink by the whole gap the
+  // library tool's corner is sharper, and the generators must keep that
+  // corner, not one rounded by the gap, off a convex edge.
+  double gap = (rec->tool_dia - dia) / 2, corner_short = gap - std::max(rec->tool_r, 0.0);
+  if (gap > 0 && corner <= 0 && corner_short > 1e-9)
+    UF_CALL(UF_PARAM_set_double_value(tool, UF_PARAM_TL_KX_CORNER_SHORT, corner_short));
 }
 
 // The library holder of the record replaces the cutter's sections when its

@@ -1910,3 +1910,106 @@ TEST(GenerateText, ANoteOnASheetIsNotMoved) {
 }
 
 }  // namespace
+
+// ---- the spark-gap method
+
+// The least distance from the points to the tool swept along the tips,
+// each piece of the path measured only against the points in the 1 mm
+// cells its tool could come within `reach` of (plan and height).
+double nearest_to_points(const ncv::Tool& tool, const std::vector<std::array<double, 3>>& tips,
+                         const std::vector<ncv::Vec>& points, double radius, double reach, ncv::Vec* where) {
+  std::map<std::pair<int, int>, std::vector<size_t>> cells;
+  for (size_t k = 0; k < points.size(); ++k)
+    cells[{static_cast<int>(std::floor(points[k].x)), static_cast<int>(std::floor(points[k].y))}].push_back(k);
+  double nearest = 1e9;
+  const int span = static_cast<int>(std::ceil(radius + reach)) + 1;
+  for (size_t i = 1; i < tips.size(); ++i) {
+    const auto &a = tips[i - 1], &b = tips[i];
+    if (std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]) > 0.3) continue;   // a jump between motions
+    int cx = static_cast<int>(std::floor(a[0])), cy = static_cast<int>(std::floor(a[1]));
+    for (int ix = cx - span; ix <= cx + span; ++ix)
+      for (int iy = cy - span; iy <= cy + span; ++iy) {
+        auto cell = cells.find({ix, iy});
+        if (cell == cells.end()) continue;
+        for (size_t k : cell->second) {
+          const ncv::Vec& q = points[k];
+          if (std::min(a[2], b[2]) > q.z + reach || std::hypot(a[0] - q.x, a[1] - q.y) > radius + reach) continue;
+          double d = ncv::swept_tool_to_point(tool, {a[0], a[1], a[2]}, {b[0], b[1], b[2]}, q, nearest);
+          if (d < nearest) nearest = d, *where = q;
+        }
+      }
+  }
+  return nearest;
+}
+
+// Points along a block's top edges and down its walls, and on its top just
+// inside the edges.
+void edge_points(double half_x, double half_y, double top, std::vector<ncv::Vec>* points) {
+  for (double z : {top, top - 0.1, top - 0.5})
+    for (double t = -1; t <= 1.0001; t += 0.01) {
+      points->push_back({t * half_x, -half_y, z}), points->push_back({t * half_x, half_y, z});
+      points->push_back({-half_x, t * half_y, z}), points->push_back({half_x, t * half_y, z});
+    }
+  for (double in : {0.1, 0.5})
+    for (double t = -1; t <= 1.0001; t += 0.05) {
+      points->push_back({t * (half_x - in), -half_y + in, top});
+      points->push_back({-half_x + in, t * (half_y - in), top});
+    }
+}
+
+// A stepped electrode (three blocks 2 mm apart in plan: convex edges at
+// three heights) roughed and finished by the spark-gap method: a D6 flat
+// mill taken 0.2 smaller a side (5.6, as the planner makes it for a 0.2
+// gap), the path made at 0.25 and cut by the D6 moved down 0.2, so that it
+// keeps 0.05. The tops stand 0.17 under levels of the roughing (its blank
+// 0.17 over the top, 13 levels evenly down to the bottom: 8.4254 and
+// 4.6808) and of the z-level (1 mm a cut from the top), where the smaller tool's corner rolls round the edge 0.25 away and
+// the D6's sharp corner, the gap out and down, came 0.07 into it. Every
+// point of the edges, the walls and the tops is measured against the D6
+// swept along the moved path (the path check's tool, which shares nothing
+// with the generators). The same path made without the corner's shortfall
+// shows that the fixture's levels reach the edges.
+TEST(GenerateSparkGap, AFlatToolTakenSmallerKeepsTheShopToolsCornerOffConvexEdges) {
+  const double gap = 0.2, stock = 0.25, meant = stock - gap;
+  ncv::Tool d6;
+  ASSERT_TRUE(ncv::tool_from_name("D6", d6));
+  struct Row {
+    const char* name;
+    const char* subtype;
+    double blank_top, low_tops[2];
+  };
+  const Row rows[] = {{"cavity roughing", "CAVITY_MILL", 0.17, {4.5108, 8.2554}}, {"z-level", "ZLEVEL_PROFILE", 0, {3.83, 7.83}}};
+  for (const Row& r : rows) {
+    std::vector<ncv::Vec> points;
+    edge_points(12, 10, r.low_tops[0], &points);
+    edge_points(10, 8, r.low_tops[1], &points);
+    edge_points(8, 6, 12, &points);
+    for (double corner_short : {gap, 0.0}) {
+      SCOPED_TRACE(std::string(r.name) + (corner_short > 0 ? "" : ", without the corner's shortfall"));
+      Shop shop;
+      tag_t body = kxfix::block(-12, -10, 0, 24, 20, r.low_tops[0]);
+      ASSERT_EQ(UF_MODL_unite_bodies(body, kxfix::block(-10, -8, 0, 20, 16, r.low_tops[1])), 0);
+      ASSERT_EQ(UF_MODL_unite_bodies(body, kxfix::block(-8, -6, 0, 16, 12, 12)), 0);
+      shop.add_part(body);
+      double offsets[6] = {4, 4, 4, 4, r.blank_top, 0};
+      ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
+      tag_t tool = shop.tool("D12", 6 - 2 * gap, 0);
+      set_d(tool, UF_PARAM_TL_KX_CORNER_SHORT, corner_short);
+      tag_t op = shop.operation(r.subtype, tool);
+      set_d(op, UF_PARAM_STOCK_PART, stock);
+      set_i(op, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_floor_same);
+      set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 1);
+      std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+      ASSERT_TRUE(path);
+      std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.1, kFeedKinds);
+      for (auto& t : tips) t[2] -= gap;
+      ncv::Vec where{};
+      double nearest = nearest_to_points(d6, tips, points, 3, 0.5, &where);
+      if (corner_short > 0) {
+        EXPECT_GE(nearest, meant - 0.01) << "at " << where.x << " " << where.y << " " << where.z;
+      } else {
+        EXPECT_LT(nearest, meant - 0.02) << "the fixture's levels no longer reach the edges";
+      }
+    }
+  }
+}

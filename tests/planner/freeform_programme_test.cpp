@@ -79,9 +79,9 @@ std::vector<tag_t> roughings(const std::vector<tag_t>& operations) {
   return out;
 }
 
-TEST(FreeformProgramme, TheLinkRodRoughingKeepsItsStockInBlocksNoFinerThanItsTolerance) {
-  kxtest::fresh_session();
-  tag_t body = kxfix::link_rod_electrode(0, 0);
+// The electrode's roughings of the copper scheme, each judged by the path
+// check's sweep, its depth and its blocks.
+void judge_roughings(tag_t body) {
   std::vector<elec_cam_data> list = planprog::analysed({body});
   planprog::Built built = planprog::build_programme(list, planprog::copper_rows(), true);
   planprog::free_analysed(list);
@@ -111,7 +111,7 @@ TEST(FreeformProgramme, TheLinkRodRoughingKeepsItsStockInBlocksNoFinerThanItsTol
     ASSERT_TRUE(ncv::build_scene(setup, 0.005, scene, setup.intent, error)) << error;
     ncv::NcProgram prog = as_moved(path, name);
     for (const ncv::Finding& f : ncv::verify_operation(prog, 0, cutter, scene, setup.intent))
-      ADD_FAILURE() << f.kind << " " << f.body << " " << f.value << " at (" << f.at.x << ", " << f.at.y << ", " << f.at.z
+      ADD_FAILURE() << tool_name << " " << f.kind << " " << f.body << " " << f.value << " at (" << f.at.x << ", " << f.at.y << ", " << f.at.z
                     << ")";
     // Every straight block earns its place (none stands within a tenth of
     // the tolerance of its neighbours' chord while they are short), and the
@@ -133,6 +133,11 @@ TEST(FreeformProgramme, TheLinkRodRoughingKeepsItsStockInBlocksNoFinerThanItsTol
     EXPECT_EQ(needless, 0u) << "of " << straight << " straight cuts";
     EXPECT_LT(path.motions.size(), 20000u);
   }
+}
+
+TEST(FreeformProgramme, TheLinkRodRoughingKeepsItsStockInBlocksNoFinerThanItsTolerance) {
+  kxtest::fresh_session();
+  judge_roughings(kxfix::link_rod_electrode(0, 0));
 }
 
 }  // namespace

@@ -97,6 +97,7 @@ const std::vector<ParamSpec>& param_table() {
       {UF_PARAM_TL_SHANK_DIA, "TL_SHANK_DIA", UF_PARAM_type_double, kTl, d(0), kToolView},
       {UF_PARAM_TL_SHANK_LENGTH, "TL_SHANK_LENGTH", UF_PARAM_type_double, kTl, d(0), kToolView},
       {UF_PARAM_TL_SHANK_TAPER_LENGTH, "TL_SHANK_TAPER_LENGTH", UF_PARAM_type_double, kTl, d(0), kToolView},
+      {UF_PARAM_TL_KX_CORNER_SHORT, "TL_KX_CORNER_SHORT", UF_PARAM_type_double, kTl, d(0), kToolView},
       // Registers an operation may set for itself over its tool's.
       {UF_PARAM_TL_Z_OFFSET, "TL_Z_OFFSET", UF_PARAM_type_double, kOp | kTl, d(0), kToolView},
       {UF_PARAM_TL_NUMBER, "TL_NUMBER", UF_PARAM_type_int, kOp | kTl, i(0), kToolView},

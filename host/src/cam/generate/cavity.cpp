@@ -139,6 +139,23 @@ const Paths2& shadow_down_to(Overhangs& sh, double z) {
   return sh.shadow;
 }
 
+// The round the stocks give the tool's bottom edge, as a quarter ellipse
+// from the flat of the end (at the floor stock under the tip) up to the
+// side (at the part stock out): its centre `out` beyond the tool's radius
+// and `down` under the tip, its radii `across` and `up`. A tool taken
+// smaller by a spark gap whose corner could not shrink with it is cut by
+// the shop's sharper tool: the round is as much smaller, its centre
+// standing out and down by that much.
+struct StockRound {
+  double out, down, across, up;
+};
+
+StockRound stock_round(const Setting& s) {
+  double d = s.cutter.corner_short, part = std::max(s.part_stock, 0.0), floor = std::max(s.floor_stock, 0.0);
+  double across = std::max(part - d, 0.0), up = std::max(floor - d, 0.0);
+  return {part - across, floor - up, across, up};
+}
+
 // Below the tip the tool keeps its floor stock down and its part stock
 // out, round its bottom edge: forbidden_region takes sections at the
 // heights of that round. Between two of them a rim standing out past
@@ -147,10 +164,9 @@ const Paths2& shadow_down_to(Overhangs& sh, double z) {
 Paths2 rims_below(const Setting& s, const std::vector<Facet>& facets, double z) {
   if (facets.empty() || s.floor_stock <= 1e-9) return {};
   Paths2 out;
+  StockRound rd = stock_round(s);
   double upper = z + kSectionAbove, width = s.cutter.radius + std::max(s.part_stock, 0.0);
-  for (int k = kStockCornerSections - 1; k >= 0; --k) {
-    double phi = M_PI / 2 * k / kStockCornerSections;
-    double lower = z - s.floor_stock * std::cos(phi) + kSectionAbove;
+  auto band_down_to = [&](double lower) {
     Paths2 band;
     for (const Facet& f : facets) {
       if (f.hi <= lower || f.lo >= upper) continue;
@@ -159,7 +175,13 @@ Paths2 rims_below(const Setting& s, const std::vector<Facet>& facets, double z) 
     }
     if (!band.empty()) out = unite(out, offset_region(unite(band, {}), width + kShadowDeflection));
     upper = lower;
-    width = s.cutter.radius + std::max(s.part_stock, 0.0) * std::sin(phi);
+  };
+  // The side straight down to the round's top, then the round.
+  if (rd.down > kSectionAbove) band_down_to(z - rd.down + kSectionAbove);
+  for (int k = kStockCornerSections - 1; k >= 0; --k) {
+    double phi = M_PI / 2 * k / kStockCornerSections;
+    band_down_to(z - rd.down - rd.up * std::cos(phi) + kSectionAbove);
+    width = s.cutter.radius + rd.out + rd.across * std::sin(phi);
   }
   return out;
 }
@@ -285,16 +307,22 @@ Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z) {
       if (f > tip + kSectionAbove && f <= tip + g.height + 1e-9)
         walls = unite(walls, offset_region(slice_all(part, f - kSectionAbove), cutter_width(g, f - tip)));
   if (s.floor_stock > 1e-9) {
-    walls = unite(walls, offset_region(slice_all(part, z - s.floor_stock + kSectionAbove), c.radius));
+    StockRound rd = stock_round(s);
+    walls = unite(walls, offset_region(slice_all(part, z - s.floor_stock + kSectionAbove), c.radius + rd.out));
     // The stock kept along a sloping wall's normal, not across: the tool's
     // bottom edge grown round by the stocks (the floor stock down, the part
     // stock out) meets the wall between the two sections above.
     if (s.part_stock > 1e-9) {
       for (int k = 1; k < kStockCornerSections; ++k) {
         double phi = M_PI / 2 * k / kStockCornerSections;
-        double h = z - s.floor_stock * std::cos(phi);
-        walls = unite(walls, offset_region(slice_all(part, h + kSectionAbove), c.radius + s.part_stock * std::sin(phi)));
+        double h = z - rd.down - rd.up * std::cos(phi);
+        walls = unite(walls, offset_region(slice_all(part, h + kSectionAbove),
+                                           c.radius + rd.out + rd.across * std::sin(phi)));
       }
+      // A sharp shop tool's side reaches down to the round's top: a convex
+      // edge there keeps the part stock across.
+      if (rd.down > kSectionAbove)
+        walls = unite(walls, offset_region(slice_all(part, z - rd.down + kSectionAbove), c.radius + s.part_stock));
       // The round's end, straight out: the walls just below the level. A
       // level at a face's own height (the top of an electrode, cleared at
       // its floor stock) sees nothing above it, and its walls' top edges

@@ -289,7 +289,7 @@ Cutter grown(const Cutter& c, double stock, double* lift) {
   Cutter g;
   if (c.taper <= 0) {
     g.radius = std::max(c.radius + stock, 1e-6);
-    g.corner = std::min(std::max(c.corner + stock, 0.0), g.radius);
+    g.corner = std::min(std::max(c.corner + stock - c.corner_short, 0.0), g.radius);
   } else {
     // The flank moves out along its normal: its virtual corner by the stock
     // times the corner shift; the corner keeps its centre.

@@ -141,6 +141,13 @@ struct Cutter {
   double radius = 5, corner = 0;
   double taper = 0;    // radians
   double height = 0;   // the flutes' top above the tip (tapered only)
+  // A tool taken smaller by a spark gap whose corner could not shrink with
+  // it (UF_PARAM_TL_KX_CORNER_SHORT): its path is cut by the shop's tool,
+  // the gap wider and lower, whose corner is this much sharper than the
+  // corner grown by a stock would be. Grown, the corner grows only by what
+  // the stock exceeds this, so that the shop tool's corner keeps the stock
+  // less the gap at a convex edge or a slope as on walls and floors.
+  double corner_short = 0;
 };
 // The cutter grown by stock (shrunk when negative): the envelope that keeps
 // `stock` from the surface; `lift` is what the tip stands above the grown

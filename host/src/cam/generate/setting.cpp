@@ -71,6 +71,8 @@ void read_tool(Setting& s, const CamPayload& op) {
     s.shape = corner > 0 ? Shape::BullNose : Shape::Flat;
   }
   s.cutter = Cutter{r, corner};
+  if (s.shape == Shape::Flat || s.shape == Shape::BullNose)
+    s.cutter.corner_short = std::clamp(dval(o, UF_PARAM_TL_KX_CORNER_SHORT), 0.0, r);
 }
 
 void read_stocks(Setting& s, const CamPayload& op) {
