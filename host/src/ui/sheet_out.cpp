@@ -9,6 +9,7 @@
 
 #include "core/session.hpp"
 #include "display.hpp"
+#include "drafting/drafting.hpp"
 #include "kx_cgm_read.h"
 #include "kx_sheet_out.h"
 #include "uf_cgm.h"
@@ -233,6 +234,25 @@ int KX_SHEET_ask_items(tag_t drawing, tag_t only, int* count, KX_SHEET_item_t** 
     if (!out) fail(UF_err_bad_parameter_number_4, "out of memory");
     std::copy(list.begin(), list.end(), out);
     *items = out;
+    *count = static_cast<int>(list.size());
+  });
+}
+
+int KX_SHEET_ask_curves(tag_t drawing, int* count, tag_t** curves) {
+  return api("KX_SHEET_ask_curves", [&] {
+    if (!count) fail(UF_err_bad_parameter_number_2);
+    if (!curves) fail(UF_err_bad_parameter_number_3);
+    *count = 0;
+    *curves = nullptr;
+    Part* part = session().owner_of(drawing);
+    if (!part) fail(UF_err_invalid_tag, "not a drawing");
+    drawing_of(drawing);
+    std::vector<tag_t> list = objects_on_sheet(*part, drawing);
+    if (list.empty()) return;
+    auto* out = static_cast<tag_t*>(std::malloc(list.size() * sizeof(tag_t)));
+    if (!out) fail(UF_err_bad_parameter_number_3, "out of memory");
+    std::copy(list.begin(), list.end(), out);
+    *curves = out;
     *count = static_cast<int>(list.size());
   });
 }
