@@ -52,12 +52,13 @@ typedef struct KX_SHEET_item_s {
    count or items pointer, not an object of a loaded part. */
 KX_HOST_API int KX_SHEET_ask_items(tag_t drawing, tag_t only, int *count, KX_SHEET_item_t **items);
 
-/* The curves and points that stand on a drawing as its own geometry (made
-   while it was shown: the frame, the title block's lines), in creation
-   order; found without a walk over the other sheets' objects. *curves is
-   freed with UF_free; *count may be 0. Errors: no count or curves pointer,
-   not a drawing of a loaded part. */
-KX_HOST_API int KX_SHEET_ask_curves(tag_t drawing, int *count, tag_t **curves);
+/* The objects that stand on a drawing: its own curves and points (made
+   while it was shown: the frame, the title block's lines), its member
+   views, notes, labels, symbols, dimensions and tables, in creation order;
+   found without a walk over the other sheets' objects. *objects is freed
+   with UF_free; *count may be 0. Errors: no count or objects pointer, not
+   a drawing of a loaded part. */
+KX_HOST_API int KX_SHEET_ask_objects(tag_t drawing, int *count, tag_t **objects);
 
 #ifdef __cplusplus
 }

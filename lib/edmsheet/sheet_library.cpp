@@ -304,27 +304,22 @@ int sheet_is_layer_elec_solid(tag_t object) {
          !sheet_has_string_attr(object, "IS_ELEC_BOT_BLOCK") && sheet_box_volume(object) > 6.0;
 }
 
-/* The lines of the drawing shown (its own geometry: the template's frame
-   and cells), or, with none shown, every line of the part. A part of many
-   sheets holds every sheet's template: walking them all for each sheet
-   grew with the sheets, and another sheet's cells are not this one's. */
-static std::vector<tag_t> sheet_lines(void) {
+std::vector<tag_t> sheet_shown_objects(int type) {
   std::vector<tag_t> out;
   tag_t drawing = NULL_TAG;
   if (UF_CALL(UF_DRAW_ask_current_drawing(&drawing)) == 0 && drawing != NULL_TAG) {
     int count = 0;
-    tag_t *curves = nullptr;
-    if (UF_CALL(KX_SHEET_ask_curves(drawing, &count, &curves)) != 0) return out;
+    tag_t *objects = nullptr;
+    if (UF_CALL(KX_SHEET_ask_objects(drawing, &count, &objects)) != 0) return out;
     for (int i = 0; i < count; ++i) {
-      int type = 0, subtype = 0;
-      if (UF_OBJ_ask_type_and_subtype(curves[i], &type, &subtype) == 0 && type == UF_line_type) out.push_back(curves[i]);
+      int t = 0, subtype = 0;
+      if (UF_OBJ_ask_type_and_subtype(objects[i], &t, &subtype) == 0 && t == type) out.push_back(objects[i]);
     }
-    UF_free(curves);
+    UF_free(objects);
     return out;
   }
   const tag_t part = UF_PART_ask_display_part();
-  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, NULL_TAG); o != NULL_TAG;
-       o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, o))
+  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, type, NULL_TAG); o != NULL_TAG; o = UF_OBJ_cycle_objs_in_part(part, type, o))
     out.push_back(o);
   return out;
 }
@@ -334,7 +329,9 @@ static std::vector<tag_t> sheet_lines(void) {
    limit when there is none. */
 static double cell_right_of(double x, double y, double limit) {
   double right = limit;
-  for (tag_t o : sheet_lines()) {
+  // The lines of the drawing shown: another sheet's cells are not this
+  // one's, and a walk over every sheet's template grew with the sheets.
+  for (tag_t o : sheet_shown_objects(UF_line_type)) {
     UF_CURVE_line_t l;
     if (UF_CALL(UF_CURVE_ask_line_data(o, &l)) != 0) continue;   // told in the listing; the line not counted
     const bool upright = std::fabs(l.start_point[0] - l.end_point[0]) < 1e-6 && std::fabs(l.start_point[2]) < 1e-6 &&

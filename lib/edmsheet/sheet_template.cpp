@@ -132,10 +132,10 @@ void fill_part_barcodes(const tag_t *members, int count, const sheet_context *ct
 /* The part bar-code fields the shop system left empty would print their
    "**" placeholder: they go. */
 void remove_unfilled_part_barcodes(void) {
+  // Those of the sheet just imported: the earlier sheets' went when they
+  // were made, and a walk over every sheet's notes grew with the sheets.
   std::vector<tag_t> unfilled;
-  tag_t part = UF_PART_ask_display_part();
-  for (tag_t object = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, NULL_TAG); object != NULL_TAG;
-       object = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, object))
+  for (tag_t object : sheet_shown_objects(UF_drafting_entity_type))
     if (is_note(object) && has_string_attr(object, "PART_CODE_BAR_WORD")) unfilled.push_back(object);
   for (tag_t note : unfilled) UF_CALL(UF_OBJ_delete_object(note));
 }

@@ -11,6 +11,7 @@
 #include "core/describe.hpp"
 #include "drafting/drafting.hpp"
 #include "geom_fixtures.hpp"
+#include "kx_sheet_out.h"
 #include "kxtest.hpp"
 #include "uf.h"
 #include "uf_curve.h"
@@ -521,11 +522,7 @@ TEST_F(DrawingTest, EachSheetsContentsAreFoundByItsDrawingThroughUndoAndThePartF
     }
     return out;
   };
-  auto indexed = [](kx::Part& part, tag_t d) {
-    std::vector<tag_t> all = kx::views_on(part, d);
-    for (tag_t t : kx::annotations_on(part, d)) all.push_back(t);
-    for (tag_t t : kx::objects_on_sheet(part, d)) all.push_back(t);
-    std::sort(all.begin(), all.end());
+  auto described = [](const std::vector<tag_t>& all) {
     std::string out;
     for (tag_t t : all) {
       const kx::Object& o = kx::session().get(t);
@@ -535,6 +532,22 @@ TEST_F(DrawingTest, EachSheetsContentsAreFoundByItsDrawingThroughUndoAndThePartF
     }
     return out;
   };
+  auto indexed = [&](kx::Part& part, tag_t d) {
+    std::vector<tag_t> all = kx::views_on(part, d);
+    for (tag_t t : kx::annotations_on(part, d)) all.push_back(t);
+    for (tag_t t : kx::objects_on_sheet(part, d)) all.push_back(t);
+    std::sort(all.begin(), all.end());
+    return described(all);
+  };
+  // What the commands are answered: the same, in the same order.
+  auto asked = [&](tag_t d) {
+    int count = 0;
+    tag_t* objects = nullptr;
+    EXPECT_EQ(KX_SHEET_ask_objects(d, &count, &objects), 0);
+    std::vector<tag_t> all(objects, objects + count);
+    UF_free(objects);
+    return described(all);
+  };
   auto check = [&](const char* when) {
     kx::Part& part = kx::session().require_work_part();
     for (const char* name : names) {
@@ -542,6 +555,7 @@ TEST_F(DrawingTest, EachSheetsContentsAreFoundByItsDrawingThroughUndoAndThePartF
       ASSERT_EQ(UF_OBJ_cycle_by_name(name, &d), 0);
       ASSERT_NE(d, NULL_TAG) << when;
       EXPECT_EQ(indexed(part, d), walked(part, d)) << name << " " << when;
+      EXPECT_EQ(asked(d), walked(part, d)) << name << " " << when;
       EXPECT_NE(walked(part, d), "") << name << " " << when;
     }
   };
