@@ -206,7 +206,7 @@ static int number_tools_from_tool_cb(int dialog_id, MY_dialog *, UF_STYLER_item_
       if (UF_CALL(UF_PARAM_ask_int_value(tool, UF_PARAM_TL_NUMBER, &number)) != 0) continue;
       if (number < 1) {
         char name[UF_OBJ_NAME_BUFSIZE] = "";
-        UF_OBJ_ask_name(tool, name);
+        MY_read_object_name(tool, name);   // for the message; a failed read is reported
         refuse_number_zero("刀具", name);
         return UF_UI_CB_CONTINUE_DIALOG;
       }

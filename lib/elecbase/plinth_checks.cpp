@@ -382,7 +382,7 @@ static int unite_in_order(tag_t base, const tag_t *bodies, int count, int first_
 
 static void remove_parms_if_named(tag_t base) {
   char name[UF_OBJ_NAME_BUFSIZE];
-  if (UF_OBJ_ask_name(base, name) == 0) remove_elec_body_parms(base, name);
+  if (MY_read_object_name(base, name) > 0) remove_elec_body_parms(base, name);
 }
 
 /* The bodies of the picked faces and of the extrusions' tops: the
@@ -567,7 +567,7 @@ int list_elec_overlaps(tag_t electrode, const char *elec_name) {
   for (int i = 0; i < count; ++i) {
     if (solids[i] == electrode || is_made_electrode(solids[i]) || !runs_into(electrode, solids[i])) continue;
     char other[UF_OBJ_NAME_BUFSIZE] = "", line[2 * UF_OBJ_NAME_BUFSIZE + 256];
-    if (UF_OBJ_ask_name(solids[i], other) != 0 || other[0] == '\0')
+    if (MY_read_object_name(solids[i], other) <= 0 || other[0] == '\0')
       snprintf(other, sizeof other, "(未命名, #%u)", (unsigned)solids[i]);
     snprintf(line, sizeof line, "电极 %s 伸进实体 %s (基准台或电极头在它里面): 请改变基准台的大小或位置后重做电极。\n",
              elec_name != NULL && elec_name[0] != '\0' ? elec_name : "(未命名)", other);
@@ -622,7 +622,7 @@ tag_t base_lies_in_insert(const elec_base_module *m, tag_t base) {
 
 void report_base_in_solid(const char *elec_name, tag_t solid) {
   char other[UF_OBJ_NAME_BUFSIZE] = "", message[2 * UF_OBJ_NAME_BUFSIZE + 256];
-  if (UF_OBJ_ask_name(solid, other) != 0 || other[0] == '\0') snprintf(other, sizeof other, "(未命名, #%u)", (unsigned)solid);
+  if (MY_read_object_name(solid, other) <= 0) snprintf(other, sizeof other, "(未命名, #%u)", (unsigned)solid);
   snprintf(message, sizeof message,
            "电极 %s 的基准台伸进实体 %s: 这一步已撤销, 没有建立电极。请改变基准台的大小或位置 (或加大电极的毛坯, "
            "使基准台在镶件之外) 后重做电极。",

@@ -177,7 +177,7 @@ static void fill_object_bars(const tag_t *bodies, int count) {
   int named = 0;
   for (int i = 0; i < count && named < 16; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(bodies[i], name) != 0 || !name[0]) continue;
+    if (MY_read_object_name(bodies[i], name) <= 0 || !name[0]) continue;
     bool seen = false;
     for (int k = 0; k < named && !seen; ++k) seen = strcasecmp(names[k], name) == 0;
     if (!seen) MY_copy_text(names[named++], UF_OBJ_NAME_BUFSIZE, name);
@@ -320,11 +320,11 @@ static void sheet_electrode_names(int k, char *out, size_t size) {
   out[0] = '\0';
   for (int i = 0; i < CTX->sheets.body_count[k]; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE] = "", joined[256];
-    if (UF_OBJ_ask_name(CTX->sheets.bodies[k][i], name) != 0 || !name[0]) continue;
+    if (MY_read_object_name(CTX->sheets.bodies[k][i], name) <= 0 || !name[0]) continue;
     bool seen = false;
     for (int j = 0; j < i && !seen; ++j) {
       char other[UF_OBJ_NAME_BUFSIZE] = "";
-      seen = UF_OBJ_ask_name(CTX->sheets.bodies[k][j], other) == 0 && strcasecmp(other, name) == 0;
+      seen = MY_read_object_name(CTX->sheets.bodies[k][j], other) > 0 && strcasecmp(other, name) == 0;
     }
     if (seen) continue;
     snprintf(joined, sizeof joined, "%s%s%s", out, out[0] ? "_" : "", name);

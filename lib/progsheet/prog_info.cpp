@@ -157,7 +157,7 @@ void ask_auto_oper_tool_stock(tag_t oper, tag_t tool, double *stock, double *z_l
 
 double ask_tool_name_dia_stock(tag_t tool) {
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(tool, name) != 0 || strcmp(name, "NONE") == 0 || name[0] != 'D') return 0;
+  if (MY_read_object_name(tool, name) <= 0 || strcmp(name, "NONE") == 0 || name[0] != 'D') return 0;
   char digits[64];
   size_t n = 0;
   while ((isdigit((unsigned char)name[1 + n]) || name[1 + n] == '.') && n < sizeof digits - 1) {
@@ -268,7 +268,7 @@ void read_program_description(prog_info_record *r) {
 
 // Groups and operations named "NONE" take no part in the pass.
 bool operation_counts(PassOper *o) {
-  UF_OBJ_ask_name(o->op, o->op_name);
+  MY_read_object_name(o->op, o->op_name);
   logical group = FALSE;
   UF_CALL(UF_NCGROUP_is_group(o->op, &group));
   return !group && strcmp(o->op_name, "NONE") != 0;
@@ -293,7 +293,7 @@ void mark_drilling(ProgPass *p, PassOper *o) {
 // the operation has none.
 bool read_operation_tool(const ProgPass *p, PassOper *o) {
   UF_CALL(UF_OPER_ask_cutter_group(o->op, &o->tool));
-  if (o->tool != NULL_TAG) UF_OBJ_ask_name(o->tool, o->tool_name);
+  if (o->tool != NULL_TAG) MY_read_object_name(o->tool, o->tool_name);
   if (o->tool == NULL_TAG || strcmp(o->tool_name, "NONE") == 0) {
     MY_show_message((std::string(text(1)) + " " + o->op_name + " " + text(2)).c_str());
     return false;

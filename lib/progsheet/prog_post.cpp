@@ -147,8 +147,8 @@ bool paths_current(const tag_t *targets, int count) {
     tag_t stale = stale_operation(targets[i], 0);
     if (stale == NULL_TAG) continue;
     char name[UF_OBJ_NAME_BUFSIZE] = "", program[UF_OBJ_NAME_BUFSIZE] = "", line[400];
-    UF_OBJ_ask_name(stale, name);
-    UF_OBJ_ask_name(targets[i], program);
+    MY_read_object_name(stale, name);
+    MY_read_object_name(targets[i], program);
     snprintf(line, sizeof line, "程式 %s 的操作 %s 需要重新生成刀轨, 请先生成再后处理!", program, name);
     uc1601(line, 1);
     return false;
@@ -159,12 +159,16 @@ bool paths_current(const tag_t *targets, int count) {
 // Refuses two programmes of one name (file names match without regard to
 // case): both would be posted to one NC file, the second over the first.
 bool names_distinct(const tag_t *targets, int count) {
+  // The NC files are named after the programmes: a name that cannot be read
+  // (reported) or none refuses the run, rather than posting to ".nc".
   for (int i = 0; i < count; ++i) {
     char a[UF_OBJ_NAME_BUFSIZE] = "";
-    UF_OBJ_ask_name(targets[i], a);
+    const int named = MY_read_object_name(targets[i], a);
+    if (named == 0) uc1601("有程式组没有名字, 无法后处理!", 1);
+    if (named <= 0) return false;
     for (int k = i + 1; k < count; ++k) {
       char b[UF_OBJ_NAME_BUFSIZE] = "";
-      UF_OBJ_ask_name(targets[k], b);
+      if (MY_read_object_name(targets[k], b) < 0) return false;
       if (strcasecmp(a, b) != 0) continue;
       char line[400];
       snprintf(line, sizeof line, "有两个程式组都叫 %s, 它们的 NC 文件会互相覆盖, 请改名后再后处理!", a);
@@ -185,7 +189,7 @@ bool remove_old_files(prog_sheet_run *run, const char *folder, const tag_t *targ
     if (!p.used) continue;
     for (int i = 0; i < count; ++i) {
       char name[UF_OBJ_NAME_BUFSIZE], path[NC_PATH_BUFSIZE];
-      UF_OBJ_ask_name(targets[i], name);
+      if (MY_read_object_name(targets[i], name) <= 0) return false;   // reported
       if (!nc_path(run, folder, p, name, path)) {
         MY_show_message("NC 文件的路径太长!");
         return false;
@@ -211,7 +215,7 @@ bool paths_openable(prog_sheet_run *run, const char *folder, const tag_t *target
     if (!p.used) continue;
     for (int i = 0; i < count; ++i) {
       char name[UF_OBJ_NAME_BUFSIZE] = "", path[NC_PATH_BUFSIZE];
-      UF_OBJ_ask_name(targets[i], name);
+      if (MY_read_object_name(targets[i], name) <= 0) return false;   // reported
       if (nc_path(run, folder, p, name, path) && strlen(path) < MAX_PATH) continue;
       char line[NC_PATH_BUFSIZE + 600];
       snprintf(line, sizeof line, "NC 文件的路径 %s 超过 %d 个字符, Windows 打不开, 没有出 NC, 请换一个短一些的目录!", path,
@@ -235,7 +239,7 @@ bool program_numbers_left(prog_sheet_run *run, const char *folder, const tag_t *
     if (!p.used) continue;
     for (int i = 0; i < count; ++i) {
       char name[UF_OBJ_NAME_BUFSIZE] = "";
-      UF_OBJ_ask_name(targets[i], name);
+      if (MY_read_object_name(targets[i], name) <= 0) return false;   // reported
       nc_path(run, folder, p, name, paths[i]);
       pointers[i] = paths[i];
     }
@@ -282,7 +286,10 @@ int post_targets(prog_sheet_run *run, tag_t setup, const char *folder, const tag
     if (!p.used) continue;
     for (int i = 0; ok && i < count; ++i) {
       char name[UF_OBJ_NAME_BUFSIZE], path[NC_PATH_BUFSIZE];
-      UF_OBJ_ask_name(targets[i], name);
+      if (MY_read_object_name(targets[i], name) <= 0) {   // reported: no NC file without its name
+        ok = 0;
+        break;
+      }
       nc_path(run, folder, p, name, path);
       if (!sub) {
         const char *temp = FRAME_TEMP_DIR "\\temp_kx_.xl";
@@ -343,7 +350,7 @@ int run_pass(prog_sheet_run *run, const tag_t *groups, int count, bool sub, bool
   // Every name is checked before any file is touched.
   for (int i = 0; i < target_count; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE];
-    if (UF_OBJ_ask_name(targets[i], name) != 0) {
+    if (MY_read_object_name(targets[i], name) <= 0) {
       uc1601("ask prog name err!", 1);
       return 0;
     }
@@ -396,7 +403,7 @@ int prog_nc_folder(prog_sheet_run *run, const tag_t *groups, int count, const ch
       size_t n = strlen(name);
       if (n > 0 && name[n - 1] == '\\') name[n - 1] = '\0';
     } else if (count > 0) {
-      if (UF_OBJ_ask_name(groups[0], name) != 0) {
+      if (MY_read_object_name(groups[0], name) <= 0) {
         uc1601("ask prog name err!", 1);
         return 0;
       }

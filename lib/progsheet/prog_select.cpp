@@ -192,7 +192,7 @@ void report_tool_names(const prog_group_list *list, int source) {
       for (int i = 0; i < r->oper_count; ++i) {
         tag_t tool = tool_of(r->opers[i]);
         char name[UF_OBJ_NAME_BUFSIZE];
-        prog_cutter_name(tool, name);
+        if (!prog_cutter_name(tool, name)) continue;   // reported; no warning from a name not read
         int number = prog_tool_number_of(r->opers[i], tool, source);
         if (i > 0 && strcmp(previous, name) != 0) {
           std::string line = std::string("\n 部件 ") + part + " 中的 " + std::to_string(number) + " 号刀具有不同的刀具名称 " +
@@ -339,7 +339,7 @@ void find_prog_group_have_ope(tag_t group, int *found) {
   UF_CALL(UF_NCGROUP_ask_member_list(group, &count, &members));
   for (int i = 0; i < count && !*found; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE];
-    if (UF_OBJ_ask_name(members[i], name) != 0) {
+    if (MY_read_object_name(members[i], name) <= 0) {
       MY_show_catalogue_text("find_prog_group_have_ope_01:", PROGSHEET_CATALOGUE);
       continue;
     }
@@ -365,7 +365,7 @@ int get_root_prog_in_pro(tag_t **groups, int *count) {
   int k = 0;
   for (int i = 0; i < n && k < PROG_GROUPS_MAX; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE];
-    if (UF_OBJ_ask_name(members[i], name) != 0) {
+    if (MY_read_object_name(members[i], name) <= 0) {
       MY_show_catalogue_text("get_root_prog_in_pro_01:", PROGSHEET_CATALOGUE);
       continue;
     }
@@ -405,7 +405,7 @@ int gouge_chec(tag_t node) {
   UF_UI_is_listing_window_open(&open);
   if (!open) UF_UI_open_listing_window();
   char name[UF_OBJ_NAME_BUFSIZE];
-  if (UF_OBJ_ask_name(node, name) != 0) strcpy(name, "NULL");
+  if (MY_read_object_name(node, name) <= 0) strcpy(name, "NULL");
   if (strcmp(name, "NONE") == 0) return 1;
   char text[700];
   snprintf(text, sizeof text, "\n\t%s  %s  %s", texts[0], name, texts[1]);

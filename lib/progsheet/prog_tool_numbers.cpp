@@ -81,8 +81,9 @@ bool posted_operations(const prog_sheet_run *run, const tag_t *targets, int coun
       UF_CALL(UF_OPER_ask_cutter_group(op, &p.tool));
       p.number = prog_tool_number_of(op, p.tool, source);
       p.length_register = prog_length_register_of(op, p.tool, source);
-      UF_OBJ_ask_name(op, p.op_name);
-      prog_cutter_name(p.tool, p.tool_name);
+      // the cutter's name decides whether a number names two tools: one
+      // that cannot be read (reported) stops the check
+      if (MY_read_object_name(op, p.op_name) < 0 || !prog_cutter_name(p.tool, p.tool_name)) return false;
       out->push_back(p);
       programs->push_back(targets[i]);
     }
@@ -90,10 +91,8 @@ bool posted_operations(const prog_sheet_run *run, const tag_t *targets, int coun
   return true;
 }
 
-void program_name(tag_t program, char name[UF_OBJ_NAME_BUFSIZE]) {
-  name[0] = '\0';
-  UF_OBJ_ask_name(program, name);
-}
+// For a refusal's message: a name that cannot be read is reported and left out.
+void program_name(tag_t program, char name[UF_OBJ_NAME_BUFSIZE]) { MY_read_object_name(program, name); }
 
 /* A number below 1 or a register below 1 refused, naming the programme,
    the operation and the tool. */
@@ -138,14 +137,15 @@ int prog_length_register_of(tag_t op, tag_t tool, int source) {
   return int_param(source == 0 ? tool : op, UF_PARAM_TL_ADJ_REG);
 }
 
-void prog_cutter_name(tag_t tool, char name[UF_OBJ_NAME_BUFSIZE]) {
+int prog_cutter_name(tag_t tool, char name[UF_OBJ_NAME_BUFSIZE]) {
   name[0] = '\0';
-  if (tool == NULL_TAG) return;
+  if (tool == NULL_TAG) return 1;
   char planned[FRAME_ATTR_TEXT_BUFSIZE] = "";
-  if (read_obj_string_att(tool, "ORI_TOOL_NAME", planned) && planned[0] != '\0')
+  if (read_obj_string_att(tool, "ORI_TOOL_NAME", planned) && planned[0] != '\0') {
     MY_copy_text(name, UF_OBJ_NAME_BUFSIZE, planned);
-  else if (UF_CALL(UF_OBJ_ask_name(tool, name)) != 0)
-    name[0] = '\0';
+    return 1;
+  }
+  return MY_read_object_name(tool, name) >= 0;
 }
 
 int prog_check_tool_numbers(prog_sheet_run *run, const char *folder, const tag_t *targets, int count) {

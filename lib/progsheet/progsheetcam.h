@@ -63,8 +63,9 @@ int prog_tool_number_of(tag_t oper, tag_t tool, int source);
 /* Its length register: the tool's with source 0, else the operation's. */
 int prog_length_register_of(tag_t oper, tag_t tool, int source);
 /* The cutter a tool stands for: its ORI_TOOL_NAME (a planner's sized copy
-   of a library tool is that tool) or else its name; empty for no tool. */
-void prog_cutter_name(tag_t tool, char name[UF_OBJ_NAME_BUFSIZE]);
+   of a library tool is that tool) or else its name; empty for no tool.
+   0 (and an empty name) when the name cannot be read, reported. */
+int prog_cutter_name(tag_t tool, char name[UF_OBJ_NAME_BUFSIZE]);
 /* Every operation posted below the targets: a tool number of 1 or more, a
    length register of 1 or more, and no number that names another cutter
    (prog_cutter_name) among the run's programmes of the NC folder (run->posted_tools, which
