@@ -48,7 +48,9 @@ typedef struct KX_SHEET_item_s {
    with hidden lines removed, sheet curves, annotations, tables), or with
    `only` an annotation of the drawing, only that annotation's items as it
    stands now (none when it is not shown or is no annotation of the
-   drawing). *items is freed with UF_free; *count may be 0. Errors: no
+   drawing), or with `only` the drawing itself, everything but its member
+   views (their hidden-line projections are most of the cost of a read:
+   for the sheet's own lines and the texts). *items is freed with UF_free; *count may be 0. Errors: no
    count or items pointer, not an object of a loaded part. */
 KX_HOST_API int KX_SHEET_ask_items(tag_t drawing, tag_t only, int *count, KX_SHEET_item_t **items);
 

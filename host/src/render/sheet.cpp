@@ -1066,7 +1066,7 @@ void annotation_items(std::vector<KX_SHEET_item_t>& out, Part& part, const Objec
 
 std::vector<KX_SHEET_item_t> drawn_items(Part& part, tag_t drawing, tag_t only) {
   std::vector<KX_SHEET_item_t> out;
-  if (only != NULL_TAG) {
+  if (only != NULL_TAG && only != drawing) {
     const Object& o = session().get(only);
     const AnnotationPayload* a = o.as<AnnotationPayload>();
     if (a && a->drawing == drawing && shown_on_sheet(part, o)) annotation_items(out, part, o, *a);
@@ -1075,7 +1075,7 @@ std::vector<KX_SHEET_item_t> drawn_items(Part& part, tag_t drawing, tag_t only) 
   drawing_of(drawing);
   Page page;
   bool borders = settings_of(part).border_display;
-  for (tag_t v : views_on(part, drawing)) {
+  for (tag_t v : only == drawing ? std::vector<tag_t>() : views_on(part, drawing)) {
     size_t lines = page.lines.size(), texts = page.texts.size();
     draw_member_view(page, part, v, borders);
     take_page_items(out, page, lines, texts, v);
