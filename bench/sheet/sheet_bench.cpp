@@ -24,11 +24,20 @@
 // The check and wire-cut sheets and the charts draw each electrode layer but the insert's:
 // their electrodes are copies of E1 on layers 2 onward (E1 stays with the
 // insert on layer 1, outside the range).
+//   sheet_bench --test           the EDM sheet (the composer) on 1, 4 and 16
+//                                electrodes, the best of two runs each: status
+//                                1 when the processor seconds per further
+//                                electrode at 16 are above 1.3 times those at 4
+//                                (a sheet costs the same whichever it is; the
+//                                issue's 1.2, with room for a loaded two-core
+//                                machine, where the figures at 4 are a second
+//                                and shift by a tenth).
 //   SHEET_BENCH_KEEP=1 keeps the work folder (parts, answers, transcript).
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -90,12 +99,18 @@ struct Edition {
 int main(int argc, char** argv) {
   std::vector<int> counts;
   std::vector<std::string> names;
+  bool test = false;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--edition" && i + 1 < argc)
       names.push_back(argv[++i]);
+    else if (std::string(argv[i]) == "--test")
+      test = true;
     else
       counts.push_back(std::atoi(argv[i]));
   }
+  // Load on the machine only adds to a run: the least of two is the figure.
+  const int runs = test ? 2 : 1;
+  if (test) counts = {1, 4, 16}, names = {"burn_sheet_composer"};
   if (counts.empty()) counts = {1, 10, 50, 100, 200};
   if (names.empty()) names = {"burn_sheet_composer", "burn_sheet_offsets", "burn_sheet_userframe"};
   if (counts.front() != 1) counts.insert(counts.begin(), 1);
@@ -109,6 +124,7 @@ int main(int argc, char** argv) {
                                       {"burn_chart_quintet", "burn_chart_quintet", true, false},
                                       {"burn_chart_fifteen", "burn_chart_fifteen", true, false},
                                       {"cavity_spark_overview", "cavity_spark_overview", true, false}};
+  bool held = true;
   const std::string folder = temp_folder("sheet_bench"), kxrun = std::string(KX_BUILD_DIR) + "/bin/kxrun";
   const std::string electrode = folder + "/e1.prt";
   // The configuration with the shop system's part bar codes on.
@@ -135,6 +151,7 @@ int main(int argc, char** argv) {
     std::printf("%10s %7s %10s %12s %20s %20s\n", "electrodes", "sheets", "seconds", "cpu seconds",
                 "s / further electrode", "cpu s / further one");
     double one_wall = 0, one_cpu = 0;
+    std::vector<double> per_electrode;
     for (int count : counts) {
       const std::string scene = folder + "/scene_" + std::to_string(count) + ".prt";
       make_scene(electrode, scene, count, edition->own_layers, edition->turned_wcs);
@@ -142,8 +159,11 @@ int main(int argc, char** argv) {
       write(answers, edition->answers(count));
       const std::string command = kxrun + " --conf " + conf + " --part " + scene + " --answers " + answers + " --save " + folder +
                                   "/out.prt " + edition->command + " > " + folder + "/run.txt 2>&1";
-      const RunTimes times = timed_run(command, "the sheet run");
-      const double wall = times.wall, cpu = times.cpu;
+      double wall = 1e300, cpu = 1e300;
+      for (int r = 0; r < runs; ++r) {
+        const RunTimes times = timed_run(command, "the sheet run");
+        wall = std::min(wall, times.wall), cpu = std::min(cpu, times.cpu);
+      }
       const int sheets = sheet_count(kxrun, folder + "/out.prt");
       if (count == 1) {
         one_wall = wall;
@@ -152,13 +172,20 @@ int main(int argc, char** argv) {
       } else {
         std::printf("%10d %7d %10.2f %12.2f %20.3f %20.3f\n", count, sheets, wall, cpu, (wall - one_wall) / (count - 1),
                     (cpu - one_cpu) / (count - 1));
+        per_electrode.push_back((cpu - one_cpu) / (count - 1));
+      }
+      if (sheets != count) {
+        std::fprintf(stderr, "%d electrodes made %d sheets\n", count, sheets);
+        return 1;
       }
       std::fflush(stdout);
     }
+    if (test && !within_bound("cpu s per further electrode at 16 against 4", per_electrode.back() / per_electrode.front(), 1.3))
+      held = false;
   }
   if (std::getenv("SHEET_BENCH_KEEP"))
     std::printf("kept %s\n", folder.c_str());
   else
     run("rm -rf " + folder, "removing the work folder");
-  return 0;
+  return held ? 0 : 1;
 }

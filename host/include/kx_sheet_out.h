@@ -48,9 +48,19 @@ typedef struct KX_SHEET_item_s {
    with hidden lines removed, sheet curves, annotations, tables), or with
    `only` an annotation of the drawing, only that annotation's items as it
    stands now (none when it is not shown or is no annotation of the
-   drawing). *items is freed with UF_free; *count may be 0. Errors: no
+   drawing), or with `only` the drawing itself, everything but its member
+   views (their hidden-line projections are most of the cost of a read:
+   for the sheet's own lines and the texts). *items is freed with UF_free; *count may be 0. Errors: no
    count or items pointer, not an object of a loaded part. */
 KX_HOST_API int KX_SHEET_ask_items(tag_t drawing, tag_t only, int *count, KX_SHEET_item_t **items);
+
+/* The objects that stand on a drawing: its own curves and points (made
+   while it was shown: the frame, the title block's lines), its member
+   views, notes, labels, symbols, dimensions and tables, in creation order;
+   found without a walk over the other sheets' objects. *objects is freed
+   with UF_free; *count may be 0. Errors: no count or objects pointer, not
+   a drawing of a loaded part. */
+KX_HOST_API int KX_SHEET_ask_objects(tag_t drawing, int *count, tag_t **objects);
 
 #ifdef __cplusplus
 }

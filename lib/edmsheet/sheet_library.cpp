@@ -8,11 +8,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "kx_sheet_out.h"
 #include "kx_win.h"
 #include "sheet_library.h"
+#include "uf.h"
 #include "uf_attr.h"
 #include "uf_curve.h"
+#include "uf_draw.h"
 #include "uf_part.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
@@ -300,14 +304,44 @@ int sheet_is_layer_elec_solid(tag_t object) {
          !sheet_has_string_attr(object, "IS_ELEC_BOT_BLOCK") && sheet_box_volume(object) > 6.0;
 }
 
+/* Every object of the type in the displayed part. */
+static std::vector<tag_t> part_objects(int type) {
+  std::vector<tag_t> out;
+  const tag_t part = UF_PART_ask_display_part();
+  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, type, NULL_TAG); o != NULL_TAG; o = UF_OBJ_cycle_objs_in_part(part, type, o))
+    out.push_back(o);
+  return out;
+}
+
+std::vector<tag_t> sheet_drawing_objects(tag_t drawing, int type) {
+  int count = 0;
+  tag_t *objects = nullptr;
+  // A drawing the host cannot answer for (told in the listing) is looked
+  // through as a part of one sheet would be: nothing of it is missed.
+  if (drawing == NULL_TAG || UF_CALL(KX_SHEET_ask_objects(drawing, &count, &objects)) != 0) return part_objects(type);
+  std::vector<tag_t> out;
+  for (int i = 0; i < count; ++i) {
+    int t = 0, subtype = 0;
+    if (UF_OBJ_ask_type_and_subtype(objects[i], &t, &subtype) == 0 && t == type) out.push_back(objects[i]);
+  }
+  UF_free(objects);
+  return out;
+}
+
+std::vector<tag_t> sheet_shown_objects(int type) {
+  tag_t drawing = NULL_TAG;
+  if (UF_CALL(UF_DRAW_ask_current_drawing(&drawing)) != 0) drawing = NULL_TAG;
+  return sheet_drawing_objects(drawing, type);
+}
+
 /* The x of the first upright line of the sheet's template right of (x, y)
    that reaches y: the right side of the title-block cell a note starts in;
    limit when there is none. */
 static double cell_right_of(double x, double y, double limit) {
   double right = limit;
-  const tag_t part = UF_PART_ask_display_part();
-  for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, NULL_TAG); o != NULL_TAG;
-       o = UF_OBJ_cycle_objs_in_part(part, UF_line_type, o)) {
+  // The lines of the drawing shown: another sheet's cells are not this
+  // one's, and a walk over every sheet's template grew with the sheets.
+  for (tag_t o : sheet_shown_objects(UF_line_type)) {
     UF_CURVE_line_t l;
     if (UF_CALL(UF_CURVE_ask_line_data(o, &l)) != 0) continue;   // told in the listing; the line not counted
     const bool upright = std::fabs(l.start_point[0] - l.end_point[0]) < 1e-6 && std::fabs(l.start_point[2]) < 1e-6 &&

@@ -7,6 +7,8 @@
 #ifndef KX_SHEET_LIBRARY_H
 #define KX_SHEET_LIBRARY_H
 
+#include <vector>
+
 #include "my_func.h"
 #include "sheet_limits.h"
 
@@ -118,6 +120,15 @@ int sheet_is_layer_elec_solid(tag_t object);
    limit), else "…" and the path's end from a character's start on. */
 void sheet_fit_text_to_cell(const char *text, const double at[2], double size, double ratio, double limit, char *out,
                             size_t out_size);
+
+/* The objects of an object type that stand on the drawing (its own
+   curves, its notes and dimensions, ...), in creation order; with no
+   drawing, or one the host cannot answer for, every object of the type in
+   the displayed part. Failed host calls are reported. */
+std::vector<tag_t> sheet_drawing_objects(tag_t drawing, int type);
+
+/* The same for the drawing shown (none: every object of the type). */
+std::vector<tag_t> sheet_shown_objects(int type);
 
 /* The exports of the bridges. */
 typedef void (*baseline_dogleg_shift_fn)(tag_t dimension, int mode, double end_offset, int guard);

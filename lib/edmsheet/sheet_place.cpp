@@ -734,12 +734,13 @@ void bars_to_their_notes(sheet_board *b) {
   for (int i = 0; i < static_cast<int>(b->items.size()); ++i) index_item(b, i);
 }
 
-}  // namespace
-
-bool sheet_board_read(tag_t drawing, sheet_board *board) {
+/* The board of the drawing's items: all of them, or with `views` false all
+   but its member views' (for what asks after the sheet's own lines and the
+   texts alone: the views' hidden-line projections are most of a read). */
+bool read_board(tag_t drawing, sheet_board *board, bool views) {
   UF_DRAW_info_t info;
   if (PLACE_CALL(board, UF_DRAW_ask_drawing_info(drawing, &info)) != 0) return false;
-  board->items = items_of(board, drawing, NULL_TAG);
+  board->items = items_of(board, drawing, views ? NULL_TAG : drawing);
   double width = 0, height = 0;
   page_size(info, &width, &height);
   board->origin[0] = -kCell;
@@ -752,6 +753,10 @@ bool sheet_board_read(tag_t drawing, sheet_board *board) {
   find_view_areas(board);
   return !board->items.empty();
 }
+
+}  // namespace
+
+bool sheet_board_read(tag_t drawing, sheet_board *board) { return read_board(drawing, board, true); }
 
 bool sheet_board_free(const sheet_board *board, const KX_SHEET_item_t *own, int count, double dx, double dy,
                       tag_t self, bool pen) {
@@ -927,7 +932,8 @@ double sheet_keep_clear_of(tag_t drawing, tag_t annotation, tag_t other, int awa
 
 int sheet_cell_free_span(tag_t drawing, double x, double y, double span[2]) {
   sheet_board board;
-  if (!sheet_board_read(drawing, &board) || board.failed) return 0;
+  // The cell's lines and the texts in it: no view draws either.
+  if (!read_board(drawing, &board, false) || board.failed) return 0;
   for (const KX_SHEET_item_t &it : board.items)
     if (it.owner == NULL_TAG && it.is_text == 0) board.sheet_lines.push_back(it);
   // A title block's row may hold several captions and values between
@@ -949,7 +955,7 @@ int sheet_cell_free_span(tag_t drawing, double x, double y, double span[2]) {
 double sheet_highest_line_below(tag_t drawing, double x0, double x1, double below) {
   sheet_board board;
   double best = -1e300;
-  for (const KX_SHEET_item_t &it : items_of(&board, drawing, NULL_TAG))
+  for (const KX_SHEET_item_t &it : items_of(&board, drawing, drawing))
     if (it.owner == NULL_TAG && it.is_text == 0 && std::fabs(it.p[1] - it.q[1]) < 1e-3 && it.p[1] < below &&
         std::max(it.p[0], it.q[0]) > x0 && std::min(it.p[0], it.q[0]) < x1)
       best = std::max(best, it.p[1]);

@@ -131,13 +131,13 @@ void fill_part_barcodes(const tag_t *members, int count, const sheet_context *ct
   }
 }
 
-/* The part bar-code fields the shop system left empty would print their
-   "**" placeholder: they go. */
-void remove_unfilled_part_barcodes(void) {
+/* The part bar-code fields the shop system left empty on the drawing would
+   print their "**" placeholder: they go. */
+void remove_unfilled_part_barcodes(tag_t drawing) {
+  // Those of the sheet just imported: the earlier sheets' went when they
+  // were made, and a walk over every sheet's notes grew with the sheets.
   std::vector<tag_t> unfilled;
-  tag_t part = UF_PART_ask_display_part();
-  for (tag_t object = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, NULL_TAG); object != NULL_TAG;
-       object = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, object))
+  for (tag_t object : sheet_drawing_objects(drawing, UF_drafting_entity_type))
     if (is_note(object) && has_string_attr(object, "PART_CODE_BAR_WORD")) unfilled.push_back(object);
   for (tag_t note : unfilled) UF_CALL(UF_OBJ_delete_object(note));
 }
@@ -391,7 +391,7 @@ int sheet_import_dra(const char *sheet_name, const char *mold_no, const char *pa
     if (s_title.require_codebar) take_barcode_roles(members, count, mold_no);
     if (members) UF_free(members);
   }
-  remove_unfilled_part_barcodes();
+  remove_unfilled_part_barcodes(*drawing);
   bool &first_sheet_done = sheet_context_record(s_first_sheet_done, "template.first_sheet");
   if (!first_sheet_done) {
     if (ctx->edition && ctx->edition->chart_drafting_preferences)

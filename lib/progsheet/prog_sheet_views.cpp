@@ -280,7 +280,9 @@ double ordinate_lift(tag_t drawing, const double area[4]) {
   const double clearance = 0.5;
   int n = 0;
   KX_SHEET_item_t *items = NULL;
-  if (UF_CALL(KX_SHEET_ask_items(drawing, NULL_TAG, &n, &items)) != 0) return 0;
+  // The sheet's own lines and the texts: no view draws either, and the
+  // views' hidden-line projections are most of a read.
+  if (UF_CALL(KX_SHEET_ask_items(drawing, drawing, &n, &items)) != 0) return 0;
   double floor_y = -1e30, ceiling_y = 1e30;
   for (int i = 0; i < n; ++i) {
     const KX_SHEET_item_t &it = items[i];

@@ -761,6 +761,33 @@ bool Book::add_picture_in_cell(int sheet, const std::string &image_path, const s
   return true;
 }
 
+/* The deflate level of the parts a save writes. libzip's own is the
+   slowest (9); the pictures are uncompressed bitmaps of megabytes, where
+   level 9 took sixteen times level 1's time for a file a quarter smaller,
+   and level 4 a sixth of 9's time for one a tenth larger. The unedited
+   parts are copied as they lie, whatever their level. */
+namespace {
+
+const zip_uint32_t kDeflateLevel = 4;
+
+/* Adds (or replaces: `what` says which) the part `name` with bytes, which
+   must live until the archive is closed; false with the error set. */
+bool add_part(zip_t *archive, const std::string &name, const std::string &bytes, const char *what,
+              std::string *error) {
+  zip_source_t *source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+  if (!source) return *error = "out of memory", false;
+  const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+  if (index < 0) {
+    zip_source_free(source);
+    return *error = std::string("cannot ") + what + " " + name + ": " + zip_strerror(archive), false;
+  }
+  if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kDeflateLevel) != 0)
+    return *error = "cannot compress " + name + ": " + zip_strerror(archive), false;
+  return true;
+}
+
+}  // namespace
+
 bool Book::save() {
   Parts &p = *parts_;
   if (!p.archive) return p.fail("no workbook open");
@@ -773,27 +800,16 @@ bool Book::save() {
   for (auto &part : p.extra)
     if (part.second->dirty) dirty.push_back(part.second.get());
   kept.reserve(dirty.size() + p.binaries.size());
+  std::string error;
   for (Part *part : dirty) {
     std::ostringstream out;
     part->doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
     kept.push_back(out.str());
-    const std::string &bytes = kept.back();
-    zip_source_t *source = zip_source_buffer(p.archive, bytes.data(), bytes.size(), 0);
-    if (!source) return p.fail("out of memory");
-    if (zip_file_add(p.archive, part->name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-      zip_source_free(source);
-      return p.fail(std::string("cannot replace ") + part->name + ": " + zip_strerror(p.archive));
-    }
+    if (!add_part(p.archive, part->name, kept.back(), "replace", &error)) return p.fail(error);
   }
   for (const auto &binary : p.binaries) {
     kept.push_back(binary.second);
-    const std::string &bytes = kept.back();
-    zip_source_t *source = zip_source_buffer(p.archive, bytes.data(), bytes.size(), 0);
-    if (!source) return p.fail("out of memory");
-    if (zip_file_add(p.archive, binary.first.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
-      zip_source_free(source);
-      return p.fail(std::string("cannot add ") + binary.first + ": " + zip_strerror(p.archive));
-    }
+    if (!add_part(p.archive, binary.first, kept.back(), "add", &error)) return p.fail(error);
   }
   if (zip_close(p.archive) != 0) {
     p.fail(std::string("cannot write the workbook: ") + zip_strerror(p.archive));

@@ -2,6 +2,7 @@
 // projected from others, the life of a drawing, and the codes of refused calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/describe.hpp"
 #include "drafting/drafting.hpp"
 #include "geom_fixtures.hpp"
+#include "kx_sheet_out.h"
 #include "kxtest.hpp"
 #include "uf.h"
 #include "uf_curve.h"
@@ -483,6 +485,101 @@ TEST_F(DrawingTest, CurvesMadeOnAShownSheetStandOnIt) {
   ASSERT_EQ(UF_DRAW_delete_drawing(drawing), 0);
   EXPECT_EQ(UF_OBJ_ask_status(on_sheet), UF_OBJ_DELETED);
   EXPECT_NE(UF_OBJ_ask_status(in_model), UF_OBJ_DELETED);
+}
+
+// What a sheet holds (its views, notes, dimensions and curves) is found by
+// its drawing, in creation order, while objects are made on the sheets in
+// turn, deleted, brought back by an undo and read from the part file.
+TEST_F(DrawingTest, EachSheetsContentsAreFoundByItsDrawingThroughUndoAndThePartFile) {
+  kxfix::block(0, 0, 0, 100, 80, 40);
+  const char* const names[] = {"S1", "S2", "S3"};
+  for (const char* name : names) make_drawing(name);
+  // Made on the sheets in turn, so that their tags interleave.
+  for (int round = 0; round < 2; ++round)
+    for (const char* name : names) {
+      tag_t d = NULL_TAG;
+      ASSERT_EQ(UF_OBJ_cycle_by_name(name, &d), 0);
+      ASSERT_EQ(UF_DRAW_open_drawing(d), 0);
+      import(d, round ? "FRONT" : "TOP", 100 + 100 * round, 100, 1);
+      std::string text = std::string(name) + "/" + std::to_string(round);
+      char* lines[] = {&text[0]};
+      double origin[3] = {20.0 + round, 20, 0};
+      tag_t note = NULL_TAG;
+      ASSERT_EQ(UF_DRF_create_note(1, lines, origin, 0, &note), 0);
+      UF_CURVE_line_t frame{{0, 10.0 * round, 0}, {420, 10.0 * round, 0}};
+      tag_t line = NULL_TAG;
+      ASSERT_EQ(UF_CURVE_create_line(&frame, &line), 0);
+    }
+  // Each sheet's contents as the walk over the whole part finds them.
+  auto walked = [](kx::Part& part, tag_t d) {
+    std::string out;
+    for (const auto& [t, o] : part.state.objects) {
+      const auto* v = o->as<kx::MemberViewPayload>();
+      const auto* a = o->as<kx::AnnotationPayload>();
+      if (v && v->drawing == d) out += "view " + o->name + ";";
+      if (a && a->drawing == d) out += "note " + a->lines.at(0) + ";";
+      if (kx::sheet_of_object(part, t) == d) out += "curve;";
+    }
+    return out;
+  };
+  auto described = [](const std::vector<tag_t>& all) {
+    std::string out;
+    for (tag_t t : all) {
+      const kx::Object& o = kx::session().get(t);
+      if (o.as<kx::MemberViewPayload>()) out += "view " + o.name + ";";
+      else if (const auto* a = o.as<kx::AnnotationPayload>()) out += "note " + a->lines.at(0) + ";";
+      else out += "curve;";
+    }
+    return out;
+  };
+  auto indexed = [&](kx::Part& part, tag_t d) {
+    std::vector<tag_t> all = kx::views_on(part, d);
+    for (tag_t t : kx::annotations_on(part, d)) all.push_back(t);
+    for (tag_t t : kx::objects_on_sheet(part, d)) all.push_back(t);
+    std::sort(all.begin(), all.end());
+    return described(all);
+  };
+  // What the commands are answered: the same, in the same order.
+  auto asked = [&](tag_t d) {
+    int count = 0;
+    tag_t* objects = nullptr;
+    EXPECT_EQ(KX_SHEET_ask_objects(d, &count, &objects), 0);
+    std::vector<tag_t> all(objects, objects + count);
+    UF_free(objects);
+    return described(all);
+  };
+  auto check = [&](const char* when) {
+    kx::Part& part = kx::session().require_work_part();
+    for (const char* name : names) {
+      tag_t d = NULL_TAG;
+      ASSERT_EQ(UF_OBJ_cycle_by_name(name, &d), 0);
+      ASSERT_NE(d, NULL_TAG) << when;
+      EXPECT_EQ(indexed(part, d), walked(part, d)) << name << " " << when;
+      EXPECT_EQ(asked(d), walked(part, d)) << name << " " << when;
+      EXPECT_NE(walked(part, d), "") << name << " " << when;
+    }
+  };
+  check("made");
+  UF_UNDO_mark_id_t mark = 0;
+  ASSERT_EQ(UF_UNDO_set_mark(UF_UNDO_visible, "delete", &mark), 0);
+  tag_t second = NULL_TAG;
+  ASSERT_EQ(UF_OBJ_cycle_by_name("S2", &second), 0);
+  kx::Part& part = kx::session().require_work_part();
+  const std::vector<tag_t> notes = kx::annotations_on(part, second);
+  ASSERT_EQ(notes.size(), 2u);
+  ASSERT_EQ(UF_OBJ_delete_object(notes[0]), 0);
+  check("a note deleted");
+  ASSERT_EQ(UF_UNDO_undo_to_mark(mark, nullptr), 0);
+  check("undone");
+  kxtest::TempDir dir;
+  ASSERT_EQ(UF_PART_save_as(dir.file("sheets.prt").c_str()), 0);
+  kxtest::fresh_session("other.prt");
+  tag_t loaded = NULL_TAG;
+  UF_PART_load_status_t status{};
+  ASSERT_EQ(UF_PART_open(dir.file("sheets.prt").c_str(), &loaded, &status), 0);
+  UF_PART_free_load_status(&status);
+  ASSERT_EQ(UF_PART_set_display_part(loaded), 0);
+  check("read back");
 }
 
 // The picture of a view holds what the model shows on its layers: a block

@@ -13,6 +13,7 @@
 #include "sheet_library.h"
 #include "uf_attr.h"
 #include "uf_curve.h"
+#include "uf_draw.h"
 #include "uf_obj.h"
 
 namespace fs = std::filesystem;
@@ -241,6 +242,48 @@ TEST_F(SheetLibrary, CopyThatCannotReplaceOrCreateTheTargetLeavesNothing) {
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(messages()[0], "copy_file_05");
   EXPECT_FALSE(fs::exists(conf_file("no_folder")));
+}
+
+// A path note is cut to the title-block cell it starts in: the cell's right
+// line is the shown sheet's own, not one of another sheet (a wider template
+// with its line further left) nor a line of the model.
+TEST_F(SheetLibrary, APathIsCutToItsCellOnTheShownSheetAlone) {
+  auto drawing = [](const char* name) {
+    UF_DRAW_info_t info{};
+    info.size_state = UF_DRAW_CUSTOM_SIZE;
+    info.size.custom_size.width = 297;
+    info.size.custom_size.height = 210;
+    info.drawing_scale = 1.0;
+    info.units = UF_DRAW_METRIC;
+    info.projection_angle = UF_DRAW_THIRD_ANGLE_PROJECTION;
+    tag_t d = NULL_TAG;
+    EXPECT_EQ(UF_DRAW_create_drawing(name, &info, &d), 0);
+    return d;
+  };
+  auto upright = [](double x) {
+    UF_CURVE_line_t l{{x, 0, 0}, {x, 50, 0}};
+    tag_t t = NULL_TAG;
+    EXPECT_EQ(UF_CURVE_create_line(&l, &t), 0);
+  };
+  drawing("FIRST");
+  upright(60);                        // the other sheet's cell: 40 mm from the note
+  ASSERT_EQ(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY), 0);
+  upright(70);                        // a line of the model, in its plane z = 0
+  tag_t second = drawing("SECOND");   // shown now
+  ASSERT_EQ(UF_DRAW_open_drawing(second), 0);
+  upright(120);                       // this sheet's cell: 100 mm from the note
+  const double at[2] = {20, 25};
+  const char *path = "D:\\MOULDS\\2026\\M2026\\INSERT_CAVITY_PLATE.PRT";   // 41 letters
+  char fitted[256];
+  // At 2 mm letters the path takes 82 mm: it fits the 99 mm of its cell.
+  sheet_fit_text_to_cell(path, at, 2.0, 1.0, 297, fitted, sizeof fitted);
+  EXPECT_STREQ(fitted, path);
+  // At 3 mm it takes 123 mm: cut at the front, its end kept.
+  sheet_fit_text_to_cell(path, at, 3.0, 1.0, 297, fitted, sizeof fitted);
+  // The ellipsis is the code page 936 one, as wide as two letters.
+  const std::string cut = fitted, ellipsis = "\xA1\xAD";
+  ASSERT_EQ(cut.rfind(ellipsis, 0), 0u) << cut;
+  EXPECT_EQ(cut.substr(ellipsis.size()), "6\\M2026\\INSERT_CAVITY_PLATE.PRT") << "as much as the 99 mm take";
 }
 
 }  // namespace

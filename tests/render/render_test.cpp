@@ -221,6 +221,49 @@ TEST_F(Render, CacheKeepsAProjectionUntilModelOrViewChanges) {
   }
 }
 
+// Whether two projections hold the same edges, point for point.
+bool same_edges(const kx::render::Projection& a, const kx::render::Projection& b) {
+  if (a.edges.size() != b.edges.size()) return false;
+  for (size_t i = 0; i < a.edges.size(); ++i) {
+    const auto &x = a.edges[i], &y = b.edges[i];
+    if (x.source != y.source || x.kind != y.kind || x.visible != y.visible || x.points.size() != y.points.size() ||
+        x.arc.has_value() != y.arc.has_value())
+      return false;
+    for (size_t k = 0; k < x.points.size(); ++k)
+      if (x.points[k].x != y.points[k].x || x.points[k].y != y.points[k].y) return false;
+  }
+  return true;
+}
+
+TEST_F(Render, AnInsertsOutlinesKeptFromAnEarlierProjectionDrawTheSameBesideAnotherElectrode) {
+  // An insert with a round pocket and a boss, and electrodes of different
+  // shapes in and over it: each view draws the insert beside one of them,
+  // as the sheets of a run do, and must draw what a fresh projection does.
+  kxfix::InsertSpec spec;
+  spec.pockets.push_back({40, 30, 30, 20, 15});
+  tag_t insert = kxfix::mould_insert(spec);
+  tag_t boss = kxfix::cylinder(20, 60, 30, 12, 20);
+  ASSERT_EQ(UF_MODL_unite_bodies(insert, boss), 0);
+  const std::vector<tag_t> electrodes = {kxfix::cylinder(50, 40, 30, 8, 40), kxfix::block(70, 10, 35, 12, 6, 30),
+                                         kxfix::cylinder(30, 30, 38, 20, 25)};
+  const char* const views[] = {"TOP", "FRONT", "RIGHT", "TFR-ISO", "TFR-TRI"};
+  std::map<std::pair<std::string, size_t>, kx::render::Projection> fresh;
+  for (const char* name : views)
+    for (size_t i = 0; i < electrodes.size(); ++i) {
+      kx::render::clear_projection_cache();
+      const kx::render::Projection p = kx::render::project_objects({insert, electrodes[i]}, standard(name));
+      EXPECT_GT(p.visible_count(), 0) << name;
+      fresh[std::make_pair(std::string(name), i)] = p;
+    }
+  // Now with the outlines kept from view to view and electrode to electrode.
+  kx::render::clear_projection_cache();
+  for (const char* name : views)
+    for (size_t i = 0; i < electrodes.size(); ++i)
+      EXPECT_TRUE(same_edges(fresh[std::make_pair(std::string(name), i)],
+                             kx::render::project_objects({insert, electrodes[i]}, standard(name))))
+          << name << ", electrode " << i;
+}
+
 // ---- pictures of the window
 
 TEST_F(Render, FramedImageWritesEveryFormatAtTheFrameSize) {

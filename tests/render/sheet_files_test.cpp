@@ -474,6 +474,21 @@ TEST_F(SheetFiles, ItemsHoldTheInkAndStrokesThePdfShows) {
   ASSERT_GT(count, 0);
   for (int i = 0; i < count; ++i) EXPECT_EQ(items[i].owner, note);
   UF_free(items);
+  // The drawing itself asked for: everything but the view's strokes, in
+  // the same order.
+  ASSERT_EQ(KX_SHEET_ask_items(d, d, &count, &items), 0);
+  std::vector<KX_SHEET_item_t> without(items, items + count);
+  UF_free(items);
+  std::vector<KX_SHEET_item_t> expected;
+  for (const KX_SHEET_item_t& it : all)
+    if (it.owner == note || it.owner == NULL_TAG) expected.push_back(it);
+  ASSERT_LT(expected.size(), all.size()) << "the view draws strokes";
+  ASSERT_EQ(without.size(), expected.size());
+  for (size_t i = 0; i < without.size(); ++i) {
+    EXPECT_EQ(without[i].owner, expected[i].owner) << i;
+    EXPECT_EQ(without[i].is_text, expected[i].is_text) << i;
+    for (int k = 0; k < 4; ++k) EXPECT_DOUBLE_EQ(without[i].box[k], expected[i].box[k]) << i;
+  }
   EXPECT_NE(KX_SHEET_ask_items(d, note, nullptr, &items), 0);
   EXPECT_NE(KX_SHEET_ask_items(NULL_TAG, NULL_TAG, &count, &items), 0);
 }

@@ -256,6 +256,7 @@ StoreIndex::Keys keys_of(Part& part, const Object& o) {
   if (o.payload) {
     k.described = o.payload->described_object();
     k.view = o.payload->followed_view();
+    k.sheet = o.payload->sheet();
   }
   if (o.parent == NULL_TAG && displayable_type(o.type) && o.disp.layer >= 1 && o.disp.layer <= 256)
     k.layer = o.disp.layer;
@@ -313,6 +314,7 @@ void Session::unfile(Part& part, tag_t tag, PartLog* keep) {
   if (k.parent != NULL_TAG) drop_from(ix.children, ix.spare_tag_lists, k.parent, tag);
   if (k.described != NULL_TAG) drop_from(ix.describing, ix.spare_tag_lists, k.described, tag);
   if (k.view != NULL_TAG) drop_from(ix.following, ix.spare_tag_lists, k.view, tag);
+  if (k.sheet != NULL_TAG) drop_from(ix.on_sheet, ix.spare_tag_lists, k.sheet, tag);
   drop_from(ix.by_type, ix.spare_type_lists, k.type, tag);
   if (k.name) ix.by_name[static_cast<size_t>(k.name)].erase(tag);
   if (keep && !was_stale) keep->filed.emplace(tag, it->second);
@@ -342,6 +344,7 @@ void Session::file_in_lists(Part& part, tag_t tag, const StoreIndex::Keys& k) {
   if (k.parent != NULL_TAG) list_in(ix.children, ix.spare_tag_lists, k.parent).insert(tag);
   if (k.described != NULL_TAG) list_in(ix.describing, ix.spare_tag_lists, k.described).insert(tag);
   if (k.view != NULL_TAG) list_in(ix.following, ix.spare_tag_lists, k.view).insert(tag);
+  if (k.sheet != NULL_TAG) list_in(ix.on_sheet, ix.spare_tag_lists, k.sheet).insert(tag);
   list_in(ix.by_type, ix.spare_type_lists, k.type).insert(tag);
   if (k.name) ix.by_name[static_cast<size_t>(k.name)].insert(tag);
 }
@@ -359,7 +362,8 @@ void Session::refile_stale(Part& part) {
     auto k = part.index.keys.find(t);
     StoreIndex::Keys now = keys_of(part, *it->second);
     if (k != part.index.keys.end() && k->second.layer == now.layer && k->second.parent == now.parent &&
-        k->second.described == now.described && k->second.view == now.view && k->second.type == now.type &&
+        k->second.described == now.described && k->second.view == now.view && k->second.sheet == now.sheet &&
+        k->second.type == now.type &&
         k->second.name == now.name && k->second.aside == now.aside)
       continue;
     file(part, *it->second);
@@ -434,6 +438,13 @@ std::vector<tag_t> Session::followers_of(Part& part, tag_t view) {
   refile_stale(part);
   auto it = part.index.following.find(view);
   if (it == part.index.following.end()) return {};
+  return std::vector<tag_t>(it->second.begin(), it->second.end());
+}
+
+std::vector<tag_t> Session::on_sheet_of(Part& part, tag_t drawing) {
+  refile_stale(part);
+  auto it = part.index.on_sheet.find(drawing);
+  if (it == part.index.on_sheet.end()) return {};
   return std::vector<tag_t>(it->second.begin(), it->second.end());
 }
 
@@ -568,6 +579,7 @@ class RunFiling {
     if (k.parent != NULL_TAG) add(children_, keyed(ix_.children, ix_.spare_tag_lists, parent_key_, k.parent), tag);
     if (k.described != NULL_TAG) add(describing_, keyed(ix_.describing, ix_.spare_tag_lists, described_key_, k.described), tag);
     if (k.view != NULL_TAG) add(following_, keyed(ix_.following, ix_.spare_tag_lists, view_key_, k.view), tag);
+    if (k.sheet != NULL_TAG) add(on_sheet_, keyed(ix_.on_sheet, ix_.spare_tag_lists, sheet_key_, k.sheet), tag);
     add(type_, keyed(ix_.by_type, ix_.spare_type_lists, type_key_, k.type), tag);
     if (k.name)
       add(name_, [&]() -> TagSet* { return name_key_ == k.name ? nullptr : (name_key_ = k.name, &ix_.by_name[static_cast<size_t>(k.name)]); },
@@ -576,16 +588,17 @@ class RunFiling {
 
   // Puts in the runs still open.
   void finish() {
-    for (Run* r : {&layer_, &any_layer_, &aside_, &model_, &children_, &describing_, &following_, &type_, &name_})
+    for (Run* r : {&layer_, &any_layer_, &aside_, &model_, &children_, &describing_, &following_, &on_sheet_, &type_,
+                   &name_})
       put(*r);
   }
 
 
  private:
   StoreIndex& ix_;
-  Run layer_, any_layer_, aside_, model_, children_, describing_, following_, type_, name_;
+  Run layer_, any_layer_, aside_, model_, children_, describing_, following_, on_sheet_, type_, name_;
   std::pair<int, int> model_key_{0, 0};
-  tag_t parent_key_ = NULL_TAG, described_key_ = NULL_TAG, view_key_ = NULL_TAG;
+  tag_t parent_key_ = NULL_TAG, described_key_ = NULL_TAG, view_key_ = NULL_TAG, sheet_key_ = NULL_TAG;
   int type_key_ = INT_MIN;
   int name_key_ = 0;
 };

@@ -81,6 +81,10 @@ class KX_INTERNAL Payload {
   // of its first object), so that a view change finds it without a walk;
   // NULL_TAG for none.
   virtual tag_t followed_view() const { return NULL_TAG; }
+  // The drawing this one stands on (a member view, a note, a dimension, a
+  // table), so that what a sheet holds is found without a walk over the
+  // part; NULL_TAG for the model.
+  virtual tag_t sheet() const { return NULL_TAG; }
 };
 
 using PayloadLoader = std::function<std::shared_ptr<Payload>(ByteReader&)>;
@@ -148,6 +152,7 @@ struct StoreIndex {
     int name = 0;             // the name's number in name_numbers; 0: unnamed
     tag_t described = NULL_TAG;   // the payload's described object
     tag_t view = NULL_TAG;        // the payload's followed view
+    tag_t sheet = NULL_TAG;       // the payload's drawing
     bool aside = false;           // on a layer, but kept out of model walks (sheet geometry)
   };
   static_assert(std::is_trivially_copyable_v<Keys>, "keys are shifted in their chunks as bytes");
@@ -160,6 +165,7 @@ struct StoreIndex {
   std::unordered_map<tag_t, TagSet> children;
   std::unordered_map<tag_t, TagSet> describing;   // described object -> its describers
   std::unordered_map<tag_t, TagSet> following;    // view -> the objects that follow it
+  std::unordered_map<tag_t, TagSet> on_sheet;     // drawing -> the objects that stand on it
   std::unordered_map<int, TagSet> by_type;
   // Names folded to lower case, numbered from 1 as they are first filed and
   // never renumbered while the part is loaded (undo logs keep the numbers),
@@ -171,7 +177,7 @@ struct StoreIndex {
   // each map's) for the next key new to their map: deleting many bodies and
   // undoing frees and makes again no map entry for their children, names
   // and layers.
-  std::vector<std::unordered_map<tag_t, TagSet>::node_type> spare_tag_lists;   // children, describing, following
+  std::vector<std::unordered_map<tag_t, TagSet>::node_type> spare_tag_lists;   // children, describing, following, on_sheet
   std::vector<std::unordered_map<int, TagSet>::node_type> spare_type_lists;
   std::vector<std::map<std::pair<int, int>, TagSet>::node_type> spare_layer_type_lists;
 };
@@ -312,6 +318,8 @@ class KX_INTERNAL Session {
   std::vector<tag_t> describers_of(Part& part, tag_t object);
   // The objects that follow the member view `view` (its dimensions), in tag order.
   std::vector<tag_t> followers_of(Part& part, tag_t view);
+  // The objects whose payload stands on the drawing (Payload::sheet), in tag order.
+  std::vector<tag_t> on_sheet_of(Part& part, tag_t drawing);
   // Files every object of the part again; after its state was replaced whole.
   void reindex(Part& part);
 

@@ -93,6 +93,7 @@ struct KX_INTERNAL MemberViewPayload : Payload {
   bool own_layers = false;
   std::array<uint8_t, 256> shown_layers{};
   const char* kind() const override { return "drafting.member_view"; }
+  tag_t sheet() const override { return drawing; }
   void save(ByteWriter& out) const override;
   void remap_tags(const TagRemap& map) override;
   std::shared_ptr<Payload> clone() const override { return std::make_shared<MemberViewPayload>(*this); }
@@ -109,6 +110,9 @@ KX_INTERNAL const MemberViewPayload& member_view_of(tag_t view);
 // The part's drawings and a drawing's views, in creation order.
 KX_INTERNAL std::vector<tag_t> drawings_of(Part& part);
 KX_INTERNAL std::vector<tag_t> views_on(Part& part, tag_t drawing);
+// The notes, labels, symbols and dimensions that stand on a drawing, in
+// creation order.
+KX_INTERNAL std::vector<tag_t> annotations_on(Part& part, tag_t drawing);
 // The view's bounds on the sheet now: manual, or what it shows mapped.
 KX_INTERNAL std::array<double, 4> view_bounds(Part& part, tag_t view);
 // The sheet box of the model objects the view shows (sheet geometry not
@@ -198,6 +202,7 @@ struct KX_INTERNAL AnnotationPayload : Payload {
   void save(ByteWriter& out) const override;
   void remap_tags(const TagRemap& map) override;
   tag_t followed_view() const override;
+  tag_t sheet() const override { return drawing; }
   std::shared_ptr<Payload> clone() const override { return std::make_shared<AnnotationPayload>(*this); }
 };
 

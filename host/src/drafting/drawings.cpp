@@ -348,12 +348,23 @@ std::vector<tag_t> drawings_of(Part& part) {
   return out;
 }
 
+// What a drawing holds comes from the store's index by drawing: a run of
+// many sheets would otherwise walk every sheet's objects for each one.
 std::vector<tag_t> views_on(Part& part, tag_t drawing) {
   std::vector<tag_t> out;
-  for (tag_t t = session().next_of_type(part, UF_view_type, NULL_TAG); t != NULL_TAG;
-       t = session().next_of_type(part, UF_view_type, t))
-    if (const MemberViewPayload* m = part.state.objects.at(t)->as<MemberViewPayload>())
+  for (tag_t t : session().on_sheet_of(part, drawing)) {
+    const Object& o = *part.state.objects.at(t);
+    if (const MemberViewPayload* m = o.type == UF_view_type ? o.as<MemberViewPayload>() : nullptr)
       if (m->drawing == drawing) out.push_back(t);
+  }
+  return out;
+}
+
+std::vector<tag_t> annotations_on(Part& part, tag_t drawing) {
+  std::vector<tag_t> out;
+  for (tag_t t : session().on_sheet_of(part, drawing))
+    if (const AnnotationPayload* a = part.state.objects.at(t)->as<AnnotationPayload>())
+      if (a->drawing == drawing) out.push_back(t);
   return out;
 }
 
@@ -551,9 +562,7 @@ int UF_DRAW_delete_drawing(tag_t drawing) {
     drawing_in(part, drawing);
     std::vector<tag_t> doomed = views_on(part, drawing);
     for (tag_t t : objects_on_sheet(part, drawing)) doomed.push_back(t);
-    for (const auto& [t, o] : part.state.objects)
-      if (const AnnotationPayload* a = o->as<AnnotationPayload>())
-        if (a->drawing == drawing) doomed.push_back(t);
+    for (tag_t t : annotations_on(part, drawing)) doomed.push_back(t);
     for (tag_t t : tables_on(part, drawing)) {
       for (tag_t c : session().children_of(part, t)) doomed.push_back(c);
       doomed.push_back(t);

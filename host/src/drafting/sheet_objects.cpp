@@ -15,7 +15,19 @@ const char* const kSheetObjectsKey = "drafting.sheet_objects";
 
 struct SheetObjects : Payload {
   std::map<tag_t, tag_t> drawing_of;   // object -> drawing
-  std::set<tag_t> drawings;            // the drawings in drawing_of (not saved)
+  // The objects of each drawing in drawing_of (not saved): a sheet's curves
+  // are found without a walk over every sheet's.
+  std::map<tag_t, std::set<tag_t>> on_drawing;
+  void put(tag_t object, tag_t drawing) {
+    auto [it, fresh] = drawing_of.emplace(object, drawing);
+    if (!fresh && it->second != drawing) {
+      auto was = on_drawing.find(it->second);
+      was->second.erase(object);
+      if (was->second.empty()) on_drawing.erase(was);
+      it->second = drawing;
+    }
+    on_drawing[drawing].insert(object);
+  }
   const char* kind() const override { return kSheetObjectsKey; }
   void save(ByteWriter& out) const override {
     out.u32(static_cast<uint32_t>(drawing_of.size()));
@@ -29,9 +41,9 @@ struct SheetObjects : Payload {
     for (const auto& [o, d] : drawing_of)
       if (tag_t no = map(o))
         if (tag_t nd = map(d)) again[no] = nd;
-    drawing_of = std::move(again);
-    drawings.clear();
-    for (const auto& [o, d] : drawing_of) drawings.insert(d);
+    drawing_of.clear();
+    on_drawing.clear();
+    for (const auto& [o, d] : again) put(o, d);
   }
   std::shared_ptr<Payload> clone() const override { return std::make_shared<SheetObjects>(*this); }
 };
@@ -47,8 +59,7 @@ const bool registered = [] {
     if (n > in.left() / 8) fail(UF_err_part_damaged, "sheet object count");
     for (uint32_t i = 0; i < n; ++i) {
       tag_t o = in.u32();
-      s->drawing_of[o] = in.u32();
-      s->drawings.insert(s->drawing_of[o]);
+      s->put(o, in.u32());
     }
     return s;
   });
@@ -81,8 +92,7 @@ void place_on_sheet(Part& part, tag_t object) {
     list = fresh.get();
     session().set_extra(part, kSheetObjectsKey, fresh);
   }
-  list->drawing_of[object] = sheet;
-  list->drawings.insert(sheet);
+  list->put(object, sheet);
   session().refile_later(part, object);   // now aside
 }
 
@@ -96,16 +106,19 @@ tag_t sheet_of_object(Part& part, tag_t object) {
 
 bool model_walk_complete(Part& part) {
   if (const SheetObjects* s = sheet_objects(part))
-    for (tag_t d : s->drawings)
+    for (const auto& [d, objects] : s->on_drawing)
       if (!session().find(d)) return false;
   return true;
 }
 
 std::vector<tag_t> objects_on_sheet(Part& part, tag_t drawing) {
   std::vector<tag_t> out;
-  if (const SheetObjects* s = sheet_objects(part))
-    for (const auto& [o, d] : s->drawing_of)
-      if (d == drawing && session().find(o)) out.push_back(o);
+  const SheetObjects* s = sheet_objects(part);
+  if (!s) return out;
+  auto it = s->on_drawing.find(drawing);
+  if (it == s->on_drawing.end()) return out;
+  for (tag_t o : it->second)
+    if (session().find(o)) out.push_back(o);
   return out;
 }
 

@@ -258,10 +258,16 @@ std::array<double, 4> table_cell_box(const TableNotePayload& t, size_t row, size
 
 std::vector<tag_t> tables_on(Part& part, tag_t drawing) {
   std::vector<tag_t> out;
-  for (const auto& [tag, o] : part.state.objects) {
-    const TableNotePayload* t = o->as<TableNotePayload>();
+  // Tables on the model are not filed by a drawing: those take the walk.
+  auto take = [&](tag_t tag, const Object& o) {
+    const TableNotePayload* t = o.as<TableNotePayload>();
     if (t && t->drawing == drawing) out.push_back(tag);
+  };
+  if (drawing == NULL_TAG) {
+    for (const auto& [tag, o] : part.state.objects) take(tag, *o);
+    return out;
   }
+  for (tag_t tag : session().on_sheet_of(part, drawing)) take(tag, *part.state.objects.at(tag));
   return out;
 }
 

@@ -44,6 +44,7 @@ struct KX_INTERNAL TableNotePayload : Payload {
   TableCell& cell(size_t r, size_t c) { return cells[r * columns.size() + c]; }
   const TableCell& cell(size_t r, size_t c) const { return cells[r * columns.size() + c]; }
   const char* kind() const override { return "drafting.tabular_note"; }
+  tag_t sheet() const override { return drawing; }
   void save(ByteWriter& out) const override;
   void remap_tags(const TagRemap& map) override;
   std::shared_ptr<Payload> clone() const override { return std::make_shared<TableNotePayload>(*this); }

@@ -112,9 +112,7 @@ void draw_overlays(Page& page, const std::vector<ui::OverlayLine>& lines, const 
 // outside a session) shows the default view, as a new part would: a
 // picture never adds the standard views to the part.
 ViewState shown_view(Part& part, tag_t& view) {
-  bool has_layout = false;
-  for (const auto& entry : part.state.objects) has_layout = has_layout || entry.second->type == UF_layout_type;
-  if (has_layout) {
+  if (session().next_of_type(part, UF_layout_type, NULL_TAG) != NULL_TAG) {
     view = work_view(part);
     return view_state(part, view);
   }

@@ -50,7 +50,8 @@ KX_INTERNAL void write_window_picture(const std::string& machine_path, FileKind 
 KX_INTERNAL Page drawing_page(Part& part, tag_t drawing);
 // What the drawing's page shows, item by item with its owner
 // (include/kx_sheet_out.h, KX_SHEET_ask_items): everything, or the one
-// annotation `only` (NULL_TAG for everything).
+// annotation `only` (NULL_TAG for everything; the drawing for everything
+// but the member views).
 KX_INTERNAL std::vector<KX_SHEET_item_t> drawn_items(Part& part, tag_t drawing, tag_t only);
 // Whether the drawing would print anything: a member view, or lines and
 // notes of its own (a sheet of notes, such as a price sheet, has no view).

@@ -15,6 +15,7 @@
 #include <HLRBRep_HLRToShape.hxx>
 #include <HLRBRep_PolyAlgo.hxx>
 #include <HLRBRep_PolyHLRToShape.hxx>
+#include <HLRTopoBRep_OutLiner.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -134,12 +135,68 @@ struct Body {
   TopoDS_Shape shape;
 };
 
+// ---- the outlines of bodies seen along a view
+
+// The exact algorithm first splits each body's faces along their outlines
+// as seen along the view (the contours where a curved face turns away),
+// which costs more than the hiding itself. The split depends on the body
+// and the view's direction alone, not on the other bodies: a sheet run
+// draws the same insert along the same views on every sheet, beside a
+// different electrode each time. The session keeps the splits of the
+// bodies projected lately, each with the shape it split (held, so that
+// no other shape takes its place).
+struct OutlineEntry {
+  TopoDS_Shape shape;
+  Mat3 view;
+  Handle(HLRTopoBRep_OutLiner) outliner;
+};
+
+struct OutlineCache {
+  std::mutex mutex;
+  std::list<OutlineEntry> entries;   // most recent first
+};
+
+OutlineCache& outline_cache() {
+  static OutlineCache c;
+  return c;
+}
+
+// Enough for the views of a sheet run's insert and of the electrodes of a
+// few sheets.
+constexpr size_t kOutlineEntries = 48;
+
+// The body's outliner for the view: the one kept when there is one, else a
+// new one, kept once the algorithm has filled it. A kept outliner is taken
+// out of the cache while it is used, so that no two runs share one.
+Handle(HLRTopoBRep_OutLiner) take_outliner(const TopoDS_Shape& shape, const Mat3& view) {
+  OutlineCache& c = outline_cache();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  for (auto it = c.entries.begin(); it != c.entries.end(); ++it)
+    if (it->view == view && it->shape.IsEqual(shape)) {
+      Handle(HLRTopoBRep_OutLiner) found = it->outliner;
+      c.entries.erase(it);
+      return found;
+    }
+  return new HLRTopoBRep_OutLiner(shape);
+}
+
+void keep_outliner(const TopoDS_Shape& shape, const Mat3& view, const Handle(HLRTopoBRep_OutLiner)& outliner) {
+  OutlineCache& c = outline_cache();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  c.entries.push_front({shape, view, outliner});
+  if (c.entries.size() > kOutlineEntries) c.entries.pop_back();
+}
+
 // One run of the exact algorithm over `hiders`; the edges of `drawn` (a
 // subset) go to out.
 void run_exact(Projection& out, const std::vector<Body>& hiders, const std::vector<Body>& drawn, const Mat3& view,
                double tolerance) {
   Handle(HLRBRep_Algo) algo = new HLRBRep_Algo();
-  for (const Body& b : hiders) algo->Add(b.shape);
+  std::vector<Handle(HLRTopoBRep_OutLiner)> outliners;
+  for (const Body& b : hiders) {
+    outliners.push_back(take_outliner(b.shape, view));
+    algo->Load(outliners.back());
+  }
   algo->Projector(projector_of(view));
   algo->Update();
   algo->Hide();
@@ -152,6 +209,7 @@ void run_exact(Projection& out, const std::vector<Body>& hiders, const std::vect
     add_compound(out, ext.Rg1LineHCompound(b.shape), b.source, EdgeKind::smooth, false, tolerance);
     add_compound(out, ext.OutLineHCompound(b.shape), b.source, EdgeKind::outline, false, tolerance);
   }
+  for (size_t i = 0; i < hiders.size(); ++i) keep_outliner(hiders[i].shape, view, outliners[i]);
 }
 
 // The polygonal algorithm works on a mesh; the bodies are copied first so
@@ -344,8 +402,12 @@ std::shared_ptr<const Projection> cached_projection(const std::vector<tag_t>& ob
 CacheCounters& projection_cache_counters() { return cache().counters; }
 
 void clear_projection_cache() {
-  std::lock_guard<std::mutex> lock(cache().mutex);
-  cache().entries.clear();
+  {
+    std::lock_guard<std::mutex> lock(cache().mutex);
+    cache().entries.clear();
+  }
+  std::lock_guard<std::mutex> lock(outline_cache().mutex);
+  outline_cache().entries.clear();
 }
 
 }  // namespace kx::render

@@ -949,14 +949,15 @@ Page drawing_page(Part& part, tag_t drawing) {
   bool borders = settings_of(part).border_display;
   for (tag_t v : views_on(part, drawing)) draw_member_view(page, part, v, borders);
   draw_sheet_curves(page, part, drawing);
-  for (const auto& [t, o] : part.state.objects) {
-    const AnnotationPayload* a = o->as<AnnotationPayload>();
-    if (!a || a->drawing != drawing || !shown_on_sheet(part, *o)) continue;
+  for (tag_t t : annotations_on(part, drawing)) {
+    const Object& o = session().get(t);
+    const AnnotationPayload* a = o.as<AnnotationPayload>();
+    if (!shown_on_sheet(part, o)) continue;
     // A dimension shows its model as it is now, not as it was at the last view update.
     if (is_dimension(*a))
-      draw_annotation(page, part, *o, measured_again(part, *a));
+      draw_annotation(page, part, o, measured_again(part, *a));
     else
-      draw_annotation(page, part, *o, *a);
+      draw_annotation(page, part, o, *a);
   }
   for (tag_t t : tables_on(part, drawing)) {
     const Object& o = session().get(t);
@@ -1065,7 +1066,7 @@ void annotation_items(std::vector<KX_SHEET_item_t>& out, Part& part, const Objec
 
 std::vector<KX_SHEET_item_t> drawn_items(Part& part, tag_t drawing, tag_t only) {
   std::vector<KX_SHEET_item_t> out;
-  if (only != NULL_TAG) {
+  if (only != NULL_TAG && only != drawing) {
     const Object& o = session().get(only);
     const AnnotationPayload* a = o.as<AnnotationPayload>();
     if (a && a->drawing == drawing && shown_on_sheet(part, o)) annotation_items(out, part, o, *a);
@@ -1074,7 +1075,7 @@ std::vector<KX_SHEET_item_t> drawn_items(Part& part, tag_t drawing, tag_t only) 
   drawing_of(drawing);
   Page page;
   bool borders = settings_of(part).border_display;
-  for (tag_t v : views_on(part, drawing)) {
+  for (tag_t v : only == drawing ? std::vector<tag_t>() : views_on(part, drawing)) {
     size_t lines = page.lines.size(), texts = page.texts.size();
     draw_member_view(page, part, v, borders);
     take_page_items(out, page, lines, texts, v);
@@ -1082,9 +1083,9 @@ std::vector<KX_SHEET_item_t> drawn_items(Part& part, tag_t drawing, tag_t only) 
   size_t lines = page.lines.size(), texts = page.texts.size();
   draw_sheet_curves(page, part, drawing);
   take_page_items(out, page, lines, texts, NULL_TAG);
-  for (const auto& [t, o] : part.state.objects) {
-    const AnnotationPayload* a = o->as<AnnotationPayload>();
-    if (a && a->drawing == drawing && shown_on_sheet(part, *o)) annotation_items(out, part, *o, *a);
+  for (tag_t t : annotations_on(part, drawing)) {
+    const Object& o = session().get(t);
+    if (shown_on_sheet(part, o)) annotation_items(out, part, o, *o.as<AnnotationPayload>());
   }
   for (tag_t t : tables_on(part, drawing)) {
     const Object& o = session().get(t);

@@ -9,6 +9,7 @@
 
 #include "core/session.hpp"
 #include "display.hpp"
+#include "drafting/drafting.hpp"
 #include "kx_cgm_read.h"
 #include "kx_sheet_out.h"
 #include "uf_cgm.h"
@@ -233,6 +234,28 @@ int KX_SHEET_ask_items(tag_t drawing, tag_t only, int* count, KX_SHEET_item_t** 
     if (!out) fail(UF_err_bad_parameter_number_4, "out of memory");
     std::copy(list.begin(), list.end(), out);
     *items = out;
+    *count = static_cast<int>(list.size());
+  });
+}
+
+int KX_SHEET_ask_objects(tag_t drawing, int* count, tag_t** objects) {
+  return api("KX_SHEET_ask_objects", [&] {
+    if (!count) fail(UF_err_bad_parameter_number_2);
+    if (!objects) fail(UF_err_bad_parameter_number_3);
+    *count = 0;
+    *objects = nullptr;
+    Part* part = session().owner_of(drawing);
+    if (!part) fail(UF_err_invalid_tag, "not a drawing");
+    drawing_of(drawing);
+    std::vector<tag_t> list = objects_on_sheet(*part, drawing);
+    for (tag_t t : session().on_sheet_of(*part, drawing)) list.push_back(t);
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    if (list.empty()) return;
+    auto* out = static_cast<tag_t*>(std::malloc(list.size() * sizeof(tag_t)));
+    if (!out) fail(UF_err_bad_parameter_number_3, "out of memory");
+    std::copy(list.begin(), list.end(), out);
+    *objects = out;
     *count = static_cast<int>(list.size());
   });
 }
