@@ -164,7 +164,10 @@ TopoDS_Shape transfer_named(STEPControl_Reader& reader, std::vector<std::string>
   for (int i = 1; i <= labels.Length(); ++i) {
     Handle(TDataStd_Name) name;
     if (!labels.Value(i).FindAttribute(TDataStd_Name::GetID(), name)) continue;
-    TCollection_AsciiString utf8(name->Get(), Standard_True);
+    // Without a replacement character the kernel converts the name to UTF-8
+    // (a second argument is that character, which every non-ASCII letter
+    // would become).
+    TCollection_AsciiString utf8(name->Get());
     for (TopExp_Explorer ex(shapes->GetShape(labels.Value(i)), TopAbs_SOLID); ex.More(); ex.Next())
       by_solid.emplace(ex.Current().TShape().get(), utf8.ToCString());
   }
