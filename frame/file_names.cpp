@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "my_func.h"
+#include "frame_text.hpp"
 
 namespace {
 
@@ -145,3 +146,20 @@ int MY_drive_folder_is_safe(const char *path) {
   }
   return 1;
 }
+
+namespace frame {
+
+size_t first_stray_cp936(const char *text, size_t size) {
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
+  for (size_t i = 0; i < size; ++i) {
+    if (p[i] < 0x81) continue;
+    if (i + 1 < size && is_double_byte(p + i)) {
+      ++i;
+      continue;
+    }
+    return i;
+  }
+  return std::string::npos;
+}
+
+}  // namespace frame

@@ -15,6 +15,10 @@
    the text readers 255 (they fit the caller's 256-byte buffer). */
 #define FRAME_NUMBER_VALUE_MAX 256
 #define FRAME_TEXT_VALUE_MAX 255
+/* A line of a configuration file: the longest line the shipped files hold
+   is under 200 bytes; a line far past that is a damaged or foreign file,
+   refused whole rather than read as words nobody wrote. */
+#define FRAME_CONFIG_LINE_MAX 4096
 
 /* A dialog text item read into a record field is read whole up to this many
    bytes, then cut to the field at a character boundary. */

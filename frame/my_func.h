@@ -42,7 +42,12 @@ int read_lang_text(const char *key, char text[FRAME_TEXT_BUFSIZE], const char *c
 /* ---- Configuration files ---------------------------------------------- */
 
 /* 1 and the number after the key; 1 with *value unchanged when the value is
-   the end word "EOF"; 0 after a message, *value unchanged. */
+   the end word "EOF"; 0 after a message, *value unchanged: also for a value
+   with no number in front (an empty value, a text, "nan") and one that is
+   no finite number ("inf", 1e999), and for a file with a line longer than
+   FRAME_CONFIG_LINE_MAX or a byte that is no character of code page 936
+   (said once a run, with the file and the line; the text readers refuse
+   such a file too). */
 int read_config_value(const char *key, double *value, const char *path);
 /* 1 and the value word after the key; 0 after a message. */
 int read_config_value_char(const char *key, char value[FRAME_TEXT_BUFSIZE], const char *path);
@@ -241,6 +246,13 @@ int MY_read_config_value_in(const char *key, double *value, const char *path, do
                             double fallback);
 /* The same for a whole number: never converts a value outside lo..hi. */
 int MY_read_config_int_in(const char *key, int *value, const char *path, int lo, int hi, int fallback);
+/* read_config_value with a range and no default: 1 and the value when it
+   lies in lo..hi; 0 after a message otherwise (missing or no number: the
+   reader's; outside the range: file, key, value and range), *value then
+   unchanged. For settings whose Part gives no default to fall back on. The
+   int form rounds to the nearest whole number. */
+int MY_read_config_value_strict(const char *key, double *value, const char *path, double lo, double hi);
+int MY_read_config_int_strict(const char *key, int *value, const char *path, int lo, int hi);
 /* The message of an out-of-range configuration value: file, key, value as
    read, the range and the default the command goes on with. */
 void MY_show_config_range_message(const char *path, const char *key, const char *value, double lo, double hi,
@@ -400,6 +412,19 @@ int MY_create_std_view_family(void);
 int MY_ask_yes_back_no(const char *question);
 /* 1 when the file (Windows path) can be opened for reading. */
 int MY_file_exists(const char *path);
+/* A file another component fills by its name (a workbook from its
+   template): the template copied to a scratch file beside target that is
+   this run's own, fill(scratch, data) (1: the file is complete), then the
+   scratch file synced and put in target's place. 1 when target holds the
+   new file; 0 otherwise, target then as it was and no scratch file left,
+   *stage (may be NULL) telling what failed. Shows nothing. */
+typedef int (*MY_fill_step)(const char *scratch, void *data);
+enum { MY_FILL_PLACED, MY_FILL_NO_TEMPLATE, MY_FILL_NO_COPY, MY_FILL_INCOMPLETE, MY_FILL_NOT_PLACED };
+int MY_fill_copy_into_place(const char *template_path, const char *target, MY_fill_step fill, void *data,
+                            int *stage);
+/* The message of a fill that failed at stage: target, what failed, and that
+   the old file was kept; nothing for MY_FILL_PLACED. */
+void MY_show_fill_failure(const char *target, const char *template_path, int stage);
 /* 1 when the name (code page 936) can stand as one file name in a folder:
    not empty, no character a Windows file name cannot hold (\ / : * ? " < >
    | and control bytes), so no path and no ".." of its own, no leading

@@ -831,13 +831,14 @@ static int fill_book(const char *temporary, void *data) {
 }
 
 /* One workbook: the template copied beside the target, filled, then put in
-   the target's place; a workbook that could not be completed is told. */
-static void write_book(sheet_run *s, const char *template_path, const char *target, price_excel_body *first) {
+   the target's place; 1 when it was, 0 after the message that tells which
+   workbook failed (the older one stays). */
+static int write_book(sheet_run *s, const char *template_path, const char *target, price_excel_body *first) {
   book_fill fill = {s, first};
   int complete = 0;
-  if (kl_book_into_place(template_path, target, fill_book, &fill, &complete) && !complete)
-    MY_show_message("写Excel文件失败!");
+  kl_book_into_place(template_path, target, fill_book, &fill, &complete);
   SET(s->head.path, target);
+  return complete;
 }
 
 static price_excel_body *copy_line(const price_excel_body *line) {
@@ -884,20 +885,20 @@ static int split_excel_rows_by_mat(sheet_run *s, price_excel_body **copper, pric
   return 1;
 }
 
-static void write_books(sheet_run *s) {
-  if (!s->d->require_excel_cnc_mach_price_sheet || !s->first_line) return;
+/* The workbooks the settings ask for; 0 when one was not written (told). */
+static int write_books(sheet_run *s) {
+  if (!s->d->require_excel_cnc_mach_price_sheet || !s->first_line) return 1;
   fill_head(s);
-  if (s->d->excel_mat_more_file == 0) {
-    write_book(s, s->copper_template, s->target, s->first_line);
-    return;
-  }
-  if (s->d->excel_mat_more_file != 1) return;
+  if (s->d->excel_mat_more_file == 0) return write_book(s, s->copper_template, s->target, s->first_line);
+  if (s->d->excel_mat_more_file != 1) return 1;
   price_excel_body *copper = NULL, *graphite = NULL;
-  if (!split_excel_rows_by_mat(s, &copper, &graphite)) return;
-  if (copper) write_book(s, s->copper_template, s->target, copper);
-  if (graphite) write_book(s, s->graphite_template, s->graphite_target, graphite);
+  if (!split_excel_rows_by_mat(s, &copper, &graphite)) return 0;
+  int ok = 1;
+  if (copper) ok = write_book(s, s->copper_template, s->target, copper);
+  if (ok && graphite) ok = write_book(s, s->graphite_template, s->graphite_target, graphite);
   free_lines(&copper);
   free_lines(&graphite);
+  return ok;
 }
 
 /* ---- The sheet ------------------------------------------------------------------------- */
@@ -969,7 +970,7 @@ int draw_price_sheet(const price_sheet_setup *setup, const price_sheet_row *rows
     }
   }
   kl_list_restore(&s->session);
-  if (ok) write_books(s);
+  if (ok) ok = write_books(s);
   remove_pictures(s);
   free_lines(&s->first_line);
   free_materials(&s->materials);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frame_fixture.hpp"
+#include "kx_fault.h"
 #include "my_func.h"
 #include "ui/driver.hpp"
 #include "uf_styler.h"
@@ -207,10 +208,10 @@ TEST_F(RecordDialog, AConstructorThatStoppedEarlyLeavesTheFileAlone) {
 }
 
 TEST_F(RecordDialog, AFailedWriteIsSaidOnce) {
-  g_state_path = "/dev/full";
   g_sample = {36, 1, 2.5, "E7", 12, 0};
+  ASSERT_EQ(kx_fail_call("kx_new_file_write", 1, UF_err_fault_injected), 0);
   run("ok\n");
-  g_state_path = "D:\\kx_conf\\temp\\record.dat";
+  kx_clear_faults();
   EXPECT_EQ(messages(), (std::vector<std::string>{"write failed"}));
 }
 
@@ -262,7 +263,8 @@ TEST_F(DialogRecord, ConfigurationNumbersOutsideTheirRangeGiveTheDefaultAndAMess
       {"in range", "h: 12.5\n", 1, 12.5, false},
       {"at the upper end", "h: 1000\n", 1, 1000.0, false},
       {"far too large", "h: 1e308\n", 1, 6.0, true},
-      {"beyond a double", "h: 1e999\n", 1, 6.0, true},
+      {"beyond a double: no number, refused as the reader refuses it", "h: 1e999\n", 0, -1.0, true},
+      {"nan: refused too", "h: nan\n", 0, -1.0, true},
       {"negative", "h: -3\n", 1, 6.0, true},
       {"end word keeps the caller's value", "h: EOF\n", 1, -1.0, false},
       {"missing key", "g: 1\n", 0, -1.0, true},
