@@ -227,7 +227,11 @@ int read_text_value(const char *key, char value[FRAME_TEXT_BUFSIZE], const char 
 
 }  // namespace
 
-int read_config_value(const char *key, double *value, const char *path) {
+namespace {
+
+// read_config_value, and a value word that is no usable number handed back
+// in refused (its own message left to the caller) when refused is given.
+int read_number(const char *key, double *value, const char *path, std::string *refused) {
   if (!key) key = "";
   if (!path) path = "";
   if (!key_has_colon(key)) return 0;
@@ -255,15 +259,26 @@ int read_config_value(const char *key, double *value, const char *path) {
   }
   // A word with no number in front (an empty value, where the next key is
   // taken for it, a text, "nan") or one that is no finite number ("inf",
-  // 1e999) would stand for 0 or infinity without a word: refused.
+  // 1e999) would stand for 0 or infinity without a word: refused. A finite
+  // number is the caller's to bound (MY_read_config_*_in, _strict).
   double number = 0.0;
   if (!leading_number(word, &number) || !std::isfinite(number)) {
+    if (refused) {
+      *refused = word;
+      return 0;
+    }
     show_joined({{K, "read_config_value_10:"}, {W, path}, {K, "read_config_value_11:"}, {W, key}, {W, word.c_str()},
                  {K, "read_config_value_14:"}});
     return 0;
   }
   if (value) *value = number;
   return 1;
+}
+
+}  // namespace
+
+int read_config_value(const char *key, double *value, const char *path) {
+  return read_number(key, value, path, nullptr);
 }
 
 int read_config_value_char(const char *key, char value[FRAME_TEXT_BUFSIZE], const char *path) {
@@ -284,7 +299,16 @@ enum class Bounded { missing, end_word, in_range, out_of_range };
 Bounded read_bounded(const char *key, double *read, const char *path, double lo, double hi, double fallback) {
   // The end word leaves the value as it was: a NaN tells it from a number.
   *read = std::nan("");
-  if (!read_config_value(key, read, path)) return Bounded::missing;
+  std::string refused;
+  if (!read_number(key, read, path, &refused)) {
+    if (refused.empty()) return Bounded::missing;
+    // no number at all is outside every range: the default stands in, said
+    // (an overflowing number as the number it gives, "inf")
+    double overflowed = 0.0;
+    std::string shown = leading_number(refused, &overflowed) ? frame::format("%g", overflowed) : refused;
+    MY_show_config_range_message(path, key, shown.c_str(), lo, hi, fallback);
+    return Bounded::out_of_range;
+  }
   if (std::isnan(*read)) return Bounded::end_word;
   if (*read >= lo && *read <= hi) return Bounded::in_range;
   MY_show_config_range_message(path, key, frame::format("%g", *read).c_str(), lo, hi, fallback);

@@ -180,12 +180,11 @@ bool write_centring_workbook(sheet_run *run) {
 /* The outputs of a run that went through. */
 void make_run_outputs(sheet_run *run, const EntrySwitches &sw, const SavedSettings *saved, int failures_before) {
   char kept[MAX_FSPEC_SIZE] = "";
-  bool go_on = true;
-  if (run->switches.write_edm_list) go_on = write_edm_list_workbook(run, kept, sizeof kept);
+  bool written = true;
+  if (run->switches.write_edm_list) written = write_edm_list_workbook(run, kept, sizeof kept);
   // The driver drops the centring output when the inserts carry no complete
   // centring data: nothing is then handed to the centring program.
-  if (go_on && run->centring_output) go_on = write_centring_workbook(run);
-  if (!go_on) return;
+  if (written && run->centring_output) written = write_centring_workbook(run);
   int state = drawing_display_state();
   show_model();
   restore_layout(saved);
@@ -201,6 +200,8 @@ void make_run_outputs(sheet_run *run, const EntrySwitches &sw, const SavedSettin
     delete_quick_box();
     update_listed_views();
   }
+  // A workbook not written has said so: the run is not done.
+  if (!written) return;
   // A workbook that lacks the rows of some sheets is no finished run: the
   // refusals were shown sheet by sheet, the end says the list is short.
   if (run->switches.write_edm_list && run->list_rows_refused > 0) {

@@ -664,6 +664,8 @@ static int create_box(int dialog_id, int final_build) {
   }
   if (MY_dlg_item_failures() != s_run.item_failures_at_open) {
     delete_preview();
+    // said here: the caller's own message would blame the picked faces
+    if (final_build) MY_show_dialog_item_failure();
     return 0;
   }
   if (!read_face_box_items(dialog_id, &items)) return 0;

@@ -235,6 +235,7 @@ TEST_F(ConfigReader, StrictRangesRefuseWithoutADefault) {
       {"zero below a range from 1", "k: 0\n", 0, -7, out + "0 read_config_value_12 1 ~ 10 read_config_value_15"},
       {"minus one", "k: -1\n", 0, -7, out + "-1 read_config_value_12 1 ~ 10 read_config_value_15"},
       {"1e308", "k: 1e308\n", 0, -7, out + "1e+308 read_config_value_12 1 ~ 10 read_config_value_15"},
+      {"above the range", "k: 11\n", 0, -7, out + "11 read_config_value_12 1 ~ 10 read_config_value_15"},
       {"nan", "k: nan\n", 0, -7, not_a_number("k:", "nan")},
       {"the end word stands for nothing", "k: EOF\n", 0, -7, not_a_number("k:", "EOF")},
       {"missing", "j: 1\n", 0, -7, key_missing("k:")},

@@ -176,12 +176,25 @@ struct StoreIndex {
   std::vector<std::map<std::pair<int, int>, TagSet>::node_type> spare_layer_type_lists;
 };
 
+// What tells one state of a part file from another (device, file number,
+// size, modification time): a part is saved over its file only while the
+// file is still the one it was read from or last saved as.
+struct FileStamp {
+  uint64_t device = 0, file = 0, size = 0;
+  int64_t modified_ns = 0;
+  bool operator==(const FileStamp& o) const {
+    return device == o.device && file == o.file && size == o.size && modified_ns == o.modified_ns;
+  }
+};
+
 struct Part {
   tag_t tag = NULL_TAG;
   std::string file_name;     // as the system names it
   int units = 1;             // UF_PART_METRIC
   PartState state;
   bool modified = false;
+  std::string file_path;     // the machine path read from or last saved to ("" for a new part)
+  FileStamp file_stamp;      // that file as it was then
   StoreIndex index;          // kept by the session; never edited directly
 };
 

@@ -1,0 +1,185 @@
+// Sessions that meet on one part file. A part is saved over its file only
+// while that file is still the one the session read it from (or last saved
+// it as): a file another session saved meanwhile is never overwritten, and
+// the save says so. Saves of one file take turns through a lock file beside
+// it ("NAME.kxlock", made exclusively), which names its holder; a session
+// that means to save its part back over the file it opened holds the lock
+// for the whole run, so that a second such session is refused at its start
+// with who holds the file. A lock whose process is gone is taken over.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "parts.hpp"
+#include "partfile.hpp"
+#include "uf_errors.h"
+
+namespace kx {
+
+namespace {
+
+struct Held {
+  std::string lock;
+  int depth;
+  long owner;   // the process that made it (a forked copy never drops it)
+};
+
+std::vector<Held>& held() {
+  static std::vector<Held> h;
+  return h;
+}
+
+std::string lock_of(const std::string& machine_path) { return machine_path + ".kxlock"; }
+
+// The path with its folder resolved (links, "..", a relative start), so that
+// two spellings of one place compare equal.
+std::string canonical(const std::string& machine_path) {
+  size_t cut = machine_path.rfind('/');
+  std::string folder = cut == std::string::npos ? "." : machine_path.substr(0, cut == 0 ? 1 : cut);
+  std::string name = cut == std::string::npos ? machine_path : machine_path.substr(cut + 1);
+  char* real = ::realpath(folder.c_str(), nullptr);
+  if (!real) return machine_path;
+  std::string out = std::string(real) + (std::string(real) == "/" ? "" : "/") + name;
+  std::free(real);
+  return out;
+}
+
+}  // namespace
+
+bool part_file_stamp(const std::string& machine_path, FileStamp& out) {
+  out = FileStamp{};
+  struct stat st;
+  if (::stat(machine_path.c_str(), &st) != 0) return false;
+  out.device = static_cast<uint64_t>(st.st_dev);
+  out.file = static_cast<uint64_t>(st.st_ino);
+  out.size = static_cast<uint64_t>(st.st_size);
+  out.modified_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
+namespace {
+
+std::string this_holder() {
+  char host[256] = "";
+  ::gethostname(host, sizeof host - 1);
+  std::time_t now = std::time(nullptr);
+  char when[64] = "";
+  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
+  return std::to_string(static_cast<long>(::getpid())) + " " + host + " " + when;
+}
+
+// "process N on HOST since WHEN", from the lock file's line "N HOST WHEN".
+std::string holder_text(const std::string& line, long* pid, std::string* host) {
+  size_t a = line.find(' ');
+  size_t b = a == std::string::npos ? a : line.find(' ', a + 1);
+  *pid = std::strtol(line.c_str(), nullptr, 10);
+  *host = a == std::string::npos ? "" : line.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
+  std::string when = b == std::string::npos ? "" : line.substr(b + 1);
+  while (!when.empty() && (when.back() == '\n' || when.back() == '\r')) when.pop_back();
+  return "process " + std::to_string(*pid) + " on " + *host + (when.empty() ? "" : " since " + when);
+}
+
+bool holder_gone(long pid, const std::string& host) {
+  char here[256] = "";
+  ::gethostname(here, sizeof here - 1);
+  if (host != here) return false;   // another machine's session: it may well be alive
+  return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Makes the lock file; "" when this session holds it now, else who holds it.
+std::string take_lock(const std::string& lock) {
+  for (Held& h : held())
+    if (h.lock == lock) {
+      ++h.depth;
+      return "";
+    }
+  for (int tries = 0; tries < 3; ++tries) {
+    int fd = ::open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      std::string line = this_holder() + "\n";
+      bool ok = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+      ok = ::close(fd) == 0 && ok;
+      if (!ok) {
+        ::unlink(lock.c_str());
+        return "the lock file " + lock + " cannot be written";
+      }
+      static bool registered = false;
+      if (!registered) std::atexit(release_part_files);
+      registered = true;
+      held().push_back(Held{lock, 1, static_cast<long>(::getpid())});
+      return "";
+    }
+    if (errno != EEXIST) return "the lock file " + lock + " cannot be made";
+    FILE* f = std::fopen(lock.c_str(), "r");
+    char line[512] = "";
+    if (f) {
+      if (!std::fgets(line, sizeof line, f)) line[0] = '\0';
+      std::fclose(f);
+    }
+    long pid = 0;
+    std::string host;
+    std::string who = holder_text(line, &pid, &host);
+    if (!holder_gone(pid, host)) return who;
+    ::unlink(lock.c_str());   // a killed session's lock
+  }
+  return "the lock file " + lock + " keeps coming back";
+}
+
+void drop_lock(const std::string& lock) {
+  for (size_t i = 0; i < held().size(); ++i)
+    if (held()[i].lock == lock) {
+      if (--held()[i].depth > 0) return;
+      if (held()[i].owner == static_cast<long>(::getpid())) ::unlink(lock.c_str());
+      held().erase(held().begin() + static_cast<long>(i));
+      return;
+    }
+}
+
+}  // namespace
+
+void note_part_file(Part& part, const std::string& machine_path) {
+  part.file_path = canonical(machine_path);
+  if (!part_file_stamp(machine_path, part.file_stamp)) part.file_stamp = FileStamp{};
+}
+
+void write_part_over(Part& part, const std::string& machine_path, const std::string& bytes) {
+  std::string lock = lock_of(machine_path);
+  std::string holder = take_lock(lock);
+  errno = 0;   // the refusals below say why themselves
+  if (!holder.empty()) fail(UF_err_part_write, machine_path + " is being saved by another session (" + holder + ")");
+  try {
+    FileStamp now;
+    if (part.file_path == canonical(machine_path) && part_file_stamp(machine_path, now) && !(now == part.file_stamp)) {
+      errno = 0;
+      fail(UF_err_part_write, machine_path + " was saved by another session after this one opened it: not overwritten");
+    }
+    write_part_file(machine_path, bytes);
+    note_part_file(part, machine_path);
+  } catch (...) {
+    drop_lock(lock);
+    throw;
+  }
+  drop_lock(lock);
+}
+
+bool is_part_file_of(const Part& part, const std::string& machine_path) {
+  return !part.file_path.empty() && part.file_path == canonical(machine_path);
+}
+
+std::string hold_part_file(const std::string& machine_path) { return take_lock(lock_of(machine_path)); }
+
+void release_part_files() {
+  for (const Held& h : held())
+    if (h.owner == static_cast<long>(::getpid())) ::unlink(h.lock.c_str());
+  held().clear();
+}
+
+}  // namespace kx
