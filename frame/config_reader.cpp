@@ -277,7 +277,20 @@ int read_number(const char *key, double *value, const char *path, std::string *r
 
 }  // namespace
 
+// The tests' configuration sweep learns which numbers a run reads: with
+// KX_TRACE_CONFIG_NUMBERS naming a file, every number key asked is added to
+// it as "PATH KEY" (nothing is written otherwise).
+static void trace_number_key(const char *key, const char *path) {
+  static const char *trace = std::getenv("KX_TRACE_CONFIG_NUMBERS");
+  if (!trace || !*trace || !key || !path) return;
+  if (FILE *f = std::fopen(trace, "a")) {
+    std::fprintf(f, "%s %s\n", path, key);
+    std::fclose(f);
+  }
+}
+
 int read_config_value(const char *key, double *value, const char *path) {
+  trace_number_key(key, path);
   return read_number(key, value, path, nullptr);
 }
 
@@ -300,6 +313,7 @@ Bounded read_bounded(const char *key, double *read, const char *path, double lo,
   // The end word leaves the value as it was: a NaN tells it from a number.
   *read = std::nan("");
   std::string refused;
+  trace_number_key(key, path);
   if (!read_number(key, read, path, &refused)) {
     if (refused.empty()) return Bounded::missing;
     // no number at all is outside every range: the default stands in, said

@@ -176,15 +176,15 @@ struct StoreIndex {
   std::vector<std::map<std::pair<int, int>, TagSet>::node_type> spare_layer_type_lists;
 };
 
-// What tells one state of a part file from another (device, file number,
-// size, modification time): a part is saved over its file only while the
-// file is still the one it was read from or last saved as.
+// What tells one state of a part file from another: its size and its
+// modification time (to the nanosecond). A part is saved over its file only
+// while the file is still as it was read or last saved. The file's number
+// is not compared: a copy put back in its place with its time (a backup
+// restored, a fault sweep's copies) is the same file to the user.
 struct FileStamp {
-  uint64_t device = 0, file = 0, size = 0;
+  uint64_t size = 0;
   int64_t modified_ns = 0;
-  bool operator==(const FileStamp& o) const {
-    return device == o.device && file == o.file && size == o.size && modified_ns == o.modified_ns;
-  }
+  bool operator==(const FileStamp& o) const { return size == o.size && modified_ns == o.modified_ns; }
 };
 
 struct Part {

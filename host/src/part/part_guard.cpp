@@ -29,7 +29,7 @@ namespace {
 struct Held {
   std::string lock;
   int depth;
-  long owner;   // the process that made it (a forked copy never drops it)
+  long owner;   // the process that made it (a forked copy's end never drops it)
 };
 
 std::vector<Held>& held() {
@@ -58,8 +58,6 @@ bool part_file_stamp(const std::string& machine_path, FileStamp& out) {
   out = FileStamp{};
   struct stat st;
   if (::stat(machine_path.c_str(), &st) != 0) return false;
-  out.device = static_cast<uint64_t>(st.st_dev);
-  out.file = static_cast<uint64_t>(st.st_ino);
   out.size = static_cast<uint64_t>(st.st_size);
   out.modified_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   return true;
@@ -137,7 +135,10 @@ void drop_lock(const std::string& lock) {
   for (size_t i = 0; i < held().size(); ++i)
     if (held()[i].lock == lock) {
       if (--held()[i].depth > 0) return;
-      if (held()[i].owner == static_cast<long>(::getpid())) ::unlink(lock.c_str());
+      // Given up by the code that took it, in this process or a forked copy
+      // of it that carries the save on (a fault sweep's), as the original
+      // would; only the end of a process leaves a copy's inherited locks.
+      ::unlink(lock.c_str());
       held().erase(held().begin() + static_cast<long>(i));
       return;
     }
