@@ -1028,6 +1028,11 @@ void fork_failing_run(const char* call, long nth, const char* why) {
   }
   bool part_present = false;
   const std::string part_now = sweep.part.empty() ? "" : file_bytes(sweep.part, &part_present);
+  // its time too: the session saves over its part only while the file is
+  // as it was read (its size and time), and a copy's change is no other
+  // session's
+  struct stat part_stat {};
+  const bool part_stat_known = !sweep.part.empty() && ::stat(sweep.part.c_str(), &part_stat) == 0;
 
   std::cout.flush();
   std::fflush(stdout);
@@ -1068,6 +1073,10 @@ void fork_failing_run(const char* call, long nth, const char* why) {
     std::error_code ec;
     if (part_present) write_bytes(sweep.part, part_now);
     else fs::remove(sweep.part, ec);
+    if (part_present && part_stat_known) {
+      const struct timespec times[2] = {part_stat.st_atim, part_stat.st_mtim};
+      ::utimensat(AT_FDCWD, sweep.part.c_str(), times, 0);
+    }
   }
 }
 
