@@ -133,4 +133,15 @@ KX_HOST_API int kx_replace_with(const char *scratch, const char *path);
 /* Removes the scratch files in folder that runs no longer alive left. */
 KX_HOST_API void kx_clean_stale_scratch(const char *folder);
 
+/* Holder files: a file that names the process holding something (a folder
+   of its own, a file it saves) by its number, machine and start, so that
+   another run can tell a live holder from a killed one. kx_holder_make
+   creates path exclusively and writes this process into it: 0, or -1 (errno
+   EEXIST when a holder file is there). kx_holder_gone: 1 when path names a
+   process of this machine that no longer runs, 0 when its holder may live
+   (it runs, or it is another machine's) or the file cannot be read; who
+   (when not NULL) gets "process N on HOST since WHEN". */
+KX_HOST_API int kx_holder_make(const char *path);
+KX_HOST_API int kx_holder_gone(const char *path, char *who, int who_size);
+
 #endif

@@ -7,19 +7,18 @@
 // for the whole run, so that a second such session is refused at its start
 // with who holds the file. A lock whose process is gone is taken over.
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include "parts.hpp"
 #include "partfile.hpp"
+#include "../win/holder.hpp"
 #include "uf_errors.h"
 
 namespace kx {
@@ -65,33 +64,6 @@ bool part_file_stamp(const std::string& machine_path, FileStamp& out) {
 
 namespace {
 
-std::string this_holder() {
-  char host[256] = "";
-  ::gethostname(host, sizeof host - 1);
-  std::time_t now = std::time(nullptr);
-  char when[64] = "";
-  std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
-  return std::to_string(static_cast<long>(::getpid())) + " " + host + " " + when;
-}
-
-// "process N on HOST since WHEN", from the lock file's line "N HOST WHEN".
-std::string holder_text(const std::string& line, long* pid, std::string* host) {
-  size_t a = line.find(' ');
-  size_t b = a == std::string::npos ? a : line.find(' ', a + 1);
-  *pid = std::strtol(line.c_str(), nullptr, 10);
-  *host = a == std::string::npos ? "" : line.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1);
-  std::string when = b == std::string::npos ? "" : line.substr(b + 1);
-  while (!when.empty() && (when.back() == '\n' || when.back() == '\r')) when.pop_back();
-  return "process " + std::to_string(*pid) + " on " + *host + (when.empty() ? "" : " since " + when);
-}
-
-bool holder_gone(long pid, const std::string& host) {
-  char here[256] = "";
-  ::gethostname(here, sizeof here - 1);
-  if (host != here) return false;   // another machine's session: it may well be alive
-  return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
-
 // Makes the lock file; "" when this session holds it now, else who holds it.
 std::string take_lock(const std::string& lock) {
   for (Held& h : held())
@@ -102,7 +74,7 @@ std::string take_lock(const std::string& lock) {
   for (int tries = 0; tries < 3; ++tries) {
     int fd = ::open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) {
-      std::string line = this_holder() + "\n";
+      std::string line = holder_line() + "\n";
       bool ok = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
       ok = ::close(fd) == 0 && ok;
       if (!ok) {
