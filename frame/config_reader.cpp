@@ -335,7 +335,7 @@ void MY_show_config_range_message(const char *path, const char *key, const char 
                                   double fallback) {
   show_joined({{K, "read_config_value_10:"}, {W, path ? path : ""}, {K, "read_config_value_11:"},
                {W, key ? key : ""}, {W, value ? value : ""}, {K, "read_config_value_12:"},
-               {W, frame::format("%g ~ %g", lo, hi).c_str()}, {K, "read_config_value_13:"},
+               {W, frame::format("%.15g ~ %.15g", lo, hi).c_str()}, {K, "read_config_value_13:"},
                {W, frame::format("%g", fallback).c_str()}});
 }
 
@@ -378,7 +378,7 @@ bool read_strict(const char *key, double *read, const char *path, double lo, dou
   if (*read >= lo && *read <= hi) return true;
   show_joined({{K, "read_config_value_10:"}, {W, path ? path : ""}, {K, "read_config_value_11:"}, {W, key ? key : ""},
                {W, frame::format("%g", *read).c_str()}, {K, "read_config_value_12:"},
-               {W, frame::format("%g ~ %g", lo, hi).c_str()}, {K, "read_config_value_15:"}});
+               {W, frame::format("%.15g ~ %.15g", lo, hi).c_str()}, {K, "read_config_value_15:"}});
   return false;
 }
 
