@@ -44,6 +44,11 @@
 /* Crossing points that the point-in-loop test remembers to count a corner once. */
 #define FRAME_LOOP_CROSSINGS_MAX 50
 
+/* A worksheet's rows and columns: a workbook setting outside them names no
+   cell, and a writer would leave its value out without a word. */
+#define FRAME_SHEET_ROWS_MAX 1048576
+#define FRAME_SHEET_COLUMNS_MAX 16384
+
 /* Folders of the configuration the frame reads from. */
 #define FRAME_CONF_DIR "D:\\kx_conf"
 #define FRAME_LANG_DIR "D:\\kx_conf\\lang"

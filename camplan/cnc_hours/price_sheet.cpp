@@ -187,11 +187,20 @@ static int read_column(sheet_run *s, int id) {
   return !c->ends;
 }
 
+/* A row or column of the workbook: one a worksheet has, else refused with
+   the file, key, value and range (a cell outside the sheet would be left
+   out, or moved to the first row, without a word). */
+static int read_row(const char *key, int *row) {
+  return MY_read_config_int_strict(key, row, CONFIG_FILE, 1, FRAME_SHEET_ROWS_MAX);
+}
+
+static int read_column_number(const char *key, int *column) {
+  return MY_read_config_int_strict(key, column, CONFIG_FILE, 1, FRAME_SHEET_COLUMNS_MAX);
+}
+
 static int read_book_keys(book_keys *b) {
   memset(b, 0, sizeof *b);
-  double v = 0;
-  if (!read_number("excel_body_start_row:", &v)) return 0;
-  b->body_start_row = MY_real_to_int_in(v, 1, 1000000, 1);
+  if (!read_row("excel_body_start_row:", &b->body_start_row)) return 0;
   static const char *const keys[5][3] = {
       {"require_client:", "client_row:", "client_column:"},
       {"require_m_on:", "m_on_row:", "m_on_column:"},
@@ -202,7 +211,7 @@ static int read_book_keys(book_keys *b) {
   for (int i = 0; i < 5; ++i) {
     if (!read_flag(keys[i][0], &b->cells[i][0])) return 0;
     if (b->cells[i][0] != 1) continue;
-    if (!read_flag(keys[i][1], &b->cells[i][1]) || !read_flag(keys[i][2], &b->cells[i][2])) return 0;
+    if (!read_row(keys[i][1], &b->cells[i][1]) || !read_column_number(keys[i][2], &b->cells[i][2])) return 0;
   }
   return read_flag("require_excel_total_all:", &b->total_all);
 }

@@ -25,16 +25,12 @@ bool whole(const prog_sheet_run *run, const char *key, int *out) {
   return true;
 }
 
-// A worksheet's rows and columns: a place outside them names no cell, and
-// the writer would leave the value out without a word.
-const int kSheetRows = 1048576, kSheetColumns = 16384;
-
 bool row_of(const prog_sheet_run *run, const char *key, int *out) {
-  return MY_read_config_int_strict(key, out, run->config_path, 1, kSheetRows) != 0;
+  return MY_read_config_int_strict(key, out, run->config_path, 1, FRAME_SHEET_ROWS_MAX) != 0;
 }
 
 bool column_of(const prog_sheet_run *run, const char *key, int *out) {
-  return MY_read_config_int_strict(key, out, run->config_path, 1, kSheetColumns) != 0;
+  return MY_read_config_int_strict(key, out, run->config_path, 1, FRAME_SHEET_COLUMNS_MAX) != 0;
 }
 
 // A switch and, when it is on, its row and column.
