@@ -498,18 +498,27 @@ static int read_book_header(check_point_book_header *h) {
 }
 
 
-/* Writes the workbook beside its final place and puts it there only when
-   it is whole, so a failed export leaves the old workbook as it was. */
+typedef struct probe_book_fill {
+  check_point_book_header *header;
+  const check_point_book_row *rows;
+} probe_book_fill;
+
+static int fill_probe_book(const char *scratch, void *data) {
+  probe_book_fill *f = (probe_book_fill *)data;
+  MY_copy_text(f->header->workbook_path, sizeof f->header->workbook_path, scratch);
+  return excel_file(f->header, f->rows);
+}
+
+/* Writes the workbook beside its final place (a scratch file of this run's
+   own) and puts it there only when it is whole, so a failed export leaves
+   the old workbook as it was. */
 static int write_workbook(check_point_book_header *header, const check_point_book_row *rows, const char *path) {
-  char temporary[FRAME_PATH_BUFSIZE];
-  if (snprintf(temporary, sizeof temporary, "%s.kxtmp", path) >= (int)sizeof temporary) return 0;
-  kx_remove(temporary);
-  if (!copy_file(s_run.template_path, temporary)) return 0;
-  MY_copy_text(header->workbook_path, sizeof header->workbook_path, temporary);
-  int written = excel_file(header, rows);
+  probe_book_fill fill = {header, rows};
+  int stage = MY_FILL_NO_TEMPLATE;
+  int written = MY_fill_copy_into_place(s_run.template_path, path, fill_probe_book, &fill, &stage);
   MY_copy_text(header->workbook_path, sizeof header->workbook_path, path);
-  if (!written || !kx_move_file(temporary, path, 1)) {
-    kx_remove(temporary);
+  if (!written) {
+    if (stage == MY_FILL_NO_TEMPLATE) MY_show_fill_failure(path, s_run.template_path, stage);
     char message[FRAME_PATH_BUFSIZE + 64];
     snprintf(message, sizeof message, "%s\n检测点表格不能写入!", path);
     MY_show_message(message);

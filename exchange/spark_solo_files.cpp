@@ -127,7 +127,7 @@ typedef struct solo_run {
   int start_number;
   FILE *list_file;
   char list_path[EXPORT_PATH_BUFSIZE];
-  char list_temp[EXPORT_PATH_BUFSIZE];
+  kx_new_file_t *list_temp;
   int list_complete; /* the run went through: its list replaces the old one even when empty */
   clamp_entry *clamps;
   clamp_entry *blocks;
@@ -712,7 +712,7 @@ static int open_list_file(void) {
     snprintf(question, sizeof question, "%.255s %.511s %.255s", txt(14), s_run.list_path, txt(15));
     if (!MY_export_ask_yes_no(txt(16), question)) return 0;
   }
-  s_run.list_file = MY_list_file_open(s_run.list_path, s_run.list_temp);
+  s_run.list_file = MY_list_file_open(s_run.list_path, &s_run.list_temp);
   if (!s_run.list_file) {
     MY_show_message(txt(17));
     return 0;
@@ -728,9 +728,9 @@ static void end_run(void) {
   /* a run that ended before its first entry leaves the old list as it
      was; one that ended later leaves a list of the files it wrote */
   if (s_run.list_file && (s_run.list_complete || ftell(s_run.list_file) > 0)) {
-    if (!MY_list_file_commit(s_run.list_file, s_run.list_temp, s_run.list_path)) MY_show_message(txt(17));
+    if (!MY_list_file_commit(s_run.list_temp)) MY_show_message(txt(17));
   } else if (s_run.list_file) {
-    MY_list_file_discard(s_run.list_file, s_run.list_temp, s_run.list_path);
+    MY_list_file_discard(s_run.list_temp, s_run.list_path);
   }
   s_run.list_file = NULL;
   free_elec_list(&s_run.records);

@@ -100,7 +100,7 @@ typedef struct strip_run {
   strip_box_node *nodes;
   FILE *list_file;
   char list_path[EXPORT_PATH_BUFSIZE];
-  char list_temp[EXPORT_PATH_BUFSIZE];
+  kx_new_file_t *list_temp;
   int list_complete; /* the run went through: its list replaces the old one even when empty */
   int icam_header_pending;
   translator_log_list logs;
@@ -410,11 +410,12 @@ static int gather_strip_entry(const blank_strip *g, strip_list_entry *e) {
 /* The machine list's entry (.jmml): in the run's list file, or in a file
    of the entry's own written whole. */
 static void write_strip_jmml_entry(const strip_list_entry *e, const char *name) {
-  char own[EXPORT_PATH_BUFSIZE + 8], temp[EXPORT_PATH_BUFSIZE];
+  char own[EXPORT_PATH_BUFSIZE + 8];
+  kx_new_file_t *temp = NULL;
   FILE *f = s_run.list_file;
   if (!f) {
     snprintf(own, sizeof own, "%.500s.jmml", e->base);
-    if (!(f = MY_list_file_open(own, temp))) return show_key("output_other_wg_forma_22:");
+    if (!(f = MY_list_file_open(own, &temp))) return show_key("output_other_wg_forma_22:");
   }
   put(f, "[START]\n");
   put(f, "MOLD_TYPE=2\n");
@@ -428,7 +429,7 @@ static void write_strip_jmml_entry(const strip_list_entry *e, const char *name) 
   put(f, "[END]\n");
   if (s_run.list_file)
     put(f, "\n\n");
-  else if (!MY_list_file_commit(f, temp, own))
+  else if (!MY_list_file_commit(temp))
     show_key("output_other_wg_forma_22:");
 }
 
@@ -458,9 +459,10 @@ static void write_strip_shared_entry(const strip_list_entry *e, const char *name
 
 /* The entry's own .ini file, written whole. */
 static void write_strip_ini_entry(const strip_list_entry *e, const char *name) {
-  char own[EXPORT_PATH_BUFSIZE + 8], temp[EXPORT_PATH_BUFSIZE];
+  char own[EXPORT_PATH_BUFSIZE + 8];
+  kx_new_file_t *temp = NULL;
   snprintf(own, sizeof own, "%.500s.ini", e->base);
-  FILE *f = MY_list_file_open(own, temp);
+  FILE *f = MY_list_file_open(own, &temp);
   if (!f) return show_key("output_other_wg_forma_23:");
   put(f, "[%s]\n", lt(8));
   put(f, "%s=%s\n", lt(9), name);
@@ -482,7 +484,7 @@ static void write_strip_ini_entry(const strip_list_entry *e, const char *name) {
   }
   e->material[0] ? put(f, "%s=%s\n", lt(12), e->material) : put(f, "%s\n", lt(13));
   put(f, "%s=%s\n", lt(16), e->note);
-  if (!MY_list_file_commit(f, temp, own)) show_key("output_other_wg_forma_23:");
+  if (!MY_list_file_commit(temp)) show_key("output_other_wg_forma_23:");
 }
 
 static void output_strip_list_entry(const blank_strip *g, const char *name, const char *part_path) {
@@ -524,7 +526,7 @@ static int open_list_file(void) {
     snprintf(question, sizeof question, "%.255s %.511s %.255s", txt(15), s_run.list_path, txt(16));
     if (!MY_export_ask_yes_no(txt(17), question)) return 0;
   }
-  s_run.list_file = MY_list_file_open(s_run.list_path, s_run.list_temp);
+  s_run.list_file = MY_list_file_open(s_run.list_path, &s_run.list_temp);
   if (!s_run.list_file) return MY_show_message(txt(18)), 0;
   return 1;
 }
@@ -631,9 +633,9 @@ static void end_run(void) {
   /* a run that ended before its first entry leaves the old list as it
      was; one that ended later leaves a list of the files it wrote */
   if (s_run.list_file && (s_run.list_complete || ftell(s_run.list_file) > 0)) {
-    if (!MY_list_file_commit(s_run.list_file, s_run.list_temp, s_run.list_path)) MY_show_message(txt(18));
+    if (!MY_list_file_commit(s_run.list_temp)) MY_show_message(txt(18));
   } else if (s_run.list_file) {
-    MY_list_file_discard(s_run.list_file, s_run.list_temp, s_run.list_path);
+    MY_list_file_discard(s_run.list_temp, s_run.list_path);
   }
   s_run.list_file = NULL;
   MY_translator_logs_delete(&s_run.logs);

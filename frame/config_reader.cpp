@@ -19,13 +19,40 @@ bool is_separator(int ch) { return ch == ' ' || ch == ',' || ch == '\n'; }
 
 enum class Scan { found, end_word, no_key, no_value };
 
-// A configuration file's text as last read, with the stamp the file had.
+// A configuration file's text as last read, with the stamp the file had,
+// and the first line the reader refuses (0: none) with why.
 struct ConfigText {
   std::string path;
   bool stamped;
   kx_file_stamp_t stamp;
   std::string text;
+  int refused_line;
+  const char *why_key;   // the catalogue text that says what is wrong with it
+  bool told;             // the refusal was shown in this run
 };
+
+// The first line that is longer than the reader takes or holds a byte that
+// is no character of code page 936: a damaged or foreign file, whose words
+// would be read as something nobody wrote. 0 when every line is sound.
+int first_refused_line(const std::string &text, const char **why_key) {
+  int line = 1;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end - start > FRAME_CONFIG_LINE_MAX) {
+      *why_key = "read_config_value_18:";
+      return line;
+    }
+    if (frame::first_stray_cp936(text.data() + start, end - start) != std::string::npos) {
+      *why_key = "read_config_value_17:";
+      return line;
+    }
+    start = end + 1;
+    ++line;
+  }
+  return 0;
+}
 
 bool same_stamp(const kx_file_stamp_t &a, const kx_file_stamp_t &b) {
   return a.device == b.device && a.file == b.file && a.size == b.size && a.changed_ns == b.changed_ns &&
@@ -35,20 +62,22 @@ bool same_stamp(const kx_file_stamp_t &a, const kx_file_stamp_t &b) {
 // The text of the file at path as read in text mode, or nullptr when it
 // cannot be opened. A file read before whose stamp has not changed since is
 // not read again.
-const std::string *config_text(const char *path) {
+ConfigText *config_file(const char *path) {
   static std::vector<ConfigText> files;
   kx_file_stamp_t stamp{};
   bool stamped = kx_file_stamp(path, &stamp) == 0;
   ConfigText *known = nullptr;
   for (ConfigText &c : files)
     if (c.path == path) known = &c;
-  if (known && stamped && known->stamped && same_stamp(known->stamp, stamp)) return &known->text;
+  if (known && stamped && known->stamped && same_stamp(known->stamp, stamp)) return known;
   if (!known) {
-    files.push_back(ConfigText{path, false, {}, {}});
+    files.push_back(ConfigText{path, false, {}, {}, 0, nullptr, false});
     known = &files.back();
   }
   known->stamped = false;
   known->text.clear();
+  known->refused_line = 0;
+  known->told = false;
   FILE *f = kx_fopen(path, "r");
   if (!f) return nullptr;
   char chunk[4096];
@@ -57,7 +86,8 @@ const std::string *config_text(const char *path) {
   std::fclose(f);
   known->stamped = stamped;
   known->stamp = stamp;
-  return &known->text;
+  known->refused_line = first_refused_line(known->text, &known->why_key);
+  return known;
 }
 
 // Finds the key as a whole word from its first byte, then reads its value:
@@ -101,8 +131,8 @@ Scan scan_text(const std::string &text, const char *key, size_t value_max, bool 
 }
 
 // The number at the front of a word: sign, digits with an optional point, an
-// optional exponent; 0 when the word does not start with one.
-double leading_number(const std::string &w) {
+// optional exponent; false when the word does not start with one.
+bool leading_number(const std::string &w, double *number) {
   size_t i = 0, n = w.size();
   if (i < n && (w[i] == '+' || w[i] == '-')) ++i;
   size_t digits = 0;
@@ -111,7 +141,7 @@ double leading_number(const std::string &w) {
     ++i;
     while (i < n && w[i] >= '0' && w[i] <= '9') ++i, ++digits;
   }
-  if (digits == 0) return 0.0;
+  if (digits == 0) return false;
   if (i < n && (w[i] == 'e' || w[i] == 'E')) {
     size_t j = i + 1;
     if (j < n && (w[j] == '+' || w[j] == '-')) ++j;
@@ -120,7 +150,8 @@ double leading_number(const std::string &w) {
       i = j;
     }
   }
-  return std::strtod(w.substr(0, i).c_str(), nullptr);
+  *number = std::strtod(w.substr(0, i).c_str(), nullptr);
+  return true;
 }
 
 // One box of catalogue texts and the given words joined by single blanks:
@@ -150,13 +181,30 @@ bool key_has_colon(const char *key) {
   return false;
 }
 
+// The file's text, or nullptr: when it cannot be opened (opened is then
+// false, the caller's message follows), or when a line of it is refused
+// (said once a run, with the file and the line).
+const std::string *config_text(const char *path, bool *opened) {
+  ConfigText *c = config_file(path);
+  *opened = c != nullptr;
+  if (!c) return nullptr;
+  if (c->refused_line == 0) return &c->text;
+  if (!c->told) {
+    c->told = true;
+    show_joined({{K, "read_config_value_10:"}, {W, path}, {K, "read_config_value_16:"},
+                 {W, std::to_string(c->refused_line).c_str()}, {K, c->why_key}});
+  }
+  return nullptr;
+}
+
 int read_text_value(const char *key, char value[FRAME_TEXT_BUFSIZE], const char *path, bool quiet) {
   if (!key) key = "";
   if (!path) path = "";
   if (!key_has_colon(key)) return 0;
-  const std::string *text = config_text(path);
+  bool opened = false;
+  const std::string *text = config_text(path, &opened);
   if (!text) {
-    show_joined({{K, "read_config_value_char_01:"}, {W, path}, {K, "read_config_value_char_02:"}});
+    if (!opened) show_joined({{K, "read_config_value_char_01:"}, {W, path}, {K, "read_config_value_char_02:"}});
     return 0;
   }
   std::string word;
@@ -179,13 +227,18 @@ int read_text_value(const char *key, char value[FRAME_TEXT_BUFSIZE], const char 
 
 }  // namespace
 
-int read_config_value(const char *key, double *value, const char *path) {
+namespace {
+
+// read_config_value, and a value word that is no usable number handed back
+// in refused (its own message left to the caller) when refused is given.
+int read_number(const char *key, double *value, const char *path, std::string *refused) {
   if (!key) key = "";
   if (!path) path = "";
   if (!key_has_colon(key)) return 0;
-  const std::string *text = config_text(path);
+  bool opened = false;
+  const std::string *text = config_text(path, &opened);
   if (!text) {
-    show_joined({{K, "read_config_value_01:"}, {W, path}, {K, "read_config_value_02:"}});
+    if (!opened) show_joined({{K, "read_config_value_01:"}, {W, path}, {K, "read_config_value_02:"}});
     return 0;
   }
   std::string word;
@@ -204,8 +257,41 @@ int read_config_value(const char *key, double *value, const char *path) {
     case Scan::found:
       break;
   }
-  if (value) *value = leading_number(word);
+  // A word with no number in front (an empty value, where the next key is
+  // taken for it, a text, "nan") or one that is no finite number ("inf",
+  // 1e999) would stand for 0 or infinity without a word: refused. A finite
+  // number is the caller's to bound (MY_read_config_*_in, _strict).
+  double number = 0.0;
+  if (!leading_number(word, &number) || !std::isfinite(number)) {
+    if (refused) {
+      *refused = word;
+      return 0;
+    }
+    show_joined({{K, "read_config_value_10:"}, {W, path}, {K, "read_config_value_11:"}, {W, key}, {W, word.c_str()},
+                 {K, "read_config_value_14:"}});
+    return 0;
+  }
+  if (value) *value = number;
   return 1;
+}
+
+}  // namespace
+
+// The tests' configuration sweep learns which numbers a run reads: with
+// KX_TRACE_CONFIG_NUMBERS naming a file, every number key asked is added to
+// it as "PATH KEY" (nothing is written otherwise).
+static void trace_number_key(const char *key, const char *path) {
+  static const char *trace = std::getenv("KX_TRACE_CONFIG_NUMBERS");
+  if (!trace || !*trace || !key || !path) return;
+  if (FILE *f = std::fopen(trace, "a")) {
+    std::fprintf(f, "%s %s\n", path, key);
+    std::fclose(f);
+  }
+}
+
+int read_config_value(const char *key, double *value, const char *path) {
+  trace_number_key(key, path);
+  return read_number(key, value, path, nullptr);
 }
 
 int read_config_value_char(const char *key, char value[FRAME_TEXT_BUFSIZE], const char *path) {
@@ -226,7 +312,17 @@ enum class Bounded { missing, end_word, in_range, out_of_range };
 Bounded read_bounded(const char *key, double *read, const char *path, double lo, double hi, double fallback) {
   // The end word leaves the value as it was: a NaN tells it from a number.
   *read = std::nan("");
-  if (!read_config_value(key, read, path)) return Bounded::missing;
+  std::string refused;
+  trace_number_key(key, path);
+  if (!read_number(key, read, path, &refused)) {
+    if (refused.empty()) return Bounded::missing;
+    // no number at all is outside every range: the default stands in, said
+    // (an overflowing number as the number it gives, "inf")
+    double overflowed = 0.0;
+    std::string shown = leading_number(refused, &overflowed) ? frame::format("%g", overflowed) : refused;
+    MY_show_config_range_message(path, key, shown.c_str(), lo, hi, fallback);
+    return Bounded::out_of_range;
+  }
   if (std::isnan(*read)) return Bounded::end_word;
   if (*read >= lo && *read <= hi) return Bounded::in_range;
   MY_show_config_range_message(path, key, frame::format("%g", *read).c_str(), lo, hi, fallback);
@@ -239,7 +335,7 @@ void MY_show_config_range_message(const char *path, const char *key, const char 
                                   double fallback) {
   show_joined({{K, "read_config_value_10:"}, {W, path ? path : ""}, {K, "read_config_value_11:"},
                {W, key ? key : ""}, {W, value ? value : ""}, {K, "read_config_value_12:"},
-               {W, frame::format("%g ~ %g", lo, hi).c_str()}, {K, "read_config_value_13:"},
+               {W, frame::format("%.15g ~ %.15g", lo, hi).c_str()}, {K, "read_config_value_13:"},
                {W, frame::format("%g", fallback).c_str()}});
 }
 
@@ -264,4 +360,40 @@ int MY_read_config_int_in(const char *key, int *value, const char *path, int lo,
     case Bounded::out_of_range: *value = fallback; return 1;
   }
   return 0;
+}
+
+namespace {
+
+// read_config_value, then the range, with no default to fall back on: a
+// value outside it is refused with the file, the key, the value and the
+// range. The end word counts as missing here, since nothing stands in.
+bool read_strict(const char *key, double *read, const char *path, double lo, double hi) {
+  *read = std::nan("");
+  if (!read_config_value(key, read, path)) return false;
+  if (std::isnan(*read)) {
+    show_joined({{K, "read_config_value_10:"}, {W, path ? path : ""}, {K, "read_config_value_11:"},
+                 {W, key ? key : ""}, {W, "EOF"}, {K, "read_config_value_14:"}});
+    return false;
+  }
+  if (*read >= lo && *read <= hi) return true;
+  show_joined({{K, "read_config_value_10:"}, {W, path ? path : ""}, {K, "read_config_value_11:"}, {W, key ? key : ""},
+               {W, frame::format("%g", *read).c_str()}, {K, "read_config_value_12:"},
+               {W, frame::format("%.15g ~ %.15g", lo, hi).c_str()}, {K, "read_config_value_15:"}});
+  return false;
+}
+
+}  // namespace
+
+int MY_read_config_value_strict(const char *key, double *value, const char *path, double lo, double hi) {
+  double read;
+  if (!read_strict(key, &read, path, lo, hi)) return 0;
+  if (value) *value = read;
+  return 1;
+}
+
+int MY_read_config_int_strict(const char *key, int *value, const char *path, int lo, int hi) {
+  double read;
+  if (!read_strict(key, &read, path, lo, hi)) return 0;
+  if (value) *value = static_cast<int>(std::lround(read));
+  return 1;
 }

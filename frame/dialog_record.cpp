@@ -141,21 +141,32 @@ int MY_dlg_record_write_file(const char *path, const MY_dlg_record *rec, const c
 }
 
 void MY_dlg_record_to_dialog(int dialog_id, MY_dlg_record *rec) {
-  const char *base = static_cast<const char *>(rec->data);
+  char *base = static_cast<char *>(rec->data);
   for (int i = 0; i < rec->field_count; ++i) {
     const MY_dlg_field &f = rec->fields[i];
     if (!has_item(f) || (f.flags & MY_FIELD_SET_BY_COMMAND) || !row_fits(f, rec->size)) continue;
-    const char *member = base + f.offset;
+    char *member = base + f.offset;
+    const int refused_before = MY_dlg_refused_values();
     if (f.kind == MY_FIELD_INT) {
       int v;
       std::memcpy(&v, member, sizeof v);
-      MY_dlg_set_int(rec->source, dialog_id, f.item, v);
+      MY_dlg_set_int_at(rec->source, 0, dialog_id, f.item, v);
+      // A value the item refused (said): the record takes the item's own,
+      // which the dialog shows and goes on with.
+      if (MY_dlg_refused_values() != refused_before) {
+        v = MY_dlg_ask_int(rec->source, dialog_id, f.item);
+        std::memcpy(member, &v, sizeof v);
+      }
     } else if (f.kind == MY_FIELD_REAL) {
       double v;
       std::memcpy(&v, member, sizeof v);
-      MY_dlg_set_real(rec->source, dialog_id, f.item, v);
+      MY_dlg_set_real_at(rec->source, 0, dialog_id, f.item, v);
+      if (MY_dlg_refused_values() != refused_before) {
+        v = MY_dlg_ask_real(rec->source, dialog_id, f.item);
+        std::memcpy(member, &v, sizeof v);
+      }
     } else {
-      MY_dlg_set_text(rec->source, dialog_id, f.item, member);
+      MY_dlg_set_text_at(rec->source, 0, dialog_id, f.item, member);
     }
   }
   rec->filled = 1;

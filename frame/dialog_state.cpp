@@ -42,11 +42,17 @@ int MY_read_dialog_state(const char *path, void *record, size_t size) {
 
 int MY_write_dialog_state(const char *path, const void *record, size_t size, const char *fail_text) {
   if (!path || !record) return 0;
-  FILE *f = kx_fopen(path, "wb");
+  // The record goes to a new file that replaces the old one only when whole:
+  // a full disk or a failed rename keeps the values remembered before.
+  kx_new_file_t *file = nullptr;
+  FILE *f = kx_new_file_open(path, "wb", &file);
   if (!f) return 0;
   bool ok = std::fwrite(record, 1, size, f) == size;
-  // The close flushes: a full disk shows here, and must not pass as written.
-  ok = (std::fclose(f) == 0) && ok;
+  if (!ok) {
+    kx_new_file_abandon(file);
+  } else {
+    ok = kx_new_file_commit(file) == 0;
+  }
   if (!ok && fail_text) MY_show_message(fail_text);
   return ok ? 1 : 0;
 }

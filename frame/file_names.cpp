@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "my_func.h"
+#include "frame_text.hpp"
 
 namespace {
 
@@ -14,6 +15,10 @@ bool is_double_byte(const unsigned char *p) {
 }
 
 bool is_forbidden_byte(unsigned char c) { return c < 0x20 || c == 0x7f || strchr("\\/:*?\"<>|", c) != NULL; }
+
+/* A byte that is no character of code page 936: a lead byte not followed by
+   a trail byte, or 0xFF (0x80 alone is the euro sign). */
+bool is_stray_byte(const unsigned char *p) { return p[0] >= 0x81 && !is_double_byte(p); }
 
 /* The length of the name's stem as Windows reads it for device names: up to
    the first point, blanks before it dropped ("CON .txt" is CON). */
@@ -47,7 +52,7 @@ int copy_replacing_forbidden(const char *name, char *out, size_t size) {
       out[n++] = static_cast<char>(*p++);
       continue;
     }
-    const bool bad = is_forbidden_byte(*p);
+    const bool bad = is_forbidden_byte(*p) || is_stray_byte(p);
     out[n++] = bad ? '_' : static_cast<char>(*p);
     changed |= bad;
     ++p;
@@ -94,7 +99,7 @@ int MY_file_name_is_safe(const char *name) {
   // a trailing point as well, so points inside a name ("E1..2") stay.
   if (is_device_name(name)) return 0;
   for (const unsigned char *p = reinterpret_cast<const unsigned char *>(name); *p; ++p) {
-    if (is_forbidden_byte(*p)) return 0;
+    if (is_forbidden_byte(*p) || is_stray_byte(p)) return 0;
     if (is_double_byte(p)) ++p;
   }
   size_t n = strlen(name);
@@ -141,3 +146,20 @@ int MY_drive_folder_is_safe(const char *path) {
   }
   return 1;
 }
+
+namespace frame {
+
+size_t first_stray_cp936(const char *text, size_t size) {
+  const unsigned char *p = reinterpret_cast<const unsigned char *>(text);
+  for (size_t i = 0; i < size; ++i) {
+    if (p[i] < 0x81) continue;
+    if (i + 1 < size && is_double_byte(p + i)) {
+      ++i;
+      continue;
+    }
+    return i;
+  }
+  return std::string::npos;
+}
+
+}  // namespace frame

@@ -75,3 +75,62 @@ char *MY_ask_display_part_short_name(char *out) {
   out[len] = '\0';
   return out;
 }
+
+namespace {
+
+// The template's bytes into the scratch file; false when any read or write
+// failed.
+bool copy_template_into(const char *template_path, const char *scratch) {
+  FILE *from = kx_fopen(template_path, "rb");
+  if (!from) return false;
+  FILE *to = kx_fopen(scratch, "wb");
+  bool ok = to != nullptr;
+  char buffer[8192];
+  size_t n;
+  while (ok && (n = std::fread(buffer, 1, sizeof buffer, from)) > 0) ok = std::fwrite(buffer, 1, n, to) == n;
+  ok = ok && !std::ferror(from);
+  std::fclose(from);
+  if (to) ok = (std::fclose(to) == 0) && ok;
+  return ok;
+}
+
+}  // namespace
+
+int MY_fill_copy_into_place(const char *template_path, const char *target, MY_fill_step fill, void *data,
+                            int *stage) {
+  int ignored = 0;
+  if (!stage) stage = &ignored;
+  *stage = MY_FILL_NO_TEMPLATE;
+  if (!template_path || !target || !fill || !MY_file_exists(template_path)) return 0;
+  char scratch[MAX_FSPEC_SIZE + 64];
+  *stage = MY_FILL_NO_COPY;
+  if (kx_scratch_beside(target, scratch, sizeof scratch) != 0) return 0;
+  if (!copy_template_into(template_path, scratch)) {
+    kx_remove(scratch);
+    return 0;
+  }
+  *stage = MY_FILL_INCOMPLETE;
+  if (fill(scratch, data) != 1) {
+    kx_remove(scratch);
+    return 0;
+  }
+  *stage = MY_FILL_NOT_PLACED;
+  if (kx_replace_with(scratch, target) != 0) return 0;
+  *stage = MY_FILL_PLACED;
+  return 1;
+}
+
+void MY_show_fill_failure(const char *target, const char *template_path, int stage) {
+  const char *why = "";
+  switch (stage) {
+    case MY_FILL_NO_TEMPLATE: why = "模板文件读不出"; break;
+    case MY_FILL_NO_COPY: why = "模板的副本建不成 (磁盘满或目录不能写)"; break;
+    case MY_FILL_INCOMPLETE: why = "写入失败"; break;
+    case MY_FILL_NOT_PLACED: why = "新文件不能替换原来的文件"; break;
+    default: return;
+  }
+  char message[3 * MAX_FSPEC_SIZE];
+  std::snprintf(message, sizeof message, "%.500s 没有写出: %s%s%.500s; 原来的文件没有改动.", target ? target : "", why,
+                stage == MY_FILL_NO_TEMPLATE ? " " : "", stage == MY_FILL_NO_TEMPLATE && template_path ? template_path : "");
+  MY_show_message(message);
+}

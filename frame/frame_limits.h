@@ -15,6 +15,10 @@
    the text readers 255 (they fit the caller's 256-byte buffer). */
 #define FRAME_NUMBER_VALUE_MAX 256
 #define FRAME_TEXT_VALUE_MAX 255
+/* A line of a configuration file: the longest line the shipped files hold
+   is under 200 bytes; a line far past that is a damaged or foreign file,
+   refused whole rather than read as words nobody wrote. */
+#define FRAME_CONFIG_LINE_MAX 4096
 
 /* A dialog text item read into a record field is read whole up to this many
    bytes, then cut to the field at a character boundary. */
@@ -39,6 +43,11 @@
 
 /* Crossing points that the point-in-loop test remembers to count a corner once. */
 #define FRAME_LOOP_CROSSINGS_MAX 50
+
+/* A worksheet's rows and columns: a workbook setting outside them names no
+   cell, and a writer would leave its value out without a word. */
+#define FRAME_SHEET_ROWS_MAX 1048576
+#define FRAME_SHEET_COLUMNS_MAX 16384
 
 /* Folders of the configuration the frame reads from. */
 #define FRAME_CONF_DIR "D:\\kx_conf"

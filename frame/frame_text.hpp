@@ -17,4 +17,8 @@ void copy_bounded(char *out, size_t size, const char *text);
 // first that cannot be read (the catalogue reader has shown its box).
 bool read_texts(const char *catalogue, const char *const *keys, int n, std::string *texts);
 
+// The offset of the first byte that is no character of code page 936 (a
+// lead byte without its trail byte, or 0xFF), or npos when there is none.
+size_t first_stray_cp936(const char *text, size_t size);
+
 }  // namespace frame

@@ -42,7 +42,12 @@ int read_lang_text(const char *key, char text[FRAME_TEXT_BUFSIZE], const char *c
 /* ---- Configuration files ---------------------------------------------- */
 
 /* 1 and the number after the key; 1 with *value unchanged when the value is
-   the end word "EOF"; 0 after a message, *value unchanged. */
+   the end word "EOF"; 0 after a message, *value unchanged: also for a value
+   with no number in front (an empty value, a text, "nan") and one that is
+   no finite number ("inf", 1e999), and for a file with a line longer than
+   FRAME_CONFIG_LINE_MAX or a byte that is no character of code page 936
+   (said once a run, with the file and the line; the text readers refuse
+   such a file too). */
 int read_config_value(const char *key, double *value, const char *path);
 /* 1 and the value word after the key; 0 after a message. */
 int read_config_value_char(const char *key, char value[FRAME_TEXT_BUFSIZE], const char *path);
@@ -235,12 +240,21 @@ const char *MY_lang_block_text(const MY_lang_block *block, int index);
 /* ---- Bounded numbers ---------------------------------------------------- */
 /* read_config_value with a range. 1 and the value when it lies in lo..hi;
    1 and fallback after a message naming file, key, value, range and default
-   when it does not; 1 with *value unchanged for the end word "EOF"; 0 as
-   read_config_value (its message), *value unchanged. */
+   when it does not, also for a value that is no usable number (empty, nan,
+   inf, 1e308); 1 with *value unchanged for the end word "EOF"; 0 as
+   read_config_value (its message) for a missing key or file, *value
+   unchanged. */
 int MY_read_config_value_in(const char *key, double *value, const char *path, double lo, double hi,
                             double fallback);
 /* The same for a whole number: never converts a value outside lo..hi. */
 int MY_read_config_int_in(const char *key, int *value, const char *path, int lo, int hi, int fallback);
+/* read_config_value with a range and no default: 1 and the value when it
+   lies in lo..hi; 0 after a message otherwise (missing or no number: the
+   reader's; outside the range: file, key, value and range), *value then
+   unchanged. For settings whose Part gives no default to fall back on. The
+   int form rounds to the nearest whole number. */
+int MY_read_config_value_strict(const char *key, double *value, const char *path, double lo, double hi);
+int MY_read_config_int_strict(const char *key, int *value, const char *path, int lo, int hi);
 /* The message of an out-of-range configuration value: file, key, value as
    read, the range and the default the command goes on with. */
 void MY_show_config_range_message(const char *path, const char *key, const char *value, double lo, double hi,
@@ -400,6 +414,19 @@ int MY_create_std_view_family(void);
 int MY_ask_yes_back_no(const char *question);
 /* 1 when the file (Windows path) can be opened for reading. */
 int MY_file_exists(const char *path);
+/* A file another component fills by its name (a workbook from its
+   template): the template copied to a scratch file beside target that is
+   this run's own, fill(scratch, data) (1: the file is complete), then the
+   scratch file synced and put in target's place. 1 when target holds the
+   new file; 0 otherwise, target then as it was and no scratch file left,
+   *stage (may be NULL) telling what failed. Shows nothing. */
+typedef int (*MY_fill_step)(const char *scratch, void *data);
+enum { MY_FILL_PLACED, MY_FILL_NO_TEMPLATE, MY_FILL_NO_COPY, MY_FILL_INCOMPLETE, MY_FILL_NOT_PLACED };
+int MY_fill_copy_into_place(const char *template_path, const char *target, MY_fill_step fill, void *data,
+                            int *stage);
+/* The message of a fill that failed at stage: target, what failed, and that
+   the old file was kept; nothing for MY_FILL_PLACED. */
+void MY_show_fill_failure(const char *target, const char *template_path, int stage);
 /* 1 when the name (code page 936) can stand as one file name in a folder:
    not empty, no character a Windows file name cannot hold (\ / : * ? " < >
    | and control bytes), so no path and no ".." of its own, no leading
@@ -437,32 +464,61 @@ int MY_create_box_abs(tag_t *block_feature, const double min_corner[3], const do
 
 /* ---- UIStyler dialog items ---------------------------------------------- */
 /* One value of a dialog item at a time. A failed host call is reported under
-   the caller's source name, counted in MY_dlg_item_failures and reads as 0 (a
-   text as empty); texts are cut to size - 1 bytes. Sensitivity applies to the
-   whole item, button rows too. */
+   the caller's source name at the caller's line, with the item and the value
+   given (the macros below pass the line), counted in MY_dlg_item_failures
+   and reads as 0 (a text as empty); texts are cut to size - 1 bytes.
+   Sensitivity applies to the whole item, button rows too.
+   A value an item refuses (a colour item's 0 or 217 to 255, an option
+   index past its entries, a real that is no number) is no failed call: it
+   is said in the listing window (source, line, item, value and the value
+   the item keeps), counted in MY_dlg_refused_values only, and the dialog
+   goes on with the item's own value. */
 /* How many dialog item calls (reads and sets) failed so far: a caller that
    compares it with the count when its dialog opened stops before writing
-   what a failed read gave or a failed set left on show. */
+   what a failed read gave or a failed set left on show, and says so. */
 int MY_dlg_item_failures(void);
-int MY_dlg_ask_int(const char *source, int dialog_id, const char *item);
-double MY_dlg_ask_real(const char *source, int dialog_id, const char *item);
-void MY_dlg_ask_text(const char *source, int dialog_id, const char *item, char *text, size_t size);
+int MY_dlg_refused_values(void);
+/* The message of a step that stops because an item call failed since its
+   dialog opened (the failure itself is in the listing window): never a
+   silent refusal, never one that blames the user's picks. */
+void MY_show_dialog_item_failure(void);
+int MY_dlg_ask_int_at(const char *source, int line, int dialog_id, const char *item);
+double MY_dlg_ask_real_at(const char *source, int line, int dialog_id, const char *item);
+void MY_dlg_ask_text_at(const char *source, int line, int dialog_id, const char *item, char *text, size_t size);
 /* Entries of an option menu or list: their count, and the one at index
    ("" outside them). */
-int MY_dlg_entry_count(const char *source, int dialog_id, const char *item);
-void MY_dlg_entry_text(const char *source, int dialog_id, const char *item, int index, char *text, size_t size);
-void MY_dlg_set_int(const char *source, int dialog_id, const char *item, int value);
-void MY_dlg_set_real(const char *source, int dialog_id, const char *item, double value);
-void MY_dlg_set_text(const char *source, int dialog_id, const char *item, const char *text);
-void MY_dlg_set_label(const char *source, int dialog_id, const char *item, const char *label);
+int MY_dlg_entry_count_at(const char *source, int line, int dialog_id, const char *item);
+void MY_dlg_entry_text_at(const char *source, int line, int dialog_id, const char *item, int index, char *text,
+                          size_t size);
+void MY_dlg_set_int_at(const char *source, int line, int dialog_id, const char *item, int value);
+void MY_dlg_set_real_at(const char *source, int line, int dialog_id, const char *item, double value);
+void MY_dlg_set_text_at(const char *source, int line, int dialog_id, const char *item, const char *text);
+void MY_dlg_set_label_at(const char *source, int line, int dialog_id, const char *item, const char *label);
+void MY_dlg_set_sensitive_at(const char *source, int line, int dialog_id, const char *item, int sensitive);
+void MY_dlg_set_entries_at(const char *source, int line, int dialog_id, const char *item, const char *const *entries,
+                           int count);
+#define MY_dlg_ask_int(source, dialog_id, item) MY_dlg_ask_int_at((source), __LINE__, (dialog_id), (item))
+#define MY_dlg_ask_real(source, dialog_id, item) MY_dlg_ask_real_at((source), __LINE__, (dialog_id), (item))
+#define MY_dlg_ask_text(source, dialog_id, item, text, size) \
+  MY_dlg_ask_text_at((source), __LINE__, (dialog_id), (item), (text), (size))
+#define MY_dlg_entry_count(source, dialog_id, item) MY_dlg_entry_count_at((source), __LINE__, (dialog_id), (item))
+#define MY_dlg_entry_text(source, dialog_id, item, index, text, size) \
+  MY_dlg_entry_text_at((source), __LINE__, (dialog_id), (item), (index), (text), (size))
+#define MY_dlg_set_int(source, dialog_id, item, value) MY_dlg_set_int_at((source), __LINE__, (dialog_id), (item), (value))
+#define MY_dlg_set_real(source, dialog_id, item, value) \
+  MY_dlg_set_real_at((source), __LINE__, (dialog_id), (item), (value))
+#define MY_dlg_set_text(source, dialog_id, item, text) MY_dlg_set_text_at((source), __LINE__, (dialog_id), (item), (text))
+#define MY_dlg_set_label(source, dialog_id, item, label) \
+  MY_dlg_set_label_at((source), __LINE__, (dialog_id), (item), (label))
+#define MY_dlg_set_sensitive(source, dialog_id, item, sensitive) \
+  MY_dlg_set_sensitive_at((source), __LINE__, (dialog_id), (item), (sensitive))
+#define MY_dlg_set_entries(source, dialog_id, item, entries, count) \
+  MY_dlg_set_entries_at((source), __LINE__, (dialog_id), (item), (entries), (count))
 /* Sets the icon of a button: the bitmap `file` in kx\startup\ of the
    install folder. A refused setting is reported under `source`; when the
    install folder is unknown nothing is set. Either way the button keeps its
    label. */
 void MY_dlg_set_button_icon(const char *source, int dialog_id, const char *item, const char *file);
-void MY_dlg_set_sensitive(const char *source, int dialog_id, const char *item, int sensitive);
-void MY_dlg_set_entries(const char *source, int dialog_id, const char *item, const char *const *entries,
-                        int count);
 #if __has_include("uf_drf.h")
 /* A note (with the host's drafting interface), width code 2; 1. */
 int MY_create_note(int num_lines_text, char *text_string[], double origin_3d[3], int h_or_v, tag_t *note_tag);

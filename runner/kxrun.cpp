@@ -32,6 +32,7 @@
 #include "core/describe.hpp"
 #include "core/session.hpp"
 #include "part/partfile.hpp"
+#include "kx_win.h"
 #include "part/parts.hpp"
 #include "call_sites.hpp"
 #include "sweep_digest.hpp"
@@ -738,7 +739,7 @@ int run_and_save(const Options& o, const std::string& commands_dir, const std::s
     }
     try {
       errno = 0;
-      kx::write_part_file(save, bytes);
+      kx::write_part_over(*p, save, bytes);
     } catch (const kx::Error& e) {
       int why = errno;
       die(3, "cannot save " + save + ": " + (why ? errno_text(why) : std::string(e.what())));
@@ -1034,6 +1035,11 @@ void fork_failing_run(const char* call, long nth, const char* why, bool sampled)
   }
   bool part_present = false;
   const std::string part_now = sweep.part.empty() ? "" : file_bytes(sweep.part, &part_present);
+  // its time too: the session saves over its part only while the file is
+  // as it was read (its size and time), and a copy's change is no other
+  // session's
+  struct stat part_stat {};
+  const bool part_stat_known = !sweep.part.empty() && ::stat(sweep.part.c_str(), &part_stat) == 0;
 
   std::cout.flush();
   std::fflush(stdout);
@@ -1074,6 +1080,10 @@ void fork_failing_run(const char* call, long nth, const char* why, bool sampled)
     std::error_code ec;
     if (part_present) write_bytes(sweep.part, part_now);
     else fs::remove(sweep.part, ec);
+    if (part_present && part_stat_known) {
+      const struct timespec times[2] = {part_stat.st_atim, part_stat.st_mtim};
+      ::utimensat(AT_FDCWD, sweep.part.c_str(), times, 0);
+    }
   }
 }
 
@@ -1267,9 +1277,20 @@ int main(int argc, char** argv) {
   }
   kx::use_terminal(o.terminal, !o.transcript.empty() || !::isatty(STDOUT_FILENO));
 
+  // What a killed run left of its files in the folder temp (scratch files
+  // of its process, which is gone) goes before the commands run.
+  kx_clean_stale_scratch("D:\\kx_conf\\temp");
+
   try {
     if (!o.part.empty()) {
-      kx::open_part(o.part);
+      kx::Part& opened = kx::open_part(o.part);
+      // A run that saves its part back over the file it opened holds that
+      // file for the run: a second such run is refused now, with who holds
+      // it, rather than losing one run's work to the other's save.
+      if (!o.save.empty() && o.fail_each.empty() && kx::is_part_file_of(opened, o.save)) {
+        std::string holder = kx::hold_part_file(o.save);
+        if (!holder.empty()) die(3, "cannot run on " + o.part + ": another session has it open to save it (" + holder + ")");
+      }
     } else {
       tag_t t;
       int rc = UF_PART_new(o.new_name.empty() ? "untitled.prt" : o.new_name.c_str(), UF_PART_METRIC, &t);

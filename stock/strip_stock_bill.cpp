@@ -733,23 +733,25 @@ static int add_book_row(const strip_record *s, int k, const strip_blank *b) {
   return 1;
 }
 
-/* The workbook: a copy of the template beside the target takes its place
-   once complete. */
+static int fill_strip_book(const char *scratch, void *) {
+  SET(s_run->header.path, scratch);
+  return more_export_to_excel_2010(&s_run->header, s_run->rows) == 1;
+}
+
+/* The workbook: a copy of the template beside the target (a scratch file
+   of this run's own) takes its place once complete; 0 after the message
+   naming the workbook and what failed (an older workbook stays). */
 static int write_strip_book(void) {
   strip_bill_book_header *h = &s_run->header;
   snprintf(h->total_count, sizeof h->total_count, "%d", s_run->total_count);
   char t[FRAME_NUMBER_TEXT_BUFSIZE];
   MY_format_decimals_trim(s_run->total_weight, 3, t);
   SET(h->total_weight, t);
-  char temporary[MAX_FSPEC_SIZE + 16];
-  snprintf(temporary, sizeof temporary, "%s.kxnew", s_run->book_path);
-  kx_remove(temporary);
-  if (copy_file(s_run->book_template, temporary) != 1) return 0;
-  SET(h->path, temporary);
-  int complete = more_export_to_excel_2010(h, s_run->rows) == 1;
+  int stage = MY_FILL_NO_TEMPLATE;
+  int placed = MY_fill_copy_into_place(s_run->book_template, s_run->book_path, fill_strip_book, NULL, &stage);
   SET(h->path, s_run->book_path);
-  if (!complete || !kx_move_file(temporary, s_run->book_path, 1)) kx_remove(temporary);
-  return 1;
+  if (!placed) MY_show_fill_failure(s_run->book_path, s_run->book_template, stage);
+  return placed;
 }
 
 /* Asks before an existing workbook is replaced; 0 ends the run. */

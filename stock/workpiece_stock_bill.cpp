@@ -779,23 +779,25 @@ static void fill_header(void) {
   h->per_page_count = c->per_page_count;
 }
 
-/* One workbook: the template copied beside the target (.kxnew), filled, and
-   moved into the target's place only when complete. 0 when the template
-   cannot be copied. */
+static int fill_workpiece_book(const char *scratch, void *) {
+  SET(s_run->header.path, scratch);
+  return export_to_excel_2010(&s_run->header, s_run->first) == 1;
+}
+
+/* One workbook: the template copied beside the target (a scratch file of
+   this run's own), filled, and moved into the target's place only when
+   complete. 0 after the message naming the workbook and what failed (an
+   older workbook stays as it was). */
 static int write_book(const char *template_path, const char *target, const char *order, int heading) {
   workpiece_bill_book_header *h = &s_run->header;
   snprintf(h->total_count, sizeof h->total_count, "%d", s_run->total_count);
   SET(h->order, order);
   h->heading = heading;
-  char temporary[MAX_FSPEC_SIZE + 16];
-  snprintf(temporary, sizeof temporary, "%s.kxnew", target);
-  kx_remove(temporary);
-  if (copy_file(template_path, temporary) != 1) return 0;
-  SET(h->path, temporary);
-  int complete = export_to_excel_2010(h, s_run->first) == 1;
+  int stage = MY_FILL_NO_TEMPLATE;
+  int placed = MY_fill_copy_into_place(template_path, target, fill_workpiece_book, NULL, &stage);
   SET(h->path, target);
-  if (!complete || !kx_move_file(temporary, target, 1)) kx_remove(temporary);
-  return 1;
+  if (!placed) MY_show_fill_failure(target, template_path, stage);
+  return placed;
 }
 
 /* The workbooks the dialog asks for; 0 after the message when none can be

@@ -6,7 +6,8 @@
 
    Entry points: ufusr, ufusr_ask_unload (1, the frame's).
    Reads and writes D:\kx_conf\temp\route_to_wireframe.def (a raw record)
-   and writes D:\kx_conf\temp\<part>.cls for each operation. */
+   and writes D:\kx_conf\temp\<part>.cls for each operation, removed once
+   read. */
 #define UF_CALL_SOURCE "route_to_wireframe"
 
 #include <stddef.h>
@@ -136,6 +137,7 @@ static int convert_oper_path_to_curves_cb(void) {
     clsf_to_curves(UF_CALL_SOURCE, mcs, path, &style, NULL);
   }
   cam_tag_list_free(&ops);
+  kx_remove(path);   // read: a later run must not read this run's paths
   return 1;
 }
 

@@ -316,23 +316,41 @@ static void write_edm_time_attrs(const std::vector<edm_electrode_group> &groups,
 
 /* ---- the workbook */
 
-static int book_number(const char *key, int *value) {
-  double v = 0;
-  if (!read_config_value(key, &v, TIME_DEF)) return 0;
-  *value = MY_real_to_int_in(v, -100000, 100000, 0);
-  return 1;
+/* The workbook's layout keys, each read with the range a workbook can take
+   (rows and columns of a sheet, switches 0 or 1, the border weights 1 to
+   4); a row or column is read only when its switch is on. A value outside
+   its range (a row of nan, 0 or 1e308 would write the electrodes over the
+   title or nowhere) stops the workbook after its message. */
+static const int kBookRows = 1048576, kBookColumns = 16384;
+
+typedef struct edm_book_fill {
+  edm_time_book_header *h;
+  edm_time_result *first;
+} edm_book_fill;
+
+/* The writer, on the scratch copy of the result template. */
+static int fill_edm_time_book(const char *scratch, void *data) {
+  edm_book_fill *f = (edm_book_fill *)data;
+  snprintf(f->h->path, sizeof f->h->path, "%s", scratch);
+  return excel_file(f->h, f->first);
+}
+
+static int book_cell(const char *on_key, const char *row_key, const char *column_key, int *on, int *row, int *column) {
+  if (!MY_read_config_int_strict(on_key, on, TIME_DEF, 0, 1)) return 0;
+  if (!*on) return 1;
+  return MY_read_config_int_strict(row_key, row, TIME_DEF, 1, kBookRows) &&
+         MY_read_config_int_strict(column_key, column, TIME_DEF, 1, kBookColumns);
 }
 
 static int write_edm_time_book(int dialog_id, std::vector<edm_time_result> &results) {
   edm_time_book_header h;
   memset(&h, 0, sizeof h);
   char order[FRAME_TEXT_BUFSIZE];
-  if (!book_number("require_m_on:", &h.require_m_on) || !book_number("m_on_row:", &h.m_on_row) ||
-      !book_number("m_on_column:", &h.m_on_column) || !book_number("require_mr_on:", &h.require_mr_on) ||
-      !book_number("mr_on_row:", &h.mr_on_row) || !book_number("mr_on_column:", &h.mr_on_column) ||
-      !book_number("require_date:", &h.require_date) || !book_number("date_row:", &h.date_row) ||
-      !book_number("date_column:", &h.date_column) || !book_number("excel_body_start_row:", &h.body_start_row) ||
-      !book_number("excel_bound_line_size:", &h.bound_line_size) ||
+  if (!book_cell("require_m_on:", "m_on_row:", "m_on_column:", &h.require_m_on, &h.m_on_row, &h.m_on_column) ||
+      !book_cell("require_mr_on:", "mr_on_row:", "mr_on_column:", &h.require_mr_on, &h.mr_on_row, &h.mr_on_column) ||
+      !book_cell("require_date:", "date_row:", "date_column:", &h.require_date, &h.date_row, &h.date_column) ||
+      !MY_read_config_int_strict("excel_body_start_row:", &h.body_start_row, TIME_DEF, 1, kBookRows) ||
+      !MY_read_config_int_strict("excel_bound_line_size:", &h.bound_line_size, TIME_DEF, 1, 4) ||
       !read_config_value_char("excel_edm_time_order:", order, TIME_DEF))
     return 0;
   snprintf(h.time_order, sizeof h.time_order, "%s", order);
@@ -342,10 +360,14 @@ static int write_edm_time_book(int dialog_id, std::vector<edm_time_result> &resu
   struct tm local;
   localtime_r(&now, &local);
   snprintf(h.date, sizeof h.date, "%d.%d.%d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-  MY_dlg_ask_text(UF_CALL_SOURCE, dialog_id, SPARK_EROSION_HOURS_WIDE_S_17, h.path, sizeof h.path);
-  if (!copy_file(RESULT_TEMPLATE, h.path)) return 0;
+  char target[sizeof h.path];
+  MY_dlg_ask_text(UF_CALL_SOURCE, dialog_id, SPARK_EROSION_HOURS_WIDE_S_17, target, sizeof target);
   for (size_t i = 0; i + 1 < results.size(); ++i) results[i].next = &results[i + 1];
-  return excel_file(&h, results.empty() ? NULL : &results[0]);
+  edm_book_fill fill = {&h, results.empty() ? NULL : &results[0]};
+  int stage = MY_FILL_NO_TEMPLATE;
+  int placed = MY_fill_copy_into_place(RESULT_TEMPLATE, target, fill_edm_time_book, &fill, &stage);
+  if (!placed) MY_show_fill_failure(target, RESULT_TEMPLATE, stage);
+  return placed;
 }
 
 /* ---- the run */
@@ -434,8 +456,8 @@ static int estimate(int dialog_id, MY_dialog *dialog, int by_layers, std::vector
   if (s_state.write_book && MY_file_exists(book)) {
     char question[FRAME_TEXT_BUFSIZE + 64];
     snprintf(question, sizeof question, "%s  文件已经存在, 是否覆盖?", book);
+    // the old workbook is replaced only by a whole new one
     if (!MY_ask_yes_back_no(question)) return 0;
-    if (kx_remove(book) != 0) return MY_show_message("删除文件失败! 这可能是该文件没有关闭的原因."), 0;
   }
   std::vector<tag_t> bodies;
   if (by_layers ? !layer_run_bodies(bodies) : !select_named_electrodes(bodies)) return 0;

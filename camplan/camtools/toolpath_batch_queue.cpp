@@ -347,9 +347,11 @@ static int make_entry(const char *folder, const char *file_name, const char *bas
   return 1;
 }
 
-/* Queues every part file of the folder not waiting already. 0 (running
-   flag cleared) when the folder text is empty or the folder cannot be
-   written. */
+static void take_back_abandoned_claims(const char *folder);
+
+/* Queues every part file of the folder not waiting already, after taking
+   back the jobs of processors that were killed. 0 (running flag cleared)
+   when the folder text is empty or the folder cannot be written. */
 static int scan_queue_folder(void) {
   char folder[PATH_SIZE];
   if (!folder_text(folder, sizeof folder)) {
@@ -366,6 +368,9 @@ static int scan_queue_folder(void) {
   }
   fclose(f);
   kx_remove(probe);
+  char with_backslash[PATH_SIZE + 2];
+  snprintf(with_backslash, sizeof with_backslash, "%s\\", folder);
+  take_back_abandoned_claims(with_backslash);
   char pattern[PATH_SIZE + 8];
   snprintf(pattern, sizeof pattern, "%s\\*.*", folder);
   WIN32_FIND_DATAA found;
@@ -545,36 +550,118 @@ static int move_home(const char *folder, const char *part_path, const batch_queu
 
    Several processors may work one queue folder. A job is claimed by
    renaming its part file into this processor's own folder (made by an
-   exclusive create, ~kx_claim_N in the queue folder) before any work: the
-   rename succeeds for one processor only, so no job is computed twice, and
-   no processor opens a part another is saving or has moved home. The scan
-   lists files only, so claimed parts are no one else's jobs. */
+   exclusive create, ~kx_claim_N in the queue folder, its holder file
+   naming the processor) before any work: the rename succeeds for one
+   processor only, so no job is computed twice, and no processor opens a
+   part another is saving or has moved home. The scan lists files only, so
+   claimed parts are no one else's jobs. A processor that was killed leaves
+   its folder with the job it held: the next scan that finds the holder
+   gone takes the folder into its own (one rename, so one processor alone
+   takes it) and puts the jobs back into the queue folder. */
+
+#define CLAIM_HOLDER "holder"
 
 /* This processor's claim folder with its backslash; "" when none could be
-   made. */
+   made. A folder is claimed only with its holder file in it: until then
+   no other processor takes it for a killed one's. */
 static const std::string &claim_folder(const char *folder) {
   for (int n = 1; s_run.claim_folder.empty() && n < 1000; ++n) {
-    char path[PATH_SIZE + 32];
+    char path[PATH_SIZE + 32], holder[PATH_SIZE + 48];
     snprintf(path, sizeof path, "%s~kx_claim_%d", folder, n);
-    if (kx_mkdir(path) == 0) s_run.claim_folder = std::string(path) + "\\";
+    if (kx_mkdir(path) != 0) continue;
+    snprintf(holder, sizeof holder, "%s\\%s", path, CLAIM_HOLDER);
+    if (kx_holder_make(holder) != 0) {
+      kx_remove(path);
+      break;
+    }
+    s_run.claim_folder = std::string(path) + "\\";
   }
   return s_run.claim_folder;
 }
 
-/* The claim folder goes once it is empty again (a part left in it after
-   a failure keeps it). */
+/* The claim folder goes once it is empty again; a part left in it after a
+   failure keeps it, held, so that a later run takes the part back. */
 static void release_claim_folder(void) {
   if (s_run.claim_folder.empty()) return;
   std::string path = s_run.claim_folder.substr(0, s_run.claim_folder.size() - 1);
+  std::string holder = s_run.claim_folder + CLAIM_HOLDER;
+  kx_remove(holder.c_str());
   if (kx_remove(path.c_str()) == 0) s_run.claim_folder.clear();
+  else kx_holder_make(holder.c_str());
+}
+
+/* Every file of a killed processor's folder (and of the folders it had
+   taken back itself) renamed back into the queue folder; 0 when one could
+   not go back (listed), and the folder stays. */
+static int return_claimed_files(const char *folder, const std::string &claimed) {
+  kx_clean_stale_scratch(claimed.c_str());   // a part save the kill cut short
+  std::vector<std::string> files, folders;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((claimed + "\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      std::string name = found.cFileName;
+      if (name == "." || name == "..") continue;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) folders.push_back(claimed + "\\" + name);
+      else if (strcasecmp(name.c_str(), CLAIM_HOLDER) != 0) files.push_back(name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+  }
+  int whole = 1;
+  for (const std::string &inner : folders) whole = return_claimed_files(folder, inner) && whole;
+  for (const std::string &name : files) {
+    std::string from = claimed + "\\" + name, to = std::string(folder) + name;
+    // a lock the killed processor held over a part it was saving
+    size_t n = name.size();
+    if (n > 7 && strcasecmp(name.c_str() + n - 7, ".kxlock") == 0 && kx_holder_gone(from.c_str(), NULL, 0)) {
+      kx_remove(from.c_str());
+      continue;
+    }
+    if (kx_rename(from.c_str(), to.c_str()) == 0) continue;
+    char line[PATH_SIZE * 3 + 96];
+    snprintf(line, sizeof line, "\n%s 无法从中断的后台计算的目录放回 %s, 留在 %s.", name.c_str(), to.c_str(), from.c_str());
+    write_listing_text(line);
+    whole = 0;
+  }
+  if (!whole) return 0;
+  kx_remove((claimed + "\\" CLAIM_HOLDER).c_str());
+  kx_remove(claimed.c_str());
+  return 1;
+}
+
+/* The claim folders in the queue folder whose processor no longer runs:
+   each is renamed into this processor's own folder (a rename only one
+   taker wins) and its jobs go back into the queue folder, listed. */
+static void take_back_abandoned_claims(const char *folder) {
+  std::vector<std::string> abandoned;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((std::string(folder) + "~kx_claim_*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+    std::string path = std::string(folder) + found.cFileName;
+    if (strcasecmp((path + "\\").c_str(), s_run.claim_folder.c_str()) == 0) continue;
+    if (kx_holder_gone((path + "\\" CLAIM_HOLDER).c_str(), NULL, 0)) abandoned.push_back(found.cFileName);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  for (const std::string &name : abandoned) {
+    const std::string &mine = claim_folder(folder);
+    if (mine.empty()) return;
+    std::string taken = mine + name;
+    if (kx_rename((std::string(folder) + name).c_str(), taken.c_str()) != 0) continue;   // another took it
+    char line[PATH_SIZE + 96];
+    snprintf(line, sizeof line, "\n%s%s: 中断的后台计算留下的零件放回计算目录.", folder, name.c_str());
+    write_listing_text(line);
+    return_claimed_files(folder, taken);
+  }
 }
 
 /* The job's part (and record, when there is one) renamed into the claim
    folder. 1 with the claimed paths; 0 when another processor took the
-   part first (or it is gone), or no claim folder could be made. */
+   part first (or it is gone); -1 when no claim folder could be made. */
 static int claim_job(const char *folder, const batch_queue_entry &e, std::string *part, std::string *record) {
   const std::string &mine = claim_folder(folder);
-  if (mine.empty()) return 0;
+  if (mine.empty()) return -1;
   char from[PATH_SIZE];
   part_path_of(folder, e, ".prt", from, sizeof from);
   *part = mine + e.part_name + ".prt";
@@ -616,11 +703,21 @@ static void drop_taken_job(size_t index) {
 }
 
 /* Processes the waiting entry at index. 2 when a stop was asked; 0 when
-   the status file could not be opened; else 1. */
+   the status file could not be opened or no job can be claimed (the run
+   stops then); else 1. */
 static int process_entry(const char *folder, size_t index) {
   batch_queue_entry e = s_run.waiting[index];
   std::string claimed, claimed_record;
-  if (!claim_job(folder, e, &claimed, &claimed_record)) {
+  int claim = claim_job(folder, e, &claimed, &claimed_record);
+  if (claim < 0) {
+    // no job can be claimed: not one another processor took
+    char line[PATH_SIZE + 96];
+    snprintf(line, sizeof line, "\n计算目录 %s 中不能建立本次计算自己的目录, 计算停止.", folder);
+    write_listing_text(line);
+    s_run.running = 0;
+    return 0;
+  }
+  if (claim == 0) {
     drop_taken_job(index);
     return 1;
   }

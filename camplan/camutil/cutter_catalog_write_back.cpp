@@ -156,13 +156,6 @@ static copy_result copy_library_with_row(FILE *in, FILE *out, const char *key, c
   return placed ? COPY_PLACED : COPY_NO_ANCHOR;
 }
 
-/* A temporary file name of this run beside the library. */
-static void temporary_library_path(char *path, size_t size) {
-  char token[64] = "0";
-  kx_unique_token(token, sizeof token);
-  snprintf(path, size, FRAME_CONF_DIR "\\config_tool_libref_%s.tmp", token);
-}
-
 int write_tool_to_lib_c(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   int after_selected = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(TOGGLE_36));
   std::string picked;
@@ -195,9 +188,8 @@ int write_tool_to_lib_c(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_
     show_around("write_tool_to_lib_c_04:", TOOL_LIBREF_PATH, "write_tool_to_lib_c_05:");
     return UF_UI_CB_CONTINUE_DIALOG;
   }
-  char temp[FRAME_PATH_BUFSIZE + 64];
-  temporary_library_path(temp, sizeof temp);
-  FILE *out = kx_fopen(temp, "w");
+  kx_new_file_t *temp = NULL;
+  FILE *out = kx_new_file_open(TOOL_LIBREF_PATH, "w", &temp);
   if (out == NULL) {
     fclose(in);
     show("write_tool_to_lib_c_06:");
@@ -205,21 +197,20 @@ int write_tool_to_lib_c(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_
   }
   copy_result copied = copy_library_with_row(in, out, key, &rec, use_anchor ? &anchor : NULL, after_selected);
   fclose(in);
-  int closed = fclose(out) == 0;
+  /* the whole new file, every write checked and synced, replaces the
+     library in one step */
+  int closed = 0;
+  if (copied == COPY_PLACED)
+    closed = kx_new_file_commit(temp) == 0;
+  else
+    kx_new_file_abandon(temp);
   if (copied != COPY_PLACED || !closed) {
-    kx_remove(temp);
     /* a cell that cannot be built has shown its message; the others say
        why, and the library stays as it was */
     if (copied == COPY_NO_ANCHOR) show("write_tool_to_lib_c_07:");
     if (copied == COPY_NO_SECTION) show("write_tool_to_lib_c_10:");
     if (copied == COPY_DAMAGED) show("write_tool_to_lib_c_09:");
     if (copied == COPY_PLACED) show("write_tool_to_lib_c_08:");
-    return UF_UI_CB_CONTINUE_DIALOG;
-  }
-  /* the whole new file replaces the library in one step */
-  if (!kx_move_file(temp, TOOL_LIBREF_PATH, 1)) {
-    kx_remove(temp);
-    show("write_tool_to_lib_c_08:");
     return UF_UI_CB_CONTINUE_DIALOG;
   }
   std::string row;

@@ -285,7 +285,13 @@ static int finish_run(run_setup *r) {
     memset(&setup, 0, sizeof setup);
     setup.dialog = r->d;
     MY_copy_text(setup.book_path, sizeof setup.book_path, r->d.excel_file_path);
-    draw_price_sheet(&setup, r->rows, r->kind);
+    // a sheet or workbook that stopped has said why: no "done" after it,
+    // and what a failed host call left of the run goes back to the mark
+    if (!draw_price_sheet(&setup, r->rows, r->kind)) {
+      free_rows(r);
+      taken_back(r);
+      return 0;
+    }
   }
   free_rows(r);
   // A host call that failed in the sheet (in the listing window) left the

@@ -187,11 +187,20 @@ static int read_column(sheet_run *s, int id) {
   return !c->ends;
 }
 
+/* A row or column of the workbook: one a worksheet has, else refused with
+   the file, key, value and range (a cell outside the sheet would be left
+   out, or moved to the first row, without a word). */
+static int read_row(const char *key, int *row) {
+  return MY_read_config_int_strict(key, row, CONFIG_FILE, 1, FRAME_SHEET_ROWS_MAX);
+}
+
+static int read_column_number(const char *key, int *column) {
+  return MY_read_config_int_strict(key, column, CONFIG_FILE, 1, FRAME_SHEET_COLUMNS_MAX);
+}
+
 static int read_book_keys(book_keys *b) {
   memset(b, 0, sizeof *b);
-  double v = 0;
-  if (!read_number("excel_body_start_row:", &v)) return 0;
-  b->body_start_row = MY_real_to_int_in(v, 1, 1000000, 1);
+  if (!read_row("excel_body_start_row:", &b->body_start_row)) return 0;
   static const char *const keys[5][3] = {
       {"require_client:", "client_row:", "client_column:"},
       {"require_m_on:", "m_on_row:", "m_on_column:"},
@@ -202,7 +211,7 @@ static int read_book_keys(book_keys *b) {
   for (int i = 0; i < 5; ++i) {
     if (!read_flag(keys[i][0], &b->cells[i][0])) return 0;
     if (b->cells[i][0] != 1) continue;
-    if (!read_flag(keys[i][1], &b->cells[i][1]) || !read_flag(keys[i][2], &b->cells[i][2])) return 0;
+    if (!read_row(keys[i][1], &b->cells[i][1]) || !read_column_number(keys[i][2], &b->cells[i][2])) return 0;
   }
   return read_flag("require_excel_total_all:", &b->total_all);
 }
@@ -831,13 +840,14 @@ static int fill_book(const char *temporary, void *data) {
 }
 
 /* One workbook: the template copied beside the target, filled, then put in
-   the target's place; a workbook that could not be completed is told. */
-static void write_book(sheet_run *s, const char *template_path, const char *target, price_excel_body *first) {
+   the target's place; 1 when it was, 0 after the message that tells which
+   workbook failed (the older one stays). */
+static int write_book(sheet_run *s, const char *template_path, const char *target, price_excel_body *first) {
   book_fill fill = {s, first};
   int complete = 0;
-  if (kl_book_into_place(template_path, target, fill_book, &fill, &complete) && !complete)
-    MY_show_message("写Excel文件失败!");
+  kl_book_into_place(template_path, target, fill_book, &fill, &complete);
   SET(s->head.path, target);
+  return complete;
 }
 
 static price_excel_body *copy_line(const price_excel_body *line) {
@@ -884,20 +894,20 @@ static int split_excel_rows_by_mat(sheet_run *s, price_excel_body **copper, pric
   return 1;
 }
 
-static void write_books(sheet_run *s) {
-  if (!s->d->require_excel_cnc_mach_price_sheet || !s->first_line) return;
+/* The workbooks the settings ask for; 0 when one was not written (told). */
+static int write_books(sheet_run *s) {
+  if (!s->d->require_excel_cnc_mach_price_sheet || !s->first_line) return 1;
   fill_head(s);
-  if (s->d->excel_mat_more_file == 0) {
-    write_book(s, s->copper_template, s->target, s->first_line);
-    return;
-  }
-  if (s->d->excel_mat_more_file != 1) return;
+  if (s->d->excel_mat_more_file == 0) return write_book(s, s->copper_template, s->target, s->first_line);
+  if (s->d->excel_mat_more_file != 1) return 1;
   price_excel_body *copper = NULL, *graphite = NULL;
-  if (!split_excel_rows_by_mat(s, &copper, &graphite)) return;
-  if (copper) write_book(s, s->copper_template, s->target, copper);
-  if (graphite) write_book(s, s->graphite_template, s->graphite_target, graphite);
+  if (!split_excel_rows_by_mat(s, &copper, &graphite)) return 0;
+  int ok = 1;
+  if (copper) ok = write_book(s, s->copper_template, s->target, copper);
+  if (ok && graphite) ok = write_book(s, s->graphite_template, s->graphite_target, graphite);
   free_lines(&copper);
   free_lines(&graphite);
+  return ok;
 }
 
 /* ---- The sheet ------------------------------------------------------------------------- */
@@ -969,7 +979,7 @@ int draw_price_sheet(const price_sheet_setup *setup, const price_sheet_row *rows
     }
   }
   kl_list_restore(&s->session);
-  if (ok) write_books(s);
+  if (ok) ok = write_books(s);
   remove_pictures(s);
   free_lines(&s->first_line);
   free_materials(&s->materials);

@@ -5,6 +5,7 @@
 #define UF_CALL_SOURCE PLAN_SOURCE
 #include <ctype.h>
 #include <math.h>
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -382,7 +383,10 @@ int write_scheme_template_file(const char *path, const char *name, const char *c
     MY_show_catalogue_text("write_scheme_template_file_01:", PLAN_CATALOGUE);
     return 0;
   }
-  FILE *f = kx_fopen(path, "wb");
+  /* a new file that replaces an older scheme only when whole: a full disk
+     keeps the scheme as it was, and says so */
+  kx_new_file_t *scheme = NULL;
+  FILE *f = kx_new_file_open(path, "wb", &scheme);
   if (f == NULL) {
     char msg[600];
     snprintf(msg, sizeof msg, "构建 \xA1\xB0%s\xA1\xB1 文件失败!", path);
@@ -404,9 +408,13 @@ int write_scheme_template_file(const char *path, const char *name, const char *c
             scheme_real(o->step_or_depth, step), o->feed, o->speed, o->start_pt, o->new_group, o->smart,
             scheme_real(o->floor_stock, fs), scheme_real(o->part_stock, ps));
   }
-  int ok = fflush(f) == 0;
-  ok = fclose(f) == 0 && ok;
-  return ok;
+  if (kx_new_file_commit(scheme) != 0) {
+    char msg[700];
+    snprintf(msg, sizeof msg, "写 \xA1\xB0%s\xA1\xB1 文件失败 (%s), 加工方案没有保存!", path, strerror(errno));
+    uc1601(msg, 1);
+    return 0;
+  }
+  return 1;
 }
 
 int check_insert_template_have_same_oper_de(const oper_des_entry *list)

@@ -223,7 +223,6 @@ static int create_macr(const char *folder, char macro_path[MACRO_FILE_BUFSIZE]) 
   char template_path[MACRO_FILE_BUFSIZE];
   snprintf(template_path, sizeof template_path, "%s\\kx\\application\\kx_macro.def", folder);
   snprintf(macro_path, MACRO_FILE_BUFSIZE, "%s\\kx\\application\\print.macro", folder);
-  if (MY_file_exists(macro_path)) kx_remove(macro_path);
   macro_template t;
   if (!read_template(template_path, &t)) return 0;
   tag_t *drawings = NULL;
@@ -233,10 +232,9 @@ static int create_macr(const char *folder, char macro_path[MACRO_FILE_BUFSIZE]) 
     free(t.lines);
     return 0;
   }
-  /* made whole beside the macro, then moved into place */
-  char partial[MACRO_FILE_BUFSIZE + 8];
-  snprintf(partial, sizeof partial, "%s.part", macro_path);
-  FILE *out = kx_fopen(partial, "w");
+  /* made whole beside the macro, synced, then moved into place */
+  kx_new_file_t *partial = NULL;
+  FILE *out = kx_new_file_open(macro_path, "w", &partial);
   int ok = out != NULL;
   if (!ok) macro_message(macro_path);
   int body_written = 0;
@@ -247,11 +245,10 @@ static int create_macr(const char *folder, char macro_path[MACRO_FILE_BUFSIZE]) 
     /* a template without the token is all header: written whole for each sheet */
     body_written = t.header < t.count;
   }
-  if (out != NULL && (fclose(out) != 0 || !ok)) ok = 0;
-  if (ok && !kx_move_file(partial, macro_path, 1)) ok = 0;
-  if (!ok) {
-    kx_remove(partial);
-    if (out != NULL) macro_message(macro_path);
+  if (out != NULL) {
+    if (ok) ok = kx_new_file_commit(partial) == 0;
+    else kx_new_file_abandon(partial);
+    if (!ok) macro_message(macro_path);
   }
   free(drawings);
   free(t.lines);

@@ -283,7 +283,7 @@ int apply_ticked_spark_attrs(int dialog_id, const solo_selection *sel) {
     ticked[i] = dlg_ask_int(dialog_id, kGroups[i].set);
     if (ticked[i]) kGroups[i].read(dialog_id, &kGroups[i], &values[i]);
   }
-  if (MY_dlg_item_failures() != sel->item_failures_at_open) return 0;
+  if (MY_dlg_item_failures() != sel->item_failures_at_open) return MY_show_dialog_item_failure(), 0;
   if (ticked[0] && !counts_accepted(&values[0])) return 0;
   for (int i = 0; i < GROUP_COUNT; ++i)
     if (ticked[i]) kGroups[i].write(sel, &kGroups[i], &values[i], keep_empty_stages);

@@ -101,4 +101,47 @@ KX_HOST_API BOOL FindClose(HANDLE search);
    move fails). Non-zero on success. */
 KX_HOST_API BOOL kx_move_file(const char *from, const char *to, int replace);
 
+/* Files that replace others whole. A new file is written under a scratch
+   name beside its place (the place's name, this process's number, a count
+   and ".kxnew": no other run writes it) and takes the place only when
+   every write reached it and it is synced; on any failure the old file
+   stays as it was and the scratch file goes. Scratch files left beside the
+   place by runs no longer alive are removed when the next one is made.
+   kx_new_file_open gives the stream to write (mode "w" or "wb") and its
+   handle, NULL (errno set) when no scratch file can be made;
+   kx_new_file_commit flushes, checks every write, syncs, closes and
+   renames: 0 when the place holds the whole new file, -1 (errno tells what
+   failed) otherwise; kx_new_file_abandon drops the new file. Either frees
+   the handle and closes the stream. */
+typedef struct kx_new_file_s kx_new_file_t;
+KX_HOST_API FILE *kx_new_file_open(const char *path, const char *mode, kx_new_file_t **handle);
+KX_HOST_API int kx_new_file_commit(kx_new_file_t *handle);
+/* As kx_new_file_commit, and the file the new one replaced is kept under a
+   scratch name (given in displaced, the path's own form; empty when the
+   place held none), so that the caller can read what it displaced and then
+   remove it: the two names change in one step, so the file displaced is
+   exactly the one the new file replaced, never another run's. */
+KX_HOST_API int kx_new_file_commit_displacing(kx_new_file_t *handle, char *displaced, int displaced_size);
+KX_HOST_API void kx_new_file_abandon(kx_new_file_t *handle);
+/* For a file another component fills by its name (a workbook writer): an
+   empty scratch file beside path, made by this run alone, its name (the
+   path's own form) in out; 0, or -1 when none can be made. kx_replace_with
+   syncs the filled scratch file and renames it over path: 0, or -1 with
+   path as it was; the scratch file is gone either way. */
+KX_HOST_API int kx_scratch_beside(const char *path, char *out, int out_size);
+KX_HOST_API int kx_replace_with(const char *scratch, const char *path);
+/* Removes the scratch files in folder that runs no longer alive left. */
+KX_HOST_API void kx_clean_stale_scratch(const char *folder);
+
+/* Holder files: a file that names the process holding something (a folder
+   of its own, a file it saves) by its number, machine and start, so that
+   another run can tell a live holder from a killed one. kx_holder_make
+   creates path exclusively and writes this process into it: 0, or -1 (errno
+   EEXIST when a holder file is there). kx_holder_gone: 1 when path names a
+   process of this machine that no longer runs, 0 when its holder may live
+   (it runs, or it is another machine's) or the file cannot be read; who
+   (when not NULL) gets "process N on HOST since WHEN". */
+KX_HOST_API int kx_holder_make(const char *path);
+KX_HOST_API int kx_holder_gone(const char *path, char *who, int who_size);
+
 #endif

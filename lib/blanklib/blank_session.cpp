@@ -115,13 +115,9 @@ void kl_book_target(const char *path, const char *suffix, const char *template_p
 }
 
 int kl_book_into_place(const char *template_path, const char *target, kl_book_fill fill, void *data, int *complete) {
-  *complete = 0;
-  char temporary[MAX_FSPEC_SIZE + 16];
-  snprintf(temporary, sizeof temporary, "%s.kxnew", target);
-  kx_remove(temporary);
-  if (copy_file(template_path, temporary) != 1) return 0;
-  *complete = fill(temporary, data) == 1 && kx_move_file(temporary, target, 1);
-  if (!*complete) kx_remove(temporary);
-  return 1;
+  int stage = MY_FILL_NO_TEMPLATE;
+  *complete = MY_fill_copy_into_place(template_path, target, fill, data, &stage);
+  if (!*complete) MY_show_fill_failure(target, template_path, stage);
+  return *complete;
 }
 

@@ -460,11 +460,12 @@ void kl_choose_workbook_template(const char *xls, char *out, size_t size);
 /* A workbook path: the path without its extension, the suffix, and the
    template's extension (".xls" when the template has none). */
 void kl_book_target(const char *path, const char *suffix, const char *template_path, char *out, size_t size);
-/* Fills a copy of the template made beside the target (target.kxnew) with
-   fill, which answers 1 when the workbook is complete, and puts the copy in
-   the target's place. 0 when the template could not be copied; *complete
-   tells whether the target was replaced (an unfinished copy is removed and
-   an earlier target stays as it was). */
+/* Fills a copy of the template made beside the target (a scratch file of
+   this run's own) with fill, which answers 1 when the workbook is complete,
+   and puts the copy in the target's place (MY_fill_copy_into_place). 1 when
+   the target was replaced; 0 after a message naming the target and what
+   failed (an unfinished copy is removed and an earlier target stays as it
+   was). *complete is the result. */
 typedef int (*kl_book_fill)(const char *temporary, void *data);
 int kl_book_into_place(const char *template_path, const char *target, kl_book_fill fill, void *data, int *complete);
 /* Asks about an existing target ("PATH  question", YES and NO, and BACK

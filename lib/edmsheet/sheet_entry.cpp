@@ -108,29 +108,6 @@ void restore_layout(const SavedSettings *saved) {
   UF_CALL(uc6464(saved->layout, "", saved->work_view));
 }
 
-/* A temporary name beside a workbook, for the copy that replaces it once
-   complete. */
-bool temporary_beside(const char *path, char *out, size_t size) {
-  int n = std::snprintf(out, size, "%s.kxnew", path);
-  return n > 0 && static_cast<size_t>(n) < size;
-}
-
-/* Copies the template to a temporary file beside target; false (nothing
-   left behind) when no copy was made. */
-bool start_workbook(const char *template_path, const char *target, char *temporary, size_t size) {
-  if (!temporary_beside(target, temporary, size)) return false;
-  kx_remove(temporary);   // a leftover of a broken run
-  return copy_file(template_path, temporary) == 1;
-}
-
-/* The complete workbook takes the target's place; false (and no temporary
-   left) when it cannot. */
-bool finish_workbook(const char *temporary, const char *target, bool complete) {
-  if (complete && kx_move_file(temporary, target, 1)) return true;
-  kx_remove(temporary);
-  return false;
-}
-
 /* The list files under the names the composer's steps know them by, over
    the sheet library's routines (an edition keeps its own of the same name). */
 int write_excel_dat(edm_list_header *header, const edm_list_row *rows, const char *path) {
@@ -141,36 +118,37 @@ int call_excel_file_2010(edm_list_header *header, const edm_list_row *rows, cons
 }
 int write_mr_fz_dat(const mr_fz_record *record, const char *path) { return sheet_write_mr_fz_dat(record, path); }
 
-/* The EDM list workbook; its path in kept when it was written. False when no
-   copy of the template could be made (the outputs stop there). */
-bool write_edm_list_workbook(sheet_run *run, char *kept, size_t kept_size) {
-  kept[0] = '\0';
-  char temporary[MAX_FSPEC_SIZE + 16];
-  if (!start_workbook(run->workbook_template, run->header.target_path, temporary, sizeof temporary)) return false;
-  bool complete = false;
+/* The EDM list workbook's writer, on the scratch copy of its template. */
+int fill_edm_list(const char *scratch, void *data) {
+  sheet_run *run = static_cast<sheet_run *>(data);
+  int complete = 0;
   if (write_excel_dat(&run->header, run->ctx.edm_list, kListExchange) == 1)
-    complete = call_excel_file_2010(&run->header, run->ctx.edm_list, temporary) == 1;
+    complete = call_excel_file_2010(&run->header, run->ctx.edm_list, scratch) == 1;
   const sheet_run_hooks *hooks = sheet_run_hooks_in_use();
   if (!hooks || !hooks->keeps_list_exchange) kx_remove(kListExchange);
-  if (finish_workbook(temporary, run->header.target_path, complete))
-    MY_copy_text(kept, kept_size, run->header.target_path);
+  return complete;
+}
+
+/* The EDM list workbook, written beside its place and put there only when
+   whole; its path in kept when it was written. False after the message
+   naming the workbook and what failed (an older workbook stays). */
+bool write_edm_list_workbook(sheet_run *run, char *kept, size_t kept_size) {
+  kept[0] = '\0';
+  int stage = MY_FILL_NO_TEMPLATE;
+  if (!MY_fill_copy_into_place(run->workbook_template, run->header.target_path, fill_edm_list, run, &stage)) {
+    MY_show_fill_failure(run->header.target_path, run->workbook_template, stage);
+    return false;
+  }
+  MY_copy_text(kept, kept_size, run->header.target_path);
   return true;
 }
 
-/* The centring workbook, filled by the centring program from the record
-   file. False when no copy of the template could be made. */
-bool write_centring_workbook(sheet_run *run) {
-  mr_fz_record *c = &run->centring;
-  MY_copy_text(c->mold_no, sizeof c->mold_no, run->switches.mold_no);
-  MY_copy_text(c->mr_no, sizeof c->mr_no, run->values.mr_no);
-  char target[MAX_FSPEC_SIZE];
-  MY_copy_text(target, sizeof target, c->workbook_path);
-  const char *source = sheet_centring_template();
-  char temporary[MAX_FSPEC_SIZE + 16];
-  if (!start_workbook(source, target, temporary, sizeof temporary)) return false;
-  // The program fills the workbook the record names: the temporary one.
-  MY_copy_text(c->workbook_path, sizeof c->workbook_path, temporary);
-  bool complete = false;
+/* The centring program fills the workbook the record names: the scratch
+   copy, from the record file. */
+int fill_centring_book(const char *scratch, void *data) {
+  mr_fz_record *c = static_cast<mr_fz_record *>(data);
+  MY_copy_text(c->workbook_path, sizeof c->workbook_path, scratch);
+  int complete = 0;
   if (write_mr_fz_dat(c, kCentringExchange) == 1) {
     char install[INSTALL_ROOT_PATH_BUFSIZE] = "";
     get_ug_path(install);
@@ -180,20 +158,33 @@ bool write_centring_workbook(sheet_run *run) {
     complete = kx_system(command) == 0;
   }
   kx_remove(kCentringExchange);
-  finish_workbook(temporary, target, complete);
+  return complete;
+}
+
+/* The centring workbook, filled by the centring program from the record
+   file. False after the message when it was not written. */
+bool write_centring_workbook(sheet_run *run) {
+  mr_fz_record *c = &run->centring;
+  MY_copy_text(c->mold_no, sizeof c->mold_no, run->switches.mold_no);
+  MY_copy_text(c->mr_no, sizeof c->mr_no, run->values.mr_no);
+  char target[MAX_FSPEC_SIZE];
+  MY_copy_text(target, sizeof target, c->workbook_path);
+  const char *source = sheet_centring_template();
+  int stage = MY_FILL_NO_TEMPLATE;
+  bool placed = MY_fill_copy_into_place(source, target, fill_centring_book, c, &stage) == 1;
   MY_copy_text(c->workbook_path, sizeof c->workbook_path, target);
-  return true;
+  if (!placed) MY_show_fill_failure(target, source, stage);
+  return placed;
 }
 
 /* The outputs of a run that went through. */
 void make_run_outputs(sheet_run *run, const EntrySwitches &sw, const SavedSettings *saved, int failures_before) {
   char kept[MAX_FSPEC_SIZE] = "";
-  bool go_on = true;
-  if (run->switches.write_edm_list) go_on = write_edm_list_workbook(run, kept, sizeof kept);
+  bool written = true;
+  if (run->switches.write_edm_list) written = write_edm_list_workbook(run, kept, sizeof kept);
   // The driver drops the centring output when the inserts carry no complete
   // centring data: nothing is then handed to the centring program.
-  if (go_on && run->centring_output) go_on = write_centring_workbook(run);
-  if (!go_on) return;
+  if (written && run->centring_output) written = write_centring_workbook(run);
   int state = drawing_display_state();
   show_model();
   restore_layout(saved);
@@ -209,6 +200,8 @@ void make_run_outputs(sheet_run *run, const EntrySwitches &sw, const SavedSettin
     delete_quick_box();
     update_listed_views();
   }
+  // A workbook not written has said so: the run is not done.
+  if (!written) return;
   // A workbook that lacks the rows of some sheets is no finished run: the
   // refusals were shown sheet by sheet, the end says the list is short.
   if (run->switches.write_edm_list && run->list_rows_refused > 0) {

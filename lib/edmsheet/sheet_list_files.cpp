@@ -43,22 +43,30 @@ bool make_writable(const char *path) {
   return chmod(machine, st.st_mode | S_IWUSR) == 0 && kx_access(path, 2) == 0;
 }
 
+/* The record file being written (one at a time): a new file beside its
+   place, which replaces the old one only when whole. */
+kx_new_file_t *s_record_file = nullptr;
+
 /* Opens path for binary writing, replacing it; null after the message. */
 FILE *create_record_file(const char *path) {
   if (!make_writable(path)) {
     show_file_message("write_excel_dat_01:", path, "write_excel_dat_02:");
     return nullptr;
   }
-  FILE *file = kx_fopen(path, "wb");
+  FILE *file = kx_new_file_open(path, "wb", &s_record_file);
   if (!file) show_file_message("write_excel_dat_03:", path, nullptr);
   return file;
 }
 
-/* Closes and, after a failed write, removes the file: a half-written record
-   file is never left for an outside program. */
+/* Puts the written file in place, every write checked and synced; after a
+   failed write the new file is dropped and the old one removed: a stale or
+   half-written record file is never left for an outside program. */
 int finish_record_file(FILE *file, const char *path, bool written, const char *message_key) {
-  bool closed = std::fclose(file) == 0;
-  if (written && closed) return 1;
+  (void)file;
+  kx_new_file_t *record = s_record_file;
+  s_record_file = nullptr;
+  if (written && kx_new_file_commit(record) == 0) return 1;
+  if (!written) kx_new_file_abandon(record);
   kx_remove(path);
   show_file_message(message_key, nullptr, nullptr);
   return 0;

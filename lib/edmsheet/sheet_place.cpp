@@ -59,11 +59,21 @@ void moved_box(const KX_SHEET_item_t &item, double dx, double dy, double out[4])
   out[3] = item.box[3] + dy;
 }
 
+/* The cell of a coordinate along one side of the board, clamped to its
+   cells before the conversion: an item far off the sheet (or at no number
+   at all) lies in the edge cell, never in an int that cannot hold it. */
+int cell_of(double at, double origin, int cells) {
+  double c = std::floor((at - origin) / kCell);
+  if (!(c > 0)) return 0;   // NaN too
+  if (c >= cells - 1) return cells - 1;
+  return static_cast<int>(c);
+}
+
 void cell_range(const sheet_board *b, const double box[4], int r[4]) {
-  r[0] = std::clamp(static_cast<int>(std::floor((box[0] - b->origin[0]) / kCell)), 0, b->columns - 1);
-  r[1] = std::clamp(static_cast<int>(std::floor((box[1] - b->origin[1]) / kCell)), 0, b->rows - 1);
-  r[2] = std::clamp(static_cast<int>(std::floor((box[2] - b->origin[0]) / kCell)), 0, b->columns - 1);
-  r[3] = std::clamp(static_cast<int>(std::floor((box[3] - b->origin[1]) / kCell)), 0, b->rows - 1);
+  r[0] = cell_of(box[0], b->origin[0], b->columns);
+  r[1] = cell_of(box[1], b->origin[1], b->rows);
+  r[2] = cell_of(box[2], b->origin[0], b->columns);
+  r[3] = cell_of(box[3], b->origin[1], b->rows);
 }
 
 void index_item(sheet_board *b, int i) {

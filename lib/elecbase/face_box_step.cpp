@@ -64,6 +64,9 @@ typedef struct face_box_run {
   /* A finished block was built in this pass (OK or Apply): a workflow
      whose face box failed must not go on to its base. */
   int built;
+  /* The failure that stopped the finished block was said already (a failed
+     dialog item): the step's own message would blame the picked faces. */
+  int failure_said;
   face_box_state state;
   MY_dlg_record record;
   /* The command edition's own file record, beside the working record. */
@@ -124,6 +127,7 @@ static void start_run(const face_box_params *params) {
   s_run.insert = NULL_TAG;
   s_run.applied = 0;
   s_run.built = 0;
+  s_run.failure_said = 0;
   s_run.params = params;
 }
 
@@ -664,6 +668,11 @@ static int create_box(int dialog_id, int final_build) {
   }
   if (MY_dlg_item_failures() != s_run.item_failures_at_open) {
     delete_preview();
+    // said here: the caller's own message would blame the picked faces
+    if (final_build) {
+      MY_show_dialog_item_failure();
+      s_run.failure_said = 1;
+    }
     return 0;
   }
   if (!read_face_box_items(dialog_id, &items)) return 0;
@@ -1013,7 +1022,7 @@ int run_face_box_step(const face_box_params *params, face_box_result *result) {
   /* OK on a block that could not be built: the steps after it (the base
      above all) would take the insert's faces for the electrode's. */
   if (s_run.dialog.response == UF_UI_DIALOG_OK && !s_run.built) {
-    uc1601(s_step_texts[2], 1);
+    if (!s_run.failure_said) uc1601(s_step_texts[2], 1);
     return 0;
   }
   return 1;

@@ -153,18 +153,17 @@ static size_t block_position(const std::string &bytes) {
   return line_start == std::string::npos ? 0 : line_start + 1;
 }
 
-/* Writes bytes over the file through a temporary file beside it; 1 when
-   the file holds them, 0 with the file as it was. */
+/* Writes bytes over the file through a new file beside it (every write
+   checked, synced); 1 when the file holds them, 0 with the file as it was. */
 static int replace_file(const char *path, const std::string &bytes) {
-  char temp[PATH_BUFSIZE];
-  if (snprintf(temp, sizeof temp, "%s.kxmerge", path) >= (int)sizeof temp) return 0;
-  FILE *f = kx_fopen(temp, "wb");
+  kx_new_file_t *file = NULL;
+  FILE *f = kx_new_file_open(path, "wb", &file);
   if (!f) return 0;
-  int ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = (fclose(f) == 0) && ok;
-  if (ok) ok = kx_move_file(temp, path, 1) != 0;
-  if (!ok) kx_remove(temp);
-  return ok;
+  if (fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) {
+    kx_new_file_abandon(file);
+    return 0;
+  }
+  return kx_new_file_commit(file) == 0;
 }
 
 /* Puts the block's lines into the configuration file (a line end first, and

@@ -9,6 +9,7 @@
 #ifndef KX_EXCHANGE_H
 #define KX_EXCHANGE_H
 
+#include "kx_win.h"
 #include <stdio.h>
 
 #include "dialog_runner.h"
@@ -361,14 +362,15 @@ void MY_list_gap_fields(const spark_attr_record *attrs, char defaults[6][EXPORT_
                         size_t size);
 
 /* Opens a list file for writing by replacing it whole when closed: the
-   text goes to a temporary file beside it. */
-FILE *MY_list_file_open(const char *path, char temp_path[EXPORT_PATH_BUFSIZE]);
-/* Closes it and puts it in place; 0 when it could not be written (the old
-   file then stays). */
-int MY_list_file_commit(FILE *file, const char *temp_path, const char *path);
-/* Closes it and drops its text, leaving the old file (if any) as it was,
-   and says so in the listing window. */
-void MY_list_file_discard(FILE *file, const char *temp_path, const char *path);
+   text goes to a scratch file of this run's own beside it (kx_new_file_open),
+   *handle the handle the two below take. */
+FILE *MY_list_file_open(const char *path, kx_new_file_t **handle);
+/* Checks every write, syncs and puts it in place; 0 when it could not be
+   written (the old file then stays). */
+int MY_list_file_commit(kx_new_file_t *handle);
+/* Drops its text, leaving the old file (if any) as it was, and says so in
+   the listing window. */
+void MY_list_file_discard(kx_new_file_t *handle, const char *path);
 
 #ifdef __cplusplus
 }

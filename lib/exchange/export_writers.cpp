@@ -109,11 +109,14 @@ int stl_takes(tag_t object, int *solid) {
 // once every solid is in it: a failed write leaves the old file as it was
 // and no empty or partial one.
 int MY_write_stl_file(const tag_t *objects, int count, const char *path, tag_t csys) {
-  char temp[EXPORT_PATH_BUFSIZE + 16];
-  if (snprintf(temp, sizeof temp, "%s.kxnew", path) >= (int)sizeof temp) return 0;
-  kx_remove(temp);
+  // the facets go to a scratch file of this run's own beside the old file
+  char temp[EXPORT_PATH_BUFSIZE + 64];
+  if (kx_scratch_beside(path, temp, sizeof temp) != 0) return 0;
   void *file = nullptr;
-  if (UF_CALL(UF_STD_open_binary_stl_file(temp, true, "", &file)) != 0) return 0;
+  if (UF_CALL(UF_STD_open_binary_stl_file(temp, true, "", &file)) != 0) {
+    kx_remove(temp);
+    return 0;
+  }
   int ok = 1, solids = 0;
   for (int i = 0; ok && i < count; ++i) {
     int solid = 0;
@@ -124,9 +127,9 @@ int MY_write_stl_file(const tag_t *objects, int count, const char *path, tag_t c
     ++solids;
   }
   ok = UF_CALL(UF_STD_close_stl_file(file)) == 0 && ok && solids > 0;
-  if (ok) ok = kx_move_file(temp, path, 1) != 0;   // the whole new file replaces the old
-  if (!ok) kx_remove(temp);
-  return ok;
+  if (ok) return kx_replace_with(temp, path) == 0;   // the whole new file, synced, replaces the old
+  kx_remove(temp);
+  return 0;
 }
 
 const char *MY_neutral_cad_writer_folder(double release) {

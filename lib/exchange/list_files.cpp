@@ -114,23 +114,12 @@ void MY_list_gap_fields(const spark_attr_record *a, char defaults[6][EXPORT_DESC
   }
 }
 
-FILE *MY_list_file_open(const char *path, char temp_path[EXPORT_PATH_BUFSIZE]) {
-  int n = snprintf(temp_path, EXPORT_PATH_BUFSIZE, "%s.kxtmp%d", path, static_cast<int>(getpid()));
-  if (n <= 0 || n >= EXPORT_PATH_BUFSIZE) return nullptr;
-  return kx_fopen(temp_path, "wb");
-}
+FILE *MY_list_file_open(const char *path, kx_new_file_t **handle) { return kx_new_file_open(path, "wb", handle); }
 
-int MY_list_file_commit(FILE *file, const char *temp_path, const char *path) {
-  int ok = !ferror(file);
-  if (fclose(file) != 0) ok = 0;
-  if (ok && kx_move_file(temp_path, path, 1)) return 1;
-  kx_remove(temp_path);
-  return 0;
-}
+int MY_list_file_commit(kx_new_file_t *handle) { return kx_new_file_commit(handle) == 0; }
 
-void MY_list_file_discard(FILE *file, const char *temp_path, const char *path) {
-  fclose(file);
-  kx_remove(temp_path);
+void MY_list_file_discard(kx_new_file_t *handle, const char *path) {
+  kx_new_file_abandon(handle);
   char line[EXPORT_PATH_BUFSIZE + 64];
   snprintf(line, sizeof line, "\n导出没有完成, 列表文件 %.500s 没有改动.", path);
   MY_write_listing_window(line);
@@ -140,10 +129,11 @@ void MY_list_file_discard(FILE *file, const char *temp_path, const char *path) {
    the entry's own written whole. */
 static void write_jmml_entry(const list_entry_settings *s, const char *name, const spark_attr_record *attrs,
                              const char *mould, const char *list_path, const char trimmed[3][256], FILE *shared) {
-  char own_path[EXPORT_PATH_BUFSIZE], temp[EXPORT_PATH_BUFSIZE];
+  char own_path[EXPORT_PATH_BUFSIZE];
+  kx_new_file_t *temp = nullptr;
   FILE *f = shared;
   if (!f) {
-    if (!MY_replace_extension(list_path, "jmml", own_path) || !(f = MY_list_file_open(own_path, temp))) {
+    if (!MY_replace_extension(list_path, "jmml", own_path) || !(f = MY_list_file_open(own_path, &temp))) {
       show_message_key(22, s->catalogue);
       return;
     }
@@ -162,7 +152,7 @@ static void write_jmml_entry(const list_entry_settings *s, const char *name, con
   put(f, "[END]\n");
   if (shared)
     put(f, "\n\n");
-  else if (!MY_list_file_commit(f, temp, own_path))
+  else if (!MY_list_file_commit(temp))
     show_message_key(22, s->catalogue);
 }
 
@@ -189,9 +179,10 @@ static void write_shared_list_entry(const list_entry_settings *s, const char *na
 /* The entry's own .ini file, written whole. */
 static void write_ini_entry(const list_entry_settings *s, const char *name, const spark_attr_record *attrs,
                             const char *list_path, const char trimmed[3][256]) {
-  char own_path[EXPORT_PATH_BUFSIZE], temp[EXPORT_PATH_BUFSIZE];
+  char own_path[EXPORT_PATH_BUFSIZE];
+  kx_new_file_t *temp = nullptr;
   FILE *f = nullptr;
-  if (!MY_replace_extension(list_path, "ini", own_path) || !(f = MY_list_file_open(own_path, temp))) {
+  if (!MY_replace_extension(list_path, "ini", own_path) || !(f = MY_list_file_open(own_path, &temp))) {
     show_message_key(23, s->catalogue);
     return;
   }
@@ -227,7 +218,7 @@ static void write_ini_entry(const list_entry_settings *s, const char *name, cons
     put(f, "%s=%s\n", text(18), attrs->new_or_modify_modl);
     put(f, "%s=%s\n", text(19), attrs->again_mach);
   }
-  if (!MY_list_file_commit(f, temp, own_path)) show_message_key(23, s->catalogue);
+  if (!MY_list_file_commit(temp)) show_message_key(23, s->catalogue);
 }
 
 void output_other_wg_forma(const list_entry_settings *s, const char *name, const spark_attr_record *attrs,

@@ -204,11 +204,19 @@ static void write_block(FILE *f, const block_records &records) {
   fprintf(f, "\n}\n");
 }
 
-/* The first free "FOLDERNAME__N.kxt" from 1 on. */
+/* The next "FOLDERNAME__N.kxt" from n on that this run makes itself: the
+   name is claimed by creating the file exclusively, so two runs exporting
+   into one folder never take one body file (a name another run holds, or
+   one of an earlier file, is passed over). */
 static int next_body_file(const char *folder, const char *name, int *n, char out[600]) {
   for (; *n < 100000; ++*n) {
     if (snprintf(out, 600, "%s%s__%d%s", folder, name, *n, BODY_EXTENSION) >= 600) return 0;
-    if (!MY_file_exists(out)) return 1;
+    if (MY_file_exists(out)) continue;
+    FILE *claim = kx_fopen(out, "wbx");
+    if (!claim) continue;
+    fclose(claim);
+    ++*n;
+    return 1;
   }
   return 0;
 }
@@ -305,7 +313,10 @@ static void refuse_body_file(transfer_writer *w, tag_t body, const char *body_fi
 
 /* The first free body file name, or the refusal. */
 static int body_file_for(transfer_writer *w, tag_t object, int *n, char body_file[600]) {
-  if (next_body_file(w->folder, w->name, n, body_file)) return 1;
+  if (next_body_file(w->folder, w->name, n, body_file)) {
+    w->body_files.push_back(body_file);   // claimed: removed again when the file is refused
+    return 1;
+  }
   refuse_object(w, object, "没有可用的实体文件名");
   return 0;
 }
@@ -335,7 +346,6 @@ static void write_solid_blocks(transfer_writer *w, const std::vector<tag_t> &sol
       refuse_body_file(w, body, body_file);
       break;
     }
-    w->body_files.push_back(body_file);
     w->ok = put_block(w, records, body);
   }
 }
@@ -383,7 +393,6 @@ static void write_sheet_blocks(transfer_writer *w, const std::vector<tag_t> &she
       refuse_body_file(w, on_layer[0], body_file);
       break;
     }
-    if (!records_fault(records)) w->body_files.push_back(body_file);
     w->ok = put_block(w, records, NULL_TAG);
   }
 }
@@ -490,17 +499,49 @@ static void write_layer_state_block(transfer_writer *w) {
   w->ok = put_block(w, records, w->part);
 }
 
-/* Closes the new file and puts it in place; a refused file leaves nothing
-   behind, its body files being of no use. 1 when the file is in place. */
-static int close_transfer_file(transfer_writer *w, const char *temp_path, const char *path) {
-  int written = w->ok && !ferror(w->f);
-  written = (fclose(w->f) == 0) && written;
-  if (written) written = kx_move_file(temp_path, path, 1) != 0;
-  if (!written) {
-    kx_remove(temp_path);
-    for (const std::string &file : w->body_files) kx_remove(file.c_str());
+/* The body files an earlier transfer file named in this folder under this
+   part's name ("FOLDERNAME__N.kxt"), read from the file the new one
+   displaced: no file names them any more, so they go, except those the new
+   file names. Paths of another folder or form are never touched. */
+static void remove_displaced_bodies(const transfer_writer *w, const char *displaced) {
+  FILE *old = kx_fopen(displaced, "r");
+  if (!old) return;
+  std::string prefix = std::string(w->folder) + w->name + "__";
+  char line[TRANSFER_RECORD_BUFSIZE + 700];
+  while (fgets(line, sizeof line, old)) {
+    const char *path = strstr(line, "import_obj_path:");
+    if (!path) continue;
+    std::string file = path + strlen("import_obj_path:");
+    while (!file.empty() && (file.back() == '\n' || file.back() == '\r')) file.pop_back();
+    if (file.compare(0, prefix.size(), prefix) != 0 || file.size() <= prefix.size() + strlen(BODY_EXTENSION)) continue;
+    std::string number = file.substr(prefix.size(), file.size() - prefix.size() - strlen(BODY_EXTENSION));
+    if (strcasecmp(file.c_str() + file.size() - strlen(BODY_EXTENSION), BODY_EXTENSION) != 0 ||
+        number.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    bool named_again = false;
+    for (const std::string &mine : w->body_files) named_again = named_again || strcasecmp(mine.c_str(), file.c_str()) == 0;
+    if (!named_again) kx_remove(file.c_str());
   }
-  return written;
+  fclose(old);
+}
+
+/* Puts the new file in place (synced, every write checked); a refused or
+   failed file leaves nothing behind, its body files being of no use, and
+   the file it replaced stays as it was. 1 when the file is in place; then
+   the body files only the replaced file named go. */
+static int close_transfer_file(transfer_writer *w, kx_new_file_t *file) {
+  char displaced[700] = "";
+  int written = w->ok && kx_new_file_commit_displacing(file, displaced, sizeof displaced) == 0;
+  if (!w->ok) kx_new_file_abandon(file);
+  if (!written) {
+    for (const std::string &body : w->body_files) kx_remove(body.c_str());
+    return 0;
+  }
+  if (displaced[0]) {
+    remove_displaced_bodies(w, displaced);
+    kx_remove(displaced);
+  }
+  return 1;
 }
 
 /* The source part keeps its own colours (the marks live in the files);
@@ -537,11 +578,10 @@ int write_transfer_file(const char *path, const transfer_options *o) {
     finish_transfer(&w, path, 0);
     return 0;
   }
-  /* written beside its place and renamed: an older file goes only once the
-     new one is whole */
-  char temp_path[620];
-  snprintf(temp_path, sizeof temp_path, "%s.kxnew", path);
-  w.f = kx_fopen(temp_path, "w");
+  /* written beside its place under a name of this run's own and renamed:
+     an older file goes only once the new one is whole */
+  kx_new_file_t *file = NULL;
+  w.f = kx_new_file_open(path, "w", &file);
   if (!w.f) {
     char message[800];
     snprintf(message, sizeof message, "无法构建 %s 文件, 请查看选择的目录是否正确.", path);
@@ -556,7 +596,7 @@ int write_transfer_file(const char *path, const transfer_options *o) {
   write_part_attribute_blocks(&w);
   write_category_blocks(&w);
   write_layer_state_block(&w);
-  int written = close_transfer_file(&w, temp_path, path);
+  int written = close_transfer_file(&w, file);
   finish_transfer(&w, path, written);
   return written;
 }

@@ -225,7 +225,8 @@ static int category_ok_cb(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   }
   char path[FRAME_PATH_BUFSIZE];
   category_state_path(path);
-  if (!MY_write_dialog_state(path, bytes, sizeof bytes, "写默认值错误!")) kx_remove(path);
+  // a write that fails leaves the choices remembered before (the message says so)
+  MY_write_dialog_state(path, bytes, sizeof bytes, "写默认值错误!");
   return UF_UI_CB_EXIT_DIALOG;
 }
 

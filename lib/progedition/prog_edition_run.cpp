@@ -417,8 +417,10 @@ static int write_workbook(const prog_group_list *list, double reference_height, 
     MY_copy_text(CTX->book.mach_dir_face_text, sizeof CTX->book.mach_dir_face_text,
                  CTX->sheet_run.state.mach_dir_face > 0 ? CTX->sheet_run.mach_dir_face_text : "");
     MY_copy_text(CTX->book.book_path, sizeof CTX->book.book_path, CTX->book_new);
+    // synced before it takes the old one's place, so a crash after the
+    // rename cannot leave a workbook the disk never held
     ok = kx_copy_file(ED->book_template, CTX->book_new, 0) == 0 && run_book_writer(list) &&
-         kx_move_file(CTX->book_new, CTX->book_path, 1);
+         kx_replace_with(CTX->book_new, CTX->book_path) == 0;
   }
   if (MY_file_exists(CTX->sheet_run.picture_path)) kx_remove(CTX->sheet_run.picture_path);
   if (!ok) {

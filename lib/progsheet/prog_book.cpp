@@ -25,12 +25,20 @@ bool whole(const prog_sheet_run *run, const char *key, int *out) {
   return true;
 }
 
+bool row_of(const prog_sheet_run *run, const char *key, int *out) {
+  return MY_read_config_int_strict(key, out, run->config_path, 1, FRAME_SHEET_ROWS_MAX) != 0;
+}
+
+bool column_of(const prog_sheet_run *run, const char *key, int *out) {
+  return MY_read_config_int_strict(key, out, run->config_path, 1, FRAME_SHEET_COLUMNS_MAX) != 0;
+}
+
 // A switch and, when it is on, its row and column.
 bool cell(const prog_sheet_run *run, const char *on_key, const char *row_key, const char *column_key,
           prog_book_cell *c) {
   if (!whole(run, on_key, &c->on)) return false;
   if (c->on != 1) return true;
-  return whole(run, row_key, &c->row) && whole(run, column_key, &c->column);
+  return row_of(run, row_key, &c->row) && column_of(run, column_key, &c->column);
 }
 
 bool read_configuration(const prog_sheet_run *run, prog_sheet_book_record *r) {
@@ -81,8 +89,8 @@ bool read_configuration(const prog_sheet_run *run, prog_sheet_book_record *r) {
     return false;
   double extra = 0, ug = 0, holder = 0;
   if (!whole(run, "excel_bound_line_size:", &r->bound_line_size) ||
-      !whole(run, "excel_body_start_row:", &r->body_start_row) ||
-      !whole(run, "group_name_column:", &r->group_name_column) ||
+      !row_of(run, "excel_body_start_row:", &r->body_start_row) ||
+      !column_of(run, "group_name_column:", &r->group_name_column) ||
       !read_config_value("tool_len_than_max_depth_size:", &extra, run->config_path) ||
       !read_config_value("ug_holder_nip_tool_extra_add_value:", &ug, run->config_path) ||
       !read_config_value("holder_nip_tool_extra_add_value:", &holder, run->config_path) ||
@@ -140,7 +148,9 @@ int write_with(const prog_sheet_run *run, const prog_group_list *list, prog_shee
       ++count;
     }
   record->node_count = count;
-  if (ok) writer(record, first, with_t != 0 ? 1 : 0);
+  // the writer's own answer: a workbook it could not fill must not take
+  // the old one's place
+  if (ok) ok = writer(record, first, with_t != 0 ? 1 : 0) != 0;
   while (first) {
     prog_sheet_book_node *next = first->next;
     free(first);

@@ -98,20 +98,21 @@ int post_cls_read_depth_and_tim(prog_sheet_run *run, prog_info_record *r) {
   for (int j = 0; j < items; ++j) {
     tag_t item = r->prog_tag != 0 ? (tag_t)r->prog_tag : r->opers[j];
     // The run's own name for its CLSF: another run posting into the same
-    // folder must not delete or read it.
-    char path[1200], token[64] = "";
-    kx_unique_token(token, sizeof token);
+    // folder must not delete or read it, and one a killed run left goes
+    // when the programme is posted there again.
+    char place[1100], path[1200];
     if (posts > 1)
-      snprintf(path, sizeof path, "%s%s\\%s_%d_%s.cls", folder, first->name, r->prog_name, j + 1, token);
+      snprintf(place, sizeof place, "%s%s\\%s_%d.cls", folder, first->name, r->prog_name, j + 1);
     else
-      snprintf(path, sizeof path, "%s%s_%d_%s.cls", folder, r->prog_name, j + 1, token);
-    if (file_there(path)) kx_remove(path);
+      snprintf(place, sizeof place, "%s%s_%d.cls", folder, r->prog_name, j + 1);
+    if (kx_scratch_beside(place, path, sizeof path) != 0) path[0] = '\0';
+    if (path[0] && file_there(path)) kx_remove(path);
     double minutes = 0, lowest = 0;
     bool read = false;
-    if (write_clsf(run, setup, item, path, release))
+    if (path[0] && write_clsf(run, setup, item, path, release))
       read = calc_cls_path_time_and_z_dept(s.rapid_feed, s.add_sub_feed_len, s.use_add_sub_feed, path, &minutes,
                                            &lowest) != 0;
-    if (file_there(path)) kx_remove(path);
+    if (path[0] && file_there(path)) kx_remove(path);
     if (!read) {
       // Neither time nor depth of this item is known: the record says so
       // rather than showing 0 minutes at Z 0.

@@ -81,12 +81,10 @@ int write_postinfo_file(const prog_sheet_run *run, const prog_group_list *list, 
     MY_show_message("信息文件的路径太长!");
     return 0;
   }
-  // Written whole under a name of the run's own, then put in place: a run
-  // that stops, or another run writing the same file, leaves a whole file.
-  char token[64] = "", partial[700];
-  kx_unique_token(token, sizeof token);
-  snprintf(partial, sizeof partial, "%s.%s.kxnew", path, token);
-  FILE *f = kx_fopen(partial, "wb");
+  // Written whole under a name of the run's own, synced, then put in place:
+  // a run that stops, or another run writing the same file, leaves a whole file.
+  kx_new_file_t *info = NULL;
+  FILE *f = kx_new_file_open(path, "wb", &info);
   if (!f) {
     char text[700];
     snprintf(text, sizeof text, "写 %s 信息文件失败!", path);
@@ -135,10 +133,7 @@ int write_postinfo_file(const prog_sheet_run *run, const prog_group_list *list, 
         ++cut_lines;
       }
     }
-  int failed = ferror(f);
-  failed = fclose(f) != 0 || failed;
-  if (failed || !kx_move_file(partial, path, 1)) {   // the whole new file replaces the old
-    kx_remove(partial);
+  if (kx_new_file_commit(info) != 0) {   // the whole new file replaces the old
     char text[700];
     snprintf(text, sizeof text, "写 %s 信息文件失败!", path);
     uc1601(text, 1);

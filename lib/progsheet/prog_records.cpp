@@ -2,6 +2,7 @@
    group list, the dialog state's defaults, one-line text files, the
    release number, the install's postprocessor list and the total time. */
 #define UF_CALL_SOURCE "progsheetlib"
+#include <errno.h>
 #include <ctype.h>
 #include <math.h>
 #include <stdio.h>
@@ -112,11 +113,18 @@ int prog_ask_yes_no(const char *title, const char *question) {
   return response == 1;
 }
 
-void write_text_file(const char *path, const char *text) {
-  FILE *f = kx_fopen(path, "w");
-  if (!f) return;
-  fputs(text, f);
-  fclose(f);
+int write_text_file(const char *path, const char *text) {
+  // A new file that replaces the old only when whole: a failed write keeps
+  // the remembered text, and says so.
+  kx_new_file_t *file = NULL;
+  FILE *f = kx_new_file_open(path, "w", &file);
+  if (!f || (fputs(text, f), kx_new_file_commit(file) != 0)) {
+    char message[700];
+    snprintf(message, sizeof message, "写 %.500s 文件失败 (%s)!", path, strerror(errno));
+    uc1601(message, 1);
+    return 0;
+  }
+  return 1;
 }
 
 int read_first_line(const char *path, char text[256]) {

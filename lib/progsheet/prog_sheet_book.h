@@ -12,7 +12,8 @@ KX_BEGIN_C
    a key is missing, read again next time) and its values from the run. */
 int fill_prog_sheet_book_record(prog_sheet_run *run, prog_sheet_book_record *record, double reference_height);
 /* The program nodes of the group list to the grouped or the plain writer;
-   1, 0 when "tool_number_prev_add_t:" is missing or memory runs out. */
+   1, 0 when "tool_number_prev_add_t:" is missing, memory runs out or the
+   writer could not fill the workbook. */
 int write_prog_sheet_book_grouped(const prog_sheet_run *run, const prog_group_list *list,
                                   prog_sheet_book_record *record);
 int write_prog_sheet_book(const prog_sheet_run *run, const prog_group_list *list, prog_sheet_book_record *record);

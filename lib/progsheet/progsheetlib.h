@@ -247,9 +247,9 @@ void init_sheet_color_defaults(prog_sheet_colors *colors);
    title; 1 only for YES. */
 int prog_ask_yes_no(const char *title, const char *question);
 
-/* The file holds text alone, without a line end; nothing happens when it
-   cannot be opened. */
-void write_text_file(const char *path, const char *text);
+/* The file holds text alone, without a line end: 1 when it was written
+   whole; 0 after a message when not (an older file then stays as it was). */
+int write_text_file(const char *path, const char *text);
 /* 1 with the file's first line (at most 255 characters, its line end kept
    when it has one); 0 with an empty text when the file cannot be opened. */
 int read_first_line(const char *path, char text[256]);

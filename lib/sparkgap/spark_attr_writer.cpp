@@ -217,7 +217,7 @@ int write_spark_attr_set(spark_module_state *sm, int d) {
   v.count[0] = dlg_ask_int(d, SPARK_ITEM(TOGGLE_3)) ? dlg_ask_int(d, SPARK_ITEM(INT_4)) : 0;
   v.count[2] = dlg_ask_int(d, SPARK_ITEM(TOGGLE_13)) ? dlg_ask_int(d, SPARK_ITEM(INT_5)) : 0;
   v.count[1] = dlg_ask_int(d, SPARK_ITEM(TOGGLE_7)) ? dlg_ask_int(d, SPARK_ITEM(INT_6)) : 0;
-  if (MY_dlg_item_failures() != failed_before) return 0;
+  if (MY_dlg_item_failures() != failed_before) return MY_show_dialog_item_failure(), 0;
   /* count checks, in this order */
   if (v.count[0] < 0) return spark_show_catalogue("set_inf_01:"), 0;
   if (v.count[2] < 0) return spark_show_catalogue("set_inf_02:"), 0;
@@ -238,7 +238,7 @@ int write_spark_attr_set(spark_module_state *sm, int d) {
   const int tolerances = dlg_ask_int(d, SPARK_ITEM(TOGGLE_63));
   const double plus = tolerances ? dlg_ask_real(d, SPARK_ITEM(REAL_64)) : 0;
   const double minus = tolerances ? dlg_ask_real(d, SPARK_ITEM(REAL_65)) : 0;
-  if (MY_dlg_item_failures() != failed_before) return 0;
+  if (MY_dlg_item_failures() != failed_before) return MY_show_dialog_item_failure(), 0;
 
   int failures[1] = {0};
   if (sm->edition->axis_marks_at_apply) write_axis_marks_at_apply(&sm->axes, sel);

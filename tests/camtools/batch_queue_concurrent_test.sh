@@ -5,7 +5,9 @@
 # only (each finished row once over both windows), nothing of a job stays
 # in the queue folder (no stray part, record or claim folder), no part is
 # listed as damaged, and the parts in the ok folder read back (kxrun
-# --dump) as the solo run's do.
+# --dump) as the solo run's do. Then a processor killed while it holds a
+# job, and another after it: every job ends in the ok folder as the solo
+# run's, and a claim folder whose holder runs is left alone.
 set -euo pipefail
 export LC_ALL=C
 src=${KX_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -54,4 +56,35 @@ for part in "$tmp"/solo/e/q/ok/*.prt; do
   "$kxrun" --dump "$tmp/duo/e/q/ok/$name" | sed 1d >"$tmp/duo.dump"
   cmp -s "$tmp/solo.dump" "$tmp/duo.dump" || fail "$name differs from the solo run's: $(diff "$tmp/solo.dump" "$tmp/duo.dump" | head -5)"
 done
-echo "two processors computed each of $count jobs once, as one processor does"
+
+# A processor killed while it holds a job (kill -9 once its claim folder
+# has a part in it), then another on the same queue: the killed one's jobs
+# are taken back and computed, and the queue ends as the solo run's. A claim
+# folder whose holder runs (this script) is left as it is.
+cp -R "$tmp/start" "$tmp/killed"
+kq=$tmp/killed/e/q
+mkdir "$kq/~kx_claim_77"
+cp "$q/p1.prt" "$kq/~kx_claim_77/held.prt"
+echo "$$ $(hostname) 2026-12-29 03:00:00" >"$kq/~kx_claim_77/holder"
+"$kxrun" --part "$tmp/scene.prt" --workdir "$tmp/w_killed" --drives "$tmp/killed" --app cam \
+  --answers "$tmp/pass.answers" toolpath_batch_queue >"$tmp/killed.txt" 2>&1 &
+victim=$!
+for _ in $(seq 1 600); do
+  ls "$kq"/~kx_claim_[0-9]/*.prt >/dev/null 2>&1 && break
+  sleep 0.02
+done
+kill -9 $victim 2>/dev/null || true
+wait $victim 2>/dev/null || true
+ls "$kq"/~kx_claim_[0-9]/*.prt >/dev/null 2>&1 || fail "the processor was not killed holding a job: $(ls -A "$kq")"
+pass "$tmp/killed" after
+grep -q '中断的后台计算留下的零件放回计算目录' "$tmp/after.txt" || fail "no line says the killed processor's jobs were taken back"
+left=$(cd "$kq" && ls -A | grep -v '^ok$\|^kx_background.dat$\|^~kx_claim_77$' || true)
+[ -z "$left" ] || fail "left in the queue folder after the killed processor: $left"
+[ "$(ls -A "$kq/~kx_claim_77")" = "$(printf 'held.prt\nholder')" ] || fail "a live processor's claim folder was touched"
+[ "$(ls "$kq/ok")" = "$(ls "$tmp/solo/e/q/ok")" ] || fail "the ok folder after the killed processor: $(ls "$kq/ok")"
+for part in "$tmp"/solo/e/q/ok/*.prt; do
+  "$kxrun" --dump "$part" | sed 1d >"$tmp/solo.dump"
+  "$kxrun" --dump "$kq/ok/$(basename "$part")" | sed 1d >"$tmp/after.dump"
+  cmp -s "$tmp/solo.dump" "$tmp/after.dump" || fail "$(basename "$part") after the killed processor differs: $(diff "$tmp/solo.dump" "$tmp/after.dump" | head -5)"
+done
+echo "two processors computed each of $count jobs once, as one processor does; a killed one's jobs were taken back"

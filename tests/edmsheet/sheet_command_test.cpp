@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -351,10 +352,14 @@ TEST_F(SheetCommand, TheCentringProgramGetsTheInsertsRecordAndItsWorkbookReplace
   for (int p = 0; p < 5; ++p)
     for (int i = 0; i < 3; ++i) EXPECT_EQ(double_at(record, 16 + 24 * p + 8 * i), expected[p][i]) << p << " " << i;
   EXPECT_STREQ(record.c_str() + 184, "M100");
-  EXPECT_STREQ(record.c_str() + 344, "D:\\kx_conf\\temp\\M100_mr_fz.xlsx.kxnew");
+  // The program fills a scratch copy of this run's own beside the workbook.
+  EXPECT_TRUE(std::regex_match(std::string(record.c_str() + 344),
+                               std::regex(R"(D:\\kx_conf\\temp\\M100_mr_fz\.xlsx\.[0-9]+-[0-9]+\.kxnew)")))
+      << record.c_str() + 344;
   EXPECT_EQ(kxtest::read_file(old_book).substr(0, 2), "PK");
   EXPECT_FALSE(fs::exists(conf + "/temp/mr_fz_data.dat"));
-  EXPECT_FALSE(fs::exists(old_book + ".kxnew"));
+  for (const auto& e : fs::directory_iterator(conf + "/temp"))
+    EXPECT_EQ(e.path().string().find(".kxnew"), std::string::npos) << e.path();
 }
 
 TEST(SheetTemplate, TheShippedTemplateIsWhatItsGeneratorMakes) {

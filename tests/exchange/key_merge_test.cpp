@@ -10,6 +10,7 @@
 
 #include "config_merge.h"
 #include "kx_fileattr.h"
+#include "core/session.hpp"
 #include "kxtest.hpp"
 #include "my_func.h"
 
@@ -131,14 +132,20 @@ TEST(KeyMerge, ReadOnlyFileIsMadeWritableOnlyWhenItReceivesABlock) {
 }
 
 TEST(KeyMerge, FileThatCannotBeReplacedIsKeptAndReported) {
-  MergeConf m;
-  m.put("sub/my.def", "a:\n1\n");
-  m.put("updata/my.updata", "k:\n{\nk: 2\n}\n");
-  // The temporary file cannot be made: a folder stands in its place.
-  fs::create_directories(m.conf + "/sub/my.def.kxmerge");
-  EXPECT_EQ(m.merge("sub\\my.def", "my.updata"), 1);
-  EXPECT_EQ(m.get("sub/my.def"), "a:\n1\n");
-  EXPECT_NE(m.messages().find("不能写配置文件"), std::string::npos) << m.messages();
+  // The new file's write, sync or rename failing in turn: the file stays as
+  // it was, nothing is left beside it, and the merge says so.
+  for (const char* call : {"kx_new_file_write", "kx_new_file_sync", "kx_new_file_rename"}) {
+    SCOPED_TRACE(call);
+    MergeConf m;
+    m.put("sub/my.def", "a:\n1\n");
+    m.put("updata/my.updata", "k:\n{\nk: 2\n}\n");
+    kx::session().faults.push_back(kx::Fault{call, 1, 9000, 0});
+    EXPECT_EQ(m.merge("sub\\my.def", "my.updata"), 1);
+    kx::session().faults.clear();
+    EXPECT_EQ(m.get("sub/my.def"), "a:\n1\n");
+    EXPECT_NE(m.messages().find("不能写配置文件"), std::string::npos) << m.messages();
+    for (const auto& e : fs::directory_iterator(m.conf + "/sub")) EXPECT_EQ(e.path().filename(), "my.def");
+  }
 }
 
 TEST(KeyMerge, AllPairsEachWithItsOwnUpdateFile) {

@@ -19,6 +19,10 @@ std::string key_missing(const std::string& k) {
 std::string value_missing(const std::string& k) {
   return "read_config_value_07 " + kPath + " read_config_value_08 " + k + " read_config_value_09";
 }
+// A value that is no finite number, refused with the file, the key and the value.
+std::string not_a_number(const std::string& k, const std::string& value) {
+  return "read_config_value_10 " + kPath + " read_config_value_11 " + k + " " + value + " read_config_value_14";
+}
 std::string char_key_missing(const std::string& k) {
   return "read_config_value_char_03 " + kPath + " read_config_value_char_04 " + k + " read_config_value_char_05";
 }
@@ -56,11 +60,16 @@ TEST_F(ConfigReader, NumberReader) {
       {"last line without line end", "a: 1\nk:12.5", "k:", 0, -7, value_missing("k:")},
       {"separators of every kind before the value", "k: , ,\n\n ,,12.5\n", "k:", 1, 12.5, ""},
       {"units after the number", "k: 12.5mm\n", "k:", 1, 12.5, ""},
-      {"letters only give 0", "k: abc\n", "k:", 1, 0.0, ""},
+      {"letters only are refused", "k: abc\n", "k:", 0, -7, not_a_number("k:", "abc")},
+      {"nan is refused", "k: nan\n", "k:", 0, -7, not_a_number("k:", "nan")},
+      {"inf is refused", "k: -inf\n", "k:", 0, -7, not_a_number("k:", "-inf")},
+      {"a number too large to hold is refused", "k: 1e999\n", "k:", 0, -7, not_a_number("k:", "1e999")},
+      {"an empty value takes no next key for a number", "k:\nj: 4\n", "k:", 0, -7, not_a_number("k:", "j:")},
+      {"1e308 is a number (ranges are the callers')", "k: 1e308\n", "k:", 1, 1e308, ""},
       {"sign and exponent", "k: -1.5e2x\n", "k:", 1, -150.0, ""},
       {"an exponent without digits is not taken", "k: 2e,\n", "k:", 1, 2.0, ""},
       {"a point first", "k: .5\n", "k:", 1, 0.5, ""},
-      {"no blank skipping inside the word: a tab is no number", "k:\t5\n", "k:", 1, 0.0, ""},
+      {"no blank skipping inside the word: a tab is no number", "k:\t5\n", "k:", 0, -7, not_a_number("k:", "\t5")},
       {"the end word keeps the caller's value", "k: EOF\n", "k:", 1, -7, ""},
       {"the end word at the very end of the file", "k: EOF", "k:", 1, -7, ""},
       {"a value that begins with the end word", "k: EOFX\n", "k:", 1, -7, ""},
@@ -170,6 +179,74 @@ TEST_F(ConfigReader, EveryReadSeesTheFileAsItIsNow) {
       EXPECT_DOUBLE_EQ(v, s.value);
       EXPECT_EQ(shown(), s.message);
     }
+  }
+}
+
+// A file with a line past the reader's limit or a byte that is no character
+// of code page 936 is refused whole, named with its line, once a run; the
+// next file that is sound is read again.
+TEST_F(ConfigReader, DamagedFilesAreRefusedWithTheirLine) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string message;
+  };
+  const std::string refused = "read_config_value_10 " + kPath + " read_config_value_16 ";
+  const Case cases[] = {
+      {"a line of 200,000 characters", "a: 1\n" + std::string(200000, 'x') + "\nk: 5\n", refused + "2 read_config_value_18"},
+      {"a lead byte without its trail byte", "a: 1\nb: 2\nk: \xB0\n", refused + "3 read_config_value_17"},
+      {"a byte 0xFF", "k: 5 \xFF\n", refused + "1 read_config_value_17"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(c.file);
+    double v = -7;
+    char text[FRAME_TEXT_BUFSIZE] = "old";
+    EXPECT_EQ(read_config_value("k:", &v, kPath.c_str()), 0);
+    EXPECT_EQ(shown(), c.message);
+    clear_shown();
+    EXPECT_EQ(read_config_value_char("k:", text, kPath.c_str()), 0);
+    EXPECT_EQ(shown(), "") << "told once";
+    EXPECT_EQ(v, -7);
+    EXPECT_STREQ(text, "old");
+  }
+  put("k: \xB5\xE7 5\n" + std::string(4096, 'y') + "\n");   // a whole character and a line at the limit
+  char text[FRAME_TEXT_BUFSIZE];
+  EXPECT_EQ(read_config_value_char("k:", text, kPath.c_str()), 1);
+  EXPECT_STREQ(text, "\xB5\xE7");
+  EXPECT_EQ(shown(), "");
+}
+
+// The strict readers: a value outside the range is refused with the file,
+// the key, the value and the range, and the caller's value stays.
+TEST_F(ConfigReader, StrictRangesRefuseWithoutADefault) {
+  struct Case {
+    const char* what;
+    std::string file;
+    int result;
+    int value;
+    std::string message;
+  };
+  const std::string out = "read_config_value_10 " + kPath + " read_config_value_11 k: ";
+  const Case cases[] = {
+      {"inside", "k: 4\n", 1, 4, ""},
+      {"the low end", "k: 1\n", 1, 1, ""},
+      {"rounded to the nearest", "k: 3.6\n", 1, 4, ""},
+      {"zero below a range from 1", "k: 0\n", 0, -7, out + "0 read_config_value_12 1 ~ 10 read_config_value_15"},
+      {"minus one", "k: -1\n", 0, -7, out + "-1 read_config_value_12 1 ~ 10 read_config_value_15"},
+      {"1e308", "k: 1e308\n", 0, -7, out + "1e+308 read_config_value_12 1 ~ 10 read_config_value_15"},
+      {"above the range", "k: 11\n", 0, -7, out + "11 read_config_value_12 1 ~ 10 read_config_value_15"},
+      {"nan", "k: nan\n", 0, -7, not_a_number("k:", "nan")},
+      {"the end word stands for nothing", "k: EOF\n", 0, -7, not_a_number("k:", "EOF")},
+      {"missing", "j: 1\n", 0, -7, key_missing("k:")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(c.file);
+    int v = -7;
+    EXPECT_EQ(MY_read_config_int_strict("k:", &v, kPath.c_str(), 1, 10), c.result);
+    EXPECT_EQ(v, c.value);
+    EXPECT_EQ(shown(), c.message);
   }
 }
 

@@ -18,6 +18,7 @@ real     REAL_1    value=1.5
 string   STR_2     value="abcdef"
 option   OPTION_3  entries="copper|graphite" value=1
 buttons  BLO_4     entries="one|two"
+colour   CTOL_5    value=78
 )";
 
 const char* const kSource = "call\\items_probe";
@@ -36,6 +37,8 @@ int sensitivity_of(int id, const char* item) {
   return v.value.integer;
 }
 
+int g_missing_line = 0;
+
 int probe(int id, void* client, UF_STYLER_item_value_type_p_t) {
   auto* seen = static_cast<Seen*>(client);
   char text[4];
@@ -52,6 +55,14 @@ int probe(int id, void* client, UF_STYLER_item_value_type_p_t) {
   seen->notes.push_back(std::string("outside '") + entry + "'");
   MY_dlg_set_sensitive(kSource, id, "BLO_4", 0);
   seen->notes.push_back("row sensitive " + std::to_string(sensitivity_of(id, "BLO_4")));
+  // Values the items refuse: said, not counted as failures, the items keep theirs.
+  const int refused_before = MY_dlg_refused_values();
+  MY_dlg_set_int(kSource, id, "OPTION_3", 7);
+  MY_dlg_set_int(kSource, id, "CTOL_5", 230);
+  seen->notes.push_back("refused " + std::to_string(MY_dlg_refused_values() - refused_before) + " option " +
+                        std::to_string(MY_dlg_ask_int(kSource, id, "OPTION_3")) + " colour " +
+                        std::to_string(MY_dlg_ask_int(kSource, id, "CTOL_5")));
+  g_missing_line = __LINE__ + 1;
   seen->notes.push_back("missing " + std::to_string(MY_dlg_ask_int(kSource, id, "NO_SUCH_9")));
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -77,10 +88,14 @@ TEST_F(DialogItems, ReadAndSetOneItemAtATime) {
   // The read of the unknown item is the one that failed, and it is counted.
   EXPECT_EQ(MY_dlg_item_failures(), failed_before + 1);
   EXPECT_EQ(seen.notes, (std::vector<std::string>{"real 2.250000", "text abc", "entries 3 tungsten", "outside ''",
-                                                  "row sensitive 0", "missing 0"}));
-  // The unknown item is reported under the caller's source name.
-  EXPECT_NE(listing().find("call\\items_probe, line "), std::string::npos) << listing();
-  EXPECT_NE(listing().find("UF_STYLER_ask_value(dialog_id, &data)"), std::string::npos) << listing();
+                                                  "row sensitive 0", "refused 2 option 1 colour 78", "missing 0"}));
+  EXPECT_NE(listing().find("OPTION_3 不接受数值 7, 使用它自己的值 1"), std::string::npos) << listing();
+  EXPECT_NE(listing().find("CTOL_5 不接受数值 230, 使用它自己的值 78"), std::string::npos) << listing();
+  // The unknown item is reported under the caller's source name, at the
+  // line of the caller's own call, with the item.
+  EXPECT_NE(listing().find("call\\items_probe, line " + std::to_string(g_missing_line) + ":"), std::string::npos)
+      << listing();
+  EXPECT_NE(listing().find("UF_STYLER_ask_value( dialog_id, NO_SUCH_9 )"), std::string::npos) << listing();
 }
 
 }  // namespace

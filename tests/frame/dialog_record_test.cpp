@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frame_fixture.hpp"
+#include "kx_fault.h"
 #include "my_func.h"
 #include "ui/driver.hpp"
 #include "uf_styler.h"
@@ -207,10 +208,10 @@ TEST_F(RecordDialog, AConstructorThatStoppedEarlyLeavesTheFileAlone) {
 }
 
 TEST_F(RecordDialog, AFailedWriteIsSaidOnce) {
-  g_state_path = "/dev/full";
   g_sample = {36, 1, 2.5, "E7", 12, 0};
+  ASSERT_EQ(kx_fail_call("kx_new_file_write", 1, UF_err_fault_injected), 0);
   run("ok\n");
-  g_state_path = "D:\\kx_conf\\temp\\record.dat";
+  kx_clear_faults();
   EXPECT_EQ(messages(), (std::vector<std::string>{"write failed"}));
 }
 
@@ -262,7 +263,10 @@ TEST_F(DialogRecord, ConfigurationNumbersOutsideTheirRangeGiveTheDefaultAndAMess
       {"in range", "h: 12.5\n", 1, 12.5, false},
       {"at the upper end", "h: 1000\n", 1, 1000.0, false},
       {"far too large", "h: 1e308\n", 1, 6.0, true},
+      {"too large", "h: 5000\n", 1, 6.0, true},
       {"beyond a double", "h: 1e999\n", 1, 6.0, true},
+      {"nan", "h: nan\n", 1, 6.0, true},
+      {"an empty value", "h:\ng: 1\n", 1, 6.0, true},
       {"negative", "h: -3\n", 1, 6.0, true},
       {"end word keeps the caller's value", "h: EOF\n", 1, -1.0, false},
       {"missing key", "g: 1\n", 0, -1.0, true},
@@ -277,12 +281,12 @@ TEST_F(DialogRecord, ConfigurationNumbersOutsideTheirRangeGiveTheDefaultAndAMess
     EXPECT_EQ(!messages().empty(), c.message);
   }
   clear_shown();
-  kxtest::write_file(conf_file("bounded.def"), "h: 1e308\n");
+  kxtest::write_file(conf_file("bounded.def"), "h: 5000\n");
   double value = 0;
   MY_read_config_value_in("h:", &value, "D:\\kx_conf\\bounded.def", 0.0, 1000.0, 6.0);
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(messages()[0],
-            "read_config_value_10 D:\\kx_conf\\bounded.def read_config_value_11 h: 1e+308 read_config_value_12 0 ~ 1000 "
+            "read_config_value_10 D:\\kx_conf\\bounded.def read_config_value_11 h: 5000 read_config_value_12 0 ~ 1000 "
             "read_config_value_13 6");
 }
 

@@ -332,14 +332,14 @@ TEST_F(DialogRunner, ADialogThatCannotOpenSaysSoAndRunsNothing) {
 }  // namespace
 
 // A save on close that the file system cuts short (an 8-byte file size
-// limit for a 16-byte record) leaves a torn file; a dialog that asks for it
-// has that file removed, so its next open starts from the defaults.
-TEST_F(DialogRunner, ATornSaveOnCloseIsRemovedOnlyWhenAsked) {
+// limit for a 16-byte record) tears nothing: the record remembered before
+// stays whole, with or without the flag that would drop a torn file.
+TEST_F(DialogRunner, ASaveOnCloseCutShortKeepsTheRecordBefore) {
   struct Case {
     int flags;
     bool file_left;
   };
-  for (const Case& c : {Case{MY_DIALOG_DROP_TORN_SAVE, false}, Case{0, true}}) {
+  for (const Case& c : {Case{MY_DIALOG_DROP_TORN_SAVE, true}, Case{0, true}}) {
     SCOPED_TRACE(c.flags);
     store({36, 0, 2.5});
     dialog.flags = c.flags;
@@ -360,7 +360,7 @@ TEST_F(DialogRunner, ATornSaveOnCloseIsRemovedOnlyWhenAsked) {
     const bool left = std::filesystem::exists(conf_file("temp/runner.dat"));
     EXPECT_EQ(left, c.file_left);
     if (left) {
-      EXPECT_EQ(state().size(), 8u) << "the torn file as the write left it";
+      EXPECT_EQ(state().size(), 16u) << "the record as it was before";
     }
   }
 }

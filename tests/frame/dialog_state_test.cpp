@@ -1,9 +1,13 @@
 // Dialog-state files: a whole record or the defaults, the field checks a
 // command applies to a stored record, and writes that fail.
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "frame_fixture.hpp"
+#include "kx_fault.h"
 #include "my_func.h"
 
 namespace {
@@ -79,10 +83,31 @@ TEST_F(DialogState, WritingRoundTripsAndReportsAFailedWrite) {
   EXPECT_EQ(MY_write_dialog_state("D:\\kx_conf\\no_such_folder\\x.dat", &s, sizeof s, kxtest::gbk("写默认值错误!").c_str()), 0);
   EXPECT_TRUE(messages().empty());
 
-  // A device that refuses the bytes: the write is not reported as done.
+  // A device is never written over nor replaced.
   EXPECT_EQ(MY_write_dialog_state("/dev/full", &s, sizeof s, kxtest::gbk("写默认值错误!").c_str()), 0);
-  ASSERT_EQ(messages().size(), 1u);
-  EXPECT_EQ(messages()[0], "写默认值错误!");
+  struct stat st;
+  ASSERT_EQ(::stat("/dev/full", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+
+  // A write, sync or rename that fails: reported, and the values
+  // remembered before stay whole.
+  for (const char* call : {"kx_new_file_write", "kx_new_file_sync", "kx_new_file_rename"}) {
+    SCOPED_TRACE(call);
+    clear_shown();
+    SampleState other = {40, 1.0, "E9"};
+    ASSERT_EQ(kx_fail_call(call, 1, UF_err_fault_injected), 0);
+    EXPECT_EQ(MY_write_dialog_state(path.c_str(), &other, sizeof other, kxtest::gbk("写默认值错误!").c_str()), 0);
+    kx_clear_faults();
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "写默认值错误!");
+    SampleState kept = open_dialog(path.c_str());
+    EXPECT_EQ(kept.color, 12);
+    EXPECT_STREQ(kept.name, "E7");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(file()).parent_path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no scratch file left";
+  }
 }
 
 TEST_F(DialogState, PathPerCommandOrPerRelease) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <string>
 
 #include "kxtest.hpp"
@@ -19,10 +20,15 @@ bool windows_takes_as_file(const std::string& name) {
   // point it cannot stand alone.
   for (size_t i = 0; i < name.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(name[i]);
-    if (c >= 0x81 && c <= 0xfe && i + 1 < name.size()) {
+    if (c >= 0x81 && c <= 0xfe) {
+      // a lead byte names a character only with a trail byte after it;
+      // alone, or before a byte that cannot trail, it is no character
+      unsigned char t = i + 1 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0;
+      if (t < 0x40 || t == 0x7f || t == 0xff) return false;
       ++i;
       continue;
     }
+    if (c == 0xff) return false;
     if (c < 0x20 || c == 0x7f || std::string("\\/:*?\"<>|").find(static_cast<char>(c)) != std::string::npos)
       return false;
   }
@@ -61,6 +67,17 @@ TEST(FileNames, TypedFoldersAreDrivePathsOnly) {
   EXPECT_EQ(MY_drive_folder_is_safe(gbk_backslash), 1);
 }
 
+// The name's bytes in hexadecimal, for rows that are bytes rather than text.
+std::string hex(const char* name) {
+  std::string out;
+  for (const char* p = name; *p; ++p) {
+    char b[4];
+    snprintf(b, sizeof b, "%02x ", static_cast<unsigned char>(*p));
+    out += b;
+  }
+  return out;
+}
+
 TEST(FileNames, OnlyNamesThatStayInTheFolder) {
   struct Row {
     const char* name;
@@ -79,6 +96,16 @@ TEST(FileNames, OnlyNamesThatStayInTheFolder) {
       {"CON1", true},        {"COM0", true},       {"COM10", true},      {"LPT", true},
       {"CONSOLE.prt", true}, {"E_CON", true},      {"AUXE1", true},      {"COM1_.png", true},
   };
+  // Bytes that are no text of code page 936: the name a file would get is
+  // not the one shown (their rows are bytes, not UTF-8).
+  const Row bytes[] = {
+      {"E1\xb5", false},      {"\xb5" " E1", false},   {"E\xff" "1", false},    {"E\x81\x7f", false},
+      {"E\xb5\x30" "1", false}, {"\x80" "E1", true},    {"E\xb5\xe7" "1", true},
+  };
+  for (const Row& r : bytes) {
+    EXPECT_EQ(MY_file_name_is_safe(r.name) == 1, r.safe) << hex(r.name);
+    EXPECT_EQ(windows_takes_as_file(r.name), r.safe) << "the judge disagrees with the table: " << hex(r.name);
+  }
   for (const Row& r : rows) {
     std::string name = kxtest::gbk(r.name);
     EXPECT_EQ(MY_file_name_is_safe(name.c_str()) == 1, r.safe) << r.name;
@@ -117,6 +144,9 @@ TEST(FileNames, MendedNamesKeepTheRule) {
       {"empty", "", "_", 1},
       // 甲 (BC D7), then a character whose second byte is a backslash (B0 5C).
       {"double-byte characters whole", "\xbc\xd7\xb0\x5c" "1", "\xbc\xd7\xb0\x5c" "1", 0},
+      {"a lead byte without its trail", "E1\xb5", "E1_", 1},
+      {"a lead byte before a byte that cannot trail", "E\xb5" "01", "E_01", 1},
+      {"a byte that is no character", "E\xff" "1", "E_1", 1},
   };
   for (const Case& c : cases) {
     char out[64];

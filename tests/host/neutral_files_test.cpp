@@ -2,6 +2,7 @@
 // what the kernel reads from them must be the bodies that were written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -154,6 +155,46 @@ TEST_F(NeutralFiles, StepAndIgesReadBackAsTheBodiesWritten) {
       EXPECT_EQ(m.bodies, 2);
       EXPECT_NEAR(m.volume, volume, volume * 1e-4);
     }
+  }
+}
+
+// The names of the bodies of the model file, in the order the part lists them.
+std::vector<std::string> body_names(const std::string& path) {
+  std::vector<std::string> names;
+  tag_t part = NULL_TAG;
+  UF_PART_load_status_t status;
+  EXPECT_EQ(UF_PART_open(path.c_str(), &part, &status), 0) << path;
+  UF_PART_free_load_status(&status);
+  tag_t body = NULL_TAG;
+  while (part != NULL_TAG && (body = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, body)) != NULL_TAG) {
+    int type = 0, subtype = 0;
+    UF_OBJ_ask_type_and_subtype(body, &type, &subtype);
+    if (subtype != UF_solid_body_subtype) continue;
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    if (UF_OBJ_ask_name(body, name) != 0) name[0] = '\0';
+    names.push_back(name);
+  }
+  return names;
+}
+
+TEST_F(NeutralFiles, ProductNamesTravelWholeInEitherStep) {
+  // Shops name electrodes in Chinese: the names are code page 936 inside the
+  // system and must come back byte for byte, not as '?' or control bytes.
+  const std::vector<std::string> names = {kxtest::gbk("电极E1-粗"), kxtest::gbk("模仁 A-1"), "E2"};
+  for (int kind : {KX_DEX_STEP214, KX_DEX_STEP203}) {
+    SCOPED_TRACE(kind);
+    kxtest::fresh_session();
+    std::vector<tag_t> bodies = {kxfix::block(0, 0, 0, 10, 10, 10), kxfix::block(20, 0, 0, 10, 10, 10),
+                                 kxfix::block(40, 0, 0, 10, 10, 10)};
+    for (size_t i = 0; i < bodies.size(); ++i) UF_OBJ_set_name(bodies[i], names[i].c_str());
+    std::string path = dir_.file("names" + std::to_string(kind) + ".stp");
+    ASSERT_EQ(write_neutral(kind, bodies, path), 0);
+    std::vector<std::string> back = body_names(path);
+    ASSERT_EQ(back.size(), 3u);
+    std::sort(back.begin(), back.end());
+    std::vector<std::string> want = names;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(back, want);
   }
 }
 

@@ -11,6 +11,9 @@
 #include <cmath>
 #include <cstdio>
 #include <regex>
+#include <set>
+#include <sstream>
+#include <cctype>
 #include <functional>
 #include <random>
 #include <string>
@@ -18,6 +21,7 @@
 
 #include "core/session.hpp"
 #include "dex/read_limits.hpp"
+#include "geom/shape_check_limit.hpp"
 #include "geom_fixtures.hpp"
 #include "kx_dex.h"
 #include "kxtest.hpp"
@@ -266,6 +270,94 @@ TEST_F(ReaderFuzz, MutantsAreReadOrRefusedWithinTheLimit) {
   }
   EXPECT_GT(refused, 0) << "the mutants damage the files";
   EXPECT_GT(read, 0);
+}
+
+
+// The kernel's B-rep text of a transmit file, cut into lines.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t eol = text.find('\n', at);
+    if (eol == std::string::npos) eol = text.size();
+    lines.push_back(text.substr(at, eol - at));
+    at = eol + 1;
+  }
+  return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + '\n';
+  return s;
+}
+
+// Every mutant that changes one type code of the body text: each curve and
+// surface record's type (the first word of a record in the Curves, Curve2ds
+// and Surfaces sections) and each representation code of an edge (the
+// first word of the lines that follow "Ed"), made every other code in turn.
+std::vector<std::string> type_code_mutants(const std::string& seed) {
+  std::vector<std::string> lines = lines_of(seed), out;
+  static const std::set<std::string> sections = {"Curves", "Curve2ds", "Surfaces", "TShapes", "Polygon3D",
+                                                  "Triangulations", "PolygonOnTriangulations", "Locations"};
+  std::string section;
+  size_t edge_line = 0;   // lines since "Ed"; 0 outside an edge
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::istringstream words(lines[i]);
+    std::string first;
+    words >> first;
+    if (sections.count(first)) {
+      section = first;
+      continue;
+    }
+    if (first == "Ed") {
+      edge_line = 1;
+      continue;
+    }
+    bool code = first.size() == 1 && std::isdigit(static_cast<unsigned char>(first[0])) && lines[i].size() > 1 &&
+                lines[i][1] == ' ';
+    bool record = (section == "Curves" || section == "Curve2ds" || section == "Surfaces") && code;
+    bool edge_rep = edge_line >= 2 && code && first != "0";
+    if (edge_line > 0) edge_line = first == "0" ? 0 : edge_line + 1;
+    if (!record && !edge_rep) continue;
+    for (int c = 1; c <= 9; ++c) {
+      if (std::to_string(c) == first) continue;
+      std::vector<std::string> changed = lines;
+      changed[i] = std::to_string(c) + lines[i].substr(1);
+      out.push_back(joined(changed));
+    }
+  }
+  return out;
+}
+
+TEST_F(ReaderFuzz, EveryTypeCodeChangedInATransmitFileIsReadOrRefused) {
+  // A changed code sends the kernel's reader on with numbers meant for
+  // another kind of curve: the body it gives may hold edges no check was
+  // written for. The import must refuse those, never fall over judging them
+  // or hang on them (the check's limit shortened: a hang costs this much).
+  double check_limit = kx::geom::set_shape_check_seconds(0.2);
+  std::vector<std::string> mutants;
+  for (int body = 0; body < 2; ++body) {
+    kxtest::fresh_session();
+    tag_t t = body == 0 ? kxfix::block(0, 0, 0, 20, 10, 5) : kxfix::cylinder(40, 0, 0, 10, 5);
+    std::vector<std::string> more = type_code_mutants(write_transmit(t, dir_.file("codes.kxt")));
+    mutants.insert(mutants.end(), more.begin(), more.end());
+  }
+  ASSERT_GT(mutants.size(), 50u) << "the seeds' records are found";
+  int read = 0, refused = 0;
+  for (size_t i = 0; i < mutants.size(); ++i) {
+    std::string path = dir_.file("code-mutant.kxt");
+    kxtest::write_file(path, mutants[i]);
+    Read got;
+    int rc = read_as_session_does(path, ".kxt", &got);
+    (rc == 0 ? read : refused) += 1;
+    if (rc == 0) {
+      if (!got.sound) kxtest::write_file(kxtest::build_dir() + "/reader-code-unsound-" + std::to_string(i) + ".kxt", mutants[i]);
+      EXPECT_TRUE(got.sound) << "mutant " << i << " read as an unsound body";
+    }
+  }
+  EXPECT_GT(refused, 0);
+  kx::geom::set_shape_check_seconds(check_limit);
 }
 
 }  // namespace

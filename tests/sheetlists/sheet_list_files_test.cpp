@@ -200,15 +200,32 @@ TEST_F(SheetListFiles, UnwritableFileIsReportedAndNothingIsClaimed) {
 }
 
 TEST_F(SheetListFiles, FailedWriteLeavesNoHalfFile) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  // A symbolic link to the full device makes every write fail.
+  // Each step of the write failing in turn (a full disk, a failed sync or
+  // rename): reported, and no record file left, old or half-written.
   std::string path = dir.file("burn_list_exchange.dat");
-  ASSERT_EQ(symlink("/dev/full", path.c_str()), 0);
-  Chain chain;
-  chain.add("E1", 1);
-  edm_list_header h = sample_header("x.xlsx");
-  EXPECT_EQ(sheet_write_excel_dat(&h, chain.head, path.c_str()), 0);
-  EXPECT_NE(messages().find("写入"), std::string::npos) << messages();
+  for (const char* call : {"kx_new_file_write", "kx_new_file_sync", "kx_new_file_rename"}) {
+    SCOPED_TRACE(call);
+    kxtest::write_file(path, "an earlier run's record\n");
+    const size_t shown_before = messages().size();
+    kx::session().faults.push_back(kx::Fault{call, 1, 9000, 0});
+    Chain chain;
+    chain.add("E1", 1);
+    edm_list_header h = sample_header("x.xlsx");
+    EXPECT_EQ(sheet_write_excel_dat(&h, chain.head, path.c_str()), 0);
+    kx::session().faults.clear();
+    EXPECT_NE(messages().substr(shown_before).find("写入"), std::string::npos) << messages();
+    EXPECT_NE(access(path.c_str(), F_OK), 0) << "no record file for the outside program";
+  }
+  // A place that is a device is never written over nor replaced.
+  if (access("/dev/full", W_OK) == 0) {
+    std::string link = dir.file("device.dat");
+    ASSERT_EQ(symlink("/dev/full", link.c_str()), 0);
+    edm_list_header h = sample_header("x.xlsx");
+    EXPECT_EQ(sheet_write_excel_dat(&h, nullptr, link.c_str()), 0);
+    struct stat st;
+    ASSERT_EQ(stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+  }
 }
 
 /* ---- The workbook ---------------------------------------------------------- */

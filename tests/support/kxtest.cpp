@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <stdexcept>
 
 #include "ui/driver.hpp"
@@ -94,6 +95,17 @@ RunResult run_kxrun(const std::vector<std::string>& args) {
   r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   r.err = read_file(tmp.file("err"));
   return r;
+}
+
+std::vector<RunResult> run_kxrun_together(const std::vector<std::vector<std::string>>& runs) {
+  // Each run on a thread of its own, so that the processes start together
+  // and meet on whatever files they share.
+  std::vector<RunResult> results(runs.size());
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < runs.size(); ++i)
+    threads.emplace_back([&results, &runs, i] { results[i] = run_kxrun(runs[i]); });
+  for (std::thread& t : threads) t.join();
+  return results;
 }
 
 std::string read_file(const std::string& path) {

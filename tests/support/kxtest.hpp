@@ -40,6 +40,9 @@ struct RunResult {
 // Runs build/bin/kxrun with the arguments; commands come from
 // build/test-commands unless args name --commands.
 RunResult run_kxrun(const std::vector<std::string>& args);
+// The runs at once, each as run_kxrun runs it, started together; their
+// results in the order given.
+std::vector<RunResult> run_kxrun_together(const std::vector<std::vector<std::string>>& runs);
 
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);

@@ -173,7 +173,9 @@ static void put_colour(FILE *f, int i, const slope_paint_state *state) {
 /* The defaults file in the layout a user edits by hand; 1 when it was
    written whole. */
 static int write_kept_colours(const slope_paint_state *state) {
-  FILE *f = kx_fopen(DEFAULTS_FILE, "w");
+  /* a new file that replaces the user's only when whole */
+  kx_new_file_t *kept = NULL;
+  FILE *f = kx_new_file_open(DEFAULTS_FILE, "w", &kept);
   if (f == NULL) {
     uc1601("D:\\kx_conf\\other_def 目录不存在, 不能保存颜色值.", 1);
     return 0;
@@ -200,10 +202,8 @@ static int write_kept_colours(const slope_paint_state *state) {
   }
   fputs("\n", f);
   put_colour(f, 15, state);
-  int written = ferror(f) == 0;
-  if (fclose(f) != 0) written = 0;
-  if (!written) {
-    uc1601("D:\\kx_conf\\other_def 目录不存在, 不能保存颜色值.", 1);
+  if (kx_new_file_commit(kept) != 0) {
+    uc1601("写 D:\\kx_conf\\other_def 的颜色默认值文件失败, 原来的文件没有改动, 颜色值没有保存.", 1);
     return 0;
   }
   uc1601("保存成功!", 1);

@@ -182,12 +182,25 @@ struct StoreIndex {
   std::vector<std::map<std::pair<int, int>, TagSet>::node_type> spare_layer_type_lists;
 };
 
+// What tells one state of a part file from another: its size and its
+// modification time (to the nanosecond). A part is saved over its file only
+// while the file is still as it was read or last saved. The file's number
+// is not compared: a copy put back in its place with its time (a backup
+// restored, a fault sweep's copies) is the same file to the user.
+struct FileStamp {
+  uint64_t size = 0;
+  int64_t modified_ns = 0;
+  bool operator==(const FileStamp& o) const { return size == o.size && modified_ns == o.modified_ns; }
+};
+
 struct Part {
   tag_t tag = NULL_TAG;
   std::string file_name;     // as the system names it
   int units = 1;             // UF_PART_METRIC
   PartState state;
   bool modified = false;
+  std::string file_path;     // the machine path read from or last saved to ("" for a new part)
+  FileStamp file_stamp;      // that file as it was then
   StoreIndex index;          // kept by the session; never edited directly
 };
 

@@ -1,7 +1,7 @@
 // STEP and IGES models read into new parts: the readers the part module
 // finds by extension, registered as the exchange library loads. A model is
-// checked as a whole text of its kind, then read and translated in a child
-// process under a time limit; its translation comes back as body text
+// checked as a whole text of its kind, then read and translated in a copy of
+// the process under a time limit; its translation comes back as body text
 // through the geometry module's guard. A file that fails is refused whole.
 #include <BRepTools.hxx>
 #include <IFSelect_ReturnStatus.hxx>
@@ -28,21 +28,14 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <map>
-#include <chrono>
-#include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <set>
 #include <sstream>
 
+#include "core/child_run.hpp"
 #include "geom/geom.hpp"
 #include "geom/guarded_read.hpp"
 #include "model_text.hpp"
@@ -54,15 +47,9 @@ namespace kx::geom {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // How long a STEP or IGES model may take to read and translate: the largest
 // moulds the shops send read in a few seconds.
 double model_read_seconds = 60.0;
-
-Clock::time_point deadline_after(double seconds) {
-  return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-}
 
 // What a STEP or IGES model file gave: the shapes, and what the file itself
 // holds (solid and face entities), so that a translation dropping some of
@@ -164,7 +151,10 @@ TopoDS_Shape transfer_named(STEPControl_Reader& reader, std::vector<std::string>
   for (int i = 1; i <= labels.Length(); ++i) {
     Handle(TDataStd_Name) name;
     if (!labels.Value(i).FindAttribute(TDataStd_Name::GetID(), name)) continue;
-    TCollection_AsciiString utf8(name->Get(), Standard_True);
+    // Without a replacement character the kernel converts the name to UTF-8
+    // (a second argument is that character, which every non-ASCII letter
+    // would become).
+    TCollection_AsciiString utf8(name->Get());
     for (TopExp_Explorer ex(shapes->GetShape(labels.Value(i)), TopAbs_SOLID); ex.More(); ex.Next())
       by_solid.emplace(ex.Current().TShape().get(), utf8.ToCString());
   }
@@ -184,108 +174,47 @@ std::string name_line(const std::string& name) {
   return line;
 }
 
-// In the child: reads and translates the file, and writes to fd either
+// In the child: reads and translates the file, and answers either
 // "KX-MODEL SOLIDS FACES ENTITIES NAMES", a line of the types it did not
 // know, NAMES lines naming the solids and the body text, or "KX-FAIL WHY".
-// Never returns.
 template <class Reader>
-[[noreturn]] void translate_in_child(const std::string& path, int fd) {
-  std::string out;
-  int status = 1;
+std::string translation_text(const std::string& path) {
   try {
     OSD::SetSignal(OSD_SignalMode_Set, Standard_False);
     OCC_CATCH_SIGNALS
     Reader reader;
-    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) {
-      out = "KX-FAIL the kernel cannot read it";
-    } else {
-      ModelRead counts;
-      count_file_entities(reader, counts);
-      std::vector<std::string> names;
-      TopoDS_Shape shape = transfer_named(reader, names);
-      std::string fault = translation_fault(shape);
-      if (!fault.empty()) throw ModelFault(fault + (counts.unknown_types.empty() ? std::string() :
-                                                     " (instances of unknown types: " + counts.unknown_types + ")"));
-      std::ostringstream os;
-      os.precision(17);
-      os << "KX-MODEL " << counts.file_solids << ' ' << counts.file_faces << ' ' << counts.file_entities << ' '
-         << names.size() << '\n' << counts.unknown_types << '\n';
-      for (const std::string& name : names) os << name_line(name) << '\n';
-      if (!shape.IsNull()) BRepTools::Write(shape, os, Standard_False, Standard_False, TopTools_FormatVersion_CURRENT);
-      out = os.str();
-      status = 0;
-    }
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone) return "KX-FAIL the kernel cannot read it";
+    ModelRead counts;
+    count_file_entities(reader, counts);
+    std::vector<std::string> names;
+    TopoDS_Shape shape = transfer_named(reader, names);
+    std::string fault = translation_fault(shape);
+    if (!fault.empty()) throw ModelFault(fault + (counts.unknown_types.empty() ? std::string() :
+                                                   " (instances of unknown types: " + counts.unknown_types + ")"));
+    std::ostringstream os;
+    os.precision(17);
+    os << "KX-MODEL " << counts.file_solids << ' ' << counts.file_faces << ' ' << counts.file_entities << ' '
+       << names.size() << '\n' << counts.unknown_types << '\n';
+    for (const std::string& name : names) os << name_line(name) << '\n';
+    if (!shape.IsNull()) BRepTools::Write(shape, os, Standard_False, Standard_False, TopTools_FormatVersion_CURRENT);
+    return os.str();
   } catch (const ModelFault& e) {
-    out = std::string("KX-FAIL ") + e.what();
+    return std::string("KX-FAIL ") + e.what();
   } catch (const Standard_Failure&) {
-    out = "KX-FAIL the kernel failed on it";
+    return "KX-FAIL the kernel failed on it";
   } catch (const std::exception&) {
-    out = "KX-FAIL the kernel failed on it";
+    return "KX-FAIL the kernel failed on it";
   }
-  for (size_t done = 0; done < out.size();) {
-    ssize_t n = ::write(fd, out.data() + done, out.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  ::_exit(status);   // no destructors, no exit handlers: they belong to the session
-}
-
-// Everything the child writes, until it closes its end or the time is up
-// (then *late is set and the child is killed). Reaps the child.
-std::string collect_child(pid_t child, int fd, double seconds, bool* late, int* wait_status) {
-  std::string text;
-  Clock::time_point end = deadline_after(seconds);
-  char buf[65536];
-  *late = false;
-  for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-    if (left <= 0) {
-      *late = true;
-      break;
-    }
-    struct pollfd p = {fd, POLLIN, 0};
-    int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 1000)));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) continue;
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    text.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  if (*late) ::kill(child, SIGKILL);
-  while (::waitpid(child, wait_status, 0) < 0 && errno == EINTR) {
-  }
-  return text;
 }
 
 template <class Reader>
 ModelRead read_model_in_child(const std::string& path) {
-  int fds[2];
-  if (::pipe(fds) != 0) fail(UF_err_import_failed, "no pipe for the model reader");
-  std::fflush(nullptr);
-  pid_t child = ::fork();
-  if (child < 0) {
-    ::close(fds[0]);
-    ::close(fds[1]);
-    fail(UF_err_import_failed, "no process for the model reader");
-  }
-  if (child == 0) {
-    ::close(fds[0]);
-    ::signal(SIGPIPE, SIG_DFL);
-    ::alarm(static_cast<unsigned>(model_read_seconds) + 5);   // outlives no parent that gave up
-    translate_in_child<Reader>(path, fds[1]);
-  }
-  ::close(fds[1]);
-  bool late = false;
-  int status = 0;
-  std::string text = collect_child(child, fds[0], model_read_seconds, &late, &status);
-  if (late) refuse_model("the kernel did not finish reading it in time");
-  if (WIFSIGNALED(status)) refuse_model("the kernel faulted reading it");
+  ChildOutcome child = run_in_child([&] { return translation_text<Reader>(path); }, model_read_seconds);
+  const std::string& text = child.text;
+  if (child.late) refuse_model("the kernel did not finish reading it in time");
+  if (child.faulted) refuse_model("the kernel faulted reading it");
   if (text.rfind("KX-FAIL ", 0) == 0) refuse_model(text.substr(8));
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.rfind("KX-MODEL ", 0) != 0)
-    refuse_model("the kernel failed on it");
+  if (!child.finished || text.rfind("KX-MODEL ", 0) != 0) refuse_model("the kernel failed on it");
   ModelRead out;
   size_t eol = text.find('\n');
   size_t eol2 = eol == std::string::npos ? eol : text.find('\n', eol + 1);
@@ -313,7 +242,7 @@ int count_of(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
   return map.Extent();
 }
 
-// Reads and translates a STEP or IGES file (machine path) in a child process
+// Reads and translates a STEP or IGES file (machine path) in a copy of the process
 // under a time limit, after checking that it is a whole text of its kind.
 ModelRead read_model_file(const std::string& machine_path, ModelKind kind) {
   std::string bytes = read_file(machine_path, false);   // throws when missing

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "core/child_run.hpp"
 #include "core/session.hpp"
 #include "geom.hpp"
 
@@ -27,6 +28,8 @@ using Clock = std::chrono::steady_clock;
 // How long the kernel may take to read one body's text before the file is
 // refused: a text the kernel wrote reads in milliseconds.
 constexpr double kShapeReadSeconds = 10.0;
+
+double shape_check_seconds = 10.0;
 
 Clock::time_point deadline_after(double seconds) {
   return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
@@ -141,6 +144,32 @@ TopoDS_Shape shape_from_text(const std::string& text, int code) {
   if (deadline->broken()) unreadable(code, "the kernel did not finish reading it in time");
   if (failed || s.IsNull()) unreadable(code, "the kernel refused it");
   return s;
+}
+
+void check_outside_shapes(const std::vector<TopoDS_Shape>& shapes, int code, const std::string& what) {
+  ChildOutcome judged = run_in_child(
+      [&] {
+        try {
+          for (const TopoDS_Shape& shape : shapes) {
+            std::string fault = shape_fault(shape);
+            if (!fault.empty()) return "FAULT " + fault;
+          }
+          return std::string("SOUND");
+        } catch (const Standard_Failure&) {
+          return std::string("UNJUDGED");
+        }
+      },
+      shape_check_seconds);
+  if (judged.finished && judged.text == "SOUND") return;
+  if (judged.finished && judged.text.rfind("FAULT ", 0) == 0) fail(code, what + " holds " + judged.text.substr(6));
+  fail(code, what + (judged.late ? "'s bodies could not be judged in time: it is damaged"
+                                 : " holds a body the check cannot judge: it is damaged"));
+}
+
+double set_shape_check_seconds(double seconds) {
+  double before = shape_check_seconds;
+  shape_check_seconds = seconds;
+  return before;
 }
 
 }  // namespace kx::geom

@@ -111,12 +111,7 @@ int UF_PS_import_data(const char* file_name, uf_list_p_t bodies) {
     for (TopoDS_Iterator it(s); it.More(); it.Next()) shapes.push_back(it.Value());
     if (shapes.empty()) fail(UF_err_import_failed, "the transmit file holds no bodies");
     if (with_colours && colours.size() != shapes.size()) fail(UF_err_import_failed, "damaged face colours");
-    // a damaged body text can still parse: a solid it gives is checked as a
-    // translated one is, before any of them joins the part
-    for (const TopoDS_Shape& shape : shapes) {
-      std::string fault = shape_fault(shape);
-      if (!fault.empty()) fail(UF_err_import_failed, "the transmit file holds " + fault);
-    }
+    check_outside_shapes(shapes, UF_err_import_failed, "the transmit file");
     for (size_t i = 0; with_colours && i < shapes.size(); ++i) {
       TopTools_IndexedMapOfShape faces;
       TopExp::MapShapes(shapes[i], TopAbs_FACE, faces);

@@ -43,6 +43,20 @@ KX_INTERNAL const ComponentLoading& component_loading_calls();
 KX_INTERNAL Part& open_part(const std::string& name);
 KX_INTERNAL void save_part(Part& part, const std::string& name);
 
+// Sessions on one part file (part_guard.cpp). The file the part was read
+// from or saved as, noted with its stamp; the part's bytes written over a
+// machine path, refused (kx::Error, UF_err_part_write, saying why) when the
+// path is that file and another session changed it since, or while another
+// session saves it; the lock of a file held for the session (empty when
+// held now, else who holds it: "process N on HOST since ..."), and every
+// lock this process holds given up (at its end).
+KX_INTERNAL bool part_file_stamp(const std::string& machine_path, FileStamp& stamp);   // false: no file
+KX_INTERNAL void note_part_file(Part& part, const std::string& machine_path);
+KX_INTERNAL void write_part_over(Part& part, const std::string& machine_path, const std::string& bytes);
+KX_INTERNAL std::string hold_part_file(const std::string& machine_path);
+KX_INTERNAL bool is_part_file_of(const Part& part, const std::string& machine_path);   // the file it was read from
+KX_INTERNAL void release_part_files();
+
 // Copies objects (with their faces, edges and what their payloads refer to
 // inside the list) from one part into another under fresh tags.
 // Returns the new tags in the order of `tags`.

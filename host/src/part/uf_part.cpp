@@ -94,7 +94,14 @@ Part& open_part(const std::string& name) {
   std::string path = map_path(name);
   const Importer* imp = importer_of_extension(lower_extension(name));
   std::string bytes;
-  if (!imp) bytes = read_file(path, false);   // throws when missing
+  FileStamp noted;   // the file as it was before its bytes were read
+  for (int tries = 0; !imp && tries < 5; ++tries) {
+    part_file_stamp(path, noted);
+    bytes = read_file(path, false);   // throws when missing
+    FileStamp after;
+    part_file_stamp(path, after);
+    if (after == noted) break;   // else saved meanwhile: read it again
+  }
 
   // Build the part aside; it joins the session only when it reads whole.
   Part& part = s.new_part(name, 1);
@@ -108,6 +115,10 @@ Part& open_part(const std::string& name) {
     throw;
   }
   part.modified = imp != nullptr;
+  if (!imp) {
+    note_part_file(part, path);
+    part.file_stamp = noted;   // as it was read, whatever came since
+  }
   if (!imp && component_loading().load_components) component_loading().load_components(part);
   s.display_part = s.work_part = part.tag;
   return part;
@@ -115,7 +126,7 @@ Part& open_part(const std::string& name) {
 
 void save_part(Part& part, const std::string& name) {
   std::string path = map_path(name);
-  write_part_file(path, encode_part(part));
+  write_part_over(part, path, encode_part(part));
   part.modified = false;
 }
 

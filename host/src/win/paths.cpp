@@ -190,8 +190,8 @@ std::string read_file(const std::string& machine_path, bool text_mode) {
 void write_file_atomic(const std::string& machine_path, const std::string& bytes,
                        const std::function<void(const std::string&)>& check_written) {
   if (machine_path.empty()) fail(UF_err_part_write, "refused file name");
-  std::string tmp = machine_path + ".kxtmp" + std::to_string(::getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int fd = -1;
+  std::string tmp = scratch_file_beside(machine_path, fd);
   if (fd < 0) fail(UF_err_part_write, machine_path);
   size_t done = 0;
   while (done < bytes.size()) {

@@ -32,4 +32,10 @@ KX_INTERNAL std::string read_file(const std::string& machine_path, bool text_mod
 KX_INTERNAL void write_file_atomic(const std::string& machine_path, const std::string& bytes,
                                    const std::function<void(const std::string&)>& check_written = {});
 
+// A scratch file beside machine_path that this process alone made (its
+// name: the path, the process number, a count and ".kxnew"), open for
+// writing as fd; scratch files of runs no longer alive beside the path are
+// removed first. Empty, fd -1, when none could be made.
+KX_INTERNAL std::string scratch_file_beside(const std::string& machine_path, int& fd);
+
 }  // namespace kx
