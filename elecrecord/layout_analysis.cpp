@@ -253,7 +253,7 @@ static int write_problem(const layout_edition *ed, tag_t solid, const char *prob
   if (!read_lang_text("analy_elec_pw_data_06:", middle, catalogue)) return 0;
   if (!read_lang_text(problem_key, problem, catalogue)) return 0;
   const char *shown_name = name;
-  if (UF_OBJ_ask_name(solid, name) != 0) {
+  if (MY_read_object_name(solid, name) <= 0) {
     if (!read_lang_text("analy_elec_pw_data_04:", unnamed, catalogue)) return 0;
     shown_name = unnamed;
   }

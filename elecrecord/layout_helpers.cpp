@@ -48,12 +48,15 @@ static int pick_replaces_kept(tag_t kept, tag_t pick)
 }
 
 /* The index in result[0 .. count) of the first named body with the name and
-   mirror flag; -1 when there is none. */
+   mirror flag; -1 when there is none, -2 when a name cannot be read (the
+   failure reported). */
 static int same_electrode_at(const tag_t *result, int count, const char *name, int mirror)
 {
   for (int i = 0; i < count; i++) {
     char kept_name[UF_OBJ_NAME_BUFSIZE];
-    if (UF_OBJ_ask_name(result[i], kept_name) != 0) continue;
+    const int named = MY_read_object_name(result[i], kept_name);
+    if (named < 0) return -2;
+    if (named == 0) continue;
     if (strcmp(kept_name, name) == 0 && int_marker(result[i], "IS_MIRROR_ELEC") == mirror) return i;
   }
   return -1;
@@ -97,8 +100,15 @@ int remove_same_nam(tag_t **solids, int *count, const char *prompt)
   for (int i = 0; i < picked; i++) {
     char name[UF_OBJ_NAME_BUFSIZE];
     int at = -1;
-    if (i > 0 && UF_OBJ_ask_name(solid[i], name) == 0)
-      at = same_electrode_at(result, kept, name, int_marker(solid[i], "IS_MIRROR_ELEC"));
+    // a name that cannot be read (reported) cannot be matched with its
+    // namesakes: the pick is refused rather than taking a body twice
+    const int named = i > 0 ? MY_read_object_name(solid[i], name) : 0;
+    if (named > 0) at = same_electrode_at(result, kept, name, int_marker(solid[i], "IS_MIRROR_ELEC"));
+    if (named < 0 || at == -2) {
+      if (result) UF_free(result);
+      UF_free(solid);
+      return 0;
+    }
     if (at < 0) {
       if (!append_tag(&result, &kept, solid[i])) {
         if (result) UF_free(result);

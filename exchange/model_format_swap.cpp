@@ -437,6 +437,7 @@ static void run_files(int dialog_id, int run) {
   }
 
   s_run.written.count = 0;
+  const int failures_at_start = MY_reported_call_failures();
   tag_t start = UF_PART_ask_display_part();
   entry_part previous;
   memset(&previous, 0, sizeof previous);
@@ -496,7 +497,9 @@ static void run_files(int dialog_id, int run) {
   if (run == RUN_IMPORT) import_entries(&s);
   UF_CALL(UF_DISP_refresh());
   if (failures == 0) {
-    MY_show_message(done);
+    // a failed call of a step that does not count its part failed (each in
+    // the listing window) is no "done" either
+    MY_show_run_end(done, failures_at_start);
     return;
   }
   char text[FRAME_TEXT_BUFSIZE], message[400];

@@ -307,7 +307,9 @@ static int electrode_stem(tag_t electrode, int index, int location, int mirror, 
   char name[64];
   if (s_run.s.naming == 0) {
     char own[UF_OBJ_NAME_BUFSIZE];
-    if (!MY_object_name(electrode, own)) {
+    const int named = MY_read_object_name(electrode, own);
+    if (named < 0) return 0;   // the failed read is in the listing window
+    if (named == 0) {
       UF_DISP_set_highlight(electrode, 1);
       MY_show_message(txt(4));
       return 0;
@@ -525,7 +527,7 @@ static int build_record(tag_t electrode, const char *layer_name_none) {
       }
     } else {
       char name[UF_OBJ_NAME_BUFSIZE], line[FRAME_TEXT_BUFSIZE];
-      if (!MY_object_name(electrode, name)) snprintf(name, sizeof name, "%s", layer_name_none);
+      if (MY_read_object_name(electrode, name) <= 0) snprintf(name, sizeof name, "%s", layer_name_none);
       snprintf(line, sizeof line, "\n第 %d 层中(名称为: %s)的电极, 找不到电极方向!", MY_object_layer(electrode), name);
       MY_write_listing_window(line);
       free(rec);
@@ -609,9 +611,11 @@ static int copy_into(tag_t *sources, int n, tag_t *list, int *count) {
   if (!elec_pw_tran_more_solid(sources, list + *count, zero, n, 2)) return 0;
   for (int i = 0; i < n; ++i) {
     MY_export_guard_add_copy(&s_run.guard, list[*count + i]);
-    // The written body carries the name of what it was copied from.
+    // The written body carries the name of what it was copied from; a name
+    // that cannot be read is reported, and the copy is then not written
+    // (export_one counts the reported failures of its copies).
     char name[UF_OBJ_NAME_BUFSIZE];
-    if (MY_object_name(sources[i], name)) UF_CALL(UF_OBJ_set_name(list[*count + i], name));
+    if (MY_read_object_name(sources[i], name) > 0) UF_CALL(UF_OBJ_set_name(list[*count + i], name));
   }
   *count += n;
   return 1;
@@ -621,6 +625,14 @@ static int copy_into(tag_t *sources, int n, tag_t *list, int *count) {
    written. 0 ends the run. */
 static int export_one(tag_t electrode, int index, int *failures) {
   const int failures_before = MY_reported_call_failures();
+  // The electrode's name goes into its files, its list entry and the
+  // messages: one that cannot be read (reported) exports nothing of it.
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  if (MY_read_object_name(electrode, name) < 0) {
+    MY_write_listing_window("\n电极的名字读不出, 没有导出!");
+    ++*failures;
+    return 1;
+  }
   tag_t list[EXPORT_OBJECTS_MAX];
   int count = 0;
   tag_t clamp = NULL_TAG, block = NULL_TAG;
@@ -657,8 +669,7 @@ static int export_one(tag_t electrode, int index, int *failures) {
   if (MY_reported_call_failures() != failures_before) {
     // A copy not named, coloured or laid out as asked (the failure in the
     // listing window) would pass for the electrode's own: it is not written.
-    char name[UF_OBJ_NAME_BUFSIZE] = "", line[UF_OBJ_NAME_BUFSIZE + 64];
-    MY_object_name(electrode, name);
+    char line[UF_OBJ_NAME_BUFSIZE + 64];
     snprintf(line, sizeof line, "\n电极 %s 的副本没有完整做成, 没有导出!", name);
     MY_write_listing_window(line);
     ++*failures;
@@ -679,8 +690,6 @@ static int export_one(tag_t electrode, int index, int *failures) {
     } else {
       for (int k = 0; k < 3; ++k) sizes[k] = placed.elec_box_max[k] - placed.elec_box_min[k];
     }
-    char name[UF_OBJ_NAME_BUFSIZE];
-    MY_object_name(electrode, name);
     list_entry_settings ls = {s_run.s.list_kind, s_run.s.write_iges, s_run.s.write_step, 0, s_run.s.write_part,
                               &s_run.icam_header_pending, s_run.electrode_count, CATALOGUE};
     output_other_wg_forma(&ls, name, &attrs, sizes, list_path, s_run.list_file);
@@ -770,7 +779,9 @@ static void export_electrodes(void) {
     if (!read_texts(20, 21)) return UF_free(electrodes), end_run();
     for (int i = 0; i < count; ++i) {
       char name[UF_OBJ_NAME_BUFSIZE], message[3 * FRAME_TEXT_BUFSIZE];
-      if (MY_object_name(electrodes[i], name)) {
+      const int named = MY_read_object_name(electrodes[i], name);
+      if (named < 0) return UF_free(electrodes), end_run();   // reported: not "no name"
+      if (named > 0) {
         if (MY_file_name_is_safe(name)) continue;
         UF_DISP_set_highlight(electrodes[i], 1);
         MY_show_unsafe_name(name);

@@ -122,8 +122,8 @@ static void read_workpiece_info(tag_t solid, workpiece_info_record *rec) {
   for (int i = 0; i < 15; ++i) {
     if (kTextTitles[i])
       read_obj_string_att_sized(solid, kTextTitles[i], rec->texts[i], sizeof rec->texts[i]);
-    else
-      MY_object_name(solid, rec->texts[i]);
+    else   // a failed read is reported, and the caller refuses the part then
+      MY_read_object_name(solid, rec->texts[i]);
   }
 }
 
@@ -156,7 +156,7 @@ static int write_workpiece_info(tag_t solid, const workpiece_info_record *rec) {
    whole: said in the listing window (the caller counts it). */
 static void list_information_not_whole(tag_t solid, int reading) {
   char name[UF_OBJ_NAME_BUFSIZE] = "", line[UF_OBJ_NAME_BUFSIZE + 96];
-  MY_object_name(solid, name);
+  MY_read_object_name(solid, name);
   snprintf(line, sizeof line, "\n零件 %s 的信息没有全部%s, 没有导出!", name, reading ? "读出" : "写入");
   MY_write_listing_window(line);
 }
@@ -208,7 +208,9 @@ static int solid_stem(tag_t solid, int index, int check_pass, char stem[EXPORT_P
   int n;
   if (s_run.s.naming == 0) {
     char name[UF_OBJ_NAME_BUFSIZE];
-    if (!MY_object_name(solid, name)) {
+    const int named = MY_read_object_name(solid, name);
+    if (named < 0) return 0;   // the failed read is in the listing window
+    if (named == 0) {
       UF_DISP_set_highlight(solid, 1);
       MY_show_message(txt(check_pass ? 4 : 7));
       return 0;

@@ -19,6 +19,16 @@ KX_BEGIN_C
      "    error <code>:  <host message>\n"   (or "    error <code>\n")
    to the listing window, whole, however long the texts are. */
 int report_uf_call_error(const char *source, int line, const char *call, int code);
+/* The object's name into name (UF_OBJ_NAME_BUFSIZE bytes), telling a name
+   that cannot be read from none: 1 with the name; 0 and an empty text when
+   the object has none; -1 and an empty text when the host fails the read,
+   reported as UF_CALL reports it (under the caller's source and line).
+   A command that writes the name somewhere stops the step at -1. */
+int MY_read_object_name_at(const char *source, int line, tag_t object, char *name);
+/* The end box of a run: done_text when no failed call was reported since
+   failures_before (MY_reported_call_failures() when the run began), else a
+   box that says how many failed and that the result may be incomplete. */
+void MY_show_run_end(const char *done_text, int failures_before);
 /* How many failed calls were reported so far in the session: a caller that
    compares it before and after a step learns that the step met a failure
    (already in the listing) and can take the step back. */
@@ -34,5 +44,6 @@ KX_END_C
 /* The same with the source name given in place (a module that reports under
    another source's name). */
 #define UF_CALL_AS(source, call) report_uf_call_error((source), __LINE__, #call, (call))
+#define MY_read_object_name(object, name) MY_read_object_name_at(UF_CALL_SOURCE, __LINE__, (object), (name))
 
 #endif

@@ -116,3 +116,28 @@ int MY_make_file_name_safe(const char *name, char *out, size_t size) {
   changed |= mend_device_name(out, size);
   return changed;
 }
+
+int MY_drive_folder_is_safe(const char *path) {
+  if (!path) return 0;
+  // "X:\" first: a drive letter, its colon and the root's backslash.
+  const bool letter = (path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z');
+  if (!letter || path[1] != ':' || path[2] != '\\') return 0;
+  const char *at = path + 3;
+  while (*at) {
+    // One component up to the next backslash that is not a character's
+    // second byte; an empty one ("E:\\NC") is refused.
+    char component[FRAME_PATH_BUFSIZE];
+    size_t n = 0;
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(at);
+    while (*p && *p != '\\') {
+      size_t step = is_double_byte(p) ? 2 : 1;
+      if (n + step >= sizeof component) return 0;
+      for (size_t i = 0; i < step; ++i) component[n++] = static_cast<char>(*p++);
+    }
+    component[n] = '\0';
+    if (!MY_file_name_is_safe(component)) return 0;   // "..", ".", "?", ":" and the like
+    at = reinterpret_cast<const char *>(p);
+    if (*at == '\\') ++at;
+  }
+  return 1;
+}

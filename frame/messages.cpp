@@ -7,6 +7,8 @@
 #include "my_func.h"
 #include "frame_text.hpp"
 #include "uf.h"
+#include "uf_errors.h"
+#include "uf_obj.h"
 #include "uf_ui.h"
 
 namespace frame {
@@ -73,4 +75,33 @@ int report_uf_call_error(const char *source, int line, const char *call, int cod
   else
     UF_UI_write_listing_window(frame::format("    error %d\n", code).c_str());
   return code;
+}
+
+// The host answers an object without a name with UF_err_no_name: that is
+// "none". Any other failure leaves the name unknown, which a command that
+// writes the name (a file, a list, a body's name) must not take for none.
+int MY_read_object_name_at(const char *source, int line, tag_t object, char *name) {
+  name[0] = '\0';
+  int code = UF_OBJ_ask_name(object, name);
+  if (code == UF_err_no_name) {
+    name[0] = '\0';
+    return 0;
+  }
+  if (code != 0) {
+    report_uf_call_error(source, line, "UF_OBJ_ask_name(object, name)", code);
+    name[0] = '\0';
+    return -1;
+  }
+  return name[0] != '\0';
+}
+
+void MY_show_run_end(const char *done_text, int failures_before) {
+  const int failed = MY_reported_call_failures() - failures_before;
+  if (failed <= 0) {
+    uc1601(done_text ? done_text : "", 1);
+    return;
+  }
+  // each failure is in the listing window: the end says there were some
+  // instead of "done", since the result may lack what they would have made
+  MY_show_message(frame::format("有 %d 次调用失败 (见信息窗口), 结果可能不完整, 请检查!", failed).c_str());
 }

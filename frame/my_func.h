@@ -408,6 +408,13 @@ int MY_file_exists(const char *path);
    Every writer that makes a file name from a part's objects holds its names
    to this rule. */
 int MY_file_name_is_safe(const char *name);
+/* 1 when the path (code page 936) is a folder on a drive as the shop types
+   one: a drive letter, ":\", then components MY_file_name_is_safe
+   accepts, each after one backslash (a trailing one allowed). A path of
+   this machine ("/..."), one that climbs ("..") or names no component
+   ("E:\\NC"), a device path ("\\?\E:\...") and a share ("\\host\...")
+   are refused. */
+int MY_drive_folder_is_safe(const char *path);
 /* The name made into one MY_file_name_is_safe accepts, in out (size bytes,
    never half a double-byte character): a character a name cannot hold
    becomes "_", so do a leading blank and trailing blanks and points, and a

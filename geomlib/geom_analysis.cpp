@@ -97,10 +97,13 @@ static int rounded(box_fn fn, tag_t object, double min[3], double max[3]) {
   return 1;
 }
 
-static void store_name(analysis *an) {
+// The record carries the electrode's name to sheets and lists: a name that
+// cannot be read (reported) fails the analysis rather than naming it "".
+static int store_name(analysis *an) {
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(an->solid, name) != 0) name[0] = '\0';
+  if (MY_read_object_name_at(an->ed->src, __LINE__, an->solid, name) < 0) return 0;
   geom_copy_text(an->rec->elec_name, sizeof an->rec->elec_name, name);
+  return 1;
 }
 
 static int have_side_values(analysis *an, double v[3]) {
@@ -184,7 +187,7 @@ static int tilted(analysis *an) {
   }
   geom_free_tags(all);
   if (n >= GEOM_TILT_FACE_MIN) memcpy(r->tilt_edm_faces, faces, sizeof(tag_t) * (size_t)n);
-  store_name(an);
+  if (!store_name(an)) return 0;
   r->elec_tag = an->solid;
   r->abnormal_elec = 1;
   if (!MY_get_tilt_elec_edm_poin(faces, n, r->elec_point, 1)) return 0;
@@ -295,7 +298,7 @@ static tag_t touch_line_on_face(analysis *an, const double fmin[3], const double
 static int touch_point_road(analysis *an, tag_t line, int line_code, const double lmin[3], const double lmax[3],
                             tag_t dir_face, int dir_code, const double dir_centre[3]) {
   elec_data_record *r = an->rec;
-  store_name(an);
+  if (!store_name(an)) return 0;
   r->elec_tag = an->solid;
   if (an->ed->dist) {
     if (!MY_solid_box_dist_method(an->solid, r->elec_box_min, r->elec_box_max)) return 0;
@@ -536,8 +539,7 @@ static int record_from_edm_face(analysis *an, tag_t edm, tag_t w, int code, doub
       geom_chamfer_scan(an->ed->src, w, code, cmin, cmax, an->ed->chamfer_tol, &r->chamfer_corner,
                         &r->chamfer_edge_tag) != 1)
     r->chamfer_corner = 0;
-  store_name(an);
-  return 1;
+  return store_name(an);
 }
 
 static int layer_road(analysis *an) {

@@ -338,7 +338,9 @@ int MY_analy_elec_edm_data_dist(tag_t solid, elec_axes_data_record *r, int layer
   }
 
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(solid, name) != 0) name[0] = '\0';
+  // a name that cannot be read (reported) fails the analysis: the record
+  // would carry "" to the sheets and lists
+  if (MY_read_object_name_at(SRC, __LINE__, solid, name) < 0) return 0;
   geom_copy_text(r->elec_name, sizeof r->elec_name, name);
   r->elec_tag = solid;
 

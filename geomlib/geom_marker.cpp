@@ -261,7 +261,7 @@ static void tilt_message(const tag_t *faces, int count, const char *case_key) {
     GEOM_CALL(SRC, UF_MODL_ask_face_body(faces[0], &body));
     GEOM_CALL(SRC, UF_OBJ_ask_display_properties(body, &props));
     layer = props.layer;
-    if (UF_OBJ_ask_name(body, name) != 0) name[0] = '\0';
+    MY_read_object_name_at(SRC, __LINE__, body, name);   // a failed read is reported
   }
   geom_format(msg, sizeof msg, "%s %d %s %s %s", t1, layer, t2, name, t3);
   geom_show(msg);

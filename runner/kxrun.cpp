@@ -33,6 +33,7 @@
 #include "core/session.hpp"
 #include "part/partfile.hpp"
 #include "part/parts.hpp"
+#include "call_sites.hpp"
 #include "sweep_digest.hpp"
 #include "ui/display.hpp"
 #include "ui/driver.hpp"
@@ -102,23 +103,36 @@ options:
                       times, in the order of their first calls
   --fail-each K/N     a fault sweep in one process: the commands run once
                       without faults, and at the first call of each host
-                      function the process forks a copy of itself in which
-                      that call fails; the copy runs to the end, the first
-                      goes on once it ended, with the files under the current
+                      function (and at the later calls --fail-sample
+                      draws) the process forks a copy of itself in which
+                      that call fails; the copy runs to the end, the first goes on
+                      once it ended, with the files under the current
                       folder (but the --runs folder) put back as they were.
                       Of the functions in the order of their first calls
                       (skipped ones not counted), the i-th is swept when
                       (i-1) mod N = K. Copy number J (from 1) leaves in the
-                      --runs folder J.call (the function), J.out (its
-                      transcript from the failing call on), J.err, J.rc (exit
-                      status; 128+S when ended by signal S), J.prt (the part,
-                      saved only when the run succeeded), J.dump (that
-                      part as --dump shows it) and J.touched when it changed
-                      the part file the run started from; the file calls
-                      lists every function counted, one a line, in order,
-                      and start.dump the part as the commands got it. The
-                      copies are not leak-checked (the plain run is). A
-                      picture or sheets file is written by every run
+                      --runs folder J.call (the function, the call's number
+                      N as --fail CALL:N counts it, why it was failed, and
+                      with a sample the place, as LIBRARY+0xOFFSET words),
+                      J.out (its transcript from the failing call on),
+                      J.err, J.rc (exit status; 128+S when ended by signal
+                      S), J.prt (the part, saved only when the run
+                      succeeded), J.dump (that part as --dump shows it) and
+                      J.touched when it changed the part file the run
+                      started from; the file calls lists every function
+                      counted, one a line, in order, and start.dump the
+                      part as the commands got it. The copies are not
+                      leak-checked (the plain run is). A picture or sheets
+                      file is written by every run
+  --fail-sample P:K:SEED
+                      in the sweep, also fail calls after a function's first:
+                      the first call from each further place with the chance
+                      P (1: every place), the m-th call from a place with the
+                      chance K/m (a place called C times: about K ln C of its
+                      calls), drawn from SEED; default 0:0:0, first calls only
+  --fail-sample-only CALL
+                      the sample takes later calls of this function only
+                      (repeatable; default: of every swept function)
   --fail-skip CALL    never fail this function in the sweep (repeatable)
   --fail-max M        sweep only the first M functions (default 200)
   --runs DIR          the folder of the sweep's results (it must exist)
@@ -133,7 +147,7 @@ options:
   --faces             with --dump: also every face of a body with its surface
                       (plane, cylinder with radius and axis, ...), area,
                       outward normal at its middle and box: what to name in a
-                      pick (face of=BODY within=...)
+                      pick (face of=BODY within=...); and every point's place
   --help              this text
 
 exit status: 0 the commands ran (whatever they showed); 2 bad usage;
@@ -231,6 +245,9 @@ struct Options {
   std::string fail_each, runs;   // --fail-each K/N, --runs
   std::vector<std::string> fail_skip;
   int fail_max = 200;
+  double sample_places = 0, sample_repeats = 0;   // --fail-sample P:K:SEED
+  std::vector<std::string> sample_only;           // --fail-sample-only CALL
+  uint64_t sample_seed = 0;
   long long time = 0;
   long max_sleeps = 0;
   std::vector<std::string> run;
@@ -260,6 +277,23 @@ std::pair<std::string, int> fault_of(const std::string& text) {
   if (colon == 0 || colon == std::string::npos || !end || *end != '\0' || n < 1 || n > INT_MAX)
     die(2, "--fail wants CALL:N with N a call count from 1, not " + text);
   return {text.substr(0, colon), static_cast<int>(n)};
+}
+
+// P:K:SEED of --fail-sample.
+void sample_of(const std::string& text, Options& o) {
+  const std::string usage = "--fail-sample wants P:K:SEED (P from 0 to 1, K from 0 to 100, SEED digits), not " + text;
+  size_t first = text.find(':'), second = first == std::string::npos ? first : text.find(':', first + 1);
+  if (second == std::string::npos) die(2, usage);
+  char* end = nullptr;
+  double p = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + first || !(p >= 0 && p <= 1)) die(2, usage);
+  double k = std::strtod(text.c_str() + first + 1, &end);
+  if (end != text.c_str() + second || !(k >= 0 && k <= 100)) die(2, usage);
+  const std::string seed = text.substr(second + 1);
+  if (seed.empty() || seed.size() > 18 || seed.find_first_not_of("0123456789") != std::string::npos) die(2, usage);
+  o.sample_places = p;
+  o.sample_repeats = k;
+  o.sample_seed = std::stoull(seed);
 }
 
 Options parse(int argc, char** argv) {
@@ -300,6 +334,8 @@ Options parse(int argc, char** argv) {
     else if (a == "--runs") o.runs = value(i);
     else if (a == "--fail-skip") o.fail_skip.push_back(value(i));
     else if (a == "--fail-max") o.fail_max = std::atoi(value(i).c_str());
+    else if (a == "--fail-sample") sample_of(value(i), o);
+    else if (a == "--fail-sample-only") o.sample_only.push_back(value(i));
     else if (a == "--dump") o.dump = value(i);
     else if (a == "--paths") o.paths = true;
     else if (a == "--faces") o.faces = true;
@@ -315,6 +351,7 @@ Options parse(int argc, char** argv) {
   if (o.paths && o.dump.empty()) die(2, "--paths goes with --dump");
   if (o.faces && o.dump.empty()) die(2, "--faces goes with --dump");
   if (o.fail_each.empty() != o.runs.empty()) die(2, "--fail-each and --runs go together");
+  if ((o.sample_places > 0 || o.sample_repeats > 0) && o.fail_each.empty()) die(2, "--fail-sample goes with --fail-each");
   if (!o.fail_each.empty() && (o.run.empty() || !o.fail.empty()))
     die(2, "--fail-each wants commands, and no --fail");
   if (!o.fail_each.empty() && (!o.save.empty() || !o.transcript.empty()))
@@ -671,7 +708,7 @@ int run_and_save(const Options& o, const std::string& commands_dir, const std::s
     // A sweep's recording run saves as a clean run would; its save is no
     // part of the commands' calls to fail (a copy that failed it would take
     // the file being written away from under the original).
-    s.on_first_call = nullptr;
+    s.on_call = nullptr;
     kx::Part* p = s.find_part(s.display_part);
     if (!p) {
       // the commands closed every part they showed (a hand-off of the part
@@ -801,6 +838,10 @@ struct Sweep {
   std::string part_at_start;
   bool part_present = false;
   int seen = 0;                  // functions counted so far
+  uint64_t seed = 0;             // draws the sample of repeated calls
+  double places = 0;             // the chance a further place of a function is failed
+  double repeats = 0;            // the m-th call from a place: failed with the chance repeats/m
+  std::vector<std::string> sample_only;   // the functions the sample is drawn from (empty: all)
   int forks = 0;                 // copies made so far
   bool in_copy = false;          // this process is a copy
   std::string save;              // where this process saves its part
@@ -917,17 +958,63 @@ void reopen_files(const std::vector<OpenFile>& files) {
   }
 }
 
-// The first call of `call`: fork a copy that fails it when it is this
-// shard's, and wait for the copy.
-void sweep_first_call(const char* call) {
+// A host function the sweep has seen: its place in the order of first
+// calls, whether this shard fails its calls, and the places in the commands
+// it was called from, each with its number and how often it called.
+// A place is the command's call and its caller: a routine of a library that
+// several routines of a command call is a place for each of them.
+constexpr int kSiteDepth = 2;
+
+struct SweptFunction {
+  bool ours = false;
+  bool sampled = false;   // later calls are drawn for the sample
+  std::map<std::string, int> places;   // call_site_key -> number from 0
+  std::vector<long> place_calls;
+};
+std::map<std::string, SweptFunction> swept_functions;
+
+void fork_failing_run(const char* call, long nth, const char* why);
+
+// Every call of a counted host function: this shard's functions fail at
+// their first call, at the first call from each further place in the
+// commands with the sample's chance for places, and at the m-th call from a
+// place with the chance for repeats over m; each failure in a copy of its
+// own. Without a sample the places are not asked for (it costs a walk of
+// the stack at every call).
+void sweep_call(const char* call, long nth) {
   if (sweep.in_copy) return;
   if (std::find(sweep.skip.begin(), sweep.skip.end(), call) != sweep.skip.end()) return;
-  int index = sweep.seen++;
-  append_line((sweep.runs / "calls").string(), call);
-  if (index >= sweep.max || index % sweep.shards != sweep.shard) return;
+  SweptFunction& f = swept_functions[call];
+  if (nth == 1) {
+    int index = sweep.seen++;
+    append_line((sweep.runs / "calls").string(), call);
+    f.ours = index < sweep.max && index % sweep.shards == sweep.shard;
+    f.sampled = f.ours && (sweep.places > 0 || sweep.repeats > 0) &&
+                (sweep.sample_only.empty() ||
+                 std::find(sweep.sample_only.begin(), sweep.sample_only.end(), call) != sweep.sample_only.end());
+  }
+  if (!f.ours) return;
+  const char* why = nth == 1 ? "first call" : nullptr;
+  if (f.sampled) {
+    auto placed = f.places.emplace(kxrun::call_site_key(kSiteDepth), static_cast<int>(f.places.size()));
+    const int place = placed.first->second;
+    if (placed.second) f.place_calls.push_back(0);
+    const long m = ++f.place_calls[place];
+    if (!why && placed.second && kxrun::drawn(sweep.seed, call, place, 0, sweep.places)) why = "first call from a place";
+    if (!why && !placed.second && kxrun::drawn(sweep.seed, call, place, m, sweep.repeats / static_cast<double>(m)))
+      why = "repeated call from a place";
+  }
+  if (why) fork_failing_run(call, nth, why);
+}
+
+// A copy of the session in which this call (the nth of its function) fails;
+// the original waits for it and puts back what it changed.
+void fork_failing_run(const char* call, long nth, const char* why) {
   const int number = ++sweep.forks;
   const std::string base = (sweep.runs / std::to_string(number)).string();
-  write_bytes(base + ".call", std::string(call) + "\n");
+  // the place, for the reader: where the call came from (call_sites.hpp)
+  const std::string where = sweep.places > 0 || sweep.repeats > 0 ? kxrun::call_site_where(kSiteDepth) : "";
+  write_bytes(base + ".call", std::string(call) + "\n" + std::to_string(nth) + "\n" + why + "\n" + where + "\n");
 
   // what the run wrote through its streams is on disk before the files are
   // noted, so that putting them back gives the run what it wrote
@@ -955,9 +1042,11 @@ void sweep_first_call(const char* call) {
     if (out < 0 || err < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0) std::_Exit(3);
     ::close(out);
     ::close(err);
+    // as --fail CALL:N counts: the calls before this one were made
     kx::Fault fault;
     fault.call = call;
-    fault.nth = 1;
+    fault.nth = static_cast<int>(nth);
+    fault.seen = static_cast<int>(nth - 1);
     fault.code = UF_err_fault_injected;
     kx::session().faults = {fault};
     return;   // the call goes on, and fails
@@ -1025,6 +1114,10 @@ void start_sweep(const Options& o, const std::string& workdir) {
   sweep.shard = static_cast<int>(k);
   sweep.shards = static_cast<int>(n);
   sweep.max = o.fail_max;
+  sweep.places = o.sample_places;
+  sweep.repeats = o.sample_repeats;
+  sweep.sample_only = o.sample_only;
+  sweep.seed = o.sample_seed;
   sweep.skip = o.fail_skip;
   sweep.runs = fs::absolute(o.runs);
   sweep.root = fs::current_path();
@@ -1049,7 +1142,7 @@ void start_sweep(const Options& o, const std::string& workdir) {
   if (!o.part.empty()) sweep.part_at_start = file_bytes(o.part, &sweep.part_present);
   kx::Session& s = kx::session();
   s.calls_counted = true;
-  s.on_first_call = sweep_first_call;
+  s.on_call = sweep_call;
 }
 
 }  // namespace

@@ -306,12 +306,15 @@ int stock_books_check_material_targets(stock_books *b, const blank_elec_node *li
 
 /* The line's own fields: name, blank, counts, gaps, material, remark,
    weight. */
-static void record_line_fields(const stock_books *b, const blank_elec_node *node, const single_blank *blank,
-                               const stock_book_line *line, stock_bill_book_record *r) {
+static int record_line_fields(const stock_books *b, const blank_elec_node *node, const single_blank *blank,
+                              const stock_book_line *line, stock_bill_book_record *r) {
   const spark_attr_record *a = &node->attrs;
   char name[UF_OBJ_NAME_BUFSIZE] = "";
   snprintf(r->line_number, sizeof r->line_number, "%d", line->line_number);
-  SET(r->name, UF_OBJ_ask_name(node->solid, name) == 0 && name[0] ? name : b->unnamed_text);
+  // a name that cannot be read (reported) is no "unnamed": the line is not made
+  const int named = MY_read_object_name(node->solid, name);
+  if (named < 0) return 0;
+  SET(r->name, named > 0 ? name : b->unnamed_text);
   SET(r->blank, blank->record_blank);
   SET(r->real_size, blank->record_real);
   snprintf(r->count, sizeof r->count, "%d", line->count);
@@ -330,6 +333,7 @@ static void record_line_fields(const stock_books *b, const blank_elec_node *node
   for (char *p = r->remark; *p; ++p)
     if (*p == ',') *p = '.';
   SET(r->weight, line->weight);
+  return 1;
 }
 
 /* The blank's sizes (a round blank as its diameter) and the electrode's. */
@@ -451,7 +455,10 @@ int stock_books_add_line(stock_books *b, const blank_elec_node *node, const sing
     MY_show_message("内存不够，无法分配!");
     return 0;
   }
-  record_line_fields(b, node, blank, line, r);
+  if (!record_line_fields(b, node, blank, line, r)) {
+    free(r);
+    return 0;
+  }
   record_sizes(node, blank, r);
   record_inlays_and_mirror(b, &node->attrs, r);
   double volume = 0;

@@ -261,7 +261,9 @@ int draw_line(const blank_elec_node *node, const material_row *row, const single
                      stock_book_line *book_line) {
   const spark_attr_record *a = &node->attrs;
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  MY_object_name(node->solid, name);
+  // a name that cannot be read (reported) ends the run: the line would
+  // stand as the list's "unnamed" electrode
+  if (MY_read_object_name(node->solid, name) < 0) return 0;
   list_run_state()->total_count += row->total;
   ++list_run_state()->line_number;
   char cell[COL_COUNT_ALL][FRAME_DIALOG_TEXT_MAX];

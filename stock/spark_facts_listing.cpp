@@ -86,7 +86,10 @@ static void run(void) {
   double iso_min[3], iso_max[3];
   if (!analysed || !MY_solid_box_iso(solid, iso_min, iso_max)) return;
   char name[FRAME_TEXT_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(solid, name) != 0 || name[0] == '\0') snprintf(name, sizeof name, "%s", s_texts[TEXT_NO_NAME]);
+  // a name that cannot be read (reported) is no "no name": nothing is listed
+  const int named = MY_read_object_name(solid, name);
+  if (named < 0) return;
+  if (named == 0) snprintf(name, sizeof name, "%s", s_texts[TEXT_NO_NAME]);
   write_line("\n\t%s\n%s", direction_heading(rec.dir), "");
   write_line("\t%s:\t%s\n", s_texts[TEXT_NAME], name);
   write_sizes(rec, iso_min, iso_max);

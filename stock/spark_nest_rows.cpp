@@ -484,7 +484,7 @@ static int box_record(tag_t solid, spark_layout_record *rec) {
   UF_OBJ_disp_props_t props;
   props.layer = 0;
   UF_CALL(UF_OBJ_ask_display_properties(solid, &props));
-  if (UF_OBJ_ask_name(solid, name) != 0 || name[0] == '\0') snprintf(name, sizeof name, "%s", "无");
+  if (MY_read_object_name(solid, name) <= 0) snprintf(name, sizeof name, "%s", "无");   // a failed read is reported
   snprintf(line, sizeof line, "\n第 %d 层中(名称为: %s)的电极, 找不到基准台底面, 放电方向将设为上视图.", props.layer,
            name);
   MY_write_listing_window(line);
@@ -683,7 +683,9 @@ static void put_on_layer(rows_run *run, tag_t body) {
   if (UF_CALL(UF_OBJ_set_layer(body, layer)) == 0) return;
   char name[UF_OBJ_NAME_BUFSIZE] = "", line[4 * FRAME_TEXT_BUFSIZE];
   const char *lead = s_state.one_groug_one_layer ? "\n" : "";
-  if (UF_OBJ_ask_name(body, name) == 0 && name[0] != '\0') {
+  const int named = MY_read_object_name(body, name);
+  if (named < 0) return;   // reported: no "unnamed" line for it
+  if (named > 0) {
     snprintf(line, sizeof line, "%s%s %s %s %d %s", lead, s_texts[TEXT_LAYER_NAMED_1], name,
              s_texts[TEXT_LAYER_NAMED_2], layer, s_texts[TEXT_LAYER_NAMED_3]);
   } else {

@@ -155,6 +155,7 @@ typedef struct template_run {
   int site_points;                    /* require_sb_pw_create_site_point: (-1 not read, -2 missing) */
   std::vector<tag_t> export_list;
   int plates_kept;                    /* plates whose export did not happen */
+  int failures_at_start;              /* reported call failures when the run began */
   char export_prefix[MAX_FSPEC_SIZE + 1];
   long export_number;
   int export_named;
@@ -696,7 +697,7 @@ static int lay_item(template_run *run, const layout_item &item, int *new_plate, 
 /* The closing word: done, or how many plates were not written. */
 static void tell_end(const template_run *run) {
   if (run->plates_kept == 0) {
-    MY_show_message(s_texts[TEXT_DONE]);
+    MY_show_run_end(s_texts[TEXT_DONE], run->failures_at_start);
     return;
   }
   char text[200];
@@ -754,6 +755,7 @@ static void run_command(void) {
   double same_template = 0.0;
   if (!read_config_value("sb_pw_r_f_in_same_template:", &same_template, CONFIG_FILE) || !restrict_nx_versio()) return;
   template_run *run = new template_run();
+  run->failures_at_start = MY_reported_call_failures();
   run->site_points = -1;
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));

@@ -398,15 +398,13 @@ static int run_dialog(void) {
 
 /* ---- Collection and order ------------------------------------------------------- */
 
-/* The part's data: PART_* attributes, its size from PART_LEN, _WIDTH and
+/* The part's data but its name: PART_* attributes, its size from PART_LEN, _WIDTH and
    _HEIGHT when all three are there, else its box (absolute or in the work
    coordinate system); 0 sizes when neither gives them. */
 static void read_part_kl_data(tag_t solid, part_kl_data *data, int absolute_box) {
   memset(data, 0, sizeof *data);
   data->count = s_run->dialog.default_count;
   read_obj_string_att_sized(solid, "PART_PROJECT_NO", data->project_no, sizeof data->project_no);
-  char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(solid, name) == 0) MY_copy_text(data->name, sizeof data->name, name);
   read_obj_string_att_sized(solid, "PART_MAT_CODE", data->mat_code, sizeof data->mat_code);
   int count = 0;
   if (read_obj_int_att(solid, "PART_COUNT", &count)) data->count = count;
@@ -476,14 +474,20 @@ static int single_part_name_sort_par(part_kl_node **out, int *count) {
     return 0;
   }
   char name[UF_OBJ_NAME_BUFSIZE];
-  for (int i = 0; i < picked; ++i)
-    if (UF_OBJ_ask_name(solids[i], name) != 0 || !name[0]) {
+  for (int i = 0; i < picked; ++i) {
+    const int named = MY_read_object_name(solids[i], name);
+    if (named < 0) {   // reported: not a part without a name
+      UF_free(solids);
+      return 0;
+    }
+    if (named == 0) {
       UF_DISP_set_highlight(solids[i], 1);
       char text[FRAME_TEXT_BUFSIZE];
       if (read_lang_text("single_part_name_sort_par_02:", text, CATALOGUE)) MY_show_message(text);
       UF_free(solids);
       return 0;
     }
+  }
   /* Groups grow with the pick: no limit on the number of name stems. */
   part_group *groups = (part_group *)calloc((size_t)picked, sizeof(part_group));
   part_kl_node **tails = (part_kl_node **)calloc((size_t)picked, sizeof(part_kl_node *));
@@ -526,7 +530,11 @@ static int single_part_name_sort_par(part_kl_node **out, int *count) {
       *at = groups[g].first;
       while (*at) at = &(*at)->next;
     }
-    for (part_kl_node *n = *out; n; n = n->next) read_part_kl_data(n->solid, &n->data, s_run->dialog.absolute_box);
+    // the name as read (and checked) when the node was made, not read again
+    for (part_kl_node *n = *out; n; n = n->next) {
+      read_part_kl_data(n->solid, &n->data, s_run->dialog.absolute_box);
+      MY_copy_text(n->data.name, sizeof n->data.name, n->name);
+    }
     *count = picked;
   } else {
     for (int g = 0; g < group_count; ++g) free_part_list(&groups[g].first);

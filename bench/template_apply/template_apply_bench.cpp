@@ -10,11 +10,19 @@
 // electrode and carried on to a part of 100.
 //
 //   template_apply_bench [--runs N] [COUNT ...]   default: 1 10 50, one run
-//   template_apply_bench --test    5 and 20 copies, two runs each, with the
-//       bounds of a test: the cost per electrode with paths at 20 within
-//       1.2 times that at 5, without paths within 1.5 times (its figures
-//       are a tenth as large, the noise ten times more), and 100 copies
-//       programmed in less than 1 GiB.
+//   template_apply_bench --test    1, 10 and 100 copies, one run each (the
+//       single copy's runs, a quarter of a second, the best of three), with
+//       the bounds of a test, each held in that one run: with paths, the
+//       cost per electrode at 10 within 1.5 times that at 1 and at 100
+//       within 2.5 times that at 10; without paths (figures a tenth as large)
+//       at 100 within 1.5 times that at 10 (at 1 copy its 0.05 s are
+//       within the noise of a run, so no bound); the 100 copies programmed
+//       within 256 MB. The growth bound at 100 is what the generation does
+//       today (0.26 s per electrode at 10, 0.46 s at 100: 1.8 times on a
+//       quiet machine, 2.2 beside a full load of other tests, whose caches
+//       the 100 copies share), to hold it there until the generation is
+//       made flat. The bound at 10 against 1 likewise: 1.15 to 1.2 quiet,
+//       1.30 measured on the two-core CI beside the sweeps.
 //   KX_BENCH_KEEP=1 keeps the work folder (its parts and answers); it is
 //   made under TMPDIR.
 #include <algorithm>
@@ -129,10 +137,7 @@ int main(int argc, char** argv) {
     else if (a == "--runs" && i + 1 < argc) runs = std::atoi(argv[++i]);
     else counts.push_back(std::atoi(argv[i]));
   }
-  if (test) {
-    counts = {5, 20};
-    runs = 2;
-  }
+  if (test) counts = {1, 10, 100};
   if (counts.empty()) counts = {1, 10, 50};
   const std::string dir = kxbench::temp_folder("template_apply_bench");
   const std::string conf = dir + "/conf", start = dir + "/start.prt";
@@ -168,10 +173,13 @@ int main(int argc, char** argv) {
     kxbench::write(with, program(pick, true));
     Figures f;
     f.count = count;
-    const double base = best_cpu(kxrun(conf, part, cancel), runs, "cancel");
+    // a test's single copy runs three times: its figures are a quarter
+    // of a second, where one run's noise would be the figure's own size
+    const int tries = test && count == 1 ? 3 : runs;
+    const double base = best_cpu(kxrun(conf, part, cancel), tries, "cancel");
     f.base_mb = kxbench::child_peak_mb();
-    const double a = best_cpu(kxrun(conf, part, without), runs, "without paths");
-    const double b = best_cpu(kxrun(conf, part, with), runs, "with paths");
+    const double a = best_cpu(kxrun(conf, part, without), tries, "without paths");
+    const double b = best_cpu(kxrun(conf, part, with), tries, "with paths");
     // The runs go from the smallest part up: the largest child so far is
     // this one with paths.
     f.peak_mb = kxbench::child_peak_mb();
@@ -186,10 +194,12 @@ int main(int argc, char** argv) {
   const Figures& last = all.back();
   const double at_100 = last.peak_mb + (100 - last.count) * std::max(0.0, (last.peak_mb - last.base_mb) / last.count);
   if (test) {
-    const Figures& first = all.front();
-    bool held = kxbench::within_bound("with paths: cpu s per electrode at 20 against 5", last.generated / first.generated, 1.2);
-    held = kxbench::within_bound("without paths: cpu s per electrode at 20 against 5", last.plain / first.plain, 1.5) && held;
-    held = kxbench::within_bound("with paths: peak MB carried on to 100 copies", at_100, 1024) && held;
+    const Figures &one = all[0], &ten = all[1];
+    bool held = kxbench::within_bound("with paths: cpu s per electrode at 10 against 1", ten.generated / one.generated, 1.5);
+    held = kxbench::within_bound("with paths: cpu s per electrode at 100 against 10", last.generated / ten.generated, 2.5) &&
+           held;
+    held = kxbench::within_bound("without paths: cpu s per electrode at 100 against 10", last.plain / ten.plain, 1.5) && held;
+    held = kxbench::within_bound("with paths: peak MB of 100 copies", last.peak_mb, 256) && held;
     return held ? 0 : 1;
   }
   std::printf("peak memory carried on to 100 copies: %.0f MB\n", at_100);

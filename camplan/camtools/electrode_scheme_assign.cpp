@@ -203,7 +203,7 @@ static void view_return_folders(void) {
   for (tag_t body : s_run.selection) {
     char folder[FRAME_ATTR_TEXT_BUFSIZE], name[UF_OBJ_NAME_BUFSIZE], line[FRAME_ATTR_TEXT_BUFSIZE + 128];
     if (!read_obj_string_att(body, RETURN_ATTR, folder)) continue;
-    if (UF_OBJ_ask_name(body, name) == 0)
+    if (MY_read_object_name(body, name) > 0)
       snprintf(line, sizeof line, "\n名称为: %s 的后台计算返回的路径为: %s", name, folder);
     else
       snprintf(line, sizeof line, "\n名称为: “空的” 的后台计算返回的路径为: %s", folder);
@@ -308,7 +308,7 @@ static void view_schemes(void) {
     UF_OBJ_disp_props_t props;
     int layer = UF_CALL(UF_OBJ_ask_display_properties(body, &props)) == 0 ? props.layer : 0;
     char name[UF_OBJ_NAME_BUFSIZE], scheme[FRAME_ATTR_TEXT_BUFSIZE], line[FRAME_ATTR_TEXT_BUFSIZE + 96];
-    if (UF_OBJ_ask_name(body, name) != 0) snprintf(name, sizeof name, "无");
+    if (MY_read_object_name(body, name) <= 0) snprintf(name, sizeof name, "无");
     if (!read_obj_string_att(body, SCHEME_ATTR, scheme)) snprintf(scheme, sizeof scheme, "无");
     snprintf(line, sizeof line, "  %d\t\t%s\t\t%s\n", layer, name, scheme);
     MY_write_listing_window(line);

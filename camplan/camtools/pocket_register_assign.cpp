@@ -123,6 +123,15 @@ static int divide_name_calculate(const char *name, int *number) {
   return 1;
 }
 
+/* A number below 1 from a group's name or a tool refused, nothing
+   written: the control would change to the empty pocket. */
+static void refuse_number_zero(const char *what, const char *name) {
+  char message[3 * FRAME_TEXT_BUFSIZE];
+  snprintf(message, sizeof message, "%s“%s”给出的刀具号是 0: 刀号 0 是空刀位, 机床不会换上刀具, 没有设定任何刀具号!", what,
+           name);
+  MY_show_message(message);
+}
+
 static void show_count(int count, const char *counted_key, const char *none_key) {
   UF_CALL(UF_UI_ONT_refresh());
   if (count == 0) {
@@ -144,7 +153,9 @@ static void number_tools_apply_cb(void) {
   int count = 0;
   tag_t *nodes = NULL;
   if (!take_selection("POCKET_REGISTER_ASSIGN_apply_c_01:", &count, &nodes)) return;
-  if (!s_state.number_from_group_name && s_state.start_tool_number < 0) {
+  // Tool number 0 names the empty pocket: a control's M06 to it loads no
+  // tool, and H0 cancels the length offset.
+  if (!s_state.number_from_group_name && s_state.start_tool_number < 1) {
     UF_free(nodes);
     return say("POCKET_REGISTER_ASSIGN_apply_c_02:");
   }
@@ -161,6 +172,7 @@ static void number_tools_apply_cb(void) {
     }
     if (UF_CALL(UF_OBJ_ask_name(groups[i], name)) != 0) return say("POCKET_REGISTER_ASSIGN_apply_c_03:");
     if (!divide_name_calculate(name, &numbers[i])) return;
+    if (numbers[i] < 1) return refuse_number_zero("程式组群", name);
   }
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
@@ -182,9 +194,8 @@ static int number_tools_from_tool_cb(int dialog_id, MY_dialog *, UF_STYLER_item_
   std::vector<tag_t> groups;
   groups_in_scope(nodes, count, groups);
   UF_free(nodes);
-  UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
-  int numbered = 0;
+  /* every tool's number is read, and a 0 refused, before the first is written */
+  std::vector<std::pair<tag_t, int>> numbers;
   for (tag_t group : groups) {
     std::vector<tag_t> ops;
     group_operations(group, ops);
@@ -193,9 +204,19 @@ static int number_tools_from_tool_cb(int dialog_id, MY_dialog *, UF_STYLER_item_
       int number = 0;
       if (UF_CALL(UF_OPER_ask_cutter_group(op, &tool)) != 0 || tool == NULL_TAG) continue;
       if (UF_CALL(UF_PARAM_ask_int_value(tool, UF_PARAM_TL_NUMBER, &number)) != 0) continue;
-      numbered += set_oper_tool_registers(op, number, s_state.edit_tool_diameter_register);
+      if (number < 1) {
+        char name[UF_OBJ_NAME_BUFSIZE] = "";
+        MY_read_object_name(tool, name);   // for the message; a failed read is reported
+        refuse_number_zero("刀具", name);
+        return UF_UI_CB_CONTINUE_DIALOG;
+      }
+      numbers.push_back({op, number});
     }
   }
+  UF_UNDO_mark_id_t mark = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  int numbered = 0;
+  for (const auto &n : numbers) numbered += set_oper_tool_registers(n.first, n.second, s_state.edit_tool_diameter_register);
   show_count(numbered, "with_tool_number_set_act_c_02:", "with_tool_number_set_act_c_03:");
   return UF_UI_CB_CONTINUE_DIALOG;
 }

@@ -164,7 +164,7 @@ static int measure_edm_faces(const std::vector<tag_t> &bodies, std::vector<edm_e
       write_or_remove(body, "ELEC_EDM_DIST", site.depth);
     }
     char name[UF_OBJ_NAME_BUFSIZE];
-    if (UF_OBJ_ask_name(body, name) != 0 || name[0] == '\0') {
+    if (MY_read_object_name(body, name) <= 0 || name[0] == '\0') {
       UF_OBJ_disp_props_t props;
       int layer = UF_CALL(UF_OBJ_ask_display_properties(body, &props)) == 0 ? props.layer : 0;
       UF_CALL(UF_DISP_set_highlight(body, 1));
@@ -382,7 +382,7 @@ static int select_named_electrodes(std::vector<tag_t> &bodies) {
   std::vector<pick> picks;
   for (int i = 0; i < count; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE];
-    if (UF_OBJ_ask_name(solids[i], name) != 0 || !name[0]) {
+    if (MY_read_object_name(solids[i], name) <= 0 || !name[0]) {
       UF_CALL(UF_DISP_set_highlight(solids[i], 1));
       UF_free(solids);
       return MY_show_message("高亮显示的铜公未命名,请用铜公命名功能给铜公命名后再用此命令!"), 0;

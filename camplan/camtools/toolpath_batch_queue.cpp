@@ -14,8 +14,12 @@
    a popup that deletes the chosen waiting rows. A keyboard tap stops a
    run: A, G or F4 end a loop run; every second S writes the stop file.
 
-   Outside files are taken with care: a job record must be whole and name
-   its own part, and its return path must lie below the queue folder; a
+   Several processors may share one queue folder: each claims a job by
+   renaming its part into a folder of its own before it works on it, so a
+   job is computed once. Outside files are taken with care: a job record
+   must be whole and name its own part, and its return path must lie below
+   the queue folder or in a folder config_cam.def lists for it
+   (back_cal_return_folders:); a
    finished part never replaces a file the queue did not put there (it
    stays in the queue folder then, with its record). A job the scan refuses,
    or a part left in the folder, is listed once and not queued again until
@@ -138,6 +142,7 @@ struct batch_queue_run {
   std::vector<seen_file> passed_over;
   std::vector<seen_file> placed;
   std::vector<std::string> reported_open;
+  std::string claim_folder;   // this processor's own folder in the queue folder ("" until the first claim)
 };
 static batch_queue_run s_run;
 
@@ -184,6 +189,12 @@ static int folder_text(char *folder, size_t size) {
   }
   if (n > FOLDER_TEXT_MAX) {
     MY_show_message("对话框中计算目录超过 255 个字符, 无法使用!");
+    return 0;
+  }
+  // A drive's folder only: never this machine's own paths, a climb or a
+  // device path.
+  if (!MY_drive_folder_is_safe(folder)) {
+    MY_show_message("对话框中计算目录不是盘符下的目录 (如 E:\\queue\\), 无法使用!");
     return 0;
   }
   if (folder[n - 1] == '\\') folder[n - 1] = '\0';
@@ -243,23 +254,41 @@ static int find_job_record(const char *folder, const char *base, background_job_
   return read;
 }
 
-/* The job's return path: the record's when it lies below the queue folder,
-   names this part's .prt and its folder exists; else the queue's ok folder
-   (with a listing line when a record's path was refused). 0 when the ok
-   folder's path does not fit a job's text. */
+/* 1 when the record's return path is one the queue returns into: below
+   the queue folder (its own ok folder, made at the first move, or a
+   subfolder that exists), or, for this part's .prt, a folder the shop's
+   configuration lists (back_cal_return_folders:) that exists. */
+static int record_path_taken(const char *folder, const char *path, const char *part_name) {
+  char parent[BATCH_TEXT_SIZE];
+  snprintf(parent, sizeof parent, "%s", path);
+  char *cut = strrchr(parent, '\\');
+  if (cut == NULL) return 0;
+  *cut = '\0';
+  if (batch_return_path_acceptable(path, part_name, folder)) {
+    char ok_folder[PATH_SIZE + 8];
+    snprintf(ok_folder, sizeof ok_folder, "%s\\ok", folder);
+    return strcasecmp(parent, ok_folder) == 0 || is_folder(parent);
+  }
+  char own[BATCH_TEXT_SIZE + 8];
+  snprintf(own, sizeof own, "%s.prt", part_name);
+  return strcasecmp(cut + 1, own) == 0 && background_return_folder_listed(parent) && is_folder(parent);
+}
+
+/* The job's return path: the record's when the queue returns into it
+   (record_path_taken); else the queue's ok folder (with a listing line
+   when a record's path was refused). 0 when the ok folder's path does not
+   fit a job's text. */
 static int choose_return_path(const char *folder, const char *file_name, const background_job_record *rec,
                               int have_record, batch_queue_entry *e) {
   if (have_record && rec->return_path[0] != '\0') {
-    char parent[BATCH_TEXT_SIZE];
-    snprintf(parent, sizeof parent, "%s", rec->return_path);
-    char *cut = strrchr(parent, '\\');
-    if (cut != NULL) *cut = '\0';
-    if (batch_return_path_acceptable(rec->return_path, e->part_name, folder) && is_folder(parent)) {
+    if (record_path_taken(folder, rec->return_path, e->part_name)) {
       snprintf(e->return_path, sizeof e->return_path, "%s", rec->return_path);
       return 1;
     }
     char line[BATCH_TEXT_SIZE * 3 + PATH_SIZE];
-    snprintf(line, sizeof line, "\n%s 的返回路径 %s 不在计算目录 %s 的子目录中或不可用, 改为返回到 ok 目录.",
+    snprintf(line, sizeof line,
+             "\n%s 的返回路径 %s 不在计算目录 %s 的子目录中, 也不是 config_cam.def 的 back_cal_return_folders: 所列的目录, "
+             "或不可用, 改为返回到 ok 目录.",
              e->part_name, rec->return_path, folder);
     write_listing_text(line);
   }
@@ -490,16 +519,16 @@ static int replaceable(const char *folder, const char *path) {
 }
 
 /* The part file moves to its return path in one rename. A file there that
-   the queue did not put there stays: the part stays in the queue folder
-   with its job record, listed, and is not queued again until it changes.
-   1 when the part left the queue folder (its record goes then); 0 when it
-   stays, and its row and status record then name where it is. */
-static int move_home(const char *folder, const char *part_path, const char *job_path, const batch_queue_entry &e) {
-  char line[PATH_SIZE * 3 + 128];
+   the queue did not put there stays: the caller puts the part back into
+   the queue folder with its job record, listed, and it is not queued
+   again until it changes. 1 when the part reached its return path (its
+   record goes then); 0 when it is still where it was. */
+static int move_home(const char *folder, const char *part_path, const batch_queue_entry &e) {
+  char line[PATH_SIZE * 3 + 128], queued[PATH_SIZE];
+  part_path_of(folder, e, ".prt", queued, sizeof queued);
   if (kx_access(e.return_path, 0) == 0 && !replaceable(folder, e.return_path)) {
-    snprintf(line, sizeof line, "\n返回路径 %s 已有文件, 不能覆盖; %s 留在计算目录中.", e.return_path, part_path);
+    snprintf(line, sizeof line, "\n返回路径 %s 已有文件, 不能覆盖; %s 留在计算目录中.", e.return_path, queued);
     write_listing_text(line);
-    pass_over(part_path, job_path);
     return 0;
   }
   if (kx_move_file(part_path, e.return_path, 1)) {
@@ -509,9 +538,65 @@ static int move_home(const char *folder, const char *part_path, const char *job_
   }
   snprintf(line, sizeof line, "\n%s 无法移动到 %s.", part_path, e.return_path);
   write_listing_text(line);
-  if (kx_access(part_path, 0) != 0) return 1;
-  pass_over(part_path, job_path);
-  return 0;
+  return kx_access(part_path, 0) != 0;
+}
+
+/* ---- claiming a job
+
+   Several processors may work one queue folder. A job is claimed by
+   renaming its part file into this processor's own folder (made by an
+   exclusive create, ~kx_claim_N in the queue folder) before any work: the
+   rename succeeds for one processor only, so no job is computed twice, and
+   no processor opens a part another is saving or has moved home. The scan
+   lists files only, so claimed parts are no one else's jobs. */
+
+/* This processor's claim folder with its backslash; "" when none could be
+   made. */
+static const std::string &claim_folder(const char *folder) {
+  for (int n = 1; s_run.claim_folder.empty() && n < 1000; ++n) {
+    char path[PATH_SIZE + 32];
+    snprintf(path, sizeof path, "%s~kx_claim_%d", folder, n);
+    if (kx_mkdir(path) == 0) s_run.claim_folder = std::string(path) + "\\";
+  }
+  return s_run.claim_folder;
+}
+
+/* The claim folder goes once it is empty again (a part left in it after
+   a failure keeps it). */
+static void release_claim_folder(void) {
+  if (s_run.claim_folder.empty()) return;
+  std::string path = s_run.claim_folder.substr(0, s_run.claim_folder.size() - 1);
+  if (kx_remove(path.c_str()) == 0) s_run.claim_folder.clear();
+}
+
+/* The job's part (and record, when there is one) renamed into the claim
+   folder. 1 with the claimed paths; 0 when another processor took the
+   part first (or it is gone), or no claim folder could be made. */
+static int claim_job(const char *folder, const batch_queue_entry &e, std::string *part, std::string *record) {
+  const std::string &mine = claim_folder(folder);
+  if (mine.empty()) return 0;
+  char from[PATH_SIZE];
+  part_path_of(folder, e, ".prt", from, sizeof from);
+  *part = mine + e.part_name + ".prt";
+  *record = mine + e.part_name + ".temp";
+  if (kx_rename(from, part->c_str()) != 0) return 0;
+  part_path_of(folder, e, ".temp", from, sizeof from);
+  if (kx_access(from, 0) != 0 || kx_rename(from, record->c_str()) != 0) record->clear();
+  return 1;
+}
+
+/* A claimed job back into the queue folder, as it was queued. */
+static void unclaim_job(const char *folder, const batch_queue_entry &e, const std::string &part,
+                        const std::string &record) {
+  char to[PATH_SIZE];
+  part_path_of(folder, e, ".prt", to, sizeof to);
+  if (kx_rename(part.c_str(), to) != 0) {
+    char line[PATH_SIZE * 2 + 64];
+    snprintf(line, sizeof line, "\n%s 无法放回 %s, 留在 %s.", e.part_name, to, part.c_str());
+    write_listing_text(line);
+  }
+  part_path_of(folder, e, ".temp", to, sizeof to);
+  if (!record.empty()) kx_rename(record.c_str(), to);
 }
 
 /* A waiting row as it is: no status, no times. */
@@ -521,10 +606,24 @@ static void show_row_waiting(int row) {
   kx_list_set_cell(s_run.window, WAITING_LIST, row, COL_START, "");
 }
 
+/* A waiting job another processor took: its row and entry go, said once. */
+static void drop_taken_job(size_t index) {
+  char line[BATCH_TEXT_SIZE + 64];
+  snprintf(line, sizeof line, "\n%s 已被另一个后台计算取走, 此处不再计算.", s_run.waiting[index].part_name);
+  write_listing_text(line);
+  kx_list_delete_row(s_run.window, WAITING_LIST, (int)index);
+  s_run.waiting.erase(s_run.waiting.begin() + (long)index);
+}
+
 /* Processes the waiting entry at index. 2 when a stop was asked; 0 when
    the status file could not be opened; else 1. */
 static int process_entry(const char *folder, size_t index) {
   batch_queue_entry e = s_run.waiting[index];
+  std::string claimed, claimed_record;
+  if (!claim_job(folder, e, &claimed, &claimed_record)) {
+    drop_taken_job(index);
+    return 1;
+  }
   now_text(e.start_time, sizeof e.start_time);
   s_run.waiting[index] = e;
   int row = (int)index;
@@ -542,21 +641,26 @@ static int process_entry(const char *folder, size_t index) {
     s_run.ok_folder_made = 1;
   }
   tag_t opened = NULL_TAG;
-  int result = calculate_part(part_path, e, &opened);
+  int result = calculate_part(claimed.c_str(), e, &opened);
   close_opened(opened);
   if (result < 0) {
     /* stopped: the part the queue opened goes unsaved, and the job waits
        as it did for the next Start */
+    unclaim_job(folder, e, claimed, claimed_record);
     s_run.waiting[index].start_time[0] = '\0';
     show_row_waiting(row);
     return 2;
   }
   now_text(e.end_time, sizeof e.end_time);
-  /* a part that stays: its row names where it is (when that fits) */
-  if (move_home(folder, part_path, job_path, e))
-    kx_remove(job_path);
-  else if (strlen(part_path) < sizeof e.return_path)
-    memcpy(e.return_path, part_path, strlen(part_path) + 1);
+  /* a part that stays goes back into the queue folder with its record;
+     its row names where it is (when that fits) */
+  if (move_home(folder, claimed.c_str(), e)) {
+    if (!claimed_record.empty()) kx_remove(claimed_record.c_str());
+  } else {
+    unclaim_job(folder, e, claimed, claimed_record);
+    pass_over(part_path, job_path);
+    if (strlen(part_path) < sizeof e.return_path) memcpy(e.return_path, part_path, strlen(part_path) + 1);
+  }
   e.result = result;
   e.done = 1;
   show_finished_row(e);
@@ -670,6 +774,7 @@ static void run_batch(void) {
    waiting, and shows so. */
 static void start_batch(void) {
   run_batch();
+  release_claim_folder();
   for (int row = 0; row < kx_list_row_count(s_run.window, WAITING_LIST); ++row) show_row_waiting(row);
 }
 

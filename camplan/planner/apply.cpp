@@ -78,7 +78,7 @@ std::vector<std::string> operation_subtypes(const char *type) {
 int report_gouge(tag_t oper, const char *key1, const char *key2) {
   logical gouged = false;
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (oper_path_gouged(oper, &gouged) != 0 || !gouged || UF_OBJ_ask_name(oper, name) != 0) return 1;
+  if (oper_path_gouged(oper, &gouged) != 0 || !gouged || MY_read_object_name(oper, name) <= 0) return 1;
   char a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "";
   if (!planner_text(key1, a) || !planner_text(key2, b)) return 0;
   std::string line = std::string("\n\n") + a + "  " + name + "  " + b;
@@ -148,7 +148,7 @@ int calc_tool_pat(const dlg_defa *settings, operation_row *rows, int row_count, 
         tag_t oper = rows[i].oper_p[k];
         if (oper_needs_generating(oper)) generate_oper_path(oper);
         char name[UF_OBJ_NAME_BUFSIZE] = "";
-        if (oper_without_path(oper) && UF_OBJ_ask_name(oper, name) == 0) pathless += std::string("\n  ") + name;
+        if (oper_without_path(oper) && MY_read_object_name(oper, name) > 0) pathless += std::string("\n  ") + name;
         if (settings->gouge_check && !report_gouge(oper, "calc_tool_pat_11", "calc_tool_pat_12")) return 0;
       }
     }
@@ -193,7 +193,7 @@ void generate_group_opers(tag_t object) {
 
 int generate_unsuppressed_opers(tag_t object, int *found, int *generated) {
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  UF_OBJ_ask_name(object, name);
+  MY_read_object_name(object, name);
   if (same_ignoring_case(name, "NONE")) return 0;
   logical is_group = false;
   if (UF_NCGROUP_is_group(object, &is_group) == 0 && is_group) {

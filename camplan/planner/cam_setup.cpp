@@ -218,7 +218,7 @@ tag_t workpiece_of_picked(tag_t mcs, const elec_cam_data *electrodes, const dlg_
     int type = 0, subtype = 0;
     char name[UF_OBJ_NAME_BUFSIZE] = "";
     UF_OBJ_ask_type_and_subtype(members[i], &type, &subtype);
-    UF_OBJ_ask_name(members[i], name);
+    MY_read_object_name(members[i], name);
     if (type == UF_machining_geometry_grp_type && subtype == UF_mach_geom_workpiece_subtype &&
         std::strstr(name, "WORKPIECE_KX") && part_solids_of(members[i]) == picked && blank_as_set(members[i], settings))
       found = members[i];
@@ -448,7 +448,7 @@ int create_nc_prog_grou(const char *name, tag_t *group, tag_t parent) {
     return 1;
   }
   char parent_name[UF_OBJ_NAME_BUFSIZE] = "";
-  UF_OBJ_ask_name(parent, parent_name);
+  MY_read_object_name(parent, parent_name);
   char a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "";
   if (planner_text("create_nc_prog_grou_07", a) && planner_text("create_nc_prog_grou_08", b)) {
     std::string text = std::string(parent_name) + " " + a + " " + final_name + " " + b;

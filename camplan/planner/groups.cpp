@@ -341,7 +341,7 @@ bool group_under(const char *name, tag_t parent, tag_t *group) {
         int type = 0, subtype = 0;
         char found[UF_OBJ_NAME_BUFSIZE] = "";
         UF_OBJ_ask_type_and_subtype(members[i], &type, &subtype);
-        UF_OBJ_ask_name(members[i], found);
+        MY_read_object_name(members[i], found);
         if (type == UF_machining_task_type && std::strcmp(found, name) == 0 && groups_of_run().count(members[i]))
           *group = members[i];
       }
@@ -377,8 +377,8 @@ void accept_oper_in_group(tag_t group, tag_t object) {
   logical can = false;
   if (UF_CALL(UF_NCGROUP_can_accept_member(group, object, &can)) != 0 || !can) {
     char g[UF_OBJ_NAME_BUFSIZE] = "", x[UF_OBJ_NAME_BUFSIZE] = "", text[400];
-    UF_OBJ_ask_name(group, g);
-    UF_OBJ_ask_name(object, x);
+    MY_read_object_name(group, g);
+    MY_read_object_name(object, x);
     std::snprintf(text, sizeof text, "%s 组群无法接收一个 %s 的操作!", g, x);
     MY_show_message(text);
     return;
@@ -559,7 +559,7 @@ int copy_other_tool_pat(const dlg_defa *s, operation_row *rows, int row_count, t
       char name[UF_OBJ_NAME_BUFSIZE] = "";
       if (s->generate_path && oper_without_path(o)) {
         delete_copies(o);
-        if (UF_OBJ_ask_name(o, name) == 0) pathless += std::string("\n  ") + name;
+        if (MY_read_object_name(o, name) > 0) pathless += std::string("\n  ") + name;
         continue;
       }
       if (!find_tool_rec_by_name(row.oper.tool_name, &tool)) {
@@ -600,7 +600,7 @@ int copy_other_tool_pat(const dlg_defa *s, operation_row *rows, int row_count, t
       if (!s->gouge_check) continue;
       logical gouged = false;
       char name[UF_OBJ_NAME_BUFSIZE] = "";
-      if (oper_path_gouged(o, &gouged) != 0 || !gouged || UF_OBJ_ask_name(o, name) != 0) continue;
+      if (oper_path_gouged(o, &gouged) != 0 || !gouged || MY_read_object_name(o, name) <= 0) continue;
       char a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "";
       if (!planner_text("copy_other_tool_pat_04", a) || !planner_text("copy_other_tool_pat_05", b)) return 0;
       MY_write_listing_window((std::string("\n\n") + a + "  " + name + "  " + b).c_str());

@@ -203,7 +203,7 @@ bool create_group(template_run *run, const char *name, tag_t parent, tag_t *tag)
   logical can = false;
   if (UF_CALL(UF_NCGROUP_can_accept_member(parent, made, &can)) != 0 || !can) {
     char pname[UF_OBJ_NAME_BUFSIZE] = "";
-    UF_OBJ_ask_name(parent, pname);
+    MY_read_object_name(parent, pname);
     tpl_message_around("create_nc_prog_grou_06:", pname, "create_nc_prog_grou_07:");
     UF_OBJ_delete_object(made);
     return false;
@@ -237,7 +237,7 @@ int calculate(const std::vector<tag_t> &calc) {
     if (UF_PARAM_generate(oper, &generated) != 0 || !has_motions(oper)) {
       ++without_path;
       char name[UF_OBJ_NAME_BUFSIZE] = "", a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "";
-      if (UF_OBJ_ask_name(oper, name) == 0 && tpl_text("apply_cal_01:", a) && tpl_text("apply_cal_02:", b)) {
+      if (MY_read_object_name(oper, name) > 0 && tpl_text("apply_cal_01:", a) && tpl_text("apply_cal_02:", b)) {
         char line[3 * FRAME_TEXT_BUFSIZE];
         std::snprintf(line, sizeof line, "\n%s %s %s", a, name, b);
         MY_write_listing_window(line);

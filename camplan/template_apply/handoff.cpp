@@ -14,6 +14,7 @@
 #define UF_CALL_SOURCE "toolpath_template_apply"
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <string>
 
 #include "background_job_record.h"
@@ -99,12 +100,24 @@ bool name_in_queue(handoff_files &f) {
   return true;
 }
 
+// Whether the queue puts a finished part into the return folder: one below
+// the queue folder, or one the shop's configuration lists for it (the
+// queue tests that it exists when it takes the job).
+bool queue_returns_into(const std::string &back_folder, const std::string &queue_folder) {
+  if (!MY_drive_folder_is_safe(back_folder.c_str())) return false;
+  std::string below = with_backslash(back_folder);
+  bool inside = below.size() > queue_folder.size() && strncasecmp(below.c_str(), queue_folder.c_str(), queue_folder.size()) == 0;
+  return inside || background_return_folder_listed(back_folder.c_str());
+}
+
 // The record of the job: status 1, the part's name, the user, and where
 // the queue puts the finished part: the return folder and the part's file
-// name, or the part's own file when no return folder is given. 0 after
-// its message when a text does not fit its field.
+// name, or, when no return folder is given, the queue's own return folder
+// (its ok folder; the part's own place holds only its _temp file then). 0
+// after its message when a text does not fit its field or the queue would
+// not return into the folder.
 bool make_record(const template_run_settings &s, const std::string &name, const std::string &path,
-                 background_job_record *rec) {
+                 const std::string &queue_folder, background_job_record *rec) {
   std::memset(rec, 0, sizeof *rec);
   rec->status = 1;
   UF_system_info_t info{};
@@ -113,10 +126,14 @@ bool make_record(const template_run_settings &s, const std::string &name, const 
     user = info.user_name ? info.user_name : "";
     UF_free_system_info(&info);
   }
-  std::string back = s.wide_s_58[0] ? with_backslash(s.wide_s_58) + file_name_of(path) : path;
+  std::string back = (s.wide_s_58[0] ? with_backslash(s.wide_s_58) : queue_folder + "ok\\") + file_name_of(path);
   // A text longer than its field would lose its end: refused, not cut.
   if (!fits(name) || !fits(user) || !fits(back)) {
     tpl_message("post_backstage_cal_07:");
+    return false;
+  }
+  if (s.wide_s_58[0] && !queue_returns_into(s.wide_s_58, queue_folder)) {
+    tpl_message("post_backstage_cal_13:");
     return false;
   }
   std::snprintf(rec->part_name, sizeof rec->part_name, "%s", name.c_str());
@@ -197,6 +214,10 @@ int post_backstage_cal(template_run *run) {
     tpl_message("post_backstage_cal_02:");
     return 0;
   }
+  if (!MY_drive_folder_is_safe(s.wide_s_32)) {
+    tpl_message("post_backstage_cal_14:");
+    return 0;
+  }
   std::string folder = with_backslash(s.wide_s_32);
   tag_t part = UF_PART_ask_display_part();
   char full[MAX_FSPEC_SIZE + 1] = "", short_name[FRAME_TEXT_BUFSIZE] = "";
@@ -208,7 +229,7 @@ int post_backstage_cal(template_run *run) {
   f.record = folder + short_name + ".temp";
   if (!folder_takes_job(s, folder, f)) return 0;
   background_job_record rec;
-  if (!make_record(s, short_name, f.part, &rec)) return 0;
+  if (!make_record(s, short_name, f.part, folder, &rec)) return 0;
 
   order_cam_objects_by_tree(run->tree);
   if (s.toggle_39) reset_prog_nam(s.str_10, run->tree);

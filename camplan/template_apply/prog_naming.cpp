@@ -108,7 +108,7 @@ int check_start_prog_nam(char *start, const template_prog_group_node *tree) {
     for (const template_prog_group_node *p = tree; p; p = p->next)
       for (const template_group_node *g = p->groups; g; g = g->next) {
         char name[UF_OBJ_NAME_BUFSIZE] = "";
-        if (g->tag != NULL_TAG && UF_OBJ_ask_name(g->tag, name) == 0 && std::strcmp(name, names[i]) == 0) own = true;
+        if (g->tag != NULL_TAG && MY_read_object_name(g->tag, name) > 0 && std::strcmp(name, names[i]) == 0) own = true;
       }
     if (own) continue;
     int found = 0;
@@ -146,8 +146,8 @@ int move_obj_to_ncgrou(tag_t group, tag_t object) {
   logical can = false;
   if (UF_CALL(UF_NCGROUP_can_accept_member(group, object, &can)) != 0 || !can) {
     char g[UF_OBJ_NAME_BUFSIZE] = "", o[UF_OBJ_NAME_BUFSIZE] = "", a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "";
-    UF_OBJ_ask_name(group, g);
-    UF_OBJ_ask_name(object, o);
+    MY_read_object_name(group, g);
+    MY_read_object_name(object, o);
     if (tpl_text("move_obj_to_ncgrou_01:", a) && tpl_text("move_obj_to_ncgrou_02:", b)) {
       char text[4 * FRAME_TEXT_BUFSIZE];
       std::snprintf(text, sizeof text, "%s %s %s %s", g, a, o, b);

@@ -80,7 +80,7 @@ std::string oper_line(const template_oper_node *o, int subtype) {
   std::string ref;
   tag_t ref_tool = NULL_TAG;
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OPER_ask_ref_cutter(oper, &ref_tool) == 0 && ref_tool != NULL_TAG && UF_OBJ_ask_name(ref_tool, name) == 0)
+  if (UF_OPER_ask_ref_cutter(oper, &ref_tool) == 0 && ref_tool != NULL_TAG && MY_read_object_name(ref_tool, name) > 0)
     ref = name;
   UF_PARAM_feedrate_t feed{0, 0};
   UF_CALL(UF_PARAM_ask_subobj_ptr_value(oper, UF_PARAM_FEED_CUT, &feed));

@@ -193,7 +193,7 @@ bool tool_in_part(const tool_libref_rec *tool, tag_t *tag) {
 
 void show_refusal(tag_t tool, const template_oper_node *o) {
   char tool_name[UF_OBJ_NAME_BUFSIZE] = "", a[FRAME_TEXT_BUFSIZE], b[FRAME_TEXT_BUFSIZE], c[FRAME_TEXT_BUFSIZE];
-  UF_OBJ_ask_name(tool, tool_name);
+  MY_read_object_name(tool, tool_name);
   if (!tpl_text("KX_CAM_change_tool_c_01:", a) || !tpl_text("KX_CAM_change_tool_c_02:", b) ||
       !tpl_text("KX_CAM_change_tool_c_03:", c))
     return;

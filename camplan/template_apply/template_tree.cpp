@@ -47,7 +47,7 @@ bool one_of_nocase(const char *name, std::initializer_list<const char *> names) 
 
 std::string object_name(tag_t t) {
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  UF_OBJ_ask_name(t, name);
+  MY_read_object_name(t, name);
   return name;
 }
 

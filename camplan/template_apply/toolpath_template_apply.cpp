@@ -86,6 +86,7 @@ struct Run {
   int edit_mode;
   int all_electrodes;
   int ok_running;
+  int failures_at_start;   /* reported call failures when the Apply or OK began */
   oper_des_entry *insert_group_des, *insert_oper_des;   /* descriptions of the insert menus */
   /* Whether the last Apply built what it was asked for (a build taken back
      after a failure shows no "done"). */
@@ -339,7 +340,7 @@ bool read_electrode_stocks() {
     std::memset(&a, 0, sizeof a);
     if (!MY_read_elec_attr_record(g_run.tpl.electrodes[i], &a)) {
       char name[UF_OBJ_NAME_BUFSIZE] = "";
-      if (UF_OBJ_ask_name(g_run.tpl.electrodes[i], name) != 0) name[0] = '\0';
+      if (MY_read_object_name(g_run.tpl.electrodes[i], name) <= 0) name[0] = '\0';
       tpl_message_around("ufusr_05:", name, "ufusr_06:");
       return false;
     }
@@ -510,6 +511,8 @@ int apply_main(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   read_template_run_settings(dialog_id);
   if (!g_run.edit_mode && g_settings.toggle_39 && !start_name_passes(dialog_id)) return UF_UI_CB_CONTINUE_DIALOG;
   g_run.tpl.no_calculation = 0;
+  const int failures_before = MY_reported_call_failures();
+  if (!g_run.ok_running) g_run.failures_at_start = failures_before;
   g_run.apply_ok = apply_cal(&g_run.tpl, 1, nullptr, 0) != 0;
   if (g_run.apply_ok && g_more.current >= 0) g_more.list[static_cast<size_t>(g_more.current)].done = 1;
   refresh_rows(dialog_id);
@@ -520,7 +523,7 @@ int apply_main(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
     char short_of[FRAME_TEXT_BUFSIZE];
     if (tpl_text("KX_CAM_apply_c_02:", short_of)) MY_show_message(short_of);
   } else if (!g_run.ok_running && g_run.apply_ok) {
-    MY_show_message(done);
+    MY_show_run_end(done, failures_before);
   }
   g_run.ok_running = 0;
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -533,8 +536,9 @@ int ok_main(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data
   if (g_run.edit_mode || !g_settings.toggle_39 || start_name_passes(dialog_id)) {
     g_run.tpl.no_calculation = 0;
     g_run.ok_running = 1;
+    g_run.failures_at_start = MY_reported_call_failures();
     apply_main(dialog_id, dialog, data);
-    if (g_run.apply_ok && g_run.tpl.without_path == 0) MY_show_message(done);
+    if (g_run.apply_ok && g_run.tpl.without_path == 0) MY_show_run_end(done, g_run.failures_at_start);
   }
   return UF_UI_CB_CONTINUE_DIALOG;
 }

@@ -452,7 +452,7 @@ int next_series_name(char letter, int *counter, char *out, size_t size) {
 /* The electrode's name, made free with "_1", "_2", ... */
 int elec_sheet_name(tag_t elec, char *out, size_t size) {
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(elec, name) != 0 || !name[0]) {
+  if (MY_read_object_name(elec, name) <= 0 || !name[0]) {
     show_text("import_vie_06:");
     return 0;
   }
@@ -779,7 +779,7 @@ void run_command(void) {
     // run that went through, its sheets laid out.
     const int laid_out = sheet_lay_out_run_sheets(drawings_before, g_run.continued, g_run.note_views,
                                                   g_run.note_view_count);
-    if (done && laid_out >= 0) uc1601(texts[2], 1);
+    if (done && laid_out >= 0) MY_show_run_end(texts[2], g_run.failures_at_start);
   } else {
     // A dialog left without a run takes back what its refused OKs did (the
     // insert solids' widths, a half-made view family).
@@ -802,6 +802,7 @@ void chart_command(const chart_edition *edition) {
   std::memset(&g_run, 0, sizeof g_run);
   g_run.edition = edition;
   g_run.manual.asking = 1;
+  g_run.failures_at_start = MY_reported_call_failures();
   g_record = {edition->source, kFields, static_cast<int>(sizeof kFields / sizeof kFields[0]), &g_run.state,
               sizeof g_run.state, 0};
   run_command();

@@ -79,6 +79,7 @@ typedef struct chart_run {
   tag_t *note_views;        /* the sheets' insert views (malloc'd), which carry */
   int note_view_count;      /* their base marks and notes when laid out */
   sheet_context *ctx;
+  int failures_at_start;    /* reported call failures when the command began */
 } chart_run;
 
 /* The running edition's name, for call reports. */

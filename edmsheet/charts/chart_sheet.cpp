@@ -219,7 +219,7 @@ void chart_number_series_pages(char letter) {
   for (int i = 0; i < count; ++i) {
     series_sheet s{0, drawings[i], ""};
     char l = 0;
-    if (UF_OBJ_ask_name(drawings[i], s.name) == 0 && chart_parse_sheet_name(s.name, &l, &s.counter) && l == letter)
+    if (MY_read_object_name(drawings[i], s.name) > 0 && chart_parse_sheet_name(s.name, &l, &s.counter) && l == letter)
       series.push_back(s);
   }
   if (drawings) UF_free(drawings);

@@ -367,7 +367,7 @@ int MY_elec_view(tag_t elec, tag_t drawing, int slot, int layout, int use_wcs, e
   note(s_slot.t[2], at[CHART_SECOND_CAPTION]);
   char name[UF_OBJ_NAME_BUFSIZE] = "";
   std::string line;
-  if (UF_OBJ_ask_name(elec, name) == 0 && name[0])
+  if (MY_read_object_name(elec, name) > 0 && name[0])
     line = std::string(s_slot.t[12]) + name;
   else
     line = s_slot.t[13];
@@ -507,7 +507,7 @@ void label_electrodes(tag_t top_view, elec_list_node *const *slots, int n, chart
   band.stub = UF_CALL(UF_DRF_ask_preferences(m, r, a, b)) == 0 ? r[UF_DRF_MPR_LABEL_DOGLEG_LENGTH] : 20.0;
   for (int i = 0; i < n; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(slots[i]->elec_tag, name) != 0 || !name[0]) continue;
+    if (MY_read_object_name(slots[i]->elec_tag, name) <= 0 || !name[0]) continue;
     chart_label_place p{};
     // A character as wide as its height times the aspect, spaced apart:
     // the widest the lettering draws a name.

@@ -330,7 +330,7 @@ void note_wcut_sheet(tag_t elec, int layer) {
     mark_int(note_at(d.finish_number, s_notes.f_count, false), "SHEET_NOTE_F_COUNT", d.finish_number);
   }
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(elec, name) != 0 || !name[0]) MY_copy_text(name, sizeof name, "无");
+  if (MY_read_object_name(elec, name) <= 0 || !name[0]) MY_copy_text(name, sizeof name, "无");
   tag_t name_note = note_at(name, s_notes.name, false);
   if (name_note != NULL_TAG && !set_obj_string_att(name_note, "SHEET_NOTE_ELEC_NAME", name))
     MY_write_listing_window("\nnote_wcut_sheet: SHEET_NOTE_ELEC_NAME cannot be set");
@@ -354,8 +354,10 @@ int make_wcut_sheets(int first_layer, int last_layer, const char *mold_no, const
   sheet_ctx()->elec_view_check_dims = g_run.state.step_dims;
   for (elec_list_node *group = result ? list : nullptr; group;) {
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(group->elec_tag, name) != 0 || !name[0]) {
-      uc1601("有铜公未命名,请检查未命名的铜公!", 1);
+    const int named_elec = MY_read_object_name(group->elec_tag, name);
+    if (named_elec <= 0) {
+      // a read that failed is reported: no "unnamed" box for it
+      if (named_elec == 0) uc1601("有铜公未命名,请检查未命名的铜公!", 1);
       result = 0;
       break;
     }

@@ -161,7 +161,9 @@ int check_elec_nam(int first, int last) {
     while (UF_LAYER_cycle_by_layer(layer, &object) == 0 && object != NULL_TAG) {
       if (!sheet_is_layer_elec_solid(object)) continue;
       char name[UF_OBJ_NAME_BUFSIZE] = "";
-      if (UF_OBJ_ask_name(object, name) == 0 && name[0]) continue;
+      const int named = MY_read_object_name(object, name);
+      if (named > 0) continue;
+      if (named < 0) return 0;   // reported: not a solid without a name
       if (++unnamed <= 500) {
         char line[64];
         std::snprintf(line, sizeof line, "\n第 %d 层中的实体没有命名.", layer);
@@ -362,7 +364,7 @@ bool read_elec_note_settings(elec_note_settings &n) {
 void note_elec_name_and_shar(tag_t elec) {
   if (!read_elec_note_settings(s_notes)) return;
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(elec, name) != 0 || !name[0]) MY_copy_text(name, sizeof name, s_notes.name_none);
+  if (MY_read_object_name(elec, name) <= 0 || !name[0]) MY_copy_text(name, sizeof name, s_notes.name_none);
   plain_note(name, s_notes.name);
 }
 
@@ -450,8 +452,10 @@ int import_vie(int first_layer, int last_layer, const char *mold_no, const char 
   sheet_ctx()->elec_view_check_dims = g_run.state.step_dims;
   for (elec_list_node *group = result ? list : nullptr; group; ++number) {
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(group->elec_tag, name) != 0 || !name[0]) {
-      show_text("import_vie_01:");
+    const int named_elec = MY_read_object_name(group->elec_tag, name);
+    if (named_elec <= 0) {
+      // a read that failed is reported: no "unnamed" box for it
+      if (named_elec == 0) show_text("import_vie_01:");
       result = 0;
       break;
     }

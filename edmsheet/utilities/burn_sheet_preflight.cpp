@@ -455,7 +455,7 @@ int check_elec_touch_data(tag_t solid, elec_data *rec, int layer, int count, int
 
   rec->elec_tag = solid;
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(solid, name) == 0) MY_copy_text(rec->elec_name, sizeof rec->elec_name, name);
+  if (MY_read_object_name(solid, name) > 0) MY_copy_text(rec->elec_name, sizeof rec->elec_name, name);
   std::memcpy(rec->elec_box_min, an.min, sizeof an.min);
   std::memcpy(rec->elec_box_max, an.max, sizeof an.max);
   rec->elec_dir = code;
@@ -502,7 +502,7 @@ int check_elec_nam(int first, int last, char *pass) {
     while (UF_CALL(UF_LAYER_cycle_by_layer(layer, &object)) == 0 && object != NULL_TAG) {
       if (!sheet_is_checked_solid(object)) continue;
       char name[UF_OBJ_NAME_BUFSIZE];
-      if (UF_OBJ_ask_name(object, name) == 0) continue;
+      if (MY_read_object_name(object, name) > 0) continue;
       char line[3 * FRAME_TEXT_BUFSIZE];
       std::snprintf(line, sizeof line, "\n%s %d %s", a, layer, b);
       MY_write_listing_window(line);

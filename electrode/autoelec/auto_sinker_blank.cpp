@@ -9,6 +9,7 @@
 
 #include "auto_sinker_wizard.h"
 #include "auto_sinker_wizard_dlg_items.h"
+#include "kx_geom.h"
 #include "elec_base_module.h"
 #include "moves.h"
 #include "my_func.h"
@@ -217,32 +218,99 @@ void clear_sel_face(asw_run *run) {
   run->single_trim_ask = 0;
 }
 
-/* ACTION_16: the insert bodies of the faces subtracted from the blank; the
-   inserts stay whole. */
-void subtract_blank(asw_run *run, int dialog_id) {
-  const asw_run &g_asw = *run; /* the name the failure report quotes */
-  int colour = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(CTOL_11));
-  const asw_faces *faces = run->picked.count > 0 ? &run->picked : &run->sizing;
-  if (faces->count == 0 || run->blank == NULL_TAG) return;
-  tag_t bodies[100];
+int asw_face_bodies(const asw_faces *faces, tag_t bodies[], int max) {
   int n = 0;
-  for (int i = 0; i < faces->count && n < 100; ++i) {
+  for (int i = 0; i < faces->count && n < max; ++i) {
     tag_t body = NULL_TAG;
     if (UF_CALL(UF_MODL_ask_face_body(faces->faces[i], &body)) != 0 || body == NULL_TAG) continue;
     int seen = 0;
     for (int j = 0; j < n && !seen; ++j) seen = bodies[j] == body;
     if (!seen) bodies[n++] = body;
   }
+  return n;
+}
+
+/* Steel an electrode may hold and still count as clear of it (mm3): what
+   the kernel's approximations of freeform faces leave along a face they
+   share, a thousandth of a millimetre over some square centimetres. */
+#define ASW_STEEL_SLACK 0.05
+#define ASW_STEEL_SLACK_SHARE 1e-6
+
+int asw_judge_electrode(tag_t body, const tag_t *inserts, int n, double *steel, int *finding) {
+  *steel = 0;
+  *finding = KX_SOLID_SOUND;
+  if (UF_CALL(kx_modl_ask_solid_soundness(body, finding)) != 0) return ASW_ELECTRODE_UNKNOWN;
+  if (*finding != KX_SOLID_SOUND) return ASW_ELECTRODE_UNSOUND;
+  double volume = 0, accuracy[11] = {0.99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, props[47], stats[13];
+  if (n > 0 && UF_CALL(UF_MODL_ask_mass_props_3d(&body, 1, 1, 3, 1.0, 1, accuracy, props, stats)) != 0)
+    return ASW_ELECTRODE_UNKNOWN;
+  if (n > 0) volume = props[1] * 1000.0; /* cm3 to mm3 */
+  for (int i = 0; i < n; ++i) {
+    double common = 0;
+    if (UF_CALL(kx_modl_ask_common_volume(body, inserts[i], &common)) != 0) return ASW_ELECTRODE_UNKNOWN;
+    *steel += common;
+  }
+  return *steel > ASW_STEEL_SLACK + ASW_STEEL_SLACK_SHARE * volume ? ASW_ELECTRODE_IN_STEEL : ASW_ELECTRODE_SOUND;
+}
+
+int asw_subtract_bodies(asw_run *run, const tag_t *bodies, int n, int colour) {
+  const asw_run &g_asw = *run; /* the name the failure report quotes */
+  int all = 1;
   for (int i = 0; i < n; ++i) {
     tag_t feature = NULL_TAG;
     if (UF_CALL(UF_MODL_subtract_bodies_with_retained_options(g_asw.blank, bodies[i], FALSE, TRUE, &feature)) != 0) {
       UF_DISP_set_highlight(bodies[i], 1);
       asw_message("subtract_c_01:");
       UF_DISP_set_highlight(bodies[i], 0);
+      all = 0;
     } else {
       asw_colour_feature_faces(feature, colour);
       asw_remove_parms(run->blank);
     }
+  }
+  return all;
+}
+
+/* ACTION_16: the insert bodies of the faces subtracted from the blank; the
+   inserts stay whole. What is left must be one sound solid: a subtraction
+   that leaves pieces, or a body the kernel cannot close, is taken back
+   whole and refused, so that no broken electrode stays in the part. */
+void subtract_blank(asw_run *run, int dialog_id) {
+  int colour = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(CTOL_11));
+  const asw_faces *faces = run->picked.count > 0 ? &run->picked : &run->sizing;
+  if (faces->count == 0 || run->blank == NULL_TAG) return;
+  tag_t bodies[100];
+  int n = asw_face_bodies(faces, bodies, 100);
+  if (n == 0) return;
+  UF_UNDO_mark_id_t mark = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark));
+  asw_subtract_bodies(run, bodies, n, colour);
+  double steel = 0;
+  int finding = 0;
+  int verdict = asw_judge_electrode(run->blank, NULL, 0, &steel, &finding);
+  if (verdict == ASW_ELECTRODE_SOUND) {
+    UF_CALL(UF_UNDO_delete_mark(mark, NULL));
     run->box_done = 1;
+    return;
+  }
+  UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+  UF_CALL(UF_UNDO_delete_mark(mark, NULL));
+  char text[ASW_TEXT_BUFSIZE];
+  if (!asw_text("subtract_c_01:", text)) return;
+  char message[ASW_TEXT_BUFSIZE + 200];
+  snprintf(message, sizeof message, "%s 减去镶件后的毛坯不是一个完好的实体 (%s): 毛坯没有改变。", text,
+           asw_solid_finding_text(verdict == ASW_ELECTRODE_UNKNOWN ? -1 : finding));
+  uc1601(message, 1);
+}
+
+const char *asw_solid_finding_text(int finding) {
+  switch (finding) {
+    case KX_SOLID_SOUND: return "完好";
+    case KX_SOLID_NOT_ONE_SOLID: return "不是一个实体";
+    case KX_SOLID_OPEN: return "实体不封闭";
+    case KX_SOLID_INVALID: return "几何不完好";
+    case KX_SOLID_NO_VOLUME: return "没有体积";
+    case KX_SOLID_BEYOND_ITS_BOX: return "体积大于它的包围盒";
+    default: return "不能检查";
   }
 }

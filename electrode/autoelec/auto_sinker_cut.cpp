@@ -321,97 +321,144 @@ static void show_cut_faces(asw_run *run, tag_t trim, int colour, int translucenc
   if (made != NULL) UF_MODL_delete_list(&made);
 }
 
-static double body_volume(tag_t body) {
-  double accuracy[11] = {0.99, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, props[47], stats[13];
-  if (UF_CALL(UF_MODL_ask_mass_props_3d(&body, 1, 1, 3, 1.0, 1, accuracy, props, stats)) != 0) return -1.0;
-  return props[1];
-}
-
-/* A cut blank is one sound solid inside the blank it was: a volume above
-   nothing and not beyond the blank's box, its own box within that box. */
-static int cut_blank_is_sound(tag_t blank, const double before[6], double *volume) {
-  double box[6];
-  *volume = body_volume(blank);
-  if (*volume <= 0 || UF_CALL(UF_MODL_ask_bounding_box(blank, box)) != 0) return 0;
-  double room = (before[3] - before[0]) * (before[4] - before[1]) * (before[5] - before[2]);
-  if (*volume > room * (1 + 1e-9)) return 0;
-  for (int i = 0; i < 3; ++i)
-    if (box[i] < before[i] - SHEET_PASS_TOLERANCE || box[i + 3] > before[i + 3] + SHEET_PASS_TOLERANCE) return 0;
-  return 1;
-}
-
-/* The refusal after a failed cut: the catalogue's text, what went wrong and
-   what to change. */
+/* The refusal when neither the sheet nor the subtraction gave a sound
+   electrode: the catalogue's text, what went wrong, the blank unchanged. */
 static void refuse_cut(const char *what) {
   char text[ASW_TEXT_BUFSIZE];
   if (!asw_text("with_face_trim_bo_07:", text)) return;
-  char message[ASW_TEXT_BUFSIZE + 400];
-  snprintf(message, sizeof message, "%s %s 也可按 \"减去镶件\" 从毛坯中减去镶件。毛坯没有改变。", text, what);
+  char message[ASW_TEXT_BUFSIZE + 600];
+  snprintf(message, sizeof message, "%s %s 毛坯没有改变。", text, what);
   uc1601(message, 1);
 }
 
-/* The refusal after the sheet could not be grown across its open edges. */
-static void refuse_ungrown(double extend) {
-  char text[ASW_TEXT_BUFSIZE];
-  if (!asw_text("with_face_trim_bo_06:", text)) return;
-  char message[ASW_TEXT_BUFSIZE + 400];
-  snprintf(message, sizeof message,
-           "%s 片体不能越过它的开放边延伸 %g: 请改变延伸值或改选面后再按应用, 也可按 \"减去镶件\" 从毛坯中减去镶件。"
-           "毛坯没有改变。",
-           text, extend);
-  uc1601(message, 1);
+/* A line of the listing window: how the electrode was made when the sheet
+   could not make it alone. */
+static void list_line(const char *line) {
+  UF_CALL(UF_UI_open_listing_window());
+  UF_CALL(UF_UI_write_listing_window(line));
+  UF_CALL(UF_UI_write_listing_window("\n"));
 }
 
-static void refuse_uncut(double extend) {
-  char what[200];
-  snprintf(what, sizeof what, "片体没有把毛坯分开: 请加大片体的延伸值 (现为 %g) 或移开边界平面, 使片体穿过毛坯, 或改选面后再按应用。", extend);
-  refuse_cut(what);
-}
-
-/* volume below 0: the kernel refused the result, nothing was measured. */
-static void refuse_unsound(double extend, double volume, const double before[6]) {
-  char what[300], measured[120] = "";
-  if (volume >= 0)
-    snprintf(measured, sizeof measured, " (体积 %.1f, 毛坯的包围盒 %.1f)", volume,
-             (before[3] - before[0]) * (before[4] - before[1]) * (before[5] - before[2]));
-  snprintf(what, sizeof what, "修剪后的实体不完好%s: 请减小片体的延伸值 (现为 %g), 或少选几个面, 再按应用。", measured, extend);
-  refuse_cut(what);
-}
-
-/* Cuts the blank with the sewn sheet. A cut that the kernel refuses, or
-   that leaves no sound solid inside the blank, is taken back and refused:
-   the blank stays as it was, with its block feature, so the faces or the
-   extension can be changed and Apply run again. 1 when cut. */
-static int cut_blank_with_sheet(asw_run *run, tag_t sewn, int direction, double extend, int colour,
-                                int translucency) {
-  const asw_run &g_asw = *run; /* the name the failure report quotes */
-  tag_t trim = NULL_TAG, tool = first_face_of_body(sewn);
-  double before[6];
-  if (tool == NULL_TAG || UF_CALL(UF_MODL_ask_bounding_box(g_asw.blank, before)) != 0) {
-    refuse_uncut(extend);
+/* The sheet's open edges grown by the distance (the outside grower);
+   0 when they cannot be listed or grown. */
+static int grow_sheet(tag_t sheet, double distance) {
+  tag_t *open = NULL;
+  int nopen = 0;
+  if (!sheet_open_edges(sheet, &open, &nopen)) {
+    asw_message("with_face_trim_bo_05:");
     return 0;
   }
+  int grown = nopen == 0 || call_sheet_grow_shim(open, nopen, distance);
+  free(open);
+  return grown;
+}
+
+/* Trims the blank with the sheet. A sheet that stops short of the blank's
+   sides (its extension was not enough) is grown on across its far edges as
+   far as the blank needs, by the blank's diagonal, cut back to the blank
+   and tried once more: the kernel's answer to the last try. */
+static int trim_blank(asw_run *run, tag_t sewn, int direction, double extend, tag_t *trim) {
+  const asw_run &g_asw = *run; /* the name the failure report quotes */
+  tag_t tool = first_face_of_body(sewn);
+  if (tool == NULL_TAG) return -1;
+  int code = UF_CALL(UF_MODL_trim_body(g_asw.blank, tool, direction, trim));
+  if (code == 0 || extend <= 0 || (code != UF_err_trim_misses_body && code != UF_err_no_intersection)) return code;
+  double box[6];
+  if (UF_CALL(UF_MODL_ask_bounding_box(g_asw.blank, box)) != 0) return code;
+  double diagonal = sqrt((box[3] - box[0]) * (box[3] - box[0]) + (box[4] - box[1]) * (box[4] - box[1]) +
+                         (box[5] - box[2]) * (box[5] - box[2]));
+  if (!grow_sheet(sewn, diagonal + extend)) return code;
+  trim_sew_sheet_by_box(run, sewn);
+  if ((tool = first_face_of_body(sewn)) == NULL_TAG) return -1;
+  return UF_CALL(UF_MODL_trim_body(g_asw.blank, tool, direction, trim));
+}
+
+/* The verdict before any cut: the sheet did not cut the blank. */
+#define ASW_ELECTRODE_NOT_CUT (-1)
+
+/* Whether the trim's answer says the sheet cannot make the electrode (it
+   misses the blank, leaves pieces, or the kernel cannot cut with it), as
+   against a failure of the host, after which nothing is made instead. */
+static int sheet_cannot_cut(int code) {
+  return code == UF_err_trim_misses_body || code == UF_err_no_intersection || code == UF_err_trim_several_bodies ||
+         code == UF_err_modeling_failed;
+}
+
+/* Why the sheet made no electrode, in the user's words. */
+static void sheet_failure(int code, int verdict, int finding, char *why, size_t size) {
+  if (verdict == ASW_ELECTRODE_UNSOUND)
+    snprintf(why, size, "修剪后的实体不完好 (%s)", asw_solid_finding_text(finding));
+  else if (verdict == ASW_ELECTRODE_IN_STEEL)
+    snprintf(why, size, "修剪后的电极伸进镶件, 减去镶件后不是一个完好的实体");
+  else if (code == UF_err_trim_misses_body || code == UF_err_no_intersection)
+    snprintf(why, size, "片体没有把毛坯分开");
+  else if (code == UF_err_trim_several_bodies)
+    snprintf(why, size, "片体把毛坯分成几块");
+  else
+    snprintf(why, size, "片体不能修剪毛坯");
+}
+
+/* The cut blank, when it reaches into the steel, less the inserts; the
+   verdict on what is left. */
+static int clear_of_steel(asw_run *run, const tag_t *inserts, int n, int colour, double steel, int *finding) {
+  if (!asw_subtract_bodies(run, inserts, n, colour)) return ASW_ELECTRODE_UNSOUND;
+  double left = 0;
+  int verdict = asw_judge_electrode(run->blank, inserts, n, &left, finding);
+  if (verdict == ASW_ELECTRODE_SOUND) {
+    char line[200];
+    snprintf(line, sizeof line, "自动电极: 片体修剪后的电极有 %.3f mm3 伸进镶件, 已从电极中减去镶件。", steel);
+    list_line(line);
+  }
+  return verdict;
+}
+
+/* The electrode: the blank cut by the sewn sheet, judged (one sound solid,
+   no steel in it; steel it reaches into is subtracted), or, where the
+   sheet cannot make it, the blank less the inserts, judged the same way and
+   named in the listing. Whatever fails is taken back to the mark: the
+   blank stays as it was and the refusal says why. 1 when made. */
+static int make_electrode(asw_run *run, tag_t sewn, int direction, double extend, int colour, int translucency) {
+  tag_t inserts[100];
+  int n = asw_face_bodies(&run->picked, inserts, 100), finding = 0, code = UF_err_no_intersection;
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark));
-  int code = UF_CALL(UF_MODL_trim_body(g_asw.blank, tool, direction, &trim));
-  if (code != 0) {
-    UF_CALL(UF_UNDO_delete_mark(mark, NULL));
-    /* A sheet short of the blank's sides wants more extension; any other
-       refusal (a broken or split result) less. */
-    if (code == UF_err_trim_misses_body || code == UF_err_no_intersection) refuse_uncut(extend);
-    else refuse_unsound(extend, -1, before);
-    return 0;
+  tag_t trim = NULL_TAG;
+  int verdict = ASW_ELECTRODE_NOT_CUT;
+  double steel = 0;
+  if (sewn != NULL_TAG && (code = trim_blank(run, sewn, direction, extend, &trim)) != 0 && !sheet_cannot_cut(code))
+    verdict = ASW_ELECTRODE_UNKNOWN;
+  if (sewn != NULL_TAG && code == 0) {
+    verdict = asw_judge_electrode(run->blank, inserts, n, &steel, &finding);
+    /* before the blank loses the trim's feature; taken back with the cut */
+    if (verdict == ASW_ELECTRODE_SOUND || verdict == ASW_ELECTRODE_IN_STEEL)
+      show_cut_faces(run, trim, colour, translucency);
   }
-  double volume = 0;
-  if (!cut_blank_is_sound(g_asw.blank, before, &volume)) {
+  if (verdict == ASW_ELECTRODE_IN_STEEL) verdict = clear_of_steel(run, inserts, n, colour, steel, &finding);
+  if (verdict != ASW_ELECTRODE_SOUND && verdict != ASW_ELECTRODE_UNKNOWN) {
+    char why[200], line[400];
+    sheet_failure(sewn == NULL_TAG ? 0 : code, verdict, finding, why, sizeof why);
+    if (sewn == NULL_TAG) snprintf(why, sizeof why, "片体不能越过它的开放边延伸 %g", extend);
     UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
-    UF_CALL(UF_UNDO_delete_mark(mark, NULL));
-    refuse_unsound(extend, volume, before);
-    return 0;
+    verdict = n > 0 && asw_subtract_bodies(run, inserts, n, colour)
+                  ? asw_judge_electrode(run->blank, NULL, 0, &steel, &finding)
+                  : ASW_ELECTRODE_UNSOUND;
+    if (verdict == ASW_ELECTRODE_SOUND) {
+      snprintf(line, sizeof line, "自动电极: %s, 已改为从毛坯中减去镶件。", why);
+      list_line(line);
+    } else if (verdict == ASW_ELECTRODE_UNSOUND) {
+      snprintf(line, sizeof line, "%s; 从毛坯中减去镶件也不能得到一个完好的实体 (%s): 请改选面后再按应用。", why,
+               asw_solid_finding_text(finding));
+      UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+      refuse_cut(line);
+    }
+  }
+  if (verdict == ASW_ELECTRODE_UNKNOWN) {
+    UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+    refuse_cut("不能检查修剪后的电极。");
   }
   UF_CALL(UF_UNDO_delete_mark(mark, NULL));
+  if (verdict != ASW_ELECTRODE_SOUND) return 0;
   run->box_done = 1;
-  show_cut_faces(run, trim, colour, translucency);
   asw_remove_parms(run->blank);
   return 1;
 }
@@ -487,26 +534,17 @@ int with_face_trim_bo(asw_run *run, int dialog_id) {
     trim_sew_sheet_by_box(run, sewn);
     trim_sew_sheet_by_planes(run, sewn);
     if (axis_cut) with_share_edge_box_trim_sew_shee(sewn);
-    if (extend > 0) {
-      tag_t *open = NULL;
-      int nopen = 0;
-      if (!sheet_open_edges(sewn, &open, &nopen)) {
-        asw_message("with_face_trim_bo_05:");
-        goto done;
-      }
-      int grown = nopen == 0 || call_sheet_grow_shim(open, nopen, extend);
-      free(open);
-      if (!grown) {
-        drop_sheet(sewn);
-        refuse_ungrown(extend);
-        goto done;
-      }
+    /* A sheet that cannot be grown across its rim cannot split the blank:
+       the electrode is then made without it. */
+    if (extend > 0 && !grow_sheet(sewn, extend)) {
+      drop_sheet(sewn);
+      sewn = NULL_TAG;
     }
     int direction = 1;
     if (reverse) direction = 1 - direction;
     if (flip) direction = 1 - direction;
-    result = cut_blank_with_sheet(run, sewn, direction, extend, colour, translucency);
-    drop_sheet(sewn);
+    result = make_electrode(run, sewn, direction, extend, colour, translucency);
+    if (sewn != NULL_TAG) drop_sheet(sewn);
   }
 done:
   free(sheets);

@@ -103,6 +103,24 @@ int asw_body_faces(tag_t body, tag_t **faces, int *count);
 void asw_colour_feature_faces(tag_t feature, int colour);
 /* Drops the blank's feature history. */
 int asw_remove_parms(tag_t body);
+/* The distinct bodies owning the faces, in face order, at most max; their count. */
+int asw_face_bodies(const asw_faces *faces, tag_t bodies[], int max);
+/* How a made electrode stands: one sound solid (kx_modl_ask_solid_soundness,
+   its finding in *finding) with no more steel of the n insert bodies in it
+   (*steel, mm3) than the kernel's approximations leave; UNKNOWN when the
+   host could not tell (the failure is listed). */
+#define ASW_ELECTRODE_SOUND 0
+#define ASW_ELECTRODE_UNSOUND 1
+#define ASW_ELECTRODE_IN_STEEL 2
+#define ASW_ELECTRODE_UNKNOWN 3
+int asw_judge_electrode(tag_t body, const tag_t *inserts, int n, double *steel, int *finding);
+/* The words for a finding of kx_modl_ask_solid_soundness (-1: not asked). */
+const char *asw_solid_finding_text(int finding);
+/* Subtracts the bodies (kept whole) from the blank, the faces each
+   subtraction made coloured, the blank's history dropped; a body that
+   cannot be subtracted is highlighted with "subtract_c_01:". 1 when all
+   were subtracted. */
+int asw_subtract_bodies(asw_run *run, const tag_t *bodies, int n, int colour);
 
 /* ---- sewn-sheet cut (auto_sinker_cut.cpp) */
 /* 1 when the blank was cut (or was cut before), 0 when it stopped or the

@@ -205,7 +205,7 @@ static int get_kz_tex(tag_t electrode, int kind, char *text, size_t size, int pr
     if (!MY_read_elec_attr_record(electrode, &attrs)) return 0;
   }
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  UF_OBJ_ask_name(electrode, name);
+  MY_read_object_name(electrode, name);
   if (name[0] == '\0') {
     if (preview)
       MY_show_message("这个电极还没有命名, 将不能刻字!");

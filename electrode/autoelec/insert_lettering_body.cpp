@@ -213,7 +213,7 @@ static tag_t body_of_face(tag_t face) {
 static void object_name(tag_t object, char *name, size_t size) {
   name[0] = '\0';
   char buffer[UF_OBJ_NAME_BUFSIZE] = "";
-  if (object != NULL_TAG && UF_OBJ_ask_name(object, buffer) == 0) snprintf(name, size, "%s", buffer);
+  if (object != NULL_TAG && MY_read_object_name(object, buffer) > 0) snprintf(name, size, "%s", buffer);
 }
 
 /* The text of a source (0 solid name, 1 part or component part, 2

@@ -221,7 +221,7 @@ static int site_on_faces(const double point[3], int first_only) {
 
 static void object_name(tag_t object, char *name, size_t size) {
   char buffer[UF_OBJ_NAME_BUFSIZE] = "";
-  if (object != NULL_TAG) UF_OBJ_ask_name(object, buffer);
+  if (object != NULL_TAG) MY_read_object_name(object, buffer);
   snprintf(name, size, "%s", buffer);
 }
 
@@ -374,7 +374,7 @@ static int create_nc_prog_grou(const char *name, tag_t *group, tag_t parent) {
     return 1;
   }
   char parent_name[UF_OBJ_NAME_BUFSIZE] = "", a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "";
-  UF_OBJ_ask_name(parent, parent_name);
+  MY_read_object_name(parent, parent_name);
   if (read_lang_text("create_nc_prog_grou_05:", a, IL_CATALOGUE) &&
       read_lang_text("create_nc_prog_grou_06:", b, IL_CATALOGUE)) {
     char line[3 * FRAME_TEXT_BUFSIZE];
@@ -389,7 +389,7 @@ static int create_nc_prog_grou(const char *name, tag_t *group, tag_t parent) {
 static int refusal(const char *key1, tag_t group, const char *key2, int code) {
   char a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "", name[UF_OBJ_NAME_BUFSIZE] = "";
   if (!read_lang_text(key1, a, IL_CATALOGUE) || !read_lang_text(key2, b, IL_CATALOGUE)) return 0;
-  UF_OBJ_ask_name(group, name);
+  MY_read_object_name(group, name);
   char line[3 * FRAME_TEXT_BUFSIZE];
   snprintf(line, sizeof line, "%s: %s %s", a, name, b);
   MY_show_message(line);

@@ -406,7 +406,7 @@ static int template_tool(const letter_cam_ctx *ctx, tag_t oper, tool_libref_rec 
   tag_t tool = NULL_TAG;
   char name[UF_OBJ_NAME_BUFSIZE] = "";
   if (CALL(UF_OPER_ask_cutter_group(oper, &tool)) != 0 || tool == NULL_TAG) return 0;
-  UF_OBJ_ask_name(tool, name);
+  MY_read_object_name(tool, name);
   if (name[0] == '\0' || strcasecmp(name, "NONE") == 0) return 0;
   MY_clear_tool_libref_rec(rec);
   return MY_read_tool_data_from_too(tool, rec);
@@ -472,7 +472,7 @@ static int template_oper_and_too(letter_cam_ctx *ctx) {
     UF_NCGROUP_is_group(members[i], &group);
     if (group) continue;
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    UF_OBJ_ask_name(members[i], name);
+    MY_read_object_name(members[i], name);
     if (!have_fix && strcasecmp(name, "FIX_TEXT") == 0) {
       have_fix = 1;
       ctx->has_fix_tool = template_tool(ctx, members[i], &ctx->fix_tool);

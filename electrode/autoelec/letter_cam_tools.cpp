@@ -167,7 +167,7 @@ int set_oper_feeds_by_tool_list(const letter_cam_ctx *ctx, tag_t oper, tag_t too
   UF_OBJ_ask_type_and_subtype(oper, &type, &subtype);
   if (type != UF_machining_operation_type || subtype == UF_mach_drill_subtype) return 0;
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  UF_OBJ_ask_name(tool, name);
+  MY_read_object_name(tool, name);
   for (const tool_libref_rec *r = list; r != NULL && r->tool_name[0] != '\0'; r = r->next) {
     if (strcmp(r->tool_name, name) != 0) continue;
     CALL(UF_PARAM_set_double_value(oper, UF_PARAM_SPINDLE_RPM, r->speed));

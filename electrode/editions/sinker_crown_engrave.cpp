@@ -67,7 +67,7 @@ static int analyse_bottom_face_target(tag_t electrode, bottom_face_text_frame *f
   f->face = bottom;
   f->length = mx[0] - mn[0];
   f->width = mx[1] - mn[1];
-  if (UF_OBJ_ask_name(electrode, f->name) != 0) f->name[0] = '\0';
+  if (MY_read_object_name(electrode, f->name) <= 0) f->name[0] = '\0';
   return 1;
 }
 

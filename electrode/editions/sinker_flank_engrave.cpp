@@ -103,7 +103,7 @@ static int analyse_adjacent_side_target(tag_t electrode, side_face_text_frame *f
   f->face = side;
   f->length = mx[0] - mn[0];
   f->height = top - mn[1];
-  if (UF_OBJ_ask_name(electrode, f->name) != 0) f->name[0] = '\0';
+  if (MY_read_object_name(electrode, f->name) <= 0) f->name[0] = '\0';
   return 1;
 }
 

@@ -139,7 +139,7 @@ static int build_label_lines(tag_t solid, int kind, const int counts[3], const d
                           MY_lang_block_text(&s_labels[kind], 2)};
   char built[CALLOUT_LINES][CALLOUT_LINE_SIZE];
   memset(built, 0, sizeof built);
-  if (UF_OBJ_ask_name(solid, built[0]) != 0) built[0][0] = '\0';
+  if (MY_read_object_name(solid, built[0]) <= 0) built[0][0] = '\0';
   for (int i = 0, first = 1; s->count_line && i < 3; i++) {
     if (counts[i] <= 0) continue;
     size_t used = strlen(built[1]);

@@ -313,7 +313,7 @@ static int list_one_electrode(tag_t body, int labelled) {
   show_solid_axis_faces(&none, &body, 1);
   put("\n");
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(body, name) == 0 && name[0] != '\0') put("\n%s %s\n", listing_text(1), name);
+  if (MY_read_object_name(body, name) > 0 && name[0] != '\0') put("\n%s %s\n", listing_text(1), name);
   else put("\n%s\n", listing_text(2));
   if (labelled) list_labelled_spark_lines(body);
   else list_compact_spark_lines(body);

@@ -28,6 +28,28 @@ KX_HOST_API int kx_ask_plane_distance(tag_t object, const double origin[3], cons
    join the sheet: UF_err_modeling_failed). */
 KX_HOST_API int kx_modl_extend_sheet(int num_edges, const tag_t *edges, double distance, tag_t *feature);
 
+/* What kx_modl_ask_solid_soundness finds wrong with a body, the first of
+   these in this order; KX_SOLID_SOUND when nothing. */
+#define KX_SOLID_SOUND 0
+#define KX_SOLID_NOT_ONE_SOLID 1      /* a sheet, several solids or shells */
+#define KX_SOLID_OPEN 2               /* an edge of its shell with one face */
+#define KX_SOLID_INVALID 3            /* the kernel's check refuses it */
+#define KX_SOLID_NO_VOLUME 4          /* volume 0 or below */
+#define KX_SOLID_BEYOND_ITS_BOX 5     /* more volume than its box holds */
+
+/* Whether the body is one sound solid: one solid of one closed shell
+   (every edge between two faces), valid by the kernel's full check
+   (geometry too), its volume above 0 and within its own box. 0 with
+   *finding one of KX_SOLID_..., or an error code (not a body:
+   UF_err_bad_parameter_number_1, a null or dead tag: its own code). */
+KX_HOST_API int kx_modl_ask_solid_soundness(tag_t body, int *finding);
+
+/* The volume (mm3) the two bodies hold in common, from the kernel's common
+   of their shapes, made for the question alone: no object is made and
+   both bodies stay as they are. 0 when they do not meet; an error code
+   when either is no solid body or the kernel cannot tell. */
+KX_HOST_API int kx_modl_ask_common_volume(tag_t body, tag_t other, double *volume);
+
 #ifdef __cplusplus
 }
 #endif

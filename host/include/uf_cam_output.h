@@ -28,8 +28,23 @@ KX_HOST_API int UF_SETUP_generate_clsf(tag_t setup, tag_t group, const char *cls
    UF_SETUP_generate_clsf, and UF_err_cam_unknown_post (not listed),
    UF_err_cam_post_definition (its definition file missing or wrong, or a
    cycle or tool axis the post cannot do), UF_err_cam_bad_value (a path
-   that feeds without a spindle speed). */
+   that feeds without a spindle speed; a tool change to a tool number or
+   length register below 1; no programme number of the definition's range left
+   free by the NC files beside output_file). The programme number is one
+   no other NC file of that folder holds. */
 KX_HOST_API int UF_SETUP_generate_program(tag_t setup, tag_t group, const char *machine_type,
                                           const char *output_file, int output_units);
+
+/* The programme numbers of the post's range (its definition's
+   program_numbers) that a run writing the NC files nc_files (file_count
+   paths, all in one folder) can still give: the range less the O numbers
+   of the other NC files of that folder (every file there that starts with
+   an O block), read from them (nc_files themselves are about to be replaced and do not
+   count). A run posting more programmes than *free_count into that folder
+   would give two of them one number, and is refused before it writes.
+   Failures: UF_err_cam_unknown_post, UF_err_cam_post_definition,
+   UF_err_bad_parameter_number_N. */
+KX_HOST_API int KX_POST_ask_free_program_numbers(const char *machine_type, int file_count,
+                                                 const char *const *nc_files, int *free_count);
 
 #endif

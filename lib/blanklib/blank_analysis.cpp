@@ -64,12 +64,15 @@ bool is_solid_body(tag_t solid, const char *not_solid_text, const char *not_body
   return true;
 }
 
-void start_record(tag_t solid, elec_kl_record *rec) {
+int start_record(tag_t solid, elec_kl_record *rec) {
   memset(rec, 0, sizeof *rec);
   rec->solid = solid;
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  MY_object_name(solid, name);
+  // the record's name goes into the list: one that cannot be read (reported)
+  // fails the analysis rather than listing the electrode without it
+  if (MY_read_object_name(solid, name) < 0) return 0;
   MY_copy_text(rec->name, sizeof rec->name, name);
+  return 1;
 }
 
 /* The side a line marks: its two ends on one side of the box, spanning the
@@ -210,7 +213,7 @@ int analyse(tag_t solid, elec_kl_record *rec, int method, bool dist) {
   if (!is_solid_body(solid, dist ? "err! elec_tag in not solid_body type " : "err! elec_tag in not solid type ",
                      "err! elec_tag in not MODL_SOLID_BODY type "))
     return 0;
-  start_record(solid, rec);
+  if (!start_record(solid, rec)) return 0;
   box_methods boxes = methods_of(method, dist);
   double min[3], max[3];
   if (!boxes.solid(solid, min, max)) return 0;
@@ -283,7 +286,7 @@ int analy_elec_kl_data_dist(tag_t solid, elec_kl_record *rec, int method) { retu
 int analy_elec_kl_data_face_csys(tag_t solid, elec_kl_record *rec) {
   if (!is_solid_body(solid, "错误! 你所传入的不是一个 solid_body 类型 ", "错误! 你所传入的不是一个 MODL_SOLID_BODY 的类型 "))
     return 0;
-  start_record(solid, rec);
+  if (!start_record(solid, rec)) return 0;
   tag_t face = NULL_TAG, edm = NULL_TAG;
   int dir = 0, candidates = 0;
   double point[3];

@@ -29,7 +29,7 @@ void set_texts_everywhere(tag_t solid, const same_name_entry *same, const char *
                           const char *const *texts, int count) {
   for (int i = 0; i < count; ++i) set_text_reported(solid, titles[i], texts[i]);
   char name[UF_OBJ_NAME_BUFSIZE];
-  if (!MY_object_name(solid, name)) return;
+  if (MY_read_object_name(solid, name) <= 0) return;   // a failed read is reported
   for (const same_name_entry *e = same; e; e = e->next)
     if (strcasecmp(e->name, name) == 0)
       for (int i = 0; i < count; ++i) set_text_reported(e->solid, titles[i], texts[i]);

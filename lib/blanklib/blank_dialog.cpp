@@ -101,7 +101,7 @@ void fill_dlg_from_part_attrs(int dialog_id, const char *source, const char *cli
     if (!read_obj_string_att_sized(solids[i], "PART_PROJECT_NO", text, sizeof text)) continue;
     if (text[0]) MY_dlg_set_text(source, dialog_id, mould_item, text);
     char name[UF_OBJ_NAME_BUFSIZE];
-    if (UF_OBJ_ask_name(solids[i], name) == 0 && name[0]) MY_dlg_set_text(source, dialog_id, part_item, name);
+    if (MY_read_object_name(solids[i], name) > 0 && name[0]) MY_dlg_set_text(source, dialog_id, part_item, name);
     break;
   }
   if (solids) UF_free(solids);

@@ -114,7 +114,7 @@ int analyse_node(const blank_order_setup *setup, blank_elec_node *node) {
       memcpy(rec.box_min, min, sizeof min);
       memcpy(rec.box_max, max, sizeof max);
       char name[UF_OBJ_NAME_BUFSIZE] = "";
-      if (!MY_object_name(node->solid, name)) MY_copy_text(name, sizeof name, "无");
+      if (MY_read_object_name(node->solid, name) <= 0) MY_copy_text(name, sizeof name, "无");
       char line[UF_OBJ_NAME_BUFSIZE + 256];
       snprintf(line, sizeof line,
                "\n第 %d 层中(名称为: %s)的电极, 找不到基准台底面, 放电方向将设为上视图. 开料数据可能不正确，请注意!%s",
@@ -156,7 +156,12 @@ bool all_named(const tag_t *solids, int count) {
   int unnamed = 0;
   for (int i = 0; i < count; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE];
-    if (MY_object_name(solids[i], name)) continue;
+    const int named = MY_read_object_name(solids[i], name);
+    if (named > 0) continue;
+    if (named < 0) {   // reported: not a solid without a name
+      free(layers);
+      return false;
+    }
     UF_DISP_set_highlight(solids[i], 1);
     if (layers && unnamed < 500) layers[unnamed] = MY_object_layer(solids[i]);
     ++unnamed;
@@ -262,13 +267,20 @@ int separate_same_name_soli(const tag_t *solids, int count, tag_t **kept, int *k
   while (*tail) tail = &(*tail)->next;
   int n = 0;
   for (int i = 0; i < count; ++i) {
-    char name[UF_OBJ_NAME_BUFSIZE];
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
     int k = -1;
-    if (i > 0 && MY_object_name(solids[i], name)) {
-      for (int j = 0; j < n && k < 0; ++j) {
-        char other[UF_OBJ_NAME_BUFSIZE];
-        if (MY_object_name(out[j], other) && strcmp(name, other) == 0) k = j;
-      }
+    // a name that cannot be read (reported) cannot be matched: the list is
+    // not made, rather than listing the solid apart from its namesakes
+    int named = i > 0 ? MY_read_object_name(solids[i], name) : 0;
+    for (int j = 0; named > 0 && j < n && k < 0; ++j) {
+      char other[UF_OBJ_NAME_BUFSIZE];
+      const int other_named = MY_read_object_name(out[j], other);
+      if (other_named < 0) named = -1;
+      else if (other_named > 0 && strcmp(name, other) == 0) k = j;
+    }
+    if (named < 0) {
+      UF_free(out);
+      return 0;
     }
     if (k < 0) {
       out[n++] = solids[i];
@@ -332,7 +344,12 @@ int single_elec_name_sor(const blank_order_setup *setup, blank_elec_node **list,
       break;
     }
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (!MY_object_name(solids[i], name)) {
+    const int named = MY_read_object_name(solids[i], name);
+    if (named < 0) {   // reported
+      ok = false;
+      break;
+    }
+    if (named == 0) {
       UF_DISP_set_highlight(solids[i], 1);
       MY_show_message(texts[0]);
       ok = false;
@@ -416,7 +433,11 @@ int single_elec_gg_sor(const blank_order_setup *setup, blank_elec_node **list, i
       ok = false;
       break;
     }
-    MY_object_name(solids[i], node->name);
+    if (MY_read_object_name(solids[i], node->name) < 0) {   // reported
+      free(node);
+      ok = false;
+      break;
+    }
     double key[3];
     size_key(setup, &table, node, key);
     insert_by_key(items, keys_of, placed++, node, key);

@@ -10,9 +10,11 @@
 
 #include "blanklib.h"
 #include "call_report.h"
+#include "kx_sheet_out.h"
 #include "kx_win.h"
 #include "my_func.h"
 #include "sheet_library.h"
+#include "sheet_place.h"
 #include "uf.h"
 #include "uf_curve.h"
 #include "uf_disp.h"
@@ -56,13 +58,77 @@ bool read_sheet_settings(const char *config_path, int *portrait, double points[N
 
 }  // namespace
 
-void kl_sheet_shim_note(const char *text, double point[3]) {
+namespace {
+
+tag_t make_title_note(const char *text, double point[3], bool shim) {
   char line[FRAME_TEXT_BUFSIZE];
   MY_copy_text(line, sizeof line, text ? text : "");
   char *lines[1] = {line};
   tag_t note = NULL_TAG;
-  call_annotation_shim(1, lines, point, 0, 0, &note);
+  if (shim)
+    call_annotation_shim(1, lines, point, 0, 0, &note);
+  else if (UF_CALL(UF_DRF_create_note(1, lines, point, 0, &note)) == 0)
+    MY_set_line_width(note, 2);
+  return note;
 }
+
+/* Where the note's texts' ink lies on the drawing. */
+bool note_box(tag_t drawing, tag_t note, double box[4]) {
+  int count = 0;
+  KX_SHEET_item_t *items = nullptr;
+  if (note == NULL_TAG || UF_CALL(KX_SHEET_ask_items(drawing, note, &count, &items)) != 0) return false;
+  box[0] = box[1] = 1e300, box[2] = box[3] = -1e300;
+  for (int i = 0; i < count; ++i)
+    if (items[i].is_text == 1)
+      box[0] = std::min(box[0], items[i].box[0]), box[1] = std::min(box[1], items[i].box[1]),
+      box[2] = std::max(box[2], items[i].box[2]), box[3] = std::max(box[3], items[i].box[3]);
+  UF_free(items);
+  return box[0] < box[2];
+}
+
+/* The note written again, narrower and then smaller by `fit` (its width
+   over the room's). */
+tag_t rewritten_narrower(tag_t note, const char *text, double point[3], bool shim, double fit) {
+  UF_DRF_lettering_preferences_t saved, working;
+  if (UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) != 0) return note;
+  const double kNarrowest = 0.5;   // of the lettering's own width, before it is made smaller
+  working = saved;
+  const double narrower = std::max(kNarrowest, fit);
+  working.general_text.aspect_ratio *= narrower;
+  working.general_text.size *= std::min(1.0, fit / narrower);
+  UF_CALL(UF_DRF_set_lettering_preferences(&working));
+  UF_CALL(UF_OBJ_delete_object(note));
+  tag_t again = make_title_note(text, point, shim);
+  UF_CALL(UF_DRF_set_lettering_preferences(&saved));
+  return again;
+}
+
+}  // namespace
+
+void kl_sheet_title_note(const char *text, double point[3], int shim) {
+  tag_t drawing = NULL_TAG;
+  UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
+  double span[2];
+  // The room is read before the note is made, so that it holds the caption alone.
+  const bool in_cell = drawing != NULL_TAG && sheet_cell_free_span(drawing, point[0], point[1], span) == 1;
+  tag_t note = make_title_note(text, point, shim != 0);
+  const double kOff = 1;   // the value keeps this far from its caption and the cell's line
+  const double room = span[1] - span[0] - 2 * kOff;
+  double box[4];
+  if (!in_cell || room <= 0 || !note_box(drawing, note, box)) return;
+  // A little under the room: the ink of the note written again scales with its lettering.
+  if (box[2] - box[0] > room) {
+    note = rewritten_narrower(note, text, point, shim != 0, 0.98 * room / (box[2] - box[0]));
+    if (!note_box(drawing, note, box)) return;
+  }
+  if (box[0] >= span[0] + kOff && box[2] <= span[1] - kOff) return;
+  double origin[3];
+  if (UF_CALL(UF_DRF_ask_origin(note, origin)) != 0) return;
+  origin[0] += (span[0] + span[1]) / 2 - (box[0] + box[2]) / 2;
+  UF_CALL(UF_DRF_set_origin(note, origin));
+}
+
+void kl_sheet_shim_note(const char *text, double point[3]) { kl_sheet_title_note(text, point, 1); }
 
 int kl_sheet_page_number(const char *sheet_name, size_t first) {
   return strlen(sheet_name) > first ? atoi(sheet_name + first) : 0;
@@ -138,11 +204,7 @@ int import_single_kl_dra(const char *sheet_name, const kl_sheet_titles *titles, 
     working.general_text.aspect_ratio = 0.8;
     UF_CALL(UF_DRF_set_lettering_preferences(&working));
   }
-  char line[64];
-  MY_copy_text(line, sizeof line, date);
-  char *lines[1] = {line};
-  tag_t note = NULL_TAG;
-  if (UF_CALL(UF_DRF_create_note(1, lines, points[NOTE_TIME], 0, &note)) == 0) MY_set_line_width(note, 2);
+  kl_sheet_title_note(date, points[NOTE_TIME], 0);
   kl_sheet_shim_note(page, points[NOTE_PAGE]);
   kl_sheet_shim_note(titles->client, points[NOTE_CLIENT]);
   kl_sheet_shim_note(titles->part_no, points[NOTE_PART]);

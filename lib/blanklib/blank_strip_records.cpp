@@ -140,7 +140,11 @@ int strip_box_and_names(const tag_t *solids, int count, int dist_boxes, char nam
   }
   for (int k = 0; ok && k < count; ++k) {
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    MY_object_name(solids[order[k]], name);
+    // a name that cannot be read (reported) would leave a gap in the list
+    if (MY_read_object_name(solids[order[k]], name) < 0) {
+      ok = 0;
+      break;
+    }
     size_t used = strlen(names);
     /* A list longer than its field keeps the names that fit whole. */
     if (used + strlen(name) + 2 > STRIP_NAMES_BUFSIZE) break;
@@ -201,7 +205,7 @@ void check_elec_group_between_overla(const strip_record *list, int use_strip_inf
         snprintf(line, sizeof line, "\n%s %s %s %s %s", t[0], a->name, t[1], b->name, t[2]);
       } else {
         char na[UF_OBJ_NAME_BUFSIZE] = "", nb[UF_OBJ_NAME_BUFSIZE] = "";
-        if (!MY_object_name(a->solids[0], na) || !MY_object_name(b->solids[0], nb))
+        if (MY_read_object_name(a->solids[0], na) <= 0 || MY_read_object_name(b->solids[0], nb) <= 0)
           snprintf(line, sizeof line, "\n%s", t[6]);
         else
           snprintf(line, sizeof line, "\n%s %s %s %s %s", t[3], na, t[4], nb, t[5]);

@@ -392,8 +392,16 @@ void kl_date_hour_text(char *out, size_t size);
 /* The decimal number from the sheet name's character `first` (0 based) on;
    0 when the name is shorter. */
 int kl_sheet_page_number(const char *sheet_name, size_t first);
-/* A one-line note through the annotation bridge at the point (left). */
+/* A one-line note through the annotation bridge at the point (left); in a
+   cell of the sheet's lines it keeps to the room its caption leaves there
+   (kl_sheet_title_note). */
 void kl_sheet_shim_note(const char *text, double point[3]);
+/* A title value at the point, through the annotation bridge (shim) or
+   made directly with line width 2: in a cell of the sheet's lines it
+   keeps to the room the cell's caption leaves, 1 mm off both: moved across
+   when it reaches past that room, and written again narrower (to half its
+   width), then smaller, when it is wider, so that it stays whole. */
+void kl_sheet_title_note(const char *text, double point[3], int shim);
 
 /* The first letter A..Z whose first sheet <prefix><letter>1 is free, or 0
    when every letter's first sheet is taken. */

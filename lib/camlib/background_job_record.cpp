@@ -3,8 +3,10 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <strings.h>
 
 #include "kx_win.h"
+#include "my_func.h"
 
 static void put_int32(unsigned char *at, int value) {
   unsigned int v = (unsigned int)value;
@@ -96,4 +98,28 @@ int background_job_record_write(const char *path, const background_job_record *r
     return 0;
   }
   return 1;
+}
+
+/* The folder without its trailing backslash, into out. */
+static void without_backslash(const char *folder, char *out, size_t size) {
+  MY_copy_text(out, size, folder);
+  size_t n = strlen(out);
+  if (n > 3 && out[n - 1] == '\\') out[n - 1] = '\0';
+}
+
+int background_return_folder_listed(const char *folder) {
+  if (!folder || !MY_drive_folder_is_safe(folder)) return 0;
+  char listed[FRAME_TEXT_BUFSIZE] = "";
+  if (!read_config_value_char_quiet(BACKGROUND_RETURN_FOLDERS_KEY, listed, "D:\\kx_conf\\config_cam.def")) return 0;
+  static char entries[FRAME_OPTION_FIELDS][FRAME_OPTION_FIELD_BUFSIZE];
+  int count = 0;
+  MY_split_semicolon_list(listed, entries, &count);
+  char wanted[FRAME_PATH_BUFSIZE * 2];
+  without_backslash(folder, wanted, sizeof wanted);
+  for (int i = 0; i < count; ++i) {
+    char entry[FRAME_OPTION_FIELD_BUFSIZE];
+    without_backslash(entries[i], entry, sizeof entry);
+    if (entry[0] && MY_drive_folder_is_safe(entry) && strcasecmp(entry, wanted) == 0) return 1;
+  }
+  return 0;
 }

@@ -40,6 +40,16 @@ int background_job_record_load(const char *path, background_job_record *rec);
    record is on disk. */
 int background_job_record_write(const char *path, const background_job_record *rec);
 
+/* The key of config_cam.def that lists, separated by ";", the folders
+   besides the queue's own into which the batch queue returns finished
+   parts (a job record may name one of them). */
+#define BACKGROUND_RETURN_FOLDERS_KEY "back_cal_return_folders:"
+/* 1 when the folder (a drive folder, with or without its trailing
+   backslash) is one of those the shop's configuration lists, compared
+   without regard to case; 0 when it is not, the key is missing or empty,
+   or the folder is no drive folder (MY_drive_folder_is_safe). */
+int background_return_folder_listed(const char *folder);
+
 KX_END_C
 
 #endif

@@ -80,7 +80,7 @@ bool show_catalogue(const char *key) {
 // then the spark gap when asked for. False when the electrode has no name.
 bool compose_text(const elec_cam_data *rec, int kind, const elec_text_settings *s, std::string *text) {
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(rec->elec_data.elec_tag, name) != 0 || name[0] == 0) return false;
+  if (MY_read_object_name(rec->elec_data.elec_tag, name) <= 0 || name[0] == 0) return false;
   bool known_kind = kind >= 0 && kind <= 2;
   *text = name;
   if (known_kind && s->add_text_place[kind] == 1) *text = s->add_text[kind] + *text;

@@ -38,7 +38,7 @@ int MY_read_tool_data_from_too(tag_t tool, tool_libref_rec *rec) {
   if (rec == NULL) return 0;
   MY_clear_tool_libref_rec(rec);
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(tool, name) != 0 || name[0] == '\0') MY_copy_text(name, sizeof name, "null_name");
+  if (MY_read_object_name(tool, name) <= 0 || name[0] == '\0') MY_copy_text(name, sizeof name, "null_name");
   MY_copy_text(rec->tool_name, sizeof rec->tool_name, name);
   rec->tool_dia = tool_real(tool, UF_PARAM_TL_DIAMETER);
   rec->tool_r = tool_real(tool, UF_PARAM_TL_COR1_RAD);
@@ -79,7 +79,7 @@ int MY_read_current_part_too(tool_libref_rec **head) {
   int ok = 1;
   for (int i = 0; i < count; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(members[i], name) != 0 || name[0] == '\0') {
+    if (MY_read_object_name(members[i], name) <= 0 || name[0] == '\0') {
       MY_show_catalogue_text("MY_read_current_part_too_01:", MY_FUNC_CAM_CATALOGUE);
       continue;
     }

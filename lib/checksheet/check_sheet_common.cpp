@@ -233,7 +233,7 @@ void check_sheet_fill_from_part_attrs(const char *source, int dialog_id, const c
     if (!read_obj_string_att(solids[i], "PART_PROJECT_NO", value)) continue;
     if (value[0]) MY_dlg_set_text(source, dialog_id, mold_item, value);
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(solids[i], name) == 0 && name[0]) MY_dlg_set_text(source, dialog_id, mr_item, name);
+    if (MY_read_object_name(solids[i], name) > 0 && name[0]) MY_dlg_set_text(source, dialog_id, mr_item, name);
     break;
   }
   if (solids) UF_free(solids);
@@ -316,13 +316,14 @@ void check_sheet_run_dialog(MY_dialog *dialog, const check_sheet_handover *h, in
   check_sheet_keep_layout(&session);
   if (hidden_line_style) call_occluded_edge_setup();
   const std::vector<tag_t> drawings_before = sheet_part_drawings();
+  const int failures_before = MY_reported_call_failures();
   if (MY_dialog_run(dialog) == 0 && dialog->response == UF_UI_DIALOG_OK && h->handed_over) {
     const int done = make();
     check_sheet_show_result(&session);
     // The drawings are laid out as finished, views updated; the end box
     // only after a run whose drawings were laid out too.
     const int laid_out = sheet_lay_out_run_sheets(drawings_before, NULL_TAG, nullptr, 0);
-    if (done && laid_out >= 0) uc1601(done_text, 1);
+    if (done && laid_out >= 0) MY_show_run_end(done_text, failures_before);
   }
   check_sheet_end(&session);
 }

@@ -192,6 +192,7 @@ void bound_and_place(tag_t drawing, tag_t view, double scale, double rect[4], co
   UF_CALL(UF_VIEW_map_model_to_drawing(view, mid, m));
   double to[2] = {at[0] + ref[0] - m[0], at[1] + ref[1] - m[1]};
   UF_CALL(UF_DRAW_set_drawing_ref_pt(drawing, view, to));
+  sheet_clip_view_to_sheet(view, sheet_w, sheet_h);
 }
 
 void widen(double rect[4], double by) { rect[0] -= by, rect[1] -= by, rect[2] += by, rect[3] += by; }

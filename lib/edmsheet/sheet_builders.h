@@ -124,10 +124,17 @@ int sheet_ask_elec_top_and_iso_view(const elec_dist_record *elec, const model_vi
 int sheet_edm_dir_code_of_matrix(const double matrix[9]);
 /* Frees a model-view list and sets the head to null. */
 void sheet_free_model_view_list(model_view_entry **views);
-/* Scales and bounds a member view so that the shown box fills its area and
-   centres it there; always 1 (host failures are reported). */
+/* Puts a member view's reference point at the area's centre with the given
+   scale and a border of the given size round the shown box (the caller
+   then moves the view to its place); always 1 (host failures are
+   reported). */
 int sheet_fit_view_to_solid_box(tag_t drawing, tag_t view, double view_scale, double border_width, double border_height,
                           const double box_min[3], const double box_max[3], double area_width, double area_height);
+/* The view's border cut to the sheet (0..width, 0..height) when it reaches
+   past an edge: a border larger than its slot, once the view stands there,
+   would hold the view's area off the page. Nothing shown is lost: the
+   body stands inside the sheet. */
+void sheet_clip_view_to_sheet(tag_t view, double sheet_width, double sheet_height);
 
 /* The insert views of one sheet as sheet_import_mr_view's passes hand them on:
    the request, then the frame (view box, insert box, scales, centres), the
@@ -516,8 +523,10 @@ int sheet_create_mirror_elec_label(tag_t view, elec_edm_record *const *batch, ta
                              const double view_max[3]);
 /* The EDM list table of the batch. */
 int sheet_create_edm_lis(elec_edm_record *const *batch, int site_code, tag_t view);
-/* The rows the EDM list table has room for (sheet_tables.h). */
-int sheet_edm_list_rows_fit(void);
+/* The rows the EDM list table has room for and the insert views' area
+   (sheet_tables.h). */
+int sheet_edm_list_rows_fit(const double (*blocks)[4], int count);
+int sheet_insert_views_block(double block[4]);
 /* Appends the batch's rows to the run's EDM list; 0 when a value, text,
    attribute or step failed (rows made stay). */
 int sheet_get_elec_edm_excel_lis(elec_edm_record *const *batch, int site_code, tag_t view, const double mr_min[3],
@@ -541,6 +550,7 @@ int sheet_elec_body_view_and_di_side(tag_t elec, elec_edm_record *rec, tag_t ele
 int sheet_elec_body_view_and_di_dist(tag_t elec, elec_dist_record *rec);
 /* The electrode's check-number list (plain and by site). */
 int sheet_create_elec_check_number_lis(const elec_edm_record *elec);
+int sheet_check_list_band(const elec_edm_record *elecs, double band[4]);
 int sheet_create_elec_check_number_lis_site(const elec_edm_record *elec, int site_code);
 /* The electrode top C view. */
 int sheet_create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_view, tag_t edm_iso_view, int site_code);

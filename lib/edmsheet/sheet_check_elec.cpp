@@ -45,7 +45,7 @@ bool is_layer_electrode(tag_t object, int wcut_only) {
 
 std::string object_name(tag_t object) {
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(object, name) != 0) name[0] = '\0';
+  if (MY_read_object_name(object, name) <= 0) name[0] = '\0';
   return name;
 }
 
@@ -328,7 +328,7 @@ int sheet_ask_max_drawing_number(char letter, int *number) {
   for (int i = 0; i < count; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE] = "";
     int value = 0;
-    if (UF_OBJ_ask_name(drawings[i], name) != 0) continue;
+    if (MY_read_object_name(drawings[i], name) <= 0) continue;
     if (!sheet_drawing_number_of(name, letter, &value)) continue;
     found = 1;
     *number = std::max(*number, value);

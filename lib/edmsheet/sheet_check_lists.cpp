@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 
 #include "sheet_context.h"
@@ -212,6 +213,21 @@ int draw_heading_row(double y, double h) {
   return result;
 }
 
+/* Where a list of `rows` rows starts: the configured site; a list going up
+   that would reach into the insert views' area across its columns starts
+   lower, its heading right under that area (the sheet's origin mark and
+   the view's lower ordinates stand there). */
+double list_start(int rows) {
+  const double start = s_config.start_y;
+  double views[4], left = 1e300, right = -1e300;
+  for (int i = 0; i < kColumnCount; ++i)
+    if (s_config.places[i].on)
+      left = std::min(left, s_config.places[i].left), right = std::max(right, s_config.places[i].right);
+  if (!s_config.upward || !sheet_insert_views_block(views) || views[2] <= left || views[0] >= right) return start;
+  const double top = start + (rows + 1) * s_config.row_height;
+  return top > views[1] ? start - (top - views[1]) : start;
+}
+
 int draw_check_list(const elec_edm_record *elec, int site_code, bool by_site) {
   if (!read_check_list_config()) return 0;
   int axes[3];
@@ -234,7 +250,8 @@ int draw_check_list(const elec_edm_record *elec, int site_code, bool by_site) {
     body[i] = elec->elec_body_max[axes[i]] - elec->elec_body_min[axes[i]];
   }
   const double h = s_config.row_height;
-  double y = s_config.start_y + (s_config.upward ? h : 0);
+  const double start = list_start(rows);
+  double y = start + (s_config.upward ? h : 0);
   // A list without rows has nothing to head.
   int result = rows > 0 ? draw_heading_row(s_config.upward ? y + rows * h : y + h, h) : 1;
   for (int r = 0; r < rows && result; ++r) {
@@ -292,6 +309,28 @@ int sheet_check_list_row_kinds(int mode, const int counts[5], int reversed, int 
   for (int i = 0; i < 4; ++i)
     for (int r = 0; r < counts[order[i]] && n < max; ++r) kinds[n++] = order[i];
   return n;
+}
+
+int sheet_check_list_band(const elec_edm_record *elecs, double band[4]) {
+  if (!read_check_list_config()) return 0;
+  int most = 0;
+  for (const elec_edm_record *e = elecs; e; e = e->next) {
+    int counts[5], kinds[SHEET_CHECK_LIST_ROWS_MAX];
+    double gaps[5];
+    read_counts(e->elec_tag, counts, gaps);
+    most = std::max(most, sheet_check_list_row_kinds(s_config.mode, counts, s_config.reversed, kinds,
+                                                     SHEET_CHECK_LIST_ROWS_MAX));
+  }
+  band[0] = 1e300, band[2] = -1e300;
+  for (int i = 0; i < kColumnCount; ++i)
+    if (s_config.places[i].on)
+      band[0] = std::min(band[0], s_config.places[i].left), band[2] = std::max(band[2], s_config.places[i].right);
+  if (most == 0 || band[0] >= band[2]) return 0;
+  // Its rows and the heading on top of them (draw_check_list).
+  const double h = s_config.row_height, start = list_start(most);
+  band[1] = s_config.upward ? start : start - most * h;
+  band[3] = s_config.upward ? start + (most + 1) * h : start + h;
+  return 1;
 }
 
 int sheet_create_elec_check_number_lis(const elec_edm_record *elec) { return draw_check_list(elec, 0, false); }

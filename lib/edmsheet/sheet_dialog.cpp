@@ -450,7 +450,7 @@ static void fill_dlg_from_part_attrs(int dialog_id) {
     if (!read_obj_string_att(solids[i], "PART_PROJECT_NO", value)) continue;
     if (value[0]) sheet_set_text(dialog_id, I(STR_1), value);
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(solids[i], name) == 0 && name[0]) sheet_set_text(dialog_id, I(STR_2), name);
+    if (MY_read_object_name(solids[i], name) > 0 && name[0]) sheet_set_text(dialog_id, I(STR_2), name);
     if (read_obj_string_att(solids[i], "PART_PART_TYPE", value) && value[0]) choose_part_type(dialog_id, value);
     break;
   }

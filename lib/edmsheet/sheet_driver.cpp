@@ -284,7 +284,7 @@ bool drawing_exists(const char *name) {
    message when it cannot be had. */
 bool sheet_name_for(const elec_edm_record *closer, int prefix_on, int seq, char *out, size_t size) {
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(closer->elec_tag, name) != 0) {
+  if (MY_read_object_name(closer->elec_tag, name) <= 0) {
     uc1601(text_of(6), 1);
     return false;
   }
@@ -306,7 +306,7 @@ void group_insert_number(const sheet_solids *s, char *out, size_t size) {
   out[0] = '\0';
   for (int i = 0; i < s->count; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (sheet_has_string_attr(s->tags[i], "PART_PROJECT_NO") && UF_OBJ_ask_name(s->tags[i], name) == 0) {
+    if (sheet_has_string_attr(s->tags[i], "PART_PROJECT_NO") && MY_read_object_name(s->tags[i], name) > 0) {
       MY_copy_text(out, size, name);
       return;
     }
@@ -463,11 +463,17 @@ bool open_sheet_drawing(LoopState *ls, SheetWork *w) {
 }
 
 /* The electrodes a sheet takes: the dialog's count, four with the position
-   dimensions, and no more than the EDM list on the sheet has rows for. */
+   dimensions, and no more than the EDM list on the sheet has rows for
+   before the frame, the check list or the insert views stop it. */
 int run_batch_limit(const sheet_run *run, const RunKeys &k) {
   int limit = sheet_batch_limit(run->state.elecs_per_sheet, k.many_xy);
   if (k.edm_list) {
-    int rows = sheet_edm_list_rows_fit();
+    // What stands in the list's way: the check list beside it, the insert views.
+    double blocks[2][4];
+    int count = 0;
+    if (k.check_list && sheet_check_list_band(run->elecs, blocks[count])) ++count;
+    if (sheet_insert_views_block(blocks[count])) ++count;
+    int rows = sheet_edm_list_rows_fit(blocks, count);
     if (rows > 0 && rows < limit) limit = rows;
   }
   return limit;
@@ -530,7 +536,7 @@ bool note_height_mismatch(LoopState *ls, SheetWork *w) {
     return false;
   }
   char sheet[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(current, sheet) != 0) {
+  if (MY_read_object_name(current, sheet) <= 0) {
     uc1601("share_ask_draw_name_err!", 1);
     return false;
   }
@@ -1034,7 +1040,7 @@ int find_last_sheet_seq_no(char letter, int *out) {
   for (tag_t d = UF_OBJ_cycle_objs_in_part(part, UF_drawing_type, NULL_TAG); d != NULL_TAG;
        d = UF_OBJ_cycle_objs_in_part(part, UF_drawing_type, d)) {
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(d, name) != 0) continue;
+    if (MY_read_object_name(d, name) <= 0) continue;
     int seq = sheet_seq_of_name(name, letter);
     if (seq > *out) *out = seq;
   }

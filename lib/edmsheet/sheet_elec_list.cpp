@@ -115,7 +115,7 @@ bool same_shape(const double a[3], const double b[3]) {
 
 std::string object_name(tag_t object) {
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(object, name) != 0) name[0] = '\0';
+  if (MY_read_object_name(object, name) <= 0) name[0] = '\0';
   return name;
 }
 

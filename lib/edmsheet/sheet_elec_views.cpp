@@ -186,6 +186,7 @@ void bound_and_place(tag_t drawing, tag_t view, double scale, double rect[4], co
   UF_CALL(UF_VIEW_map_model_to_drawing(view, mid, at));
   double to[2] = {centre[0] + ref[0] - at[0], centre[1] + ref[1] - at[1]};
   UF_CALL(UF_DRAW_set_drawing_ref_pt(drawing, view, to));
+  sheet_clip_view_to_sheet(view, sheet_width, sheet_high);
 }
 
 /* What one of the three body-view builders hands the shared procedure. */

@@ -186,7 +186,7 @@ bool write_centring_workbook(sheet_run *run) {
 }
 
 /* The outputs of a run that went through. */
-void make_run_outputs(sheet_run *run, const EntrySwitches &sw, const SavedSettings *saved) {
+void make_run_outputs(sheet_run *run, const EntrySwitches &sw, const SavedSettings *saved, int failures_before) {
   char kept[MAX_FSPEC_SIZE] = "";
   bool go_on = true;
   if (run->switches.write_edm_list) go_on = write_edm_list_workbook(run, kept, sizeof kept);
@@ -214,6 +214,15 @@ void make_run_outputs(sheet_run *run, const EntrySwitches &sw, const SavedSettin
   if (run->switches.write_edm_list && run->list_rows_refused > 0) {
     char text[FRAME_TEXT_BUFSIZE + 96];
     snprintf(text, sizeof text, "EDM清单缺少 %d 张图纸的电极, 请检查上面的提示!", run->list_rows_refused);
+    uc1601(text, 1);
+    return;
+  }
+  // A host call that failed on the way (each in the listing window) leaves
+  // sheets that may lack what it would have drawn or named: no "done" then.
+  const int failed = MY_reported_call_failures() - failures_before;
+  if (failed > 0) {
+    char text[FRAME_TEXT_BUFSIZE];
+    snprintf(text, sizeof text, "EDM放电图已生成, 但有 %d 次调用失败 (见信息窗口), 图纸可能不完整, 请检查!", failed);
     uc1601(text, 1);
     return;
   }
@@ -329,6 +338,7 @@ void sheet_run_command(const sheet_edition *edition) {
   run->group_count = 0;
   run->list_rows_refused = 0;
   if (!MY_lang_block_read(&s_entry_block)) return;
+  const int failures_before = MY_reported_call_failures();
   EntrySwitches sw;
   if (!read_entry_switches(&sw)) return;
   run->ctx.edm_number_border = sw.edm_number_border;
@@ -377,7 +387,7 @@ void sheet_run_command(const sheet_edition *edition) {
     const sheet_run_values *v = &run->values;
     if (sheet_compose_edm_sheets(v->first_unused, v->second_unused, v->first_elec_layer, v->last_elec_layer, v->use_wcs,
                            v->mold_no, v->mr_no, v->mr_layers, v->last_value) == 1)
-      make_run_outputs(run, sw, &saved);
+      make_run_outputs(run, sw, &saved, failures_before);
   }
   if (response == UF_UI_DIALOG_OK && run->switches.quick_box) delete_quick_box();
   sheet_remove_unfilled_barcodes();

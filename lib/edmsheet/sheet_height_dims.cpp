@@ -12,6 +12,7 @@
 
 #include "drafting_prefs.h"
 #include "sheet_context.h"
+#include "sheet_place.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_curve.h"
@@ -22,6 +23,7 @@
 namespace {
 
 const double kStackLane = 8;   // between two stacked dimensions, sheet millimetres
+const double kNoteClearance = 1.0;  // paper between the height note and its dimension
 
 struct height_settings {
   bool read = false;
@@ -56,6 +58,86 @@ std::string trimmed(double value) {
   return MY_format_decimals_trim(value, 3, text);
 }
 
+/* The working drafting and lettering preferences of the height dimension:
+   text angle 0, the frame gap, the table's values, decimals, the value
+   frame when EDM numbers are boxed, the arrows. */
+void set_working_prefs(const height_settings &settings, const sheet_prefs_guard &saved,
+                       UF_DRF_lettering_preferences_t *working) {
+  if (saved.have_lettering) {
+    working->general_text.angle = 0;
+    working->general_text_frame_gap = 0.5;
+    UF_CALL(UF_DRF_set_lettering_preferences(working));
+  }
+  if (!saved.have_prefs) return;
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  std::memcpy(mpi, saved.mpi, sizeof mpi);
+  std::memcpy(mpr, saved.mpr, sizeof mpr);
+  MY_drf_apply_prefs(&MY_drf_sheet_height_dims, mpi, mpr);
+  mpi[UF_DRF_MPI_DECIMALS] = settings.decimals;
+  if (sheet_ctx()->edm_number_border) mpi[UF_DRF_MPI_VALUE_FRAME] = 8;
+  sheet_apply_arrow_type(settings.arrow_type, mpi);
+  UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
+}
+
+/* The electrode's top edge in the sheet frame (the first of the front
+   edges 1, 3, 5), else a point at the high point on layer 253, made with
+   the model shown; false when the edges cannot be found. */
+bool top_edge_or_point(const elec_edm_record *elec, const double high[3], tag_t *first) {
+  mr_box_edges edges;
+  double box_lo[3], box_hi[3];
+  sheet_box_of_elec(elec, box_lo, box_hi);
+  if (!sheet_ask_mr_box_edges_front(&elec->elec_tag, 1, box_lo, box_hi, &edges, &sheet_ctx()->math)) return false;
+  *first = NULL_TAG;
+  for (int slot : {1, 3, 5})
+    if (edges.edge[slot] != NULL_TAG) {
+      *first = edges.edge[slot];
+      return true;
+    }
+  tag_t drawing = NULL_TAG;
+  UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
+  UF_CALL(UF_DRAW_set_display_state(1));
+  double at[3] = {high[0], high[1], high[2]};
+  if (UF_CALL(UF_CURVE_create_point(at, first)) == 0) UF_CALL(UF_OBJ_set_layer(*first, 253));
+  if (drawing != NULL_TAG) UF_CALL(UF_DRAW_open_drawing(drawing));
+  return true;
+}
+
+/* Where the height note goes: beside the dimension's text position (x, y),
+   on the side away from the electrode's top (+1 right, -1 left). */
+struct height_note_place {
+  double x, y;
+  int away;
+};
+
+/* The rotated note height + clamp = total beside the height dimension;
+   working: the lettering to set it in (null: as it stands). */
+void make_height_note(const elec_edm_record *elec, double h, const height_settings &settings,
+                      const height_note_place &at, tag_t dim, UF_DRF_lettering_preferences_t *working) {
+  char clamp_type[FRAME_ATTR_TEXT_BUFSIZE];
+  bool has_type = read_obj_string_att(elec->elec_tag, "CLAMP_GENERAL_TYPE", clamp_type) == 1;
+  std::string note_text = elec_top_height_note(h, has_type ? clamp_type : nullptr, settings.clamp_bottom);
+  const double k = settings.char_size;
+  double note_at[3] = {at.away > 0 ? at.x + 10 + k / 2 : at.x - 5 - k / 2, at.y, 0};
+  if (working) {
+    working->general_text.size = k;
+    working->general_text.angle = 90;
+    UF_CALL(UF_DRF_set_lettering_preferences(working));
+  }
+  char *lines[1] = {&note_text[0]};
+  tag_t note = NULL_TAG;
+  if (UF_CALL(UF_DRF_create_note(1, lines, note_at, UF_DRF_NOTE_HORIZONTAL, &note)) != 0) return;
+  MY_set_line_width(note, 2);
+  sheet_colour_if_wanted(note, sheet_ctx()->colours.elec_top);
+  // The note stands 5 + s/2 beside the dimension's text position, which
+  // leaves room for a text centred there; the host draws the dimension's
+  // text and box beside its line, so the note goes out as far as it takes
+  // to stand clear of them.
+  tag_t drawing = NULL_TAG;
+  UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
+  if (drawing != NULL_TAG && dim != NULL_TAG) sheet_keep_clear_of(drawing, note, dim, at.away, kNoteClearance);
+}
+
 }  // namespace
 
 std::string elec_top_height_note(double height, const char *clamp_type, double clamp_bottom_height) {
@@ -81,22 +163,7 @@ int sheet_create_mr_front_height_dim(tag_t front_view, const double view_min[3],
   sheet_context *ctx = sheet_ctx();
   sheet_prefs_guard saved;
   UF_DRF_lettering_preferences_t working = saved.lettering;
-  if (saved.have_lettering) {
-    working.general_text.angle = 0;
-    working.general_text_frame_gap = 0.5;
-    UF_CALL(UF_DRF_set_lettering_preferences(&working));
-  }
-  if (saved.have_prefs) {
-    int mpi[UF_DRF_NUM_INT_PREFS];
-    double mpr[UF_DRF_NUM_REAL_PREFS];
-    std::memcpy(mpi, saved.mpi, sizeof mpi);
-    std::memcpy(mpr, saved.mpr, sizeof mpr);
-    MY_drf_apply_prefs(&MY_drf_sheet_height_dims, mpi, mpr);
-    mpi[UF_DRF_MPI_DECIMALS] = settings.decimals;
-    if (ctx->edm_number_border) mpi[UF_DRF_MPI_VALUE_FRAME] = 8;
-    sheet_apply_arrow_type(settings.arrow_type, mpi);
-    UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
-  }
+  set_working_prefs(settings, saved, &working);
 
   // The high point: the electrode's end opposite its burning end, in box
   // coordinates (along a turned frame's axes), then in the model.
@@ -126,24 +193,8 @@ int sheet_create_mr_front_height_dim(tag_t front_view, const double view_min[3],
   sheet_map_box_point_to_drawing(front_view, view_max, v2);
   double left = std::fmin(v1[0], v2[0]), right = std::fmax(v1[0], v2[0]);
 
-  // The electrode's top edge in the sheet frame, else a point at the high point.
-  mr_box_edges edges;
-  double box_lo[3], box_hi[3];
-  sheet_box_of_elec(elec, box_lo, box_hi);
-  if (!sheet_ask_mr_box_edges_front(&elec->elec_tag, 1, box_lo, box_hi, &edges, &ctx->math)) return 0;
   tag_t first = NULL_TAG;
-  for (int slot : {1, 3, 5})
-    if (edges.edge[slot] != NULL_TAG) {
-      first = edges.edge[slot];
-      break;
-    }
-  if (first == NULL_TAG) {
-    tag_t drawing = NULL_TAG;
-    UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
-    UF_CALL(UF_DRAW_set_display_state(1));
-    if (UF_CALL(UF_CURVE_create_point(high, &first)) == 0) UF_CALL(UF_OBJ_set_layer(first, 253));
-    if (drawing != NULL_TAG) UF_CALL(UF_DRAW_open_drawing(drawing));
-  }
+  if (!top_edge_or_point(elec, high, &first)) return 0;
   int site_axis = site_code / 100 <= 2 ? 2 : site_code / 100 <= 4 ? 1 : 0;
   double height_value = std::fabs(origin_box[site_axis] - high_box[site_axis]);
 
@@ -184,21 +235,7 @@ int sheet_create_mr_front_height_dim(tag_t front_view, const double view_min[3],
   UF_CALL(UF_DRF_create_vertical_dim(&o1, &o2, &text, at, &dim));
   sheet_colour_if_wanted(dim, ctx->colours.elec_top);
 
-  char clamp_type[FRAME_ATTR_TEXT_BUFSIZE];
-  bool has_type = read_obj_string_att(elec->elec_tag, "CLAMP_GENERAL_TYPE", clamp_type) == 1;
-  std::string note_text = elec_top_height_note(h, has_type ? clamp_type : nullptr, settings.clamp_bottom);
-  const double k = settings.char_size;
-  double note_at[3] = {x > high_sheet[0] ? x + 10 + k / 2 : x - 5 - k / 2, y, 0};
-  if (saved.have_lettering) {
-    working.general_text.size = k;
-    working.general_text.angle = 90;
-    UF_CALL(UF_DRF_set_lettering_preferences(&working));
-  }
-  char *lines[1] = {&note_text[0]};
-  tag_t note = NULL_TAG;
-  if (UF_CALL(UF_DRF_create_note(1, lines, note_at, UF_DRF_NOTE_HORIZONTAL, &note)) == 0) {
-    MY_set_line_width(note, 2);
-    sheet_colour_if_wanted(note, ctx->colours.elec_top);
-  }
+  const height_note_place place = {x, y, x > high_sheet[0] ? 1 : -1};
+  make_height_note(elec, h, settings, place, dim, saved.have_lettering ? &working : nullptr);
   return 1;
 }

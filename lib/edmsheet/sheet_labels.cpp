@@ -19,6 +19,7 @@
 #include "sheet_notes.h"
 #include "sheet_notes_internal.h"
 #include "sheet_context.h"
+#include "sheet_place.h"
 #include "sheet_steps.h"
 #include "sheet_tables.h"
 #include "uf.h"
@@ -511,7 +512,7 @@ int decimals_of(double configured) {
    be mapped into the sheet coordinate system. */
 bool csys_label_lines(tag_t view, const elec_edm_record *e, int view_code, ColumnLabel *c) {
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  const bool named = UF_OBJ_ask_name(e->elec_tag, name) == 0 && name[0];
+  const bool named = MY_read_object_name(e->elec_tag, name) > 0 && name[0];
   std::string first = named ? name : s_csys.texts[1];
   int bare = named ? static_cast<int>(std::strlen(name)) : static_cast<int>(std::strlen(s_csys.texts[1]));
   if (e->have_att_side_pt) {
@@ -555,6 +556,45 @@ bool fill_column(tag_t view, const std::vector<elec_edm_record *> &elecs, LinesO
   return true;
 }
 
+/* Where a column of labels stacking down beside the view meets what is
+   below it: the sheet's own lines (frame, title block, the EDM list's
+   heading) and the check list (drawn later, from its settings), across the
+   column's x0..x1. */
+double column_floor(const elec_edm_record *first, double x0, double x1, double top) {
+  tag_t drawing = NULL_TAG;
+  UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
+  double floor = drawing != NULL_TAG ? sheet_highest_line_below(drawing, x0, x1, top) : -1e300;
+  char on[FRAME_TEXT_BUFSIZE];
+  double band[4];
+  if (read_config_value_char_quiet("require_elec_check_list:", on, sheet_settings_file()) && std::atof(on) != 0 &&
+      sheet_check_list_band(first, band) && band[2] > x0 && band[0] < x1 && band[3] < top)
+    floor = std::max(floor, band[3]);
+  return floor;
+}
+
+/* The character size a column of coordinate labels is set in: the
+   configured S, or, when the column is too tall for the view and, stacked
+   down from its top, would reach into the lists or the title block below,
+   as much smaller as lets it end above them (not under 0.6 S: a smaller
+   one stays at that and the layout pass finds its labels room). */
+double column_size(const std::vector<ColumnLabel> &labels, const Box2 &v, bool is_left, double S, double dist) {
+  const double kSmallest = 0.6, kClear = 1;
+  const int n = static_cast<int>(labels.size());
+  const double k = static_cast<double>(labels.back().lines.size());
+  const double L = (k - 1) * 0.65 * S + k * S;
+  if (n < 2 || n * L < (v.y1 + L / 2) - v.y0) return S;   // it fits beside the view
+  int width = 0;
+  for (const ColumnLabel &c : labels) width = std::max(width, c.width);
+  const double x0 = is_left ? v.x0 - width * S - dist : v.x1 + 6 + dist;
+  const double x1 = is_left ? v.x0 - dist : v.x1 + 6 + dist + width * S;
+  // The column's labels stand at y1 + L/2, then L lower each: its foot is
+  // L/2 under its last label's middle.
+  const double floor = column_floor(labels.front().elec, x0, x1, v.y1) + kClear;
+  const double room = v.y1 + L / 2 - floor;   // from the first label's middle down to the floor
+  if (room >= (n - 0.5) * L) return S;
+  return S * std::max(kSmallest, room / ((n - 0.5) * L));
+}
+
 }  // namespace
 
 int sheet_create_csys_edm_numbe(tag_t view, elec_edm_record *const *batch, const double view_min[3],
@@ -564,22 +604,19 @@ int sheet_create_csys_edm_numbe(tag_t view, elec_edm_record *const *batch, const
   if (!drawing_box(view, view_min, view_max, &v)) return 0;
   std::vector<elec_edm_record *> left, right;
   if (!split_columns(view, batch, v, &left, &right)) return 0;
-  const double S = s_csys.size;
-  const ColumnStyle style = {S, s_csys.dist, MY_real_to_int_in(s_csys.arrow, 0, 4, 0),
-                             note_colour(&sheet_note_colours::edm)};
   SavedPrefs saved;
   save_prefs(&saved);
   bool ok = true;
   for (int side = 0; side < 2 && ok; ++side) {
     std::vector<ColumnLabel> labels;
     ok = fill_column(view, side == 0 ? left : right,
-                     [&](const elec_edm_record *e, ColumnLabel *c) {
-                       if (!csys_label_lines(view, e, view_code, c)) return false;
-                       c->own_height = 1.65 * S * static_cast<double>(c->lines.size());
-                       return true;
-                     },
+                     [&](const elec_edm_record *e, ColumnLabel *c) { return csys_label_lines(view, e, view_code, c); },
                      &labels);
     if (!ok || labels.empty()) continue;
+    const double S = column_size(labels, v, side == 0, s_csys.size, s_csys.dist);
+    for (ColumnLabel &c : labels) c.own_height = 1.65 * S * static_cast<double>(c.lines.size());
+    const ColumnStyle style = {S, s_csys.dist, MY_real_to_int_in(s_csys.arrow, 0, 4, 0),
+                               note_colour(&sheet_note_colours::edm)};
     const double k = static_cast<double>(labels.back().lines.size());
     place_column(view, labels, v, side == 0, (k - 1) * 0.65 * S + k * S, style, saved);
   }

@@ -773,14 +773,58 @@ int sheet_ask_chamfer_up_down_text(int site_code, const elec_edm_record *e, char
 
 /* ---- The table --------------------------------------------------------------- */
 
-int sheet_edm_list_rows_fit(void) {
+/* The x range the table's switched-on columns span; false when none is on. */
+bool table_span(double *left, double *right) {
+  *left = 1e300, *right = -1e300;
+  for (int c = 0; c < kTableColumns; ++c)
+    if (s_table.places[c].on)
+      *left = std::fmin(*left, s_table.places[c].left), *right = std::fmax(*right, s_table.places[c].right);
+  return *left < *right;
+}
+
+/* The first row's top: the start for a table going down; for one going
+   up, a row above the heading row the sheet template keeps right above the
+   start (5 high: template/make_edm_sheet_template.cpp), which then stays
+   at the foot of the list, as a parts list above a title block has it,
+   instead of under its first row. */
+double first_row_top(void) {
+  const double kTemplateHeading = 5;
+  const double h = s_table.row_height;
+  return s_table.upward ? s_table.start_y + kTemplateHeading + h : s_table.start_y;
+}
+
+int sheet_edm_list_rows_fit(const double (*blocks)[4], int count) {
   const double kFrameInset = 10;   // the sheet templates' frame, inside the sheet's edge
   if (!read_table_config() || !(s_table.row_height > 0)) return 0;
-  const double room = s_table.upward ? optional_number("sheet_high:", 210) - kFrameInset - s_table.start_y
-                                     : s_table.start_y - kFrameInset;
+  const double h = s_table.row_height, top = first_row_top();
+  // The frame, then every block across the table's columns on the side it grows to.
+  double reach = s_table.upward ? optional_number("sheet_high:", 210) - kFrameInset : kFrameInset;
+  double left = 0, right = 0;
+  if (table_span(&left, &right))
+    for (int i = 0; i < count; ++i) {
+      const double *b = blocks[i];
+      if (b[2] <= left || b[0] >= right) continue;
+      if (s_table.upward && b[1] >= top - h) reach = std::fmin(reach, b[1]);
+      if (!s_table.upward && b[3] <= top) reach = std::fmax(reach, b[3]);
+    }
+  const double room = s_table.upward ? reach - (top - h) : top - reach;
   // A row whose lower line lies on the frame's still stands inside it.
-  const int rows = static_cast<int>(std::floor(room / s_table.row_height + 1e-9));
+  const int rows = static_cast<int>(std::floor(room / h + 1e-9));
   return rows > 0 ? rows : 0;
+}
+
+int sheet_insert_views_block(double block[4]) {
+  // Read quietly: the check sheet's settings name no insert views.
+  const double x = optional_number("mr_top_and_front_view_point_x:", NAN),
+               y = optional_number("mr_top_and_front_view_point_y:", NAN),
+               w = optional_number("mr_top_and_front_view_bound_x:", NAN),
+               h = optional_number("mr_top_and_front_view_bound_y:", NAN);
+  if (!std::isfinite(x) || !std::isfinite(y) || !(w > 0) || !(h > 0)) return 0;
+  // The origin's centre lines run this far below the views' frame, the
+  // top view's lower ordinates stand there.
+  const double kFoot = 10;
+  block[0] = x - w / 2, block[1] = y - h - kFoot, block[2] = x + w / 2, block[3] = y;
+  return 1;
 }
 
 int sheet_create_edm_lis(elec_edm_record *const *batch, int site_code, tag_t view) {
@@ -795,7 +839,7 @@ int sheet_create_edm_lis(elec_edm_record *const *batch, int site_code, tag_t vie
   if (!read_table_config()) return done(0);
   const SheetFrame f = sheet_frame();
   const double h = s_table.row_height;
-  double y = s_table.start_y + (s_table.upward ? h : 0);
+  double y = first_row_top();
   int previous = -1;
   double depth = 0;
   int shown = 0;   // the rows drawn so far

@@ -123,7 +123,7 @@ tag_t earlier_view_like(const char *base, const double matrix[9]) {
        v = UF_OBJ_cycle_objs_in_part(part, UF_view_type, v)) {
     if (!is_model_view(v)) continue;
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(v, name) != 0 || std::strncmp(name, base, length) != 0) continue;
+    if (MY_read_object_name(v, name) <= 0 || std::strncmp(name, base, length) != 0) continue;
     const char *digits = name + length;
     if (*digits == '_') ++digits;
     if (*digits == '\0' || std::strspn(digits, "0123456789") != std::strlen(digits)) continue;
@@ -522,8 +522,26 @@ int sheet_fit_view_to_solid_box(tag_t drawing, tag_t view, double view_scale, do
   UF_CALL(UF_DRAW_define_view_manual_rect(view, mapped));
   UF_CALL(UF_DRAW_set_drawing_ref_pt(drawing, view, ref));
   UF_CALL(UF_DRAW_set_view_scale(view, view_scale));
-  double border[4] = {ref[0] - border_width / 2, ref[1] - border_height / 2, ref[0] + border_width / 2,
-                      ref[1] + border_height / 2};
+  // A member view's reference point is where its model view's centre
+  // stands, which is not the body's: a border centred on it would leave
+  // the body outside (an empty view once the caller moves the body to its
+  // place). The border of the caller's size goes round the body's box.
+  double mid[3], at[2] = {ref[0], ref[1]};
+  for (int k = 0; k < 3; ++k) mid[k] = (box_min[k] + box_max[k]) / 2;
+  UF_CALL(UF_VIEW_map_model_to_drawing(view, mid, at));
+  double border[4] = {at[0] - border_width / 2, at[1] - border_height / 2, at[0] + border_width / 2,
+                      at[1] + border_height / 2};
   UF_CALL(UF_DRAW_define_view_manual_rect(view, border));
   return 1;
+}
+
+void sheet_clip_view_to_sheet(tag_t view, double sheet_width, double sheet_height) {
+  double rect[4] = {0, 0, 0, 0};
+  if (UF_CALL(UF_DRAW_ask_view_bounds(view, rect)) != 0) return;
+  if (rect[0] >= 0 && rect[1] >= 0 && rect[2] <= sheet_width && rect[3] <= sheet_height) return;
+  double clipped[4] = {std::fmax(rect[0], 0.0), std::fmax(rect[1], 0.0), std::fmin(rect[2], sheet_width),
+                       std::fmin(rect[3], sheet_height)};
+  // A view wholly off the sheet keeps its border: nothing of it is shown
+  // either way, and the host refuses an empty one.
+  if (clipped[0] < clipped[2] && clipped[1] < clipped[3]) UF_CALL(UF_DRAW_define_view_manual_rect(view, clipped));
 }

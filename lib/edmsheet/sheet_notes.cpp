@@ -475,7 +475,7 @@ void sheet_note_elec_name_and_shar(tag_t elec, int sheet_no, int share_count) {
   bool have_saved = UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) == 0;
   set_lettering(name_keys().get("elec_no_note_size:"), 0.1, name_keys().get("elec_no_note_font_height_width_ratio:"));
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  bool named = UF_OBJ_ask_name(elec, name) == 0 && name[0];
+  bool named = MY_read_object_name(elec, name) > 0 && name[0];
   const char *text = named ? name : s_name_texts[1];
   double x, y;
   name_keys().point("elec_no_note_point", &x, &y);

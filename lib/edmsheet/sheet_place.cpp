@@ -25,7 +25,8 @@ const double kStep = 0.5;     // the moves tried, in steps of this near where th
 const double kNear = 20.0;    // this far;
 const double kFarStep = 2.0;  // beyond, in steps of this
 const double kReach = 100.0;  // and no farther than this
-const int kLeaderTries = 2000; // places tried for an item whose leader follows it
+const int kLeaderTries = 2000; // places tried for an item whose leader follows it,
+const int kLeaderRetries = 8000; // and on its second try, once the rest found their places
 const double kClear = 1.0;    // a moved text keeps this clear of other texts, to read apart
 const double kFrameRoom = 5.0; // a dimension whose texts come this near the frame may come in, off it
 
@@ -99,7 +100,7 @@ bool box_taken(const sheet_board *b, const double box[4], tag_t self, bool texts
 }
 
 /* Whether a stroke moved by (dx, dy) passes through a text of the board not of `self`. */
-bool stroke_on_text(const sheet_board *b, const KX_SHEET_item_t &s, double dx, double dy, tag_t self) {
+bool stroke_on_text(const sheet_board *b, const KX_SHEET_item_t &s, double dx, double dy, tag_t self, bool pen) {
   double box[4];
   moved_box(s, dx, dy, box);
   double p[2] = {s.p[0] + dx, s.p[1] + dy}, q[2] = {s.q[0] + dx, s.q[1] + dy};
@@ -110,7 +111,9 @@ bool stroke_on_text(const sheet_board *b, const KX_SHEET_item_t &s, double dx, d
       for (int i : b->cells[static_cast<size_t>(y * b->columns + x)]) {
         const KX_SHEET_item_t &it = b->items[static_cast<size_t>(i)];
         if (it.is_text != 1 || (it.owner == self && self != NULL_TAG)) continue;
-        double inner[4] = {it.box[0] + kTouch, it.box[1] + kTouch, it.box[2] - kTouch, it.box[3] - kTouch};
+        // With `pen` the stroke's ink counts, half its pen each side of its line.
+        const double in = pen ? kTouch - s.width / 2 : kTouch;
+        double inner[4] = {it.box[0] + in, it.box[1] + in, it.box[2] - in, it.box[3] - in};
         if (inner[0] < inner[2] && inner[1] < inner[3] && segment_crosses(p, q, inner)) return true;
       }
   return false;
@@ -220,7 +223,7 @@ void replace_items(sheet_board *b, tag_t annotation, const std::vector<KX_SHEET_
    it that reach across it; false when one is missing or the cell is larger
    than a table's (half the frame's width, a quarter of its height): the
    frame's open field is no cell. */
-bool cell_around(const sheet_board *b, double x, double y, double cell[4]) {
+bool cell_around(const sheet_board *b, double x, double y, double cell[4], bool any_width = false) {
   double left = -1e300, right = 1e300, below = -1e300, above = 1e300;
   for (const KX_SHEET_item_t &it : b->sheet_lines) {
     const double x0 = std::min(it.p[0], it.q[0]), x1 = std::max(it.p[0], it.q[0]);
@@ -234,7 +237,7 @@ bool cell_around(const sheet_board *b, double x, double y, double cell[4]) {
     }
   }
   if (left < -1e299 || right > 1e299 || below < -1e299 || above > 1e299) return false;
-  if (right - left > 0.5 * (b->limit[2] - b->limit[0]) || above - below > 0.25 * (b->limit[3] - b->limit[1]))
+  if ((!any_width && right - left > 0.5 * (b->limit[2] - b->limit[0])) || above - below > 0.25 * (b->limit[3] - b->limit[1]))
     return false;
   cell[0] = left, cell[1] = below, cell[2] = right, cell[3] = above;
   return true;
@@ -399,6 +402,24 @@ bool off_views(const sheet_board *b, const std::vector<KX_SHEET_item_t> &own, do
   return true;
 }
 
+/* Whether a label's texts moved by (dx, dy) keep out of the areas of the
+   views that carry no notes, on a sheet that says which views carry them
+   (the insert's): a label set in an electrode's own view would be read as
+   that view's. */
+bool off_plain_views(const sheet_board *b, const std::vector<KX_SHEET_item_t> &own, double dx, double dy) {
+  if (b->note_views.empty()) return true;
+  for (const KX_SHEET_item_t &it : own) {
+    if (it.is_text != 1) continue;
+    double box[4];
+    moved_box(it, dx, dy, box);
+    for (const sheet_view_area &v : b->views)
+      if (!v.dimension && boxes_meet(v.box, box) &&
+          std::find(b->note_views.begin(), b->note_views.end(), v.view) == b->note_views.end())
+        return false;
+  }
+  return true;
+}
+
 /* The view carrying notes whose area holds all of the note's texts, if one does. */
 tag_t home_view(const sheet_board *b, const std::vector<KX_SHEET_item_t> &own) {
   for (const sheet_view_area &v : b->views) {
@@ -502,8 +523,20 @@ bool into_cell(const sheet_board *b, const std::vector<KX_SHEET_item_t> &own, do
   return false;
 }
 
+/* Whether a text of the item moved by (dx, dy) stands in a cell of the
+   sheet's own lines: a label or an ID symbol is no cell's value, and one
+   set in a title-block or list cell would be read as the cell's. */
+bool in_a_cell(const sheet_board *b, const std::vector<KX_SHEET_item_t> &own, double dx, double dy) {
+  double cell[4];
+  for (const KX_SHEET_item_t &it : own)
+    if (it.is_text == 1 && cell_around(b, (it.box[0] + it.box[2]) / 2 + dx, (it.box[1] + it.box[3]) / 2 + dy, cell))
+      return true;
+  return false;
+}
+
 /* The texts (and for a note everything, kept off the views but its home,
-   and out of the cells when it moves) of an item moved by (dx, dy) lie free. */
+   and out of the cells when it moves; for a label out of every cell) of an
+   item moved by (dx, dy) lie free. */
 bool moved_free(const sheet_board *board, const std::vector<KX_SHEET_item_t> &own, place_kind kind, double dx,
                 double dy, tag_t self, tag_t home) {
   if (kind == kNote || kind == kCoded)
@@ -512,7 +545,7 @@ bool moved_free(const sheet_board *board, const std::vector<KX_SHEET_item_t> &ow
            ((dx == 0 && dy == 0) || !into_cell(board, own, dx, dy));
   for (const KX_SHEET_item_t &it : own)
     if (it.is_text == 1 && !sheet_board_free(board, &it, 1, dx, dy, self)) return false;
-  return true;
+  return kind != kLeader || (!in_a_cell(board, own, dx, dy) && off_plain_views(board, own, dx, dy));
 }
 
 /* Which way is out for a linear dimension moving along axis k: from the
@@ -555,6 +588,50 @@ bool crosses_own_text(const std::vector<KX_SHEET_item_t> &items) {
         return true;
   }
   return false;
+}
+
+/* The box of the texts of each annotation that shows two or more (a
+   label's lines, a note's), but `self`: a label keeps out of them whole, so
+   that two labels never set their lines between each other's. */
+struct text_block {
+  tag_t owner;
+  double box[4];
+};
+
+std::vector<text_block> text_blocks(const sheet_board *b, tag_t self) {
+  std::vector<text_block> blocks;
+  std::vector<int> counts;
+  for (const KX_SHEET_item_t &it : b->items) {
+    if (it.is_text != 1 || it.owner == NULL_TAG || it.owner == self) continue;
+    size_t k = 0;
+    while (k < blocks.size() && blocks[k].owner != it.owner) ++k;
+    if (k == blocks.size()) {
+      blocks.push_back({it.owner, {it.box[0], it.box[1], it.box[2], it.box[3]}});
+      counts.push_back(0);
+    }
+    double *box = blocks[k].box;
+    box[0] = std::min(box[0], it.box[0]), box[1] = std::min(box[1], it.box[1]);
+    box[2] = std::max(box[2], it.box[2]), box[3] = std::max(box[3], it.box[3]);
+    ++counts[k];
+  }
+  std::vector<text_block> several;
+  for (size_t k = 0; k < blocks.size(); ++k)
+    if (counts[k] >= 2) several.push_back(blocks[k]);
+  return several;
+}
+
+/* Whether the item's texts, moved by (dx, dy), taken as one block, keep
+   `clear` off every block. */
+bool off_blocks(const std::vector<text_block> &blocks, const std::vector<KX_SHEET_item_t> &own, double dx, double dy,
+                double clear) {
+  double mine[4] = {1e300, 1e300, -1e300, -1e300};
+  for (const KX_SHEET_item_t &it : own)
+    if (it.is_text == 1)
+      mine[0] = std::min(mine[0], it.box[0] + dx - clear), mine[1] = std::min(mine[1], it.box[1] + dy - clear),
+      mine[2] = std::max(mine[2], it.box[2] + dx + clear), mine[3] = std::max(mine[3], it.box[3] + dy + clear);
+  for (const text_block &b : blocks)
+    if (boxes_meet(b.box, mine)) return false;
+  return true;
 }
 
 /* Whether the move goes the way the item may go; `slide`: a linear
@@ -677,7 +754,7 @@ bool sheet_board_read(tag_t drawing, sheet_board *board) {
 }
 
 bool sheet_board_free(const sheet_board *board, const KX_SHEET_item_t *own, int count, double dx, double dy,
-                      tag_t self) {
+                      tag_t self, bool pen) {
   for (int i = 0; i < count; ++i) {
     const KX_SHEET_item_t &it = own[i];
     double box[4];
@@ -685,7 +762,7 @@ bool sheet_board_free(const sheet_board *board, const KX_SHEET_item_t *own, int 
     if (!inside_limit(board, box)) return false;
     bool taken = it.is_text == 1   ? box_taken(board, box, self, false)
                  : it.is_text == 2 ? box_taken(board, box, self, true)
-                                   : stroke_on_text(board, it, dx, dy, self);
+                                   : stroke_on_text(board, it, dx, dy, self, pen);
     if (taken) return false;
   }
   return true;
@@ -707,7 +784,10 @@ bool lies_free(const sheet_board *board, const std::vector<KX_SHEET_item_t> &ite
   // A leader, or an angular dimension's arc drawn through its text's
   // place, must not run through its own text either.
   if ((kind == kLeader || kind == kArc) && crosses_own_text(placed)) return false;
-  return sheet_board_free(board, placed.data(), static_cast<int>(placed.size()), 0, 0, self);
+  // An ordinate's dogleg, drawn by the stack or the pass beside the texts
+  // of the margin that meets its own at a corner, keeps its pen off them.
+  return sheet_board_free(board, placed.data(), static_cast<int>(placed.size()), 0, 0, self,
+                          kind == kAlongX || kind == kAlongY);
 }
 
 namespace {
@@ -750,8 +830,9 @@ bool place_annotation(sheet_board *board, tag_t drawing, tag_t annotation, bool 
   const place_kind kind = kind_of(board, annotation, own);
   const bool note = kind == kNote || kind == kCoded;
   const tag_t home = note ? home_view(board, own) : NULL_TAG;
-  if (moved_free(board, own, note ? kNote : kStays, 0, 0, annotation, home) &&
-      lies_free(board, own, kind, annotation))
+  const std::vector<text_block> blocks = kind == kLeader ? text_blocks(board, annotation) : std::vector<text_block>();
+  if (moved_free(board, own, note ? kNote : kind, 0, 0, annotation, home) &&
+      off_blocks(blocks, own, 0, 0, 0) && lies_free(board, own, kind, annotation))
     return true;
   double start[3];
   if (kind == kStays || PLACE_CALL(board, UF_DRF_ask_origin(annotation, start)) != 0) return false;
@@ -760,10 +841,12 @@ bool place_annotation(sheet_board *board, tag_t drawing, tag_t annotation, bool 
   const measure before = measure_of(board, annotation, kind);
   if (kind == kArc && !before.known) return false;
   board->clearance = kClear;
+  const int most_tries = slide ? kLeaderRetries : kLeaderTries;
   slide = slide && (kind == kOutX || kind == kOutY);
   for (const std::pair<double, double> &m : candidate_moves(slide ? kNote : kind)) {
     if (!allowed(kind, out, m, slide) || !inward_clear(board, own, kind, out, m) ||
-        !moved_free(board, own, kind, m.first, m.second, annotation, home))
+        !moved_free(board, own, kind, m.first, m.second, annotation, home) ||
+        !off_blocks(blocks, own, m.first, m.second, kClear))
       continue;
     if (!move_to(board, annotation, start, m.first, m.second)) break;
     // A note's text moves as it is; a leader or an extension line is drawn
@@ -776,7 +859,7 @@ bool place_annotation(sheet_board *board, tag_t drawing, tag_t annotation, bool 
       board->clearance = 0;
       return true;
     }
-    if (++tries >= kLeaderTries) break;
+    if (++tries >= most_tries) break;
   }
   board->clearance = 0;
   move_to(board, annotation, start, 0, 0);
@@ -818,6 +901,59 @@ int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count) {
   }
   if (shown != NULL_TAG && shown != drawing) PLACE_CALL(&board, UF_DRAW_open_drawing(shown));
   return board.failed ? -1 : board.moved;
+}
+
+double sheet_keep_clear_of(tag_t drawing, tag_t annotation, tag_t other, int away, double clearance) {
+  sheet_board board;
+  const std::vector<KX_SHEET_item_t> own = items_of(&board, drawing, annotation);
+  const std::vector<KX_SHEET_item_t> theirs = items_of(&board, drawing, other);
+  double shift = 0;
+  for (const KX_SHEET_item_t &t : own) {
+    if (t.is_text != 1) continue;
+    for (const KX_SHEET_item_t &o : theirs) {
+      // Only what stands level with the text can come in its way across.
+      if (o.box[3] <= t.box[1] - clearance || o.box[1] >= t.box[3] + clearance) continue;
+      const double need = away < 0 ? t.box[2] + clearance - o.box[0] : o.box[2] + clearance - t.box[0];
+      const bool beyond = away < 0 ? o.box[2] < t.box[0] : o.box[0] > t.box[2];
+      if (!beyond) shift = std::max(shift, need);
+    }
+  }
+  double origin[3];
+  if (board.failed || shift <= 0) return board.failed ? -1 : 0;
+  if (PLACE_CALL(&board, UF_DRF_ask_origin(annotation, origin)) != 0) return -1;
+  origin[0] += away < 0 ? -shift : shift;
+  return PLACE_CALL(&board, UF_DRF_set_origin(annotation, origin)) == 0 ? shift : -1;
+}
+
+int sheet_cell_free_span(tag_t drawing, double x, double y, double span[2]) {
+  sheet_board board;
+  if (!sheet_board_read(drawing, &board) || board.failed) return 0;
+  for (const KX_SHEET_item_t &it : board.items)
+    if (it.owner == NULL_TAG && it.is_text == 0) board.sheet_lines.push_back(it);
+  // A title block's row may hold several captions and values between
+  // its lines with no line between them: the row is the cell, and the
+  // captions bound the run.
+  double cell[4];
+  if (!cell_around(&board, x, y, cell, true)) return 0;
+  span[0] = cell[0], span[1] = cell[2];
+  for (const KX_SHEET_item_t &it : board.items) {
+    if (it.is_text != 1 || it.box[1] > y || it.box[3] < y || it.box[2] <= cell[0] || it.box[0] >= cell[2]) continue;
+    if ((it.box[0] + it.box[2]) / 2 < x)
+      span[0] = std::max(span[0], it.box[2]);
+    else
+      span[1] = std::min(span[1], it.box[0]);
+  }
+  return span[0] < span[1] ? 1 : 0;
+}
+
+double sheet_highest_line_below(tag_t drawing, double x0, double x1, double below) {
+  sheet_board board;
+  double best = -1e300;
+  for (const KX_SHEET_item_t &it : items_of(&board, drawing, NULL_TAG))
+    if (it.owner == NULL_TAG && it.is_text == 0 && std::fabs(it.p[1] - it.q[1]) < 1e-3 && it.p[1] < below &&
+        std::max(it.p[0], it.q[0]) > x0 && std::min(it.p[0], it.q[0]) < x1)
+      best = std::max(best, it.p[1]);
+  return best;
 }
 
 std::vector<tag_t> sheet_part_drawings(void) {

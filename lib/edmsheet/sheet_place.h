@@ -63,9 +63,9 @@ bool sheet_board_read(tag_t drawing, sheet_board *board);
 /* Whether items (of the annotation `self`), moved by (dx, dy), lie free:
    each inside the limit; a text on no other text or filled shape and
    crossed by no other stroke; a filled shape on no other text; a stroke
-   across no other text. */
+   across no other text (with `pen`, its ink: half its pen each side). */
 bool sheet_board_free(const sheet_board *board, const KX_SHEET_item_t *own, int count, double dx, double dy,
-                      tag_t self);
+                      tag_t self, bool pen = false);
 
 /* Moves the annotation to the nearest free place within reach when it does
    not lie free where it stands, and takes its items onto the board where it
@@ -81,6 +81,28 @@ bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation)
    laid out stays). note_views: the views notes may stand on (the
    insert's, for its marks and notes). */
 int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count);
+
+/* Moves the annotation across (away: +1 to the right, -1 to the left) as
+   far as it takes for its texts to keep `clearance` from every item of
+   `other` level with them: a note a builder sets at a fixed distance from
+   a dimension, whose text and box the host draws wider than the distance
+   allowed for. Returns the distance moved (0 when it was clear), -1 when a
+   host call failed (reported). */
+double sheet_keep_clear_of(tag_t drawing, tag_t annotation, tag_t other, int away, double clearance);
+
+/* The free run across a cell of the drawing's own lines at (x, y): from
+   the cell's left line to its right (a row of a title block without
+   upright lines between its captions is one cell, however wide), less the
+   texts standing level with y in it (the captions a value shares its row
+   or cell with): span[0], span[1]. 0 when no cell of the sheet's lines
+   holds the point (or a host call failed, reported). */
+int sheet_cell_free_span(tag_t drawing, double x, double y, double span[2]);
+
+/* The highest of the drawing's own level lines (its frame, title block and
+   template tables) that lies below `below` and reaches into x0..x1: where a
+   column stacking downwards there meets them. -1e300 when none does (or a
+   host call failed, reported). */
+double sheet_highest_line_below(tag_t drawing, double x0, double x1, double below);
 
 /* The part's drawings in its order (none when the host cannot list them). */
 std::vector<tag_t> sheet_part_drawings(void);

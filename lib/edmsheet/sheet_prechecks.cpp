@@ -55,7 +55,7 @@ void write_line(const char *format, int a) {
    the corners of its box. */
 std::string body_label(tag_t body) {
   char name[UF_OBJ_NAME_BUFSIZE];
-  if (UF_OBJ_ask_name(body, name) == 0 && name[0] != '\0') return std::string("\"") + name + "\"";
+  if (MY_read_object_name(body, name) > 0 && name[0] != '\0') return std::string("\"") + name + "\"";
   char text[160];
   double box[6];
   if (UF_MODL_ask_bounding_box(body, box) == 0)
@@ -110,7 +110,7 @@ int object_layer(tag_t object) {
 
 bool has_name(tag_t object) {
   char name[UF_OBJ_NAME_BUFSIZE];
-  return UF_OBJ_ask_name(object, name) == 0;
+  return MY_read_object_name(object, name) > 0;
 }
 
 bool s_name_texts_read = false;

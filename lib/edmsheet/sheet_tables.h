@@ -53,6 +53,11 @@ int sheet_check_list_row_kinds(int mode, const int counts[5], int reversed, int 
    the order of its direction. 1, or 0 on a configuration, catalogue or cell
    failure or a direction that is none of +-1, +-2, +-3 (after its message). */
 int sheet_create_elec_check_number_lis(const elec_edm_record *elec);
+/* The band (x0, y0, x1, y1) the check-number list of the electrodes
+   (linked by next) takes on a sheet: its columns, its heading and the most
+   rows one of them lists; 0 when its settings cannot be read or it would
+   list nothing. */
+int sheet_check_list_band(const elec_edm_record *elecs, double band[4]);
 /* The same with the sizes ordered by the sheet's view site code (which must
    fit the electrode's direction). */
 int sheet_create_elec_check_number_lis_site(const elec_edm_record *elec, int site_code);
@@ -75,12 +80,20 @@ int sheet_elec_data_top_to_bottom_sor(elec_edm_record *elecs[], tag_t view);
    columns. 1, or 0 after its message when a setting, text or cell fails
    (rows drawn stay). */
 int sheet_create_edm_lis(elec_edm_record *const *batch, int site_code, tag_t view);
-/* How many rows of the EDM list table stand between its first row and the
-   sheet's frame (10 mm inside the sheet's edge: "sheet_high:", 210 when
-   unset, for a table growing upwards); 0 when the table's settings cannot
-   be read. A sheet holds no more electrodes than its list has rows: the
-   rest continue on the next sheet. */
-int sheet_edm_list_rows_fit(void);
+/* How many rows of the EDM list table stand between its first row and
+   what stops it: the sheet's frame (10 mm inside the sheet's edge:
+   "sheet_high:", 210 when unset, for a table growing upwards) or the
+   nearest of the blocks (x0, y0, x1, y1: another table, the insert views'
+   area) across its columns on the side it grows to; 0 when the table's
+   settings cannot be read. A sheet holds no more electrodes than its list
+   has rows: the rest continue on the next sheet. A table growing upwards
+   starts one row above the heading row the template keeps at its start. */
+int sheet_edm_list_rows_fit(const double (*blocks)[4], int count);
+/* The area the insert's top and front views take (its frame in the
+   settings: the point its top edge is centred on, its width and height)
+   with the 10 mm below it where the origin's centre lines and the lower
+   ordinates stand; 0 when the settings name none (read quietly). */
+int sheet_insert_views_block(double block[4]);
 /* Appends one EDM list row per electrode of the batch (at most 100) to the
    run's list; 0 after its message when a setting, text, attribute or step
    fails (rows made before stay). A mirror electrode's turn text is the

@@ -110,7 +110,7 @@ bool is_note(tag_t object) {
 
 bool named_code_bar_word(tag_t object) {
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(object, name) != 0) return false;
+  if (MY_read_object_name(object, name) <= 0) return false;
   const char *want = "CODE_BAR_WORD";
   for (size_t i = 0;; ++i) {
     if (std::toupper(static_cast<unsigned char>(name[i])) != want[i]) return false;

@@ -510,6 +510,15 @@ int wf_face_samples(tag_t face, int nu, int nv, double shift, tag_t other, int *
    insert), with the solid's name and what to change. The number of solids
    listed. */
 int list_elec_overlaps(tag_t electrode, const char *elec_name);
+/* The insert the base lies in: the first shown solid whose box holds the
+   electrode's head (the bodies of the picked faces and the extrusions) and
+   inside which a point just inside one of the base's faces lies; not the
+   electrode's own bodies, its two-angle block or electrodes made before.
+   NULL_TAG when none. Nothing is made. */
+tag_t base_lies_in_insert(const elec_base_module *m, tag_t base);
+/* The message that the base of the named electrode lies in the insert and
+   that the step was taken back. */
+void report_base_in_solid(const char *elec_name, tag_t solid);
 /* With elec_set_name_remove_para: on, removes the body's parameters and
    names its features after the electrode. */
 void remove_elec_body_parms(tag_t body, const char *name);

@@ -382,7 +382,7 @@ static int unite_in_order(tag_t base, const tag_t *bodies, int count, int first_
 
 static void remove_parms_if_named(tag_t base) {
   char name[UF_OBJ_NAME_BUFSIZE];
-  if (UF_OBJ_ask_name(base, name) == 0) remove_elec_body_parms(base, name);
+  if (MY_read_object_name(base, name) > 0) remove_elec_body_parms(base, name);
 }
 
 /* The bodies of the picked faces and of the extrusions' tops: the
@@ -567,7 +567,7 @@ int list_elec_overlaps(tag_t electrode, const char *elec_name) {
   for (int i = 0; i < count; ++i) {
     if (solids[i] == electrode || is_made_electrode(solids[i]) || !runs_into(electrode, solids[i])) continue;
     char other[UF_OBJ_NAME_BUFSIZE] = "", line[2 * UF_OBJ_NAME_BUFSIZE + 256];
-    if (UF_OBJ_ask_name(solids[i], other) != 0 || other[0] == '\0')
+    if (MY_read_object_name(solids[i], other) <= 0 || other[0] == '\0')
       snprintf(other, sizeof other, "(未命名, #%u)", (unsigned)solids[i]);
     snprintf(line, sizeof line, "电极 %s 伸进实体 %s (基准台或电极头在它里面): 请改变基准台的大小或位置后重做电极。\n",
              elec_name != NULL && elec_name[0] != '\0' ? elec_name : "(未命名)", other);
@@ -576,6 +576,58 @@ int list_elec_overlaps(tag_t electrode, const char *elec_name) {
   }
   if (solids != NULL) UF_free(solids);
   return listed;
+}
+
+/* Whether the solid's box holds the box: the insert holds the head that
+   burns its cavity. */
+static int box_holds(tag_t solid, const double box[6]) {
+  double outer[6];
+  if (UF_CALL(UF_MODL_ask_bounding_box(solid, outer)) != 0) return 0;
+  for (int a = 0; a < 3; ++a)
+    if (box[a] < outer[a] - 0.01 || box[a + 3] > outer[a + 3] + 0.01) return 0;
+  return 1;
+}
+
+tag_t base_lies_in_insert(const elec_base_module *m, tag_t base) {
+  tag_t own[WF_MAX_INTERFERENCE_BODIES + 1];
+  int own_count = 0;
+  for (int i = 0; i < m->sel_face_count && own_count < WF_MAX_INTERFERENCE_BODIES; ++i)
+    if (UF_MODL_ask_face_body(m->static_sel_face_p[i], &own[own_count]) == 0) ++own_count;
+  for (int i = 0; i < m->extrude_top_count && own_count < WF_MAX_INTERFERENCE_BODIES; ++i)
+    if (UF_MODL_ask_face_body(m->extrude_top_face[i], &own[own_count]) == 0) ++own_count;
+  double head[6] = {0, 0, 0, 0, 0, 0};
+  int heads = 0;
+  for (int i = 0; i < own_count; ++i) {
+    double b[6];
+    if (own[i] == base || UF_CALL(UF_MODL_ask_bounding_box(own[i], b)) != 0) continue;
+    for (int a = 0; a < 3; ++a) {
+      head[a] = heads == 0 || b[a] < head[a] ? b[a] : head[a];
+      head[a + 3] = heads == 0 || b[a + 3] > head[a + 3] ? b[a + 3] : head[a + 3];
+    }
+    ++heads;
+  }
+  if (m->run.static_two_angle_base_body != NULL_TAG) own[own_count++] = m->run.static_two_angle_base_body;
+  if (heads == 0) return NULL_TAG;
+  tag_t *solids = NULL;
+  int count = 0;
+  MY_select_screen_view_soli(&solids, &count);
+  tag_t found = NULL_TAG;
+  for (int i = 0; i < count && found == NULL_TAG; ++i) {
+    if (solids[i] == base || in_list(own, own_count, solids[i]) || is_made_electrode(solids[i])) continue;
+    if (box_holds(solids[i], head) && runs_into(base, solids[i])) found = solids[i];
+  }
+  if (solids != NULL) UF_free(solids);
+  return found;
+}
+
+void report_base_in_solid(const char *elec_name, tag_t solid) {
+  char other[UF_OBJ_NAME_BUFSIZE] = "", message[2 * UF_OBJ_NAME_BUFSIZE + 256];
+  if (MY_read_object_name(solid, other) <= 0) snprintf(other, sizeof other, "(未命名, #%u)", (unsigned)solid);
+  snprintf(message, sizeof message,
+           "电极 %s 的基准台伸进实体 %s: 这一步已撤销, 没有建立电极。请改变基准台的大小或位置 (或加大电极的毛坯, "
+           "使基准台在镶件之外) 后重做电极。",
+           elec_name != NULL && elec_name[0] != '\0' ? elec_name : "(未命名)", other);
+  uc1601(message, 1);
 }
 
 void remove_elec_body_parms(tag_t body, const char *name) {

@@ -135,6 +135,21 @@ static int start_on_work_frame(elec_base_module *m, const double all_min[3], con
   return 1;
 }
 
+/* A base in the insert would burn the steel it lies in: after OK such a
+   base is taken back with everything the step made, and the workflow stops
+   there with the electrode's name, whatever the base dialog's check showed
+   before. Other solids it runs into (a neighbour the user may unite) stay
+   in the listing, as before. 1 when stopped. */
+static int stopped_for_base_in_insert(elec_base_module *m, int response, UF_UNDO_mark_id_t mark) {
+  if (!m->run.ok_done || response == UF_UI_DIALOG_BACK || response == UF_UI_DIALOG_CANCEL) return 0;
+  tag_t insert = base_lies_in_insert(m, m->run.base_tag);
+  if (insert == NULL_TAG) return 0;
+  UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+  report_base_in_solid(m->run.elec_name, insert);
+  m->run.ok_done = 0;
+  return 1;
+}
+
 /* The step: faces picked, or the one given face when use_given. */
 static int run_base_step(elec_base_module *m, int use_given, tag_t given_face) {
   for (int i = 0; i < 3; ++i) {
@@ -203,6 +218,10 @@ static int run_base_step(elec_base_module *m, int use_given, tag_t given_face) {
   if (m->run.ok_done && m->run.static_two_angle_base_body != NULL_TAG) {
     UF_CALL(UF_MODL_operations(m->run.base_tag, m->run.static_two_angle_base_body, UF_UNSIGNED));
     m->run.static_two_angle_base_body = NULL_TAG;
+  }
+  if (stopped_for_base_in_insert(m, response, mark)) {
+    free_picked_faces(m);
+    return 1;
   }
   int joined = 1;
   if (m->run.ok_done) {

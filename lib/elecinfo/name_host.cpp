@@ -58,7 +58,7 @@ int object_layer(const char *source, tag_t object) {
 
 int ask_object_name(tag_t object, char *name) {
   /* A body without a name answers a code: that is the answer, not a failure. */
-  if (UF_OBJ_ask_name(object, name) != 0) {
+  if (MY_read_object_name(object, name) <= 0) {
     name[0] = '\0';
     return 0;
   }

@@ -141,7 +141,7 @@ void get_clamp_and_z_blan(tag_t electrode, const clamp_entry *clamps, const clam
   for (int i = 0; i < 4; ++i)
     if (!read_lang_text(kKeys[i], texts[i], catalogue)) return;
   char elec_name[FRAME_TEXT_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(electrode, elec_name) != 0) snprintf(elec_name, sizeof elec_name, "%s", texts[0]);
+  if (MY_read_object_name(electrode, elec_name) <= 0) snprintf(elec_name, sizeof elec_name, "%s", texts[0]);
   char message[5 * FRAME_TEXT_BUFSIZE];
   snprintf(message, sizeof message, "%s %d %s(%s)%s", texts[1], MY_object_layer(electrode), texts[2], elec_name, texts[3]);
   MY_show_message(message);
@@ -185,9 +185,10 @@ int solid_with_name_sor(const tag_t *electrodes, int count, tag_t **sorted, cons
   int group_count = 0;
   for (int i = 0; i < count; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(electrodes[i], name) != 0 || !name[0]) {
-      UF_DISP_set_highlight(electrodes[i], 1);
-      MY_show_catalogue_text("solid_with_name_sor_01:", catalogue);
+    const int named = MY_read_object_name(electrodes[i], name);
+    if (named <= 0) {
+      // a read that failed is reported: no "unnamed" message for it
+      if (named == 0) UF_DISP_set_highlight(electrodes[i], 1), MY_show_catalogue_text("solid_with_name_sor_01:", catalogue);
       free(items);
       return 0;
     }
@@ -359,14 +360,24 @@ int remove_same_nam_plain(tag_t **solids, int *count, const char *prompt, const 
   int k = 0;
   for (int i = 0; i < n; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(picked[i], name) != 0 || !name[0]) {
+    // A name that cannot be read (reported) cannot be matched with its
+    // namesakes: the pick is refused rather than exporting a body twice.
+    int named = MY_read_object_name(picked[i], name);
+    int repeat = -1;
+    for (int j = 0; named > 0 && j < k && repeat < 0; ++j) {
+      char other[UF_OBJ_NAME_BUFSIZE] = "";
+      const int other_named = MY_read_object_name(kept[j], other);
+      if (other_named < 0) named = -1;
+      else if (other_named > 0 && strcmp(name, other) == 0) repeat = j;
+    }
+    if (named < 0) {
+      UF_free(picked);
+      UF_free(kept);
+      return 0;
+    }
+    if (named == 0) {
       kept[k++] = picked[i];
       continue;
-    }
-    int repeat = -1;
-    for (int j = 0; j < k && repeat < 0; ++j) {
-      char other[UF_OBJ_NAME_BUFSIZE] = "";
-      if (UF_OBJ_ask_name(kept[j], other) == 0 && strcmp(name, other) == 0) repeat = j;
     }
     if (repeat < 0) {
       kept[k++] = picked[i];

@@ -96,22 +96,3 @@ int MY_object_layer(tag_t object) {
   return props.layer;
 }
 
-int MY_object_name(tag_t object, char *name) {
-  name[0] = '\0';
-  return UF_OBJ_ask_name(object, name) == 0 && name[0] != '\0';
-}
-
-int MY_read_object_name(tag_t object, char *name) {
-  name[0] = '\0';
-  int code = UF_OBJ_ask_name(object, name);
-  if (code == UF_err_no_name) {
-    name[0] = '\0';
-    return 0;
-  }
-  if (code != 0) {
-    report_uf_call_error(exchange_call_source(), __LINE__, "UF_OBJ_ask_name(object, name)", code);
-    name[0] = '\0';
-    return -1;
-  }
-  return name[0] != '\0';
-}

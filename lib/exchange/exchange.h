@@ -334,12 +334,8 @@ void MY_export_set_dialog_cue(int dialog_id, const char *text);
 
 /* The object's layer; 0 when it cannot be asked (the failure is reported). */
 int MY_object_layer(tag_t object);
-/* The object's name into name (UF_OBJ_NAME_BUFSIZE bytes); 0 and an empty
-   text when it has none. */
-int MY_object_name(tag_t object, char *name);
-/* The same telling a name that cannot be read from none: 1 with the name,
-   0 (empty text) when it has none, -1 (empty, reported) when the host fails. */
-int MY_read_object_name(tag_t object, char *name);
+/* MY_read_object_name (call_report.h) tells a name that cannot be read
+   from none. */
 
 /* ---- List files --------------------------------------------------------- */
 

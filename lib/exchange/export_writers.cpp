@@ -157,7 +157,7 @@ int list_refused(const tag_t *objects, const int *refused, int count, const char
     if (!refused[i]) continue;
     ++n;
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(objects[i], name) != 0 || !name[0]) snprintf(name, sizeof name, "(%u)", objects[i]);
+    if (MY_read_object_name(objects[i], name) <= 0 || !name[0]) snprintf(name, sizeof name, "(%u)", objects[i]);
     char line[EXPORT_PATH_BUFSIZE + UF_OBJ_NAME_BUFSIZE + 64];
     snprintf(line, sizeof line, "\n增加实体导出失败! %s 不在 %.500s 中", name, file);
     MY_write_listing_window(line);

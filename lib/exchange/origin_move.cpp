@@ -156,7 +156,7 @@ int move_bodies_to_origin(tag_t part, int mode, const char *catalogue) {
     const double vector[3] = {-rec.elec_center[0], -rec.elec_center[1], -z};
     whole &= move_by(bodies[i], vector);
     char name[UF_OBJ_NAME_BUFSIZE];
-    if (UF_OBJ_ask_name(bodies[i], name) == 0 && name[0] != '\0') {
+    if (MY_read_object_name(bodies[i], name) > 0 && name[0] != '\0') {
       UF_CALL(UF_OBJ_delete_name(bodies[i]));
       UF_CALL(UF_OBJ_set_name(bodies[i], name));
     }

@@ -161,8 +161,9 @@ static void read_body_data(tag_t body, body_data *d) {
       d->material = m;
       break;
     }
-  /* no name is no failure: the look-up answers "none" */
-  d->have_name = UF_OBJ_ask_name(body, d->name) == 0 && d->name[0] != '\0';
+  /* no name is no failure (the host answers "none"); a read the host fails
+     is reported, and the conversion is then taken back whole */
+  d->have_name = MY_read_object_name(body, d->name) > 0;
 }
 
 /* ---- outbound ---- */

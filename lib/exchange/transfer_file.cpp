@@ -245,7 +245,7 @@ static int put_block(transfer_writer *w, const block_records &records, tag_t obj
     return 1;
   }
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  UF_OBJ_ask_name(object, name);
+  MY_read_object_name(object, name);
   snprintf(w->refusal, sizeof w->refusal, "对象 %.100s (%u) 的数据%s (%d 条, 上限 %d 条), 无法导出.",
            name[0] ? name : "-", (unsigned)object, fault, (int)records.size(), TRANSFER_BLOCK_RECORDS);
   return 0;
@@ -257,7 +257,7 @@ static int put_block(transfer_writer *w, const block_records &records, tag_t obj
 static void refuse_object(transfer_writer *w, tag_t object, const char *what) {
   if (!w->ok) return;
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (object != NULL_TAG) UF_OBJ_ask_name(object, name);
+  if (object != NULL_TAG) MY_read_object_name(object, name);
   snprintf(w->refusal, sizeof w->refusal, "对象 %.100s (%u) %.250s, 无法导出.", name[0] ? name : "-",
            (unsigned)object, what);
   w->ok = 0;

@@ -76,7 +76,8 @@ static void show_status(int status) {
 /* A copy takes over its source's name and electrode attributes. */
 static void take_over_identity(tag_t source, tag_t copy) {
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(source, name) == 0 && name[0] != '\0') UF_CALL(UF_OBJ_set_name(copy, name));
+  // a name that cannot be read is reported, not taken for none
+  if (MY_read_object_name(source, name) > 0) UF_CALL(UF_OBJ_set_name(copy, name));
   spark_attr_record attrs;
   MY_read_elec_attr_record(source, &attrs);
   MY_write_elec_attr_record(copy, &attrs);
@@ -341,7 +342,9 @@ void note_elec_name_r(layout_note_settings *settings, const spark_layout_record 
   if (settings->mode == 0 || !read_note_keys() || !note_labels(settings->catalogue, labels)) return;
   double size = s_note_keys[NOTE_SIZE].value;
   char name[UF_OBJ_NAME_BUFSIZE] = "", counts[2048], gaps[2048], extents[256] = "";
-  if (UF_OBJ_ask_name(rec->elec_tag, name) != 0) name[0] = '\0';
+  // the note names the electrode: one whose name cannot be read (reported)
+  // gets no note rather than one without its name
+  if (MY_read_object_name(rec->elec_tag, name) < 0) return;
   count_and_gap_texts(rec, kind, labels, counts, gaps, sizeof counts);
   double ext[3];
   for (int a = 0; a < 3; ++a) ext[a] = rec->elec_box_max[a] - rec->elec_box_min[a];

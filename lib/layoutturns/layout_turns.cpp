@@ -130,7 +130,8 @@ static int turn_solid(const double matrix[12], tag_t solid, int copy, int copy_l
   if (!copy) return 1;
   *result = made;
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(solid, name) == 0 && name[0] != '\0') UF_CALL(UF_OBJ_set_name(made, name));
+  // a name that cannot be read is reported, not taken for none
+  if (MY_read_object_name(solid, name) > 0) UF_CALL(UF_OBJ_set_name(made, name));
   spark_attr_record attrs;
   MY_read_elec_attr_record(solid, &attrs);
   MY_write_elec_attr_record(made, &attrs);

@@ -548,7 +548,7 @@ int anay_elec_mach_time_dat(const tag_t *solid, elec_cam_data **out, int *direct
               analy_elec_data_cam(*solid, rec, 4) || MY_analy_elec_base_faces(*solid, rec, 1) == 1;
   if (!found) {
     char name[UF_OBJ_NAME_BUFSIZE] = "", msg[256];
-    if (UF_OBJ_ask_name(*solid, name) == 0 && name[0]) {
+    if (MY_read_object_name(*solid, name) > 0 && name[0]) {
       snprintf(msg, sizeof msg, "名称为: %s 的电极无法识别基准台, 将当为一个实体来加工。", name);
       uc1601(msg, 1);
     } else {

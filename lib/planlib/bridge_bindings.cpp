@@ -72,7 +72,7 @@ int call_cutter_entry_locator(tag_t oper, int count, tag_t *points) {
   if (!done) {
     /* The operation keeps the host's own start; the user is told. */
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    UF_OBJ_ask_name(oper, name);
+    MY_read_object_name(oper, name);
     char text[FRAME_TEXT_BUFSIZE] = "";
     if (planner_text("call_cutter_entry_locator_01", text))
       MY_write_listing_window((std::string("\n") + name + " " + text).c_str());

@@ -258,7 +258,7 @@ int check_elec_edm_z_dept(const elec_cam_data *electrode, tag_t oper, int code) 
   char a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "";
   if (!planner_text("check_elec_edm_z_dept_02", a) || !planner_text("check_elec_edm_z_dept_03", b)) return 0;
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  UF_OBJ_ask_name(oper, name);
+  MY_read_object_name(oper, name);
   std::string line = std::string("\n") + a + " " + name + " " + b + "\n";
   MY_write_listing_window(line.c_str());
   return 1;

@@ -134,7 +134,7 @@ int move_path_by_recorded_shift(tag_t oper) {
   double release = 0;
   MY_ask_nx_release_real(&release);
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  int moved = release < 6.99 ? (UF_OBJ_ask_name(oper, name), call_grip_move_oper(name, 0, 0, shift, 0) != 0)
+  int moved = release < 6.99 ? (MY_read_object_name(oper, name) > 0 && call_grip_move_oper(name, 0, 0, shift, 0) != 0)
                              : call_tran_oper(oper, 0, 0, shift) != 0;
   return moved && keep_moved_path_on_floor(oper, shift);
 }

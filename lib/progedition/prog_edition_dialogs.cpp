@@ -419,7 +419,7 @@ void fill_mould_and_insert_numbers(int d) {
     if (!read_obj_string_att(bodies[i], "PART_PROJECT_NO", value)) continue;
     if (value[0]) MY_dlg_set_text(SRC, d, "STR_0", value);
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(bodies[i], name) == 0 && name[0]) MY_dlg_set_text(SRC, d, ED->insert_no_item, name);
+    if (MY_read_object_name(bodies[i], name) > 0 && name[0]) MY_dlg_set_text(SRC, d, ED->insert_no_item, name);
     break;
   }
   UF_free(bodies);
@@ -471,7 +471,7 @@ static int constructor_cb(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
     char sub[FRAME_PATH_BUFSIZE] = "";
     if (source == 0)
       MY_ask_display_part_short_name(sub);
-    else if (CTX->start_count > 0 && UF_OBJ_ask_name(CTX->start_nodes[0], sub) != 0)
+    else if (CTX->start_count > 0 && MY_read_object_name(CTX->start_nodes[0], sub) <= 0)
       sub[0] = '\0';
     MY_dlg_set_text(SRC, d, "STR_12", sub);
     fill_option(d, "OPTION_12", "dlg_mach_dir_face_value:", face_first, 1, s->mach_dir_face);
@@ -723,6 +723,8 @@ int post_prog_dl(void) {
     return 0;
   char *slash = strrchr(chosen, '\\');
   if (slash) slash[1] = '\0';
+  // Only a drive's folder is remembered and used.
+  if (!prog_edition_folder_safe(chosen)) return 0;
   write_text_file(ED->nc_folder_record, chosen);
   MY_copy_text(RUN->state.nc_file_dir, sizeof RUN->state.nc_file_dir, chosen);
   return 1;

@@ -103,6 +103,9 @@ static inline bool prog_edition_is_grouped(void) {
 const char *prog_edition_source(void);
 /* 1 when the name may name a file or folder; 0 after the message. */
 int prog_edition_name_safe(const char *name);
+/* 1 when the typed folder is a drive's folder (MY_drive_folder_is_safe);
+   0 after the message naming it. */
+int prog_edition_folder_safe(const char *folder);
 /* The post list, the program-sheet dialog and the NC folder box; 1 to go on. */
 int post_prog_dl(void);
 /* The record's defaults with the edition's own (hours and minutes). */

@@ -177,7 +177,7 @@ static void fill_object_bars(const tag_t *bodies, int count) {
   int named = 0;
   for (int i = 0; i < count && named < 16; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(bodies[i], name) != 0 || !name[0]) continue;
+    if (MY_read_object_name(bodies[i], name) <= 0 || !name[0]) continue;
     bool seen = false;
     for (int k = 0; k < named && !seen; ++k) seen = strcasecmp(names[k], name) == 0;
     if (!seen) MY_copy_text(names[named++], UF_OBJ_NAME_BUFSIZE, name);
@@ -313,18 +313,18 @@ static int make_sheet(const prog_group_list *list, const char *total, double ref
 
 static int book_wanted(void) { return CTX->sheet_run.state.require_excel_prog_sheet && CTX->sheet_run.state.prog_and_post < 2; }
 
-/* The electrodes of sheet k as its files name them: their names, each
-   once, joined by "_" (the sheet's ordinal when none is named, or a name
-   cannot name a file). */
-static void sheet_file_elec(int k, char *out, size_t size) {
+/* The electrodes of sheet k by name: their names, each once, joined by
+   "_" (the sheet's ordinal when none is named, or a name cannot name a
+   file). */
+static void sheet_electrode_names(int k, char *out, size_t size) {
   out[0] = '\0';
   for (int i = 0; i < CTX->sheets.body_count[k]; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE] = "", joined[256];
-    if (UF_OBJ_ask_name(CTX->sheets.bodies[k][i], name) != 0 || !name[0]) continue;
+    if (MY_read_object_name(CTX->sheets.bodies[k][i], name) <= 0 || !name[0]) continue;
     bool seen = false;
     for (int j = 0; j < i && !seen; ++j) {
       char other[UF_OBJ_NAME_BUFSIZE] = "";
-      seen = UF_OBJ_ask_name(CTX->sheets.bodies[k][j], other) == 0 && strcasecmp(other, name) == 0;
+      seen = MY_read_object_name(CTX->sheets.bodies[k][j], other) > 0 && strcasecmp(other, name) == 0;
     }
     if (seen) continue;
     snprintf(joined, sizeof joined, "%s%s%s", out, out[0] ? "_" : "", name);
@@ -332,6 +332,30 @@ static void sheet_file_elec(int k, char *out, size_t size) {
     MY_copy_text(out, size, joined);
   }
   if (!out[0] || !MY_file_name_is_safe(out)) snprintf(out, size, "%d", k + 1);
+}
+
+/* The electrodes of sheet k as its files name them: their names, and when
+   an earlier sheet of the pass already takes that text (two electrodes of
+   one name, each on its own set-up) the sheet's ordinal after it, so that
+   no sheet's programme information file or workbook is written over
+   another's and every programme keeps its row. */
+static void sheet_file_elec(int k, char *out, size_t size) {
+  static char taken[PROG_GROUPS_MAX][128];
+  for (int j = 0; j <= k; ++j) {
+    char stem[128];
+    sheet_electrode_names(j, stem, sizeof stem);
+    for (bool clash = true; clash;) {
+      clash = false;
+      for (int i = 0; i < j && !clash; ++i) clash = strcasecmp(taken[i], stem) == 0;
+      if (clash) {
+        char longer[128];
+        snprintf(longer, sizeof longer, "%.100s_%d", stem, j + 1);
+        MY_copy_text(stem, sizeof stem, longer);
+      }
+    }
+    MY_copy_text(taken[j], sizeof taken[j], stem);
+  }
+  MY_copy_text(out, size, taken[k]);
 }
 
 /* The workbook path of every sheet of the pass (the part's name; with
@@ -410,6 +434,14 @@ static int write_workbook(const prog_group_list *list, double reference_height, 
 int prog_edition_name_safe(const char *name) {
   if (MY_file_name_is_safe(name)) return 1;
   MY_show_unsafe_name(name);
+  return 0;
+}
+
+int prog_edition_folder_safe(const char *folder) {
+  if (MY_drive_folder_is_safe(folder)) return 1;
+  char text[800];
+  snprintf(text, sizeof text, "NC 目录 \"%.511s\" 不是盘符下的目录 (如 E:\\NC\\), 或含有不能用的名称, 没有出 NC, 请重新输入!", folder);
+  MY_show_message(text);
   return 0;
 }
 
@@ -747,6 +779,10 @@ static int choose_programs(const edition_run_keys *k) {
   // checked once, before anything is written.
   if (g_edition.part_count == 0 && CTX->sheet_run.state.create_nc_prog_dir && CTX->sheet_run.dir_name[0] &&
       !prog_edition_name_safe(CTX->sheet_run.dir_name))
+    return 0;
+  // The typed NC folder likewise: a drive's folder, never this machine's
+  // own paths, a climb out of the run's folder or a device path.
+  if (!CTX->sheet_run.state.nc_file_follow_part_path && !prog_edition_folder_safe(CTX->sheet_run.state.nc_file_dir))
     return 0;
   if (g_edition.part_count == 0) {
     if (g_edition.node_count == 0) {

@@ -260,7 +260,7 @@ int disp_draw_elec_nam(prog_sheet_run *run, tag_t view, const tag_t *solids, int
     int no_name = 0;
     create_solid_name_note(run, list[i].solid, view, list[i].mn, list[i].mx, &flag, &no_name);
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (!run->elec_no[0] && UF_OBJ_ask_name(list[i].solid, name) == 0 && name[0])
+    if (!run->elec_no[0] && MY_read_object_name(list[i].solid, name) > 0 && name[0])
       MY_copy_text(run->elec_no, sizeof run->elec_no, name);
   }
   free(list);

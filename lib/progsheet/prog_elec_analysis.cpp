@@ -41,7 +41,7 @@ bool is_solid_body(tag_t body) {
 void show_func1_of(const char *key, tag_t electrode) {
   char text[FRAME_TEXT_BUFSIZE], name[UF_OBJ_NAME_BUFSIZE] = "", message[FRAME_TEXT_BUFSIZE + UF_OBJ_NAME_BUFSIZE + 32];
   if (!read_lang_text(key, text, MY_FUNC1_CATALOGUE)) return;
-  if (UF_OBJ_ask_name(electrode, name) != 0 || name[0] == '\0') snprintf(name, sizeof name, "(未命名, #%u)", (unsigned)electrode);
+  if (MY_read_object_name(electrode, name) <= 0 || name[0] == '\0') snprintf(name, sizeof name, "(未命名, #%u)", (unsigned)electrode);
   snprintf(message, sizeof message, "电极 %s: %s", name, text);
   MY_show_message(message);
 }

@@ -55,7 +55,7 @@ void create_elec_no_note(prog_sheet_run *run, tag_t electrode) {
   double x = 0, y = 0;
   if (!number(run, "elec_no_note_point_x:", &x) || !number(run, "elec_no_note_point_y:", &y)) return;
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (electrode == NULL_TAG || UF_OBJ_ask_name(electrode, name) != 0 || !name[0]) return;
+  if (electrode == NULL_TAG || MY_read_object_name(electrode, name) <= 0 || !name[0]) return;
   MY_copy_text(run->elec_no, sizeof run->elec_no, name);
   small_note(run, name, x, y, run->state.colors.solid_name);
 }

@@ -104,13 +104,6 @@ double feed_param(tag_t o, int index) {
   return feed.value;
 }
 
-int tool_number_by(tag_t op, tag_t tool, int source) {
-  int op_number = source != 0 ? int_param(op, UF_PARAM_TL_NUMBER) : 0;
-  if (source == 1) return op_number;
-  if (source != 0 && op_number != 0) return op_number;
-  return int_param(tool, UF_PARAM_TL_NUMBER);
-}
-
 void holder_text(tag_t tool, int per_section, char *out, size_t size) {
   out[0] = '\0';
   int sections = 0;
@@ -164,7 +157,7 @@ void ask_auto_oper_tool_stock(tag_t oper, tag_t tool, double *stock, double *z_l
 
 double ask_tool_name_dia_stock(tag_t tool) {
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(tool, name) != 0 || strcmp(name, "NONE") == 0 || name[0] != 'D') return 0;
+  if (MY_read_object_name(tool, name) <= 0 || strcmp(name, "NONE") == 0 || name[0] != 'D') return 0;
   char digits[64];
   size_t n = 0;
   while ((isdigit((unsigned char)name[1 + n]) || name[1 + n] == '.') && n < sizeof digits - 1) {
@@ -275,7 +268,7 @@ void read_program_description(prog_info_record *r) {
 
 // Groups and operations named "NONE" take no part in the pass.
 bool operation_counts(PassOper *o) {
-  UF_OBJ_ask_name(o->op, o->op_name);
+  MY_read_object_name(o->op, o->op_name);
   logical group = FALSE;
   UF_CALL(UF_NCGROUP_is_group(o->op, &group));
   return !group && strcmp(o->op_name, "NONE") != 0;
@@ -300,7 +293,7 @@ void mark_drilling(ProgPass *p, PassOper *o) {
 // the operation has none.
 bool read_operation_tool(const ProgPass *p, PassOper *o) {
   UF_CALL(UF_OPER_ask_cutter_group(o->op, &o->tool));
-  if (o->tool != NULL_TAG) UF_OBJ_ask_name(o->tool, o->tool_name);
+  if (o->tool != NULL_TAG) MY_read_object_name(o->tool, o->tool_name);
   if (o->tool == NULL_TAG || strcmp(o->tool_name, "NONE") == 0) {
     MY_show_message((std::string(text(1)) + " " + o->op_name + " " + text(2)).c_str());
     return false;
@@ -309,7 +302,7 @@ bool read_operation_tool(const ProgPass *p, PassOper *o) {
   UF_CALL(UF_CUTTER_ask_type_and_subtype(o->tool, &o->cutter_type, &cutter_subtype));
   o->speed = real_param(o->op, UF_PARAM_SPINDLE_RPM);
   o->feed = feed_param(o->op, UF_PARAM_FEED_CUT);
-  o->number = tool_number_by(o->op, o->tool, p->keys->source);
+  o->number = prog_tool_number_of(o->op, o->tool, p->keys->source);
   return true;
 }
 
@@ -333,7 +326,7 @@ void set_first_tool(ProgPass *p, const PassOper *o) {
     r->tool_len += shank_len;
   r->max_speed = r->min_speed = o->speed;
   r->max_feed = r->min_feed = o->feed;
-  r->z_register = int_param(p->keys->source == 0 ? o->tool : o->op, UF_PARAM_TL_ADJ_REG);
+  r->z_register = prog_length_register_of(o->op, o->tool, p->keys->source);
 }
 
 // Another tool in the same programme: each difference asks whether to go

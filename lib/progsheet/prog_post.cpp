@@ -18,6 +18,7 @@
 #include "uf_cam_output.h"
 #include "uf_obj.h"
 #include "uf_ui.h"
+#include "uf_undo.h"
 
 #define NC_PATH_BUFSIZE 1024
 
@@ -146,8 +147,8 @@ bool paths_current(const tag_t *targets, int count) {
     tag_t stale = stale_operation(targets[i], 0);
     if (stale == NULL_TAG) continue;
     char name[UF_OBJ_NAME_BUFSIZE] = "", program[UF_OBJ_NAME_BUFSIZE] = "", line[400];
-    UF_OBJ_ask_name(stale, name);
-    UF_OBJ_ask_name(targets[i], program);
+    MY_read_object_name(stale, name);
+    MY_read_object_name(targets[i], program);
     snprintf(line, sizeof line, "程式 %s 的操作 %s 需要重新生成刀轨, 请先生成再后处理!", program, name);
     uc1601(line, 1);
     return false;
@@ -158,12 +159,16 @@ bool paths_current(const tag_t *targets, int count) {
 // Refuses two programmes of one name (file names match without regard to
 // case): both would be posted to one NC file, the second over the first.
 bool names_distinct(const tag_t *targets, int count) {
+  // The NC files are named after the programmes: a name that cannot be read
+  // (reported) or none refuses the run, rather than posting to ".nc".
   for (int i = 0; i < count; ++i) {
     char a[UF_OBJ_NAME_BUFSIZE] = "";
-    UF_OBJ_ask_name(targets[i], a);
+    const int named = MY_read_object_name(targets[i], a);
+    if (named == 0) uc1601("有程式组没有名字, 无法后处理!", 1);
+    if (named <= 0) return false;
     for (int k = i + 1; k < count; ++k) {
       char b[UF_OBJ_NAME_BUFSIZE] = "";
-      UF_OBJ_ask_name(targets[k], b);
+      if (MY_read_object_name(targets[k], b) < 0) return false;
       if (strcasecmp(a, b) != 0) continue;
       char line[400];
       snprintf(line, sizeof line, "有两个程式组都叫 %s, 它们的 NC 文件会互相覆盖, 请改名后再后处理!", a);
@@ -184,7 +189,7 @@ bool remove_old_files(prog_sheet_run *run, const char *folder, const tag_t *targ
     if (!p.used) continue;
     for (int i = 0; i < count; ++i) {
       char name[UF_OBJ_NAME_BUFSIZE], path[NC_PATH_BUFSIZE];
-      UF_OBJ_ask_name(targets[i], name);
+      if (MY_read_object_name(targets[i], name) <= 0) return false;   // reported
       if (!nc_path(run, folder, p, name, path)) {
         MY_show_message("NC 文件的路径太长!");
         return false;
@@ -200,6 +205,124 @@ bool remove_old_files(prog_sheet_run *run, const char *folder, const tag_t *targ
       return false;
     }
   return true;
+}
+
+// Every NC path of the pass, each no longer than Windows opens (MAX_PATH
+// with its end): a longer one is refused, named, before anything is
+// written.
+bool paths_openable(prog_sheet_run *run, const char *folder, const tag_t *targets, int count) {
+  for (const chosen_post_slot &p : run->posts) {
+    if (!p.used) continue;
+    for (int i = 0; i < count; ++i) {
+      char name[UF_OBJ_NAME_BUFSIZE] = "", path[NC_PATH_BUFSIZE];
+      if (MY_read_object_name(targets[i], name) <= 0) return false;   // reported
+      if (nc_path(run, folder, p, name, path) && strlen(path) < MAX_PATH) continue;
+      char line[NC_PATH_BUFSIZE + 600];
+      snprintf(line, sizeof line, "NC 文件的路径 %s 超过 %d 个字符, Windows 打不开, 没有出 NC, 请换一个短一些的目录!", path,
+               MAX_PATH - 1);
+      uc1601(line, 1);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Each post's folder has a programme number left for every programme of the
+// pass (the O numbers of the NC files already there read by the post's own
+// rule, the files this pass replaces not counted): two programmes of one
+// number in a control's memory are refused before anything is written.
+bool program_numbers_left(prog_sheet_run *run, const char *folder, const tag_t *targets, int count) {
+  if (count == 0) return true;
+  static char paths[PROG_GROUPS_MAX * 8][NC_PATH_BUFSIZE];
+  static const char *pointers[PROG_GROUPS_MAX * 8];
+  for (const chosen_post_slot &p : run->posts) {
+    if (!p.used) continue;
+    for (int i = 0; i < count; ++i) {
+      char name[UF_OBJ_NAME_BUFSIZE] = "";
+      if (MY_read_object_name(targets[i], name) <= 0) return false;   // reported
+      nc_path(run, folder, p, name, paths[i]);
+      pointers[i] = paths[i];
+    }
+    int free_count = 0;
+    if (UF_CALL(KX_POST_ask_free_program_numbers(p.name, count, pointers, &free_count)) != 0) {
+      uc1601(text(24), 1);
+      return false;
+    }
+    if (free_count >= count) continue;
+    char line[NC_PATH_BUFSIZE + 600];
+    snprintf(line, sizeof line,
+             "后处理 %s 的程式号在 %s 中只剩 %d 个, 这次要出 %d 个程式, 程式号会重复, 没有出 NC, 请先清理目录或换一个目录!",
+             p.name, folder, free_count, count);
+    uc1601(line, 1);
+    return false;
+  }
+  return true;
+}
+
+// The NC folder record: the run's NC folder, or, when the pass put the
+// files into a program folder, the folder above it.
+void write_folder_record(const prog_sheet_run *run, const char *folder) {
+  char record[512];
+  MY_copy_text(record, sizeof record, folder);
+  if (run->state.create_nc_prog_dir && run->dir_name[0] != '\0') {
+    size_t n = strlen(record);
+    if (n > 0 && record[n - 1] == '\\') record[n - 1] = '\0';
+    char *cut = strrchr(record, '\\');
+    if (cut) cut[1] = '\0';
+    append_backslash(record, sizeof record);
+  }
+  write_text_file(FRAME_TEMP_DIR "\\nc_file_path.dat", record);
+}
+
+// Every programme of the pass with every chosen post, the operations
+// carrying the numbers the sheet shows while they are posted.
+int post_targets(prog_sheet_run *run, tag_t setup, const char *folder, const tag_t *targets, int count, bool sub) {
+  double release = 0;
+  MY_ask_nx_release_real(&release);
+  UF_UNDO_mark_id_t numbers = 0;
+  if (!prog_set_posted_tool_numbers(run, targets, count, &numbers)) return 0;
+  int ok = 1;
+  for (const chosen_post_slot &p : run->posts) {
+    if (!p.used) continue;
+    for (int i = 0; ok && i < count; ++i) {
+      char name[UF_OBJ_NAME_BUFSIZE], path[NC_PATH_BUFSIZE];
+      if (MY_read_object_name(targets[i], name) <= 0) {   // reported: no NC file without its name
+        ok = 0;
+        break;
+      }
+      nc_path(run, folder, p, name, path);
+      if (!sub) {
+        const char *temp = FRAME_TEMP_DIR "\\temp_kx_.xl";
+        if (file_there(temp) && kx_remove(temp) != 0) {
+          uc1601(text(16), 1);
+          ok = 0;
+          break;
+        }
+        if (file_there(path)) kx_remove(path);
+      }
+      if (release < 1953) {
+        if (UF_CALL(UF_SETUP_generate_program(setup, targets[i], p.name, path, UF_SETUP_OUTPUT_UNITS_METRIC)) != 0) {
+          uc1601(text(24), 1);
+          ok = 0;
+        }
+      } else if (!call_nc_emit_bridge(targets[i], p.name, path)) {
+        uc1601("没有完成后处理, 后处理文件在UG中不可用!", 1);
+        ok = 0;
+      }
+    }
+    if (!ok) break;
+  }
+  prog_give_back_tool_numbers(numbers);
+  return ok;
+}
+
+// What a pass checks before it touches any file: names, paths, programme
+// numbers and tool numbers, then the old files (asked for and removed).
+bool pass_may_write(prog_sheet_run *run, const char *folder, const tag_t *targets, int count) {
+  if (run->state.prog_and_post == 1) return true;
+  return paths_current(targets, count) && names_distinct(targets, count) && paths_openable(run, folder, targets, count) &&
+         program_numbers_left(run, folder, targets, count) && prog_check_tool_numbers(run, folder, targets, count) &&
+         remove_old_files(run, folder, targets, count);
 }
 
 // The shared pass: folders, old files, the folder record, then posting.
@@ -227,56 +350,18 @@ int run_pass(prog_sheet_run *run, const tag_t *groups, int count, bool sub, bool
   // Every name is checked before any file is touched.
   for (int i = 0; i < target_count; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE];
-    if (UF_OBJ_ask_name(targets[i], name) != 0) {
+    if (MY_read_object_name(targets[i], name) <= 0) {
       uc1601("ask prog name err!", 1);
       return 0;
     }
     if (!name_usable(name)) return 0;
   }
-  if (run->state.prog_and_post != 1 && !paths_current(targets, target_count)) return 0;
-  if (run->state.prog_and_post != 1 && !names_distinct(targets, target_count)) return 0;
-  if (run->state.prog_and_post != 1 && !remove_old_files(run, folder, targets, target_count)) return 0;
+  if (!pass_may_write(run, folder, targets, target_count)) return 0;
   MY_copy_text(run->nc_folder, sizeof run->nc_folder, folder);
   if (dry) return 1;
-  char record[512];
-  MY_copy_text(record, sizeof record, folder);
-  if (run->state.create_nc_prog_dir) {
-    size_t n = strlen(record);
-    if (n > 0 && record[n - 1] == '\\') record[n - 1] = '\0';
-    char *cut = strrchr(record, '\\');
-    if (cut) cut[1] = '\0';
-    append_backslash(record, sizeof record);
-  }
-  write_text_file(FRAME_TEMP_DIR "\\nc_file_path.dat", record);
+  write_folder_record(run, folder);
   if (run->state.prog_and_post == 1) return 1;
-  double release = 0;
-  MY_ask_nx_release_real(&release);
-  for (const chosen_post_slot &p : run->posts) {
-    if (!p.used) continue;
-    for (int i = 0; i < target_count; ++i) {
-      char name[UF_OBJ_NAME_BUFSIZE], path[NC_PATH_BUFSIZE];
-      UF_OBJ_ask_name(targets[i], name);
-      nc_path(run, folder, p, name, path);
-      if (!sub) {
-        const char *temp = FRAME_TEMP_DIR "\\temp_kx_.xl";
-        if (file_there(temp) && kx_remove(temp) != 0) {
-          uc1601(text(16), 1);
-          return 0;
-        }
-        if (file_there(path)) kx_remove(path);
-      }
-      if (release < 1953) {
-        if (UF_CALL(UF_SETUP_generate_program(setup, targets[i], p.name, path, UF_SETUP_OUTPUT_UNITS_METRIC)) != 0) {
-          uc1601(text(24), 1);
-          return 0;
-        }
-      } else if (!call_nc_emit_bridge(targets[i], p.name, path)) {
-        uc1601("没有完成后处理, 后处理文件在UG中不可用!", 1);
-        return 0;
-      }
-    }
-  }
-  return 1;
+  return post_targets(run, setup, folder, targets, target_count, sub);
 }
 
 }  // namespace
@@ -318,7 +403,7 @@ int prog_nc_folder(prog_sheet_run *run, const tag_t *groups, int count, const ch
       size_t n = strlen(name);
       if (n > 0 && name[n - 1] == '\\') name[n - 1] = '\0';
     } else if (count > 0) {
-      if (UF_OBJ_ask_name(groups[0], name) != 0) {
+      if (MY_read_object_name(groups[0], name) <= 0) {
         uc1601("ask prog name err!", 1);
         return 0;
       }

@@ -141,31 +141,10 @@ int walk_group(Walk &w, tag_t group, int depth, const char *parent) {
   return 1;
 }
 
-// The tool number of an operation by tool_number_source: (0 tool, 1 the
-// operation, other: the operation's, else the tool's).
-int tool_number_of(tag_t op, tag_t tool, int source) {
-  int op_number = 0, tool_number = 0;
-  if (source != 0) UF_CALL(UF_PARAM_ask_int_value(op, UF_PARAM_TL_NUMBER, &op_number));
-  if (source == 1) return op_number;
-  if (source != 0 && op_number != 0) return op_number;
-  if (tool != NULL_TAG) UF_CALL(UF_PARAM_ask_int_value(tool, UF_PARAM_TL_NUMBER, &tool_number));
-  return tool_number;
-}
-
 tag_t tool_of(tag_t op) {
   tag_t tool = NULL_TAG;
   UF_CALL(UF_OPER_ask_cutter_group(op, &tool));
   return tool;
-}
-
-void tool_name_of(tag_t tool, char name[UF_OBJ_NAME_BUFSIZE]) {
-  name[0] = '\0';
-  if (tool == NULL_TAG) return;
-  char planned[FRAME_ATTR_TEXT_BUFSIZE] = "";
-  if (read_obj_string_att(tool, "ORI_TOOL_NAME", planned) && planned[0] != '\0')
-    MY_copy_text(name, UF_OBJ_NAME_BUFSIZE, planned);
-  else
-    name_of(tool, name);
 }
 
 // The slot's operations split wherever the tool number changes.
@@ -177,7 +156,7 @@ int split_slot(Walk &w, int source) {
   MY_copy_text(picked, sizeof picked, w.list->group_names[w.slot]);
   w.list->group_names[w.slot][0] = '\0';
   for (int i = 0; i < w.oper_count; ++i) {
-    int number = tool_number_of(w.opers[i], tool_of(w.opers[i]), source);
+    int number = prog_tool_number_of(w.opers[i], tool_of(w.opers[i]), source);
     if (!current || number != previous) {
       current = prog_append_record(w.list, w.slot);
       if (!current) return 0;
@@ -213,8 +192,8 @@ void report_tool_names(const prog_group_list *list, int source) {
       for (int i = 0; i < r->oper_count; ++i) {
         tag_t tool = tool_of(r->opers[i]);
         char name[UF_OBJ_NAME_BUFSIZE];
-        tool_name_of(tool, name);
-        int number = tool_number_of(r->opers[i], tool, source);
+        if (!prog_cutter_name(tool, name)) continue;   // reported; no warning from a name not read
+        int number = prog_tool_number_of(r->opers[i], tool, source);
         if (i > 0 && strcmp(previous, name) != 0) {
           std::string line = std::string("\n 部件 ") + part + " 中的 " + std::to_string(number) + " 号刀具有不同的刀具名称 " +
                              previous + " 与 " + name + " 请留意是否有错!";
@@ -360,7 +339,7 @@ void find_prog_group_have_ope(tag_t group, int *found) {
   UF_CALL(UF_NCGROUP_ask_member_list(group, &count, &members));
   for (int i = 0; i < count && !*found; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE];
-    if (UF_OBJ_ask_name(members[i], name) != 0) {
+    if (MY_read_object_name(members[i], name) <= 0) {
       MY_show_catalogue_text("find_prog_group_have_ope_01:", PROGSHEET_CATALOGUE);
       continue;
     }
@@ -386,7 +365,7 @@ int get_root_prog_in_pro(tag_t **groups, int *count) {
   int k = 0;
   for (int i = 0; i < n && k < PROG_GROUPS_MAX; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE];
-    if (UF_OBJ_ask_name(members[i], name) != 0) {
+    if (MY_read_object_name(members[i], name) <= 0) {
       MY_show_catalogue_text("get_root_prog_in_pro_01:", PROGSHEET_CATALOGUE);
       continue;
     }
@@ -426,7 +405,7 @@ int gouge_chec(tag_t node) {
   UF_UI_is_listing_window_open(&open);
   if (!open) UF_UI_open_listing_window();
   char name[UF_OBJ_NAME_BUFSIZE];
-  if (UF_OBJ_ask_name(node, name) != 0) strcpy(name, "NULL");
+  if (MY_read_object_name(node, name) <= 0) strcpy(name, "NULL");
   if (strcmp(name, "NONE") == 0) return 1;
   char text[700];
   snprintf(text, sizeof text, "\n\t%s  %s  %s", texts[0], name, texts[1]);

@@ -209,7 +209,7 @@ void find_code_bar_notes(void) {
   for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, NULL_TAG); o != NULL_TAG;
        o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, o)) {
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(o, name) != 0 || strcmp(name, "CODE_BAR_WORD") != 0) continue;
+    if (MY_read_object_name(o, name) <= 0 || strcmp(name, "CODE_BAR_WORD") != 0) continue;
     char value[FRAME_ATTR_TEXT_BUFSIZE];
     if (read_obj_string_att(o, "PART_NAME_CODEBAR", value)) {
       s_page.part_bar = o;

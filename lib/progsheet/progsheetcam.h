@@ -7,6 +7,7 @@
 #define KX_PROGSHEETCAM_H
 
 #include "progsheetlib.h"
+#include "uf_undo.h"
 
 KX_BEGIN_C
 
@@ -51,6 +52,34 @@ int get_prog_info(prog_sheet_run *run, prog_info_record *record);
 void ask_auto_oper_tool_stock(tag_t oper, tag_t tool, double *stock, double *z_lift);
 /* (N - diameter) / 2 for a tool named D<N>..., else 0. */
 double ask_tool_name_dia_stock(tag_t tool);
+
+/* ---- Tool numbers */
+
+/* The tool number of an operation by tool_number_source: (0 the tool's
+   own, 1 the operation's, other: the operation's, else the tool's when
+   the operation's is 0). The sheet, the workbook, the programme
+   information file and the NC all name this one. */
+int prog_tool_number_of(tag_t oper, tag_t tool, int source);
+/* Its length register: the tool's with source 0, else the operation's. */
+int prog_length_register_of(tag_t oper, tag_t tool, int source);
+/* The cutter a tool stands for: its ORI_TOOL_NAME (a planner's sized copy
+   of a library tool is that tool) or else its name; empty for no tool.
+   0 (and an empty name) when the name cannot be read, reported. */
+int prog_cutter_name(tag_t tool, char name[UF_OBJ_NAME_BUFSIZE]);
+/* Every operation posted below the targets: a tool number of 1 or more, a
+   length register of 1 or more, and no number that names another cutter
+   (prog_cutter_name) among the run's programmes of the NC folder (run->posted_tools, which
+   takes the targets' tools). 1; 0 after a message naming the programme,
+   the operation, the tools and the number, the table unchanged. */
+int prog_check_tool_numbers(prog_sheet_run *run, const char *folder, const tag_t *targets, int count);
+/* Gives each operation below the targets the number and register the rule
+   gives, where it holds others, under an undo mark of its own (*mark, 0
+   when nothing needed changing), so that the post writes what the sheet
+   shows. 1; 0 after a failed host call (reported, the changes taken
+   back). */
+int prog_set_posted_tool_numbers(prog_sheet_run *run, const tag_t *targets, int count, UF_UNDO_mark_id_t *mark);
+/* Takes the operations' own numbers back (mark 0: nothing to do). */
+void prog_give_back_tool_numbers(UF_UNDO_mark_id_t mark);
 
 /* ---- NC passes */
 

@@ -142,6 +142,20 @@ typedef struct prog_sheet_dialog_state {
 /* Everything a pass of the program sheet reads and sets beside its
    records: the dialog's values, the chosen posts, the part list context
    and the folders the NC pass names. One per run, zeroed at its start. */
+/* A tool number the run's programmes of one NC folder have posted, the
+   tool it names and the first programme that named it. */
+#define PROG_POSTED_TOOLS_MAX 500
+typedef struct prog_posted_tool {
+  int number;
+  char tool_name[UF_OBJ_NAME_BUFSIZE];
+  char program[UF_OBJ_NAME_BUFSIZE];
+} prog_posted_tool;
+typedef struct prog_posted_tools {
+  char folder[512];   /* the NC folder they were posted into */
+  int count;
+  prog_posted_tool entries[PROG_POSTED_TOOLS_MAX];
+} prog_posted_tools;
+
 typedef struct prog_sheet_run {
   const char *config_path;              /* the edition's configuration file */
   const char *post_type;                /* the .postinfo post type ("elec_auto") */
@@ -209,6 +223,9 @@ typedef struct prog_sheet_run {
      this run's) with ".bmp", where the workbook writer takes it from, so
      runs at once on one configuration never take each other's picture. */
   char picture_path[620];
+  /* The tools each number names in this run's NC folder: a number that
+     would name a second tool is refused before the pass writes. */
+  prog_posted_tools posted_tools;
 } prog_sheet_run;
 
 /* Clears a new program record: texts empty, the three post data texts

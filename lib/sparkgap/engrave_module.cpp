@@ -276,7 +276,11 @@ int analy_elec_text_dat_mode(int kind, tag_t electrode, engrave_target *t, int b
   memset(t, 0, sizeof *t);
   t->electrode = electrode;
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(electrode, name) != 0 || name[0] == '\0') {
+  // the name is the engraved text: one that cannot be read (reported) is
+  // not "no name", and nothing is engraved
+  const int named = MY_read_object_name_at(engrave_call_source(kind), __LINE__, electrode, name);
+  if (named < 0) return 0;
+  if (named == 0) {
     UF_DISP_set_highlight(electrode, 1);
     MY_show_message(c->analysis[2]);
     return edition_of(kind)->quiet_analysis ? 0 : 1;
@@ -498,7 +502,7 @@ static void report_unplaced_electrode(tag_t electrode) {
   char name[UF_OBJ_NAME_BUFSIZE] = "", line[FRAME_TEXT_BUFSIZE];
   UF_OBJ_disp_props_t props;
   int layer = UF_OBJ_ask_display_properties(electrode, &props) == 0 ? props.layer : 0;
-  UF_OBJ_ask_name(electrode, name);
+  MY_read_object_name(electrode, name);   // a failed read is reported
   snprintf(line, sizeof line, "\n第 %d 层中的电极(%s)找不到刻字位置!", layer, name);
   MY_write_listing_window(line);
 }
@@ -529,7 +533,7 @@ int engrave_run(int kind, const engrave_settings *s) {
     UF_UNDO_mark_id_t before_letters = 0;
     UF_CALL_AS(engrave_call_source(kind), UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &before_letters));
     if (ed->own_path) {
-      if (UF_OBJ_ask_name(electrode, name) != 0 || name[0] == '\0') continue;
+      if (MY_read_object_name_at(engrave_call_source(kind), __LINE__, electrode, name) <= 0) continue;
       if (ed->own_path(electrode, s)) {
         if (ed->own_path_finishes && ed->finish) ed->finish(electrode, name);
         continue;
@@ -595,7 +599,9 @@ void engrave_sort_by_layer(int kind, tag_t *e, int n) {
 static int every_electrode_named(int kind, tag_t *e, int n) {
   for (int i = 0; i < n; i++) {
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(e[i], name) != 0 || name[0] == '\0') {
+    const int named = MY_read_object_name_at(engrave_call_source(kind), __LINE__, e[i], name);
+    if (named < 0) return 0;   // reported: not an electrode without a name
+    if (named == 0) {
       UF_DISP_set_highlight(e[i], 1);
       MY_show_message(engrave_entry_text(kind, 3));
       return 0;

@@ -57,7 +57,9 @@ void run_engrave_command(int kind, const engrave_edition *edition) {
     int named = 1;
     for (int i = 0; i < count && named; i++) {
       char name[UF_OBJ_NAME_BUFSIZE] = "";
-      if (UF_OBJ_ask_name(electrodes[i], name) != 0 || name[0] == '\0') {
+      const int read = MY_read_object_name_at(engrave_call_source(kind), __LINE__, electrodes[i], name);
+      if (read < 0) named = 0;   // reported: not an electrode without a name
+      if (read == 0) {
         UF_DISP_set_highlight(electrodes[i], 1);
         MY_show_message(engrave_entry_text(kind, 3));
         named = 0;

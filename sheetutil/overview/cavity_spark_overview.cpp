@@ -356,7 +356,7 @@ void widen_clamp(tag_t solid) {
 overview_entry make_entry(tag_t solid) {
   overview_entry e;
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(solid, name) == 0) e.name = name;
+  if (MY_read_object_name(solid, name) > 0) e.name = name;
   e.layer = object_layer(solid);
   bool done = false;
   for (int method = 1; method <= 3 && !done; ++method) done = MY_analy_elec_data_simple(solid, &e.rec, method) != 0;
@@ -699,6 +699,7 @@ void electrode_view(tag_t drawing, const overview_entry &e, double w, double h, 
     sheet_fit_view_to_solid_box(drawing, view, scale, 2 * r, 2 * r, e.rec.box_min, e.rec.box_max, s.sheet_width,
                           s.sheet_height);
   centre_view_on_box(drawing, view, e.rec.box_min, e.rec.box_max, p);
+  sheet_clip_view_to_sheet(view, s.sheet_width, s.sheet_height);
 }
 
 /* ---- Notes and the name list --------------------------------------------------------- */

@@ -266,7 +266,7 @@ bool gather_entries(std::vector<placement_entry> *entries) {
     placement_entry e;
     e.solid = solids[i];
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(solids[i], name) == 0) e.name = name;
+    if (MY_read_object_name(solids[i], name) > 0) e.name = name;
     if (!MY_solid_box_dist_method(solids[i], e.box_min, e.box_max)) ok = false;
     else if (!MY_read_elec_attr_record(solids[i], &e.attrs)) ok = false;
     entries->push_back(e);

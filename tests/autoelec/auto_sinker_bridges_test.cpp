@@ -1,13 +1,17 @@
-// Without the outside sheet-growing library the cut cannot reach through
-// the blank: the listing names the missing library, the command says the
-// sheet cannot be extended, and the blank stays a whole block (Apply may
-// run again); with it, the same run cuts the electrode.
+// Without the outside sheet-growing library the sheet cannot reach through
+// the blank: the listing names the missing library and says that the
+// electrode was made by subtracting the insert from the blank instead, and
+// the electrode is the blank less the insert, by the test's own boolean;
+// with the library, the same run cuts the electrode with the sheet.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "geom_fixtures.hpp"
 #include "kxtest.hpp"
+#include "uf_modl.h"
+#include "uf_obj.h"
 
 namespace fs = std::filesystem;
 
@@ -23,6 +27,7 @@ const char *kAnswers =
 struct CutRun {
   kxtest::RunResult result;
   std::string dump;
+  std::string saved;
 };
 
 CutRun cut_pocket_a(const std::string &install) {
@@ -35,6 +40,7 @@ CutRun cut_pocket_a(const std::string &install) {
                                 kxtest::source_dir() + "/samples/insert.prt", "--answers", dir.file("answers"),
                                 "--save", dir.file("out.prt"), "auto_sinker_wizard"});
   r.dump = kxtest::run_kxrun({"--dump", dir.file("out.prt")}).out;
+  r.saved = kxtest::read_file(dir.file("out.prt"));
   return r;
 }
 
@@ -46,10 +52,21 @@ TEST(AutoSinkerBridges, WithoutTheSheetGrowerTheBlankStaysWhole) {
   CutRun r = cut_pocket_a(install.path);
   ASSERT_EQ(r.result.exit_code, 0) << r.result.out << r.result.err;
   EXPECT_NE(r.result.out.find("找不到库文件 sheet_grow_shim.dll"), std::string::npos) << r.result.out;
-  EXPECT_NE(r.result.out.find("不能延伸片体!"), std::string::npos) << r.result.out;
-  EXPECT_NE(r.result.out.find("也可按 \"减去镶件\""), std::string::npos) << "what else the user can do\n" << r.result.out;
-  EXPECT_NE(r.dump.find("solid body volume=10368.000"), std::string::npos) << r.dump;
+  EXPECT_NE(r.result.out.find("片体不能越过它的开放边延伸 5, 已改为从毛坯中减去镶件"), std::string::npos) << r.result.out;
   EXPECT_EQ(r.dump.find("sheet body"), std::string::npos) << r.dump;
+  // The electrode is the blank (its box) less the insert.
+  kxtest::TempDir dir;
+  kxtest::write_file(dir.file("out.prt"), r.saved);
+  ASSERT_TRUE(kxfix::open_as_display_part(dir.file("out.prt")));
+  std::vector<tag_t> solids = kxfix::solid_bodies_of_display_part();
+  ASSERT_EQ(solids.size(), 2u) << "the insert and the electrode";
+  tag_t insert = solids[0], electrode = solids[1];
+  double box[6];
+  ASSERT_EQ(UF_MODL_ask_bounding_box(electrode, box), 0);
+  tag_t blank = kxfix::block(box[0], box[1], box[2], box[3] - box[0], box[4] - box[1], box[5] - box[2]);
+  double expected = kxfix::volume_of(blank) - kxfix::common_volume(blank, insert);
+  EXPECT_NEAR(kxfix::volume_of(electrode), expected, 0.01) << "mm3";
+  EXPECT_LT(kxfix::common_volume(electrode, insert), 0.01) << "mm3 of the electrode in the steel";
 }
 
 TEST(AutoSinkerBridges, WithTheBuildsBridgesThePocketIsCut) {

@@ -253,8 +253,11 @@ TEST_F(ModelViews, TheFirstNameNoViewHoldsIsTaken) {
   EXPECT_EQ(name_of(elec), "EDM_ELEC_TOP_VIEW2");
 }
 
-// The fall-back fit leaves the view at the area's centre with exactly the
-// caller's border and scale, whatever the body's size.
+// The fall-back fit leaves the view's reference point at the area's centre
+// with exactly the caller's border and scale, whatever the body's size, and
+// the border round the body (a border round the reference point, where the
+// model view's centre stands, left a body away from that centre outside
+// it: the view came out empty once moved to its place).
 TEST_F(ModelViews, FitPutsTheViewInTheMiddleOfTheArea) {
   ASSERT_EQ(MY_create_std_view_family(), 1);
   make_drawing();
@@ -271,6 +274,37 @@ TEST_F(ModelViews, FitPutsTheViewInTheMiddleOfTheArea) {
   ASSERT_EQ(UF_DRAW_ask_view_bounds(view, rect), 0);
   EXPECT_NEAR(rect[2] - rect[0], 120, 1e-9);
   EXPECT_NEAR(rect[3] - rect[1], 80, 1e-9);
+  const double mid[3] = {250, 150, 10};
+  double at[2] = {0, 0};
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(view, mid, at), 0);
+  EXPECT_NEAR((rect[0] + rect[2]) / 2, at[0], 1e-9);
+  EXPECT_NEAR((rect[1] + rect[3]) / 2, at[1], 1e-9);
+}
+
+// A body far from the model view's centre: once the fitted view is moved so
+// that the body stands at its place, the border still holds it, and cut to
+// the sheet it stays on the page.
+TEST_F(ModelViews, FittedViewKeepsItsBodyWhereverItGoes) {
+  ASSERT_EQ(MY_create_std_view_family(), 1);
+  make_drawing();
+  tag_t view = import("TOP", 40, 40, 1.0);
+  kxfix::block(400, 300, 0, 420, 320, 20);
+  const double lo[3] = {400, 300, 0}, hi[3] = {420, 320, 20};
+  ASSERT_EQ(sheet_fit_view_to_solid_box(drawing, view, 1.0, 60, 60, lo, hi, 297, 210), 1);
+  const double mid[3] = {410, 310, 10};
+  double ref[2], at[2] = {0, 0};
+  ASSERT_EQ(UF_DRAW_ask_drawing_ref_pt(drawing, view, ref), 0);
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(view, mid, at), 0);
+  const double place[2] = {20, 30};   // near the sheet's corner: the border reaches off it
+  double to[2] = {place[0] + ref[0] - at[0], place[1] + ref[1] - at[1]};
+  ASSERT_EQ(UF_DRAW_set_drawing_ref_pt(drawing, view, to), 0);
+  sheet_clip_view_to_sheet(view, 297, 210);
+  double rect[4];
+  ASSERT_EQ(UF_DRAW_ask_view_bounds(view, rect), 0);
+  EXPECT_NEAR(rect[0], 0, 1e-9);
+  EXPECT_NEAR(rect[1], 0, 1e-9);
+  EXPECT_NEAR(rect[2], 50, 1e-9);
+  EXPECT_NEAR(rect[3], 60, 1e-9);
 }
 
 // ---- edge finders

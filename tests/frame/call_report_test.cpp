@@ -1,9 +1,13 @@
 // The report of failed host calls: nothing for 0, two whole lines for any
 // other code, the code handed back, and the call's own text from the macro.
+#include <cstring>
+
 #define UF_CALL_SOURCE "..\\..\\my_func\\my_func.c"
 #include "frame_fixture.hpp"
+#include "kx_fault.h"
 #include "my_func.h"
 #include "uf.h"
+#include "uf_obj.h"
 #include "uf_ui.h"
 
 namespace {
@@ -60,6 +64,43 @@ TEST_F(CallReport, MacroGivesTheCallsOwnTextSourceAndLine) {
   clear_shown();
   EXPECT_EQ(UF_CALL(host_answer( 0 )), 0);
   EXPECT_EQ(listing(), "");
+}
+
+// A name the host answers with "no name" is none; any other failure is an
+// unknown name, reported under the caller's source and line, never an empty
+// name the caller would write.
+TEST_F(CallReport, NameReadTellsAFailureFromNoName) {
+  tag_t named = add_object(), unnamed = add_object();
+  ASSERT_EQ(UF_OBJ_set_name(named, "E7"), 0);
+  struct Case {
+    const char* what;
+    tag_t object;
+    bool fail;
+    int answer;
+    const char* name;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"a named object", named, false, 1, "E7", false},
+      {"an object without a name", unnamed, false, 0, "", false},
+      {"a failed read of a named object", named, true, -1, "", true},
+      {"a failed read of an object without a name", unnamed, true, -1, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_shown();
+    if (c.fail) kx_fail_call("UF_OBJ_ask_name", 1, 9001);
+    char name[UF_OBJ_NAME_BUFSIZE];
+    std::memset(name, 'x', sizeof name);
+    const int line = __LINE__ + 1;
+    EXPECT_EQ(MY_read_object_name(c.object, name), c.answer);
+    kx_clear_faults();
+    EXPECT_STREQ(name, c.name);
+    const std::string report = std::string("..\\..\\my_func\\my_func.c, line ") + std::to_string(line) +
+                               ":  UF_OBJ_ask_name(object, name)\n";
+    EXPECT_EQ(listing().rfind(report, 0) == 0, c.reported) << listing();
+    EXPECT_TRUE(messages().empty());
+  }
 }
 
 TEST_F(CallReport, FailStatusGoesToTheStatusLine) {

@@ -37,6 +37,30 @@ bool windows_takes_as_file(const std::string& name) {
   return true;
 }
 
+// Folders as a shop types them for NC files and hand-offs: a drive, then
+// names each of which Windows takes as a file of a folder.
+TEST(FileNames, TypedFoldersAreDrivePathsOnly) {
+  struct Row {
+    const char* path;
+    bool safe;
+  } rows[] = {
+      {"E:\\NC", true},               {"E:\\NC\\", true},           {"d:\\电极\\NC\\M2026", true},
+      {"E:\\", true},                 {"/tmp/nc", false},             {"/", false},
+      {"..\\NC", false},              {"E:\\NC\\..\\..\\x", false},  {"E:\\NC\\.\\x", false},
+      {"\\\\?\\E:\\NC", false},        {"\\\\host\\share\\NC", false}, {"E:NC", false},
+      {"E:/NC", false},               {"E:\\\\NC", false},          {"NC", false},
+      {"", false},                    {"1:\\NC", false},            {"E:\\NC\\CON", false},
+      {"E:\\N?C", false},             {"E:\\NC \\x", false},        {"E:\\NC\\a\tb", false},
+  };
+  for (const Row& r : rows) {
+    std::string path = kxtest::gbk(r.path);
+    EXPECT_EQ(MY_drive_folder_is_safe(path.c_str()) == 1, r.safe) << r.path;
+  }
+  // a component whose second byte is a backslash stays one component
+  const char gbk_backslash[] = {'E', ':', '\\', '\x95', '\x5c', '\0'};
+  EXPECT_EQ(MY_drive_folder_is_safe(gbk_backslash), 1);
+}
+
 TEST(FileNames, OnlyNamesThatStayInTheFolder) {
   struct Row {
     const char* name;

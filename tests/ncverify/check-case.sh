@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Sweeps the NC files a scenario case's run left against the part they were
-# programmed on (ncverify), and holds the findings to known_faults.txt:
+# Judges the NC files a scenario case's run left (ncverify: the sweep against
+# the part they were programmed on, the control reading against the post
+# definitions, the material each body is left with), and holds the findings
+# to known_faults.txt:
 #
 #   check-case.sh CASE_NAME RUN_DIR PART [CASE_DIR]
 #
@@ -19,6 +21,7 @@ name=$1 run=$2 part=$3 case_dir=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 build=${KX_BUILD_DIR:?KX_BUILD_DIR is not set}
 verifier=$build/bin/ncverify
+posts=$build/install/MACH/resource/postprocessor
 known=${KX_NCVERIFY_KNOWN:-$here/known_faults.txt}
 
 mapfile -t files < <(cd "$run" && find . -path ./conf -prune -o -type f \
@@ -31,7 +34,7 @@ fi
 [ -x "$verifier" ] || { echo "ncverify $name: $verifier is not built"; exit 1; }
 [ -f "$part" ] || { echo "ncverify $name: no part $part to check the NC files against"; exit 1; }
 
-out=$(cd "$run" && "$verifier" --part "$part" --conf "$run/conf" --drives "$run/drives" "${files[@]}" 2>&1)
+out=$(cd "$run" && "$verifier" --part "$part" --conf "$run/conf" --drives "$run/drives" --posts "$posts" "${files[@]}" 2>&1)
 rc=$?
 if [ $rc -ge 2 ]; then
   echo "$out"; echo "ncverify $name: the check could not be made"; exit 1

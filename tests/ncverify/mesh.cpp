@@ -25,9 +25,15 @@ Box triangle_box(const Triangle& t) {
 }
 
 void Mesh::index() {
+  std::vector<Box> own;
+  own.reserve(triangles.size());
+  for (const Triangle& t : triangles) own.push_back(triangle_box(t));
+  index(std::move(own));
+}
+
+void Mesh::index(std::vector<Box> own) {
   nodes.clear();
-  boxes.clear();
-  for (const Triangle& t : triangles) boxes.push_back(triangle_box(t));
+  boxes = std::move(own);
   order.resize(triangles.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
   if (!triangles.empty()) build(0, static_cast<int>(order.size()));

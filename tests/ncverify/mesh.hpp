@@ -29,6 +29,8 @@ struct MeshFace {
   int body_index = 0;
   bool planar_floor = false;  // a plane square to the tool axis
   bool finish = false;        // a face the operation is meant to finish
+  bool planar = false;        // a plane, whichever way it faces
+  int tag = 0;                // the face's tag in the part, 0 for none
 };
 
 struct Mesh {
@@ -36,6 +38,9 @@ struct Mesh {
   std::vector<MeshFace> faces;
   // Builds the box tree; call after the triangles are all in.
   void index();
+  // The same with a box of the caller's for each triangle (what a motion
+  // standing for the triangle reaches).
+  void index(std::vector<Box> own);
   // Calls `visit` with the index of every triangle whose box meets `box`;
   // a `visit` that returns a bool ends the walk by returning false.
   template <class Visit>

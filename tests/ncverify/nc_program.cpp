@@ -33,6 +33,7 @@ struct State {
   bool cycle_to_initial = true;  // G98 (initial level) or G99 (R level)
   double cycle_r = kUnknown, cycle_z = kUnknown, cycle_initial = kUnknown;
   int operation = -1;
+  bool moved = false;  // the operation has moved other than home
   std::string tool_name;
   int tool_number = 0;
 };
@@ -184,6 +185,7 @@ bool run_cycle(NcProgram& prog, State& s, const Block& b, int line, std::string&
 void start_operation(NcProgram& prog, State& s, const std::string& name) {
   prog.operations.push_back({name, s.tool_name, s.tool_number});
   s.operation = static_cast<int>(prog.operations.size()) - 1;
+  s.moved = false;
 }
 
 bool has_g(const Block& b, int code) {
@@ -213,8 +215,10 @@ bool run_block(NcProgram& prog, State& s, const Block& b, int line, std::string&
   if (tool_change) {
     s.tool_name = b.comment;
     s.tool_number = b.has('T') ? static_cast<int>(b.at('T')) : s.tool_number;
-    if (s.operation < 0 || !prog.operations[s.operation].tool_name.empty())
-      start_operation(prog, s, s.operation < 0 ? prog.name : prog.operations[s.operation].name);
+    // A change after the operation's comment (and the return home before
+    // it) names its tool; one within an operation that has moved already
+    // starts another under the same name.
+    if (s.operation < 0 || s.moved) start_operation(prog, s, s.operation < 0 ? prog.name : prog.operations[s.operation].name);
     prog.operations[s.operation].tool_name = s.tool_name;
     prog.operations[s.operation].tool_number = s.tool_number;
     return true;
@@ -236,6 +240,7 @@ bool run_block(NcProgram& prog, State& s, const Block& b, int line, std::string&
   }
   if (!moves && !(s.motion >= 73 && cycle_start)) return true;
   if (s.operation < 0) start_operation(prog, s, prog.name);
+  s.moved = true;
   if (s.motion >= 73) {
     if (cycle_start) s.cycle_initial = s.pos.z;
     return run_cycle(prog, s, b, line, error);

@@ -1,18 +1,27 @@
-// ncverify: sweeps the tool of a posted NC file along every motion against
-// the part it was programmed on, and prints what it finds:
+// ncverify: the independent judges of posted NC files, against the part
+// they were programmed on:
 //
-//   ncverify --part PART.prt [--conf DIR] [--drives DIR] [--deflection MM]
+//   ncverify --part PART.prt [--conf DIR] [--drives DIR] [--posts DIR]
+//            [--judges sweep,control,material] [--deflection MM]
 //            [--as-part BODY] NC_FILE ...
 //
-// One line a finding:  FILE<TAB>OPERATION<TAB>KIND/BODY<TAB>VALUE<TAB>detail
-// (KIND gouge, rapid or unfinished; VALUE in mm). Exit status: 0 nothing
-// found, 1 findings, 2 the check could not be made (a message says why).
+// sweep: the tool swept along every motion (gouges, rapids into part or
+// blank, finishing operations' own faces left); control: the file read as a
+// Fanuc-style control reads it (tool numbers and length registers, programme
+// numbers, control characters, blocks the post definition does not form,
+// paths too long); material: the material each body is left with after its
+// programme groups, cut in the order a shop runs them.
+//
+// One line a finding:  FILE<TAB>WHERE<TAB>KIND/BODY<TAB>VALUE<TAB>detail
+// (WHERE the operation or programme, VALUE in mm, mm² or a count). Exit
+// status: 0 nothing found, 1 findings, 2 the check could not be made (a
+// message says why).
 //
 // --as-part BODY judges every operation against the solid of that name
 // instead of the part geometry its set-up names (the electrode the
 // programme is meant for, whatever its workpiece holds), and adds the
 // finding "astray" (VALUE: the gap in mm) for an operation whose cuts never
-// come within reach of that body.
+// come within reach of that body; it sweeps only, unless --judges says more.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,13 +32,15 @@
 #include <string>
 #include <vector>
 
-#include "part_scene.hpp"
+#include "control.hpp"
+#include "posted.hpp"
 
 namespace {
 
 struct Options {
-  std::string part, conf, drives, as_part;
+  std::string part, conf, drives, as_part, posts, points;
   double deflection = 0.005;
+  bool sweep = true, control = true, material = true;
   std::vector<std::string> files;
 };
 
@@ -38,8 +49,29 @@ struct Options {
   std::exit(2);
 }
 
+void choose_judges(Options& o, const std::string& list) {
+  o.sweep = o.control = o.material = false;
+  std::istringstream in(list);
+  std::string j;
+  while (std::getline(in, j, ',')) {
+    if (j == "sweep") o.sweep = true;
+    else if (j == "control") o.control = true;
+    else if (j == "material") o.material = true;
+    else die("unknown judge " + j + " (sweep, control, material)");
+  }
+}
+
+// The post definitions beside the build's programs, as the install lays them out.
+std::string default_posts(const char* argv0) {
+  std::string self = argv0;
+  size_t slash = self.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : self.substr(0, slash);
+  return dir + "/../install/MACH/resource/postprocessor";
+}
+
 Options parse(int argc, char** argv) {
   Options o;
+  bool judges = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {
@@ -49,13 +81,20 @@ Options parse(int argc, char** argv) {
     if (a == "--part") o.part = value();
     else if (a == "--conf") o.conf = value();
     else if (a == "--drives") o.drives = value();
+    else if (a == "--posts") o.posts = value();
+    else if (a == "--points") o.points = value();
     else if (a == "--deflection") o.deflection = std::atof(value().c_str());
     else if (a == "--as-part") o.as_part = value();
+    else if (a == "--judges") choose_judges(o, value()), judges = true;
     else if (!a.empty() && a[0] == '-') die("unknown option " + a);
     else o.files.push_back(a);
   }
-  if (o.part.empty() || o.files.empty()) die("usage: ncverify --part PART [--conf DIR] [--drives DIR] NC_FILE ...");
+  if (!o.as_part.empty() && !judges) o.control = o.material = false;
+  // The control reading alone needs no part.
+  if ((o.part.empty() && (o.sweep || o.material)) || o.files.empty())
+    die("usage: ncverify --part PART [--conf DIR] [--drives DIR] [--posts DIR] [--judges LIST] [--as-part BODY] NC_FILE ...");
   if (!(o.deflection > 0)) die("the deflection must be above 0");
+  if (o.posts.empty()) o.posts = default_posts(argv[0]);
   return o;
 }
 
@@ -76,30 +115,6 @@ std::string describe(const ncv::Finding& f) {
     std::snprintf(buf, sizeof buf, "%.3f\tNC line %d from (%.3f, %.3f, %.3f)", f.value, f.line, f.at.x, f.at.y, f.at.z);
   return buf;
 }
-
-// The scene of an operation's set-up, made once for operations that share it.
-struct SceneCache {
-  std::map<std::string, std::pair<ncv::Scene, std::vector<int>>> scenes;  // with the listed faces
-  const ncv::Scene& get(const ncv::OperationSetup& setup, double deflection, ncv::OperationIntent& intent) {
-    std::ostringstream key;
-    for (int t : setup.part) key << 'p' << t;
-    for (int t : setup.check) key << 'c' << t;
-    for (int t : setup.blank) key << 'b' << t;
-    for (int t : setup.cut_area) key << 'a' << t;
-    for (double v : setup.mcs) key << 'm' << v;
-    for (double v : setup.blank_offsets) key << 'o' << v;
-    key << setup.auto_blank;
-    auto it = scenes.find(key.str());
-    if (it == scenes.end()) {
-      std::string error;
-      ncv::Scene scene;
-      if (!ncv::build_scene(setup, deflection, scene, intent, error)) die(error);
-      it = scenes.emplace(key.str(), std::make_pair(std::move(scene), intent.listed_faces)).first;
-    }
-    intent.listed_faces = it->second.second;
-    return it->second.first;
-  }
-};
 
 // The tags of the solids (type 70) named `name`.
 std::vector<int> bodies_named(const std::map<int, ncv::CamObject>& objects, const std::string& name) {
@@ -145,34 +160,55 @@ double astray_gap(const ncv::NcProgram& prog, int op, const ncv::Tool& tool, dou
   return gap;
 }
 
-}  // namespace
+void print(const ncv::Line& l) {
+  std::printf("%s\t%s\t%s\t%.3f\t%s\n", l.file.c_str(), l.where.c_str(), l.kind.c_str(), l.value, l.detail.c_str());
+}
 
-int main(int argc, char** argv) {
-  Options o = parse(argc, argv);
-  std::string description, error;
-  if (!ncv::open_part_file(o.part, o.conf, o.drives, description, error)) die(error);
-  std::map<int, ncv::CamObject> objects = ncv::read_description(description);
-  SceneCache cache;
+// The files read as the machine would move; a file the reader cannot follow
+// is a finding of the control judge (the control stops there too) and is
+// left out of the others.
+std::vector<ncv::Posted> read_files(const Options& o, std::vector<ncv::Posted>& all, int& findings) {
+  std::vector<ncv::Posted> readable;
+  for (const std::string& file : o.files) {
+    ncv::Posted p;
+    p.file = file;
+    p.text = slurp(file);
+    std::string error;
+    bool read = ncv::read_nc(p.text, p.program, error);
+    // The tools' shapes matter to the sweep and the material, not to a control.
+    if (read && (o.sweep || o.material) && !ncv::tools_of(p.program, p.tools, error)) die(file + ": " + error);
+    all.push_back(p);
+    if (read) {
+      readable.push_back(p);
+    } else {
+      print({file, "-", "control/unreadable", "not swept: " + error, 1});
+      ++findings;
+    }
+  }
+  return readable;
+}
+
+int sweep(const Options& o, const std::map<int, ncv::CamObject>& objects, const std::vector<ncv::Posted>& posted,
+          ncv::SceneCache& cache) {
   int findings = 0;
   std::vector<int> as_part;
   if (!o.as_part.empty()) {
     as_part = bodies_named(objects, o.as_part);
     if (as_part.empty()) die("the part has no solid named " + o.as_part);
   }
-  for (const std::string& file : o.files) {
-    ncv::NcProgram prog;
-    if (!ncv::read_nc(slurp(file), prog, error)) die(file + ": " + error);
-    std::vector<ncv::Tool> tools;
-    if (!ncv::tools_of(prog, tools, error)) die(file + ": " + error);
+  std::string error;
+  for (const ncv::Posted& p : posted) {
+    const ncv::NcProgram& prog = p.program;
     for (size_t i = 0; i < prog.operations.size(); ++i) {
       ncv::OperationSetup setup;
-      if (!ncv::operation_setup(objects, prog.operations[i].name, setup, error)) die(file + ": " + error);
+      if (!ncv::operation_setup(objects, prog.operations[i].name, setup, error)) die(p.file + ": " + error);
       if (!as_part.empty()) judge_against(objects, setup, as_part);
       ncv::OperationIntent intent = setup.intent;
-      const ncv::Scene& scene = cache.get(setup, o.deflection, intent);
-      for (const ncv::Finding& f : ncv::verify_operation(prog, static_cast<int>(i), tools[i], scene, intent)) {
+      const ncv::Scene* scene = cache.get(setup, intent, error);
+      if (!scene) die(error);
+      for (const ncv::Finding& f : ncv::verify_operation(prog, static_cast<int>(i), p.tools[i], *scene, intent)) {
         std::string body = !as_part.empty() && f.body == "part" ? o.as_part : f.body;
-        std::printf("%s\t%s\t%s/%s\t%s\n", file.c_str(), f.operation.c_str(), f.kind.c_str(), body.c_str(),
+        std::printf("%s\t%s\t%s/%s\t%s\n", p.file.c_str(), f.operation.c_str(), f.kind.c_str(), body.c_str(),
                     describe(f).c_str());
         ++findings;
       }
@@ -182,14 +218,42 @@ int main(int argc, char** argv) {
       alone.blank.clear();
       alone.auto_blank = false;
       ncv::OperationIntent ignored = alone.intent;
-      double gap = astray_gap(prog, static_cast<int>(i), tools[i], intent.part_stock,
-                              cache.get(alone, o.deflection, ignored));
+      const ncv::Scene* body = cache.get(alone, ignored, error);
+      if (!body) die(error);
+      double gap = astray_gap(prog, static_cast<int>(i), p.tools[i], intent.part_stock, *body);
       if (gap > 0) {
-        std::printf("%s\t%s\tastray/%s\t%.3f\tits cuts keep that far from the body\n", file.c_str(),
+        std::printf("%s\t%s\tastray/%s\t%.3f\tits cuts keep that far from the body\n", p.file.c_str(),
                     prog.operations[i].name.c_str(), o.as_part.c_str(), gap);
         ++findings;
       }
     }
+  }
+  return findings;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o = parse(argc, argv);
+  int findings = 0;
+  std::vector<ncv::Posted> all;
+  std::vector<ncv::Posted> posted = read_files(o, all, findings);
+  std::string error;
+  if (o.control) {
+    ncv::PostDefinitions defs;
+    if (!ncv::read_post_definitions(o.posts, defs, error)) die(error);
+    for (const ncv::Line& l : ncv::control_findings(all, defs, o.drives)) print(l), ++findings;
+  }
+  if (!o.sweep && !o.material) return findings ? 1 : 0;
+  std::string description;
+  if (!ncv::open_part_file(o.part, o.conf, o.drives, description, error)) die(error);
+  std::map<int, ncv::CamObject> objects = ncv::read_description(description);
+  ncv::SceneCache cache(o.deflection);
+  if (o.sweep) findings += sweep(o, objects, posted, cache);
+  if (o.material) {
+    std::vector<ncv::Line> lines;
+    if (!ncv::judge_posted_material(posted, objects, cache, o.deflection, o.points, lines, error)) die(error);
+    for (const ncv::Line& l : lines) print(l), ++findings;
   }
   return findings ? 1 : 0;
 }

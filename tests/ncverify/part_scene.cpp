@@ -264,6 +264,8 @@ bool add_face(const TopoDS_Face& face, const double m[12], int face_index, Mesh&
   return true;
 }
 
+bool planar(const TopoDS_Face& face) { return BRepAdaptor_Surface(face, false).GetType() == GeomAbs_Plane; }
+
 bool planar_floor(const TopoDS_Face& face, const double m[12]) {
   BRepAdaptor_Surface s(face, false);
   if (s.GetType() != GeomAbs_Plane) return false;
@@ -288,6 +290,8 @@ bool mesh_body(int tag, const std::string& kind, int index, const double m[12], 
       mf.body = kind;
       mf.body_index = index;
       mf.planar_floor = planar_floor(f, m);
+      mf.planar = planar(f);
+      mf.tag = static_cast<int>(body.faces()[i - 1]);
       scene.mesh.faces.push_back(mf);
       int fi = static_cast<int>(scene.mesh.faces.size()) - 1;
       if (!add_face(f, m, fi, scene.mesh)) {
@@ -306,6 +310,16 @@ bool mesh_body(int tag, const std::string& kind, int index, const double m[12], 
 }
 
 }  // namespace
+
+bool body_mesh(int tag, double deflection, Mesh& mesh, std::string& error) {
+  static const double world[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+  Scene scene;
+  OperationIntent ignored;
+  if (!mesh_body(tag, "part", 0, world, deflection, {}, scene, ignored, error)) return false;
+  mesh = std::move(scene.mesh);
+  mesh.index();
+  return true;
+}
 
 std::map<int, CamObject> read_description(const std::string& text) {
   std::map<int, CamObject> out;
@@ -345,6 +359,7 @@ bool operation_setup(const std::map<int, CamObject>& objects, const std::string&
   }
   out = OperationSetup{};
   out.intent = intent_of(objects, *op);
+  out.kind = op->subtype;
   out.part = items_of(objects, *op, "part");
   out.check = items_of(objects, *op, "check");
   out.blank = items_of(objects, *op, "blank");
@@ -429,6 +444,57 @@ bool build_scene(const OperationSetup& setup, double deflection, Scene& scene, O
   }
   scene.mesh.index();
   return true;
+}
+
+const Scene* SceneCache::get(const OperationSetup& setup, OperationIntent& intent, std::string& error) {
+  std::ostringstream key;
+  for (int t : setup.part) key << 'p' << t;
+  for (int t : setup.check) key << 'c' << t;
+  for (int t : setup.blank) key << 'b' << t;
+  for (int t : setup.cut_area) key << 'a' << t;
+  for (double v : setup.mcs) key << 'm' << v;
+  for (double v : setup.blank_offsets) key << 'o' << v;
+  key << setup.auto_blank;
+  auto it = scenes_.find(key.str());
+  if (it == scenes_.end()) {
+    Scene scene;
+    if (!build_scene(setup, deflection_, scene, intent, error)) return nullptr;
+    it = scenes_.emplace(key.str(), std::make_pair(std::move(scene), intent.listed_faces)).first;
+  }
+  intent.listed_faces = it->second.second;
+  return &it->second.first;
+}
+
+namespace {
+
+std::vector<int> members_of(const CamObject& o) {
+  std::vector<int> out;
+  for (const std::string& l : o.lines) {
+    size_t at = l.find("members=");
+    if (at == std::string::npos) continue;
+    std::istringstream in(l.substr(at + 8));
+    std::string w;
+    while (std::getline(in, w, ','))
+      if (w.size() > 1 && w[0] == '#') out.push_back(std::atoi(w.c_str() + 1));
+  }
+  return out;
+}
+
+void walk_programs(const std::map<int, CamObject>& objects, int tag, std::map<std::string, int>& order, int depth) {
+  auto it = objects.find(tag);
+  if (it == objects.end() || depth > 64) return;
+  order.emplace(it->second.name, static_cast<int>(order.size()));
+  for (int m : members_of(it->second)) walk_programs(objects, m, order, depth + 1);
+}
+
+}  // namespace
+
+std::map<std::string, int> program_order(const std::map<int, CamObject>& objects) {
+  std::map<std::string, int> order;
+  for (const auto& kv : objects)
+    for (const std::string& l : kv.second.lines)
+      if (l.compare(0, 22, "cam root view=program ") == 0) walk_programs(objects, kv.first, order, 0);
+  return order;
 }
 
 }  // namespace ncv

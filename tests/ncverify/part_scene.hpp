@@ -29,6 +29,7 @@ struct OperationSetup {
   std::vector<int> cut_area;            // face tags
   double blank_offsets[6] = {0, 0, 0, 0, 0, 0};
   bool auto_blank = false;
+  int kind = 0;                         // the operation's subtype (260 cavity, 263 z-level, ...)
   double mcs[12] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};  // origin, X, Y, Z
 };
 
@@ -42,9 +43,30 @@ bool operation_setup(const std::map<int, CamObject>& objects, const std::string&
 bool open_part_file(const std::string& path, const std::string& conf, const std::string& drives,
                     std::string& description, std::string& error);
 
+// Meshes one body in the part's own frame (faces with their tags).
+bool body_mesh(int tag, double deflection, Mesh& mesh, std::string& error);
+
 // Meshes the set-up's bodies into a scene in its MCS; cut-area faces become
 // the intent's listed faces. `deflection` is the mesh's chord tolerance.
 bool build_scene(const OperationSetup& setup, double deflection, Scene& scene, OperationIntent& intent,
                  std::string& error);
+
+// The scenes of the set-ups a run meets, each meshed once for the
+// operations that share it.
+class SceneCache {
+ public:
+  explicit SceneCache(double deflection) : deflection_(deflection) {}
+  // The scene of the set-up; its cut-area faces become the intent's listed
+  // faces. Null with `error` when the kernel cannot mesh it.
+  const Scene* get(const OperationSetup& setup, OperationIntent& intent, std::string& error);
+
+ private:
+  double deflection_;
+  std::map<std::string, std::pair<Scene, std::vector<int>>> scenes_;
+};
+
+// The position of each programme group and operation in the part's
+// programme order (the program view walked depth first), by name.
+std::map<std::string, int> program_order(const std::map<int, CamObject>& objects);
 
 }  // namespace ncv

@@ -86,20 +86,23 @@ void check_move(const Move& m, const Tool& tool, const Scene& scene, const Opera
   }
 }
 
-double cusp(double step, double corner, double cos_wall) {
+double cusp_of(double step, double corner, double cos_wall) {
   if (step <= 0) return 0;
   if (corner > 0 && step / 2 <= corner) return corner - std::sqrt(corner * corner - step * step / 4);
   return std::max(corner, step * std::fabs(cos_wall));
 }
 
-// The cusp the stepping may leave at a point of normal n.
+}  // namespace
+
 double scallop_at(const OperationIntent& intent, const Tool& tool, Vec n) {
   double nz = std::clamp(n.z, -1.0, 1.0), across = std::sqrt(1 - nz * nz);
   double h = 0;
-  if (intent.depth_step > 0) h = std::max(h, cusp(intent.depth_step / std::max(across, 0.05), tool.corner, nz));
-  if (intent.side_step > 0) h = std::max(h, cusp(intent.side_step / std::max(nz, 0.05), tool.corner, across));
+  if (intent.depth_step > 0) h = std::max(h, cusp_of(intent.depth_step / std::max(across, 0.05), tool.corner, nz));
+  if (intent.side_step > 0) h = std::max(h, cusp_of(intent.side_step / std::max(nz, 0.05), tool.corner, across));
   return h;
 }
+
+namespace {
 
 bool meant_here(const OperationIntent& intent, const MeshFace& f, int face, Vec n) {
   if (f.body != "part" || n.z < -0.01) return false;
@@ -294,8 +297,7 @@ bool tools_of(const NcProgram& prog, std::vector<Tool>& tools, std::string& erro
   return true;
 }
 
-std::vector<Finding> verify_operation(const NcProgram& prog, int op, const Tool& tool, const Scene& scene,
-                                      const OperationIntent& stated, const Limits& limits) {
+OperationIntent intent_as_cut(const OperationIntent& stated, const Tool& tool) {
   // A tool named for another size a side leaves the walls that much more
   // or less (an electrode's spark gap); floors under its end keep their
   // stock (an electrode's floors are set lower by moving the path, which
@@ -309,6 +311,18 @@ std::vector<Finding> verify_operation(const NcProgram& prog, int op, const Tool&
   double wider = intent.sized_by_part ? intent.undersize : std::max(-tool.allowance, 0.0);
   if (intent.check_stock > 0)
     intent.check_stock = std::max(0.0, intent.check_stock - std::hypot(wider, intent.moved));
+  return intent;
+}
+
+bool tool_fits(Vec at, Vec n, const Tool& tool, const Scene& scene, const OperationIntent& intent, double stock,
+               double lowest_tip, const Limits& limits, FitMemory& memory) {
+  if (memory.axes.size() != scene.mesh.triangles.size()) memory.axes.assign(scene.mesh.triangles.size(), Vec{});
+  return reachable({at, n, 0}, tool, scene, intent, stock, lowest_tip, limits, memory.hint, memory.axes);
+}
+
+std::vector<Finding> verify_operation(const NcProgram& prog, int op, const Tool& tool, const Scene& scene,
+                                      const OperationIntent& stated, const Limits& limits) {
+  OperationIntent intent = intent_as_cut(stated, tool);
   std::vector<Finding> out;
   Axes axes(scene.mesh.triangles.size());
   for (const Move& m : prog.moves)

@@ -60,6 +60,25 @@ struct Scene {
   Box blank;            // NC frame
 };
 
+// The intent the motions are judged by: the stated one with the tool's
+// stated size added to the walls' stock and the check stock drawn in by the
+// wider tool and the moved path (see verify_operation).
+OperationIntent intent_as_cut(const OperationIntent& stated, const Tool& tool);
+
+// The cusp the stepping may leave at a point of normal n (NC frame).
+double scallop_at(const OperationIntent& intent, const Tool& tool, Vec n);
+
+// Whether the tool, set against a point of a face (its outward normal n,
+// NC frame) at `stock` along the normal, could stand there without
+// entering part or check, its tip not below `lowest_tip`. `hint` and
+// `axes` (one per scene triangle) carry what neighbouring points learnt.
+struct FitMemory {
+  std::vector<Vec> axes;
+  int hint = 0;
+};
+bool tool_fits(Vec at, Vec n, const Tool& tool, const Scene& scene, const OperationIntent& intent, double stock,
+               double lowest_tip, const Limits& limits, FitMemory& memory);
+
 // The tool of each operation as its name gives it; error names the
 // operation whose tool is unknown.
 bool tools_of(const NcProgram& prog, std::vector<Tool>& tools, std::string& error);

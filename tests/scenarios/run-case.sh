@@ -6,6 +6,11 @@
 #   run-case.sh --sweep K/N CASE_DIR         shard K of N of its fault sweep
 #   run-case.sh --start CASE_DIR             only the shared start of the case
 #                                            (below), for the cases after it
+#   run-case.sh --fail CALL:N CASE_DIR       the case once with the N-th call
+#                                            of CALL failing, its transcript
+#                                            and exit status printed: what a
+#                                            sweep's failing run did, replayed
+#                                            in a process of its own
 #
 # Environment: KX_BUILD_DIR (the build folder), KX_SOURCE_DIR (the
 # repository); KX_UPDATE_SCENARIOS=1 is the same as --update;
@@ -17,15 +22,17 @@ set -uo pipefail
 update=${KX_UPDATE_SCENARIOS:-0}
 sweep=""
 start_only=0
+replay=
 while [ $# -gt 1 ]; do
   case "$1" in
     --update) update=1; shift ;;
     --sweep) sweep=$2; shift 2 ;;
     --start) start_only=1; shift ;;
+    --fail) replay=$2; shift 2 ;;
     *) break ;;
   esac
 done
-[ $# -eq 1 ] || { echo "usage: run-case.sh [--update] [--sweep K/N] [--start] CASE_DIR" >&2; exit 1; }
+[ $# -eq 1 ] || { echo "usage: run-case.sh [--update] [--sweep K/N] [--start] [--fail CALL:N] CASE_DIR" >&2; exit 1; }
 case_dir=$(cd "$1" && pwd) || exit 1
 src=${KX_SOURCE_DIR:?KX_SOURCE_DIR is not set}
 build=${KX_BUILD_DIR:?KX_BUILD_DIR is not set}
@@ -178,6 +185,10 @@ prepare_conf() {
 # byte); or "absent". PATH present: only that it is there, for a file whose
 # bytes the kernel does not repeat exactly (a STEP file's last digits).
 # PATH files: a folder, shown with the names of every file below it.
+# PATH sheet: a sheet exported as DXF or CGM, read back and compared with
+# the sheet it is named after as the saved part's PDF prints it
+# (tests/sheetlists/sheet_exports.py): its counts shown, what differs told
+# and failing the case unless the list of known sheet faults holds it.
 # Paths are written in UTF-8; the files the commands make carry their names
 # in code page 936, as the system's texts do.
 disk_name() { iconv -f UTF-8 -t GBK <<<"$1" 2>/dev/null || echo "$1"; }
@@ -196,6 +207,16 @@ fields_of() {
     fi
     if [ ! -f "$tmp/$path" ]; then echo "$shown: absent"; continue; fi
     if [ "$fields" = present ]; then echo "$shown: present"; continue; fi
+    if [ "$fields" = sheet ]; then
+      echo "$shown: as its sheet"
+      sheets_pdf || { mismatch=1; continue; }
+      # ezdxf is the system's Python package
+      /usr/bin/python3 "$src/tests/sheetlists/sheet_exports.py" --case "$name" \
+        --known "${KX_SHEET_KNOWN:-$src/tests/sheetlists/known_sheet_faults.txt}" \
+        "$tmp/sheets.pdf" "$tmp/actual.dump" "$tmp/$path" 2>"$tmp/export.txt" | sed 's/^/  /' ||
+        { normalise <"$tmp/export.txt" >&2; echo "$name: $shown differs from its sheet" >&2; mismatch=1; }
+      continue
+    fi
     echo "$shown: $(stat -c %s "$tmp/$path") bytes"
     for f in $fields; do
       off=${f#*@}
@@ -290,22 +311,68 @@ sheets_of() {
 }
 
 # Every saved part that holds drawings: its sheets as one PDF (kxrun --sheets),
-# looked at by tests/sheetlists/sheet_faults.py (texts on texts, on lines and
-# views, bar codes on anything, anything off the page), the findings held to
+# looked at by tests/sheetlists/sheet_faults.py with the part's dump (texts on
+# texts, on lines and views, near dimensions' boxes, notes across cells, views
+# empty or past the page, bar codes on anything, anything off the page), the findings held to
 # tests/sheetlists/known_sheet_faults.txt, which may only shrink.
+# The saved part's sheets as $tmp/sheets.pdf (made once): status 1 when they
+# cannot be written, 2 when a drawing has no views (kxrun draws none of it).
+sheets_pdf() {
+  [ -f "$tmp/sheets.pdf" ] && return 0
+  (cd "$tmp" && "$kxrun" --conf "$tmp/conf" --drives "$tmp/drives" --part "$tmp/out.prt" \
+     --sheets "$tmp/sheets.pdf") >"$tmp/sheet-check.txt" 2>&1 </dev/null && return 0
+  grep -q 'has no views$' "$tmp/sheet-check.txt" && return 2
+  cat "$tmp/sheet-check.txt"; echo "$name: the sheets could not be written as a PDF"
+  return 1
+}
+
 check_sheet_drawing() {
   grep -q '^ *drawing "' "$tmp/actual.dump" || return 0
   local pdf=$tmp/sheets.pdf
-  if [ ! -f "$pdf" ] && ! (cd "$tmp" && "$kxrun" --conf "$tmp/conf" --drives "$tmp/drives" --part "$tmp/out.prt" \
-       --sheets "$pdf") >"$tmp/sheet-check.txt" 2>&1 </dev/null; then
-    # a drawing without views is no sheet (kxrun draws none of it)
-    grep -q 'has no views$' "$tmp/sheet-check.txt" && return 0
-    cat "$tmp/sheet-check.txt"; echo "$name: the sheets could not be written as a PDF"; mismatch=1; return
+  sheets_pdf
+  case $? in 1) mismatch=1; return ;; 2) return 0 ;; esac
+  if [ -n "${KX_SHEET_KEEP:-}" ]; then   # kept to look at: CASE__NAME.pdf, .dump, .prt
+    local kept=$KX_SHEET_KEEP/${name//\//__}
+    cp "$pdf" "$kept.pdf"; cp "$tmp/actual.dump" "$kept.dump"; cp "$tmp/out.prt" "$kept.prt"
   fi
   if ! "$src/tests/sheetlists/sheet_faults.py" --case "$name" \
-       --known "${KX_SHEET_KNOWN:-$src/tests/sheetlists/known_sheet_faults.txt}" "$pdf" | normalise; then
-    echo "$name: its sheets hold texts on texts or lines, bar codes on anything, or leave the page"; mismatch=1
+       --known "${KX_SHEET_KNOWN:-$src/tests/sheetlists/known_sheet_faults.txt}" --dump "$tmp/actual.dump" "$pdf" |
+       normalise; then
+    echo "$name: its sheets hold texts on texts, lines or dimensions, notes across cells, empty views or views,"\
+         "bar codes or anything else off the page"; mismatch=1
   fi
+}
+
+# The case's own check (`check`: a command line, @TMP@ ... expanded) on what
+# the run left, the saved part dumped with every face and point beside it
+# (@TMP@/faces.dump): its output compared with expected.check, a failing
+# status failing the case.
+run_case_check() {
+  local words=() w
+  if [ -f "$tmp/out.prt" ]; then
+    "$kxrun" --conf "$tmp/conf" --drives "$tmp/drives" --dump "$tmp/out.prt" --faces >"$tmp/faces.dump" 2>&1
+  fi
+  for w in $(case_lines check); do words+=("$(expand "$w")"); done
+  if ! "${words[@]}" >"$tmp/check.out" 2>&1; then
+    cat "$tmp/check.out"; echo "$name: its check fails"; mismatch=1
+  fi
+  normalise <"$tmp/check.out" >"$tmp/actual.check"
+  compare expected.check "$tmp/actual.check"
+}
+
+# The measures a case takes of its sheets (`measures`: lines MEASURE ARGS
+# of tests/sheetlists/sheet_measures.py, which reads the PDF's own drawing),
+# on the PDF the sheet check wrote; what a failing measure found is shown.
+measure_sheets() {
+  [ -f "$case_dir/measures" ] || return 0
+  if [ ! -f "$tmp/sheets.pdf" ]; then echo "$name: measures asked of sheets that were not written"; mismatch=1; return; fi
+  local words
+  while read -r -a words; do
+    if ! python3 "$src/tests/sheetlists/sheet_measures.py" "${words[0]}" "$tmp/sheets.pdf" "${words[@]:1}" \
+         >"$tmp/measure.txt" 2>&1; then
+      normalise <"$tmp/measure.txt"; echo "$name: the measure ${words[*]} of its sheets failed"; mismatch=1
+    fi
+  done < <(case_lines measures)
 }
 
 run_case() {
@@ -350,7 +417,9 @@ run_case() {
     fields_of >"$tmp/actual.fields"
     compare expected.fields "$tmp/actual.fields"
   fi
+  [ -f "$case_dir/check" ] && run_case_check
   check_sheet_drawing
+  measure_sheets
   # NC files the run posted: the tool swept along them against the part
   # (tests/ncverify/check-case.sh, its known faults listed beside it).
   local checked_part=$tmp/out.prt
@@ -361,6 +430,8 @@ run_case() {
 }
 
 # ---- the fault sweep: each distinct host call of the run fails in turn
+# The sample of later calls a sweep file without a `sample` line takes.
+sweep_sample_default=0:0:0
 # The lines of a transcript that may report a failure: messages, the
 # listing window, and what kxrun said on standard error.
 reports() {
@@ -383,12 +454,23 @@ reference_dumps() {
 }
 
 run_sweep() {
-  local shard=${sweep%/*} shards=${sweep#*/} skips=() quiet=() unreported=() partial=() limits=() max=200
+  local shard=${sweep%/*} shards=${sweep#*/} skips=() quiet=() unreported=() partial=() limits=() max=200 sample_only=()
   local unreviewed=0 ends_refused=0
   local listed=" "
+  # The calls after each function's first that fail too (kxrun
+  # --fail-sample): the first call from each further place with the chance
+  # P, the m-th from one place with the chance K/m, drawn from SEED.
+  # KX_SWEEP_SAMPLE=P:K:SEED takes the place of every sweep file's line, to
+  # try another sample (and measure what it costs).
+  local sample=$sweep_sample_default
   while read -r key value reason; do
     case "$key" in
       max) limits=(--fail-max "$value"); max=$value ;;
+      sample) read -r p k seed only <<<"$value $reason"
+              [[ "$p" =~ ^(0|1|0?\.[0-9]+)$ && "$k" =~ ^[0-9]*\.?[0-9]+$ && "$seed" =~ ^[0-9]+$ ]] ||
+                fail "sweep: sample wants P K SEED [CALL ...] (P a chance from 0 to 1, K a number, SEED digits), not: $value $reason"
+              sample="$p:$k:$seed"
+              for call in $only; do sample_only+=(--fail-sample-only "$call"); done ;;
       skip) skips+=(--fail-skip "$value") ;;
       quiet) quiet+=("$value") ;;
       unreported) unreported+=("$value") ;;
@@ -413,7 +495,8 @@ run_sweep() {
   # the session fails that call and runs to the end (runs/N.*).
   rm -rf "$tmp/runs"; mkdir "$tmp/runs"
   save_args=()
-  run_kxrun "$tmp/runs/record" --fail-each "$sweep" --runs "$tmp/runs" "${skips[@]}" "${limits[@]}"
+  sample=${KX_SWEEP_SAMPLE:-$sample}
+  run_kxrun "$tmp/runs/record" --fail-each "$sweep" --runs "$tmp/runs" --fail-sample "$sample" "${sample_only[@]}" "${skips[@]}" "${limits[@]}"
   check_sound "$tmp/runs/record" "the recording run"
   [ "$(cat "$tmp/runs/record.rc")" = 0 ] || { cat "$tmp/runs/record.out" "$tmp/runs/record.err"; fail "the recording run failed"; }
   reference_dumps "$tmp/refs"
@@ -424,7 +507,8 @@ run_sweep() {
       -v unreported=" ${unreported[*]} " -v partial=" ${partial[*]} " -v unreviewed="$unreviewed" \
       -v ends_refused="$ends_refused" \
       -v shard="$shard" -v shards="$shards" -v max="$max" \
-      -v tmp="$tmp" -v origin="$origin" -v build="$build" -v src="$src" -v work="${t%/}/kxrun-" '
+      -v tmp="$tmp" -v origin="$origin" -v build="$build" -v src="$src" -v work="${t%/}/kxrun-" \
+      -v case_dir="${case_dir#"$src"/}" '
     # The lines of a run that may report a failure: messages, the listing
     # window, and what kxrun said on standard error.
     function reports(prefix, set,    line) {
@@ -579,10 +663,19 @@ run_sweep() {
       close(runs "/calls")
       failures = 0
       for (n = 1; (getline call < (runs "/" n ".call")) > 0; n++) {
+        # the function, the call`s number as --fail counts it, and why it failed
+        nth = 1; chosen = ""; where = ""
+        getline nth < (runs "/" n ".call"); getline chosen < (runs "/" n ".call"); getline where < (runs "/" n ".call")
         close(runs "/" n ".call")
         run = runs "/" n
+        # a later call is named with its number; each failing run with the
+        # kxrun option that fails it alone again
+        what = call (nth + 0 > 1 ? " (call " nth ", " chosen ")" : "")
+        replay = "     replay: kxrun --fail " call ":" nth "  (run-case.sh --fail " call ":" nth " " case_dir ")" \
+                 (where != "" ? "\n     from: " where : "")
+        ran[call]++
         if ((getline rc < (run ".rc")) <= 0) {
-          print "---- " call " failing: the sweep ended in this run"; failures++; break
+          print "---- " what " failing: the sweep ended in this run"; print replay; failures++; break
         }
         close(run ".rc")
         delete seen; reports(run, seen); fresh = 0
@@ -623,21 +716,36 @@ run_sweep() {
         else if (done_unlike && !may_be_partial)
           why = "it ended as the clean run did (" record_done ") but " \
                 (unlike_file != "" ? "left " unlike_file " other than the clean run does" : "saved another part than the clean run")
-        else if (known && reported) why = "the sweep file says it goes unreported, but the run reports it: remove the unreported line"
-        else if (may_be_partial && !saved_between && between_file == "" && !done_unlike)
-          why = "the sweep file says it saves a partial result, but the run saves none: remove the partial line"
+        # A known fault is borne out when one of the runs failing the call shows it.
+        partial_now = may_be_partial && (saved_between || between_file != "" || done_unlike)
+        if (why == "" && known && !reported) borne_unreported[call] = 1
+        if (why == "" && partial_now) borne_partial[call] = 1
         if (why != "") {
-          print "---- " call " failing: " why; show(run); failures++
-        } else if (known) {
-          print "KNOWN " call " failing goes unreported (exit " rc ")"
-        } else if (may_be_partial) {
-          print "PARTIAL " call " failing saves a partial result (exit " rc ")" (said_done ? ", ending as the clean run did (" record_done ")" : "")
+          print "---- " what " failing: " why; show(run); print replay; failures++
+        } else if (known && !reported) {
+          print "KNOWN " what " failing goes unreported (exit " rc ")"
+        } else if (partial_now) {
+          print "PARTIAL " what " failing saves a partial result (exit " rc ")" (said_done ? ", ending as the clean run did (" record_done ")" : "")
         } else if (saved_between || between_file != "" || done_unlike) {
-          print "UNREVIEWED " call " failing saves a partial result (exit " rc ")"; unreviewed_seen = 1
+          print "UNREVIEWED " what " failing saves a partial result (exit " rc ")"; unreviewed_seen = 1
         } else {
-          print "ok   " call " failing (exit " rc ")"
+          print "ok   " what " failing (exit " rc ")"
         }
       }
+      # A known-fault line that none of the runs failing its call bears out
+      # is stale: the fault is mended (or moved to other calls).
+      split(unreported, listed, " ")
+      for (k in listed)
+        if ((call = listed[k]) != "" && (call in ran) && !(call in borne_unreported)) {
+          print "---- " call " failing: the sweep file says it goes unreported, but every run that fails it reports it: remove the unreported line"
+          failures++
+        }
+      split(partial, listed, " ")
+      for (k in listed)
+        if ((call = listed[k]) != "" && (call in ran) && !(call in borne_partial)) {
+          print "---- " call " failing: the sweep file says it saves a partial result, but no run that fails it saves one: remove the partial line"
+          failures++
+        }
       # A known fault for a call no run fails is a line nothing checks.
       split(unreported " " partial, listed, " ")
       for (k in listed) {
@@ -653,6 +761,18 @@ run_sweep() {
   failures=$(cat "$tmp/runs/failures" 2>/dev/null)
   [ "$failures" = 0 ] || fail "$failures of the host calls failing were not handled (see above)"
   echo "passed $name sweep $sweep"
+}
+
+# ---- one failing run of a sweep again, in a fresh kxrun: the case with
+# --fail CALL:N, its transcript and standard error shown as the case's own
+# are (normalised), then its exit status. The part it saves is dumped too.
+replay_failure() {
+  run_kxrun "$tmp/replay" --fail "$replay"
+  normalise <"$tmp/replay.out"
+  normalise <"$tmp/replay.err" | sed 's/^/[stderr] /'
+  echo "[exit] $(cat "$tmp/replay.rc")"
+  [ -f "$tmp/out.prt" ] && { echo "== the part it saved"; dump_of "$tmp/out.prt" | tail -n +2; }
+  return 0
 }
 
 # ---- shared starts: the part a case starts from, made by a fixture command,
@@ -714,4 +834,6 @@ else
   make_start
 fi
 save_args=(--save "$tmp/out.prt")
-if [ -n "$sweep" ]; then run_sweep; else run_case; fi
+if [ -n "$replay" ]; then replay_failure
+elif [ -n "$sweep" ]; then run_sweep
+else run_case; fi

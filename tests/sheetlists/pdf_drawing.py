@@ -6,8 +6,13 @@ own: it shares nothing with the renderer and needs nothing beyond Python.
 Each page gives its size in points (y down from the top, as a reader sees
 it), the words it shows with the box their glyphs' ink covers (from the
 outlines of the embedded fonts, so a word is as tall as its letters, not
-as its font's line), the stroked segments and the filled shapes. Words
-that lie off the page are kept: they are what a print would lose."""
+as its font's line) both as the turned quadrilateral the text matrix makes
+of it and as the upright box round that, the stroked segments, the closed
+outlines among them, and the filled shapes. Words that lie off the page
+are kept: they are what a print would lose. Strokes drawn inside a
+marked-content group "Figure" (the host draws each member view as one,
+an empty view as an empty one) carry the group's number on the page."""
+import math
 import re
 import struct
 import zlib
@@ -296,11 +301,17 @@ class Font:
         return list(s)
 
     def text(self, code):
-        return self.unicode.get(code) or (chr(code) if not self.two_bytes else "?")
+        if code in self.unicode:
+            return self.unicode[code]
+        if self.two_bytes:
+            return "?"
+        # a simple font's code without a ToUnicode entry, in its encoding
+        # (cairo's are WinAnsi: 0x85 is the ellipsis of a shortened path)
+        return bytes([code]).decode("cp1252", "replace")
 
     def ink(self, code):
         """The glyph's ink box in em (None for a blank)."""
-        gid = code if self.two_bytes else self.cmap.get(code, None)
+        gid = code if self.two_bytes else self.cmap.get(code, self.cmap.get(ord(self.text(code)[:1] or "\0")))
         box = self.boxes.get(gid) if gid is not None else None
         if not box:
             return None
@@ -313,8 +324,10 @@ class Font:
 @dataclass
 class Word:
     text: str
-    box: tuple            # x0, y0, x1, y1 in points, y down (the ink)
+    box: tuple            # x0, y0, x1, y1 in points, y down (the ink, upright)
     height: float         # the font size, points
+    quad: tuple = ()      # the ink's corners as the text is turned: ((x, y), ...) x4
+    angle: float = 0.0    # degrees the text's base line turns, counter-clockwise
 
 
 @dataclass
@@ -324,6 +337,10 @@ class Page:
     words: list = field(default_factory=list)
     segments: list = field(default_factory=list)   # ((x0, y0), (x1, y1), width)
     fills: list = field(default_factory=list)      # ([(x, y), ...], (r, g, b))
+    outlines: list = field(default_factory=list)   # closed stroked subpaths: [(x, y), ...] first == last
+    segment_views: list = field(default_factory=list)  # per segment: its Figure group (1...), 0 none
+    fill_views: list = field(default_factory=list)     # per fill: the same
+    views: int = 0                                 # Figure groups on the page
 
 
 def mul(a, b):
@@ -350,6 +367,8 @@ class Interpreter:
         self.font, self.size = None, 1.0
         self.tm = self.lm = [1, 0, 0, 1, 0, 0]
         self.word = None
+        self.view = 0      # the Figure group being drawn
+        self.marks = []    # the open marked-content groups' tags
 
     # y down, as the page is read
     def to_page(self, x, y):
@@ -404,6 +423,9 @@ class Interpreter:
         for sub in self.path:
             for p, q in zip(sub, sub[1:]):
                 self.page.segments.append((p, q, self.line_width * k))
+                self.page.segment_views.append(self.view)
+            if len(sub) >= 4 and sub[0] == sub[-1]:
+                self.page.outlines.append(sub)
         self.path = []
 
     def fill_path(self, a):
@@ -411,6 +433,7 @@ class Interpreter:
         for sub in self.path:
             if len(sub) >= 3:
                 self.page.fills.append((sub, self.fill))
+                self.page.fill_views.append(self.view)
         self.path = []
 
     def end_path(self, a):
@@ -436,6 +459,18 @@ class Interpreter:
 
     def set_width(self, a):
         self.line_width = a[0]
+
+    # marked content
+    def begin_marked(self, a):
+        tag = a[0] if a and isinstance(a[0], str) else ""
+        self.marks.append(tag)
+        if tag == "Figure":
+            self.page.views += 1
+            self.view = self.page.views
+
+    def end_marked(self, a):
+        if self.marks and self.marks.pop() == "Figure":
+            self.view = 0
 
     # text
     def begin_text(self, a):
@@ -484,24 +519,34 @@ class Interpreter:
         if ch.isspace() or ink is None:
             self.end_word()
         else:
-            m = mul(self.tm, self.ctm)
-            pts = [apply(m, ink[0] * self.size, ink[1] * self.size), apply(m, ink[2] * self.size, ink[1] * self.size),
-                   apply(m, ink[2] * self.size, ink[3] * self.size), apply(m, ink[0] * self.size, ink[3] * self.size)]
-            xs = [p[0] for p in pts]
-            ys = [self.page.height - p[1] for p in pts]
-            box = (min(xs), min(ys), max(xs), max(ys))
-            scale = (abs(m[2]) ** 2 + abs(m[3]) ** 2) ** 0.5 * self.size
             if self.word is None:
-                self.word = [ch, box, scale]
+                # The word's own frame: the text matrix at its first glyph;
+                # its glyphs' ink is gathered along that frame's x.
+                m = mul(self.tm, self.ctm)
+                scale = (abs(m[2]) ** 2 + abs(m[3]) ** 2) ** 0.5 * self.size
+                self.word = [ch, [1e300, 1e300, -1e300, -1e300], scale, m, self.tm]
             else:
-                b = self.word[1]
                 self.word[0] += ch
-                self.word[1] = (min(b[0], box[0]), min(b[1], box[1]), max(b[2], box[2]), max(b[3], box[3]))
+            # where this glyph starts along the first glyph's base line
+            t0 = self.word[4]
+            det = t0[0] * t0[3] - t0[1] * t0[2]
+            dx, dy = self.tm[4] - t0[4], self.tm[5] - t0[5]
+            u = (dx * t0[3] - dy * t0[2]) / det if det else 0.0
+            b = self.word[1]
+            s = self.size
+            b[0], b[1] = min(b[0], u + ink[0] * s), min(b[1], ink[1] * s)
+            b[2], b[3] = max(b[2], u + ink[2] * s), max(b[3], ink[3] * s)
         self.advance(width)
 
     def end_word(self, a=None):
         if self.word:
-            self.page.words.append(Word(self.word[0], self.word[1], self.word[2]))
+            text, (u0, v0, u1, v1), scale, m, _ = self.word
+            quad = tuple((x, self.page.height - y) for x, y in
+                         (apply(m, u0, v0), apply(m, u1, v0), apply(m, u1, v1), apply(m, u0, v1)))
+            xs = [p[0] for p in quad]
+            ys = [p[1] for p in quad]
+            angle = math.degrees(math.atan2(m[1], m[0]))
+            self.page.words.append(Word(text, (min(xs), min(ys), max(xs), max(ys)), scale, quad, angle))
         self.word = None
 
 
@@ -515,6 +560,7 @@ OPS = {
     "BT": Interpreter.begin_text, "ET": Interpreter.end_word, "Tf": Interpreter.set_font,
     "Tm": Interpreter.set_matrix, "Td": Interpreter.move_text, "TD": Interpreter.move_text,
     "Tj": Interpreter.show, "TJ": Interpreter.show_array,
+    "BDC": Interpreter.begin_marked, "BMC": Interpreter.begin_marked, "EMC": Interpreter.end_marked,
 }
 
 

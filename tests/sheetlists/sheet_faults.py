@@ -2,26 +2,36 @@
 """Looks at sheet PDFs as a draughtsman would pass them and lists what he
 would not: a text on another text, a text on a line or a filled shape of the
 drawing (view contents, dimension lines, arrowheads, frame and table lines),
-a bar code on a text or a line, a text, a line or a shape that leaves the
-page, a coded note printed as plain text without its bars, and an empty
-bar-code placeholder ("**").
+a text near or on a dimension's inspection box, the lines of one note in
+different cells of a table or the title block (a cell line running between
+them), two notes wholly in one cell (but a caption beside its value), a
+table laid over another (a list grown into the table above it), a bar code
+on a text or a line, a text, a line or a shape that leaves the page, a view
+that draws nothing or whose bounds leave the page, a coded note printed as
+plain text without its bars, and an empty bar-code placeholder ("**").
 
-    sheet_faults.py SHEET.pdf ...               the findings, one a line
-    sheet_faults.py --case NAME --known FILE SHEET.pdf
+    sheet_faults.py [--dump PART.dump] SHEET.pdf ...      the findings, one a line
+    sheet_faults.py --case NAME --known FILE [--dump PART.dump] SHEET.pdf
                                                 held to a list of known ones
 
 The drawing is read from the PDF's own content (tests/sheetlists/
-pdf_drawing.py, a reader of its own): texts as their glyphs' ink, lines as
-the pen draws them (their width counted), what lies off the page included.
-Two things may touch: boxes must overlap by more than TOUCH points.
+pdf_drawing.py, a reader of its own): texts as their glyphs' ink, turned as
+the text matrix turns them, lines as the pen draws them (their width
+counted), what lies off the page included, each view's strokes as the
+marked-content group the host draws it in. Cells are worked out from the
+drawn lines (sheet_cells.py). With --dump (`kxrun --dump` of the part the
+sheets were written from; one PDF) the views are also judged by the
+host's record of them (sheet_views.py): their bounds and the bodies they
+show. Two things may touch: shapes must overlap by more than TOUCH points.
 
-A finding is a line `PAGE KIND A B` (A and B the texts concerned, or
-<drawing>, <barcode>, <edge>) with the number of times it occurs. With
---known, every finding of the case must be listed with its number in FILE
-(`CASE PAGE KIND A B COUNT reason`), and every listed line must be found
-that many times: the list only shrinks as the sheets are mended. A count
-LOW-HIGH is for a finding that depends on the width of a temporary path
-the sheet prints (0-1: found once or not at all).
+A finding is a line `PAGE KIND A B` (A and B the texts concerned, a text of
+several words with its words joined by "_", a view's name, or <drawing>,
+<barcode>, <edge>, <cell>, <table>, <view>) with the number of times it
+occurs. With --known, every finding of the case must be listed with its
+number in FILE (`CASE PAGE KIND A B COUNT reason`; PAGE * for a finding
+counted over all the case's pages together), and every listed line must be
+found that many times: the list only shrinks as the sheets are mended. A count LOW-HIGH is for a finding that depends on the width of a
+temporary path the sheet prints (0-1: found once or not at all).
 Exit status 0 when nothing unlisted is found, 1 otherwise, 2 for bad usage
 or an unreadable file."""
 import collections
@@ -31,39 +41,24 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pdf_drawing  # noqa: E402
+import sheet_cells  # noqa: E402
+import sheet_views  # noqa: E402
+from sheet_geometry import Frame, box_of, boxes_meet, centre, clip_segment, depth, grown, hull  # noqa: E402
 
-TOUCH = 0.3          # points two boxes may share before they overlap
+TOUCH = 0.3          # points two shapes may share before they overlap
+CLEAR = 1.0          # points a text keeps from a dimension's inspection box (from its line's middle)
 BAR_MIN_WIDTH = 0.6  # a bar code's bars are strokes at least this wide
 BAR_MIN_COUNT = 10   # and come ten or more side by side
+VIEW_SLACK = 0.1     # millimetres a view's bounds may pass the page's edge (rounding)
 
 
-def overlap(a, b, gap=TOUCH):
-    return a[0] < b[2] - gap and b[0] < a[2] - gap and a[1] < b[3] - gap and b[1] < a[3] - gap
+def token(text):
+    """A text as one word of a finding."""
+    return "_".join(text.split()) or "<blank>"
 
 
-def clip_segment(p, q, box):
-    """Whether the segment p-q passes through the box (Liang-Barsky)."""
-    x0, y0, x1, y1 = box
-    if x0 >= x1 or y0 >= y1:
-        return False
-    dx, dy = q[0] - p[0], q[1] - p[1]
-    lo, hi = 0.0, 1.0
-    for d, a, b in ((dx, p[0] - x0, x1 - p[0]), (dy, p[1] - y0, y1 - p[1])):
-        for num, den in ((a, -d), (b, d)):
-            if den == 0:
-                if num < 0:
-                    return False
-                continue
-            t = num / den
-            if den < 0:
-                lo = max(lo, t)
-            else:
-                hi = min(hi, t)
-    return lo < hi
-
-
-def grown(box, by):
-    return (box[0] - by, box[1] - by, box[2] + by, box[3] + by)
+def corners(box):
+    return [(box[0], box[1]), (box[2], box[1]), (box[2], box[3]), (box[0], box[3])]
 
 
 def bar_codes(page):
@@ -89,14 +84,12 @@ def bar_codes(page):
     return codes
 
 
-def fill_box(points):
-    xs = [p[0] for p in points]
-    ys = [p[1] for p in points]
-    return min(xs), min(ys), max(xs), max(ys)
-
-
 def off_page(box, page):
     return box[0] < -TOUCH or box[1] < -TOUCH or box[2] > page.width + TOUCH or box[3] > page.height + TOUCH
+
+
+def segment_box(p, q, width):
+    return grown((min(p[0], q[0]), min(p[1], q[1]), max(p[0], q[0]), max(p[1], q[1])), width / 2)
 
 
 class SegmentIndex:
@@ -109,7 +102,7 @@ class SegmentIndex:
         self.boxes = []
         self.cells = collections.defaultdict(list)
         for i, (p, q, width) in enumerate(segments):
-            box = grown((min(p[0], q[0]), min(p[1], q[1]), max(p[0], q[0]), max(p[1], q[1])), width / 2)
+            box = segment_box(p, q, width)
             self.boxes.append(box)
             for key in self.keys(box):
                 self.cells[key].append(i)
@@ -132,8 +125,8 @@ class SegmentIndex:
                 if b[0] < box[2] and box[0] < b[2] and b[1] < box[3] and box[1] < b[3]:
                     yield i
 
-    def crosses(self, box, skip=()):
-        """Whether a stroke other than those in skip passes through the box."""
+    def crosses_box(self, box, skip=()):
+        """Whether a stroke other than those in skip passes through the upright box."""
         for i in self.near(box):
             if i in skip:
                 continue
@@ -142,64 +135,189 @@ class SegmentIndex:
                 return True
         return False
 
+    def crosses_text(self, word, skip=()):
+        """Whether a stroke other than those in skip passes through the
+        word's ink, taken TOUCH in from every side, turned as the word is."""
+        frame = Frame(word.quad)
+        for i in self.near(grown(word.box, -TOUCH)):
+            if i in skip:
+                continue
+            p, q, width = self.segments[i]
+            if frame.stroke_crosses(p, q, width / 2, TOUCH):
+                return True
+        return False
 
-def page_findings(page):
-    """The findings of one page as (KIND, A, B) tuples, repeated as often as found."""
-    out = []
-    codes = bar_codes(page)
-    bar_segments = set().union(*[c[1] for c in codes]) if codes else set()
-    words = page.words
-    fills = [(fill_box(pts), pts) for pts, colour in page.fills if colour != (1.0, 1.0, 1.0)]
-    for w in words:
-        if off_page(w.box, page):
-            out.append(("off-page", w.text, "<edge>"))
-    lines_off = sum(1 for i, (p, q, width) in enumerate(page.segments)
-                    if off_page(grown((min(p[0], q[0]), min(p[1], q[1]), max(p[0], q[0]), max(p[1], q[1])), width / 2),
-                                page))
+
+def off_page_findings(page, codes, fills):
+    out = [("off-page", w.text, "<edge>") for w in page.words if off_page(w.box, page)]
+    lines_off = sum(1 for p, q, width in page.segments if off_page(segment_box(p, q, width), page))
     lines_off += sum(1 for box, _ in fills if off_page(box, page))
-    if lines_off:
-        out.extend([("off-page", "<drawing>", "<edge>")] * lines_off)
+    out.extend([("off-page", "<drawing>", "<edge>")] * lines_off)
+    out.extend(("off-page", "<barcode>", "<edge>") for box, _ in codes if off_page(box, page))
+    return out
+
+
+def text_findings(page, codes, bar_segments, fills):
+    """Texts on texts, on the drawing's strokes and shapes, under bar codes."""
+    out = []
+    words = page.words
     for i, a in enumerate(words):
         for b in words[i + 1:]:
-            if overlap(a.box, b.box):
+            if boxes_meet(a.box, b.box, TOUCH) and depth(list(a.quad), list(b.quad)) > TOUCH:
                 pair = sorted((a.text, b.text))
                 out.append(("text-on-text", pair[0], pair[1]))
     index = SegmentIndex(page.segments)
     for w in words:
-        inner = grown(w.box, -TOUCH)
-        hit = inner[0] < inner[2] and inner[1] < inner[3] and index.crosses(inner, bar_segments)
-        hit = hit or any(overlap(box, w.box) for box, _ in fills)
+        quad = list(w.quad)
+        hit = index.crosses_text(w, bar_segments)
+        hit = hit or any(boxes_meet(box, w.box, TOUCH) and depth(shape, quad) > TOUCH for box, shape in fills)
         if hit:
             out.append(("text-on-drawing", w.text, "<drawing>"))
-        if any(overlap(box, w.box) for box, _ in codes):
+        if any(boxes_meet(box, w.box, TOUCH) and depth(corners(box), quad) > TOUCH for box, _ in codes):
             out.append(("barcode-on-text", w.text, "<barcode>"))
-    for n, (box, own) in enumerate(codes):
-        inner = grown(box, -TOUCH)
-        if index.crosses(inner, own):
+    for box, own in codes:
+        if index.crosses_box(grown(box, -TOUCH), own):
             out.append(("barcode-on-drawing", "<barcode>", "<drawing>"))
-        if off_page(box, page):
-            out.append(("off-page", "<barcode>", "<edge>"))
-    for w in words:
+    return out
+
+
+def coded_note_findings(page, codes):
+    out = []
+    for w in page.words:
         if w.text == "**":
             out.append(("placeholder", w.text, "<barcode>"))
         elif re.fullmatch(r"\*[^*\s]+\*", w.text):
-            above = grown((w.box[0], w.box[1] - 3 * w.height, w.box[2], w.box[1]), 0)
-            if not any(overlap(box, above, 0) for box, _ in codes):
+            above = (w.box[0], w.box[1] - 3 * w.height, w.box[2], w.box[1])
+            if not any(boxes_meet(box, above) for box, _ in codes):
                 out.append(("barcode-as-text", w.text, "<barcode>"))
     return out
 
 
-def findings(pdf):
+def side_by_side(a, b):
+    """Whether two one-line notes stand one after the other along their
+    lines, as a cell's caption and its value do."""
+    if not sheet_cells.same_style(0, a.angle, 0, b.angle, 0):
+        return False
+    f = Frame(a.quad)
+    pts = [f.local(p) for p in b.quad]
+    u0, u1 = min(p[0] for p in pts), max(p[0] for p in pts)
+    return u0 >= f.lu - TOUCH or u1 <= TOUCH
+
+
+def across_cells(block, homes):
+    """The lines of a note that stand in another cell than most of its lines
+    (the first line's cell where two cells hold as many); none for a
+    table's column, one line in each of its cells."""
+    if len(set(homes)) < 2 or (None not in homes and len(set(homes)) == len(homes)):
+        return []
+    counted = collections.Counter(homes)
+    own = max(homes, key=lambda h: (counted[h], h == homes[0]))
+    return [("text-across-cell", token(line.text), "<cell>") for line, home in zip(block, homes) if home != own]
+
+
+def sharing_a_cell(held):
+    """Pairs of the notes that stand wholly in one cell, but a caption and
+    its value side by side."""
+    out = []
+    for i, a in enumerate(held):
+        for b in held[i + 1:]:
+            if len(a) == 1 and len(b) == 1 and side_by_side(a[0], b[0]):
+                continue
+            pair = sorted((token(a[0].text), token(b[0].text)))
+            out.append(("texts-in-one-cell", pair[0], pair[1]))
+    return out
+
+
+def cell_findings(cells, notes):
+    """A note whose lines stand in different cells (a cell line runs between
+    them); two notes wholly in one cell; tables laid over each other."""
+    out = []
+    sharing = collections.defaultdict(list)
+    for block in notes:
+        homes = [cells.cell_at(*centre(line.quad)) for line in block]
+        if len(set(homes)) == 1 and homes[0]:
+            sharing[homes[0]].append(block)
+        out += across_cells(block, homes)
+    for held in sharing.values():
+        out += sharing_a_cell(held)
+    tables = cells.tables()
+    for i, a in enumerate(tables):
+        out += [("table-on-table", "<table>", "<table>") for b in tables[i + 1:] if boxes_meet(a, b, TOUCH)]
+    return out
+
+
+def dimension_findings(lines, boxed):
+    """Texts within CLEAR of a dimension's inspection box or inside it."""
+    out = []
+    for box, own in boxed:
+        near = grown(box, CLEAR)
+        ring = corners(near)
+        for line in lines:
+            if line is own:
+                continue
+            lb = box_of(line.quad)
+            if boxes_meet(near, lb) and depth(ring, list(line.quad)) > 0:
+                out.append(("text-on-dimension", token(line.text), token(own.text)))
+    return out
+
+
+def view_findings(page, drawing):
+    """Views that draw nothing (of the bodies they show, with the part's
+    record), views whose bounds leave the page."""
+    out = []
+    ink = collections.Counter(v for v in page.segment_views if v)
+    ink.update(v for v in page.fill_views if v)
+    records = drawing.views if drawing else []
+    if drawing and len(records) != page.views:
+        raise ValueError(f"the drawing {drawing.name} has {len(records)} views, its page {page.views} view groups")
+    for k in range(1, page.views + 1):
+        record = records[k - 1] if records else None
+        name = record.model_view if record else f"view{k}"
+        if not ink[k] and (record is None or record.bodies):
+            out.append(("view-empty", name, "<view>"))
+        if record:
+            b = record.bounds
+            if (b[0] < -VIEW_SLACK or b[1] < -VIEW_SLACK or b[2] > drawing.width + VIEW_SLACK or
+                    b[3] > drawing.height + VIEW_SLACK):
+                out.append(("view-off-page", name, "<edge>"))
+    return out
+
+
+def page_findings(page, drawing=None):
+    """The findings of one page as (KIND, A, B) tuples, repeated as often as found."""
+    codes = bar_codes(page)
+    bar_segments = set().union(*[c[1] for c in codes]) if codes else set()
+    fills = []
+    for pts, colour in page.fills:
+        if colour != (1.0, 1.0, 1.0):
+            fills.append((box_of(pts), hull(pts)))
+    out = off_page_findings(page, codes, fills)
+    out += text_findings(page, codes, bar_segments, fills)
+    out += coded_note_findings(page, codes)
+    lines = sheet_cells.text_lines(page.words)
+    cells = sheet_cells.CellLines(page)
+    out += cell_findings(cells, sheet_cells.blocks(lines))
+    out += dimension_findings(lines, sheet_cells.boxed_texts(lines, sheet_cells.rectangles(page)))
+    out += view_findings(page, drawing)
+    return out
+
+
+def findings(pdf, dump=None):
     """Counter of (PAGE, KIND, A, B) over the PDF's pages."""
     found = collections.Counter()
-    for number, page in enumerate(pdf_drawing.pages(pdf), 1):
-        for kind, a, b in page_findings(page):
+    pages = pdf_drawing.pages(pdf)
+    drawings = sheet_views.drawings_of(dump) if dump else None
+    if drawings is not None and len(drawings) != len(pages):
+        raise ValueError(f"the part has {len(drawings)} drawings, the PDF {len(pages)} pages")
+    for number, page in enumerate(pages, 1):
+        for kind, a, b in page_findings(page, drawings[number - 1] if drawings else None):
             found[(str(number), kind, a, b)] += 1
     return found
 
 
-def known_of(path, case):
-    """The listed findings of the case: key -> (count, line number); and faults of the list."""
+def known_of(path, case, kinds=None, pages=None):
+    """The listed findings of the case (of the kinds taken, on the pages
+    taken, when given): key -> (count, line number); and faults of the list."""
     want, problems = {}, []
     with open(path, encoding="utf-8") as f:
         for n, line in enumerate(f, 1):
@@ -212,6 +330,8 @@ def known_of(path, case):
                 problems.append(f"{path}:{n}: a line needs CASE PAGE KIND A B COUNT reason")
                 continue
             key = tuple(w[1:5])
+            if (kinds and not kinds(key[1])) or (pages is not None and key[0] not in pages):
+                continue
             if key in want:
                 problems.append(f"{path}:{n}: {' '.join(key)} listed twice")
             low, _, high = w[5].partition("-")
@@ -219,8 +339,25 @@ def known_of(path, case):
     return want, problems
 
 
-def held_to_list(found, case, known):
-    want, problems = known_of(known, case)
+def every_page(found, want, problems):
+    """Findings listed with PAGE * counted over all pages together (a fault
+    each page of a case shows); a finding listed both ways is a fault of the list."""
+    pooled = {key[1:] for key in want if key[0] == "*"}
+    out = collections.Counter()
+    for key, count in found.items():
+        out[("*",) + key[1:] if key[1:] in pooled else key] += count
+    for key in want:
+        if key[0] != "*" and key[1:] in pooled:
+            problems.append(f"{' '.join(key)} is listed for page {key[0]} and for every page")
+    return out
+
+
+def held_to_list(found, case, known, kinds=lambda kind: not kind.startswith("export-"), pages=None):
+    """Prints what the findings and the list of known ones do not agree on;
+    1 when they do not. Only the list's lines of the kinds taken count (the
+    sheets' own, or the exports' for sheet_exports.py, on its files)."""
+    want, problems = known_of(known, case, kinds, pages)
+    found = every_page(found, want, problems)
     bad = bool(problems)
     for p in problems:
         print(p)
@@ -245,21 +382,24 @@ def held_to_list(found, case, known):
 def main(argv):
     args = argv[1:]
     case = known = None
-    while args and args[0] in ("--case", "--known"):
+    dump = None
+    while args and args[0] in ("--case", "--known", "--dump"):
         if len(args) < 2:
             break
         if args[0] == "--case":
             case = args[1]
-        else:
+        elif args[0] == "--known":
             known = args[1]
+        else:
+            dump = args[1]
         args = args[2:]
-    if not args or (case is None) != (known is None):
-        print("usage: sheet_faults.py [--case NAME --known FILE] SHEET.pdf ...", file=sys.stderr)
+    if not args or (case is None) != (known is None) or (dump and len(args) != 1):
+        print("usage: sheet_faults.py [--case NAME --known FILE] [--dump PART.dump] SHEET.pdf ...", file=sys.stderr)
         return 2
     total = collections.Counter()
     for pdf in args:
         try:
-            found = findings(pdf)
+            found = findings(pdf, dump)
         except (OSError, ValueError, KeyError, IndexError) as e:
             print(f"{pdf}: cannot be read ({e})", file=sys.stderr)
             return 2

@@ -3,6 +3,7 @@
 small PDFs written here by hand (a font file of the system embedded, texts,
 lines and bars placed at chosen points), each with what a draughtsman sees
 on it. Exit status 0 when every page gives exactly its findings."""
+import math
 import os
 import subprocess
 import sys
@@ -57,8 +58,24 @@ def write_pdf(path, content, width=400, height=300):
     open(path, "wb").write(out)
 
 
-def text(x, y, s, size=10):
-    return f"BT /F1 {size} Tf 1 0 0 1 {x} {y} Tm ({s}) Tj ET\n"
+def text(x, y, s, size=10, angle=0):
+    c, n = math.cos(math.radians(angle)), math.sin(math.radians(angle))
+    return f"BT /F1 {size} Tf {c:.6f} {n:.6f} {-n:.6f} {c:.6f} {x} {y} Tm ({s}) Tj ET\n"
+
+
+def box(x0, y0, x1, y1, w=0.5):
+    """A closed rectangle in one path, as an inspection box is drawn."""
+    return f"{w} w {x0} {y0} m {x1} {y0} l {x1} {y1} l {x0} {y1} l h S\n"
+
+
+def grid(xs, ys, w=0.5):
+    """A table: a line across at every y, a line down at every x."""
+    return "".join(line(xs[0], y, xs[-1], y, w) for y in ys) + "".join(line(x, ys[0], x, ys[-1], w) for x in xs)
+
+
+def view(content=""):
+    """A member view's strokes as the host groups them."""
+    return f"/Figure << /MCID 0 >> BDC\n{content}EMC\n"
 
 
 def line(x0, y0, x1, y1, w=0.5):
@@ -94,14 +111,81 @@ CASES = [
     ("a coded note printed as text without bars, and an empty one",
      text(100, 100, "*M2301*") + text(100, 150, "**"),
      {("barcode-as-text", "*M2301*", "<barcode>"): 1, ("placeholder", "**", "<barcode>"): 1}),
+    # turned texts, judged by their turned ink
+    ("a text turned 30 degrees with a line under its base line, inside its upright box but off its ink",
+     text(100, 100, "ROTATED", angle=30) + line(115, 101, 135, 101), {}),
+    ("a text turned 30 degrees crossed by a line",
+     text(100, 100, "ROTATED", angle=30) + line(117, 92, 107, 112),
+     {("text-on-drawing", "ROTATED", "<drawing>"): 1}),
+    ("two texts turned 45 degrees side by side: their upright boxes meet, their ink does not",
+     text(100, 100, "ABCDEF", angle=45) + text(112, 100, "GHIJKL", angle=45), {}),
+    ("two texts turned a quarter, one over the other",
+     text(100, 100, "47+30=77", angle=90) + text(96, 110, "47.00", angle=90),
+     {("text-on-text", "47+30=77", "47.00"): 1}),
+    # notes and dimensions' inspection boxes
+    ("a turned dimension value in its box, the clamp note a quarter of a point beside the box",
+     text(100, 100, "47.00", angle=90) + box(91.5, 98.5, 101.5, 131) + text(90.86, 95, "47+30=77", angle=90),
+     {("text-on-dimension", "47+30=77", "47.00"): 1}),
+    ("the same box with the note three points away",
+     text(100, 100, "47.00", angle=90) + box(91.5, 98.5, 101.5, 131) + text(88.1, 95, "47+30=77", angle=90), {}),
+    # cells of tables and title blocks
+    ("a label of three lines whose last line stands in a title block's cell, the cell's line between its lines",
+     grid([50, 150, 250], [100, 120, 140]) + text(160, 155, "E1") + text(160, 143, "y:40.00") +
+     text(160, 131, "z:41.00"),
+     {("text-across-cell", "z:41.00", "<cell>"): 1}),
+    ("a note of two lines wholly in a cell beside the cell's own value",
+     grid([50, 150], [100, 140]) + text(55, 104, "VALUE") + text(110, 128, "N1") + text(110, 116, "N2"),
+     {("texts-in-one-cell", "N1", "VALUE"): 1}),
+    ("a table's column of values one a cell, and a caption beside its value in one cell",
+     grid([50, 150, 250], [100, 120, 140]) + text(55, 125, "A1") + text(55, 105, "A2") +
+     text(155, 125, "CAP") + text(200, 125, "VAL"), {}),
+    ("a list grown up into the table above it",
+     grid([50, 150], [100, 110, 120]) + grid([100, 200], [115, 125, 135]),
+     {("table-on-table", "<table>", "<table>"): 1}),
+    ("a list standing on the table below it, sharing its line",
+     grid([50, 150], [100, 110, 120]) + grid([50, 150], [120, 130, 140]), {}),
+    # views
+    ("a view that draws nothing beside one that draws its body",
+     view() + view(line(200, 100, 250, 100) + line(250, 100, 250, 150)),
+     {("view-empty", "view1", "<view>"): 1}),
+]
+
+# (what the page and the part's dump show, its content, the dump's view lines, the findings)
+DUMP_CASES = [
+    ("a view whose bounds leave the page, its ink on it; another within the page",
+     view(line(20, 20, 60, 20)) + view(line(200, 100, 250, 100)),
+     ["view TOP@1 of TOP scale 1 ref (20, 20) bounds (-10, 5, 30, 30) manual layers 1 bodies #4",
+      "view ISO@2 of ISO scale 1 ref (80, 40) bounds (60, 20, 100, 60) layers 1 bodies #4"],
+     {("view-off-page", "TOP", "<edge>"): 1}),
+    ("a view of no bodies that draws nothing, one of a body that draws nothing",
+     view() + view(),
+     ["view TOP@1 of TOP scale 1 ref (20, 20) bounds (5, 5, 30, 30) manual layers 1 bodies none",
+      "view ISO@2 of ISO scale 1 ref (80, 40) bounds (60, 20, 100, 60) layers 1 bodies #4"],
+     {("view-empty", "ISO", "<view>"): 1}),
 ]
 
 
-def page_findings(content):
+def page_findings(content, views=None):
+    """The findings of one page; with views, those of a part's dump whose one
+    drawing holds the page and those views."""
     with tempfile.TemporaryDirectory() as tmp:
-        path = os.path.join(tmp, "page.pdf")
+        path, dump = os.path.join(tmp, "page.pdf"), None
         write_pdf(path, content)
-        return {(k[1], k[2], k[3]): n for k, n in sheet_faults.findings(path).items()}
+        if views is not None:
+            dump = os.path.join(tmp, "part.dump")
+            with open(dump, "w") as f:
+                f.write('#9 type=62/0 name=S1 layer=1 color=87\n    drawing "S1" 141.111 x 105.833 scale 1 metric\n')
+                f.write("".join(f"      {v}\n" for v in views))
+        return {(k[1], k[2], k[3]): n for k, n in sheet_faults.findings(path, dump).items()}
+
+
+def dump_refused():
+    """A dump whose drawing has another number of views than its page draws is refused."""
+    try:
+        page_findings(view(), ["view TOP@1 of TOP scale 1 ref (0, 0) bounds (5, 5, 30, 30) layers 1 bodies #4"] * 2)
+    except ValueError:
+        return True
+    return False
 
 
 def known_list_holds():
@@ -128,6 +212,14 @@ def main():
         if got != want:
             print(f"FAILED: {what}\n  want {sorted(want.items())}\n  got  {sorted(got.items())}")
             bad = 1
+    for what, content, views, want in DUMP_CASES:
+        got = page_findings(content, views)
+        if got != want:
+            print(f"FAILED: {what}\n  want {sorted(want.items())}\n  got  {sorted(got.items())}")
+            bad = 1
+    if not dump_refused():
+        print("FAILED: a dump whose views do not match the page's was taken")
+        bad = 1
     for listing, want, got in known_list_holds():
         if want != got:
             print(f"FAILED: the list {listing!r} gives status {got}, not {want}")

@@ -16,6 +16,27 @@ how a sheet's chamfer labels reach their electrodes.
         leader is longer than MAX_MM sheet millimetres or when two leaders
         cross.
 
+    sheet_measures.py slots SHEET.pdf
+        every slot of an EDM chart (its captions "视图一" and "视图二"): the
+        view beside each caption, above the first's and below the
+        second's, draws its electrode (some ink there). A view whose border
+        misses its body leaves its slot empty.
+
+    sheet_measures.py clear SHEET.pdf REGEX MM
+        every text matching REGEX keeps MM sheet millimetres of paper
+        between its ink and any stroke or other text (a note set by its
+        builder against a dimension's box must not touch it).
+
+    sheet_measures.py out-of-cells SHEET.pdf REGEX
+        no text matching REGEX stands in a cell of the sheet's own lines
+        (a title-block or table cell: lines on its four sides nearer than
+        half the page's width and a quarter of its height), where it would
+        be read as that cell's value.
+
+    sheet_measures.py in-cells SHEET.pdf REGEX
+        every text matching REGEX stands inside one cell, its ink off the
+        cell's lines and clear of the other texts of the cell.
+
 Exit status 0 when all holds, 1 otherwise, 2 for bad usage."""
 import os
 import re
@@ -183,11 +204,155 @@ def leaders(pdf, longest):
     return ok
 
 
+SLOT_REACH = 26.0   # millimetres a slot view reaches from its caption (the two views of a slot stand 31.5 apart)
+SLOT_WIDTH = 33.0   # how far right of its caption a slot view reaches (the next slot begins 36 on)
+SLOT_INK = 20.0     # millimetres of strokes a view of an electrode draws, at least
+
+
+def ink_within(segments, box):
+    """Millimetres of stroke inside the box (each stroke clipped to it)."""
+    total = 0.0
+    for a, b in segments:
+        lo, hi = 0.0, 1.0
+        d = (b[0] - a[0], b[1] - a[1])
+        for k in (0, 1):
+            if abs(d[k]) < 1e-12:
+                if not box[k] <= a[k] <= box[k + 2]:
+                    lo, hi = 1, 0
+                continue
+            t0, t1 = (box[k] - a[k]) / d[k], (box[k + 2] - a[k]) / d[k]
+            lo, hi = max(lo, min(t0, t1)), min(hi, max(t0, t1))
+        if lo < hi:
+            total += (hi - lo) * (d[0] ** 2 + d[1] ** 2) ** 0.5
+    return total
+
+
+def slots(pdf):
+    ok = True
+    for n, page in enumerate(pdf_drawing.pages(pdf), 1):
+        segments = mm_segments(page)
+        empty, count = [], 0
+        for w in page.words:
+            if w.text not in ("视图一", "视图二"):
+                continue
+            count += 1
+            x0, y0, x1, y1 = mm_box(w, page)
+            if w.text == "视图一":
+                area = (x0 + 1, y1, x0 + SLOT_WIDTH, y1 + SLOT_REACH)
+            else:
+                area = (x0 + 1, y0 - SLOT_REACH, x0 + SLOT_WIDTH, y0)
+            ink = ink_within(segments, area)
+            if ink < SLOT_INK:
+                empty.append("%s at (%.1f, %.1f): %.1f mm of ink" % (w.text, x0, y0, ink))
+        print("page %d: %d slot views%s" % (n, count, "".join("; empty " + e for e in empty)))
+        ok = ok and not empty and count > 0
+    return ok
+
+
+def box_gap(a, b):
+    """The paper between two boxes (0 when they meet)."""
+    dx = max(a[0] - b[2], b[0] - a[2], 0.0)
+    dy = max(a[1] - b[3], b[1] - a[3], 0.0)
+    return (dx * dx + dy * dy) ** 0.5
+
+
+def segment_gap(box, a, b, width):
+    """The paper between a box and a stroke of pen `width` (0 when it crosses)."""
+    if ink_within([(a, b)], box) > 0 or any(box[0] <= p[0] <= box[2] and box[1] <= p[1] <= box[3] for p in (a, b)):
+        return 0.0
+    best = 1e300
+    steps = max(2, int(((a[0] - b[0]) ** 2 + (a[1] - b[1]) ** 2) ** 0.5 / 0.05))
+    for i in range(steps + 1):
+        t = i / steps
+        p = (a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]))
+        best = min(best, box_gap(box, (p[0], p[1], p[0], p[1])))
+    return max(best - width / 2, 0.0)
+
+
+def clear(pdf, pattern, least):
+    ok = True
+    for n, page in enumerate(pdf_drawing.pages(pdf), 1):
+        h = page.height
+        strokes = [((a[0] * MM, (h - a[1]) * MM), (b[0] * MM, (h - b[1]) * MM), w * MM) for a, b, w in page.segments]
+        boxes = [(w, mm_box(w, page)) for w in page.words]
+        for w, box in boxes:
+            if not re.fullmatch(pattern, w.text):
+                continue
+            near = [box_gap(box, o) for v, o in boxes if v is not w]
+            near += [segment_gap(box, a, b, width) for a, b, width in strokes
+                     if box_gap(box, (min(a[0], b[0]), min(a[1], b[1]), max(a[0], b[0]), max(a[1], b[1]))) < least + 1]
+            gap = min(near or [1e300])
+            print("page %d: %s keeps %.2f mm clear" % (n, w.text, gap))
+            ok = ok and gap >= least
+    return ok
+
+
+def cell_around(lines, x, y, page_w, page_h):
+    """The cell of the sheet's upright and level lines round (x, y), or None."""
+    left, right, below, above = -1e300, 1e300, -1e300, 1e300
+    for a, b in lines:
+        x0, x1, y0, y1 = min(a[0], b[0]), max(a[0], b[0]), min(a[1], b[1]), max(a[1], b[1])
+        if x1 - x0 <= FLAT and y0 <= y <= y1:
+            if x0 < x:
+                left = max(left, x0)
+            else:
+                right = min(right, x0)
+        elif y1 - y0 <= FLAT and x0 <= x <= x1:
+            if y0 < y:
+                below = max(below, y0)
+            else:
+                above = min(above, y0)
+    if left < -1e299 or right > 1e299 or below < -1e299 or above > 1e299:
+        return None
+    if right - left > page_w / 2 or above - below > page_h / 4:
+        return None
+    # A cell is closed: a line runs along each of its sides from corner to
+    # corner (a view's edges and a leader seldom close round a text).
+    sides = ((0, left, below, above), (0, right, below, above), (1, below, left, right), (1, above, left, right))
+    for k, at, lo, hi in sides:
+        if not any(abs(a[k] - at) <= FLAT and abs(b[k] - at) <= FLAT and min(a[1 - k], b[1 - k]) <= lo + FLAT
+                   and max(a[1 - k], b[1 - k]) >= hi - FLAT for a, b in lines):
+            return None
+    return left, below, right, above
+
+
+def cells_of(pdf, pattern, want_in):
+    ok = True
+    for n, page in enumerate(pdf_drawing.pages(pdf), 1):
+        segments = mm_segments(page)
+        lines = [(a, b) for a, b in segments if abs(a[0] - b[0]) <= FLAT or abs(a[1] - b[1]) <= FLAT]
+        pw, ph = page.width * MM, page.height * MM
+        boxes = [(w, mm_box(w, page)) for w in page.words]
+        for w, box in boxes:
+            if not re.fullmatch(pattern, w.text):
+                continue
+            cx, cy = (box[0] + box[2]) / 2, (box[1] + box[3]) / 2
+            cell = cell_around(lines, cx, cy, pw, ph)
+            if not want_in:
+                if cell:
+                    print("page %d: %s stands in the cell (%.1f, %.1f)-(%.1f, %.1f)" % ((n, w.text) + cell))
+                    ok = False
+                continue
+            inside = cell and cell[0] < box[0] and box[2] < cell[2] and cell[1] < box[1] and box[3] < cell[3]
+            others = [v.text for v, o in boxes if v is not w and box_gap(box, o) == 0]
+            if not inside or others:
+                print("page %d: %s %s%s" % (n, w.text, "crosses its cell's lines" if cell else "stands in no cell",
+                                            "; on " + ", ".join(others) if others else ""))
+                ok = False
+    return ok
+
+
 def main(argv):
     if len(argv) == 3 and argv[1] == "views":
         return 0 if views(argv[2]) else 1
     if len(argv) == 4 and argv[1] == "leaders":
         return 0 if leaders(argv[2], float(argv[3])) else 1
+    if len(argv) == 3 and argv[1] == "slots":
+        return 0 if slots(argv[2]) else 1
+    if len(argv) == 5 and argv[1] == "clear":
+        return 0 if clear(argv[2], argv[3], float(argv[4])) else 1
+    if len(argv) == 4 and argv[1] in ("out-of-cells", "in-cells"):
+        return 0 if cells_of(argv[2], argv[3], argv[1] == "in-cells") else 1
     print(__doc__, file=sys.stderr)
     return 2
 

@@ -70,6 +70,9 @@ std::vector<std::array<double, 3>> nc_positions(const std::string &text) {
   bool known[3] = {false, false, false};
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
+    // A reference return (G28) goes to the machine's home, no position of
+    // the work: the programme's end returns Z home.
+    if (line.find("G28") != std::string::npos) continue;
     bool moved = false;
     std::istringstream words(line);
     for (std::string w; words >> w;) {

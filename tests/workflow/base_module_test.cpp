@@ -204,7 +204,10 @@ TEST(BaseInterference, OkReusesTheCheckOfTheUnchangedPreviewAndRepeatsItsReport)
     EXPECT_EQ(kx_fault_calls_seen(kAnalysis), c.analyses) << c.what << "\n" << shown;
     EXPECT_EQ(occurrences(shown, kReport), c.messages) << c.what << "\n" << shown;
     EXPECT_EQ(kx::unused_answers(), "") << c.what;
-    EXPECT_NE(named("E3"), NULL_TAG) << c.what;
+    // The base still lies in the insert at OK: the step is taken back and
+    // the workflow stops with the electrode's name.
+    EXPECT_EQ(named("E3"), NULL_TAG) << c.what;
+    EXPECT_EQ(occurrences(shown, "电极 E3 的基准台伸进实体 INSERT"), 1) << c.what << "\n" << shown;
   }
 }
 

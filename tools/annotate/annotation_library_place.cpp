@@ -218,7 +218,7 @@ static void get_existent_shee(int dialog_id) {
   }
   for (int i = 0; i < count; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(drawings[i], name) != 0 || !name[0]) continue;
+    if (MY_read_object_name(drawings[i], name) <= 0 || !name[0]) continue;
     sheet_entry *e = &s_run->sheets[s_run->sheet_count++];
     e->sheet = drawings[i];
     MY_copy_text(e->name, sizeof e->name, name);

@@ -468,7 +468,7 @@ bool get_template_oper_and_too() {
   if (ok) {
     tag_t tool = NULL_TAG;
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OPER_ask_cutter_group(oper, &tool) == 0 && tool != NULL_TAG && UF_OBJ_ask_name(tool, name) == 0 &&
+    if (UF_OPER_ask_cutter_group(oper, &tool) == 0 && tool != NULL_TAG && MY_read_object_name(tool, name) > 0 &&
         strcasecmp(name, "NONE") != 0)
       s_run.have_template_tool = MY_read_tool_data_from_too(tool, &s_run.template_tool) != 0;
   }
@@ -499,7 +499,7 @@ bool join_group(tag_t group, tag_t member, const char *key1, const char *key2) {
   if (code == 0 && can) code = UF_CALL(UF_NCGROUP_accept_member(group, member));
   if (code == 0 && can) return true;
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  UF_OBJ_ask_name(group, name);
+  MY_read_object_name(group, name);
   return show_refusal(key1, name, key2, code);
 }
 
@@ -583,7 +583,7 @@ bool create_runner_operation(tag_t mcs, tag_t target, const tool_libref_rec *rec
   }
   if (rc != 0 || !can) {
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    UF_OBJ_ask_name(target, name);
+    MY_read_object_name(target, name);
     if (!show_refusal("LD_PAT_09:", name, "LD_PAT_10:", rc)) return false;
   }
   if (ask_int(I(TOGGLE_18))) {

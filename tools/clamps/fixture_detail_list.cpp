@@ -75,7 +75,11 @@ static void write_offsets(tag_t electrode, const tag_t *picked, int count) {
 
 static void list_electrode(tag_t electrode, const tag_t *picked, int count) {
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(electrode, name) == 0 && name[0] != '\0')
+  // the list names the electrode: one whose name cannot be read (reported)
+  // is not listed as unnamed
+  const int named = MY_read_object_name(electrode, name);
+  if (named < 0) return;
+  if (named > 0)
     write_line("\n%s: %s", s_texts[T_NAMED], name);
   else
     write_line("\n%s%s", s_texts[T_UNNAMED], "");

@@ -87,7 +87,8 @@ static void elec_clamp_inf(kind_run *run, int dialog_id) {
   size_t used = (size_t)snprintf(text, size, "%s: %d", s_texts[T_COUNT_LABEL], run->count);
   for (int i = 0; i < run->count && used < size; ++i) {
     char own[UF_OBJ_NAME_BUFSIZE] = "", number[16], left[300], right[FRAME_TEXT_BUFSIZE * 2 + 4], row[1100];
-    const char *name = UF_OBJ_ask_name(run->electrodes[i], own) == 0 && own[0] != '\0' ? own : s_texts[T_NO_NAME];
+    // a failed read is reported (the field still shows the row)
+    const char *name = MY_read_object_name(run->electrodes[i], own) > 0 ? own : s_texts[T_NO_NAME];
     snprintf(number, sizeof number, "%d,", i + 1);
     pad_join_columns(number, name, 15, left, sizeof left);
     char type[FRAME_ATTR_TEXT_BUFSIZE];

@@ -162,7 +162,7 @@ static void write_electrode_line(tag_t body, const char *format) {
   memset(&props, 0, sizeof props);
   UF_CALL(UF_OBJ_ask_display_properties(body, &props));
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(body, name) != 0 || name[0] == '\0') snprintf(name, sizeof name, "无");
+  if (MY_read_object_name(body, name) <= 0) snprintf(name, sizeof name, "无");   // a failed read is reported
   char line[FRAME_TEXT_BUFSIZE];
   snprintf(line, sizeof line, format, props.layer, name);
   MY_write_listing_window(line);

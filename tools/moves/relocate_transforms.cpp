@@ -99,7 +99,7 @@ static void copy_names_and_records(const tag_t *sources, const tag_t *copies, in
   for (int i = 0; i < count; ++i) {
     if (!is_solid_body(sources[i]) || copies[i] == NULL_TAG) continue;
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(sources[i], name) == 0 && name[0] != '\0') {
+    if (MY_read_object_name(sources[i], name) > 0) {   // a failed read is reported
       UF_CALL(UF_OBJ_set_name(copies[i], name));
       MY_disp_solid_name_temp_text(copies[i], name);
     }

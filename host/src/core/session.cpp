@@ -705,12 +705,10 @@ void Session::check_fault(const char* call) {
   if (calls_counted) {
     auto it = std::find_if(call_counts.begin(), call_counts.end(),
                            [call](const std::pair<std::string, long>& c) { return c.first == call; });
-    if (it == call_counts.end()) {
-      call_counts.emplace_back(call, 1);
-      if (on_first_call) on_first_call(call);
-    } else {
-      ++it->second;
-    }
+    long nth = 1;
+    if (it == call_counts.end()) call_counts.emplace_back(call, 1);
+    else nth = ++it->second;
+    if (on_call) on_call(call, nth);
   }
   // every fault on the call counts the call, also when an earlier one fails it
   const Fault* hit = nullptr;

@@ -335,9 +335,10 @@ class KX_INTERNAL Session {
   std::vector<Fault> faults;
   bool calls_counted = false;
   std::vector<std::pair<std::string, long>> call_counts;
-  // When calls_counted: called with a call's name at its first call, before
-  // the faults are checked (the runner's one-process sweep forks there).
-  std::function<void(const char*)> on_first_call;
+  // When calls_counted: called with a call's name and its number (from 1)
+  // at every call, before the faults are checked (the runner's one-process
+  // sweep forks there).
+  std::function<void(const char*, long)> on_call;
   void check_fault(const char* call);
 
   // Reset everything: parts, marks, transcript (not the config).

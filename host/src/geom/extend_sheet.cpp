@@ -22,6 +22,7 @@
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -75,9 +76,10 @@ int outward_sign(const TopoDS_Edge& e, const TopoDS_Face& f) {
   return cls.State() == TopAbs_IN ? -1 : 1;
 }
 
-// Where a strip starts and ends: the edge's end point and the direction
-// across the edge there.
+// Where a strip starts and ends: the edge's end vertex, its point and the
+// direction across the edge there.
 struct StripEnd {
+  TopoDS_Vertex vertex;
   gp_Pnt point;
   gp_Vec across;
 };
@@ -99,8 +101,11 @@ TopoDS_Shape strip_of(const TopoDS_Edge& e, const TopoDS_Face& f, double distanc
     across.push_back(a);
   }
   if (!BRep_Tool::IsClosed(e)) {
-    ends.push_back({points.front(), across.front()});
-    ends.push_back({points.back(), across.back()});
+    TopoDS_Vertex first, last;
+    TopExp::Vertices(e, first, last, Standard_True);
+    bool forward = e.Orientation() != TopAbs_REVERSED;
+    ends.push_back({forward ? first : last, points.front(), across.front()});
+    ends.push_back({forward ? last : first, points.back(), across.back()});
   }
   bool constant = true;
   for (auto& a : across) constant = constant && a.IsEqual(across[0], 1e-7, 1e-7);
@@ -118,7 +123,10 @@ TopoDS_Shape strip_of(const TopoDS_Edge& e, const TopoDS_Face& f, double distanc
 // At a corner where two strips leave in directions a and b less than 120
 // degrees apart, a flat patch V, V + d a, V + d (a + b), V + d b fills the
 // gap between them, when those four points lie in one plane (two edges of
-// one planar face, or of faces that meet flat there).
+// one planar face, or of faces that meet flat there). Two strips meet where
+// their edges share a vertex: a sheet sewn within a tolerance (or read from
+// a file) has its edges' ends apart by up to that tolerance, so their
+// points do not tell.
 std::vector<TopoDS_Shape> corner_patches(const std::vector<StripEnd>& ends, double distance) {
   std::vector<TopoDS_Shape> patches;
   std::vector<bool> used(ends.size(), false);
@@ -126,12 +134,12 @@ std::vector<TopoDS_Shape> corner_patches(const std::vector<StripEnd>& ends, doub
     if (used[i]) continue;
     std::vector<size_t> same;
     for (size_t j = i; j < ends.size(); ++j)
-      if (ends[j].point.Distance(ends[i].point) < 1e-6) same.push_back(j);
+      if (ends[j].vertex.IsSame(ends[i].vertex) || ends[j].point.Distance(ends[i].point) < 1e-6) same.push_back(j);
     for (size_t k : same) used[k] = true;
     if (same.size() != 2) continue;
     gp_Vec a = ends[same[0]].across, b = ends[same[1]].across;
     if (a.IsParallel(b, 1e-6) || a.Dot(b) < -0.5) continue;
-    gp_Pnt v = ends[i].point;
+    gp_Pnt v = ends[i].vertex.IsNull() ? ends[i].point : BRep_Tool::Pnt(ends[i].vertex);
     gp_Pnt p1 = v.Translated(a * distance), p2 = v.Translated((a + b) * distance), p3 = v.Translated(b * distance);
     gp_Vec n = a.Crossed(b);
     if (std::fabs(gp_Vec(v, p2).Dot(n)) > 1e-7 * distance * n.Magnitude()) continue;
@@ -161,6 +169,13 @@ bool reversed_by_sewing(BRepBuilderAPI_Sewing& sew, const TopoDS_Shape& sheet, c
       return n0.Dot(n1) < 0;
     }
   return false;
+}
+
+double largest_vertex_tolerance(const TopoDS_Shape& s) {
+  double largest = 0;
+  for (TopExp_Explorer ex(s, TopAbs_VERTEX); ex.More(); ex.Next())
+    largest = std::max(largest, BRep_Tool::Tolerance(TopoDS::Vertex(ex.Current())));
+  return largest;
 }
 
 // Whether the faces along an edge are one face (met twice along a seam).
@@ -202,7 +217,9 @@ int kx_modl_extend_sheet(int num_edges, const tag_t* edges, double distance, tag
     }
     for (auto& patch : corner_patches(ends, distance)) strips.push_back(patch);
     tag_t f = [&] {
-      BRepBuilderAPI_Sewing sew(std::max(distance_tolerance(), 1e-4));
+      // Within the sheet's own tolerance too: the strips start on edges
+      // whose ends may stand that far from the vertices the patches start at.
+      BRepBuilderAPI_Sewing sew(std::max({distance_tolerance(), 1e-4, largest_vertex_tolerance(s)}));
       sew.Add(s);
       for (auto& st : strips) sew.Add(st);
       sew.Perform();

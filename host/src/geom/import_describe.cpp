@@ -3,13 +3,16 @@
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepGProp.hxx>
 #include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <Standard_Failure.hxx>
+#include <TopoDS.hxx>
 
 #include <cmath>
 #include <cstdio>
 
 #include "core/describe.hpp"
+#include "uf_object_types.h"
 #include "geom.hpp"
 #include "query.hpp"
 
@@ -102,6 +105,15 @@ std::string describe_face(const Object& o) {
   return out + "\n";
 }
 
+// A point, with --dump --faces: its place, as the marks a command leaves on
+// holes or corners are judged by where they stand.
+std::string describe_point(const Object& o) {
+  if (!session().config.dump_faces || o.type != UF_point_type) return "";
+  const CurvePayload* c = o.as<CurvePayload>();
+  if (!c || c->shape.IsNull() || c->shape.ShapeType() != TopAbs_VERTEX) return "";
+  return "    point at " + fmt_vec(BRep_Tool::Pnt(TopoDS::Vertex(c->shape)).XYZ()) + "\n";
+}
+
 std::string describe_feature(const Object& o) {
   const FeaturePayload* f = o.as<FeaturePayload>();
   if (!f) return "";
@@ -114,6 +126,7 @@ struct Registrar {
     register_describer(describe_body);
     register_describer(describe_feature);
     register_describer(describe_face);
+    register_describer(describe_point);
   }
 } registrar;
 

@@ -254,7 +254,30 @@ void draw_page(cairo_t* cr, const Page& page, const Placement& at, double surfac
   cairo_fill(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  for (const PageLine& l : page.lines) draw_line(cr, l, at);
+  // Each member view's strokes as one marked-content group, in view order,
+  // an empty view as an empty group: what a view draws (or draws nowhere on
+  // the page) can be read back from the PDF. Other surfaces ignore the tags.
+  int tagged = 0;
+  bool open = false;
+  auto close_view = [&] {
+    if (open) cairo_tag_end(cr, "Figure");
+    open = false;
+  };
+  auto open_view = [&](int view) {
+    for (; tagged < view; ++tagged) {
+      close_view();
+      cairo_tag_begin(cr, "Figure", "");
+      open = true;
+    }
+  };
+  for (const PageLine& l : page.lines) {
+    if (open && l.view != tagged) close_view();
+    if (l.view > tagged) open_view(l.view);
+    draw_line(cr, l, at);
+  }
+  close_view();
+  open_view(page.views);
+  close_view();
   for (const PageText& t : page.texts) draw_text(cr, t, at);
 }
 

@@ -39,6 +39,9 @@ struct PageLine {
   // The circle or arc the points follow: pictures draw the points, sheet
   // files the curve.
   std::optional<CircleArc> arc{};
+  // The member view that drew it (1-based on its page; 0 for what no view
+  // drew): a PDF carries each view's strokes as one marked-content group.
+  int view = 0;
 };
 
 // Where a text's origin sits on it.
@@ -62,6 +65,7 @@ struct Page {
   Rgb background{1, 1, 1};
   std::vector<PageLine> lines;
   std::vector<PageText> texts;
+  int views = 0;                 // member views drawn (PageLine::view 1..views), empty ones too
 };
 
 enum class FileKind { pdf, svg, bmp, png, jpg, tif, gif, unknown };

@@ -387,8 +387,12 @@ void draw_member_view(Page& page, Part& part, tag_t view, bool border) {
   // A hair of slack: automatic bounds are the mapped box of what is shown.
   const double slack = 1e-9 * (1 + std::fabs(b[0]) + std::fabs(b[2]) + std::fabs(b[1]) + std::fabs(b[3]));
   Rect r{b[0] - slack, b[1] - slack, b[2] + slack, b[3] + slack};
+  const int number = ++page.views;
   for (const PageLine& l : drawn.lines)
-    for (PageLine& piece : clipped_line(l, r)) page.lines.push_back(std::move(piece));
+    for (PageLine& piece : clipped_line(l, r)) {
+      piece.view = number;
+      page.lines.push_back(std::move(piece));
+    }
   if (border) {
     Stroke s;
     s.width = 0.18;

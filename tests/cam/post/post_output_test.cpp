@@ -355,6 +355,8 @@ TEST(PostOutput, TiltedArcBecomesLinesCloseToIt) {
   kxtest::TempDir dir;
   auto path = std::make_shared<kx::cam::ToolPath>();
   path->spindle_rpm = 1000;
+  path->tool.name = "D6";
+  path->tool.tool_number = path->tool.adjust_register = 4;   // a tool change the control can make
   path->start[0] = 10;
   kx::cam::Motion arc;
   arc.arc = true;
@@ -722,7 +724,7 @@ long o_number(const std::string& nc) {
   return -1;
 }
 
-// Two programmes posted in one session land in one controller's memory:
+// Programmes posted into one NC folder land in one controller's memory:
 // each file has its own O number, and a programme posted again keeps its.
 TEST(PostOutput, EachProgrammeHasItsOwnNumber) {
   ScenePart sp;
@@ -730,17 +732,24 @@ TEST(PostOutput, EachProgrammeHasItsOwnNumber) {
   struct Posting {
     tag_t group;
     const char* post;
+    const char* file;
   };
-  const Posting postings[] = {{sp.s.rough, "FANUC_3X"}, {sp.s.finish, "FANUC_3X"}, {sp.s.program, "MAKINO_3X"}};
+  const Posting postings[] = {{sp.s.rough, "FANUC_3X", "ROUGH.nc"},
+                              {sp.s.finish, "FANUC_3X", "FINISH.nc"},
+                              {sp.s.program, "MAKINO_3X", "PROG_1.tap"}};
   std::map<long, tag_t> owner;
   for (const Posting& p : postings) {
-    long number = o_number(nc_of(sp, p.group, p.post, dir));
+    std::string file = dir.file(p.file);
+    ASSERT_EQ(UF_SETUP_generate_program(sp.s.setup, p.group, p.post, file.c_str(), 1), 0) << p.file;
+    long number = o_number(kxtest::read_file(file));
     ASSERT_GT(number, 0) << p.post;
     EXPECT_TRUE(owner.emplace(number, p.group).second) << "O" << number << " given twice";
   }
-  long again = o_number(nc_of(sp, sp.s.finish, "FANUC_3X", dir));
-  ASSERT_TRUE(owner.count(again));
-  EXPECT_EQ(owner[again], sp.s.finish) << "a programme posted again keeps its number";
+  std::string again = dir.file("FINISH.nc");
+  ASSERT_EQ(UF_SETUP_generate_program(sp.s.setup, sp.s.finish, "FANUC_3X", again.c_str(), 1), 0);
+  long number = o_number(kxtest::read_file(again));
+  ASSERT_TRUE(owner.count(number));
+  EXPECT_EQ(owner[number], sp.s.finish) << "a programme posted again keeps its number";
 }
 
 // Words of an NC text: every "LETTER NUMBER" piece of every line, as a
@@ -790,17 +799,163 @@ TEST(PostOutput, EditedCuttingDataReachesTheNc) {
   EXPECT_EQ(status, UF_OPER_STATUS_REGEN);
 }
 
-// A definition's counter: numbers from its first, wrapping after its last.
-TEST(PostOutput, ProgrammeNumbersFollowTheDefinitionsCounter) {
-  kxtest::fresh_session();
-  auto def = kx::cam::post::parse_post_definition(
-      "program_numbers 7000 7001\nblock rapid G00 X Y Z\nblock linear G01 X Y Z F\nblock arc_cw G02 X Y Z I J K F\n"
-      "block arc_ccw G03 X Y Z I J K F\nblock drill G81 X Y Z R F\nblock cycle_off G80\n",
-      "test.kxpost");
-  EXPECT_EQ(kx::cam::post::program_number_for(*def, "A-R01"), 7000);
-  EXPECT_EQ(kx::cam::post::program_number_for(*def, "A-F01"), 7001);
-  EXPECT_EQ(kx::cam::post::program_number_for(*def, "A-R01"), 7000);
-  EXPECT_EQ(kx::cam::post::program_number_for(*def, "B-R01"), 7000) << "the counter wraps after its last";
+// What a control reads of an NC text at each tool change: the T word of
+// the M06 block and its comment (the tool's name), the H word of the G43
+// block after it; and the O word of the programme.
+struct ToolChangeRead {
+  long t = -1, h = -1;
+  std::string comment;
+};
+struct NcRead {
+  long o = -1;
+  std::vector<ToolChangeRead> changes;
+};
+
+NcRead read_as_control(const std::string& nc) {
+  NcRead r;
+  r.o = o_number(nc);
+  std::istringstream lines(nc);
+  std::string line;
+  auto word = [](const std::string& block, char letter) -> long {
+    for (size_t i = 0; i < block.size(); ++i)
+      if (block[i] == letter && (i == 0 || block[i - 1] == ' ') && i + 1 < block.size() &&
+          std::isdigit(static_cast<unsigned char>(block[i + 1])))
+        return std::atol(block.c_str() + i + 1);
+    return -1;
+  };
+  while (std::getline(lines, line)) {
+    std::string comment;
+    size_t open = line.find('(');
+    if (open != std::string::npos) {
+      comment = line.substr(open + 1, line.find(')', open) - open - 1);
+      line.erase(open);
+    }
+    if (line.find("M06") != std::string::npos) r.changes.push_back({word(line, 'T'), -1, comment});
+    if (line.find("G43") != std::string::npos && !r.changes.empty()) r.changes.back().h = word(line, 'H');
+  }
+  return r;
+}
+
+std::string listing_since(size_t from) {
+  std::string text;
+  const auto& entries = kx::session().transcript.entries();
+  for (size_t i = from; i < entries.size(); ++i)
+    if (entries[i].kind == "listing") text += entries[i].text;
+  return text;
+}
+
+// Tool changes a control runs unwatched: each case edits the programme's
+// numbers and registers as a shop might, and either the NC read back carries
+// a number of 1 or more and a length register of 1 or more, or the post
+// refuses the programme, naming programme, operation and tool, and leaves
+// the old file. (Whether two tools of one number are one cutter is the
+// program sheets' to judge: tests/progsheet.)
+TEST(PostOutput, ToolChangesAControlRunsUnwatched) {
+  struct Case {
+    const char* what;
+    int rough_number, rough_register, finish_number, finish_register;
+    const char* said;   // nullptr: posted
+  };
+  const Case cases[] = {
+      {"numbers and registers as generated", -1, -1, -1, -1, nullptr},
+      {"tool number 0", 0, 1, -1, -1, "Output of PROG_1 refused: ROUGH: tool D10 has the tool number 0"},
+      {"length register 0", 4, 0, -1, -1, "Output of PROG_1 refused: ROUGH: tool D10 has the length register H0"},
+      {"one tool per number, registers of their own", 7, 17, 8, 18, nullptr},
+  };
+  for (const Case& c : cases) {
+    ScenePart sp;
+    kxtest::TempDir dir;
+    const std::pair<tag_t, int> edits[] = {{sp.s.rough, c.rough_number}, {sp.s.finish, c.finish_number}};
+    const int registers[] = {c.rough_register, c.finish_register};
+    for (int i = 0; i < 2; ++i) {
+      if (edits[i].second >= 0) {
+        ASSERT_EQ(UF_PARAM_set_int_value(edits[i].first, UF_PARAM_TL_NUMBER, edits[i].second), 0);
+      }
+      if (registers[i] >= 0) {
+        ASSERT_EQ(UF_PARAM_set_int_value(edits[i].first, UF_PARAM_TL_ADJ_REG, registers[i]), 0);
+      }
+    }
+    std::string file = dir.file("PROG_1.nc");
+    kxtest::write_file(file, "OLD");
+    size_t before = kx::session().transcript.entries().size();
+    int code = UF_SETUP_generate_program(sp.s.setup, sp.s.program, "FANUC_3X", file.c_str(), 1);
+    if (c.said) {
+      EXPECT_EQ(code, UF_err_cam_bad_value) << c.what;
+      EXPECT_EQ(kxtest::read_file(file), "OLD") << c.what;
+      EXPECT_NE(listing_since(before).find(c.said), std::string::npos) << c.what << ": " << listing_since(before);
+      continue;
+    }
+    ASSERT_EQ(code, 0) << c.what;
+    NcRead nc = read_as_control(kxtest::read_file(file));
+    ASSERT_FALSE(nc.changes.empty()) << c.what;
+    std::map<long, std::string> tool_of;
+    for (const ToolChangeRead& t : nc.changes) {
+      EXPECT_GE(t.t, 1) << c.what;
+      EXPECT_GE(t.h, 1) << c.what << ": T" << t.t;
+      auto known = tool_of.emplace(t.t, t.comment);
+      EXPECT_EQ(known.first->second, t.comment) << c.what << ": T" << t.t << " names two tools";
+    }
+    if (c.rough_number > 0) {
+      EXPECT_EQ(nc.changes[0].t, c.rough_number) << c.what;
+      EXPECT_EQ(nc.changes[0].h, c.rough_register) << c.what;
+    }
+  }
+}
+
+// Programme numbers unique within the NC folder, read from the files there
+// (another session's, a colleague's): each case lays files in the folder
+// and posts into it under a definition of a small range.
+TEST(PostOutput, ProgrammeNumbersAreUniqueInTheFolder) {
+  ScenePart sp;
+  kxtest::TempDir install;
+  std::string folder = install.path + "/MACH/resource/postprocessor/";
+  fs::create_directories(folder);
+  std::string fanuc = kxtest::read_file(kxtest::build_dir() + "/install/MACH/resource/postprocessor/fanuc_3x.kxpost");
+  kxtest::write_file(folder + "small.kxpost", "program_numbers 7000 7002\n" + fanuc);
+  kxtest::write_file(folder + "template_post.dat", "SMALL,small.kxpost,nc\n");
+  kx::session().config.install_dir = install.path;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> there;   // files in the folder before
+    long expected;                                            // the O number read back; 0: refused
+  };
+  const Case cases[] = {
+      {"an empty folder", {}, 7000},
+      {"files that are no programmes", {{"E1.postinfo", "post_type:elec_auto"}, {"O7001.txt", "(O7001)\n"}}, 7000},
+      {"another session's programme", {{"E1-R01.nc", "%\nO7000 (E1-R01)\n"}}, 7001},
+      {"numbered blocks, another extension", {{"A.tap", "%\nN5 O7000 (A)\n"}, {"B.NC", "O7001 (B)\n"}}, 7002},
+      {"the range taken", {{"A.nc", "%\nO7000\n"}, {"B.nc", "%\nO7001\n"}, {"C.nc", "%\nO7002\n"}}, 0},
+      {"the file posted again keeps its number", {{"PROG_1.nc", "%\nO7002 (PROG_1)\n"}, {"A.nc", "%\nO7000\n"}}, 7002},
+  };
+  for (const Case& c : cases) {
+    kxtest::TempDir dir;
+    for (const auto& f : c.there) kxtest::write_file(dir.file(f.first), f.second);
+    std::string file = dir.file("PROG_1.nc");
+    std::vector<std::string> names = {file};
+    std::vector<const char*> paths = {names[0].c_str()};
+    int free_count = -1;
+    ASSERT_EQ(KX_POST_ask_free_program_numbers("SMALL", 1, paths.data(), &free_count), 0) << c.what;
+    int code = UF_SETUP_generate_program(sp.s.setup, sp.s.program, "SMALL", file.c_str(), 1);
+    if (c.expected == 0) {
+      EXPECT_EQ(free_count, 0) << c.what;
+      EXPECT_EQ(code, UF_err_cam_bad_value) << c.what << ": the range wrapped";
+      EXPECT_FALSE(fs::exists(file)) << c.what;
+      continue;
+    }
+    EXPECT_GE(free_count, 1) << c.what;
+    ASSERT_EQ(code, 0) << c.what;
+    EXPECT_EQ(read_as_control(kxtest::read_file(file)).o, c.expected) << c.what;
+  }
+  // three programmes for two free numbers: the count says so before any is written
+  kxtest::TempDir dir;
+  kxtest::write_file(dir.file("OLD.nc"), "%\nO7001\n");
+  std::vector<std::string> names = {dir.file("A.nc"), dir.file("B.nc"), dir.file("C.nc")};
+  std::vector<const char*> paths;
+  for (const std::string& n : names) paths.push_back(n.c_str());
+  int free_count = -1;
+  ASSERT_EQ(KX_POST_ask_free_program_numbers("SMALL", 3, paths.data(), &free_count), 0);
+  EXPECT_EQ(free_count, 2);
+  EXPECT_EQ(KX_POST_ask_free_program_numbers("NO_SUCH_POST", 3, paths.data(), &free_count), UF_err_cam_unknown_post);
 }
 
 // ---- post definitions
@@ -829,6 +984,13 @@ TEST(PostDefinition, DamagedDefinitionsAreRefusedWithTheirLine) {
       {"a nan dwell scale", "dwell_scale nan\n" + blocks, "line 1"},
       {"programme numbers backwards", "program_numbers 50 10\n" + blocks, "line 1"},
       {"programme numbers from 0", "program_numbers 0 10\n" + blocks, "line 1"},
+      {"a NUL in a block", std::string("block start N20 G90") + '\0' + "G91\n" + blocks, "line 1: control character 0x00"},
+      {"an escape in a comment", "# old \x1b[1m post\n" + blocks, "line 1: control character 0x1B"},
+      {"a lone carriage return", "format X 3\rformat Y 4\n" + blocks, "line 1: control character 0x0D"},
+      {"a key given twice", "separator space\nseparator none\n" + blocks, "line 2: \"separator\" is given a second time (first on line 1)"},
+      {"programme numbers given twice", "program_numbers 1 99\nprogram_numbers 1 9\n" + blocks, "line 2: \"program_numbers\""},
+      {"a format letter given twice", "format X Y 3\nformat Y 4\n" + blocks, "line 2: \"format Y\""},
+      {"a group named twice", "group motion G00 G01\ngroup motion G02\n" + blocks, "line 2: \"group motion\""},
       {"no linear block", "block rapid G00 X Y Z\nblock arc_cw G02 X Y\nblock arc_ccw G03 X Y\nblock drill G81 X Y\nblock cycle_off G80\n",
        "linear"},
   };

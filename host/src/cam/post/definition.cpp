@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -92,42 +93,81 @@ Block make_block(const PostDefinition& def, const RawBlock& raw) {
   return b;
 }
 
+// A byte a definition line may not hold: control characters other than the
+// tab (a NUL or an escape would be copied into the NC) and DEL. Bytes of
+// 128 and up are the comments' own (code page 936).
+bool control_byte(unsigned char c) { return (c < 32 && c != '\t') || c == 127; }
+
+// Where each key that a definition gives once was given, and each format
+// letter, modal letter and group name: a second one is refused, never left
+// to win over the first without a word.
+struct GivenKeys {
+  std::map<std::string, int> lines;
+  void once(const std::string& file, int line, const std::string& key) {
+    auto it = lines.emplace(key, line);
+    if (!it.second)
+      bad(file, line, "\"" + key + "\" is given a second time (first on line " + std::to_string(it.first->second) + ")");
+  }
+};
+
+void refuse_control_bytes(const std::string& raw, const std::string& file, int n) {
+  for (size_t i = 0; i < raw.size(); ++i)
+    if (control_byte(static_cast<unsigned char>(raw[i]))) {
+      char code[8];
+      std::snprintf(code, sizeof code, "%02X", static_cast<unsigned char>(raw[i]));
+      bad(file, n, std::string("control character 0x") + code + " at column " + std::to_string(i + 1));
+    }
+}
+
+// format LETTERS... DECIMALS [trim]
+void read_format(PostDefinition* def, GivenKeys& given, const std::vector<std::string>& w, const std::string& file,
+                 int n) {
+  size_t i = 1;
+  std::vector<char> letters;
+  while (i < w.size() && is_letter(w[i])) letters.push_back(w[i++][0]);
+  long decimals = 0;
+  if (letters.empty() || i >= w.size() || !whole_number(w[i], &decimals) || decimals < 0 || decimals > 9)
+    bad(file, n, "a format needs addresses and a number of decimals 0 to 9");
+  bool trim_zeros = false;
+  for (++i; i < w.size(); ++i) {
+    if (w[i] != "trim") bad(file, n, "unknown format option \"" + w[i] + "\"");
+    trim_zeros = true;
+  }
+  for (char c : letters) {
+    given.once(file, n, std::string("format ") + c);
+    def->formats[c - 'A'] = WordFormat{static_cast<int>(decimals), trim_zeros};
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<const PostDefinition> parse_post_definition(const std::string& text, const std::string& file) {
   auto def = std::make_shared<PostDefinition>();
   def->file = file;
   std::vector<RawBlock> blocks;
+  GivenKeys given;
   std::istringstream in(text);
   std::string raw;
   int n = 0;
   while (std::getline(in, raw)) {
     ++n;
+    refuse_control_bytes(raw, file, n);
     std::string line = trim(raw);
     if (line.empty() || line[0] == '#') continue;
     std::vector<std::string> w = words_of(line);
     const std::string& key = w[0];
+    if (key != "format" && key != "modal" && key != "group" && key != "block") given.once(file, n, key);
     if (key == "format") {
-      // format LETTERS... DECIMALS [trim]
-      size_t i = 1;
-      std::vector<char> letters;
-      while (i < w.size() && is_letter(w[i])) letters.push_back(w[i++][0]);
-      long decimals = 0;
-      if (letters.empty() || i >= w.size() || !whole_number(w[i], &decimals) || decimals < 0 || decimals > 9)
-        bad(file, n, "a format needs addresses and a number of decimals 0 to 9");
-      bool trim_zeros = false;
-      for (++i; i < w.size(); ++i) {
-        if (w[i] != "trim") bad(file, n, "unknown format option \"" + w[i] + "\"");
-        trim_zeros = true;
-      }
-      for (char c : letters) def->formats[c - 'A'] = WordFormat{static_cast<int>(decimals), trim_zeros};
+      read_format(def.get(), given, w, file, n);
     } else if (key == "modal") {
       for (size_t i = 1; i < w.size(); ++i) {
         if (!is_letter(w[i])) bad(file, n, "modal words are letters");
+        given.once(file, n, "modal " + w[i]);
         def->modal[w[i][0] - 'A'] = true;
       }
     } else if (key == "group") {
       if (w.size() < 3) bad(file, n, "a group needs a name and codes");
+      given.once(file, n, "group " + w[1]);
       def->group_names.push_back(w[1]);
       def->groups.emplace_back(w.begin() + 2, w.end());
     } else if (key == "line_numbers") {

@@ -186,7 +186,34 @@ class NcWriter {
     emit(kOperationEnd);
   }
 
+  // Whether any block of the definition writes the address: a tool number
+  // or length register the post never writes cannot mislead the control.
+  bool writes(char address) const {
+    for (const std::vector<Block>& blocks : d_.events)
+      for (const Block& b : blocks)
+        for (const BlockWord& w : b.words)
+          if (w.kind == BlockWord::Address && w.address == address) return true;
+    return false;
+  }
+
+  // A tool change the control can carry out unwatched: a tool number of 1
+  // or more (T0 names the empty pocket) and a length register of 1 or more
+  // (H0 cancels the offset: the tool would run a whole length too low).
+  // Whether two tools of one number are one cutter (a planner's sized copy
+  // of a library tool is) only the shop's records tell: the program sheets
+  // judge that before they post.
+  void check_tool_change(const OutputOperation& op) {
+    const std::string who = op.name + ": tool " + op.path->tool.name;
+    if (writes('T') && op.tool_number < 1)
+      fail(UF_err_cam_bad_value, who + " has the tool number " + std::to_string(op.tool_number) +
+                                     "; a tool change needs a number of 1 or more");
+    if (writes('H') && op.adjust_register < 1)
+      fail(UF_err_cam_bad_value, who + " has the length register H" + std::to_string(op.adjust_register) +
+                                     ", which cancels the length offset; it needs a register of 1 or more");
+  }
+
   void tool_change(const OutputOperation& op) {
+    check_tool_change(op);
     clear_values();
     if (!first_tool_) {
       if (coolant_) emit(kCoolantOff);

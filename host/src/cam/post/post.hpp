@@ -73,9 +73,16 @@ KX_INTERNAL std::shared_ptr<const PostDefinition> load_post(const PostEntry& ent
 // programme number ({program_number}).
 KX_INTERNAL std::string write_nc(const PostDefinition& def, const std::vector<OutputOperation>& ops, bool inch,
                                  const std::string& program_name, long program_number);
-// The programme number of a programme in this session: a programme posted
-// again keeps its number; each other one takes the next of the counter the
-// definition gives (its first and largest number, wrapping round).
-KX_INTERNAL long program_number_for(const PostDefinition& def, const std::string& program_name);
+// The programme number of a programme posted into `file`: unique among the
+// O numbers of the NC files beside it (every file of its folder that starts
+// with an O block, read from the files): the file's own number when it is posted again, else the one
+// this session gave the programme, else the lowest the definition's range
+// leaves free. Throws UF_err_cam_bad_value when the range has none free.
+KX_INTERNAL long program_number_for(const PostDefinition& def, const std::string& program_name,
+                                    const std::string& file);
+// How many numbers of the definition's range the NC files beside `files`
+// (all in one folder) leave free, the files themselves (about to
+// be replaced) not counted.
+KX_INTERNAL long free_program_numbers(const PostDefinition& def, const std::vector<std::string>& files);
 
 }  // namespace kx::cam::post

@@ -9,7 +9,15 @@
 #include "uf_cam_output.h"
 #include "uf_errors.h"
 
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
 
 using namespace kx;
 using namespace kx::cam;
@@ -47,34 +55,95 @@ std::vector<OutputOperation> operations_for_output(tag_t object) {
 
 namespace {
 
-// The programme numbers given in this session: two programmes in one
-// controller's memory must not share one.
-struct ProgramNumbers {
-  std::map<std::string, long> by_program;
-  long last = 0;
-};
-
-ProgramNumbers& program_numbers() {
-  static ProgramNumbers numbers;
+// The numbers given in this session, by programme: a programme posted again
+// keeps its number where the folder leaves it free.
+std::map<std::string, long>& given_numbers() {
+  static std::map<std::string, long> numbers;
   return numbers;
 }
 
 const bool numbers_reset = [] {
-  register_session_reset([] { program_numbers() = ProgramNumbers(); });
+  register_session_reset([] { given_numbers().clear(); });
   return true;
 }();
 
+// The O number an NC file starts with, as a control reads it: the first
+// block after the tape marks, when it is an O word (a block number may
+// stand before it); -1 when the file starts otherwise or cannot be read.
+long program_number_in(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char head[512] = {};
+  in.read(head, sizeof head - 1);
+  std::istringstream lines(std::string(head, static_cast<size_t>(in.gcount())));
+  std::string line;
+  while (std::getline(lines, line)) {
+    size_t at = line.find_first_not_of(" \t\r");
+    if (at == std::string::npos || line[at] == '%') continue;
+    if (line[at] == 'N') {
+      at = line.find_first_not_of("0123456789", at + 1);
+      at = at == std::string::npos ? at : line.find_first_not_of(' ', at);
+    }
+    if (at == std::string::npos || line[at] != 'O' || at + 1 >= line.size() || !std::isdigit(static_cast<unsigned char>(line[at + 1])))
+      return -1;
+    return std::strtol(line.c_str() + at + 1, nullptr, 10);
+  }
+  return -1;
+}
+
+// The machine path of a file the writers are given (a Windows path, or a
+// path of this machine).
+fs::path machine_file(const std::string& file) { return fs::path(map_path(file)); }
+
+// The O numbers of the NC files beside the file (every file of its folder
+// that starts as an NC programme does: a control's memory takes what the
+// folder holds, whatever the extensions), those of the files in `leaving`
+// (machine paths that are about to be replaced) left out.
+std::set<long> numbers_taken_beside(const fs::path& file, const std::set<std::string>& leaving) {
+  std::set<long> taken;
+  std::error_code ec;
+  fs::path folder = file.parent_path();
+  for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    if (leaving.count(it->path().lexically_normal().string())) continue;
+    long n = program_number_in(it->path());
+    if (n > 0) taken.insert(n);
+  }
+  return taken;
+}
+
 }  // namespace
 
-long program_number_for(const PostDefinition& def, const std::string& program_name) {
-  ProgramNumbers& numbers = program_numbers();
-  auto known = numbers.by_program.find(program_name);
-  if (known != numbers.by_program.end()) return known->second;
-  long next = numbers.last + 1;
-  if (next < def.program_first || next > def.program_last) next = def.program_first;
-  numbers.last = next;
-  numbers.by_program[program_name] = next;
-  return next;
+long program_number_for(const PostDefinition& def, const std::string& program_name, const std::string& file) {
+  const fs::path path = machine_file(file);
+  const std::string self = path.lexically_normal().string();
+  std::set<long> taken = numbers_taken_beside(path, {self});
+  auto usable = [&](long n) { return n >= def.program_first && n <= def.program_last && !taken.count(n); };
+  // The file's own number when it is posted again, else the one this
+  // session gave it, else the lowest the folder leaves free.
+  long chosen = program_number_in(path);
+  if (!usable(chosen)) {
+    auto known = given_numbers().find(program_name);
+    chosen = known != given_numbers().end() ? known->second : -1;
+  }
+  for (long n = def.program_first; !usable(chosen) && n <= def.program_last; ++n) chosen = n;
+  if (!usable(chosen))
+    fail(UF_err_cam_bad_value, "no programme number of " + std::to_string(def.program_first) + " to " +
+                                   std::to_string(def.program_last) + " is free in " + path.parent_path().string() +
+                                   ": its NC files hold every one");
+  given_numbers()[program_name] = chosen;
+  return chosen;
+}
+
+long free_program_numbers(const PostDefinition& def, const std::vector<std::string>& files) {
+  if (files.empty()) return def.program_last - def.program_first + 1;
+  std::set<std::string> leaving;
+  for (const std::string& f : files) leaving.insert(machine_file(f).lexically_normal().string());
+  std::set<long> taken = numbers_taken_beside(machine_file(files.front()), leaving);
+  long free = def.program_last - def.program_first + 1;
+  for (long n : taken)
+    if (n >= def.program_first && n <= def.program_last) --free;
+  return free;
 }
 
 bool inch_output(int units, int bad_argument) {
@@ -153,7 +222,21 @@ int UF_SETUP_generate_program(tag_t setup, tag_t group, const char* machine_type
     refused_said(group, [&] {
       std::vector<post::OutputOperation> ops = post::operations_for_output(group);
       const std::string& program = session().get(group).name;
-      write_output(file, post::write_nc(*def, ops, inch, program, post::program_number_for(*def, program)));
+      write_output(file, post::write_nc(*def, ops, inch, program, post::program_number_for(*def, program, file)));
     });
+  });
+}
+
+int KX_POST_ask_free_program_numbers(const char* machine_type, int file_count, const char* const* nc_files,
+                                     int* free_count) {
+  return api("KX_POST_ask_free_program_numbers", [&] {
+    std::string name = text_arg(machine_type, UF_err_bad_parameter_number_1);
+    if (file_count < 0 || (file_count > 0 && !nc_files)) fail(UF_err_bad_parameter_number_3);
+    if (!free_count) fail(UF_err_bad_parameter_number_4);
+    std::vector<std::string> files;
+    for (int i = 0; i < file_count; ++i) files.push_back(text_arg(nc_files[i], UF_err_bad_parameter_number_3));
+    std::shared_ptr<const post::PostDefinition> def = post::load_post(post::find_post(name));
+    long n = post::free_program_numbers(*def, files);
+    *free_count = n > 2147483647L ? 2147483647 : static_cast<int>(n);
   });
 }

@@ -1,0 +1,399 @@
+// The material a programme leaves, judged group by group: after each
+// programme group no face may keep more than the least an operation run so
+// far leaves where its tool fits (its stock, its scallop, 0.02 and the
+// mesh's 0.005), counting only the faces each operation is meant for; after
+// the last group any operation whose tool fits counts, so a face that no
+// operation was meant for but a tool could reach is found too, and material
+// left where no tool fits at all is listed as unreached.
+#include <algorithm>
+#include <cmath>
+
+#include "material.hpp"
+
+namespace ncv {
+
+namespace {
+
+constexpr double kFacingDown = -0.01;
+
+// An operation ready to cut: its feed motions in a box tree whose boxes are
+// what each motion's tool reaches in plan, at the height of its lowest tip
+// (the tool takes everything above its lower surface).
+struct Prepared {
+  const CuttingOperation* op = nullptr;
+  OperationIntent intent;  // as cut
+  std::vector<Move> feeds;
+  Mesh tree;
+  Box reach;               // plan box of the feeds grown by the tool's radius
+  double lowest_tip = INFINITY;
+  double top = INFINITY;   // points above are other operations' (levels given)
+  int hint = -1;           // the motion that cut the last point deepest
+  FitMemory fit;
+  // By probe: -1 not yet asked, 0 no, 1 yes; with the tip kept above the
+  // operation's own lowest cut, and above the programme's.
+  std::vector<signed char> fits, fits_anywhere;
+};
+
+Prepared prepare(const CuttingOperation& op, const MaterialLimits& limits, size_t probes) {
+  Prepared p;
+  p.op = &op;
+  p.intent = intent_as_cut(op.intent, op.tool);
+  double r = tool_radius(op.tool);
+  std::vector<Box> boxes;
+  for (const Move& m : op.program->moves) {
+    if (m.operation != op.index || m.kind != MoveKind::feed) continue;
+    p.feeds.push_back(m);
+    p.tree.triangles.push_back({{m.from, m.to, m.to}, static_cast<int>(p.tree.triangles.size()), {}});
+    Box b;
+    b.add(m.from);
+    b.add(m.to);
+    b.lo = b.lo - Vec{r, r, 0};
+    b.hi = b.hi + Vec{r, r, 0};
+    b.hi.z = b.lo.z;
+    boxes.push_back(b);
+    p.reach.add(b.lo);
+    p.reach.add(b.hi);
+    p.lowest_tip = std::min(p.lowest_tip, b.lo.z);
+  }
+  p.tree.index(std::move(boxes));
+  if (std::isfinite(p.intent.top_level)) p.top = p.intent.top_level + std::max(p.intent.depth_step, limits.base.left);
+  p.fits.assign(probes, -1);
+  p.fits_anywhere.assign(probes, -1);
+  return p;
+}
+
+struct Local {
+  Vec at, n;  // the probe in the operation's frame
+};
+
+Local local(const Prepared& p, const Probe& probe) {
+  return {p.op->frame.point(probe.at), p.op->frame.direction(probe.normal)};
+}
+
+double stock_at(const Prepared& p, const Probe& probe, const Local& l) {
+  return probe.planar && l.n.z > 0.99999 ? p.intent.floor_stock : p.intent.part_stock;
+}
+
+// Whether the point lies where the operation works: a face it shapes, not
+// facing away from its tool, within the plan reach of its cuts, not above
+// its top level and not below where its lowest tip could touch it.
+bool in_region(const Prepared& p, const Local& l, double stock) {
+  if (!p.op->shapes_faces || p.feeds.empty() || l.n.z < kFacingDown) return false;
+  if (l.at.x < p.reach.lo.x || l.at.x > p.reach.hi.x || l.at.y < p.reach.lo.y || l.at.y > p.reach.hi.y) return false;
+  return l.at.z <= p.top && l.at.z >= p.lowest_tip - 0.01 - std::fabs(stock);
+}
+
+bool meant_for(const Prepared& p, const Probe& probe, const Local& l) {
+  switch (p.intent.reach) {
+    case OperationIntent::Reach::walls: return l.n.z < std::cos(M_PI / 6);
+    case OperationIntent::Reach::slopes: return l.n.z > 0.1;
+    case OperationIntent::Reach::listed:
+      return std::find(p.op->meant_faces.begin(), p.op->meant_faces.end(), probe.face) != p.op->meant_faces.end();
+    case OperationIntent::Reach::all: return true;
+  }
+  return true;
+}
+
+// The stock, the cusp of the stepping (no higher than a step: the next
+// level or pass takes what stands above it) and the slack.
+double allowed_at(const Prepared& p, const Local& l, double stock, const MaterialLimits& limits) {
+  double cusp = scallop_at(p.intent, p.op->tool, l.n);
+  double step = std::max(p.intent.depth_step, p.intent.side_step);
+  if (step > 0) cusp = std::min(cusp, step);
+  return stock + cusp + limits.base.left + limits.base.mesh;
+}
+
+// Whether the operation's tool fits at the point, its tip not below
+// `lowest` (the operation's lowest cut, or the programme's).
+bool fits_at(Prepared& p, int i, const Probe& probe, const MaterialLimits& limits, double lowest) {
+  signed char& known = lowest == p.lowest_tip ? p.fits[i] : p.fits_anywhere[i];
+  if (known < 0) {
+    Local l = local(p, probe);
+    known = tool_fits(l.at, l.n, p.op->tool, *p.op->scene, p.intent, stock_at(p, probe, l), lowest, limits.base, p.fit)
+                ? 1
+                : 0;
+  }
+  return known == 1;
+}
+
+// The least entry below `best` of the ray into the operation's tools, the
+// search ending once it is at most `stop` (`complete` false then).
+double deepest_cut(Prepared& p, const Local& l, double s_lo, double best, double stop, bool& complete) {
+  complete = true;
+  const Tool& tool = p.op->tool;
+  auto cut_by = [&](int m) {
+    double e = ray_entry(tool, p.feeds[m].from, p.feeds[m].to, l.at, l.n, s_lo, best);
+    if (e < best) best = e, p.hint = m;
+  };
+  if (p.hint >= 0) cut_by(p.hint);
+  if (best <= stop) {
+    complete = false;
+    return best;
+  }
+  Box ray;
+  ray.add(l.at + s_lo * l.n);
+  ray.add(l.at + best * l.n);
+  ray.lo.z = -1e300;
+  p.tree.query(ray, [&](int m) {
+    cut_by(m);
+    if (best > stop) return true;
+    complete = false;
+    return false;
+  });
+  return best;
+}
+
+// ---- where the rays end before any cut: the blank's side, another body
+
+double blank_exit(const StartingStock& start, Vec at, Vec n, double cap) {
+  if (!start.has_blank) return cap;
+  double lo = -INFINITY, hi = INFINITY;
+  const double p[3] = {at.x, at.y, at.z}, d[3] = {n.x, n.y, n.z};
+  const double bl[3] = {start.blank.lo.x, start.blank.lo.y, start.blank.lo.z};
+  const double bh[3] = {start.blank.hi.x, start.blank.hi.y, start.blank.hi.z};
+  for (int k = 0; k < 3; ++k) {
+    if (std::fabs(d[k]) < 1e-15) {
+      if (p[k] < bl[k] - 1e-9 || p[k] > bh[k] + 1e-9) return 0;
+      continue;
+    }
+    double a = (bl[k] - p[k]) / d[k], b = (bh[k] - p[k]) / d[k];
+    lo = std::max(lo, std::min(a, b));
+    hi = std::min(hi, std::max(a, b));
+  }
+  // Outside the blank there is nothing to leave.
+  if (lo > 1e-9 || hi < 0) return 0;
+  return std::min(cap, hi);
+}
+
+// The ray's first meeting with a triangle beyond `from` (Möller-Trumbore).
+double ray_triangle(Vec o, Vec d, const Triangle& t, double from) {
+  Vec e1 = t.v[1] - t.v[0], e2 = t.v[2] - t.v[0], p = cross(d, e2);
+  double det = dot(e1, p);
+  if (std::fabs(det) < 1e-14) return INFINITY;
+  Vec s = o - t.v[0];
+  double u = dot(s, p) / det;
+  if (u < 0 || u > 1) return INFINITY;
+  Vec q = cross(s, e1);
+  double v = dot(d, q) / det;
+  if (v < 0 || u + v > 1) return INFINITY;
+  double h = dot(e2, q) / det;
+  return h > from ? h : INFINITY;
+}
+
+double bodies_hit(const StartingStock& start, Vec at, Vec n, double cap) {
+  if (!start.bodies || start.bodies->triangles.empty()) return cap;
+  const double from = 0.02;  // the point's own face and its neighbours' meshes
+  Box ray;
+  ray.add(at + from * n);
+  ray.add(at + cap * n);
+  double best = cap;
+  start.bodies->query(ray, [&](int i) { best = std::min(best, ray_triangle(at, n, start.bodies->triangles[i], from)); });
+  return best;
+}
+
+// ---- the run
+
+struct ProbeState {
+  double cap = 0, t = 0;
+  bool exact = true;
+  double target = INFINITY;  // the least allowed there so far: cuts below it settle nothing
+};
+
+struct Run {
+  const std::vector<Probe>& probes;
+  std::vector<Prepared> ops;             // by operation index
+  const std::vector<CuttingGroup>& groups;
+  const MaterialLimits& limits;
+  std::vector<ProbeState> state;
+  double s_lo = -0.1;                    // rays start this far inside the faces
+  // Where the programme as a whole works: the plan reach of all its cuts,
+  // down to its lowest tip. After the last group a face there that a tool
+  // of the programme fits at counts, whichever operation it was meant for.
+  Box reach;
+  double lowest_tip = INFINITY;
+  std::vector<MaterialFinding> out;
+};
+
+bool in_programme(const Run& run, const Prepared& p, const Local& l, double stock) {
+  if (!p.op->shapes_faces || p.feeds.empty() || l.n.z < kFacingDown) return false;
+  if (l.at.x < run.reach.lo.x || l.at.x > run.reach.hi.x || l.at.y < run.reach.lo.y || l.at.y > run.reach.hi.y)
+    return false;
+  return l.at.z >= run.lowest_tip - 0.01 - std::fabs(stock);
+}
+
+void start_rays(Run& run, const StartingStock& start) {
+  double least = 0;
+  for (const Prepared& p : run.ops) {
+    least = std::min({least, p.intent.part_stock, p.intent.floor_stock});
+    if (p.feeds.empty() || !p.op->shapes_faces) continue;
+    run.reach.add(p.reach.lo);
+    run.reach.add(p.reach.hi);
+    run.lowest_tip = std::min(run.lowest_tip, p.lowest_tip);
+  }
+  run.s_lo = least - 0.1;
+  run.state.resize(run.probes.size());
+  for (size_t i = 0; i < run.probes.size(); ++i) {
+    Vec at = start.frame.point(run.probes[i].at), n = start.frame.direction(run.probes[i].normal);
+    double cap = blank_exit(start, at, n, run.limits.cap);
+    if (cap > 0) cap = bodies_hit(start, at, n, cap);
+    run.state[i].cap = run.state[i].t = cap;
+  }
+}
+
+void lower_targets(Run& run, const CuttingGroup& g) {
+  for (int o : g.operations) {
+    Prepared& p = run.ops[o];
+    for (size_t i = 0; i < run.probes.size(); ++i) {
+      Local l = local(p, run.probes[i]);
+      double stock = stock_at(p, run.probes[i], l);
+      if (in_region(p, l, stock))
+        run.state[i].target = std::min(run.state[i].target, allowed_at(p, l, stock, run.limits));
+    }
+  }
+}
+
+void cut_group(Run& run, const CuttingGroup& g) {
+  for (int o : g.operations) {
+    Prepared& p = run.ops[o];
+    for (size_t i = 0; i < run.probes.size(); ++i) {
+      ProbeState& s = run.state[i];
+      if (s.t <= run.s_lo) continue;
+      if (s.t <= s.target) {
+        s.exact = false;
+        continue;
+      }
+      bool complete = true;
+      s.t = deepest_cut(p, local(p, run.probes[i]), run.s_lo, s.t, s.target, complete);
+      s.exact = s.exact && complete;
+    }
+  }
+}
+
+// The thickness at a point after the groups up to `last`, every cut taken.
+void settle(Run& run, size_t i, size_t last) {
+  ProbeState& s = run.state[i];
+  s.t = s.cap;
+  for (size_t g = 0; g <= last; ++g)
+    for (int o : run.groups[g].operations) {
+      Prepared& p = run.ops[o];
+      bool complete;
+      s.t = deepest_cut(p, local(p, run.probes[i]), run.s_lo, s.t, -INFINITY, complete);
+    }
+  s.exact = true;
+}
+
+struct Candidate {
+  double allowed;
+  int op;
+  bool own;    // where the operation itself works (its region)
+  bool meant;  // and on a face it is meant for
+};
+
+struct Tally {
+  double judged = 0, left_area = 0, unreached_area = 0;
+  std::vector<MaterialFinding::Point> left_points, unreached_points;
+  std::vector<double> left;
+  double thickest = 0, thickest_unreached = 0;
+  Vec at, unreached_at;
+  std::string by;
+};
+
+// The operations of the groups so far that work where the point lies (after
+// the last group: where the programme works), least allowed first.
+std::vector<Candidate> candidates_at(Run& run, size_t i, size_t last, bool final_group) {
+  std::vector<Candidate> c;
+  const Probe& probe = run.probes[i];
+  for (size_t g = 0; g <= last; ++g)
+    for (int o : run.groups[g].operations) {
+      Prepared& p = run.ops[o];
+      Local l = local(p, probe);
+      double stock = stock_at(p, probe, l);
+      bool own = in_region(p, l, stock);
+      if (own || (final_group && in_programme(run, p, l, stock)))
+        c.push_back({allowed_at(p, l, stock, run.limits), o, own, own && meant_for(p, probe, l)});
+    }
+  std::sort(c.begin(), c.end(), [](const Candidate& a, const Candidate& b) { return a.allowed < b.allowed; });
+  return c;
+}
+
+// The first candidate (of those meant for the face, or of all) whose tool
+// fits there and that allows less than the point keeps; -1 for none.
+int offended(Run& run, size_t i, const std::vector<Candidate>& c, bool meant_only, double t) {
+  for (const Candidate& k : c) {
+    if (k.allowed >= t || (meant_only && !k.meant)) continue;
+    Prepared& p = run.ops[k.op];
+    if (fits_at(p, static_cast<int>(i), run.probes[i], run.limits, k.own ? p.lowest_tip : run.lowest_tip)) return k.op;
+  }
+  return -1;
+}
+
+// Whether an operation of the last group (the programme's finishing) is
+// meant for the point and works there: then what it leaves stands, and an
+// operation that merely fits there does not judge it.
+bool finished_by_last(const Run& run, const std::vector<Candidate>& c) {
+  const std::vector<int>& last = run.groups.back().operations;
+  for (const Candidate& k : c)
+    if (k.meant && std::find(last.begin(), last.end(), k.op) != last.end()) return true;
+  return false;
+}
+
+void judge_point(Run& run, size_t i, size_t last, bool final_group, Tally& tally) {
+  std::vector<Candidate> c = candidates_at(run, i, last, final_group);
+  if (c.empty()) return;
+  const Probe& probe = run.probes[i];
+  ProbeState& s = run.state[i];
+  tally.judged += probe.weight;
+  if (s.t <= c.front().allowed) return;
+  if (!s.exact) settle(run, i, last);
+  if (s.t <= c.front().allowed) return;
+  int by = offended(run, i, c, true, s.t);
+  if (by < 0 && final_group && !finished_by_last(run, c)) by = offended(run, i, c, false, s.t);
+  if (by >= 0) {
+    tally.left_area += probe.weight;
+    tally.left.push_back(s.t);
+    tally.left_points.push_back({probe.at, probe.normal, s.t, run.ops[by].op->name, probe.face});
+    if (s.t > tally.thickest) tally.thickest = s.t, tally.at = probe.at, tally.by = run.ops[by].op->name;
+    return;
+  }
+  if (!final_group) return;
+  for (const Candidate& k : c) {
+    Prepared& p = run.ops[k.op];
+    if (k.allowed >= s.t && fits_at(p, static_cast<int>(i), probe, run.limits, k.own ? p.lowest_tip : run.lowest_tip))
+      return;
+  }
+  tally.unreached_area += probe.weight;
+  tally.unreached_points.push_back({probe.at, probe.normal, s.t, "", probe.face});
+  if (s.t > tally.thickest_unreached) tally.thickest_unreached = s.t, tally.unreached_at = probe.at;
+}
+
+void report(Run& run, const CuttingGroup& g, Tally& t, bool final_group) {
+  if (t.left_area >= run.limits.least_area && !t.left.empty()) {
+    std::nth_element(t.left.begin(), t.left.begin() + t.left.size() / 2, t.left.end());
+    run.out.push_back({g.file, g.name, "left", t.left[t.left.size() / 2], t.left_area / t.judged, t.left_area,
+                       t.thickest, t.at, t.by, std::move(t.left_points)});
+  }
+  if (final_group && t.unreached_area >= run.limits.least_area)
+    run.out.push_back({g.file, g.name, "unreached", t.unreached_area, t.unreached_area / t.judged, t.unreached_area,
+                       t.thickest_unreached, t.unreached_at, "", std::move(t.unreached_points)});
+}
+
+}  // namespace
+
+std::vector<MaterialFinding> judge_material(const std::vector<Probe>& probes, const std::vector<CuttingOperation>& ops,
+                                            const std::vector<CuttingGroup>& groups, const StartingStock& start,
+                                            const MaterialLimits& limits) {
+  Run run{probes, {}, groups, limits, {}, -0.1, {}, INFINITY, {}};
+  for (const CuttingOperation& op : ops) run.ops.push_back(prepare(op, limits, probes.size()));
+  start_rays(run, start);
+  for (size_t g = 0; g < groups.size(); ++g) {
+    lower_targets(run, groups[g]);
+    cut_group(run, groups[g]);
+    bool final_group = g + 1 == groups.size();
+    Tally tally;
+    for (size_t i = 0; i < probes.size(); ++i) judge_point(run, i, g, final_group, tally);
+    report(run, groups[g], tally, final_group);
+  }
+  return run.out;
+}
+
+}  // namespace ncv

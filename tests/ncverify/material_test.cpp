@@ -1,0 +1,333 @@
+// The material model on fixtures of its own: rays against single motions
+// whose entry is known in closed form, and an electrode (a 20 x 20 head 10
+// high on a 30 x 30 base 5 high, in a blank 2 wider a side and 0.5 above)
+// roughed with a D10 at 0.3 and finished with a D6, from hand-written NC:
+// the sound programme passes, each planted fault is found where it lies.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "material.hpp"
+
+namespace {
+
+using ncv::Vec;
+
+// ---- single motions
+
+struct EntryCase {
+  const char* what;
+  const char* tool;
+  Vec from, to;     // the tip's motion
+  Vec at, dir;      // the ray
+  double expected;  // INFINITY: it misses
+};
+
+TEST(Material, RaysEnterSweptToolsWhereTheirShapesSay) {
+  const double r3 = std::sqrt(0.75);
+  const EntryCase cases[] = {
+      {"a level ray at a flat end's side", "D10", {0, 0, 0}, {10, 0, 0}, {5, 8, 1}, {0, -1, 0}, 3},
+      {"the same ray below the tip misses", "D10", {0, 0, 0}, {10, 0, 0}, {5, 8, -0.1}, {0, -1, 0}, INFINITY},
+      {"a level ray at a bull nose's corner, 0.5 over the tip", "D10R1", {0, 0, 0}, {10, 0, 0}, {5, 8, 0.5}, {0, -1, 0},
+       8 - (4 + r3)},
+      {"a ray up under a ball, 2 off its path", "B6", {0, 0, 0}, {10, 0, 0}, {5, 2, -5}, {0, 0, 1}, 5 + 3 - std::sqrt(5.0)},
+      {"a ray up under a flat end, past its radius", "D6", {0, 0, 0}, {10, 0, 0}, {5, 3.2, -5}, {0, 0, 1}, INFINITY},
+      {"a ray past the end of the motion, at the end's disk", "D4", {0, 0, 0}, {10, 0, 0}, {15, 1, 2}, {-1, 0, 0},
+       5 - std::sqrt(3.0)},
+      // The ball's centre climbs from (0,0,3) to (10,0,8): the swept ball's
+      // lower side over x = 5 lies where the centre line is 3 away.
+      {"a ray up under a climbing ball", "B6", {0, 0, 0}, {10, 0, 5}, {5, 0, -5}, {0, 0, 1},
+       5.5 - 1.5 * std::sqrt(5.0) + 5},
+      {"a plunge takes the tool at its lowest", "D6", {2, 2, 10}, {2, 2, 1}, {2, 2, -3}, {0, 0, 1}, 4},
+      // A slanted ray through a bull nose's corner: found numerically.
+      {"a slanted ray at a bull nose", "D10R2", {0, 0, 0}, {10, 0, 0}, {5, 10, 0}, {0, -std::sqrt(0.5), std::sqrt(0.5)},
+       NAN},
+  };
+  for (const EntryCase& c : cases) {
+    ncv::Tool t;
+    ASSERT_TRUE(ncv::tool_from_name(c.tool, t)) << c.tool;
+    double got = ncv::ray_entry(t, c.from, c.to, c.at, c.dir, -1, 20);
+    if (std::isnan(c.expected)) {
+      // Judged by the section: the entry point lies on the tool's surface,
+      // the point just before it outside.
+      ASSERT_TRUE(std::isfinite(got)) << c.what;
+      auto inside = [&](double s) {
+        Vec p = c.at + s * c.dir;
+        double d = std::fabs(p.y), u = p.z, R = 5, r = 2;
+        double rho = u >= r ? R : R - r + std::sqrt(std::max(0.0, r * r - (r - u) * (r - u)));
+        return u >= 0 && d <= rho;
+      };
+      EXPECT_TRUE(inside(got + 1e-4)) << c.what;
+      EXPECT_FALSE(inside(got - 1e-4)) << c.what;
+    } else if (std::isinf(c.expected)) {
+      EXPECT_TRUE(std::isinf(got)) << c.what << ": " << got;
+    } else {
+      EXPECT_NEAR(got, c.expected, 3e-4) << c.what;
+    }
+  }
+}
+
+// ---- the electrode
+
+void add_quad(ncv::Mesh& m, Vec a, Vec b, Vec c, Vec d, Vec n, int face) {
+  m.triangles.push_back({{a, b, c}, face, n});
+  m.triangles.push_back({{a, c, d}, face, n});
+}
+
+int new_face(ncv::Mesh& m) {
+  ncv::MeshFace f;
+  f.body = "part";
+  f.planar = true;
+  f.tag = static_cast<int>(m.faces.size()) + 1;
+  m.faces.push_back(f);
+  return static_cast<int>(m.faces.size()) - 1;
+}
+
+// The four sides of the box lo..hi as faces of their own.
+void add_sides(ncv::Mesh& m, Vec lo, Vec hi) {
+  add_quad(m, {lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}, {-1, 0, 0}, new_face(m));
+  add_quad(m, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}, {1, 0, 0}, new_face(m));
+  add_quad(m, {lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, {0, -1, 0}, new_face(m));
+  add_quad(m, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, {0, 1, 0}, new_face(m));
+}
+
+void add_level(ncv::Mesh& m, double x0, double y0, double x1, double y1, double z, Vec n, int face) {
+  add_quad(m, {x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}, n, face);
+}
+
+// Heads (lo..hi boxes standing on the base's top at z -10) on the base
+// x, y -15..15, z -15..-10; the base's top is the ring around them.
+struct Electrode {
+  ncv::Scene scene;
+  std::vector<ncv::Probe> probes;
+  ncv::StartingStock start;
+
+  explicit Electrode(const std::vector<std::pair<Vec, Vec>>& heads) {
+    ncv::Mesh& m = scene.mesh;
+    for (const auto& h : heads) {
+      add_sides(m, h.first, h.second);
+      add_level(m, h.first.x, h.first.y, h.second.x, h.second.y, h.second.z, {0, 0, 1}, new_face(m));
+    }
+    add_sides(m, {-15, -15, -15}, {15, 15, -10});
+    add_level(m, -15, -15, 15, 15, -15, {0, 0, -1}, new_face(m));
+    // The base's top around the heads, in strips between their x spans.
+    int ring = new_face(m);
+    std::vector<double> xs{-15};
+    for (const auto& h : heads) xs.push_back(h.first.x), xs.push_back(h.second.x);
+    xs.push_back(15);
+    for (size_t i = 0; i + 1 < xs.size(); i += 2) add_level(m, xs[i], -15, xs[i + 1], 15, -10, {0, 0, 1}, ring);
+    for (const auto& h : heads) {
+      add_level(m, h.first.x, -15, h.second.x, h.first.y, -10, {0, 0, 1}, ring);
+      add_level(m, h.first.x, h.second.y, h.second.x, 15, -10, {0, 0, 1}, ring);
+    }
+    m.index();
+    probes = ncv::probes_of(m);
+    probes.erase(std::remove_if(probes.begin(), probes.end(), [](const ncv::Probe& p) { return p.normal.z < -0.5; }),
+                 probes.end());
+    start.has_blank = true;
+    start.blank.add({-17, -17, -15});
+    start.blank.add({17, 17, 0.5});
+    start.bodies = &scene.mesh;
+  }
+};
+
+const Electrode& sample() {
+  static const Electrode e({{{-10, -10, -10}, {10, 10, 0}}});
+  return e;
+}
+
+// ---- NC text
+
+std::string num(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.4f", v);
+  return b;
+}
+
+// A square path of half-width h about the origin at tip height z (moved
+// by dx), entered from outside.
+std::string square(double h, double z, double dx = 0) {
+  return "G00 X" + num(-h + dx) + " Y" + num(-h) + "\nG01 Z" + num(z) + " F500\nX" + num(h + dx) + "\nY" + num(h) +
+         "\nX" + num(-h + dx) + "\nY" + num(-h) + "\nG00 Z5.\n";
+}
+
+std::string squares(double h, std::vector<double> levels, double dx = 0) {
+  std::string s;
+  for (double z : levels) s += square(h, z, dx);
+  return s;
+}
+
+// Passes along X over y -12..12 every `step` at tip height z.
+std::string facing(double z, double step, double half, double dx = 0) {
+  std::string s;
+  for (double y = -12; y <= 12 + 1e-9; y += step)
+    s += "G00 X" + num(-half + dx) + " Y" + num(y) + "\nG01 Z" + num(z) + " F500\nX" + num(half + dx) + "\nG00 Z5.\n";
+  return s;
+}
+
+std::vector<double> range(double from, double to) {
+  std::vector<double> v;
+  for (double z = from; z >= to - 1e-9; z -= 1) v.push_back(z);
+  return v;
+}
+
+struct Op {
+  std::string name, tool, moves;
+  double stock, depth_step = 0, side_step = 0;
+  bool finishing = false;
+  ncv::OperationIntent::Reach reach = ncv::OperationIntent::Reach::all;
+};
+
+std::string program(const std::string& name, const std::vector<Op>& ops) {
+  std::string s = "%\nO0001 (" + name + ")\nG17 G40 G49 G80 G90 G21\n";
+  int n = 0;
+  for (const Op& o : ops) {
+    std::string t = std::to_string(++n);
+    s += "(" + o.name + ")\nG91 G28 Z0\nT" + t + " M06 (" + o.tool + ")\nG00 G90 X30. Y30.\nG43 Z5. H" + t + "\n" + o.moves;
+  }
+  return s + "G91 G28 Z0\nM30\n%\n";
+}
+
+std::vector<Op> roughing(double dx = 0, double base_half = 20.3) {
+  return {{"R_TOP", "D10", facing(0.3, 6, 22, dx), 0.3, 0, 6},
+          {"R_HEAD", "D10", squares(15.3, {-1, -2, -3, -4, -5, -6, -7, -8, -9, -9.7}, dx), 0.3, 1},
+          {"R_BASE", "D10", squares(base_half, range(-11, -15), dx), 0.3, 1}};
+}
+
+std::vector<Op> finishing(double last_half = 13, double last_level = -10) {
+  std::vector<double> head = range(-1, -9);
+  std::string walls = squares(13, head) + square(last_half, last_level) + squares(18, range(-11, -15));
+  return {{"F_WALLS", "D6", walls, 0, 1, 0, true, ncv::OperationIntent::Reach::walls},
+          {"F_TOP", "D6", facing(0, 4, 16), 0, 0, 4, true}};
+}
+
+// Runs the groups (R then F) on the electrode and returns what the model finds.
+std::vector<ncv::MaterialFinding> judge(const Electrode& e, const std::vector<std::pair<std::string, std::vector<Op>>>& files) {
+  static std::vector<ncv::NcProgram> programs;  // the operations point into them
+  programs.assign(files.size(), {});
+  std::vector<ncv::CuttingOperation> ops;
+  std::vector<ncv::CuttingGroup> groups;
+  for (size_t f = 0; f < files.size(); ++f) {
+    std::string error;
+    EXPECT_TRUE(ncv::read_nc(program(files[f].first, files[f].second), programs[f], error)) << error;
+    std::vector<ncv::Tool> tools;
+    EXPECT_TRUE(ncv::tools_of(programs[f], tools, error)) << error;
+    ncv::CuttingGroup g{files[f].first + ".nc", files[f].first, {}};
+    for (size_t i = 0; i < files[f].second.size() && i < tools.size(); ++i) {
+      const Op& o = files[f].second[i];
+      ncv::CuttingOperation c;
+      c.name = o.name;
+      c.program = &programs[f];
+      c.index = static_cast<int>(i);
+      c.tool = tools[i];
+      c.intent.name = o.name;
+      c.intent.part_stock = c.intent.floor_stock = o.stock;
+      c.intent.depth_step = o.depth_step;
+      c.intent.side_step = o.side_step;
+      c.intent.finishing = o.finishing;
+      c.intent.reach = o.reach;
+      c.scene = &e.scene;
+      g.operations.push_back(static_cast<int>(ops.size()));
+      ops.push_back(c);
+    }
+    groups.push_back(g);
+  }
+  return ncv::judge_material(e.probes, ops, groups, e.start);
+}
+
+const ncv::MaterialFinding* find(const std::vector<ncv::MaterialFinding>& f, const std::string& group,
+                                 const std::string& kind) {
+  for (const auto& x : f)
+    if (x.group == group && x.kind == kind) return &x;
+  return nullptr;
+}
+
+std::string listed(const std::vector<ncv::MaterialFinding>& f) {
+  std::string s;
+  for (const auto& x : f)
+    s += x.group + " " + x.kind + " " + std::to_string(x.value) + " (" + std::to_string(x.area) + " mm2 at " +
+         num(x.at.x) + " " + num(x.at.y) + " " + num(x.at.z) + ")\n";
+  return s;
+}
+
+TEST(Material, ASoundProgrammeLeavesEveryFaceWithinItsStock) {
+  std::vector<ncv::MaterialFinding> f = judge(sample(), {{"R", roughing()}, {"F", finishing()}});
+  EXPECT_TRUE(f.empty()) << listed(f);
+}
+
+TEST(Material, AFinishingGroupTakenOutOfTheProgrammeLeavesTheWalls) {
+  std::vector<Op> f = finishing();
+  f.erase(f.begin());  // the walls' finishing: the face milling stays
+  std::vector<ncv::MaterialFinding> found = judge(sample(), {{"R", roughing()}, {"F", f}});
+  const ncv::MaterialFinding* left = find(found, "F", "left");
+  ASSERT_NE(left, nullptr) << listed(found);
+  // The roughing's 0.3 stays on the walls, where the face mill's D6 fits.
+  EXPECT_NEAR(left->value, 0.3, 0.01);
+  EXPECT_EQ(left->by, "F_TOP");
+  EXPECT_EQ(find(found, "R", "left"), nullptr) << listed(found);
+}
+
+TEST(Material, AWallPassLiftedLeavesItsBand) {
+  // The last head level 0.05 off the walls: the band below the level above keeps 0.05.
+  std::vector<ncv::MaterialFinding> off = judge(sample(), {{"R", roughing()}, {"F", finishing(13.05, -10)}});
+  const ncv::MaterialFinding* left = find(off, "F", "left");
+  ASSERT_NE(left, nullptr) << listed(off);
+  EXPECT_NEAR(left->value, 0.05, 0.005);
+  EXPECT_GT(left->at.z, -10);
+  EXPECT_LT(left->at.z, -9);
+  // The same level 0.05 up: the walls' foot keeps what the roughing could not reach.
+  std::vector<ncv::MaterialFinding> up = judge(sample(), {{"R", roughing()}, {"F", finishing(13, -9.95)}});
+  left = find(up, "F", "left");
+  ASSERT_NE(left, nullptr) << listed(up);
+  EXPECT_LT(left->at.z, -9.95);
+}
+
+TEST(Material, ARoughingShiftedIntoThePartLeavesTheOtherSideThick) {
+  std::vector<ncv::MaterialFinding> f = judge(sample(), {{"R", roughing(0.3)}, {"F", finishing()}});
+  const ncv::MaterialFinding* left = find(f, "R", "left");
+  ASSERT_NE(left, nullptr) << listed(f);
+  EXPECT_NEAR(left->value, 0.6, 0.01);
+  EXPECT_GT(left->at.x, 9.99);  // beside the +X walls
+  // The -X walls it cuts into are the sweep's: a gouge of the 0.3 shift.
+  ncv::NcProgram prog;
+  std::string error;
+  ASSERT_TRUE(ncv::read_nc(program("R", roughing(0.3)), prog, error)) << error;
+  ncv::Tool d10;
+  ASSERT_TRUE(ncv::tool_from_name("D10", d10));
+  ncv::OperationIntent intent;
+  intent.part_stock = intent.floor_stock = 0.3;
+  double worst = 0;
+  for (size_t op = 0; op < prog.operations.size(); ++op)
+    for (const ncv::Finding& g : ncv::verify_operation(prog, static_cast<int>(op), d10, sample().scene, intent))
+      if (g.kind == "gouge") worst = std::max(worst, g.value);
+  EXPECT_NEAR(worst, 0.3, 0.01);
+}
+
+TEST(Material, ARoughingThatStopsShortOfTheBlanksSideIsFoundThoughTheFinishingCutsIt) {
+  // The base's levels pass outside the blank: its 2 mm beside the base stay for the D6.
+  std::vector<ncv::MaterialFinding> f = judge(sample(), {{"R", roughing(0, 22.3)}, {"F", finishing()}});
+  const ncv::MaterialFinding* left = find(f, "R", "left");
+  ASSERT_NE(left, nullptr) << listed(f);
+  EXPECT_NEAR(left->value, 2.0, 0.01);
+  EXPECT_LT(left->at.z, -10);
+  EXPECT_EQ(find(f, "F", "left"), nullptr) << listed(f);
+}
+
+TEST(Material, FacesNoToolFitsAreListed) {
+  // Two heads 1 mm apart: neither tool goes between them.
+  Electrode twin({{{-10, -10, -10}, {-0.5, 10, 0}}, {{0.5, -10, -10}, {10, 10, 0}}});
+  std::vector<ncv::MaterialFinding> f = judge(twin, {{"R", roughing()}, {"F", finishing()}});
+  const ncv::MaterialFinding* unreached = find(f, "F", "unreached");
+  ASSERT_NE(unreached, nullptr) << listed(f);
+  // The two inner walls, 20 by 10 each, 1 mm of material between them, and
+  // the base's top between them under the blank's 10.5 (rays end at 5).
+  EXPECT_NEAR(unreached->area, 420, 20);
+  EXPECT_NEAR(unreached->thickest, 5.0, 1e-6);
+  EXPECT_EQ(find(f, "F", "left"), nullptr) << listed(f);
+}
+
+}  // namespace
