@@ -185,7 +185,10 @@ int draw_glyph(const GlyphSlot& slot) {
       y1 = std::max(y1, p.y);
     }
   // One-byte glyphs keep the baseline one unit below the cap line and are
-  // centred on the cap height; two-byte glyphs fill the unit cell.
+  // centred on the cap height; two-byte glyphs fill the unit cell. The
+  // insert lettering lays its letter notes by the same rule in the same
+  // font (template_letter_notes, TEMPLATE_LETTER_FONT), so that the paths
+  // engrave the letters cut from this part.
   double scale = 1.0, dx = -(x0 + x1) / 2, dy = -0.5;
   if (slot.character.size() == 2) {
     scale = 1.0 / std::max(x1 - x0, y1 - y0);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app_data.h"
+#include "kx_mcs_frame.h"
 #include "my_func.h"
 #include "part_name.h"
 #include "planner_build.h"
@@ -128,15 +129,6 @@ void clearance_plane(int code, const double min[3], const double max[3], double 
   }
 }
 
-std::string next_free_name(const char *format) {
-  char name[64];
-  for (int n = 0;; ++n) {
-    std::snprintf(name, sizeof name, format, n);
-    tag_t t = NULL_TAG;
-    if (UF_OBJ_cycle_by_name(name, &t) != 0 || t == NULL_TAG) return name;
-  }
-}
-
 // The electrodes' direction for a frame made from them; 0 after a message
 // when one has no valid direction or they face different ways.
 int electrodes_direction(const elec_cam_data *electrodes) {
@@ -193,10 +185,30 @@ std::vector<tag_t> picked_solids(const elec_cam_data *electrodes) {
   return out;
 }
 
+// The automatic blank the settings give a workpiece: offsets x, x, y, y, z, 0.
+void blank_offsets(const dlg_defa *settings, double offsets[6]) {
+  const double o[6] = {settings->x_add_blank, settings->x_add_blank, settings->y_add_blank,
+                       settings->y_add_blank, settings->z_add_blank, 0};
+  std::memcpy(offsets, o, sizeof o);
+}
+
+// 1 when the workpiece's automatic blank is the one the settings give.
+bool blank_as_set(tag_t workpiece, const dlg_defa *settings) {
+  int type = 0;
+  double held[6], wanted[6];
+  if (UF_CAM_ask_auto_blank(workpiece, &type, held) != 0 || type != UF_CAM_auto_block_type) return false;
+  blank_offsets(settings, wanted);
+  for (int i = 0; i < 6; ++i)
+    if (std::fabs(held[i] - wanted[i]) > 1e-6) return false;
+  return true;
+}
+
 // The MCS group's first WORKPIECE_KX group whose part geometry is exactly
-// the picked electrodes: only such a set-up may take this run's operations,
-// since they machine whatever their workpiece holds.
-tag_t workpiece_of_picked(tag_t mcs, const elec_cam_data *electrodes) {
+// the picked electrodes with the blank the settings give: only such a
+// set-up may take this run's operations, since they machine whatever their
+// workpiece holds and rough the blank it has (template programming's
+// workpiece of the same electrodes has a blank of its own).
+tag_t workpiece_of_picked(tag_t mcs, const elec_cam_data *electrodes, const dlg_defa *settings) {
   int n = 0;
   tag_t *members = nullptr;
   if (mcs == NULL_TAG || UF_CALL(UF_NCGROUP_ask_member_list(mcs, &n, &members)) != 0) return NULL_TAG;
@@ -208,50 +220,34 @@ tag_t workpiece_of_picked(tag_t mcs, const elec_cam_data *electrodes) {
     UF_OBJ_ask_type_and_subtype(members[i], &type, &subtype);
     MY_read_object_name(members[i], name);
     if (type == UF_machining_geometry_grp_type && subtype == UF_mach_geom_workpiece_subtype &&
-        std::strstr(name, "WORKPIECE_KX") && part_solids_of(members[i]) == picked)
+        std::strstr(name, "WORKPIECE_KX") && part_solids_of(members[i]) == picked && blank_as_set(members[i], settings))
       found = members[i];
   }
   UF_free(members);
   return found;
 }
 
-// The frame's axes (rows X, Y, Z) and origin of an MCS group; 0 without one.
-int mcs_frame_of(tag_t mcs, double m[9], double origin[3]) {
-  tag_t csys = ask_mcs_group_csys(mcs), matrix = NULL_TAG;
-  return csys != NULL_TAG && UF_CALL(UF_CSYS_ask_csys_info(csys, &matrix, origin)) == 0 &&
-         UF_CALL(UF_CSYS_ask_matrix_values(matrix, m)) == 0;
-}
-
-bool same_frame(const double a[9], const double ao[3], const double b[9], const double bo[3]) {
-  for (int i = 0; i < 9; ++i)
-    if (std::fabs(a[i] - b[i]) > 1e-6) return false;
-  for (int i = 0; i < 3; ++i)
-    if (std::fabs(ao[i] - bo[i]) > 1e-6) return false;
-  return true;
-}
-
-// MCS_KX_0 when it holds a workpiece of exactly the picked electrodes, else
-// NULL_TAG.
-tag_t reusable_first_frame(const elec_cam_data *electrodes) {
-  tag_t mcs = NULL_TAG;
-  return get_mcs_kx(&mcs) && mcs != NULL_TAG && workpiece_of_picked(mcs, electrodes) != NULL_TAG ? mcs : NULL_TAG;
-}
-
-// A numbered planner frame MCS_KX_n of an earlier run holding exactly the
-// picked electrodes with the frame this run would build, so a re-run on the
-// same electrodes fills its own earlier set-up instead of adding a twin.
-// NULL_TAG when none fits: the run makes its own frame.
-tag_t reusable_numbered_frame(const elec_cam_data *electrodes, const double m[9], const double origin[3]) {
-  for (int n = 1; n < 100; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "MCS_KX_%d", n);
-    tag_t group = mcs_group_named(name);
-    double gm[9], go[3];
-    if (group != NULL_TAG && workpiece_of_picked(group, electrodes) != NULL_TAG && mcs_frame_of(group, gm, go) &&
-        same_frame(gm, go, m, origin))
-      return group;
+// A frame group of the part (MCS_KX_0, MCS_KX_1, ...) holding the very
+// frame built now and a workpiece of exactly the picked electrodes, so a
+// re-run on the same electrodes fills its own earlier set-up instead of
+// adding a twin, while another command's frame (the lettering's, whose Z
+// runs up from the insert) or one over other electrodes is left to its own
+// programmes. NULL_TAG when none fits: the run makes its own frame.
+tag_t reusable_frame(const elec_cam_data *electrodes, const dlg_defa *settings, const kx_mcs_frame *frame) {
+  tag_t setup = current_setup(), root = NULL_TAG, found = NULL_TAG;
+  int n = 0;
+  tag_t *members = nullptr;
+  if (setup == NULL_TAG || UF_CALL(UF_SETUP_ask_geom_root(setup, &root)) != 0 || root == NULL_TAG ||
+      UF_CALL(UF_NCGROUP_ask_member_list(root, &n, &members)) != 0)
+    return NULL_TAG;
+  for (int i = 0; i < n && found == NULL_TAG; ++i) {
+    kx_mcs_frame held;
+    if (kx_mcs_is_frame_group(members[i]) && kx_mcs_frame_of(members[i], &held) && kx_mcs_frames_match(&held, frame) &&
+        workpiece_of_picked(members[i], electrodes, settings) != NULL_TAG)
+      found = members[i];
   }
-  return NULL_TAG;
+  UF_free(members);
+  return found;
 }
 
 // The base name when no object but self bears it, else "<base>_1", "_2" ...
@@ -306,27 +302,29 @@ int create_mcs_add_clear_plan(const dlg_defa *settings, const char *mcs_entry, c
     *mcs = found;
     return 1;
   }
-  if (option == 0) {
-    *mcs = reusable_first_frame(electrodes);
-    if (*mcs != NULL_TAG) return 1;
-  }
   double min[3], max[3];
   if (!get_all_solid_min_ma(electrodes, min, max)) return 0;
   tag_t csys = NULL_TAG;
   if (option == 2) {
     UF_CALL(UF_CSYS_ask_wcs(&csys));
   } else {
-    double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, origin[3] = {0, 0, settings->mcs_z_move};
+    kx_mcs_frame frame;
+    std::memset(&frame, 0, sizeof frame);
+    static const double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::memcpy(frame.axes, kIdentity, sizeof kIdentity);
+    frame.origin[2] = settings->mcs_z_move;
     if (option == 0) {
       int e = electrodes_direction(electrodes);
       if (e == 0) return 0;
-      frame_from_direction(e, min, max, settings->mcs_z0_site, settings->mcs_z_move, m, origin);
-      *mcs = reusable_numbered_frame(electrodes, m, origin);
+      frame_from_direction(e, min, max, settings->mcs_z0_site, settings->mcs_z_move, frame.axes, frame.origin);
+      clearance_plane(matrix_dir_code(frame.axes), min, max, settings->clear_plane, frame.clear_point,
+                      frame.clear_normal);
+      *mcs = reusable_frame(electrodes, settings, &frame);
       if (*mcs != NULL_TAG) return 1;
     }
     tag_t matrix = NULL_TAG;
-    UF_CALL(UF_CSYS_create_matrix(m, &matrix));
-    UF_CALL(UF_CSYS_create_temp_csys(origin, matrix, &csys));
+    UF_CALL(UF_CSYS_create_matrix(frame.axes, &matrix));
+    UF_CALL(UF_CSYS_create_temp_csys(frame.origin, matrix, &csys));
   }
   tag_t root = NULL_TAG, group = NULL_TAG;
   UF_CALL(UF_SETUP_ask_geom_root(current_setup(), &root));
@@ -339,7 +337,9 @@ int create_mcs_add_clear_plan(const dlg_defa *settings, const char *mcs_entry, c
   UF_CALL(UF_NCGROUP_accept_member(root, group));
   UF_CALL(UF_PARAM_set_tag_value(group, UF_PARAM_MCS, csys));
   UF_CALL(UF_CSYS_set_wcs(csys));
-  UF_CALL(UF_OBJ_set_name(group, next_free_name("MCS_KX_%d").c_str()));
+  char name[UF_OBJ_NAME_BUFSIZE];
+  free_kx_mcs_name(name, sizeof name);
+  UF_CALL(UF_OBJ_set_name(group, name));
   int code = 0;
   ask_csys_dir_code(csys, &code);
   double point[3], normal[3];
@@ -357,7 +357,7 @@ int create_workpiec(const dlg_defa *settings, const elec_cam_data *electrodes, t
     planner_message("create_workpiec_01");
     return 0;
   }
-  *workpiece = workpiece_of_picked(mcs, electrodes);
+  *workpiece = workpiece_of_picked(mcs, electrodes, settings);
   if (*workpiece != NULL_TAG) return 1;
   tag_t group = NULL_TAG;
   UF_CALL(UF_NCGEOM_create("TT", "WORKPIECE_KX", &group));
@@ -379,8 +379,8 @@ int create_workpiec(const dlg_defa *settings, const elec_cam_data *electrodes, t
     UF_CALL(UF_CAMGEOM_append_items(group, UF_CAM_part, static_cast<int>(solids.size()), solids.data(), app));
     MY_free_app_dat(static_cast<int>(solids.size()), app);
   }
-  double offsets[6] = {settings->x_add_blank, settings->x_add_blank, settings->y_add_blank,
-                       settings->y_add_blank, settings->z_add_blank, 0};
+  double offsets[6];
+  blank_offsets(settings, offsets);
   UF_CALL(UF_CAM_set_auto_blank(group, UF_CAM_auto_block_type, offsets));
   UF_CALL(UF_UI_ONT_refresh());
   *workpiece = group;

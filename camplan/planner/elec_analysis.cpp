@@ -22,17 +22,18 @@
 
 #define P(x) OPERATION_ROW_PLANNER_##x
 
-/* The coordinate system of the frame choice: 0 MCS_KX_0 (NULL_TAG when the
-   part has none), 2 the work coordinate system, 3 and up the MCS group of
-   that entry. *missing is set for a named group that cannot be found. */
+/* The coordinate system of the frame choice: 2 the work coordinate
+   system, 3 and up the MCS group of that entry; NULL_TAG for choice 0, the
+   planner's own frame, which the Apply builds from the electrodes (Z
+   against their direction) or takes over only when it is that very frame:
+   a part's MCS_KX_0 may be another command's (the lettering's Z runs up
+   from the insert), and faces sorted in it would turn undercut. *missing
+   is set for a named group that cannot be found. */
 static tag_t chosen_frame_csys(int dialog_id, int choice, int *missing)
 {
   *missing = 0;
   tag_t csys = NULL_TAG;
-  if (choice == 0) {
-    tag_t mcs = NULL_TAG;
-    if (get_mcs_kx(&mcs)) csys = ask_mcs_group_csys(mcs);
-  } else if (choice == 2) {
+  if (choice == 2) {
     UF_CALL(UF_CSYS_ask_wcs(&csys));
   } else if (choice >= 3) {
     char name[256];

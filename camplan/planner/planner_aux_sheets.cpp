@@ -55,13 +55,14 @@ static int auxiliary_layer(int dialog_id)
   return layer;
 }
 
-/* The direction the copies move along: the machining frame's when
-   MCS_KX_0 exists, else the analysed one. */
+/* The direction the copies move along: the run's machining frame's once
+   the Apply built it, else the analysed one (a part's MCS_KX_0 may be
+   another command's frame). */
 static int copy_direction(int dialog_id)
 {
-  tag_t mcs = NULL_TAG;
+  tag_t mcs = plan_run().mcs;
   int code = 0;
-  if (get_mcs_kx(&mcs) && mcs != NULL_TAG) {
+  if (mcs != NULL_TAG) {
     tag_t csys = ask_mcs_group_csys(mcs);
     if (csys != NULL_TAG) {
       ask_csys_dir_code(csys, &code);

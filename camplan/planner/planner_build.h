@@ -27,11 +27,13 @@ KX_BEGIN_C
    set-up made from "TT" (else the first type), the template part added as
    a type when its bare name is not loaded yet. 0 after a message. */
 int initialized_ca(const char *template_part);
-/* The machining frame by the settings' mcs_csys: 0 MCS_KX_0 (kept when its
-   workpiece holds exactly these electrodes; else a numbered MCS_KX_n that
-   holds them with the very frame built now; else built from the
-   electrodes: Z against their direction, X
-   along the longer extent, Z-zero by mcs_z0_site, moved by mcs_z_move),
+/* The machining frame by the settings' mcs_csys: 0 the planner's own,
+   built from the electrodes (Z against their direction, X along the longer
+   extent, Z-zero by mcs_z0_site, moved by mcs_z_move, the clearance plane
+   clear_plane beyond their top), kept from the part only when a frame group
+   MCS_KX_n holds that very frame and a workpiece of exactly these
+   electrodes with the settings' blank (a part's MCS_KX_0 may be another
+   command's frame, the lettering's, whose Z runs up from the insert),
    1 absolute axes, 2 the WCS, 3 and above the MCS group named mcs_entry
    (the option's entry text). A new group is named MCS_KX_<first free n>,
    gets the clearance plane clear_plane beyond the electrodes' top and
@@ -41,7 +43,7 @@ int initialized_ca(const char *template_part);
 int create_mcs_add_clear_plan(const dlg_defa *settings, const char *mcs_entry, const elec_cam_data *electrodes,
                               tag_t *mcs);
 /* The MCS group's WORKPIECE_KX whose part geometry is exactly the electrode
-   solids (kept), else a new one under it (named WORKPIECE_KX, made unique
+   solids with the settings' blank (kept), else a new one under it (named WORKPIECE_KX, made unique
    with "_1", "_2" ...) with every electrode solid as part geometry and the
    automatic blank of offsets x, x, y, y, z, 0 from the settings. 0 after a
    message. */

@@ -11,6 +11,7 @@
 
 #include "elec_name_note.h"
 #include "kx_cam_setup.h"
+#include "kx_path.h"
 #include "machprice.h"
 #include "my_func.h"
 #include "oper_cut_data.h"
@@ -57,10 +58,9 @@ bool class_serves(const template_oper_node *n, const face_angle_record &classes,
   return face_class < 0 || classes.count[face_class] > 0 || has_pending_faces(n);
 }
 
-// The first keyword of the subtype's column found in the name whose face
-// class (if any) serves the node; else the column's default when asked for.
-bool choose(const template_oper_node *n, const face_angle_record &classes, int use_default, generator *gen,
-            int *face_class) {
+// The keywords of the operation's subtype, in test order, and the column's
+// default (gen null: none); false for a subtype without a column.
+bool column_of(int subtype, const Keyword **col, size_t *count, Keyword *fallback) {
   static const Keyword cavity[] = {{"CAV_TOP", CAV_TO, -1},  {"CAV_FK_TOP", CAV_FK_TO, -1}, {"CAV_BOT", CAV_BO, -1},
                                    {"CAV_EDM", CAV_ED, -1}, {"CAV_MAX_EDM", CAV_MAX_ED, -1}};
   static const Keyword zlevel[] = {{"ZLE_BOT", CAV_BO, -1},       {"ZLE_EDM", CAV_ED, -1},
@@ -75,19 +75,27 @@ bool choose(const template_oper_node *n, const face_angle_record &classes, int u
                                    {"PLA_M_E_TO_BOT", PLA_M_E_TO_BO, -1},
                                    {"PLA_TOP_TO_BOT", PLA_TOP_TO_BO, -1},
                                    {"PLAN_LINE_TOP", PLAN_LINE_TO, -1}};
-  const Keyword *col = nullptr;
-  size_t count = 0;
-  Keyword fallback = {nullptr, nullptr, -1};
-  switch (n->subtype) {
-    case 260: case 265: col = cavity, count = 5, fallback = {"", CAV_BO, -1}; break;
-    case 263: col = zlevel, count = 6, fallback = {"", ZLE_FACE_angl, 7}; break;
+  *fallback = {nullptr, nullptr, -1};
+  switch (subtype) {
+    case 260: case 265: *col = cavity, *count = 5, *fallback = {"", CAV_BO, -1}; return true;
+    case 263: *col = zlevel, *count = 6, *fallback = {"", ZLE_FACE_angl, 7}; return true;
     case 210:
     case UF_mach_contour_text_subtype:   // this host's contour text: a fixed-axis contour driven by text
-      col = fixed, count = 9, fallback = {"", FIX_angl, 7}; break;
-    case 261: col = face, count = 3, fallback = {"", FACE_AL, 0}; break;
-    case 110: col = planar, count = 5; break;   // planar milling has no default
+      *col = fixed, *count = 9, *fallback = {"", FIX_angl, 7}; return true;
+    case 261: *col = face, *count = 3, *fallback = {"", FACE_AL, 0}; return true;
+    case 110: *col = planar, *count = 5; return true;   // planar milling has no default
     default: return false;
   }
+}
+
+// The first keyword of the subtype's column found in the name whose face
+// class (if any) serves the node; else the column's default when asked for.
+bool choose(const template_oper_node *n, const face_angle_record &classes, int use_default, generator *gen,
+            int *face_class) {
+  const Keyword *col = nullptr;
+  size_t count = 0;
+  Keyword fallback;
+  if (!column_of(n->subtype, &col, &count, &fallback)) return false;
   for (size_t i = 0; i < count; i++) {
     if (!std::strstr(n->name, col[i].key)) continue;
     if (!class_serves(n, classes, col[i].face_class)) continue;
@@ -101,12 +109,34 @@ bool choose(const template_oper_node *n, const face_angle_record &classes, int u
   return true;
 }
 
+// 1 when the operation, not built, would have been built had the face class
+// its name (or its column's default) asks for held faces: the electrodes
+// hold no face of it. Such an entry is named after the build, so that a
+// template whose wall or floor finishing finds nothing does not pass as
+// programmed in silence.
+bool waits_for_faces(const template_oper_node *n, int use_default) {
+  const Keyword *col = nullptr;
+  size_t count = 0;
+  Keyword fallback;
+  if (!column_of(n->subtype, &col, &count, &fallback)) return false;
+  bool named = false;
+  for (size_t i = 0; i < count; i++) {
+    if (!std::strstr(n->name, col[i].key)) continue;
+    named = true;
+    if (col[i].face_class >= 0) return true;
+  }
+  return !named && use_default && fallback.gen && fallback.face_class >= 0;
+}
+
 void dispatch(template_run *run, template_prog_group_node *p, template_group_node *g, template_oper_node *o,
-              std::vector<tag_t> *calc) {
+              std::vector<tag_t> *calc, std::string *faceless) {
   if (o->type != UF_machining_operation_type) return;
   generator gen = nullptr;
   int face_class = -1;
-  if (!choose(o, run->classes, run->settings.toggle_38, &gen, &face_class)) return;
+  if (!choose(o, run->classes, run->settings.toggle_38, &gen, &face_class)) {
+    if (waits_for_faces(o, run->settings.toggle_38)) *faceless += std::string("\n  ") + o->name;
+    return;
+  }
   GenCall c{run, p, g, o, calc, nullptr, 0};
   if (face_class >= 0) c.faces = run->classes.faces[face_class], c.face_count = run->classes.count[face_class];
   gen(c);
@@ -189,12 +219,23 @@ bool tool_missing(const template_oper_node *o) {
   return true;
 }
 
-void calculate(const std::vector<tag_t> &calc) {
+// 1 when the generated operation holds motions; a count that cannot be
+// asked is reported and counts as none.
+bool has_motions(tag_t oper) {
+  int motions = 0;
+  return UF_CALL(KX_PATH_ask_motion_count(oper, &motions)) == 0 && motions > 0;
+}
+
+// Generates the operations; one whose generation fails or leaves no path is
+// named in the listing. The count of those.
+int calculate(const std::vector<tag_t> &calc) {
+  int without_path = 0;
   for (tag_t oper : calc) {
     logical complete = false, generated = false;
     UF_PARAM_check(oper, &complete);
     if (!complete) continue;
-    if (UF_PARAM_generate(oper, &generated) != 0) {
+    if (UF_PARAM_generate(oper, &generated) != 0 || !has_motions(oper)) {
+      ++without_path;
       char name[UF_OBJ_NAME_BUFSIZE] = "", a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "";
       if (MY_read_object_name(oper, name) > 0 && tpl_text("apply_cal_01:", a) && tpl_text("apply_cal_02:", b)) {
         char line[3 * FRAME_TEXT_BUFSIZE];
@@ -203,12 +244,21 @@ void calculate(const std::vector<tag_t> &calc) {
       }
     }
   }
+  return without_path;
+}
+
+// The entries that found no face, under their heading in the listing.
+void list_faceless(const std::string &names) {
+  if (names.empty()) return;
+  char head[FRAME_TEXT_BUFSIZE] = "";
+  if (!tpl_text("apply_cal_06:", head)) return;
+  MY_write_listing_window(("\n" + std::string(head) + names + "\n").c_str());
 }
 
 }  // namespace
 
 static int build_operations(template_run *run, int all, template_oper_node *const *selected, int selected_count,
-                            std::vector<tag_t> *calc_out);
+                            std::vector<tag_t> *calc_out, std::string *faceless);
 
 namespace {
 
@@ -280,7 +330,9 @@ int apply_cal(template_run *run, int all, template_oper_node *const *selected, i
   if (run->start_mark != 0 && nothing_built(run)) mark = run->start_mark;
   int failures = MY_reported_call_failures();
   std::vector<tag_t> calc;
-  int built = build_operations(run, all, selected, selected_count, &calc);
+  std::string faceless;
+  run->without_path = 0;
+  int built = build_operations(run, all, selected, selected_count, &calc, &faceless);
   if (!built || MY_reported_call_failures() != failures) {
     if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, nullptr));
     forget_undone_objects(run, slots);
@@ -288,13 +340,14 @@ int apply_cal(template_run *run, int all, template_oper_node *const *selected, i
     if (built) tpl_message("apply_cal_05:");
     return 0;
   }
-  if (!run->no_calculation) calculate(calc);
+  if (!run->no_calculation) run->without_path = calculate(calc);
+  list_faceless(faceless);
   order_cam_objects_by_tree(run->tree);
   return 1;
 }
 
 static int build_operations(template_run *run, int all, template_oper_node *const *selected, int selected_count,
-                            std::vector<tag_t> *calc_out) {
+                            std::vector<tag_t> *calc_out, std::string *faceless) {
   std::vector<tag_t> &calc = *calc_out;
   UF_DISP_refresh();
   ensure_cam_setup(UF_PART_ask_display_part());
@@ -315,7 +368,7 @@ static int build_operations(template_run *run, int all, template_oper_node *cons
           if (o->tag != NULL_TAG) {
             if (o->changed && s.toggle_32) calc.push_back(o->tag), o->changed = 0;
           } else if (!tool_missing(o)) {
-            dispatch(run, p, g, o, &calc);
+            dispatch(run, p, g, o, &calc, faceless);
           }
         }
       }
@@ -334,7 +387,7 @@ static int build_operations(template_run *run, int all, template_oper_node *cons
       template_prog_group_node *p = nullptr;
       if (!find_oper_by_name(run->tree, o->name, &found, &g, &p)) continue;
       if (!create_group(run, p->name, root, &p->tag) || !create_group(run, g->name, p->tag, &g->tag)) return 0;
-      dispatch(run, p, g, found, &calc);
+      dispatch(run, p, g, found, &calc, faceless);
     }
   }
   return 1;

@@ -517,7 +517,14 @@ int apply_main(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   if (g_run.apply_ok && g_more.current >= 0) g_more.list[static_cast<size_t>(g_more.current)].done = 1;
   refresh_rows(dialog_id);
   refresh_more_part_rows(dialog_id);
-  if (!g_run.ok_running && g_run.apply_ok) MY_show_run_end(done, failures_before);
+  // Operations left without a path are named in the listing: the build is
+  // not done, whatever else it made.
+  if (g_run.apply_ok && g_run.tpl.without_path > 0) {
+    char short_of[FRAME_TEXT_BUFSIZE];
+    if (tpl_text("KX_CAM_apply_c_02:", short_of)) MY_show_message(short_of);
+  } else if (!g_run.ok_running && g_run.apply_ok) {
+    MY_show_run_end(done, failures_before);
+  }
   g_run.ok_running = 0;
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -531,7 +538,7 @@ int ok_main(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data
     g_run.ok_running = 1;
     g_run.failures_at_start = MY_reported_call_failures();
     apply_main(dialog_id, dialog, data);
-    if (g_run.apply_ok) MY_show_run_end(done, g_run.failures_at_start);
+    if (g_run.apply_ok && g_run.tpl.without_path == 0) MY_show_run_end(done, g_run.failures_at_start);
   }
   return UF_UI_CB_CONTINUE_DIALOG;
 }

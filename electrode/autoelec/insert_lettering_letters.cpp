@@ -12,6 +12,7 @@
 #include <string.h>
 
 #include "double_line_letters.h"
+#include "glyph_outline_source.h"
 #include "insert_lettering_text.h"
 #include "letter_cam.h"
 #include "my_func.h"
@@ -19,6 +20,7 @@
 #include "uf.h"
 #include "uf_assem.h"
 #include "uf_curve.h"
+#include "uf_drf.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
@@ -95,8 +97,9 @@ static int rotation(const double axis[3], double degrees, double m[12]) {
 }
 
 /* The one transform of the letters: scale across the extrusion, base rotations with the turn,
-   the tilts, the translation to the site offset into the material. */
-static int letters_transform(const letter_solids_request *rq, double out[12]) {
+   the tilts, the translation to the site offset into the material; into_part
+   carries them on into a picked component's own part. */
+static int letters_transform(const letter_solids_request *rq, int into_part, double out[12]) {
   double h = rq->height, t = rq->depth, a = rq->angle;
   int c = site_direction_code(rq->normal);
   /* The outlines are scaled, not their depth: the letters reach t into the
@@ -136,7 +139,8 @@ static int letters_transform(const letter_solids_request *rq, double out[12]) {
     double move[12];
     uf5943(site, move);
     uf5942(tmp, move, out);
-    if (rq->component_mode && rq->component_solid != NULL_TAG) component_transform_to_part(rq->component_solid, out);
+    if (into_part && rq->component_mode && rq->component_solid != NULL_TAG)
+      component_transform_to_part(rq->component_solid, out);
     return 1;
   }
   return 0;
@@ -145,7 +149,7 @@ static int letters_transform(const letter_solids_request *rq, double out[12]) {
 /* Places the letter bodies and subtracts them from the insert. */
 static int elec_text_rotate_and_tra(const letter_solids_request *rq, tag_t *bodies, int count) {
   double m[12];
-  if (!letters_transform(rq, m)) return 0;
+  if (!letters_transform(rq, 1, m)) return 0;
   int one = 1, layer = 0, trace = 2, status = 0;
   tag_t group = NULL_TAG;
   uf5947(m, bodies, &count, &one, &layer, &trace, NULL, &group, &status);
@@ -158,6 +162,82 @@ static int elec_text_rotate_and_tra(const letter_solids_request *rq, tag_t *bodi
   }
   for (int i = 0; i < count; ++i) UF_CALL(UF_MODL_subtract_bodies(rq->insert, bodies[i]));
   return 1;
+}
+
+/* A point of the letters' space (a unit a height, the face at z = depth)
+   in the model. */
+static void letter_point(const double m[12], const double p[3], double out[3]) {
+  for (int r = 0; r < 3; ++r) out[r] = m[4 * r] * p[0] + m[4 * r + 1] * p[1] + m[4 * r + 2] * p[2] + m[4 * r + 3];
+}
+
+/* The angle in degrees, in the plane of the frame (rows X, Y, Z), of the
+   letters' reading direction. */
+static double reading_angle(const double m[12], const double frame[9]) {
+  double along[3] = {m[0], m[4], m[8]};
+  double ax = along[0] * frame[0] + along[1] * frame[1] + along[2] * frame[2];
+  double ay = along[0] * frame[3] + along[1] * frame[4] + along[2] * frame[5];
+  return fabs(ax) < 1e-12 && fabs(ay) < 1e-12 ? 0.0 : atan2(ay, ax) * 180.0 / M_PI;
+}
+
+/* The middle of a character's outline across the letters at the height,
+   in millimetres from its pen position; 0 when the font has no outline. */
+static int glyph_middle(unsigned char c, double height, double *middle) {
+  static glyph_outline_point pts[GLYPH_OUTLINE_MAX_POINTS];
+  char one[2] = {(char)c, '\0'};
+  int count = 0;
+  if (!glyph_outline_source(one, TEMPLATE_LETTER_FONT, height, 1.0, pts, &count) || count == 0) return 0;
+  double lo = pts[0].x, hi = pts[0].x;
+  for (int i = 1; i < count; ++i) {
+    if (pts[i].x < lo) lo = pts[i].x;
+    if (pts[i].x > hi) hi = pts[i].x;
+  }
+  *middle = (lo + hi) / 2;
+  return 1;
+}
+
+/* The lettering of the letter notes: the template letters' font at the
+   height, width ratio 1, no spacing, the pen position at the origin
+   (alignment 1), read along the angle; the current preferences saved. */
+static int set_letter_lettering(double height, double angle, UF_DRF_lettering_preferences_t *saved) {
+  int font = 0;
+  if (UF_CALL(UF_UGFONT_add_standard_font(TEMPLATE_LETTER_FONT, &font)) != 0 ||
+      UF_CALL(UF_DRF_ask_lettering_preferences(saved)) != 0)
+    return 0;
+  UF_DRF_lettering_preferences_t letters = *saved;
+  letters.align_position = 1;
+  letters.general_text.size = height;
+  letters.general_text.aspect_ratio = 1.0;
+  letters.general_text.cspace_factor = 0.0;
+  letters.general_text.angle = angle;
+  letters.general_text.font = font;
+  return UF_CALL(UF_DRF_set_lettering_preferences(&letters)) == 0;
+}
+
+int template_letter_notes(const letter_solids_request *rq, const double frame[9], tag_t *notes, int max) {
+  char text[LETTERING_TEXT_BUFSIZE];
+  snprintf(text, sizeof text, "%s", rq->text);
+  lettering_upper_ascii(text);
+  int n = (int)strlen(text), made = 0;
+  double m[12];
+  UF_DRF_lettering_preferences_t saved;
+  if (n > max || !letters_transform(rq, 0, m) || !set_letter_lettering(rq->height, reading_angle(m, frame), &saved))
+    return 0;
+  for (int i = 0; i < n; ++i) {
+    double middle = 0;
+    if (!glyph_middle((unsigned char)text[i], rq->height, &middle)) continue;
+    /* The template's letter stands with its outline's middle on its cell,
+       its baseline half a height under the cell's middle, on the face. */
+    double pen[3] = {i - (n - 1) / 2.0 - middle / rq->height, -0.5, rq->depth}, origin[3];
+    letter_point(m, pen, origin);
+    char one[2] = {text[i], '\0'};
+    char *lines[1] = {one};
+    tag_t note = NULL_TAG;
+    if (UF_CALL(UF_DRF_create_note(1, lines, origin, UF_DRF_NOTE_HORIZONTAL, &note)) != 0 || note == NULL_TAG) break;
+    MY_set_line_width(note, 2);
+    notes[made++] = note;
+  }
+  UF_CALL(UF_DRF_set_lettering_preferences(&saved));
+  return made;
 }
 
 int mr_kz(letter_solids_request *rq) {

@@ -28,9 +28,22 @@ typedef struct letter_solids_request {
    by y, else +1. */
 int site_direction_code(const double n[3]);
 
+/* The font the letter template part's letters were drawn from (its glyphs
+   at one unit high, centred on their cells: runner/make_glyph_template). */
+#define TEMPLATE_LETTER_FONT "Arial"
+
 /* Cuts the text into the insert; 1 when the letters were subtracted, else 0
    after a message, with no letter left in the part. */
 int mr_kz(letter_solids_request *request);
+
+/* The notes that engrave the letters mr_kz cuts for the request: one note a
+   letter, in the template letters' font at the text height, each laid by
+   the letters' own transform over its letter (its outline's middle on its
+   cell, its baseline half a height under the cell's middle, on the face)
+   and read along the letters in the plane of the frame (rows X, Y, Z) the
+   CAM text lays them in; in the displayed part's coordinates. The count
+   made into notes (at most max; 0 when none could be, reported). */
+int template_letter_notes(const letter_solids_request *request, const double frame[9], tag_t *notes, int max);
 
 KX_END_C
 

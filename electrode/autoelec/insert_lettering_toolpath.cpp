@@ -411,8 +411,8 @@ static int place_in(tag_t group, tag_t oper, const char *key1, const char *key2)
   return refusal(key1, group, key2, code != 0 ? code : UF_err_cam_cannot_accept);
 }
 
-static int create_plane_text_oper(tag_t workpiece, tag_t program, const tool_libref_rec *rec, tag_t note,
-                                  const insert_text_state_record *r) {
+static int create_plane_text_oper(tag_t workpiece, tag_t program, const tool_libref_rec *rec, tag_t *notes,
+                                  int note_count, const insert_text_state_record *r) {
   if (rec == NULL) return message("PLANE_TEX_01:"), 0;
   tag_t oper = NULL_TAG, tool = NULL_TAG;
   UF_CALL(UF_OPER_create(LETTER_CAM_TEMPLATE_TYPE, "PL_TEXT", &oper));
@@ -420,9 +420,10 @@ static int create_plane_text_oper(tag_t workpiece, tag_t program, const tool_lib
   if (!letter_oper_tool(&s_run.ctx, rec, &tool)) return 0;
   if (!place_in(tool, oper, "PLANE_TEX_02:", "PLANE_TEX_03:")) return 0;
   if (!place_in(workpiece, oper, "PLANE_TEX_04:", "PLANE_TEX_05:")) return 0;
-  UF_CALL(UF_CAMTEXT_append_items(oper, 1, &note));
+  UF_CALL(UF_CAMTEXT_append_items(oper, note_count, notes));
+  /* the notes lie in the face: the first one's origin is on its plane */
   double origin[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
-  UF_CALL(UF_DRF_ask_origin(note, origin));
+  UF_CALL(UF_DRF_ask_origin(notes[0], origin));
   /* the text plane's axes by the code of the site normal: the note frame's */
   letter_note_frame(site_direction_code(s_normal), x, y);
   tag_t xform = NULL_TAG;
@@ -463,7 +464,38 @@ static tag_t machined_solid(void) {
   return occ;
 }
 
-static void create_insert_text_path(tag_t note, const insert_text_state_record *r) {
+/* The rows X, Y, Z of an MCS group's frame; the absolute axes when it has
+   none. */
+static void mcs_axes(tag_t mcs, double m[9]) {
+  static const double kAbsolute[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  memcpy(m, kAbsolute, sizeof kAbsolute);
+  tag_t csys = NULL_TAG, matrix = NULL_TAG;
+  double origin[3];
+  if (UF_CALL(UF_PARAM_ask_tag_value(mcs, UF_PARAM_MCS, &csys)) == 0 && csys != NULL_TAG &&
+      UF_CALL(UF_CSYS_ask_csys_info(csys, &matrix, origin)) == 0)
+    UF_CALL(UF_CSYS_ask_matrix_values(matrix, m));
+}
+
+/* The text the operation engraves: with letters cut, the notes laid over
+   them (the letters' own layout, read in the machining frame), and the
+   site's note goes unless it is kept; else the site's note. The count. */
+static int engraved_notes(tag_t note, const letter_solids_request *letters, tag_t mcs, tag_t *notes, int max) {
+  if (letters == NULL) {
+    notes[0] = note;
+    return 1;
+  }
+  double frame[9];
+  mcs_axes(mcs, frame);
+  int count = template_letter_notes(letters, frame, notes, max);
+  if (count == 0) {
+    s_run.ctx.failed = 1;  /* letters no path engraves: the apply goes back */
+    return 0;
+  }
+  if (!ask_int(I(TOGGLE_9))) UF_CALL(UF_OBJ_delete_object(note));
+  return count;
+}
+
+static void create_insert_text_path(tag_t note, const letter_solids_request *letters, const insert_text_state_record *r) {
   if (note == NULL_TAG) return;
   if (!get_template_oper_and_too(&s_run.ctx)) return;
   tag_t parent = letter_program_root(&s_run.ctx);
@@ -502,10 +534,13 @@ static void create_insert_text_path(tag_t note, const insert_text_state_record *
     s_run.ctx.failed = 1;
     return;
   }
+  tag_t notes[LETTERING_TEXT_BUFSIZE];
+  int count = engraved_notes(note, letters, mcs, notes, LETTERING_TEXT_BUFSIZE);
+  if (count == 0) return;
   if (r->oper_kind != 0)
-    create_fix_text_oper(&s_run.ctx, workpiece, program, tool, &note, 1, r->stock, r->full_cut_data, NULL);
+    create_fix_text_oper(&s_run.ctx, workpiece, program, tool, notes, count, r->stock, r->full_cut_data, NULL);
   else
-    create_plane_text_oper(workpiece, program, tool, note, r);
+    create_plane_text_oper(workpiece, program, tool, notes, count, r);
 }
 
 /* ---- apply ---- */
@@ -545,9 +580,10 @@ static void apply(void) {
     note = NULL_TAG;
   }
   s_note = NULL_TAG;
+  letter_solids_request rq;
+  memset(&rq, 0, sizeof rq);
+  int letters_cut = 0;
   if (ask_int(I(TOGGLE_8))) {
-    letter_solids_request rq;
-    memset(&rq, 0, sizeof rq);
     rq.catalogue = IL_CATALOGUE;
     rq.text = text;
     rq.height = ask_real(I(REAL_1));
@@ -558,7 +594,8 @@ static void apply(void) {
     rq.insert = s_run.site_solid;
     rq.component_mode = ask_int(I(RADIO_0)) == 1;
     rq.component_solid = s_run.component;
-    if (!mr_kz(&rq) && rq.failed) s_run.ctx.failed = 1;
+    letters_cut = mr_kz(&rq);
+    if (!letters_cut && rq.failed) s_run.ctx.failed = 1;
   }
   s_run.site_set = 0;
   if (!MY_dlg_record_from_dialog(s_run.dialog_id, &s_record)) {
@@ -572,7 +609,7 @@ static void apply(void) {
   char path[FRAME_PATH_BUFSIZE];
   if (MY_dialog_state_path("insert_lettering_toolpath", 1, path) != NULL)
     MY_dlg_record_write_file(path, &s_record, NULL) || (message("apply_04:"), 0);
-  if (cam) create_insert_text_path(note, &s_state);
+  if (cam) create_insert_text_path(note, letters_cut ? &rq : NULL, &s_state);
   if (letter_apply_end(&s_run.ctx, &guard)) s_note = preview;
 }
 

@@ -21,7 +21,6 @@ KX_BEGIN_C
 #define LETTER_CAM_TEMPLATE_PART "D:\\kx_conf\\cam_kx\\other_template\\mr_kz_template.prt"
 #define LETTER_CAM_TEMPLATE_TYPE "mr_kz_template"
 #define LETTER_CAM_TT_PART "D:\\kx_conf\\cam_kx\\TT.prt"
-#define LETTER_CAM_MCS_NAME "MCS_KX_0"
 /* The tool menu lists at most this many tools, then "NONE". */
 #define LETTER_CAM_TOOL_MENU_MAX 1000
 /* The font menu lists at most this many fonts after its first entry. */
@@ -148,18 +147,20 @@ int template_letters_allowed(const char *text);
    or a sheet ends with its fixed message and 0. */
 int MY_solids_bound_box(const tag_t *solids, int count, double min[3], double max[3]);
 /* The lettering commands' build of create_camgeom_mcs_add_clear_plane (the
-   template programming's build in camlib takes electrode records):
-   MCS_KX_0: the first object of that name of type 105 is reused unchanged;
-   else a new MCS group under the geometry root, named, with its csys by
-   kind (0 absolute, 1 the WCS, 2 the frame of axis code c over the solids'
-   box; c 0 ends after naming), made the WCS, and its clearance plane. */
+   template programming's build in camlib takes electrode records): the
+   frame by kind (0 absolute, 1 the WCS, 2 the frame of axis code c over the
+   solids' box) with its clearance plane; a frame group of the part
+   (MCS_KX_0, MCS_KX_1, ...) holding that very frame is reused unchanged,
+   else a new MCS group under the geometry root is named MCS_KX_0 or the
+   first free MCS_KX_<n> (c 0 ends after naming), given the frame, made the
+   WCS. */
 int letter_mcs_add_clear_plane(const letter_cam_ctx *ctx, const tag_t *solids, int count, int c,
                                        int kind, int z0_rule, double clearance, tag_t *mcs);
 /* A new workpiece group (TT, WORKPIECE_KX) under the MCS group with the
    solids as part geometry; create_workpiec_01: to _03: on failure. */
 int letter_cam_create_workpiece(const letter_cam_ctx *ctx, const tag_t *solids, int count, tag_t mcs,
                                 tag_t *workpiece);
-/* MCS_KX_0 reused or made, then always a new workpiece under it. A
+/* The frame reused or made, then always a new workpiece under it. A
    failure here and in the two routines below sets ctx->failed, so that the
    apply's guard takes back what was made before it. */
 int get_mcs_and_workpiece(letter_cam_ctx *ctx, const tag_t *solids, int count, int c, int kind, int z0_rule,

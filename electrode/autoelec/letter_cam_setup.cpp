@@ -270,48 +270,65 @@ int MY_solids_bound_box(const tag_t *solids, int count, double min[3], double ma
   return count > 0;
 }
 
-static tag_t existing_mcs(void) {
-  tag_t object = NULL_TAG;
-  while (UF_OBJ_cycle_by_name(LETTER_CAM_MCS_NAME, &object) == 0 && object != NULL_TAG) {
-    int type = 0, subtype = 0;
-    UF_OBJ_ask_type_and_subtype(object, &type, &subtype);
-    if (type == UF_machining_geometry_grp_type) return object;
-  }
-  return NULL_TAG;
-}
-
 static tag_t current_setup(const letter_cam_ctx *ctx) {
   tag_t setup = NULL_TAG;
   CALL(UF_SETUP_ask_setup(&setup));
   return setup;
 }
 
-/* The csys of an orientation kind: a new one along the absolute axes, the
-   WCS, or a temporary one of the frame over the box; NULL_TAG otherwise. */
-static tag_t mcs_csys(const letter_cam_ctx *ctx, int kind, int c, const double min[3], const double max[3],
-                      int z0_rule) {
-  tag_t csys = NULL_TAG, matrix = NULL_TAG;
-  if (kind == 0) {
-    double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, origin[3] = {0, 0, 0};
-    CALL(UF_CSYS_create_matrix(m, &matrix));
-    CALL(UF_CSYS_create_csys(origin, matrix, &csys));
-  } else if (kind == 1) {
-    CALL(UF_CSYS_ask_wcs(&csys));
+/* The frame of an orientation kind over the box: the absolute axes at the
+   origin (0), the WCS (1) or the frame of axis code c (2), with the
+   clearance plane beyond the box along its Z axis; 0 for a kind or code
+   without a frame. */
+static int letter_frame(const letter_cam_ctx *ctx, int kind, int c, const double min[3], const double max[3],
+                        int z0_rule, double clearance, kx_mcs_frame *frame) {
+  memset(frame, 0, sizeof *frame);
+  static const double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  memcpy(frame->axes, kIdentity, sizeof kIdentity);
+  if (kind == 1) {
+    tag_t wcs = NULL_TAG, matrix = NULL_TAG;
+    if (CALL(UF_CSYS_ask_wcs(&wcs)) != 0 || CALL(UF_CSYS_ask_csys_info(wcs, &matrix, frame->origin)) != 0 ||
+        CALL(UF_CSYS_ask_matrix_values(matrix, frame->axes)) != 0)
+      return 0;
   } else if (kind == 2) {
-    double m[9], origin[3];
-    if (!letter_mcs_frame(c, min, max, z0_rule, origin, m)) return NULL_TAG;
-    CALL(UF_CSYS_create_matrix(m, &matrix));
-    CALL(UF_CSYS_create_temp_csys(origin, matrix, &csys));
+    if (!letter_mcs_frame(c, min, max, z0_rule, frame->origin, frame->axes)) return 0;
+  } else if (kind != 0) {
+    return 0;
   }
+  mcs_clearance_plane(frame->axes, min, max, clearance, frame->clear_point, frame->clear_normal);
+  return 1;
+}
+
+/* The csys of the frame: a new one along the absolute axes (kind 0), the
+   WCS itself (1), a temporary one (2). */
+static tag_t frame_csys(const letter_cam_ctx *ctx, int kind, const kx_mcs_frame *frame) {
+  tag_t csys = NULL_TAG, matrix = NULL_TAG;
+  if (kind == 1) {
+    CALL(UF_CSYS_ask_wcs(&csys));
+    return csys;
+  }
+  CALL(UF_CSYS_create_matrix(frame->axes, &matrix));
+  if (kind == 0)
+    CALL(UF_CSYS_create_csys(frame->origin, matrix, &csys));
+  else
+    CALL(UF_CSYS_create_temp_csys(frame->origin, matrix, &csys));
   return csys;
 }
 
 int letter_mcs_add_clear_plane(const letter_cam_ctx *ctx, const tag_t *solids, int count, int c,
                                        int kind, int z0_rule, double clearance, tag_t *mcs) {
-  *mcs = existing_mcs();
-  if (*mcs != NULL_TAG) return 1;
+  *mcs = NULL_TAG;
   double min[3], max[3];
   if (!MY_solids_bound_box(solids, count, min, max)) return 0;
+  kx_mcs_frame frame;
+  int framed = letter_frame(ctx, kind, c, min, max, z0_rule, clearance, &frame);
+  /* Only a frame this command would make itself takes its text: another
+     command's frame (the planner's, from the electrodes' heads) would cut
+     the letters from the wrong side. */
+  if (framed) {
+    *mcs = find_kx_mcs_of_frame(&frame);
+    if (*mcs != NULL_TAG) return 1;
+  }
   tag_t root = NULL_TAG, group = NULL_TAG;
   CALL(UF_SETUP_ask_geom_root(current_setup(ctx), &root));
   CALL(UF_NCGEOM_create("TT", "MCS", &group));
@@ -321,21 +338,20 @@ int letter_mcs_add_clear_plane(const letter_cam_ctx *ctx, const tag_t *solids, i
     return 0;
   }
   CALL(UF_NCGROUP_accept_member(root, group));
-  CALL(UF_OBJ_set_name(group, LETTER_CAM_MCS_NAME));
+  char name[UF_OBJ_NAME_BUFSIZE];
+  free_kx_mcs_name(name, sizeof name);
+  CALL(UF_OBJ_set_name(group, name));
   if (kind == 2 && c == 0) return 0;
-  tag_t csys = mcs_csys(ctx, kind, c, min, max, z0_rule);
-  double point[3] = {0, 0, 0}, normal[3] = {0, 0, 0};
-  if (csys != NULL_TAG) {
-    CALL(UF_PARAM_set_tag_value(group, UF_PARAM_MCS, csys));
-    CALL(UF_CSYS_set_wcs(csys));
-    tag_t matrix = NULL_TAG;
-    double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, origin[3];
-    if (CALL(UF_CSYS_ask_csys_info(csys, &matrix, origin)) == 0) CALL(UF_CSYS_ask_matrix_values(matrix, m));
-    mcs_clearance_plane(m, min, max, clearance, point, normal);
+  if (framed) {
+    tag_t csys = frame_csys(ctx, kind, &frame);
+    if (csys != NULL_TAG) {
+      CALL(UF_PARAM_set_tag_value(group, UF_PARAM_MCS, csys));
+      CALL(UF_CSYS_set_wcs(csys));
+    }
   }
   /* A zero normal is what the table gives for a frame off the axes; the
      host refuses it and the report says so. */
-  CALL(UF_CAM_set_clear_plane_data(group, point, normal));
+  CALL(UF_CAM_set_clear_plane_data(group, frame.clear_point, frame.clear_normal));
   letter_cam_refresh(ctx);
   *mcs = group;
   return 1;

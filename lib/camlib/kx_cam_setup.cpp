@@ -5,6 +5,7 @@
 #include "kx_cam_setup.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -86,16 +87,6 @@ tag_t current_setup() {
   tag_t setup = NULL_TAG;
   UF_CALL(UF_SETUP_ask_setup(&setup));
   return setup;
-}
-
-tag_t existing_mcs() {
-  tag_t t = NULL_TAG;
-  while (UF_OBJ_cycle_by_name(KX_MCS_NAME, &t) == 0 && t != NULL_TAG) {
-    int type = 0, subtype = 0;
-    UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
-    if (type == UF_machining_geometry_grp_type) return t;
-  }
-  return NULL_TAG;
 }
 
 void union_box(const elec_cam_data *list, double mn[3], double mx[3]) {
@@ -244,9 +235,14 @@ int mcs_clearance_plane(const double axes[9], const double mn[3], const double m
   return 1;
 }
 
-int create_camgeom_mcs_add_clear_plane(const elec_cam_data *list, tag_t *mcs, int orientation, int origin_level,
-                                       double clearance) {
-  *mcs = NULL_TAG;
+namespace {
+
+// The frame the orientation gives over the electrodes' union box: axes and
+// origin, and the clearance plane beyond the box along its Z axis. 0 for an
+// orientation without a frame.
+int frame_of_orientation(const elec_cam_data *list, int orientation, int origin_level, double clearance,
+                         kx_mcs_frame *frame) {
+  std::memset(frame, 0, sizeof *frame);
   double mn[3], mx[3];
   union_box(list, mn, mx);
   int direction = -1;
@@ -257,10 +253,33 @@ int create_camgeom_mcs_add_clear_plane(const elec_cam_data *list, tag_t *mcs, in
       std::memcpy(base, p->elec_data.edm_face_centre, sizeof base);
       break;
     }
-  tag_t found = existing_mcs();
-  if (found != NULL_TAG) {
-    *mcs = found;
-    return 1;
+  static const double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  std::memcpy(frame->axes, kIdentity, sizeof kIdentity);
+  if (orientation == 1) {
+    tag_t wcs = NULL_TAG, matrix = NULL_TAG;
+    if (UF_CALL(UF_CSYS_ask_wcs(&wcs)) != 0 || UF_CALL(UF_CSYS_ask_csys_info(wcs, &matrix, frame->origin)) != 0 ||
+        UF_CALL(UF_CSYS_ask_matrix_values(matrix, frame->axes)) != 0)
+      return 0;
+  } else if (orientation == 2) {
+    if (!mcs_frame_from_electrodes(direction, mn, mx, base, origin_level, frame->axes, frame->origin))
+      mcs_frame_from_electrodes(-1, mn, mx, base, origin_level, frame->axes, frame->origin);
+  } else if (orientation != 0) {
+    return 0;
+  }
+  mcs_clearance_plane(frame->axes, mn, mx, clearance, frame->clear_point, frame->clear_normal);
+  return 1;
+}
+
+}  // namespace
+
+int create_camgeom_mcs_add_clear_plane(const elec_cam_data *list, tag_t *mcs, int orientation, int origin_level,
+                                       double clearance) {
+  *mcs = NULL_TAG;
+  kx_mcs_frame frame;
+  int framed = frame_of_orientation(list, orientation, origin_level, clearance, &frame);
+  if (framed) {
+    *mcs = find_kx_mcs_of_frame(&frame);
+    if (*mcs != NULL_TAG) return 1;
   }
   tag_t root = NULL_TAG, group = NULL_TAG;
   logical can = false;
@@ -271,30 +290,23 @@ int create_camgeom_mcs_add_clear_plane(const elec_cam_data *list, tag_t *mcs, in
     return 0;
   }
   UF_CALL(UF_NCGROUP_accept_member(root, group));
-  UF_CALL(UF_OBJ_set_name(group, KX_MCS_NAME));
+  char name[UF_OBJ_NAME_BUFSIZE];
+  free_kx_mcs_name(name, sizeof name);
+  UF_CALL(UF_OBJ_set_name(group, name));
   tag_t csys = NULL_TAG;
-  if (orientation == 0 || orientation == 2) {
-    double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, origin[3] = {0, 0, 0};
-    if (orientation == 2 && !mcs_frame_from_electrodes(direction, mn, mx, base, origin_level, m, origin))
-      mcs_frame_from_electrodes(-1, mn, mx, base, origin_level, m, origin);
-    tag_t matrix = NULL_TAG;
-    UF_CALL(UF_CSYS_create_matrix(m, &matrix));
-    if (orientation == 0) UF_CALL(UF_CSYS_create_csys(origin, matrix, &csys));
-    else UF_CALL(UF_CSYS_create_temp_csys(origin, matrix, &csys));
-  } else if (orientation == 1) {
+  if (orientation == 1) {
     UF_CALL(UF_CSYS_ask_wcs(&csys));
+  } else if (framed) {
+    tag_t matrix = NULL_TAG;
+    UF_CALL(UF_CSYS_create_matrix(frame.axes, &matrix));
+    if (orientation == 0) UF_CALL(UF_CSYS_create_csys(frame.origin, matrix, &csys));
+    else UF_CALL(UF_CSYS_create_temp_csys(frame.origin, matrix, &csys));
   }
-  double point[3] = {0, 0, 0}, normal[3] = {0, 0, 0};
   if (csys != NULL_TAG) {
     UF_CALL(UF_PARAM_set_tag_value(group, UF_PARAM_MCS, csys));
     UF_CALL(UF_CSYS_set_wcs(csys));
-    tag_t matrix = NULL_TAG;
-    double origin[3], axes[9];
-    if (UF_CALL(UF_CSYS_ask_csys_info(csys, &matrix, origin)) == 0 &&
-        UF_CALL(UF_CSYS_ask_matrix_values(matrix, axes)) == 0)
-      mcs_clearance_plane(axes, mn, mx, clearance, point, normal);
   }
-  UF_CALL(UF_CAM_set_clear_plane_data(group, point, normal));
+  UF_CALL(UF_CAM_set_clear_plane_data(group, frame.clear_point, frame.clear_normal));
   UF_CALL(UF_UI_ONT_refresh());
   *mcs = group;
   return 1;
@@ -331,8 +343,9 @@ namespace {
 int start_point(const elec_cam_data *rec, tag_t mcs, double point[3], bool front_point) {
   tag_t csys = NULL_TAG, matrix = NULL_TAG;
   double origin[3], axes[9];
-  if (rec == nullptr || UF_PARAM_ask_tag_value(mcs, UF_PARAM_MCS, &csys) != 0 ||
-      UF_CSYS_ask_csys_info(csys, &matrix, origin) != 0 || UF_CSYS_ask_matrix_values(matrix, axes) != 0)
+  // A frame that cannot be read leaves the point, reported.
+  if (rec == nullptr || UF_CALL(UF_PARAM_ask_tag_value(mcs, UF_PARAM_MCS, &csys)) != 0 ||
+      UF_CALL(UF_CSYS_ask_csys_info(csys, &matrix, origin)) != 0 || UF_CALL(UF_CSYS_ask_matrix_values(matrix, axes)) != 0)
     return 1;
   double front[3], side[3];
   int aligned = 0;

@@ -6,6 +6,7 @@
 #define KX_CAMLIB_CAM_SETUP_H
 
 #include "cam_records.h"
+#include "kx_mcs_frame.h"
 #include "uf_defs.h"
 
 KX_BEGIN_C
@@ -35,10 +36,13 @@ int mcs_frame_from_electrodes(int direction, const double min[3], const double m
 int mcs_clearance_plane(const double axes[9], const double min[3], const double max[3], double clearance,
                          double point[3], double normal[3]);
 
-/* MCS_KX_0: the part's one when it exists (left as it is), else made under
-   the geometry root with the frame of the orientation (0 absolute, 1 the
-   WCS, 2 from the electrodes by the origin level) and the clearance plane,
-   and made the WCS. 0 after a message when the root refuses it. */
+/* MCS_KX_0: a frame group of the part (MCS_KX_0, MCS_KX_1, ...) holding
+   the frame the orientation gives (0 absolute, 1 the WCS, 2 from the
+   electrodes by the origin level) with its clearance plane is taken as it
+   is; else a new group is made under the geometry root with that frame,
+   named MCS_KX_0 or, when another command's frame has the name, the first
+   free MCS_KX_<n>, and made the WCS. 0 after a message when the root
+   refuses it. */
 int create_camgeom_mcs_add_clear_plane(const elec_cam_data *list, tag_t *mcs, int orientation, int origin_level,
                                        double clearance);
 

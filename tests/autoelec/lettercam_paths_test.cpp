@@ -133,6 +133,137 @@ const double* deepest_cut(tag_t oper) {
   return at;
 }
 
+// A straight piece of a path or outline in the XY plane.
+struct Seg2 {
+  double a[2], b[2];
+};
+
+double seg_distance(const double p[2], const Seg2& g) {
+  double d[2] = {g.b[0] - g.a[0], g.b[1] - g.a[1]}, l2 = d[0] * d[0] + d[1] * d[1];
+  double t = l2 > 0 ? ((p[0] - g.a[0]) * d[0] + (p[1] - g.a[1]) * d[1]) / l2 : 0;
+  t = std::max(0.0, std::min(1.0, t));
+  return std::hypot(p[0] - g.a[0] - t * d[0], p[1] - g.a[1] - t * d[1]);
+}
+
+// The largest distance of points every 0.01 along g from the nearest of the
+// segments.
+double farthest_from(const Seg2& g, const std::vector<Seg2>& others) {
+  double len = std::hypot(g.b[0] - g.a[0], g.b[1] - g.a[1]), worst = 0;
+  int n = std::max(1, static_cast<int>(std::ceil(len / 0.01)));
+  for (int k = 0; k <= n; ++k) {
+    double p[2] = {g.a[0] + (g.b[0] - g.a[0]) * k / n, g.a[1] + (g.b[1] - g.a[1]) * k / n}, best = 1e9;
+    for (const Seg2& o : others) best = std::min(best, seg_distance(p, o));
+    worst = std::max(worst, best);
+  }
+  return worst;
+}
+
+// A cut as straight pieces: a chord, or an arc about its axis cut into
+// pieces of at most 2 degrees.
+void add_motion_segments(const double from[3], const KX_PATH_motion_t& m, std::vector<Seg2>* out) {
+  if (!m.arc) {
+    out->push_back({{from[0], from[1]}, {m.end[0], m.end[1]}});
+    return;
+  }
+  double a[2] = {from[0] - m.centre[0], from[1] - m.centre[1]}, b[2] = {m.end[0] - m.centre[0], m.end[1] - m.centre[1]};
+  double turn = std::atan2(a[0] * b[1] - a[1] * b[0], a[0] * b[0] + a[1] * b[1]);
+  if (m.arc_axis[2] * turn < 0) turn += m.arc_axis[2] > 0 ? 2 * M_PI : -2 * M_PI;
+  int n = std::max(1, static_cast<int>(std::ceil(std::fabs(turn) / (2 * M_PI / 180))));
+  double start = std::atan2(a[1], a[0]), r = std::hypot(a[0], a[1]), prev[2] = {from[0], from[1]};
+  for (int k = 1; k <= n; ++k) {
+    double t = start + turn * k / n, p[2] = {m.centre[0] + r * std::cos(t), m.centre[1] + r * std::sin(t)};
+    out->push_back({{prev[0], prev[1]}, {p[0], p[1]}});
+    prev[0] = p[0], prev[1] = p[1];
+  }
+}
+
+// A machining frame: origin and rows X, Y, Z (the absolute axes by default).
+struct Frame {
+  double origin[3] = {0, 0, 0};
+  double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  std::array<double, 3> of(const double p[3]) const { return in_frame(p, origin, m); }
+};
+
+// The frame of an MCS group.
+Frame frame_of_mcs(tag_t mcs) {
+  Frame f;
+  tag_t csys = NULL_TAG, matrix = NULL_TAG;
+  if (UF_PARAM_ask_tag_value(mcs, UF_PARAM_MCS, &csys) == 0 && csys != NULL_TAG &&
+      UF_CSYS_ask_csys_info(csys, &matrix, f.origin) == 0)
+    UF_CSYS_ask_matrix_values(matrix, f.m);
+  return f;
+}
+
+// The letters' outlines in the face at the frame's height z: the edges at
+// that height of the walls the letters cut into the insert (faces running
+// from the face into it by the letters' depth), sampled by the kernel, in
+// the frame's XY.
+std::vector<Seg2> letter_outlines(tag_t insert, const Frame& fr, double z, double depth) {
+  std::vector<Seg2> out;
+  auto frame_box = [&](tag_t t, double lo[3], double hi[3]) {
+    double box[6];
+    if (UF_MODL_ask_bounding_box(t, box) != 0) return false;
+    for (int c = 0; c < 8; ++c) {
+      double p[3] = {box[(c & 1) ? 3 : 0], box[(c & 2) ? 4 : 1], box[(c & 4) ? 5 : 2]};
+      std::array<double, 3> q = fr.of(p);
+      for (int k = 0; k < 3; ++k) lo[k] = c == 0 ? q[k] : std::min(lo[k], q[k]), hi[k] = c == 0 ? q[k] : std::max(hi[k], q[k]);
+    }
+    return true;
+  };
+  for (tag_t f : kxfix::faces_of(insert)) {
+    double lo[3], hi[3];
+    if (!frame_box(f, lo, hi) || std::fabs(hi[2] - z) > 1e-6 || lo[2] > z - 0.01 || lo[2] < z - depth - 1e-6) continue;
+    uf_list_p_t edges = nullptr;
+    if (UF_MODL_ask_face_edges(f, &edges) != 0) continue;
+    int n = 0;
+    UF_MODL_ask_list_count(edges, &n);
+    for (int i = 0; i < n; ++i) {
+      tag_t e = NULL_TAG;
+      UF_MODL_ask_list_item(edges, i, &e);
+      double elo[3], ehi[3];
+      if (!frame_box(e, elo, ehi) || elo[2] < z - 1e-6 || ehi[2] > z + 1e-6) continue;
+      int count = 0;
+      double* pts = nullptr;
+      if (UF_MODL_ask_curve_points(e, 0.001, 0, 0, &count, &pts) != 0) continue;
+      for (int k = 1; k < count; ++k) {
+        std::array<double, 3> a = fr.of(pts + 3 * k - 3), b = fr.of(pts + 3 * k);
+        out.push_back({{a[0], a[1]}, {b[0], b[1]}});
+      }
+      UF_free(pts);
+    }
+    UF_MODL_delete_list(&edges);
+  }
+  return out;
+}
+
+// The cuts of an operation as straight pieces in the frame's XY, and the
+// frame heights they cut at.
+std::vector<Seg2> cut_segments(tag_t oper, const Frame& fr, double* low, double* high) {
+  std::vector<Seg2> out;
+  int motions = 0;
+  *low = 1e9, *high = -1e9;
+  KX_PATH_ask_motion_count(oper, &motions);
+  double from[3];
+  KX_PATH_ask_start(oper, from);
+  for (int i = 0; i < motions; ++i) {
+    KX_PATH_motion_t mo;
+    if (KX_PATH_ask_motion(oper, i, &mo) != 0) break;
+    if (mo.kind == KX_PATH_cut) {
+      // in the frame: the arc's centre and axis carried along
+      std::array<double, 3> a = fr.of(from), b = fr.of(mo.end), c = fr.of(mo.centre);
+      KX_PATH_motion_t local = mo;
+      double ax[3] = {mo.arc_axis[0], mo.arc_axis[1], mo.arc_axis[2]}, zero[3] = {0, 0, 0};
+      std::array<double, 3> axis = in_frame(ax, zero, fr.m);
+      for (int k = 0; k < 3; ++k) local.end[k] = b[k], local.centre[k] = c[k], local.arc_axis[k] = axis[k];
+      double at[3] = {a[0], a[1], a[2]};
+      add_motion_segments(at, local, &out);
+      *low = std::min(*low, b[2]), *high = std::max(*high, b[2]);
+    }
+    std::memcpy(from, mo.end, sizeof from);
+  }
+  return out;
+}
+
 struct Paths {
   kxtest::TempDir dir;
   std::string conf, out;
@@ -334,28 +465,71 @@ TEST(InsertLetteringPaths, PlanarTextInTheFaceAndLettersAtTheDepth) {
   EXPECT_STREQ(name, "LETTER");
   ASSERT_EQ(UF_PARAM_ask_tag_value(oper, UF_PARAM_FLOOR_PLANE, &xform), 0);
   EXPECT_NE(xform, NULL_TAG);
+  // The text it engraves is the letters cut: one note a letter of A-1.
   int count = 0;
   tag_t* notes = nullptr;
   ASSERT_EQ(UF_CAMTEXT_ask_items(oper, &count, &notes), 0);
-  ASSERT_EQ(count, 1);
-  EXPECT_EQ(note_text(notes[0]), "A-1");
+  ASSERT_EQ(count, 3);
+  EXPECT_EQ(note_text(notes[0]) + note_text(notes[1]) + note_text(notes[2]), "A-1");
   UF_free(notes);
-  // Every cut in the face's plane, the template's depth 0.2 under the note,
-  // inside the note's box: three letters of size 3 centred on the site (as
-  // the solid letters are), the outlines within the font's ascent (7/6 of
-  // the size).
-  int motions = 0, cuts = 0;
-  ASSERT_EQ(KX_PATH_ask_motion_count(oper, &motions), 0);
-  for (int i = 0; i < motions; ++i) {
-    KX_PATH_motion_t mo;
-    ASSERT_EQ(KX_PATH_ask_motion(oper, i, &mo), 0);
-    if (mo.kind != KX_PATH_cut) continue;
-    ++cuts;
-    EXPECT_NEAR(mo.end[2], 39.8, 1e-6);
-    EXPECT_LE(std::fabs(mo.end[0] - 60), 3 * 3.0 / 2 + 1e-6);
-    EXPECT_LE(std::fabs(mo.end[1] - 7.5), 3.5 / 2 + 1e-6);
+  // Where it cuts: ThePathEngravesTheLettersCutOnEveryFace.
+}
+
+// The lettering path on the letters wherever they go: on the top face and
+// turned, on the front face (normal -Y, whose letters turn half round in
+// the face) and on the right face, as PL_TEXT and as FIX_TEXT: every point
+// of the path within 0.05 of the letters' outlines the solids cut in the
+// face, every point of those outlines within 0.05 of the path, all at the
+// text depth under the face, in the machining frame the path was made in.
+TEST(InsertLetteringPaths, ThePathEngravesTheLettersCutOnEveryFace) {
+  struct Case {
+    const char* what;
+    const char* site;   // the point answer
+    int rotation;       // RADIO_3: 0, 90, 180, 270 degrees
+    int oper;           // RADIO_23: 0 PL_TEXT, 1 FIX_TEXT
+    double depth;       // what the path cuts under the face
+  } cases[] = {
+      {"top (the main case's site)", "60 7.5 40", 0, 0, 0.2},
+      {"top, turned 90", "105 40 40", 1, 0, 0.2},
+      {"front (-Y)", "60 0 20", 0, 0, 0.2},
+      {"right (+X)", "120 40 20", 0, 0, 0.2},
+      {"top, FIX_TEXT", "60 70 40", 0, 1, 0.05},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::TempDir dir;
+    std::string out = dir.file("out.prt"), answers = dir.file("answers");
+    kxtest::write_file(answers, std::string("point ") + c.site + "\nset RADIO_1 4\nset STR_0 A-1\nset RADIO_3 " +
+                                    std::to_string(c.rotation) + "\nset TOGGLE_15 on\nset RADIO_23 " +
+                                    std::to_string(c.oper) + "\napply\ncancel\n");
+    kxtest::RunResult r = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--app", "cam", "--part",
+                                             kxtest::source_dir() + "/samples/insert.prt", "--answers", answers,
+                                             "--save", out, "insert_lettering_toolpath"});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    kxtest::fresh_session("x.prt");
+    ASSERT_TRUE(kxfix::open_as_display_part(out));
+    tag_t insert = named("INSERT", UF_solid_type), mcs = named("MCS_KX_0", UF_machining_geometry_grp_type);
+    tag_t oper = named(c.oper ? "FIX_TEXT" : "PL_TEXT", UF_machining_operation_type);
+    ASSERT_NE(insert, NULL_TAG);
+    ASSERT_NE(mcs, NULL_TAG);
+    ASSERT_NE(oper, NULL_TAG);
+    Frame fr = frame_of_mcs(mcs);
+    double site[3];
+    std::sscanf(c.site, "%lf %lf %lf", &site[0], &site[1], &site[2]);
+    double level = fr.of(site)[2];
+    std::vector<Seg2> outlines = letter_outlines(insert, fr, level, 0.2);
+    ASSERT_GT(outlines.size(), 10u);
+    double low = 0, high = 0;
+    std::vector<Seg2> path = cut_segments(oper, fr, &low, &high);
+    ASSERT_GT(path.size(), 10u);
+    EXPECT_NEAR(low, level - c.depth, 1e-3);
+    EXPECT_NEAR(high, level - c.depth, 1e-3);
+    double path_off = 0, outline_off = 0;
+    for (const Seg2& g : path) path_off = std::max(path_off, farthest_from(g, outlines));
+    for (const Seg2& g : outlines) outline_off = std::max(outline_off, farthest_from(g, path));
+    EXPECT_LE(path_off, 0.05) << "the path strays from the letters";
+    EXPECT_LE(outline_off, 0.05) << "the letters' outlines are not engraved";
   }
-  EXPECT_GT(cuts, 10);
 }
 
 }  // namespace

@@ -185,12 +185,27 @@ TEST(CamSetup, McsFromTheElectrodesIsMadeOnceWithItsClearancePlane) {
   expect_vec(point, {0, 0, 40}, "plane point");
   expect_vec(normal, {0, 0, 1}, "plane normal");
 
-  // A second call finds it and leaves it as it is.
+  // A second call asking for the same frame finds it.
   tag_t again = NULL_TAG;
-  ASSERT_EQ(create_camgeom_mcs_add_clear_plane(&p.r1, &again, 0, 0, 5), 1);
+  ASSERT_EQ(create_camgeom_mcs_add_clear_plane(&p.r1, &again, 2, 0, 20), 1);
   EXPECT_EQ(again, mcs);
+
+  // Another frame (absolute axes, clearance 5) is not this one: it gets a
+  // frame group of its own under the next free name, and the first stays
+  // as it was.
+  tag_t other = NULL_TAG;
+  ASSERT_EQ(create_camgeom_mcs_add_clear_plane(&p.r1, &other, 0, 0, 5), 1);
+  EXPECT_NE(other, mcs);
+  UF_OBJ_ask_name(other, name);
+  EXPECT_STREQ(name, "MCS_KX_1");
+  ASSERT_EQ(UF_CAM_ask_clear_plane_data(other, point, normal), 0);
+  expect_vec(point, {0, 0, 25}, "its plane point");
   ASSERT_EQ(UF_CAM_ask_clear_plane_data(mcs, point, normal), 0);
   EXPECT_NEAR(point[2], 40, 1e-9);
+  // Asked for again, the absolute frame is that second group.
+  tag_t third = NULL_TAG;
+  ASSERT_EQ(create_camgeom_mcs_add_clear_plane(&p.r1, &third, 0, 0, 5), 1);
+  EXPECT_EQ(third, other);
 
   tag_t workpiece = NULL_TAG;
   ASSERT_EQ(MY_create_workpiec(&p.r1, &workpiece, mcs), 1) << messages();

@@ -218,8 +218,12 @@ OperationIntent intent_of(const std::map<int, CamObject>& objects, const CamObje
   const CamObject* method = find(objects, ref_of(op, "method"));
   bool finish_method = method && method->name.find("FINISH") != std::string::npos &&
                        method->name.find("SEMI") == std::string::npos;
-  // The finish mark the CAM commands set, in the part's code page and as UTF-8.
-  in.finishing = attr_is(op, "OPER_RMF_DES", "\xB9\xE2\xB5\xB6") || attr_is(op, "OPER_RMF_DES", "光刀") || finish_method;
+  // The finish mark the CAM commands set, in the part's code page and as
+  // UTF-8; template programming names its finishing operations by the
+  // level "-F" (ZLE_DEF_ANG-F, FACE_ALL-F-Z-0.5).
+  bool finish_level = op.name.find("-F") != std::string::npos;
+  in.finishing = attr_is(op, "OPER_RMF_DES", "\xB9\xE2\xB5\xB6") || attr_is(op, "OPER_RMF_DES", "光刀") || finish_method ||
+                 finish_level;
   if (op.subtype == 263) in.reach = OperationIntent::Reach::walls;
   else if (op.subtype == 210 || op.subtype == 220) in.reach = OperationIntent::Reach::slopes;
   return in;

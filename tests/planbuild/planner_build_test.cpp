@@ -306,6 +306,78 @@ TEST_F(Setup, ALaterRunTakesOverOnlyASetUpOfExactlyItsElectrodes) {
   EXPECT_EQ(part_solids(runs[1].wp), std::vector<tag_t>{e2});
 }
 
+// Another command's set-up on the part: a frame group MCS_KX_0 with the
+// axes and origin given (clearance plane 10 beyond z 0 or 30 along its Z)
+// and a workpiece of exactly the solid with the blank given.
+struct ForeignSetUp {
+  tag_t mcs = NULL_TAG, wp = NULL_TAG;
+};
+ForeignSetUp foreign_set_up(Setup& t, const double axes[9], const double origin[3], tag_t solid,
+                            const double blank[6]) {
+  ForeignSetUp f;
+  f.mcs = t.group(UF_NCGEOM_create, "MCS", t.geom_root);
+  UF_OBJ_set_name(f.mcs, "MCS_KX_0");
+  tag_t matrix = NULL_TAG, csys = NULL_TAG;
+  UF_CSYS_create_matrix(axes, &matrix);
+  UF_CSYS_create_temp_csys(origin, matrix, &csys);
+  UF_PARAM_set_tag_value(f.mcs, UF_PARAM_MCS, csys);
+  double up = axes[8] > 0 ? 1 : -1;
+  double point[3] = {0, 0, up > 0 ? 40.0 : -10.0}, normal[3] = {0, 0, up};
+  UF_CAM_set_clear_plane_data(f.mcs, point, normal);
+  f.wp = t.group(UF_NCGEOM_create, "WORKPIECE_KX", f.mcs);
+  UF_CAMGEOM_append_items(f.wp, UF_CAM_part, 1, &solid, nullptr);
+  UF_CAM_set_auto_blank(f.wp, UF_CAM_auto_block_type, const_cast<double*>(blank));
+  return f;
+}
+
+// The planner takes over a frame of the part only when it is the very frame
+// and workpiece it would make: a lettering's frame (Z up out of the top) or
+// template programming's workpiece of the same electrode (its own blank)
+// get a set-up of the planner's own beside them, left as they were.
+TEST_F(Setup, AnotherCommandsFrameOrWorkpieceIsNotTakenOver) {
+  tag_t e1 = kxfix::block(0, 0, 0, 10, 20, 30);
+  box(&a, 0, 0, 0, 10, 20, 30, 1);
+  a.elec_data.elec_tag = e1;
+  dlg_defa s = default_settings();
+  const double blank[6] = {2.5, 2.5, 2.5, 2.5, 0.25, 0}, other_blank[6] = {1, 1, 1, 1, 0.5, 0};
+  const double up[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, up_origin[3] = {5, 10, 30};
+  // The planner's own frame for this electrode: Z down, origin on z 0.
+  const double down[9] = {0, 1, 0, 1, 0, 0, 0, 0, -1}, down_origin[3] = {5, 10, 0};
+  struct Case {
+    const char* what;
+    const double *axes, *origin, *blank;
+    bool taken;
+  } cases[] = {
+      {"the lettering's frame", up, up_origin, blank, false},
+      {"the planner's frame with another blank", down, down_origin, other_blank, false},
+      {"the planner's frame and blank", down, down_origin, blank, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::fresh_session();
+    SetUp();
+    e1 = kxfix::block(0, 0, 0, 10, 20, 30);
+    a.elec_data.elec_tag = e1;
+    ForeignSetUp f = foreign_set_up(*this, c.axes, c.origin, e1, c.blank);
+    tag_t mcs = NULL_TAG, wp = NULL_TAG;
+    ASSERT_EQ(create_mcs_add_clear_plan(&s, nullptr, &a, &mcs), 1);
+    ASSERT_EQ(create_workpiec(&s, &a, mcs, &wp), 1);
+    EXPECT_EQ(mcs == f.mcs, c.taken);
+    EXPECT_EQ(wp == f.wp, c.taken);
+    double m[9], o[3];
+    frame_of(mcs, m, o);
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(m[i], down[i], 1e-12) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(o[i], down_origin[i], 1e-12) << i;
+    if (!c.taken) {
+      EXPECT_EQ(name_of(mcs), "MCS_KX_1");
+      EXPECT_EQ(part_solids(wp), std::vector<tag_t>{e1});
+      // the other command's set-up keeps its frame
+      frame_of(f.mcs, m, o);
+      for (int i = 0; i < 9; ++i) EXPECT_NEAR(m[i], c.axes[i], 1e-12) << i;
+    }
+  }
+}
+
 TEST_F(Setup, WorkpieceWithTheElectrodesAndItsBlankOnce) {
   tag_t e1 = kxfix::block(0, 0, 0, 10, 10, 10), e2 = kxfix::block(20, 0, 0, 10, 10, 10);
   box(&a, 0, 0, 0, 10, 10, 10, 1);

@@ -21,6 +21,7 @@
 #include "annotate.h"
 #include "dialog_runner.h"
 #include "elec_base_module.h"
+#include "kx_mcs_frame.h"
 #include "my_func.h"
 #include "oper_cut_data.h"
 #include "planbuild.h"
@@ -338,22 +339,19 @@ std::string setup_type() {
   return chosen;
 }
 
-/* A new MCS group MCS_KX_0 as RADIO_6, RADIO_7, OPTION_2 and REAL_10 say. */
-bool create_camgeom_mcs_add_clear_plane(tag_t *mcs) {
-  *mcs = NULL_TAG;
-  tag_t setup = NULL_TAG, root = NULL_TAG, group = NULL_TAG;
-  if (UF_CALL(UF_SETUP_ask_setup(&setup)) != 0 || UF_CALL(UF_SETUP_ask_geom_root(setup, &root)) != 0 ||
-      UF_CALL(UF_NCGEOM_create(setup_type().c_str(), "MCS", &group)) != 0 || UF_CALL(UF_NCGROUP_accept_member(root, group)) != 0) {
-    show("create_camgeom_mcs_add_clear_plane_01:");
-    return false;
-  }
-  UF_CALL(UF_OBJ_set_name(group, "MCS_KX_0"));
+/* The frame RADIO_6, RADIO_7, OPTION_2 and REAL_10 ask for: the absolute
+   axes, the WCS, or Z along the machining direction over the shown solids'
+   box; its clearance plane REAL_10 along Z from the origin. */
+bool runner_frame(kx_mcs_frame *frame) {
+  std::memset(frame, 0, sizeof *frame);
   const int orientation = ask_int(I(RADIO_6)), origin_side = ask_int(I(RADIO_7)), dir = ask_int(I(OPTION_2));
   const double clearance = ask_real(I(REAL_10));
   // Z along the machining direction; X along the next axis.
   static const double kZ[6][3] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}, {-1, 0, 0}, {0, -1, 0}};
   static const double kX[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}, {0, -1, 0}, {0, 0, 1}};
-  double origin[3] = {0, 0, 0}, m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, top = 0;
+  double *origin = frame->origin, *m = frame->axes;
+  static const double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  std::memcpy(m, kIdentity, sizeof kIdentity);
   if (orientation == 1) {
     tag_t wcs = NULL_TAG, mtx = NULL_TAG;
     if (UF_CALL(UF_CSYS_ask_wcs(&wcs)) != 0 || UF_CALL(UF_CSYS_ask_csys_info(wcs, &mtx, origin)) != 0 ||
@@ -379,30 +377,50 @@ bool create_camgeom_mcs_add_clear_plane(tag_t *mcs) {
     const double sign = z[axis];
     origin[axis] = (sign > 0) == far_face ? hi[axis] : lo[axis];
   }
+  for (int k = 0; k < 3; ++k) {
+    frame->clear_point[k] = origin[k] + clearance * m[6 + k];
+    frame->clear_normal[k] = m[6 + k];
+  }
+  return true;
+}
+
+/* A new MCS group with the frame, named MCS_KX_0 or the next free
+   MCS_KX_<n> when another command's frame has the name. */
+bool create_camgeom_mcs_add_clear_plane(const kx_mcs_frame *frame, tag_t *mcs) {
+  *mcs = NULL_TAG;
+  tag_t setup = NULL_TAG, root = NULL_TAG, group = NULL_TAG;
+  if (UF_CALL(UF_SETUP_ask_setup(&setup)) != 0 || UF_CALL(UF_SETUP_ask_geom_root(setup, &root)) != 0 ||
+      UF_CALL(UF_NCGEOM_create(setup_type().c_str(), "MCS", &group)) != 0 || UF_CALL(UF_NCGROUP_accept_member(root, group)) != 0) {
+    show("create_camgeom_mcs_add_clear_plane_01:");
+    return false;
+  }
+  char name[UF_OBJ_NAME_BUFSIZE];
+  free_kx_mcs_name(name, sizeof name);
+  UF_CALL(UF_OBJ_set_name(group, name));
   tag_t matrix = NULL_TAG, csys = NULL_TAG;
-  if (UF_CALL(UF_CSYS_create_matrix(m, &matrix)) != 0 || UF_CALL(UF_CSYS_create_temp_csys(origin, matrix, &csys)) != 0)
+  if (UF_CALL(UF_CSYS_create_matrix(frame->axes, &matrix)) != 0 ||
+      UF_CALL(UF_CSYS_create_temp_csys(frame->origin, matrix, &csys)) != 0)
     return false;
   UF_CALL(UF_PARAM_set_tag_value(group, UF_PARAM_MCS, csys));
   UF_CALL(UF_CSYS_set_wcs(csys));
-  double point[3] = {origin[0] + clearance * m[6], origin[1] + clearance * m[7], origin[2] + clearance * m[8]};
-  double normal[3] = {m[6], m[7], m[8]};
-  (void)top;
+  double point[3], normal[3];
+  std::memcpy(point, frame->clear_point, sizeof point);
+  std::memcpy(normal, frame->clear_normal, sizeof normal);
   UF_CALL(UF_CAM_set_clear_plane_data(group, point, normal));
   *mcs = group;
   return true;
 }
 
+/* The frame asked for: a frame group of the part holding it (the runner
+   milling's own of an earlier run), else a new one. Another command's
+   MCS_KX_0 (the planner's, Z down onto the electrodes' heads) would mill
+   the runners from below. */
 bool find_or_create_runner_mcs(tag_t *mcs) {
   *mcs = NULL_TAG;
-  tag_t object = NULL_TAG;
-  while (UF_OBJ_cycle_by_name("MCS_KX_0", &object) == 0 && object != NULL_TAG) {
-    int type = 0, subtype = 0;
-    if (UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) == 0 && type == kGeometryGroupType) {
-      *mcs = object;
-      return true;
-    }
-  }
-  return create_camgeom_mcs_add_clear_plane(mcs);
+  kx_mcs_frame frame;
+  if (!runner_frame(&frame)) return false;
+  *mcs = find_kx_mcs_of_frame(&frame);
+  return *mcs != NULL_TAG || create_camgeom_mcs_add_clear_plane(&frame, mcs);
 }
 
 /* ---- The template -------------------------------------------------------------------------------- */

@@ -233,7 +233,7 @@ std::vector<Entry> programming_template(bool with_rough) {
   std::vector<Entry> e = {
       group(P, UF_mach_order_task_subtype, "F", false),
       group(P, UF_mach_order_task_subtype, "FIN-F", false),
-      oper(UF_mach_zlevel_subtype, "ZLE_0_90-F", {dbl(UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 0.2)}),
+      oper(UF_mach_zlevel_subtype, "ZLE_EDM-F", {dbl(UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 0.2)}),
       oper(UF_mach_face_mill_subtype, "FACE_ALL-F", {num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)}),
       text_oper(UF_mach_contour_text_subtype, "FIX_TEXT", 0.1),
       mill("D6", 6, 0),
@@ -270,7 +270,7 @@ std::vector<Placement> programming_tree(bool with_rough) {
     t = {{"R", "", ""}, {"CAV-R", "R", ""}, {"CAV_TOP-R", "CAV-R", "D10R0.5"}, {"CAV_BOT-R", "CAV-R", "D10R0.5"}};
   std::vector<Placement> finish = {{"F", "", ""},
                                    {"FIN-F", "F", ""},
-                                   {"ZLE_0_90-F", "FIN-F", "D6"},
+                                   {"ZLE_EDM-F", "FIN-F", "D6"},
                                    {"FACE_ALL-F", "FIN-F", "D6"},
                                    {"FIX_TEXT", "FIN-F", "ENGRAVE_R0.2"}};
   if (!with_rough) {
