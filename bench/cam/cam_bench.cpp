@@ -301,28 +301,6 @@ void drop_cutter_rate(tag_t body) {
   }
 }
 
-// A kilobyte figure of this process's /proc status (VmRSS, VmHWM).
-long status_kb(const char* key) {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return -1;
-  char line[256];
-  long kb = -1;
-  const size_t n = std::strlen(key);
-  while (std::fgets(line, sizeof line, f))
-    if (std::strncmp(line, key, n) == 0 && line[n] == ':') kb = std::atol(line + n + 1);
-  std::fclose(f);
-  return kb;
-}
-
-// Starts the peak resident size afresh from the present one; false where
-// the system does not let it.
-bool reset_peak() {
-  FILE* f = std::fopen("/proc/self/clear_refs", "w");
-  if (!f) return false;
-  bool ok = std::fputs("5", f) >= 0;
-  return std::fclose(f) == 0 && ok;
-}
-
 // A roughing operation on a workpiece of `count` sample electrodes 60 apart.
 tag_t roughing_of_electrodes(int count) {
   new_cam_part();
@@ -344,10 +322,10 @@ int generation_test() {
     std::shared_ptr<kx::cam::ToolPath> path;
     // The first run measures the memory: what generation holds at its
     // peak above what the process held before.
-    const long before = status_kb("VmRSS");
-    const bool peak_known = reset_peak();
+    const long before = kxbench::status_kb("VmRSS");
+    const bool peak_known = kxbench::reset_peak();
     kxbench::CpuRuns runs = kxbench::cpu_runs(3, [&] { path = kx::cam::generate_path(rough); });
-    if (peak_known && before > 0) peak_growth_kb = status_kb("VmHWM") - before;
+    if (peak_known && before > 0) peak_growth_kb = kxbench::status_kb("VmHWM") - before;
     kept_bytes = path->motions.size() * sizeof(kx::cam::Motion);
     per.push_back(runs.best() / count);
     std::printf("%d electrodes: %zu motions kept, %.1f MB; roughing cpu s best %.3f median %.3f, per electrode %.4f\n",

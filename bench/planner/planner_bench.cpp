@@ -34,6 +34,8 @@
 #include "planner_programme.hpp"
 #include "uf.h"
 #include "uf_attr.h"
+#include "uf_cam.h"
+#include "uf_cam_output.h"
 #include "uf_modl.h"
 #include "uf_part.h"
 
@@ -81,7 +83,44 @@ struct Timing {
   double analysis = 0, build = 0;
   bool built = false;   // the set-up made and every row built
   size_t motions = 0;   // of the rows' generated paths
+  // What the build held at its peak above what the process held before, in
+  // bytes (-1 when the system lets no process reset its peak).
+  double peak_growth = -1;
+  // The peak growth over the bytes of the motions kept.
+  double memory_ratio() const { return motions ? peak_growth / (motions * sizeof(kx::cam::Motion)) : 0; }
 };
+
+// Where --motions writes every motion of the programmes it builds; null
+// when nothing is written.
+FILE* motion_dump = nullptr;
+// Where --post saves each programme's part and posts its NC (for the NC
+// verifier); empty when nothing is posted. The name of the next one.
+std::string post_folder, post_name;
+
+// Saves the part and posts its whole programme with MILL_3_AXIS beside it.
+void save_and_post() {
+  tag_t setup = NULL_TAG, root = NULL_TAG;
+  std::string base = post_folder + "/" + post_name;
+  if (UF_PART_save_as((base + ".prt").c_str()) != 0 || UF_SETUP_ask_setup(&setup) != 0 ||
+      UF_SETUP_ask_program_root(setup, &root) != 0 ||
+      UF_SETUP_generate_program(setup, root, "MILL_3_AXIS", (base + ".nc").c_str(), UF_SETUP_OUTPUT_UNITS_METRIC) != 0)
+    std::fprintf(stderr, "%s: not saved and posted\n", base.c_str());
+}
+
+// Every motion of the operations' paths, its numbers in hexadecimal so that
+// two runs compare bit for bit.
+void dump_motions(const std::vector<tag_t>& operations) {
+  for (tag_t op : operations) {
+    const kx::cam::CamPayload* p = kx::cam::find_cam(op);
+    std::fprintf(motion_dump, "operation %s\n", kx::session().get(op).name.c_str());
+    if (!p || !p->path) continue;
+    for (const kx::cam::Motion& m : p->path->motions) {
+      std::fprintf(motion_dump, "%d %a %a %a %a", static_cast<int>(m.kind), m.end[0], m.end[1], m.end[2], m.feed);
+      if (m.arc) std::fprintf(motion_dump, " arc %a %a %a %a", m.centre[0], m.centre[1], m.centre[2], m.radius);
+      std::fprintf(motion_dump, "\n");
+    }
+  }
+}
 
 // The motions of the paths the operations hold.
 size_t motions_of(const std::vector<tag_t>& operations) {
@@ -124,11 +163,16 @@ Timing build_on(const std::vector<tag_t>& bodies, std::vector<operation_row> row
   double start = now();
   std::vector<elec_cam_data> list = planprog::analysed(bodies);
   t.analysis = seconds_since(start) / count;
+  const long before = kxbench::status_kb("VmRSS");
+  const bool peak_known = kxbench::reset_peak() && before > 0;
   start = now();
   planprog::Built built = planprog::build_programme(list, std::move(rows), generate);
   t.build = seconds_since(start) / count;
+  if (peak_known) t.peak_growth = (kxbench::status_kb("VmHWM") - before) * 1024.0;
   t.built = built.built;
   t.motions = motions_of(built.operations);
+  if (motion_dump) dump_motions(built.operations);
+  if (!post_folder.empty()) save_and_post();
   if (generate && t.motions == 0) t.built = false;
   planprog::free_analysed(list);
   return t;
@@ -178,25 +222,34 @@ int freeform() {
       std::printf("%-10s electrode: the programme was not built\n", name);
       return 2;
     }
-    std::printf("%-10s electrode: programme cpu s %.3f, %zu motions (target under 10 s)\n", name, t.build, t.motions);
+    std::printf("%-10s electrode: programme cpu s %.3f, %zu motions (target under 10 s), peak memory %.1f MB, %.1f times "
+                "the motions'\n",
+                name, t.build, t.motions, t.peak_growth / 1e6, t.memory_ratio());
     held = held && t.build < 10;
   }
   return held ? 0 : 1;
 }
 
+Timing insert_programme(const char* name);
+std::string insert_file(const char* name);
+bool readable(const std::string& file);
+
 // The freeform programmes against the box electrode's (one electrode, the
 // same rows but the last), in one run: processor seconds on a loaded
 // machine grow for both, a slower generation for the freeform ones alone.
-// The bounds stand a sixth to a fifth above what they cost today (25.6 and
-// 17 times the box's; a drop-cutter that tests each triangle as it did
-// before its edges were kept made them 43 and 20, the link rod's was 35
-// before its bodies' and faces' boxes were kept and the drop-cutter ruled
-// triangles out by their shadows, and 29 before a drop against a stop
-// tried first the triangle that had ended the last); 0 when they hold.
-// One run beside another test's load costs up to a fifth more (the link
-// rod's 25.6 was 30.9 beside a template programming bench), where the box's
-// best of three does not: the bounds allow that noise (32 and 22), so that
-// they hold in one run.
+// The bounds stand a sixth above what they cost today (22.5 and 12.8 times
+// the box's; 25.6 and 17 before the z-level's contours stopped
+// zig-zagging round the triangles of unchecked spline faces; a
+// drop-cutter that tests each triangle as it did before its edges were
+// kept made them 43 and 20, the link rod's was 35 before its bodies' and
+// faces' boxes were kept and the drop-cutter ruled triangles out by their
+// shadows, and 29 before a drop against a stop tried first the triangle
+// that had ended the last). The STEP nut insert's electrode, where its
+// model is there, 7.4 to 8.5 times (63 before its cones and tori on their sides
+// were cut from triangles); 0 when they hold.
+// One run beside another test's load costs up to a fifth more, where the
+// box's best of three does not: the bounds allow that noise too (28 and
+// 16; the nut's 10), so that they hold in one run.
 int freeform_test() {
   double box = 1e300;
   for (int k = 0; k < 3; ++k) {
@@ -209,8 +262,8 @@ int freeform_test() {
   }
   std::printf("box electrode: programme cpu s %.3f (the best of three)\n", box);
   bool held = true;
-  for (auto [name, make, bound] : {std::tuple<const char*, tag_t (*)(double, double), double>{"link rod", kxfix::link_rod_electrode, 32},
-                                   {"bottle", kxfix::bottle_electrode, 22}}) {
+  for (auto [name, make, bound] : {std::tuple<const char*, tag_t (*)(double, double), double>{"link rod", kxfix::link_rod_electrode, 28},
+                                   {"bottle", kxfix::bottle_electrode, 16}}) {
     Timing t = freeform_programme(make);
     if (!t.built) {
       std::printf("%-10s electrode: the programme was not built\n", name);
@@ -220,11 +273,101 @@ int freeform_test() {
     std::string what = std::string(name) + " programme against the box electrode's";
     held = kxbench::within_bound(what.c_str(), t.build / box, bound) && held;
   }
+  if (readable(insert_file("cavity-nut"))) {
+    Timing t = insert_programme("cavity-nut");
+    if (!t.built) {
+      std::printf("nut insert's electrode: the programme was not built\n");
+      return 2;
+    }
+    std::printf("nut insert's electrode: programme cpu s %.3f, %zu motions\n", t.build, t.motions);
+    held = kxbench::within_bound("nut insert's electrode's programme against the box's", t.build / box, 10) && held;
+  }
   return held ? 0 : 1;
+}
+
+// The electrodes of the cavity inserts read from the real models' STEP
+// files, those of the folder that are there.
+const char* const kInserts[] = {"cavity-nut", "cavity-screw", "cavity-motor"};
+
+std::string insert_file(const char* name) { return std::string(KX_MODELS_DIR "/") + name + ".step"; }
+
+bool readable(const std::string& file) {
+  FILE* f = std::fopen(file.c_str(), "rb");
+  if (f) std::fclose(f);
+  return f != nullptr;
+}
+
+// The copper scheme's programme of the insert's electrode.
+Timing insert_programme(const char* name) {
+  new_part();
+  std::string part = kxbench::temp_root() + "/kx-planner-bench-" + name + ".prt";
+  tag_t body = kxfix::cavity_electrode(insert_file(name), part);
+  Timing t = build_on({body}, planprog::copper_rows(), true);
+  std::remove(part.c_str());
+  return t;
+}
+
+// The box electrode's programme, the best of three.
+double box_programme() {
+  double box = 1e300;
+  for (int k = 0; k < 3; ++k) box = std::min(box, run(1, true).build);
+  return box;
+}
+
+// Prints the programmes of the inserts' electrodes against the box
+// electrode's: those named, else every one.
+int inserts(const std::vector<std::string>& only) {
+  double box = box_programme();
+  std::printf("box electrode: programme cpu s %.3f (the best of three)\n", box);
+  for (const char* name : kInserts) {
+    if (!readable(insert_file(name))) continue;
+    if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
+    Timing t = insert_programme(name);
+    std::printf("%-13s electrode: programme cpu s %.3f, %zu motions, %.1f times the box's, peak memory %.1f MB, %.1f times "
+                "the motions'%s\n",
+                name, t.build, t.motions, t.build / box, t.peak_growth / 1e6, t.memory_ratio(), t.built ? "" : " (not built)");
+  }
+  return 0;
+}
+
+// Writes every motion of the box, freeform and insert electrodes'
+// programmes to the file, to compare two builds' motions.
+int motions(const char* file, bool with_inserts) {
+  motion_dump = std::fopen(file, "w");
+  if (!motion_dump) return 2;
+  run(1, true);
+  freeform_programme(kxfix::link_rod_electrode);
+  freeform_programme(kxfix::bottle_electrode);
+  if (with_inserts)
+    for (const char* name : kInserts)
+      if (readable(insert_file(name))) insert_programme(name);
+  std::fclose(motion_dump);
+  return 0;
+}
+
+// Saves and posts the box, freeform and insert electrodes' programmes into
+// the folder, each as NAME.prt and NAME.nc.
+int post(const char* folder) {
+  post_folder = folder;
+  post_name = "box";
+  run(1, true);
+  post_name = "link-rod";
+  freeform_programme(kxfix::link_rod_electrode);
+  post_name = "bottle";
+  freeform_programme(kxfix::bottle_electrode);
+  for (const char* name : kInserts)
+    if (readable(insert_file(name))) {
+      post_name = name;
+      insert_programme(name);
+    }
+  return 0;
 }
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--test") == 0) return bench_test();
+  if (argc >= 2 && std::strcmp(argv[1], "--inserts") == 0) return inserts(std::vector<std::string>(argv + 2, argv + argc));
+  if (argc == 3 && std::strcmp(argv[1], "--post") == 0) return post(argv[2]);
+  if (argc >= 3 && std::strcmp(argv[1], "--motions") == 0) return motions(argv[2], argc > 3);
   if (argc == 2 && std::strcmp(argv[1], "--freeform") == 0) return freeform();
   if (argc == 2 && std::strcmp(argv[1], "--freeform-test") == 0) return freeform_test();
   std::vector<int> counts;

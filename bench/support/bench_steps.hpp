@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -116,6 +117,29 @@ inline CpuRuns cpu_runs(int reps, const std::function<void()>& work) {
   }
   std::sort(runs.seconds.begin(), runs.seconds.end());
   return runs;
+}
+
+// A kilobyte figure of this process's /proc status (VmRSS, VmHWM); -1 when
+// it cannot be read.
+inline long status_kb(const char* key) {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long kb = -1;
+  const size_t n = std::strlen(key);
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, key, n) == 0 && line[n] == ':') kb = std::atol(line + n + 1);
+  std::fclose(f);
+  return kb;
+}
+
+// Starts the peak resident size afresh from the present one; false where
+// the system does not let it.
+inline bool reset_peak() {
+  FILE* f = std::fopen("/proc/self/clear_refs", "w");
+  if (!f) return false;
+  bool ok = std::fputs("5", f) >= 0;
+  return std::fclose(f) == 0 && ok;
 }
 
 // A bound a benchmark run as a test keeps: prints the figure against it and

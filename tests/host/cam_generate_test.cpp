@@ -13,6 +13,7 @@
 
 #include "cam/cam.hpp"
 #include "cam/toolpath.hpp"
+#include "freeform_electrodes.hpp"
 #include "geom_fixtures.hpp"
 #include "kxtest.hpp"
 #include "path_checks.hpp"
@@ -186,8 +187,9 @@ TEST(GenerateCavity, APocketIsRoughedLevelByLevelClearOfItsWalls) {
     bool turned_mcs;
   };
   // The floor is reached at its stock; the walls keep the radius plus the
-  // part stock, an undersize electrode's negative stock included; an MCS
-  // turned and moved in its XY plane changes nothing in absolute terms.
+  // part stock, an undersize electrode's negative stock included, which
+  // takes the block's own sides (the blank's) too, down to its bottom; an
+  // MCS turned and moved in its XY plane changes nothing in absolute terms.
   const Row rows[] = {
       {"stock", 0.5, 0.2, false}, {"no stock", 0, 0, false}, {"undersize", -0.2, -0.1, false}, {"turned MCS", 0.5, 0.2, true}};
   const double origin[3] = {7, -3, 0}, turned[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
@@ -209,15 +211,16 @@ TEST(GenerateCavity, APocketIsRoughedLevelByLevelClearOfItsWalls) {
     // From the block's top at 20 down to its bottom at 0 by 2: the levels in
     // the pocket, then its floor raised by the floor stock.
     std::vector<double> expected = {18, 16, 14, 12, 10 + r.floor_stock};
-    if (r.floor_stock < 0) expected = {18, 16, 14, 12, 10, 10 + r.floor_stock};
+    if (r.part_stock < 0) expected = {18, 16, 14, 12, 10, 10 + r.floor_stock, 8, 6, 4, 2, 0};
     std::vector<double> got = cut_levels(*path);
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], expected[i], 1e-6) << i;
     double closest = 1e9;
     for (const Motion& m : path->motions) {
       if (m.kind != MotionKind::Cut && m.kind != MotionKind::Stepover && m.kind != MotionKind::Engage) continue;
-      closest = std::min(closest, from_walls(m.end[0], m.end[1]));
-      EXPECT_GE(m.end[2], 10 + r.floor_stock - 1e-6);
+      bool in_pocket = from_walls(m.end[0], m.end[1]) > 0;
+      closest = std::min(closest, in_pocket ? from_walls(m.end[0], m.end[1]) : from_rect(m.end[0], m.end[1], 0, 0, 60, 50));
+      if (in_pocket) EXPECT_GE(m.end[2], 10 + r.floor_stock - 1e-6);
     }
     // Every point keeps the radius plus the stock, and the walls are reached.
     EXPECT_GE(closest, 5 + r.part_stock - 1e-6);
@@ -266,7 +269,7 @@ TEST(GenerateCavity, RoughingKeepsItsStockUnderALeaningFrustumsRim) {
   struct Row {
     double stock, depth_per_cut;
   };
-  const Row rows[] = {{0.25, 2}, {0.25, 1.5}, {0, 2}};
+  const Row rows[] = {{0.25, 2}, {0.25, 1.5}, {0, 2}, {0.25, 1}, {0, 3}};
   const double lean = 17 * M_PI / 180;
   // The axis and two directions square to it.
   const ncv::Vec axis{std::sin(lean), 0, std::cos(lean)}, u{std::cos(lean), 0, -std::sin(lean)}, v{0, 1, 0};
@@ -393,6 +396,105 @@ TEST(GenerateCavity, ATaperedFlankKeepsItsWidthFromThePocketWalls) {
     EXPECT_LE(d, keep(z) + 0.05);
   }
   EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+}
+
+// The least distance from the point to the tool swept along the tips'
+// positions (a path's feed motions, arcs in chords of 0.2 mm, well inside
+// their tolerance on the radii here): what the path leaves on the face the
+// point lies on.
+double left_at(const ncv::Tool& tool, const std::vector<std::array<double, 3>>& tips, ncv::Vec q) {
+  double nearest = 1e9;
+  for (size_t i = 1; i < tips.size(); ++i) {
+    ncv::Vec a{tips[i - 1][0], tips[i - 1][1], tips[i - 1][2]}, b{tips[i][0], tips[i][1], tips[i][2]};
+    if (ncv::length(b - a) > 0.3) continue;   // the jump from one motion's end to the next feed motion
+    nearest = std::min(nearest, ncv::swept_tool_to_point(tool, a, b, q, nearest));
+  }
+  return nearest;
+}
+
+// Walls near the automatic blank's side: the blank 1 mm out (the template
+// programming's default) or less, a D10 stepping 5, so that the wall lies
+// well within the half step the outer pass overlaps the blank's edge by.
+// Every wall point between the levels' heights keeps the 0.25 stock and
+// no more than that and the tolerance: a flat mill's flank leaves no
+// scallop on a vertical wall. The points' distance to the swept tool
+// shares nothing with the roughing. A round part in a blank whose sides
+// come nearer it than the tool's width took the region apart in four
+// corners, each entered from above at every level; along its wall it is
+// one region, entered once a level.
+TEST(GenerateCavity, WallsNearTheBlanksSideArePassedAlongAtTheirStock) {
+  struct Row {
+    const char* name;
+    bool round;
+    double offsets[4];   // X-, X+, Y-, Y+
+  };
+  const Row rows[] = {{"box, 1 round", false, {1, 1, 1, 1}},
+                      {"box, 1 on one side", false, {1, 6, 6, 6}},
+                      {"box, 0.4 round", false, {0.4, 0.4, 0.4, 0.4}},
+                      {"round, 1 round", true, {1, 1, 1, 1}}};
+  const double stock = 0.25;
+  ncv::Tool d10;
+  ASSERT_TRUE(ncv::tool_from_name("D10", d10));
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Shop shop;
+    // A 30 x 20 block or a cylinder of diameter 20, 12 high from z 0.
+    shop.add_part(r.round ? kxfix::cylinder(0, 0, 0, 20, 12) : kxfix::block(-15, -10, 0, 30, 20, 12));
+    double offsets[6] = {r.offsets[0], r.offsets[1], r.offsets[2], r.offsets[3], 0, 0};
+    ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
+    tag_t op = flat_roughing(shop, stock, 3);
+    set_i(op, UF_PARAM_STEPOVER_TYPE, 1);
+    set_d(op, UF_PARAM_STEPOVER_DIST, 5);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.2, kFeedKinds);
+    std::vector<ncv::Vec> wall;
+    for (double z = 0.5; z < 12; z += 1.5)
+      if (r.round) {
+        for (int k = 0; k < 24; ++k) wall.push_back({10 * std::cos(k * M_PI / 12), 10 * std::sin(k * M_PI / 12), z});
+      } else {
+        for (double t = -13; t <= 13; t += 2) wall.push_back({t, -10, z}), wall.push_back({t, 10, z});
+        for (double t = -8; t <= 8; t += 2) wall.push_back({-15, t, z}), wall.push_back({15, t, z});
+      }
+    double least = 1e9, most = 0;
+    ncv::Vec thickest{};
+    for (const ncv::Vec& q : wall) {
+      double left = left_at(d10, tips, q);
+      least = std::min(least, left);
+      if (left > most) most = left, thickest = q;
+    }
+    EXPECT_GE(least, stock - 0.01);
+    EXPECT_LE(most, stock + 0.01) << "at " << thickest.x << " " << thickest.y << " " << thickest.z;
+    EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+    if (r.round) {
+      EXPECT_EQ(of_kind(*path, MotionKind::Engage).size(), cut_levels(*path).size());
+    }
+  }
+}
+
+// A blank half a millimetre over the top of a 20 x 20 x 6 block and
+// levels half a millimetre apart: one level lies at the block's top face.
+// The section just above it holds nothing; the walls just below it keep
+// the part stock, not only what the sections round the tool's bottom edge
+// keep (0.185 of a 0.2 stock).
+TEST(GenerateCavity, ALevelAtATopFaceKeepsThePartStockFromTheWallsBelowIt) {
+  Shop shop;
+  shop.add_part(kxfix::block(0, 0, 0, 20, 20, 6));
+  double offsets[6] = {8, 8, 8, 8, 0.5, 0};
+  ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
+  tag_t op = shop.operation("CAVITY_MILL", shop.tool("D12", 12, 0));
+  set_d(op, UF_PARAM_STOCK_PART, 0.2);
+  set_d(op, UF_PARAM_STOCK_FLOOR, 0.1);
+  set_i(op, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_as_is);
+  set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 0.5);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  std::vector<double> levels = cut_levels(*path);
+  ASSERT_NE(std::find_if(levels.begin(), levels.end(), [](double z) { return std::abs(z - 6) < 1e-6; }), levels.end());
+  double nearest = 1e9;
+  for (const Motion& m : path->motions)
+    if (m.kind == MotionKind::Cut && m.end[2] < 6 + 1e-6) nearest = std::min(nearest, from_rect(m.end[0], m.end[1], 0, 0, 20, 20));
+  EXPECT_GE(nearest, 6 + 0.2 - 1e-3);
 }
 
 // Cavity roughing with a D10 of the part body in an automatic block 12 mm
@@ -604,6 +706,79 @@ tag_t zlevel_with_blank(Shop& shop, double offset, tag_t tool, double stock, dou
   set_d(op, UF_PARAM_STOCK_PART, stock);
   set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, depth_per_cut);
   return op;
+}
+
+// Points on the body's faces whose boxes lie below `below`, on a grid of
+// each face's parameters, those the face holds (its own nearest point).
+std::vector<std::array<double, 3>> points_on_faces(tag_t body, double below, int per_side) {
+  std::vector<std::array<double, 3>> out;
+  for (tag_t face : kxfix::faces_of(body)) {
+    double box[6], uv[4];
+    if (UF_MODL_ask_bounding_box(face, box) != 0 || box[5] > below || UF_MODL_ask_face_uv_minmax(face, uv) != 0) continue;
+    for (int i = 0; i <= per_side; ++i)
+      for (int j = 0; j <= per_side; ++j) {
+        double param[2] = {uv[0] + (uv[1] - uv[0]) * i / per_side, uv[2] + (uv[3] - uv[2]) * j / per_side};
+        double p[3], u1[3], v1[3], u2[3], v2[3], n[3], radii[2], parm[2], on[3];
+        if (UF_MODL_ask_face_props(face, param, p, u1, v1, u2, v2, n, radii) != 0) continue;
+        if (UF_MODL_ask_face_parm(face, p, parm, on) != 0) continue;
+        if (std::hypot(on[0] - p[0], on[1] - p[1], on[2] - p[2]) < 1e-4) out.push_back({p[0], p[1], p[2]});
+      }
+  }
+  return out;
+}
+
+// The tool's tip positions turned into its own frame (MCS rows X, Y, Z
+// about the origin), where it stands along +Z.
+std::vector<ncv::Vec> in_tool_frame(const std::vector<std::array<double, 3>>& points, const double* axes) {
+  std::vector<ncv::Vec> out;
+  for (const auto& p : points)
+    out.push_back({axes[0] * p[0] + axes[1] * p[1] + axes[2] * p[2], axes[3] * p[0] + axes[4] * p[1] + axes[5] * p[2],
+                   axes[6] * p[0] + axes[7] * p[1] + axes[8] * p[2]});
+  return out;
+}
+
+// The link rod's head standing down from its base, finished by z-level
+// with a flat mill from below (the MCS's Z down): its drafted bosses, the
+// splined web and the blends between them. Points on the head's faces,
+// from the faces' own surfaces, are measured against the tool swept along
+// the path in its frame: none lies nearer the tool than the stock less
+// the tolerance. The drop-cutter's triangles of a spline blend, unchecked
+// against its surface, stood 0.16 inside it, and the contours followed
+// them 0.2 into the web.
+TEST(GenerateZLevel, AFreeformHeadIsFinishedClearOfItsOwnFaces) {
+  const double origin[3] = {0, 0, 0}, down[9] = {1, 0, 0, 0, -1, 0, 0, 0, -1};
+  Shop shop(origin, down);
+  tag_t body = kxfix::link_rod_electrode(0, 0);
+  shop.add_part(body);
+  tag_t op = zlevel_with_blank(shop, 1, shop.tool("D12", 6, 0), 0, 1.2);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  ncv::Tool d6;
+  ASSERT_TRUE(ncv::tool_from_name("D6", d6));
+  std::vector<ncv::Vec> tips = in_tool_frame(tip_positions(*path, 0.2, kFeedKinds), down);
+  std::vector<ncv::Vec> faces = in_tool_frame(points_on_faces(body, 14 - 1e-3, 14), down);
+  ASSERT_GT(faces.size(), 2000u);
+  // The moves binned by where they pass, 1 mm cells grown by the tool.
+  std::map<std::pair<int, int>, std::vector<size_t>> cells;
+  auto cell = [](double v) { return static_cast<int>(std::floor(v)); };
+  for (size_t i = 1; i < tips.size(); ++i) {
+    if (ncv::length(tips[i] - tips[i - 1]) > 0.3) continue;   // from one motion's end to the next feed motion
+    for (int x = cell(std::min(tips[i].x, tips[i - 1].x) - 3); x <= cell(std::max(tips[i].x, tips[i - 1].x) + 3); ++x)
+      for (int y = cell(std::min(tips[i].y, tips[i - 1].y) - 3); y <= cell(std::max(tips[i].y, tips[i - 1].y) + 3); ++y)
+        cells[{x, y}].push_back(i);
+  }
+  double nearest = 1e9;
+  ncv::Vec worst{};
+  for (const ncv::Vec& q : faces) {
+    auto at = cells.find({cell(q.x), cell(q.y)});
+    if (at == cells.end()) continue;
+    for (size_t i : at->second) {
+      double d = ncv::swept_tool_to_point(d6, tips[i - 1], tips[i], q, nearest);
+      if (d < nearest) nearest = d, worst = q;
+    }
+  }
+  EXPECT_GE(nearest, -0.01) << "at " << worst.x << " " << worst.y << " " << worst.z << " (tool frame)";
+  EXPECT_LT(nearest, 0.05);   // the walls are reached
 }
 
 const double kDraft = 5 * M_PI / 180;

@@ -5,6 +5,8 @@
 // fillets where they meet.
 #pragma once
 
+#include <string>
+
 #include "uf.h"
 
 namespace kxfix {
@@ -26,5 +28,13 @@ tag_t link_rod_electrode(double x, double y);
 // 58 x 32 x 8 base plate up to z 20, the base's face round the head marked
 // as above.
 tag_t bottle_electrode(double x, double y);
+
+// The electrode of a cavity insert read from a STEP file (a block round a
+// product's lower half, the product 20 mm inside its sides and bottom, the
+// parting plane its top): the cavity's space as the head, standing down
+// from a base plate 6 mm wider than the product a side, 8 thick. The
+// insert is read into a new part file `part_file`, displayed; the insert
+// is used up.
+tag_t cavity_electrode(const std::string& step_file, const std::string& part_file);
 
 }  // namespace kxfix

@@ -289,12 +289,18 @@ Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z) {
     // The stock kept along a sloping wall's normal, not across: the tool's
     // bottom edge grown round by the stocks (the floor stock down, the part
     // stock out) meets the wall between the two sections above.
-    if (s.part_stock > 1e-9)
+    if (s.part_stock > 1e-9) {
       for (int k = 1; k < kStockCornerSections; ++k) {
         double phi = M_PI / 2 * k / kStockCornerSections;
         double h = z - s.floor_stock * std::cos(phi);
         walls = unite(walls, offset_region(slice_all(part, h + kSectionAbove), c.radius + s.part_stock * std::sin(phi)));
       }
+      // The round's end, straight out: the walls just below the level. A
+      // level at a face's own height (the top of an electrode, cleared at
+      // its floor stock) sees nothing above it, and its walls' top edges
+      // kept the last section's width alone.
+      walls = unite(walls, offset_region(slice_all(part, z - kSectionAbove), c.radius + s.part_stock));
+    }
   }
   if (!near.check.empty()) {
     Paths2 check;
@@ -324,6 +330,47 @@ std::vector<double> roughing_heights(const Setting& s) {
   return out;
 }
 
+// How far past the band's need it reaches: its edge never falls on the
+// edge of the region it is added to.
+constexpr double kBandMargin = 0.01;
+// Strips along walls narrower than this are left out: such a wall has no
+// more than this over its stock (the blank's side about at the stock, or
+// the part's own side), and the tool would only brush it.
+constexpr double kThinnestStrip = 0.02;
+// How wide a strip along a wall near the blank's side is: its pass along
+// the wall takes everything out to the side (the wall lies nearer it than
+// the tool's radius), so one pass is all it needs.
+constexpr double kStripWidth = 0.1;
+
+// Where the tool's centre works at a level: in the blank grown by its
+// reach, so that the outer pass takes the blank's edge with an overlap,
+// and in a strip along every wall of the blank nearer its side than that
+// overlap (within the blank grown by the whole tool): such a wall is
+// passed along at its stock like any other, not left under the blank's
+// side for the finishing tool.
+Paths2 free_region(const Setting& s, const Paths2& blank, const Paths2& forbidden, double reach) {
+  Paths2 free = subtract(offset_region(blank, reach), forbidden);
+  const double overlap = s.cutter.radius - reach, band = overlap + kBandMargin;
+  if (overlap <= 1e-9 || forbidden.empty()) return free;
+  // The strips lie round the blank's side, within the band of a wall: only
+  // the walls there are grown (most walls stand well inside the blank).
+  Paths2 side = subtract(offset_region(blank, s.cutter.radius), offset_region(blank, reach - band));
+  Paths2 walls_there = intersect(forbidden, offset_region(side, band));
+  if (walls_there.empty()) return free;
+  Paths2 strips = subtract(intersect(side, offset_region(walls_there, kStripWidth)), forbidden);
+  // Opened: shrunk and grown again by half the thinnest, which drops what
+  // is thinner.
+  strips = offset_region(offset_region(strips, -kThinnestStrip / 2), kThinnestStrip / 2);
+  // A strip along a wall the region reaches already adds nothing but its
+  // width in the air: only the strips that reach beyond the region are
+  // added, whole, so that they join it.
+  Paths2 near_free = offset_region(free, kStripWidth), wanted;
+  for (Paths2& piece : pieces_of(strips))
+    if (!region_inside(piece, near_free)) wanted.insert(wanted.end(), piece.begin(), piece.end());
+  if (wanted.empty()) return free;
+  return subtract(unite(free, wanted), forbidden);
+}
+
 std::shared_ptr<ToolPath> cavity_path(const Setting& s) {
   if (s.part.empty()) fail(UF_err_cam_no_geometry, "the operation has no part geometry");
   Builder b(s);
@@ -334,9 +381,9 @@ std::shared_ptr<ToolPath> cavity_path(const Setting& s) {
   // What the levels above kept the tool from: the part overhanging a level
   // keeps the tool's shank out below it too.
   Paths2 kept_above;
-  // The tool works within the blank's box grown by its reach: the bodies
-  // near it are all it can meet.
-  Obstacles near = obstacles_near(obstacles_of(s), s, offset_region(blank_rect(s), reach));
+  // The tool works within the blank's box grown by its radius (along the
+  // walls, free_region): the bodies near it are all it can meet.
+  Obstacles near = obstacles_near(obstacles_of(s), s, offset_region(blank_rect(s), c.radius));
   Overhangs overhangs = overhangs_of(near);
   for (double z : roughing_heights(s)) {
     Paths2 blank = slice_all(s.blank, z + kSectionAbove);
@@ -346,7 +393,7 @@ std::shared_ptr<ToolPath> cavity_path(const Setting& s) {
     if (!over.empty()) forbidden = unite(forbidden, over);
     kept_above = forbidden;
     if (!blank.empty()) {
-      Paths2 free = subtract(offset_region(blank, reach), forbidden);
+      Paths2 free = free_region(s, blank, forbidden, reach);
       if (region_area(free) > 1e-6) clear_region(b, s, free, z, std::min(above + 1, s.clearance));
     }
     above = z;

@@ -101,13 +101,15 @@ struct ShapeTriangles {
 };
 
 // The shape's triangles at the deflection. Analytic faces are split by the
-// deflection already; checking every triangle against the surface again
-// costs most of the time.
+// deflection already, and checking every triangle against the surface again
+// costs most of the time; a freeform face is not: unchecked, a spline
+// blend's triangles stood 0.16 mm inside it at 0.002, and a tool finishing
+// to them cut that far into the part.
 ShapeTriangles triangles_at(const TopoDS_Shape& shape, double deflection) {
   ShapeTriangles out;
   out.shape = shape;
   out.deflection = deflection;
-  Triangles t = triangles_of(shape, deflection, false);
+  Triangles t = triangles_of(shape, deflection, has_freeform_face(shape));
   out.vertices.reserve(t.nodes.size());
   for (const auto& p : t.nodes) out.vertices.push_back(BVH_Vec3d(p[0], p[1], p[2]));
   out.elements.reserve(t.corners.size());
@@ -178,38 +180,46 @@ std::shared_ptr<const Mesh> mesh_of(const std::vector<TopoDS_Shape>& shapes, dou
 
 namespace {
 
-// Whether any of the face may look down: not a plane facing up or
-// standing upright, nor a wall round the Z axis.
+// A cone's facet whose normal leans less than this (its Z over its length,
+// about three degrees) above the horizontal counts as looking down: it
+// leans from the face's own normals by up to half the angle its chord
+// spans (0.07 rad on a radius of 15 at 0.01), and a wall overhanging by
+// less than that would be taken for one that does not.
+constexpr double kFacetLean = 0.05;
+
+// Whether any of the face may look down, or stand so near upright that
+// its facets may: not a plane facing up or standing upright, a wall round
+// or along the Z axis, nor a cone about it that opens downwards.
 bool may_face_down(const TopoDS_Face& f) {
   BRepAdaptor_Surface surf(f, Standard_False);
-  if (surf.GetType() == GeomAbs_Plane) {
-    gp_Dir n = surf.Plane().Axis().Direction();
-    if (f.Orientation() == TopAbs_REVERSED) n.Reverse();
-    return n.Z() < -1e-9;
+  const double turn = f.Orientation() == TopAbs_REVERSED ? -1 : 1;
+  switch (surf.GetType()) {
+    case GeomAbs_Plane:
+      return turn * surf.Plane().Axis().Direction().Z() < -1e-9;
+    case GeomAbs_Cylinder:
+      return std::abs(surf.Cylinder().Axis().Direction().Z()) < 1 - 1e-12;
+    case GeomAbs_SurfaceOfExtrusion:
+      return std::abs(surf.Direction().Z()) < 1 - 1e-12;
+    case GeomAbs_Cone: {
+      // The outward normal of a cone about Z leans from it by its
+      // semi-angle everywhere: its Z is minus the semi-angle's sine along
+      // the axis.
+      const gp_Cone c = surf.Cone();
+      if (std::abs(c.Axis().Direction().Z()) < 1 - 1e-12) return true;
+      return -turn * std::sin(c.SemiAngle()) * c.Axis().Direction().Z() < kFacetLean;
+    }
+    default:
+      return true;
   }
-  if (surf.GetType() == GeomAbs_Cylinder) return std::abs(surf.Cylinder().Axis().Direction().Z()) < 1 - 1e-12;
-  return true;
 }
 
 }  // namespace
 
-std::vector<Facet> downward_facets(const std::vector<TopoDS_Shape>& shapes, double deflection) {
-  std::vector<Facet> out;
-  // Only the faces that may look down are meshed, and not kept: most
-  // bodies have few, and roughing needs no other triangles.
-  TopoDS_Compound faces;
-  BRep_Builder builder;
-  builder.MakeCompound(faces);
-  bool any = false;
-  for (const TopoDS_Shape& shape : shapes) {
-    if (shape.IsNull()) continue;
-    for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next())
-      if (may_face_down(TopoDS::Face(e.Current()))) {
-        builder.Add(faces, e.Current());
-        any = true;
-      }
-  }
-  if (!any) return out;
+namespace {
+
+// The facets of the faces' triangles that look down, or lean less than
+// `lean` above the horizontal.
+void add_facets_looking_down(const TopoDS_Shape& faces, double deflection, double lean, std::vector<Facet>& out) {
   ShapeTriangles t = triangles_at(faces, deflection);
   for (const BVH_Vec4i& el : t.elements) {
     Facet f;
@@ -219,12 +229,44 @@ std::vector<Facet> downward_facets(const std::vector<TopoDS_Shape>& shapes, doub
       f.p[k][1] = v.y();
       f.p[k][2] = v.z();
     }
-    double nz = (f.p[1][0] - f.p[0][0]) * (f.p[2][1] - f.p[0][1]) - (f.p[1][1] - f.p[0][1]) * (f.p[2][0] - f.p[0][0]);
-    if (nz >= -1e-12) continue;
+    double u[3], w[3];
+    for (int k = 0; k < 3; ++k) u[k] = f.p[1][k] - f.p[0][k], w[k] = f.p[2][k] - f.p[0][k];
+    const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+    const double area2 = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (area2 < 1e-24 || n[2] >= lean * area2) continue;
     f.lo = std::min({f.p[0][2], f.p[1][2], f.p[2][2]});
     f.hi = std::max({f.p[0][2], f.p[1][2], f.p[2][2]});
     out.push_back(f);
   }
+}
+
+}  // namespace
+
+std::vector<Facet> downward_facets(const std::vector<TopoDS_Shape>& shapes, double deflection) {
+  std::vector<Facet> out;
+  // Only the faces that may look down are meshed, and not kept: most
+  // bodies have few, and roughing needs no other triangles. A cone's
+  // facets run the length of its rulings, which lean from one another: one
+  // may look up all along a ruling that overhangs. Other faces' facets are
+  // taken as they look: one that looks up where the face looks down lies
+  // within the deflection of where the face turns, which the shadow's
+  // margin covers.
+  TopoDS_Compound faces[2];   // cones, the others
+  BRep_Builder builder;
+  bool any[2] = {false, false};
+  for (TopoDS_Compound& c : faces) builder.MakeCompound(c);
+  for (const TopoDS_Shape& shape : shapes) {
+    if (shape.IsNull()) continue;
+    for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
+      const TopoDS_Face& f = TopoDS::Face(e.Current());
+      if (!may_face_down(f)) continue;
+      int k = BRepAdaptor_Surface(f, Standard_False).GetType() == GeomAbs_Cone ? 0 : 1;
+      builder.Add(faces[k], f);
+      any[k] = true;
+    }
+  }
+  if (any[0]) add_facets_looking_down(faces[0], deflection, kFacetLean, out);
+  if (any[1]) add_facets_looking_down(faces[1], deflection, 0, out);
   return out;
 }
 

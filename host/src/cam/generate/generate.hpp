@@ -70,6 +70,14 @@ class KX_INTERNAL RegionTest {
 // Whether the straight segment a-b stays inside the region (its boundary counts).
 bool segment_inside(const Paths2& region, Pt2 a, Pt2 b);
 double region_area(const Paths2& region);
+// The points of the closed loop its chords need to pass within `tolerance`
+// (mm) of every point left out (the first point is always kept).
+Path2 thinned_loop(const Path2& loop, double tolerance);
+// Each loop of the region thinned so, but for slivers thinner than the
+// tolerance, which keep their points: a chord of a thinned loop lies
+// within the tolerance of the loop, on either side, and the region grown
+// by the tolerance holds the region.
+Paths2 thinned_region(const Paths2& region, double tolerance);
 // Whether region a lies within region b (what sticks out is under 1e-6 mm2).
 bool region_inside(const Paths2& a, const Paths2& b);
 Loop2 loop_of(const Path2& p);
@@ -95,6 +103,11 @@ struct Triangles {
   bool whole = true;
 };
 KX_INTERNAL Triangles triangles_of(const TopoDS_Shape& shape, double deflection, bool check_surface);
+// Whether a face of the shape is freeform (a spline, swept, offset or other
+// surface than a plane, cylinder, cone, sphere or torus): the mesher keeps
+// such a face to a deflection only when the surface is checked between
+// its nodes.
+KX_INTERNAL bool has_freeform_face(const TopoDS_Shape& shape);
 // A solid's triangles indexed by height for its sections; null when a face
 // could not be meshed.
 struct SliceIndex;
@@ -240,9 +253,14 @@ struct ArcStream {
 void arc_stream_add(ArcStream& a, const Motion& m);
 // Fits what still waits: no motion follows.
 void arc_stream_end(ArcStream& a);
-// Runs of straight cuts at one feed keep only the points their chords need
-// to pass within `tolerance` of every point left out.
-void thin_straight_cuts(std::vector<Motion>& motions, const double start[3], double tolerance);
+// Runs of straight cuts at one feed from motions[from] on (the tool at
+// `start` before the first motion) keep only the points their chords need
+// to pass within `tolerance` of every point left out; unless `to_end`, the
+// run the motions end with is left as it is, for more may join it.
+// Returns where the motions not yet thinned start (their count with
+// `to_end`).
+size_t thin_straight_cuts(std::vector<Motion>& motions, size_t from, const double start[3], double tolerance,
+                          bool to_end);
 
 // Reads everything the generators take from the operation, its groups and
 // its tool. Throws UF_err_cam_* when it cannot be generated (no tool, no
@@ -287,6 +305,10 @@ class Builder {
   const Setting& s_;
   std::shared_ptr<ToolPath> path_;
   ArcStream arcs_;   // into path_->motions, fitted as they come
+  // The motions before this are thinned: runs are thinned as they end, so
+  // that the path never holds its many unthinned points at once.
+  size_t thinned_ = 0;
+  void thin_ended_runs(bool to_end);
   double at_[3] = {0, 0, 0};
   bool started_ = false;
   bool inside_ = false;   // between an engage and a retract

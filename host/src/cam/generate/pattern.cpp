@@ -12,11 +12,18 @@ using namespace ClipperLib;
 namespace {
 
 // Nested offsets of the region at the stepover, innermost first, so that
-// the tool enters at the middle and works out to the walls.
-std::vector<Pass> follow_passes(const Paths2& region, double step, int rings_max) {
+// the tool enters at the middle and works out to the walls; the outer one
+// is the region's own outline, the inner ones are offsets of it thinned
+// to `tolerance`: a section of a freeform wall or the shadow of an
+// overhang comes in steps of a few micrometres, and offsetting such an
+// outline by several millimetres costs mostly in the crossings of its own
+// offset pieces. A ring of the thinned region stands within the tolerance
+// of the region's own, never nearer the walls than its steps less it.
+std::vector<Pass> follow_passes(const Paths2& region, double step, int rings_max, double tolerance) {
   std::vector<std::vector<Pass>> rings;
+  Paths2 thinned = rings_max > 1 ? thinned_region(region, tolerance) : Paths2{};
   for (int k = 0; k < rings_max; ++k) {
-    Paths2 ring = k == 0 ? region : offset_region(region, -step * k);
+    Paths2 ring = k == 0 ? region : offset_region(thinned, -step * k);
     if (ring.empty()) break;
     std::vector<Pass> loops;
     for (const Path2& p : ring)
@@ -99,6 +106,8 @@ void start_near(Pass& pass, double x, double y) {
 }  // namespace
 
 void clear_region(Builder& b, const Setting& s, const Paths2& region, double z, double engage_from) {
+  // The share of the tolerance the cuts are thinned to anyway.
+  const double ring_tolerance = kThinShare * std::min(s.intol, s.outtol);
   for (const Paths2& piece : pieces_of(region)) {
     std::vector<Pass> passes;
     int method = s.cut_method;
@@ -109,9 +118,9 @@ void clear_region(Builder& b, const Setting& s, const Paths2& region, double z, 
         if (p.size() >= 3) passes.push_back(Pass{loop_of(p), true});
     } else if (method == UF_PARAM_cut_method_profile) {
       int extra = std::max(0, param_value(s.oper, UF_PARAM_CUT_EXTRA_PROFILE_PASSES).ival);
-      passes = follow_passes(piece, s.stepover, 1 + extra);
+      passes = follow_passes(piece, s.stepover, 1 + extra, ring_tolerance);
     } else {
-      passes = follow_passes(piece, s.stepover, 100000);
+      passes = follow_passes(piece, s.stepover, 100000, ring_tolerance);
     }
     bool in = false;
     for (Pass& pass : passes) {

@@ -158,6 +158,55 @@ double region_area(const Paths2& region) {
   return a / (kScale * kScale);
 }
 
+Path2 thinned_loop(const Path2& loop, double tolerance) {
+  const double tol = tolerance * kScale;
+  const size_t n = loop.size();
+  if (n < 4) return loop;
+  auto off = [&](size_t a, size_t b, size_t k) {
+    double dx = double(loop[b % n].X - loop[a].X), dy = double(loop[b % n].Y - loop[a].Y);
+    double ex = double(loop[k].X - loop[a].X), ey = double(loop[k].Y - loop[a].Y);
+    double dd = dx * dx + dy * dy;
+    double t = dd > 0 ? std::clamp((ex * dx + ey * dy) / dd, 0.0, 1.0) : 0;
+    return std::hypot(ex - t * dx, ey - t * dy);
+  };
+  // The loop split at its first point and the point farthest from it.
+  size_t far = 1;
+  for (size_t k = 1; k < n; ++k)
+    if (off(0, 0, k) > off(0, 0, far)) far = k;
+  std::vector<bool> keep(n, false);
+  keep[0] = keep[far] = true;
+  std::vector<std::pair<size_t, size_t>> todo{{0, far}, {far, n}};
+  while (!todo.empty()) {
+    auto [a, b] = todo.back();
+    todo.pop_back();
+    double worst = tol;
+    size_t at = 0;
+    for (size_t k = a + 1; k < b; ++k) {
+      double d = off(a, b, k);
+      if (d > worst) worst = d, at = k;
+    }
+    if (at == 0) continue;
+    keep[at] = true;
+    todo.push_back({a, at});
+    todo.push_back({at, b});
+  }
+  Path2 out;
+  for (size_t k = 0; k < n; ++k)
+    if (keep[k]) out.push_back(loop[k]);
+  return out;
+}
+
+Paths2 thinned_region(const Paths2& region, double tolerance) {
+  Paths2 out;
+  for (const Path2& loop : region) {
+    Path2 t = thinned_loop(loop, tolerance);
+    // A sliver thinner than the tolerance keeps its own points: thinned it
+    // would be gone, and a region grown from it would miss it.
+    out.push_back(t.size() >= 3 ? std::move(t) : loop);
+  }
+  return out;
+}
+
 Loop2 loop_of(const Path2& p) {
   Loop2 out;
   out.reserve(p.size());
@@ -284,19 +333,45 @@ struct FaceSpans {
 // section costs per face reached, and of a few dozen it costs little.
 constexpr size_t kManyPlanes = 64;
 
+// Whether a horizontal plane cuts the round face in circles or lines, which
+// the kernel's section gives exactly and at little cost: a cylinder, cone
+// or torus about an axis along Z, a cylinder lying across Z, a sphere.
+// Other round faces (a cone or torus lying on its side, a cylinder leaning)
+// are cut in conics and quartics, which the kernel walks point by point
+// and then measures and cleans edge by edge, at hundreds of times the cost
+// of the triangles.
+bool cut_in_circles_or_lines(const BRepAdaptor_Surface& surf) {
+  switch (surf.GetType()) {
+    case GeomAbs_Plane:
+    case GeomAbs_Sphere:
+      return true;
+    case GeomAbs_Cylinder: {
+      double z = std::abs(surf.Cylinder().Axis().Direction().Z());
+      return z > 1 - kAlongZ || z < kAlongZ;
+    }
+    case GeomAbs_Cone:
+      return along_z(surf.Cone().Axis().Direction());
+    case GeomAbs_Torus:
+      return along_z(surf.Torus().Axis().Direction());
+    default:
+      return false;
+  }
+}
+
 // Whether a solid's sections are taken from its triangles: when a face is
-// freeform (a spline, swept or offset surface), where the kernel's section
-// costs most and its curves are chorded anyway, or when it is made of many
-// planes, whose triangles are the faces themselves. Solids of round faces
-// and planes alone keep the kernel's section, exact on their circles and
-// conics.
+// freeform (a spline, swept or offset surface) or a round face a plane cuts
+// in curves other than circles and lines, where the kernel's section costs
+// most and its curves are chorded anyway, or when it is made of many
+// planes, whose triangles are the faces themselves. Solids of planes and
+// round faces cut in circles and lines keep the kernel's section, exact
+// on them.
 bool sections_by_triangles(const std::vector<TopoDS_Face>& faces) {
   bool planar = true;
   for (const TopoDS_Face& f : faces) {
-    GeomAbs_SurfaceType t = BRepAdaptor_Surface(f, Standard_False).GetType();
-    if (t == GeomAbs_Plane) continue;
+    BRepAdaptor_Surface surf(f, Standard_False);
+    if (surf.GetType() == GeomAbs_Plane) continue;
     planar = false;
-    if (t != GeomAbs_Cylinder && t != GeomAbs_Cone && t != GeomAbs_Sphere && t != GeomAbs_Torus) return true;
+    if (!cut_in_circles_or_lines(surf)) return true;
   }
   return planar && faces.size() >= kManyPlanes;
 }

@@ -320,10 +320,19 @@ Builder::Builder(const Setting& s) : s_(s), path_(std::make_shared<ToolPath>()) 
   arcs_.bulge = std::min(s.intol, s.outtol);
 }
 
+// Motions fitted and not yet thinned before the ended runs among them are.
+constexpr size_t kThinBatch = 4096;
+
+void Builder::thin_ended_runs(bool to_end) {
+  thinned_ = thin_straight_cuts(path_->motions, thinned_, path_->start, kThinShare * std::min(s_.intol, s_.outtol),
+                                to_end);
+}
+
 void Builder::emit(const Motion& m) {
   // The first motion starts where the path does.
   if (path_->motions.empty() && arcs_.waiting.empty()) std::copy(path_->start, path_->start + 3, arcs_.at);
   arc_stream_add(arcs_, m);
+  if (path_->motions.size() - thinned_ >= kThinBatch) thin_ended_runs(false);
 }
 
 void Builder::add(MotionKind kind, double x, double y, double z, double feed) {
@@ -419,7 +428,8 @@ std::shared_ptr<ToolPath> Builder::finish() {
     v[2] = q.Z();
   };
   arc_stream_end(arcs_);
-  thin_straight_cuts(p.motions, p.start, kThinShare * std::min(s_.intol, s_.outtol));
+  thin_ended_runs(true);
+  p.motions.shrink_to_fit();
   place(p.start);
   for (Motion& m : p.motions) {
     place(m.end);

@@ -7,6 +7,7 @@
 // The triangles are the faces meshed to the section's chord tolerance with
 // the surface checked between the nodes, so a loop stands off the exact
 // section by no more than the kernel's section chorded to that tolerance.
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
@@ -60,6 +61,22 @@ Triangles triangles_of(const TopoDS_Shape& shape, double deflection, bool check_
     }
   }
   return out;
+}
+
+bool has_freeform_face(const TopoDS_Shape& shape) {
+  for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
+    switch (BRepAdaptor_Surface(TopoDS::Face(e.Current()), Standard_False).GetType()) {
+      case GeomAbs_Plane:
+      case GeomAbs_Cylinder:
+      case GeomAbs_Cone:
+      case GeomAbs_Sphere:
+      case GeomAbs_Torus:
+        continue;
+      default:
+        return true;
+    }
+  }
+  return false;
 }
 
 namespace {
@@ -213,54 +230,15 @@ Paths2 chained(std::vector<Segment>& segs) {
   return loops;
 }
 
-// The points of the loop its chords need to pass within `tol` (1e-5 mm
-// units) of every point left out: a plane crosses a freeform face's
-// triangles every few hundredths of a millimetre, more often than the
-// section's tolerance asks.
-Path2 thinned(const Path2& loop, double tol) {
-  const size_t n = loop.size();
-  if (n < 4) return loop;
-  auto off = [&](size_t a, size_t b, size_t k) {
-    double dx = double(loop[b % n].X - loop[a].X), dy = double(loop[b % n].Y - loop[a].Y);
-    double ex = double(loop[k].X - loop[a].X), ey = double(loop[k].Y - loop[a].Y);
-    double dd = dx * dx + dy * dy;
-    double t = dd > 0 ? std::clamp((ex * dx + ey * dy) / dd, 0.0, 1.0) : 0;
-    return std::hypot(ex - t * dx, ey - t * dy);
-  };
-  // The loop split at its first point and the point farthest from it.
-  size_t far = 1;
-  for (size_t k = 1; k < n; ++k)
-    if (off(0, 0, k) > off(0, 0, far)) far = k;
-  std::vector<bool> keep(n, false);
-  keep[0] = keep[far] = true;
-  std::vector<std::pair<size_t, size_t>> todo{{0, far}, {far, n}};
-  while (!todo.empty()) {
-    auto [a, b] = todo.back();
-    todo.pop_back();
-    double worst = tol;
-    size_t at = 0;
-    for (size_t k = a + 1; k < b; ++k) {
-      double d = off(a, b, k);
-      if (d > worst) worst = d, at = k;
-    }
-    if (at == 0) continue;
-    keep[at] = true;
-    todo.push_back({a, at});
-    todo.push_back({at, b});
-  }
-  Path2 out;
-  for (size_t k = 0; k < n; ++k)
-    if (keep[k]) out.push_back(loop[k]);
-  return out;
-}
-
 }  // namespace
 
 Paths2 mesh_section(const SliceIndex& index, double h) {
   std::vector<Segment> segs = crossings(index, h);
   Paths2 loops = chained(segs);
   if (loops.empty()) return {};
-  for (Path2& loop : loops) loop = thinned(loop, kThinned * kScale);
+  // A plane crosses a freeform face's triangles every few hundredths of a
+  // millimetre, more often than the section's tolerance asks.
+  for (Path2& loop : loops) loop = thinned_loop(loop, kThinned);
   ClipperLib::Clipper c;
   c.AddPaths(loops, ClipperLib::ptSubject, true);
   Paths2 out;

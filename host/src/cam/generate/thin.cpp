@@ -48,32 +48,37 @@ bool straight_cut(const Motion& m) { return m.kind == MotionKind::Cut && !m.arc;
 
 }  // namespace
 
-void thin_straight_cuts(std::vector<Motion>& motions, const double start[3], double tolerance) {
-  std::vector<Motion> out;
-  out.reserve(motions.size());
-  const double* at = start;   // where the tool stands before motions[i]
-  size_t i = 0;
-  while (i < motions.size()) {
+size_t thin_straight_cuts(std::vector<Motion>& motions, size_t from, const double start[3], double tolerance,
+                          bool to_end) {
+  // A run is thinned from where the tool stands before it and by its own
+  // points alone, and its last point is kept: the runs before the one the
+  // motions end with are thinned the same whether it goes on or not.
+  size_t end = motions.size();
+  if (!to_end)
+    while (end > from && straight_cut(motions[end - 1]) && motions[end - 1].feed == motions.back().feed) --end;
+  size_t w = from;   // motions before w are kept, in place
+  size_t i = from;
+  auto at = [&]() -> const double* { return w > 0 ? motions[w - 1].end : start; };
+  while (i < end) {
     size_t j = i;
-    while (j < motions.size() && straight_cut(motions[j]) && motions[j].feed == motions[i].feed) ++j;
+    while (j < end && straight_cut(motions[j]) && motions[j].feed == motions[i].feed) ++j;
     if (j - i < 2) {
-      out.push_back(motions[i]);
-      at = out.back().end;
-      ++i;
+      motions[w++] = motions[i++];
       continue;
     }
-    // The run i..j-1 from `at`: points 0 (at) to j - i.
-    std::vector<const double*> pts{at};
+    // The run i..j-1 from where the tool stands: points 0 to j - i.
+    std::vector<const double*> pts{at()};
     for (size_t k = i; k < j; ++k) pts.push_back(motions[k].end);
     std::vector<bool> keep(pts.size(), false);
     keep.back() = true;
     keep_needed(pts, 0, pts.size() - 1, tolerance, keep);
+    // The kept motions move down; none is written over before it is read.
     for (size_t k = 1; k < pts.size(); ++k)
-      if (keep[k]) out.push_back(motions[i + k - 1]);
-    at = out.back().end;
+      if (keep[k]) motions[w++] = motions[i + k - 1];
     i = j;
   }
-  motions.swap(out);
+  motions.erase(motions.begin() + static_cast<std::ptrdiff_t>(w), motions.begin() + static_cast<std::ptrdiff_t>(end));
+  return w;
 }
 
 }  // namespace kx::cam::gen

@@ -387,9 +387,13 @@ Setting zlevel_setting(const Setting& in) {
 
 // The farthest across, in tool radii, the tool moves from one pass's end
 // to the next pass's start without leaving: on a wall the next level's
-// contour starts about under the last one's end, and a neighbouring run
-// of the level within the tool's width; the move is proved clear.
-constexpr double kShortLink = 2;
+// contour starts about under the last one's end, a neighbouring run of the
+// level within the tool's width, and a run that does not close (a wall
+// the cut area ends, a run stopped short of a gap) starts again where it
+// started, its length back along the wall; the move is proved clear.
+// Farther, the stepover feed takes longer than leaving over the clearance
+// plane and coming down again.
+constexpr double kShortLink = 10;
 // Nor deeper than a pass entered from above goes at the engage feed.
 constexpr double kDeepestLink = 1.0;
 
