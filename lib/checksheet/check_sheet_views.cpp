@@ -396,15 +396,16 @@ void burn_direction(int dir, double v[3]) {
 bool has_closed_edge(tag_t face) {
   uf_list_p_t edges = nullptr;
   if (UF_CALL(UF_MODL_ask_face_edges(face, &edges)) != 0) return false;
+  // Each read is reported: an edge that cannot be read is no open edge.
   int count = 0;
-  UF_MODL_ask_list_count(edges, &count);
+  UF_CALL(UF_MODL_ask_list_count(edges, &count));
   bool closed = false;
   for (int i = 0; i < count && !closed; ++i) {
     tag_t edge = NULL_TAG;
-    UF_MODL_ask_list_item(edges, i, &edge);
+    if (UF_CALL(UF_MODL_ask_list_item(edges, i, &edge)) != 0) continue;
     int verts = 0;
     double p1[3], p2[3];
-    if (UF_MODL_ask_edge_verts(edge, p1, p2, &verts) == 0) closed = verts == 0;
+    if (UF_CALL(UF_MODL_ask_edge_verts(edge, p1, p2, &verts)) == 0) closed = verts == 0;
   }
   UF_MODL_delete_list(&edges);
   return closed;
