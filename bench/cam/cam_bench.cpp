@@ -299,36 +299,40 @@ void drop_cutter_rate(tag_t body) {
   }
 }
 
-// A roughing operation on a workpiece of `count` sample electrodes 60 apart
-// in rows of ten.
+// A roughing operation, levels 2 apart, on a workpiece of `count` sample
+// electrodes 60 apart in rows of ten.
 tag_t roughing_of_electrodes(int count) {
   new_cam_part();
   std::vector<tag_t> bodies;
   for (int k = 0; k < count; ++k) bodies.push_back(sample_electrode(60.0 * (k % 10), 60.0 * (k / 10)));
   Setup s = make_setup(bodies, 5);
   tag_t rough = operation(s, "CAVITY_MILL", "D12", 10, 0);
-  check(UF_PARAM_set_double_value(rough, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 1), "depth");
+  // Levels 2 apart: half the levels of the electrode's own benchmark, so
+  // that the hundred's roughing stays within a test's time.
+  check(UF_PARAM_set_double_value(rough, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 2), "depth");
   return rough;
 }
 
 // The workpieces of the test and the runs of each (the least processor
 // time counts): one electrode's roughing is a tenth of a second, where one
-// run's noise is the figure's own size; a hundred's, some seconds, once.
+// run's noise is the figure's own size; a hundred's, near twenty, once.
 constexpr int kCounts[3] = {1, 10, 100}, kRuns[3] = {3, 3, 1};
 
-// The bounds, from two runs on a machine loaded by other builds and tests
-// (2026-12-29; cpu s per electrode 0.26-0.29 / 0.20-0.24 / 0.34-0.39):
-// - 10 against 1: 0.70 and 0.94 (the best of three at 10 varies by a
-//   fifth), one electrode's roughing carrying the blank and meshes alone;
-//   1.25 fails a growth that doubles it.
-// - 100 against 10: 1.60 and 1.67. A grid of ten rows clears a quarter
-//   more motions an electrode than one row (1,324 against 1,040), and each
-//   motion costs 1.3 times as much (0.26 against 0.20 ms): the generation
-//   is not flat in the workpiece's size. The bound 2.4 holds it there, with
-//   the noise of the ten's figure, until it is made flat.
-// - peak memory over the motions kept, at 100: 3.66 and 3.67 (78 MB over
-//   22.2; the peak varies by a megabyte or two); bound 4.5.
-constexpr double kTenAgainstOne = 1.25, kHundredAgainstTen = 2.4, kPeakOverKept = 4.5;
+// The bounds, from two runs on a machine loaded by a full test run at -j 3
+// (2026-12-29; cpu s per electrode 0.13-0.15 / 0.11-0.13 / 0.17-0.21):
+// - 10 against 1: 0.80 and 0.84 (0.70 to 0.94 with levels 1 apart; the
+//   best of three at 10 varies by a fifth), one electrode's roughing
+//   carrying the blank and meshes alone; 1.25 fails a growth that doubles
+//   it.
+// - 100 against 10: 1.34 and 1.97 (the hundred's one run varies by a
+//   fifth under load). A grid of ten rows clears a quarter more motions an
+//   electrode than one row (726 against 567), and each motion costs more
+//   (0.23 to 0.29 against 0.19 to 0.22 ms): the generation is not flat in
+//   the workpiece's size. The bound 2.6, a third above the largest, holds
+//   it there until it is made flat.
+// - peak memory over the motions kept, at 100: 4.04 twice (47 MB over
+//   12.2; the peak varies by a megabyte or two); bound 4.5.
+constexpr double kTenAgainstOne = 1.25, kHundredAgainstTen = 2.6, kPeakOverKept = 4.5;
 
 // The bounds of generation as a test; 0 when they hold.
 int generation_test() {
