@@ -1,5 +1,5 @@
 # The runs CI makes (README.md), held to about 120 processor seconds on the
-# plain half (145 to 180 measured on the loaded shared machine): seeds that
+# plain half (106 measured, 142 on the shared machine loaded): seeds that
 # pass on main today but for their known findings, chosen for what they
 # cover at their cost (24: CAM lettering, placement, composer and wire-cut
 # sheet with drawn switches; 29: two planner runs of two burn directions,
