@@ -1,24 +1,26 @@
 # The runs CI makes (README.md), held to about 120 processor seconds on the
-# plain half: seeds that pass on main today but for their known findings,
-# chosen for what they cover at their cost (24: CAM lettering, placement,
-# composer and wire-cut sheet with drawn switches; 29: two planner runs of
-# two burn directions and the set-up sheet; 39: a turned part, template
-# programming, the set-up sheet, charts and editions), and the real inserts
+# plain half (106 measured, 142 on the shared machine loaded): seeds that
+# pass on main today but for their known findings, chosen for what they
+# cover at their cost (24: CAM lettering, placement, composer and wire-cut
+# sheet with drawn switches; 29: two planner runs of two burn directions,
+# the set-up sheet and its read-back, the path check), and the real inserts
 # of ../shared/models (NAME:SEED) through every chain but the programming.
-# The motor's run costs about 160 processor seconds, the crank arm's and
-# the link's 50 to 80 each, the bottle's 80 and the cover's 350: the soak's
-# --cases runs them, held to their known findings as here (and --inserts
-# with the programming). Seeds that fail on a known fault are in
-# known_seeds.txt, not here: they join as their faults are mended.
-set(KX_SCENE_CI_SEEDS 24 29 39)
+# Seed 39 (a turned part, template programming, charts and editions, 20 s)
+# and the soak's other seeds run in the soak. The motor's run costs about
+# 160 processor seconds, the crank arm's and the link's 50 to 80 each, the
+# bottle's 80 and the cover's 350: the soak's --cases runs them, held to
+# their known findings as here (and --inserts with the programming). Seeds
+# that fail on a known fault are in known_seeds.txt, not here: they join as
+# their faults are mended.
+set(KX_SCENE_CI_SEEDS 24 29)
 set(KX_SCENE_CI_INSERTS nut:1 screw:1)
 # The cases of scene_cases.py, each the smallest scene of a finding, held
 # to their lines of known_findings.txt. Those on the nut (overview-nut,
 # placement-after-sheet: the nut's run above shows both), the planner's
-# small head (rough-small-head) and the spline floor (zle-spline-floor),
-# the planner after CAM lettering (planner-after-letters) and the twin
-# planner runs (twin-runs-barcode, which seed 29 shows too), which cost 10
-# to 40 s each, run in the soak's --cases.
+# small head (rough-small-head), the spline floor (zle-spline-floor), CAM
+# lettering after the planner (letters-after-planner) and the planner after
+# it (planner-after-letters), and the twin planner runs (twin-runs-barcode,
+# which seed 29 shows too), which cost 10 to 40 s each, run in the soak's
+# --cases.
 set(KX_SCENE_CI_CASES auto-bowl wire-long-electrode codebar-off blank-list-portrait template-post placement-turned
-  auto-turned-side letters-after-planner strip-then-overview list-upward face-box-tilted-frame template-after-letters
-  template-empty)
+  auto-turned-side strip-then-overview list-upward face-box-tilted-frame template-after-letters template-empty)

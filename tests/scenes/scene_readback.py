@@ -187,6 +187,10 @@ def check_setup_sheets(chain):
     i = max(chain.groups_posted)
     groups, folder = chain.groups_posted[i]
     root = os.path.join(chain.drives, "e", "NC", folder)
+    import scene_switches
+    switches = scene_switches.file_values(os.path.join(chain.conf, "config_prog_sheet_elec_auto.def"))
+    writes_info = switches.get("require_auto_prog_info_file") != "0"     # the shop may turn the file off
+    names_rows = switches.get("require_prog_name") != "0"                 # and the programme name column
     listed = info_groups(root)
     pdf, drawings = chain.sheet_pdfs.get(i, (None, []))
     pages = [k + 1 for k, d in enumerate(drawings) if chain.drawing_owner.get(d) == i]
@@ -199,9 +203,9 @@ def check_setup_sheets(chain):
         cells.update((scene_judges.workbook_cells(book) or {}).values())
     written = {os.path.splitext(os.path.basename(f))[0] for f in scene_judges.nc_files(chain)}
     for g in (g for g in groups if g in written):
-        if g not in listed:
+        if writes_info and g not in listed:
             chain.find("readback", "setup-sheet: information lacks group", "%s is in no .postinfo of %s" % (g, folder))
-        if not re.search(r"(^|\s)%s(\s|$)" % re.escape(g), text):
+        if names_rows and not re.search(r"(^|\s)%s(\s|$)" % re.escape(g), text):
             chain.find("readback", "setup-sheet: sheet lacks group", "no page of the set-up sheet names %s" % g)
         if books and not any(g in c for c in cells):
             chain.find("readback", "setup-sheet: workbook lacks group", "no cell of %s holds %s" %

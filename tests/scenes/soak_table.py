@@ -91,7 +91,8 @@ def main(folder, known_path):
 
 # The issue whose kind a finding is, as a first guess for the known list.
 ISSUE_OF = (("sheet", "", "94"), ("nc", "", "98"), ("solid", "", "95"), ("flow", "auto", "95"),
-            ("flow", "workflow: electrodes missing", "95"), ("readback", "group not posted", "98"))
+            ("flow", "workflow", "95"), ("flow", "insert", "97"), ("readback", "group not posted", "98"),
+            ("readback", "template", "98"), ("readback", "setup-sheet", "94"), ("readback", "", "95"))
 
 
 def known_lines(folder):
