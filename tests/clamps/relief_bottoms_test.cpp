@@ -74,6 +74,26 @@ struct ReliefCase {
   const char *fail = "";  // a host call made to fail (kxrun --fail CALL:N), or ""
 };
 
+// Runs the relief on PART with ANSWERS (after the shared tolerance),
+// failing FAIL when given; the run must say SHOWN, or say nothing when it
+// is empty. The saved part is left open as the display part.
+void run_relief(const kxtest::TempDir &dir, const std::string &part, const std::string &answers, const char *fail,
+                const char *shown) {
+  kxtest::write_file(dir.file("answers"), "set CTOL_11 36\n" + answers);
+  std::vector<std::string> args = {"--commands", kxtest::build_dir() + "/commands", "--part", part,
+                                   "--answers", dir.file("answers"), "--save", dir.file("out.prt")};
+  if (*fail) args.insert(args.end(), {"--fail", fail});
+  args.push_back("clearance_relief_body");
+  kxtest::RunResult run = kxtest::run_kxrun(args);
+  ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+  if (*shown) {
+    EXPECT_NE(run.out.find(shown), std::string::npos) << run.out;
+  } else {
+    EXPECT_EQ(run.out.find("[message]"), std::string::npos) << run.out;
+  }
+  ASSERT_TRUE(kxfix::open_as_display_part(dir.file("out.prt")));
+}
+
 // Runs the case on the scene the builder makes (named BLOCK, saved as a
 // part or written to STEP) and judges the saved part against the test's own
 // block; bottom_top: z of the old bottom's top edge.
@@ -89,19 +109,8 @@ void run_relief_case(const ReliefCase &c, const std::function<tag_t()> &scene, d
   } else {
     ASSERT_EQ(UF_PART_save_as(part.c_str()), 0);
   }
-  kxtest::write_file(dir.file("answers"), std::string("set CTOL_11 36\n") + c.answers + "ok\n");
-  std::vector<std::string> args = {"--commands", kxtest::build_dir() + "/commands", "--part", part,
-                                   "--answers", dir.file("answers"), "--save", dir.file("out.prt")};
-  if (*c.fail) args.insert(args.end(), {"--fail", c.fail});
-  args.push_back("clearance_relief_body");
-  kxtest::RunResult run = kxtest::run_kxrun(args);
-  ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
-  if (*c.shown) {
-    EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
-  } else {
-    EXPECT_EQ(run.out.find("[message]"), std::string::npos) << run.out;
-  }
-  ASSERT_TRUE(kxfix::open_as_display_part(dir.file("out.prt")));
+  run_relief(dir, part, std::string(c.answers) + "ok\n", c.fail, c.shown);
+  if (::testing::Test::HasFatalFailure()) return;
   std::vector<tag_t> solids = kxfix::solid_bodies_of_display_part();
   ASSERT_EQ(solids.size(), 1u) << "the block alone, no relief body or sheet left over";
   tag_t result = solids[0];
@@ -237,20 +246,9 @@ TEST(ReliefBottoms, TheScrewInsertsRoundedFloorIsRelievedAsOneFloor) {
     const double before = kxfix::volume_of(read[0]);
     const size_t faces_before = kxfix::faces_of(read[0]).size();
     const double taken = c.floor == 0 ? 0 : kxfix::common_volume(read[0], pocket(c.floor));
-    kxtest::write_file(dir.file("answers"), "set CTOL_11 36\npress TOOL_6 0\n"
-                                            "pick face of=newest within=19.9,20.4,20.4,60.1,60.6,30.6\nback\nok\n");
-    std::vector<std::string> args = {"--commands", kxtest::build_dir() + "/commands", "--part", model,
-                                     "--answers", dir.file("answers"), "--save", dir.file("out.prt")};
-    if (*c.fail) args.insert(args.end(), {"--fail", c.fail});
-    args.push_back("clearance_relief_body");
-    kxtest::RunResult run = kxtest::run_kxrun(args);
-    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
-    if (*c.shown) {
-      EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
-    } else {
-      EXPECT_EQ(run.out.find("[message]"), std::string::npos) << run.out;
-    }
-    ASSERT_TRUE(kxfix::open_as_display_part(dir.file("out.prt")));
+    run_relief(dir, model, "press TOOL_6 0\npick face of=newest within=19.9,20.4,20.4,60.1,60.6,30.6\nback\nok\n",
+               c.fail, c.shown);
+    if (::testing::Test::HasFatalFailure()) return;
     std::vector<tag_t> solids = kxfix::solid_bodies_of_display_part();
     ASSERT_EQ(solids.size(), 1u) << "the insert alone, no relief body or sheet left over";
     EXPECT_NEAR(kxfix::volume_of(solids[0]), before - taken, 0.05) << "mm3";
