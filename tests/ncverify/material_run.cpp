@@ -19,17 +19,6 @@ struct Gathered {
   std::vector<CuttingGroup> groups;     // in the order they are run
 };
 
-// The bodies an operation machines: its part, and the bodies of its cut-area faces.
-std::vector<int> machined_bodies(const std::map<int, CamObject>& objects, const OperationSetup& setup) {
-  std::vector<int> out = setup.part;
-  for (int f : setup.cut_area) {
-    auto it = objects.find(f);
-    if (it != objects.end() && it->second.of && std::find(out.begin(), out.end(), it->second.of) == out.end())
-      out.push_back(it->second.of);
-  }
-  return out;
-}
-
 // Each operation belongs to the smallest programme that holds it: a group's
 // sub-group files split it finer, and the same programme posted for two
 // machines is taken once.

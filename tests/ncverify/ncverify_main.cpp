@@ -22,6 +22,9 @@
 // programme is meant for, whatever its workpiece holds), and adds the
 // finding "astray" (VALUE: the gap in mm) for an operation whose cuts never
 // come within reach of that body; it sweeps only, unless --judges says more.
+// Where several solids bear the name, those the programme's set-ups machine
+// are taken (all of them only when the set-ups machine none), and standard
+// error says which.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -116,12 +119,29 @@ std::string describe(const ncv::Finding& f) {
   return buf;
 }
 
-// The tags of the solids (type 70) named `name`.
-std::vector<int> bodies_named(const std::map<int, ncv::CamObject>& objects, const std::string& name) {
-  std::vector<int> out;
-  for (const auto& kv : objects)
-    if (kv.second.type == 70 && kv.second.name == name) out.push_back(kv.first);
-  return out;
+// The solids of the name the programme's operations are judged against;
+// standard error says whether the part's set-up chose them or the name
+// alone did (the set-ups machine none of them).
+std::vector<int> bodies_for(const std::map<int, ncv::CamObject>& objects, const ncv::Posted& p,
+                            const std::string& name) {
+  std::vector<ncv::OperationSetup> setups;
+  std::string error;
+  for (const ncv::NcOperation& op : p.program.operations) {
+    ncv::OperationSetup setup;
+    if (!ncv::operation_setup(objects, op.name, setup, error)) die(p.file + ": " + error);
+    setups.push_back(setup);
+  }
+  ncv::NamedBodies meant = ncv::bodies_meant(objects, name, setups);
+  if (meant.tags.empty()) die("the part has no solid named " + name);
+  std::string tags;
+  for (int t : meant.tags) tags += (tags.empty() ? "#" : ", #") + std::to_string(t);
+  if (meant.by_link)
+    std::fprintf(stderr, "ncverify: %s: %s is %s, the solid of that name its set-up machines\n", p.file.c_str(),
+                 name.c_str(), tags.c_str());
+  else
+    std::fprintf(stderr, "ncverify: %s: %s taken by name (%s): its set-up machines no solid of that name\n",
+                 p.file.c_str(), name.c_str(), tags.c_str());
+  return meant.tags;
 }
 
 // The operation's set-up with `body` as its only part: of its cut-area
@@ -191,14 +211,11 @@ std::vector<ncv::Posted> read_files(const Options& o, std::vector<ncv::Posted>& 
 int sweep(const Options& o, const std::map<int, ncv::CamObject>& objects, const std::vector<ncv::Posted>& posted,
           ncv::SceneCache& cache) {
   int findings = 0;
-  std::vector<int> as_part;
-  if (!o.as_part.empty()) {
-    as_part = bodies_named(objects, o.as_part);
-    if (as_part.empty()) die("the part has no solid named " + o.as_part);
-  }
   std::string error;
   for (const ncv::Posted& p : posted) {
     const ncv::NcProgram& prog = p.program;
+    std::vector<int> as_part;
+    if (!o.as_part.empty()) as_part = bodies_for(objects, p, o.as_part);
     for (size_t i = 0; i < prog.operations.size(); ++i) {
       ncv::OperationSetup setup;
       if (!ncv::operation_setup(objects, prog.operations[i].name, setup, error)) die(p.file + ": " + error);

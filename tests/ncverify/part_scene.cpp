@@ -376,6 +376,33 @@ bool operation_setup(const std::map<int, CamObject>& objects, const std::string&
   return true;
 }
 
+std::vector<int> machined_bodies(const std::map<int, CamObject>& objects, const OperationSetup& setup) {
+  std::vector<int> out = setup.part;
+  for (int f : setup.cut_area) {
+    auto it = objects.find(f);
+    if (it != objects.end() && it->second.of && std::find(out.begin(), out.end(), it->second.of) == out.end())
+      out.push_back(it->second.of);
+  }
+  return out;
+}
+
+NamedBodies bodies_meant(const std::map<int, CamObject>& objects, const std::string& name,
+                         const std::vector<OperationSetup>& setups) {
+  NamedBodies named, linked;
+  linked.by_link = true;
+  for (const auto& kv : objects) {
+    if (kv.second.type != 70 || kv.second.of != 0 || kv.second.name != name) continue;
+    named.tags.push_back(kv.first);
+    for (const OperationSetup& s : setups) {
+      std::vector<int> machined = machined_bodies(objects, s);
+      if (std::find(machined.begin(), machined.end(), kv.first) == machined.end()) continue;
+      linked.tags.push_back(kv.first);
+      break;
+    }
+  }
+  return linked.tags.empty() ? named : linked;
+}
+
 bool open_part_file(const std::string& path, const std::string& conf, const std::string& drives,
                     std::string& description, std::string& error) {
   kx::Session& s = kx::session();

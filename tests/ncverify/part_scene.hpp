@@ -38,6 +38,22 @@ struct OperationSetup {
 bool operation_setup(const std::map<int, CamObject>& objects, const std::string& name, OperationSetup& out,
                      std::string& error);
 
+// The bodies an operation machines: its part, and the bodies of its
+// cut-area faces.
+std::vector<int> machined_bodies(const std::map<int, CamObject>& objects, const OperationSetup& setup);
+
+// The solids named `name` a programme is meant for. Names need not be
+// unique (a copied electrode keeps its name), so of the solids of that name
+// those its operations' set-ups machine are taken (`by_link`); only when
+// they machine none (a programme made on another electrode's workpiece) are
+// all solids of the name taken. Empty when the part has no solid so named.
+struct NamedBodies {
+  std::vector<int> tags;
+  bool by_link = false;
+};
+NamedBodies bodies_meant(const std::map<int, CamObject>& objects, const std::string& name,
+                         const std::vector<OperationSetup>& setups);
+
 // Opens a part file into the session (configuration folder and drives as
 // kxrun is given them); false with `error`.
 bool open_part_file(const std::string& path, const std::string& conf, const std::string& drives,
