@@ -99,10 +99,15 @@ void order_groups(Gathered& g, const std::map<int, CamObject>& objects) {
   });
 }
 
+// The body's name, with its tag where another solid bears the name too (a
+// copied electrode keeps its name): each body's findings stay its own line.
 std::string body_name(const std::map<int, CamObject>& objects, int tag) {
   auto it = objects.find(tag);
-  if (it != objects.end() && !it->second.name.empty()) return it->second.name;
-  return "#" + std::to_string(tag);
+  if (it == objects.end() || it->second.name.empty()) return "#" + std::to_string(tag);
+  for (const auto& kv : objects)
+    if (kv.first != tag && kv.second.type == 70 && kv.second.of == 0 && kv.second.name == it->second.name)
+      return it->second.name + "#" + std::to_string(tag);
+  return it->second.name;
 }
 
 Line finding_line(const MaterialFinding& f, const std::string& body) {
