@@ -4,14 +4,17 @@
 
 #include <string>
 
+#include "kx_win.h"
 #include "uf_obj.h"
 
 namespace kxstandin {
 
+// Read beside the host calls (kx_note_label): a sweep that fails a name read
+// fails the stand-in's own work, not the transcript's label of it.
 inline std::string label(tag_t object) {
-  char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (object != NULL_TAG && UF_OBJ_ask_name(object, name) == 0 && name[0]) return name;
-  return "#" + std::to_string(object);
+  char name[UF_OBJ_NAME_BUFSIZE + 24] = "";
+  kx_note_label(object, name, static_cast<int>(sizeof name));
+  return name;
 }
 
 }  // namespace kxstandin

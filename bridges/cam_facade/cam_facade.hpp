@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "uf.h"
+#include "uf_errors.h"
 #include "uf_cam.h"
 #include "uf_obj.h"
 #include "uf_param.h"
@@ -42,10 +43,14 @@ class CamObject {
   explicit CamObject(tag_t tag = NULL_TAG) : tag_(tag) {}
   tag_t tag() const { return tag_; }
   bool valid() const { return tag_ != NULL_TAG; }
-  // The object's name; "" when it has none.
+  // The object's name; "" when it has none. A name the host cannot read
+  // throws like any other failed call: taken for none, a look-up by name
+  // would pass over the object it asks for without a word.
   std::string name() const {
     char buf[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(tag_, buf) != 0) return "";
+    const int code = UF_OBJ_ask_name(tag_, buf);
+    if (code == UF_err_no_name) return "";
+    check(code, "UF_OBJ_ask_name");
     return buf;
   }
   void set_name(const std::string& name) const { check(UF_OBJ_set_name(tag_, name.c_str()), "UF_OBJ_set_name"); }

@@ -139,7 +139,7 @@ void set_planar_stocks(const GenCall &c, tag_t oper, double floor_without_suffix
   else if (from == kDialog) set_oper_part_floor_stock(oper, s, floor_from_dialog ? s : floor_without_suffix);
   if (name_has(c.node, "-Z")) {
     double f = 0;
-    UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_FLOOR, &f);
+    UF_CALL(UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_FLOOR, &f));
     UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_STOCK_FLOOR, f + marker_number(c.node, "-Z")));
   }
 }
@@ -255,8 +255,8 @@ int FIX_SEL_SU(const GenCall &c) {
   take_pending_faces(c.node, oper);
   set_stock_plain(c, oper);
   double r = 0, p = 0;
-  if (tool != NULL_TAG) UF_PARAM_ask_double_value(tool, UF_PARAM_TL_COR1_RAD, &r);
-  UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_PART, &p);
+  if (tool != NULL_TAG) UF_CALL(UF_PARAM_ask_double_value(tool, UF_PARAM_TL_COR1_RAD, &r));
+  UF_CALL(UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_PART, &p));
   UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_STOCK_DRIVE, p < r ? p - 0.002 : p));
   bool ok = record_and_offer(c, oper, "FIX_SEL_SU_10:");
   apply_cut_data(c, oper, tool);

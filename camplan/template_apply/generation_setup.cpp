@@ -108,7 +108,7 @@ int create_static_mcs_and_workpiec(template_run *run) {
       std::vector<tag_t> faces;
       if (UF_MODL_ask_body_faces(d.elec_tag, &list) == 0) {
         int n = 0;
-        UF_MODL_ask_list_count(list, &n);
+        UF_CALL(UF_MODL_ask_list_count(list, &n));
         for (int i = 0; i < n; i++) {
           tag_t f = NULL_TAG;
           UF_MODL_ask_list_item(list, i, &f);

@@ -52,12 +52,24 @@ bool tool_of(const tool_libref_rec *rec, tag_t *tool) {
   return *tool != NULL_TAG;
 }
 
+// The factory answers no operation without saying why: the failure is
+// counted, so the build that misses it is taken back whole instead of
+// ending as done without that operation.
+static void report_operation_not_made(const GenCall &c) {
+  char text[FRAME_TEXT_BUFSIZE] = "";
+  if (!tpl_text("make_operation_01:", text)) text[0] = '\0';
+  MY_report_failure((std::string("\n") + text + " " + c.node->source_name).c_str());
+}
+
 // Tool, operation on the geometry group, reference tool.
 tag_t make_operation(const GenCall &c, tag_t geometry, tag_t *tool_out, bool with_ref_tool) {
   tag_t tool = NULL_TAG;
   if (!tool_of(c.node->tool, &tool)) return NULL_TAG;
   tag_t oper = call_machining_step_factory(c.node->template_part, c.node->source_name, c.group->tag, tool, geometry);
-  if (oper == NULL_TAG) return NULL_TAG;
+  if (oper == NULL_TAG) {
+    report_operation_not_made(c);
+    return NULL_TAG;
+  }
   if (with_ref_tool && c.node->ref_tool) {
     tag_t ref = NULL_TAG;
     if (!tool_of(c.node->ref_tool, &ref)) return NULL_TAG;

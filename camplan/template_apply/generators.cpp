@@ -40,8 +40,8 @@ TopStocks set_top_stocks(const GenCall &c, tag_t oper) {
   StockSource from = stock_of(c, &s);
   if (from == kTemplate) {
     double n = marker_number(c.node, "-S"), p = 0, f = 0;
-    UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_PART, &p);
-    UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_FLOOR, &f);
+    UF_CALL(UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_PART, &p));
+    UF_CALL(UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_FLOOR, &f));
     if (p < 0) p = 0;
     if (f < 0) t.tool_offset = f, t.has_offset = true, f = 0;
     t.depth_stock = p;
@@ -124,7 +124,7 @@ int ZLE_FACE_angl(const GenCall &c) {
   apply_cut_data(c, oper, tool);
   double r = 0;
   if (!level_at_picked_point(c.node, oper, c.run->workpiece) && tool != NULL_TAG &&
-      UF_PARAM_ask_double_value(tool, UF_PARAM_TL_COR1_RAD, &r) == 0 && r > 0)
+      UF_CALL(UF_PARAM_ask_double_value(tool, UF_PARAM_TL_COR1_RAD, &r)) == 0 && r > 0)
     set_cut_depth_offset_valu(oper, -r);
   z_offset(c, oper);
   if (!check_electrodes_edm_depth(c, oper)) return 0;
@@ -170,7 +170,7 @@ int FACE_AL(const GenCall &c) {
       }
     } else {
       double f = 0;
-      UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_FLOOR, &f);
+      UF_CALL(UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_FLOOR, &f));
       f += z;
       if (f < 0) set_tool_z_offset(oper, f), f = 0;
       UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_STOCK_FLOOR, f));
@@ -220,7 +220,7 @@ int face_bounded(const GenCall &c, bool top) {
   else if (from == kDialog) set_oper_part_floor_stock(oper, s, top ? 0.0 : floor_by_level(c, s));
   if (name_has(c.node, "-Z")) {
     double f = 0;
-    UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_FLOOR, &f);
+    UF_CALL(UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_FLOOR, &f));
     f += marker_number(c.node, "-Z");
     if (f < 0 && !top) set_tool_z_offset(oper, f);
     if (f < 0) f = 0;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "geomlib.h"
+#include "call_report.h"
 #include "my_func.h"
 #include "oper_cut_data.h"
 #include "planbuild.h"
@@ -57,7 +58,7 @@ struct Reset {
 
 double floor_of(tag_t oper) {
   double f = 0;
-  UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_FLOOR, &f);
+  UF_CALL(UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_FLOOR, &f));
   return f;
 }
 

@@ -389,9 +389,9 @@ int ask_oper_part_floor_stock(tag_t oper, double *part, double *floor_stock) {
   *part = *floor_stock = 0;
   UF_OBJ_ask_type_and_subtype(oper, &type, &subtype);
   if (type == UF_machining_operation_type && subtype == 10) return 1;
-  UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_PART, part);
+  UF_CALL(UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_PART, part));
   *floor_stock = *part;
-  if (has_floor(subtype)) UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_FLOOR, floor_stock);
+  if (has_floor(subtype)) UF_CALL(UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_FLOOR, floor_stock));
   return 1;
 }
 

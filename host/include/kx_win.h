@@ -43,6 +43,11 @@ KX_HOST_API int kx_run_program_args(const char *program, const char *const *args
 /* Notes in the transcript (kind "outside") that an outside component ran:
    its name and what it did, in code page 936. Null texts note nothing. */
 KX_HOST_API void kx_note_outside_call(const char *component, const char *text);
+/* The name an outside component's note gives an object (its name, else "#"
+   and its tag) into out. Read beside the host calls, never failed by a fault
+   sweep nor counted: the note belongs to the transcript, not to the work the
+   component does, so a sweep fails the component's own reads only. */
+KX_HOST_API void kx_note_label(tag_t object, char *out, int out_size);
 /* A token for file names of this run (repeatable in sessions on a fixed
    clock, else made of the process and the time); 1 when it fitted. */
 KX_HOST_API int kx_unique_token(char *out, int out_size);

@@ -122,7 +122,7 @@ void find_chamfer(tag_t face, const double mn[3], const double mx[3], int *corne
   uf_list_p_t edges = nullptr;
   if (face == NULL_TAG || UF_MODL_ask_face_edges(face, &edges) != 0) return;
   int count = 0;
-  UF_MODL_ask_list_count(edges, &count);
+  UF_CALL(UF_MODL_ask_list_count(edges, &count));
   // Corners as (x side, y side): the X value the one end sits on, the Y value the other.
   const double cx[4] = {mx[0], mn[0], mn[0], mx[0]}, cy[4] = {mx[1], mx[1], mn[1], mn[1]};
   for (int i = 0; i < count && *corner == 0; i++) {

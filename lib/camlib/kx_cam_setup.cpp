@@ -389,7 +389,7 @@ int face_count_of(tag_t body) {
   uf_list_p_t faces = nullptr;
   int n = 0;
   if (UF_MODL_ask_body_faces(body, &faces) != 0) return 0;
-  UF_MODL_ask_list_count(faces, &n);
+  UF_CALL(UF_MODL_ask_list_count(faces, &n));
   UF_MODL_delete_list(&faces);
   return n;
 }

@@ -15,16 +15,24 @@ namespace {
 
 const double kDegreesPerRadian = 57.29577951308235;
 
-/* A tool parameter, 0 when the tool has none: the cutter types differ in the
-   parameters they carry, so an absent one is no failure to report. */
+/* A read of a tool parameter: the cutter types differ in the parameters
+   they carry, so an absent one is no failure to report (it reads 0); any
+   other failure is reported, since the record would hold 0 for a value the
+   tool has. */
+int tool_param_read(int code, const char *call) {
+  if (code == 0 || code == UF_err_cam_param_not_on_object) return code;
+  return report_uf_call_error(UF_CALL_SOURCE, __LINE__, call, code);
+}
 double tool_real(tag_t tool, int index) {
   double v = 0.0;
-  if (UF_PARAM_ask_double_value(tool, index, &v) != 0) return 0.0;
+  if (tool_param_read(UF_PARAM_ask_double_value(tool, index, &v), "UF_PARAM_ask_double_value(tool, index, &v)") != 0)
+    return 0.0;
   return v;
 }
 unsigned int tool_uint(tag_t tool, int index) {
   int v = 0;
-  if (UF_PARAM_ask_int_value(tool, index, &v) != 0 || v < 0) return 0u;
+  if (tool_param_read(UF_PARAM_ask_int_value(tool, index, &v), "UF_PARAM_ask_int_value(tool, index, &v)") != 0 || v < 0)
+    return 0u;
   return (unsigned int)v;
 }
 double tool_attr(tag_t tool, const char *title) {

@@ -5,6 +5,7 @@
 #define UF_CALL_SOURCE "progsheetlib"
 #include <stdio.h>
 #include <string.h>
+#include <string>
 
 #include "install_root_locator.h"
 #include "kx_win.h"
@@ -143,6 +144,14 @@ int call_cutter_neck_query(tag_t tool, int *tapered, double *shank_dia, double *
   int ok = 0;
   as<neck_fn>(b.proc)(tool, tapered, shank_dia, shank_len, taper_len, &ok, KX_CALLER_GUARD);
   FreeLibrary(b.library);
+  // The query catches its own failures and answers only "not read": the
+  // sheet would show the tool without its neck as if it had none, so the
+  // failure is counted and the run does not end as done.
+  if (!ok) {
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    MY_read_object_name(tool, name);
+    MY_report_failure((std::string("\n刀具颈部查询 cutter_neck_query 未能读取刀具 ") + name + " 的刀颈!").c_str());
+  }
   return ok != 0;
 }
 

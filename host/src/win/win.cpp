@@ -259,6 +259,13 @@ void kx_note_outside_call(const char* component, const char* text) {
   session().transcript.add("outside", std::string(component) + ": " + text);
 }
 
+void kx_note_label(tag_t object, char* out, int out_size) {
+  if (!out || out_size <= 0) return;
+  const Object* o = object != NULL_TAG ? session().find(object) : nullptr;
+  const std::string text = o && !o->name.empty() ? o->name : "#" + std::to_string(object);
+  std::snprintf(out, static_cast<size_t>(out_size), "%s", text.c_str());
+}
+
 int kx_system(const char* command_line) {
   if (!command_line) return -1;
   std::vector<std::string> args = split_command_line(command_line);
