@@ -780,21 +780,67 @@ bool views_erase_list(tag_t elec, int layer, tag_t point, const check_view_editi
   return true;
 }
 
-/* The four views' reference points and scales: the wire-cut sheet's at
-   scale 1 from its distances, the check sheet's filling its area around
-   its point. false when the check sheet's views have no scale. */
+/* The wire-cut templates' title block (mould and insert numbers, the spark
+   rows) stands in the sheet's lower right corner inside the border, 120
+   wide and 80 high, on every size; the views keep kTableClearance off it
+   and off the border. */
+const double kWcutTableWidth = 120, kWcutTableHeight = 80, kTableClearance = 5;
+
+/* The largest scale, 1 at most, at which an extent fits its room; 0 when
+   there is no room. */
+double fit_scale(double room, double extent) {
+  if (room <= 0) return 0;
+  return extent > 0 ? std::fmin(1.0, room / extent) : 1.0;
+}
+
+/* The isometric view of the wire-cut sheet: its content lies within the
+   box's diagonal about the box's centre, so it is fitted as a square of
+   that side into the better of two areas: right of the orthographic group
+   up to the title block, from the isometric bottom margin to the border's
+   top, or above the title block right of the group. */
+void place_wcut_iso(const layout_settings &s, const check_view_edition *ed, double group_right, double diagonal,
+                    view_places *at) {
+  const double top = ed->sheet_height - kSheetBorder - kTableClearance;
+  const double table_left = ed->sheet_width - kSheetBorder - kWcutTableWidth - kTableClearance;
+  const double table_top = kSheetBorder + kWcutTableHeight + kTableClearance;
+  const double left = group_right + s.iso_gap, right_edge = ed->sheet_width - kSheetBorder - kTableClearance;
+  const double side = diagonal + 2 * kViewMargin;
+  const double beside = std::fmin(fit_scale(table_left - left, side), fit_scale(top - s.iso_bottom, side));
+  const double above = std::fmin(fit_scale(right_edge - left, side), fit_scale(top - table_top, side));
+  const bool over_table = above > beside;
+  at->iso_scale = std::fmax(over_table ? above : beside, 0.01);
+  const double half = diagonal / 2 * at->iso_scale + kViewMargin;
+  at->iso[0] = left + half, at->iso[1] = (over_table ? table_top : s.iso_bottom) + half;
+}
+
+/* The wire-cut sheet's views from its distances, at scale 1 where the
+   sheet holds them clear of its title block: the orthographic group left
+   of the block (the block rises above the lowest view's margin), the
+   room its size dimensions need kept above and beside it. */
+void place_wcut_views(const layout_settings &s, const check_view_edition *ed, double w0, double h0, double d,
+                      view_places *at) {
+  double left = s.left, bottom = s.bottom;
+  check_sheet_wcut_distances(ed->with_dims, &left, &bottom);
+  const double room = ed->with_dims ? kSizeDimRoom : kViewMargin;
+  const double table_left = ed->sheet_width - kSheetBorder - kWcutTableWidth - kTableClearance;
+  const double top = ed->sheet_height - kSheetBorder - kTableClearance;
+  const double scale = std::fmin(fit_scale(table_left - room - left - s.gap, w0 + d),
+                                 fit_scale(top - room - bottom - s.gap, d + h0));
+  const double k = at->scale = std::fmax(scale, 0.01);
+  at->base[0] = left + w0 * k / 2, at->base[1] = bottom + d * k + s.gap + h0 * k / 2;
+  at->below[0] = at->base[0], at->below[1] = bottom + d * k / 2;
+  at->right[0] = left + w0 * k + s.gap + d * k / 2, at->right[1] = at->base[1];
+  const double group_right = left + (w0 + d) * k + s.gap + room;
+  place_wcut_iso(s, ed, group_right, std::sqrt(w0 * w0 + h0 * h0 + d * d), at);
+}
+
+/* The four views' reference points and scales: the wire-cut sheet's from
+   its distances, the check sheet's filling its area around its point.
+   false when the check sheet's views have no scale. */
 bool place_views(const layout_settings &s, const check_view_edition *ed, double w0, double h0, double d,
                  view_places *at) {
   if (ed->wire_cut) {
-    const double e = std::fmax(w0, std::fmax(h0, d)) / 2;
-    double left = s.left, bottom = s.bottom;
-    check_sheet_wcut_distances(ed->with_dims, &left, &bottom);
-    at->scale = 1;
-    at->base[0] = left + w0 / 2, at->base[1] = bottom + d + s.gap + h0 / 2;
-    at->below[0] = at->base[0], at->below[1] = bottom + d / 2;
-    at->right[0] = left + w0 + s.gap + d / 2, at->right[1] = at->base[1];
-    at->iso[0] = left + w0 + s.gap + d + s.iso_gap + e, at->iso[1] = s.iso_bottom + e;
-    at->iso_scale = 1;
+    place_wcut_views(s, ed, w0, h0, d, at);
     return true;
   }
   at->scale = check_view_scale(s.bound_x, s.bound_y, s.space, w0, h0, d);

@@ -142,6 +142,22 @@ void remove_unfilled_part_barcodes(tag_t drawing) {
   for (tag_t note : unfilled) UF_CALL(UF_OBJ_delete_object(note));
 }
 
+/* With the bar codes switched off the template's bar-code fields are never
+   filled and would print their "**" placeholder: the notes that carry a
+   bar-code role go with the sheet's import. */
+void remove_barcode_fields(tag_t drawing) {
+  std::vector<tag_t> fields;
+  for (tag_t object : sheet_drawing_objects(drawing, UF_drafting_entity_type)) {
+    if (!is_note(object) || !named_code_bar_word(object)) continue;
+    for (const char *title : kRoleTitles)
+      if (has_string_attr(object, title)) {
+        fields.push_back(object);
+        break;
+      }
+  }
+  for (tag_t note : fields) UF_CALL(UF_OBJ_delete_object(note));
+}
+
 /* The notes of the template that carry a bar-code role become the sheet's
    bar codes (their role attribute goes); its coordinate system goes too. */
 void take_barcode_roles(const tag_t *members, int count, const char *mold_no) {
@@ -392,6 +408,7 @@ int sheet_import_dra(const char *sheet_name, const char *mold_no, const char *pa
     if (members) UF_free(members);
   }
   remove_unfilled_part_barcodes(*drawing);
+  if (!s_title.require_codebar) remove_barcode_fields(*drawing);
   bool &first_sheet_done = sheet_context_record(s_first_sheet_done, "template.first_sheet");
   if (!first_sheet_done) {
     if (ctx->edition && ctx->edition->chart_drafting_preferences)

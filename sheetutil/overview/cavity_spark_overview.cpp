@@ -546,6 +546,40 @@ void centre_view_on_box(tag_t drawing, tag_t view, const double lo[3], const dou
   UF_CALL(UF_DRAW_set_drawing_ref_pt(drawing, view, to));
 }
 
+/* The extents on the sheet of the box's eight corners as the view shows
+   them: x min, y min, x max, y max. */
+bool mapped_corner_extents(tag_t view, const double lo[3], const double hi[3], double ext[4]) {
+  ext[0] = ext[1] = 1e300, ext[2] = ext[3] = -1e300;
+  for (int k = 0; k < 8; ++k) {
+    const double corner[3] = {k & 1 ? hi[0] : lo[0], k & 2 ? hi[1] : lo[1], k & 4 ? hi[2] : lo[2]};
+    double at[2];
+    if (UF_CALL(UF_VIEW_map_model_to_drawing(view, corner, at)) != 0) return false;
+    ext[0] = std::min(ext[0], at[0]), ext[1] = std::min(ext[1], at[1]);
+    ext[2] = std::max(ext[2], at[0]), ext[3] = std::max(ext[3], at[1]);
+  }
+  return true;
+}
+
+/* The insert view scaled so that the box as it shows it fills the frame
+   below the band of the insert's name (4 high, 3 below the frame's top
+   line) and centred there: its scale from the frame's smaller side and
+   the box's diagonal let a turned box reach past the frame and its lines
+   run under the name. */
+void fit_insert_view(tag_t drawing, tag_t view, const double lo[3], const double hi[3], double scale) {
+  const overview_settings_record &s = s_run.s;
+  const double kClear = 1.5, kNameBand = s.insert_no[0] ? 7 : 0;
+  const double width = s.frame_width - 2 * kClear, height = s.frame_height - 2 * kClear - kNameBand;
+  double ext[4];
+  if (width <= 0 || height <= 0 || !mapped_corner_extents(view, lo, hi, ext)) return;
+  const double ew = ext[2] - ext[0], eh = ext[3] - ext[1];
+  if (ew <= 1e-9 && eh <= 1e-9) return;
+  const double fit = std::min(ew > 1e-9 ? width / ew : 1e300, eh > 1e-9 ? height / eh : 1e300);
+  if (UF_CALL(UF_DRAW_set_view_scale(view, scale * fit)) != 0) return;
+  UF_CALL(UF_DRAW_update_one_view(drawing, view));
+  const double centre[2] = {s.frame_x, s.frame_y - kNameBand / 2};
+  centre_view_on_box(drawing, view, lo, hi, centre);
+}
+
 /* The most frequent direction code of the entries; ties in the order 1, -1, 2, -2, 3, -3. */
 int main_direction(const std::vector<overview_entry> &list) {
   int best = 1, best_count = -1;
@@ -605,6 +639,7 @@ bool insert_view(tag_t drawing, const std::vector<overview_entry> &list) {
   if (UF_CALL(UF_DRAW_import_view(drawing, model_view, at, &vi, &view)) != 0 || view == NULL_TAG) return true;
   set_hidden_line_view_display(view);
   UF_CALL(UF_DRAW_update_one_view(drawing, view));
+  fit_insert_view(drawing, view, lo, hi, vi.view_scale);
   if (s.insert_no[0]) {
     lettering_guard keep;
     if (set_note_lettering(4.0, s.note_aspect, 0.1, 5))
