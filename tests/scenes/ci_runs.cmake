@@ -4,7 +4,7 @@
 # cover at their cost (24: CAM lettering, placement, composer and wire-cut
 # sheet with drawn switches; 29: two planner runs of two burn directions,
 # the set-up sheet and its read-back, the path check), and the real inserts
-# of ../shared/models (NAME:SEED) through every chain but the programming.
+# of tests/data/models (NAME:SEED) through every chain but the programming.
 # Seed 39 (a turned part, template programming, charts and editions, 20 s)
 # and the soak's other seeds run in the soak. The motor's run costs about
 # 160 processor seconds, the crank arm's and the link's 50 to 80 each, the

@@ -3,7 +3,7 @@ line and its cavities, each with the faces the workflow picks, one face for
 the automatic electrode and the direction its electrode's base faces.
 
     DrawnInsert(scene)        a scene of scene_draw, made by scene_build
-    RealInsert(name)          a customer's cavity insert (../shared/models)
+    RealInsert(name)          a customer's cavity insert (tests/data/models)
     FixtureInsert(...)        any test command that makes an insert (a
                               kernel-made product insert joins by one line
                               in INSERTS below)
@@ -16,8 +16,9 @@ import subprocess
 
 import scene_draw
 
+# The inserts the repository carries (a clean checkout holds nothing beside it).
 MODELS = os.environ.get("KX_SCENE_MODELS", os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                                        "..", "..", "..", "shared", "models"))
+                                                        "..", "data", "models"))
 
 
 class Cavity:
