@@ -204,15 +204,17 @@ double best_build(int count, bool generate, int runs, double* analysis) {
 //   from 10 to 100 the build grows 1.3 to 2.0 times (3.6 to 5.9 ms at 100;
 //   1.2 more to 200). Type asks and cycles of the store take a tenth of the
 //   build's profile at 200: a walk of the part's objects in a step the
-//   build repeats. The bound 2.6, a third above the largest, holds it there
-//   until the build is flat; a walk per electrode and operation grows
-//   tenfold. The analysis is flat (0.7 to 1.2 times): bound 2.0.
+//   build repeats. CI's machine measured 2.78 (2026-12-29) where this one
+//   measures 2.0: the bound 3.2, a sixth above CI's, holds it there until
+//   the build is flat; a walk per electrode and operation grows tenfold.
+//   The analysis is flat here (0.7 to 1.2 times) and 1.95 from 10 to 100
+//   on CI's machine: bound 2.4.
 // - the build with paths at 1 and 10: 0.61-0.77 and 1.00-1.08 s an
 //   electrode (1.4 to 1.6 times: the workpiece of a grid is one blank over
 //   the electrodes and the 40 mm gaps between them, which the roughing
-//   clears, against a single electrode's own blank), bound 2.2; its growth
-//   to 100 is the CAM generation's, which cam_bench bounds (a grid of 100
-//   with paths costs 100 processor seconds).
+//   clears, against a single electrode's own blank; 2.04 on CI's machine),
+//   bound 2.5; its growth to 100 is the CAM generation's, which cam_bench
+//   bounds (a grid of 100 with paths costs 100 processor seconds).
 int bench_test() {
   double build[3], analysis[3], with_paths[2], ignored = 0;
   const int grids[3] = {1, 10, 100}, runs[3] = {5, 5, 3};
@@ -231,11 +233,11 @@ int bench_test() {
   const char* const steps[2] = {"10 against 1", "100 against 10"};
   for (int g = 0; g < 2; ++g) {
     std::string what = std::string("analysis per electrode, ") + steps[g];
-    held = kxbench::within_bound(what.c_str(), analysis[g + 1] / analysis[g], 2.0) && held;
+    held = kxbench::within_bound(what.c_str(), analysis[g + 1] / analysis[g], 2.4) && held;
     what = std::string("build without paths per electrode, ") + steps[g];
-    held = kxbench::within_bound(what.c_str(), build[g + 1] / build[g], 2.6) && held;
+    held = kxbench::within_bound(what.c_str(), build[g + 1] / build[g], 3.2) && held;
   }
-  held = kxbench::within_bound("build with paths per electrode, 10 against 1", with_paths[1] / with_paths[0], 2.2) && held;
+  held = kxbench::within_bound("build with paths per electrode, 10 against 1", with_paths[1] / with_paths[0], 2.5) && held;
   return held ? 0 : 1;
 }
 
@@ -286,8 +288,11 @@ bool readable(const std::string& file);
 // model is there, 7.4 to 8.5 times (63 before its cones and tori on their sides
 // were cut from triangles); 0 when they hold.
 // One run beside another test's load costs up to a fifth more, where the
-// box's best of three does not: the bounds allow that noise too (28 and
-// 16; the nut's 10), so that they hold in one run.
+// box's best of three does not; and the ratio is the machine's own: CI's
+// (2026-12-29, the benchmark run alone) measured 33.0, 17.4 and 10.0 where
+// this one measures 28.6, 12.3 and 7.6 (the freeform runs walk far more
+// memory than the box's). The bounds stand a tenth above CI's (36 and 19;
+// the nut's 12), so that they hold in one run there.
 int freeform_test() {
   double box = 1e300;
   for (int k = 0; k < 3; ++k) {
@@ -300,8 +305,8 @@ int freeform_test() {
   }
   std::printf("box electrode: programme cpu s %.3f (the best of three)\n", box);
   bool held = true;
-  for (auto [name, make, bound] : {std::tuple<const char*, tag_t (*)(double, double), double>{"link rod", kxfix::link_rod_electrode, 28},
-                                   {"bottle", kxfix::bottle_electrode, 16}}) {
+  for (auto [name, make, bound] : {std::tuple<const char*, tag_t (*)(double, double), double>{"link rod", kxfix::link_rod_electrode, 36},
+                                   {"bottle", kxfix::bottle_electrode, 19}}) {
     Timing t = freeform_programme(make);
     if (!t.built) {
       std::printf("%-10s electrode: the programme was not built\n", name);
@@ -318,7 +323,7 @@ int freeform_test() {
       return 2;
     }
     std::printf("nut insert's electrode: programme cpu s %.3f, %zu motions\n", t.build, t.motions);
-    held = kxbench::within_bound("nut insert's electrode's programme against the box's", t.build / box, 10) && held;
+    held = kxbench::within_bound("nut insert's electrode's programme against the box's", t.build / box, 12) && held;
   }
   return held ? 0 : 1;
 }
