@@ -200,13 +200,14 @@ double best_build(int count, bool generate, int runs, double* analysis) {
 // loaded by other builds and tests (2026-12-29, three runs):
 // - the analysis and the build without paths at 1, 10 and 100, each
 //   tenfold against the one before: a grid of one carries the build's
-//   fixed costs alone (5 to 12 ms against 2 to 4 an electrode at 10), and
-//   from 10 to 100 the build grows 1.3 to 2.0 times (3.6 to 5.9 ms at 100;
-//   1.2 more to 200). Type asks and cycles of the store take a tenth of the
-//   build's profile at 200: a walk of the part's objects in a step the
-//   build repeats. CI's machine measured 2.78 (2026-12-29) where this one
-//   measures 2.0: the bound 3.2, a sixth above CI's, holds it there until
-//   the build is flat; a walk per electrode and operation grows tenfold.
+//   fixed costs alone (5.6 to 8.8 ms against 2.3 to 3.8 an electrode at
+//   10: 0.41 to 0.44 times), and from 10 to 100 the build is flat, 0.58 to
+//   0.92 (2.0 to 2.2 ms at 100; 1.0 more to 300) since the check blocks'
+//   search reads the part's box solids once for all electrodes; it walked
+//   the part once per electrode, 1.3 to 2.0 here and 2.78 on CI's machine,
+//   which measures this growth 1.4 times this one. The bound 1.6 stands a
+//   quarter above 0.92 times that factor (1.29), for one run on a loaded
+//   two-core machine; a walk per electrode again exceeds it on both.
 //   The analysis is flat here (0.7 to 1.2 times) and 1.95 from 10 to 100
 //   on CI's machine: bound 2.4.
 // - the build with paths at 1 and 10: 0.61-0.77 and 1.00-1.08 s an
@@ -235,7 +236,7 @@ int bench_test() {
     std::string what = std::string("analysis per electrode, ") + steps[g];
     held = kxbench::within_bound(what.c_str(), analysis[g + 1] / analysis[g], 2.4) && held;
     what = std::string("build without paths per electrode, ") + steps[g];
-    held = kxbench::within_bound(what.c_str(), build[g + 1] / build[g], 3.2) && held;
+    held = kxbench::within_bound(what.c_str(), build[g + 1] / build[g], 1.6) && held;
   }
   held = kxbench::within_bound("build with paths per electrode, 10 against 1", with_paths[1] / with_paths[0], 2.5) && held;
   return held ? 0 : 1;
@@ -291,8 +292,11 @@ bool readable(const std::string& file);
 // box's best of three does not; and the ratio is the machine's own: CI's
 // (2026-12-29, the benchmark run alone) measured 33.0, 17.4 and 10.0 where
 // this one measures 28.6, 12.3 and 7.6 (the freeform runs walk far more
-// memory than the box's). The bounds stand a tenth above CI's (36 and 19;
-// the nut's 12), so that they hold in one run there.
+// memory than the box's). Here, under a load of 18 to 31 running jobs on
+// 15 cores (2026-12-29), one run each gave 21.9 to 28.4, 12.8 to 20.4 and
+// 6.7 to 11.4: the bottle's 20.4 passed a bound a tenth above CI's. The
+// bounds stand a fifth above CI's (40 and 21; the nut's 12), so that they
+// hold in one run on a loaded machine there.
 int freeform_test() {
   double box = 1e300;
   for (int k = 0; k < 3; ++k) {
@@ -305,8 +309,8 @@ int freeform_test() {
   }
   std::printf("box electrode: programme cpu s %.3f (the best of three)\n", box);
   bool held = true;
-  for (auto [name, make, bound] : {std::tuple<const char*, tag_t (*)(double, double), double>{"link rod", kxfix::link_rod_electrode, 36},
-                                   {"bottle", kxfix::bottle_electrode, 19}}) {
+  for (auto [name, make, bound] : {std::tuple<const char*, tag_t (*)(double, double), double>{"link rod", kxfix::link_rod_electrode, 40},
+                                   {"bottle", kxfix::bottle_electrode, 21}}) {
     Timing t = freeform_programme(make);
     if (!t.built) {
       std::printf("%-10s electrode: the programme was not built\n", name);
