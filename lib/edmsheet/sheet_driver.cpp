@@ -716,6 +716,9 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
   if (!electrode_views(ls, &w)) return false;
   electrode_top_view(ls, &w);
   if (!sheet_notes(ls, &w, place)) return false;
+  // A count the electrode lacks (no rough electrodes, say) or an unnamed
+  // electrode leaves its bar code empty: the sheet shows no "**" for it.
+  sheet_remove_unfilled_barcodes();
   save_every_few_sheets(ls);
   return true;
 }
