@@ -328,7 +328,14 @@ int ok_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   const font_menu_entry *e = font_menu_at(&s_run.fonts, position);
   s_run.font = e ? e->font : position;
   read_font_text(dialog_id);
+  // The views show only the insert's and each electrode's layers; the
+  // user's layers come back when the overview is made (its own layer stays
+  // the work layer).
+  sheet_layer_statuses *layers = new sheet_layer_statuses();
+  sheet_remember_layer_statuses(layers);
   compose_overview();
+  sheet_give_back_layer_statuses(layers);
+  delete layers;
   return UF_UI_CB_EXIT_DIALOG;
 }
 
