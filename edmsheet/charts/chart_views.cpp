@@ -282,51 +282,41 @@ void MY_elec_spark_count_texts(tag_t elec, char rough[64], char middle[64], char
     if (std::atof(dc[i]) > 0) chart_count_text(letters[i], dc[i], dg[i], with_count, with_gap, outs[i], 64);
 }
 
-int MY_elec_view(tag_t elec, tag_t drawing, int slot, int layout, int use_wcs, elec_list_node node) {
-  if (elec == NULL_TAG) {
-    uc1601("elec_tag is null tag, err!  ( MY_elec_view )", 1);
-    return 0;
-  }
-  if (!read_slot_texts()) return 0;
+namespace {
+
+/* The slot's points and the model views of the electrode's burn direction;
+   false after a message. */
+bool slot_views_ready(int slot, int layout, const elec_list_node &node, double at[CHART_SLOT_ITEMS][2],
+                      const dir_entry **d, tag_t models[2]) {
   tag_t top = check_sheet_model_view("top"), bottom = check_sheet_model_view("bottom");
   tag_t iso = check_sheet_model_view("positive_iso");
   if (top == NULL_TAG || bottom == NULL_TAG || iso == NULL_TAG) {
     uc1601(top == NULL_TAG ? "ask top view err!" : bottom == NULL_TAG ? "ask bottom view err!" : "ask iso view err!", 1);
-    return 0;
+    return false;
   }
-  double at[CHART_SLOT_ITEMS][2];
   for (int i = 0; i < CHART_SLOT_ITEMS; ++i)
-    if (!slot_point(layout, slot, i, at[i])) return 0;
-  const dir_entry *d = dir_of(node.edm_dir);
-  tag_t second_model = d ? check_sheet_model_view(d->second) : NULL_TAG;
-  if (second_model == NULL_TAG) {
+    if (!slot_point(layout, slot, i, at[i])) return false;
+  *d = dir_of(node.edm_dir);
+  models[1] = *d ? check_sheet_model_view((*d)->second) : NULL_TAG;
+  if (models[1] == NULL_TAG) {
     uc1601("ask reve_view err!", 1);
-    return 0;
+    return false;
   }
-  tag_t first_model = check_sheet_model_view(d->first);
-  double lo[3], hi[3];
-  if (!MY_solid_box_edge(elec, lo, hi)) std::memcpy(lo, node.elec_box_min, sizeof lo), std::memcpy(hi, node.elec_box_max, sizeof hi);
+  models[0] = check_sheet_model_view((*d)->first);
+  return true;
+}
+
+/* The slot's two views of the electrode (lo..hi its box), each scaled and
+   placed at its point: the plan view (first along Z) by the box's larger
+   side, the others as iso views. */
+void place_slot_views(tag_t drawing, const tag_t models[2], const std::vector<tag_t> &erase, const double lo[3],
+                      const double hi[3], const elec_list_node &node, const double at[CHART_SLOT_ITEMS][2],
+                      tag_t views[2]) {
   const double dx = hi[0] - lo[0], dy = hi[1] - lo[1], dz = hi[2] - lo[2];
   const double plan = 24.0 / std::max(std::max(dx, dy), 1e-9), iso_scale = 24.0 * chart_iso_scale(dx, dy, dz) / 50.0;
-  const int layer = layer_of(elec);
-  show_only_layers(&layer, 1);
-  std::vector<tag_t> erase;
-  if (!check_sheet_erase_list(layer, elec, NULL_TAG, &erase)) {
-    uc1601(s_slot.t[11], 1);
-    return 0;
-  }
-  if (node.use_att_side_pt) keep_side_point_arcs(node.att_side_pt, &erase);
-  widths_off();
-  saved_prefs saved;
-  // The working preferences first: they carry the general text's size too,
-  // which the lettering then sets.
-  saved.set([](int *m, double *) { m[1] = 2, m[16] = 1; });
-  saved.letter(3.0, 0.1, 0.6);
   const bool plan_first = std::abs(node.edm_dir) == 1;
   const double centre[2] = {kSheetWidth / 2, kSheetHeight / 2};
   const int work = work_layer();
-  tag_t views[2] = {NULL_TAG, NULL_TAG};
-  tag_t models[2] = {first_model, second_model};
   for (int v = 0; v < 2; ++v) {
     const bool is_plan = v == 0 && plan_first;
     const double scale = is_plan ? plan : iso_scale;
@@ -344,13 +334,18 @@ int MY_elec_view(tag_t elec, tag_t drawing, int slot, int layout, int use_wcs, e
     }
     place_view(drawing, views[v], scale, rect, lo, hi, at[v == 0 ? CHART_FIRST_VIEW : CHART_SECOND_VIEW]);
   }
-  // Notes of the first view.
+}
+
+/* The first view's notes: its captions, the side point's label, the
+   electrode's own note and the mirror mark. */
+void first_view_notes(tag_t elec, const elec_list_node &node, const dir_entry *d, tag_t first_view,
+                      const double at[CHART_SLOT_ITEMS][2]) {
   note(s_slot.t[1], at[CHART_FIRST_CAPTION]);
   note(s_slot.t[d->caption], at[CHART_DIR_CAPTION]);
   double free_at[2] = {at[CHART_FREE_NOTE][0], at[CHART_FREE_NOTE][1]};
   if (node.use_att_side_pt) {
     note(s_slot.t[4], at[CHART_SIDE_CAPTION]);
-    if (views[0] != NULL_TAG) label_to_model_point(s_slot.t[3], at[CHART_SIDE_LABEL], views[0], node.att_side_pt);
+    if (first_view != NULL_TAG) label_to_model_point(s_slot.t[3], at[CHART_SIDE_LABEL], first_view, node.att_side_pt);
     free_at[0] += 22;
   }
   char text[FRAME_ATTR_TEXT_BUFSIZE];
@@ -363,7 +358,12 @@ int MY_elec_view(tag_t elec, tag_t drawing, int slot, int layout, int use_wcs, e
   }
   int mirror = 0;
   if (read_obj_int_att(elec, "IS_MIRROR_ELEC", &mirror) && mirror == 1) note("镜像电极", at[CHART_MIRROR_NOTE]);
-  // Notes of the second view.
+}
+
+/* The second view's caption, the electrode's name and its size along the
+   direction's axes. */
+void second_view_notes(tag_t elec, const elec_list_node &node, const dir_entry *d,
+                       const double at[CHART_SLOT_ITEMS][2]) {
   note(s_slot.t[2], at[CHART_SECOND_CAPTION]);
   char name[UF_OBJ_NAME_BUFSIZE] = "";
   std::string line;
@@ -379,6 +379,12 @@ int MY_elec_view(tag_t elec, tag_t drawing, int slot, int layout, int use_wcs, e
   }
   line = std::string(s_slot.t[14]) + n[0] + "x" + n[1] + "x" + n[2];
   note(line.c_str(), at[CHART_SIZE_NOTE]);
+}
+
+/* The EDM point's coordinates (in the work frame with use_wcs), the burn
+   axis left out where the electrode's box gives no site along it; the
+   height the count notes start at (the X line's). */
+double coordinate_notes(tag_t elec, const elec_list_node &node, int use_wcs, const double at[CHART_SLOT_ITEMS][2]) {
   double p[3];
   std::memcpy(p, node.use_att_side_pt ? node.att_side_pt : node.elec_point, sizeof p);
   if (use_wcs) {
@@ -405,13 +411,53 @@ int MY_elec_view(tag_t elec, tag_t drawing, int slot, int layout, int use_wcs, e
     first_coord = false;
     y -= kSlotNoteStep;
   }
+  return count_y;
+}
+
+/* The rough, middle and finish count notes from count_y down. */
+void count_notes(tag_t elec, const saved_prefs &saved, double x, double count_y) {
   char rough[64], middle[64], finish[64];
   MY_elec_spark_count_texts(elec, rough, middle, finish);
   saved.letter(3.15, 0.1, 0.5, 4);
-  const double cx = at[CHART_COUNT_NOTE][0];
-  if (rough[0]) note_at(rough, cx, count_y);
-  if (middle[0]) note_at(middle, cx, count_y - kSlotNoteStep);
-  if (finish[0]) note_at(finish, cx, count_y - (middle[0] ? 2 : 1) * kSlotNoteStep);
+  if (rough[0]) note_at(rough, x, count_y);
+  if (middle[0]) note_at(middle, x, count_y - kSlotNoteStep);
+  if (finish[0]) note_at(finish, x, count_y - (middle[0] ? 2 : 1) * kSlotNoteStep);
+}
+
+}  // namespace
+
+int MY_elec_view(tag_t elec, tag_t drawing, int slot, int layout, int use_wcs, elec_list_node node) {
+  if (elec == NULL_TAG) {
+    uc1601("elec_tag is null tag, err!  ( MY_elec_view )", 1);
+    return 0;
+  }
+  if (!read_slot_texts()) return 0;
+  double at[CHART_SLOT_ITEMS][2];
+  const dir_entry *d = nullptr;
+  tag_t models[2] = {NULL_TAG, NULL_TAG};
+  if (!slot_views_ready(slot, layout, node, at, &d, models)) return 0;
+  double lo[3], hi[3];
+  if (!MY_solid_box_edge(elec, lo, hi)) std::memcpy(lo, node.elec_box_min, sizeof lo), std::memcpy(hi, node.elec_box_max, sizeof hi);
+  const int layer = layer_of(elec);
+  show_only_layers(&layer, 1);
+  std::vector<tag_t> erase;
+  if (!check_sheet_erase_list(layer, elec, NULL_TAG, &erase)) {
+    uc1601(s_slot.t[11], 1);
+    return 0;
+  }
+  if (node.use_att_side_pt) keep_side_point_arcs(node.att_side_pt, &erase);
+  widths_off();
+  saved_prefs saved;
+  // The working preferences first: they carry the general text's size too,
+  // which the lettering then sets.
+  saved.set([](int *m, double *) { m[1] = 2, m[16] = 1; });
+  saved.letter(3.0, 0.1, 0.6);
+  tag_t views[2] = {NULL_TAG, NULL_TAG};
+  place_slot_views(drawing, models, erase, lo, hi, node, at, views);
+  first_view_notes(elec, node, d, views[0], at);
+  second_view_notes(elec, node, d, at);
+  const double count_y = coordinate_notes(elec, node, use_wcs, at);
+  count_notes(elec, saved, at[CHART_COUNT_NOTE][0], count_y);
   return 1;
 }
 

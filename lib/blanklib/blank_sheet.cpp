@@ -142,6 +142,29 @@ void kl_date_hour_text(char *out, size_t size) {
   snprintf(out, size, "%d\\%d\\%d h:%d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour);
 }
 
+namespace {
+
+/* Whether what the template put on the sheet (its lines and texts as the
+   page draws them) reaches past the page of width x height; reach gets the
+   farthest x and y it reaches. */
+bool template_past_sheet(tag_t sheet, double width, double height, double reach[2]) {
+  const double kSlack = 0.5;   // millimetres a line's pen may pass the edge
+  int count = 0;
+  KX_SHEET_item_t *items = nullptr;
+  if (UF_CALL(KX_SHEET_ask_items(sheet, sheet, &count, &items)) != 0) return false;
+  bool past = false;
+  reach[0] = reach[1] = 0;
+  for (int i = 0; i < count; ++i) {
+    const double *b = items[i].box;
+    reach[0] = std::max(reach[0], b[2]), reach[1] = std::max(reach[1], b[3]);
+    past = past || b[0] < -kSlack || b[1] < -kSlack || b[2] > width + kSlack || b[3] > height + kSlack;
+  }
+  UF_free(items);
+  return past;
+}
+
+}  // namespace
+
 int kl_sheet_from_template(const char *sheet_name, double height, double width, const char *template_part,
                            const char *refused_before, const char *refused_after, tag_t *sheet) {
   UF_DRAW_info_t info;
@@ -164,7 +187,21 @@ int kl_sheet_from_template(const char *sheet_name, double height, double width, 
   double axes[6] = {1, 0, 0, 0, 1, 0}, origin[3] = {0, 0, 0};
   tag_t group = NULL_TAG;
   UF_CALL(UF_PART_import(template_part, &modes, axes, origin, 1.0, &group));
-  return 1;
+  double reach[2];
+  if (!template_past_sheet(*sheet, width, height, reach)) return 1;
+  // A template drawn for the other orientation (the shipped one is
+  // landscape) would put its frame and the list past the page: nothing
+  // is drawn, and the user is told what to change.
+  UF_CALL(UF_DRAW_delete_drawing(*sheet));
+  if (group != NULL_TAG && UF_OBJ_ask_status(group) == UF_OBJ_ALIVE) UF_CALL(UF_OBJ_delete_object(group));
+  *sheet = NULL_TAG;
+  char message[FRAME_PATH_BUFSIZE + 200];
+  snprintf(message, sizeof message,
+           "图纸模板 %s 画到 x %.1f, y %.1f, 超出了 %.0f x %.0f 的图纸, 没有画表! 请换用合这个图纸方向的模板或改 "
+           "kl_sheet_orientation.",
+           template_part, reach[0], reach[1], width, height);
+  MY_show_message(message);
+  return 0;
 }
 
 int import_single_kl_dra(const char *sheet_name, const kl_sheet_titles *titles, const kl_sheet_source *source,

@@ -384,7 +384,9 @@ int import_single_kl_dra(const char *sheet_name, const kl_sheet_titles *titles, 
 
 /* The pieces of a list sheet that its editions share. */
 /* A sheet of height x width mm at scale 1 with the template part imported
-   at its origin; a refused sheet shows "before NAME after" and gives 0. */
+   at its origin; a refused sheet shows "before NAME after" and gives 0, a
+   template that reaches past the page (drawn for the other orientation)
+   leaves no sheet and gives 0 after a message. */
 int kl_sheet_from_template(const char *sheet_name, double height, double width, const char *template_part,
                            const char *refused_before, const char *refused_after, tag_t *sheet);
 /* "year\month\day h:hour" of the session's clock, no leading zeros. */

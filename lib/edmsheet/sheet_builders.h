@@ -80,8 +80,9 @@ void sheet_fill_count_codebars(tag_t elec);
 
 /* The electrode-name bar code of the last imported sheet, or null. */
 tag_t sheet_elec_name_barcode(void);
-/* The bar codes of the last imported sheet that a run stopped before
-   filling would print their "**" placeholder: they go. */
+/* The bar codes of the last imported sheet left empty (a count the
+   electrode lacks, or a run stopped before filling them) would print their
+   "**" placeholder: they go. */
 void sheet_remove_unfilled_barcodes(void);
 
 /* Puts the shop system's order and drawing numbers on the current sheet;

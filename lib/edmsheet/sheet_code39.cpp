@@ -46,13 +46,60 @@ int sheet_code39_pattern(char c, char out[10]) {
   return 0;
 }
 
+namespace {
+
+/* The Code 39 characters that code one character of a value by the full
+   ASCII table (a reader in full ASCII mode reads them back as the one
+   character): the 39 letters, digits and "-. " stand for themselves, every
+   other ASCII character is one of "$%/+" and a letter (the "_" of a
+   renamed group "%O", a lower-case "e" "+E", a "*" inside the value "/J",
+   the "$%/+" themselves too, so that no pair is read two ways). Empty for
+   a character beyond ASCII, which no Code 39 reader can read. */
+std::string full_ascii_symbols(unsigned char c) {
+  if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '-' || c == '.' || c == ' ')
+    return std::string(1, static_cast<char>(c));
+  if (c == 0) return "%U";
+  if (c <= 26) return std::string("$") + static_cast<char>('A' + c - 1);
+  if (c <= 31) return std::string("%") + static_cast<char>('A' + c - 27);
+  if (c <= 44) return std::string("/") + static_cast<char>('A' + c - 33);   // ! " # $ % & ' ( ) * + ,
+  if (c == '/') return "/O";
+  if (c == ':') return "/Z";
+  if (c >= ';' && c <= '?') return std::string("%") + static_cast<char>('F' + c - ';');
+  if (c == '@') return "%V";
+  if (c >= '[' && c <= '_') return std::string("%") + static_cast<char>('K' + c - '[');
+  if (c == '`') return "%W";
+  if (c >= 'a' && c <= 'z') return std::string("+") + static_cast<char>('A' + c - 'a');
+  if (c >= '{' && c <= 127) return std::string("%") + static_cast<char>('P' + c - '{');
+  return "";
+}
+
+}  // namespace
+
+int sheet_code39_symbols(const char *value, std::string *out) {
+  out->clear();
+  for (const char *c = value; *c; ++c) {
+    const std::string symbols = full_ascii_symbols(static_cast<unsigned char>(*c));
+    if (symbols.empty()) return 0;
+    *out += symbols;
+  }
+  return 1;
+}
+
 int sheet_code39_bars(const char *text, double n, double w, code39_bar *bars, int max, double *length) {
+  // The text's own first and last '*' are the start and stop characters;
+  // what stands between them is coded by the full ASCII table.
+  const size_t size = std::strlen(text);
+  const bool framed = size >= 2 && text[0] == '*' && text[size - 1] == '*';
+  std::string symbols;
+  if (!sheet_code39_symbols(std::string(text + (framed ? 1 : 0), size - (framed ? 2 : 0)).c_str(), &symbols))
+    return -1;
+  if (framed) symbols = "*" + symbols + "*";
   int count = 0;
   double x = 0;
-  for (const char *c = text; *c; ++c) {
+  for (size_t k = 0; k < symbols.size(); ++k) {
     char elements[10];
-    if (!sheet_code39_pattern(*c, elements)) return -1;
-    if (c != text) x += n;   // the gap between characters
+    if (!sheet_code39_pattern(symbols[k], elements)) return -1;
+    if (k > 0) x += n;   // the gap between characters
     for (int i = 0; i < 9; ++i) {
       const double width = elements[i] == 'w' ? w : n;
       if (i % 2 == 0 && count < max) bars[count++] = {x, width};
@@ -75,13 +122,11 @@ void sheet_set_code39_note(tag_t note, const char *value) {
   UF_CALL(uc5566(note, 1, 1, text.c_str()));
   sheet_erase_code39_bars(note);
   if (!value[0]) return;   // nothing to code: the empty field keeps no bars
-  std::vector<code39_bar> bars(5 * text.size());
+  std::vector<code39_bar> bars(10 * text.size());
   double length = 0;
   const int count = sheet_code39_bars(text.c_str(), CODE39_NARROW, CODE39_WIDE, bars.data(), static_cast<int>(bars.size()),
                                 &length);
-  // A '*' inside the value would end the code early: refused like any
-  // character without a pattern.
-  if (count < 0 || std::strchr(value, '*')) {
+  if (count < 0) {
     char line[300];
     std::snprintf(line, sizeof line, "\n条码 %s 中有 Code 39 不能编码的字符, 没有画条码.\n", text.c_str());
     MY_write_listing_window(line);

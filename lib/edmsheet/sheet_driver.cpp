@@ -716,6 +716,9 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
   if (!electrode_views(ls, &w)) return false;
   electrode_top_view(ls, &w);
   if (!sheet_notes(ls, &w, place)) return false;
+  // A count the electrode lacks (no rough electrodes, say) or an unnamed
+  // electrode leaves its bar code empty: the sheet shows no "**" for it.
+  sheet_remove_unfilled_barcodes();
   save_every_few_sheets(ls);
   return true;
 }
@@ -825,26 +828,6 @@ void set_layers_selectable(const sheet_run *run) {
     UF_CALL(UF_LAYER_set_status(run->values.mr_layers[i], UF_LAYER_ACTIVE_LAYER));
 }
 
-/* The insert views show only the insert and electrode layers, which they do
-   by switching every other layer off; the user's layers come back as they
-   were when the run ends, however it ends. */
-struct LayerStatuses {
-  int status[UF_LAYER_MAX_LAYER + 1];
-};
-
-void remember_layer_statuses(LayerStatuses *kept) {
-  for (int l = UF_LAYER_MIN_LAYER; l <= UF_LAYER_MAX_LAYER; ++l)
-    if (UF_LAYER_ask_status(l, &kept->status[l]) != 0) kept->status[l] = -1;
-}
-
-void give_back_layer_statuses(const LayerStatuses *kept) {
-  for (int l = UF_LAYER_MIN_LAYER; l <= UF_LAYER_MAX_LAYER; ++l) {
-    int now = -1;
-    if (kept->status[l] < 0 || kept->status[l] == UF_LAYER_WORK_LAYER) continue;
-    if (UF_LAYER_ask_status(l, &now) == 0 && now != kept->status[l] && now != UF_LAYER_WORK_LAYER)
-      UF_CALL(UF_LAYER_set_status(l, kept->status[l]));
-  }
-}
 
 /* False, after a message naming the limit, when a layer holds more
    electrodes than the edition's limit. */
@@ -1057,13 +1040,16 @@ int sheet_compose_edm_sheets(int first_unused, int second_unused, int first_laye
   // back at the end, whatever the run did.
   tag_t users_wcs = NULL_TAG;
   UF_CALL(UF_CSYS_ask_wcs(&users_wcs));
-  LayerStatuses *layers = new LayerStatuses();
-  remember_layer_statuses(layers);
+  // The insert views show only the insert and electrode layers, which they
+  // do by switching every other layer off; the user's layers come back as
+  // they were when the run ends, however it ends.
+  sheet_layer_statuses *layers = new sheet_layer_statuses();
+  sheet_remember_layer_statuses(layers);
   LoopState *ls = new LoopState();
   bool ok = read_run_texts() && read_run_keys(&ls->keys) &&
             prepare_run(run, ls, first_layer, last_layer, mold_no, mr_no, mr_layers) &&
             sheet_loop(ls, run_batch_limit(run, ls->keys));
-  give_back_layer_statuses(layers);
+  sheet_give_back_layer_statuses(layers);
   delete layers;
   if (ok) {
     create_sheet_page_note();

@@ -498,42 +498,44 @@ tag_t sheet_place_elec_view(tag_t drawing, tag_t model_view, tag_t base, int pro
   return view;
 }
 
-int sheet_create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_view, tag_t edm_iso_view, int site_code) {
-  if (elec == NULL_TAG) {
-    uc1601("elec_tag is null", 1);
-    return 0;
-  }
-  c_view_settings &v = s_c_view;
+namespace {
+
+/* The C view's switch and frame: 1 on (read), 0 off, -1 for a missing
+   setting or catalogue text. */
+int read_c_view_settings(c_view_settings &v) {
   if (!v.on) {
     double on = 0;
-    if (!read_config_value("require_elec_top_c_view:", &on, sheet_settings_file())) return 0;
-    if (on == 0) return 1;
+    if (!read_config_value("require_elec_top_c_view:", &on, sheet_settings_file())) return -1;
+    if (on == 0) return 0;
     v.on = true;
   }
-  if (!v.frame_read) {
-    struct real_key {
-      const char *key;
-      double *value;
-    } const keys[] = {
-        {"elec_top_c_view_bound_x:", &v.bound_x}, {"elec_top_c_view_bound_y:", &v.bound_y},
-        {"elec_top_c_view_point_x:", &v.point_x}, {"elec_top_c_view_point_y:", &v.point_y},
-        {"edm_sheet_high:", &v.sheet_high},       {"edm_sheet_width:", &v.sheet_width},
-    };
-    for (const real_key &k : keys)
-      if (!read_config_value(k.key, k.value, sheet_settings_file())) return 0;
-    if (!read_lang_text("create_elec_top_c_vie_01:", v.texts[0], sheet_catalogue()) ||
-        !read_lang_text("create_elec_top_c_vie_02:", v.texts[1], sheet_catalogue()))
-      return 0;
-    v.frame_read = true;
-  }
-  const sheet_context *ctx = sheet_ctx();
-  int layer = layer_of(elec);
+  if (v.frame_read) return 1;
+  struct real_key {
+    const char *key;
+    double *value;
+  } const keys[] = {
+      {"elec_top_c_view_bound_x:", &v.bound_x}, {"elec_top_c_view_bound_y:", &v.bound_y},
+      {"elec_top_c_view_point_x:", &v.point_x}, {"elec_top_c_view_point_y:", &v.point_y},
+      {"edm_sheet_high:", &v.sheet_high},       {"edm_sheet_width:", &v.sheet_width},
+  };
+  for (const real_key &k : keys)
+    if (!read_config_value(k.key, k.value, sheet_settings_file())) return -1;
+  if (!read_lang_text("create_elec_top_c_vie_01:", v.texts[0], sheet_catalogue()) ||
+      !read_lang_text("create_elec_top_c_vie_02:", v.texts[1], sheet_catalogue()))
+    return -1;
+  v.frame_read = true;
+  return 1;
+}
+
+/* Only the electrode's layer (and the work layer) active; what the view
+   must not show of that layer into erase, the points at the electrode's
+   touch point (two decimals) kept. False when the list cannot be made. */
+bool c_view_layer_and_erase(tag_t elec, const elec_edm_record *rec, int *layer, std::vector<tag_t> *erase) {
+  *layer = layer_of(elec);
   UF_CALL(UF_LAYER_set_all_but_work(UF_LAYER_INACTIVE_LAYER));
   int work = 0;
   UF_CALL(UF_LAYER_ask_work_layer(&work));
-  if (layer > 0 && layer != work) UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_ACTIVE_LAYER));
-
-  // Points at the electrode's touch point (two decimals) stay shown.
+  if (*layer > 0 && *layer != work) UF_CALL(UF_LAYER_set_status(*layer, UF_LAYER_ACTIVE_LAYER));
   const double *site = rec->have_att_side_pt ? rec->att_side_pt : rec->elec_point;
   auto at_site = [site](tag_t point) {
     double p[3];
@@ -542,8 +544,74 @@ int sheet_create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_
       if (MY_round_to_decimals(p[k], 2) != MY_round_to_decimals(site[k], 2)) return false;
     return true;
   };
+  return erase_list(elec, *layer, at_site, erase);
+}
+
+/* The C view's model view and scale for the electrode's box a..b in the
+   sheet frame: the top view (or the edition's) fitted to the frame along
+   its two axes, else the iso view by the box's diagonal. 1; 0 when the
+   edition refuses (reported), -1 when it has no view (not yet said). */
+int c_view_model_and_scale(const elec_edm_record *rec, const c_view_settings &v, tag_t edm_top_view,
+                           tag_t edm_iso_view, int site_code, const double a[3], const double b[3], tag_t *model,
+                           double *scale) {
+  const double dx = std::fabs(b[0] - a[0]), dy = std::fabs(b[1] - a[1]), dz = std::fabs(b[2] - a[2]);
+  bool along_z = sheet_check_dir_site_code(site_code, sheet_box_direction_of_elec(rec)) != 0;
+  *model = along_z ? edm_top_view : edm_iso_view;
+  double across = dx, up = dy;
+  const sheet_edition *edition = sheet_ctx()->edition;
+  if (edition && edition->top_c_view) {
+    int axes[2] = {0, 1};
+    if (!edition->top_c_view(rec, model, axes)) return 0;
+    if (*model == NULL_TAG) return -1;
+    const double extent[3] = {dx, dy, dz};
+    across = extent[axes[0]], up = extent[axes[1]];
+    along_z = true;
+  }
+  double diagonal = std::sqrt(dx * dx + dy * dy + dz * dz);
+  *scale = along_z ? std::fmin(up > 0 ? v.bound_y / up : 1e9, across > 0 ? v.bound_x / across : 1e9)
+                   : (diagonal > 0 ? std::fmin(v.bound_x, v.bound_y) / diagonal : 1);
+  if (!(*scale > 0) || *scale >= 1e9) *scale = 1;
+  return 1;
+}
+
+/* The C view's bounds on the sheet and the model points of its box's
+   diagonal: in a turned frame the frame box's corners a..b, else the
+   record's box along the absolute axes. */
+void c_view_bounds(tag_t view, const elec_edm_record *rec, bool in_frame, const double a[3], const double b[3],
+                   double rect[4], double c1[3], double c2[3]) {
+  if (in_frame) {
+    rect[0] = rect[1] = 1e300, rect[2] = rect[3] = -1e300;
+    for (int i = 0; i < 8; ++i) {
+      const double corner[3] = {i & 1 ? b[0] : a[0], i & 2 ? b[1] : a[1], i & 4 ? b[2] : a[2]};
+      double at[2];
+      sheet_map_box_point_to_drawing(view, corner, at);
+      rect[0] = std::fmin(rect[0], at[0]), rect[1] = std::fmin(rect[1], at[1]);
+      rect[2] = std::fmax(rect[2], at[0]), rect[3] = std::fmax(rect[3], at[1]);
+    }
+    sheet_box_model_point(a, c1);
+    sheet_box_model_point(b, c2);
+  } else {
+    mapped_rect(view, rec->elec_box_min, rec->elec_box_max, rect);
+    std::memcpy(c1, rec->elec_box_min, sizeof(double) * 3);
+    std::memcpy(c2, rec->elec_box_max, sizeof(double) * 3);
+  }
+  rect[0] -= kCViewMargin, rect[1] -= kCViewMargin, rect[2] += kCViewMargin, rect[3] += kCViewMargin;
+}
+
+}  // namespace
+
+int sheet_create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_view, tag_t edm_iso_view, int site_code) {
+  if (elec == NULL_TAG) {
+    uc1601("elec_tag is null", 1);
+    return 0;
+  }
+  c_view_settings &v = s_c_view;
+  const int on = read_c_view_settings(v);
+  if (on <= 0) return on == 0 ? 1 : 0;
+  const sheet_context *ctx = sheet_ctx();
+  int layer = 0;
   std::vector<tag_t> erase;
-  if (!erase_list(elec, layer, at_site, &erase)) {
+  if (!c_view_layer_and_erase(elec, rec, &layer, &erase)) {
     uc1601(v.texts[0], 1);
     return 0;
   }
@@ -558,26 +626,13 @@ int sheet_create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_
     MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, rec->elec_box_min, a);
     MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, rec->elec_box_max, b);
   }
-  double dx = std::fabs(b[0] - a[0]), dy = std::fabs(b[1] - a[1]), dz = std::fabs(b[2] - a[2]);
-  bool along_z = sheet_check_dir_site_code(site_code, sheet_box_direction_of_elec(rec)) != 0;
-  tag_t model = along_z ? edm_top_view : edm_iso_view;
-  double across = dx, up = dy;
-  const sheet_edition *edition = ctx->edition;
-  if (edition && edition->top_c_view) {
-    int axes[2] = {0, 1};
-    if (!edition->top_c_view(rec, &model, axes)) return 0;
-    if (model == NULL_TAG) {
-      uc1601(v.texts[1], 1);
-      return 0;
-    }
-    const double extent[3] = {dx, dy, dz};
-    across = extent[axes[0]], up = extent[axes[1]];
-    along_z = true;
+  tag_t model = NULL_TAG;
+  double scale = 1;
+  const int chosen = c_view_model_and_scale(rec, v, edm_top_view, edm_iso_view, site_code, a, b, &model, &scale);
+  if (chosen <= 0) {
+    if (chosen < 0) uc1601(v.texts[1], 1);
+    return 0;
   }
-  double diagonal = std::sqrt(dx * dx + dy * dy + dz * dz);
-  double scale = along_z ? std::fmin(up > 0 ? v.bound_y / up : 1e9, across > 0 ? v.bound_x / across : 1e9)
-                         : (diagonal > 0 ? std::fmin(v.bound_x, v.bound_y) / diagonal : 1);
-  if (!(scale > 0) || scale >= 1e9) scale = 1;
 
   tag_t drawing = NULL_TAG;
   UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
@@ -596,24 +651,7 @@ int sheet_create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_
   UF_CALL(UF_DRAW_update_one_view(drawing, view));
   if (late_off) UF_CALL(UF_DRAW_set_auto_update(view, false));
   double rect[4], c1[3], c2[3];
-  if (in_frame) {
-    // The frame box's corners, and its diagonal's ends in the model.
-    rect[0] = rect[1] = 1e300, rect[2] = rect[3] = -1e300;
-    for (int i = 0; i < 8; ++i) {
-      const double corner[3] = {i & 1 ? b[0] : a[0], i & 2 ? b[1] : a[1], i & 4 ? b[2] : a[2]};
-      double at[2];
-      sheet_map_box_point_to_drawing(view, corner, at);
-      rect[0] = std::fmin(rect[0], at[0]), rect[1] = std::fmin(rect[1], at[1]);
-      rect[2] = std::fmax(rect[2], at[0]), rect[3] = std::fmax(rect[3], at[1]);
-    }
-    sheet_box_model_point(a, c1);
-    sheet_box_model_point(b, c2);
-  } else {
-    mapped_rect(view, rec->elec_box_min, rec->elec_box_max, rect);
-    std::memcpy(c1, rec->elec_box_min, sizeof c1);
-    std::memcpy(c2, rec->elec_box_max, sizeof c2);
-  }
-  rect[0] -= kCViewMargin, rect[1] -= kCViewMargin, rect[2] += kCViewMargin, rect[3] += kCViewMargin;
+  c_view_bounds(view, rec, in_frame, a, b, rect, c1, c2);
   const double place[2] = {v.point_x, v.point_y};
   bound_and_place(drawing, view, scale, rect, c1, c2, v.sheet_width, v.sheet_high, place);
   return 1;

@@ -169,6 +169,21 @@ void keep_left_margin_inside(double room, double frame_right, double w, double *
   *x = limit + width / 2;
 }
 
+/* The top of the stacked views and their scale (w wide, the stack's
+   height stack at scale 1 plus the fixed space between the views) that
+   leave the upper margin's ordinates, room above the views' top, below
+   the border: first lower, as far as the views' frame reaches down (its
+   bottom at frame_bottom), then smaller. */
+void keep_upper_margin_inside(double room, double frame_top, double frame_bottom, double stack, double space,
+                              double *upper, double *s) {
+  const double limit = frame_top - room;
+  if (*upper <= limit || !(stack > 0)) return;
+  *upper = limit;
+  if (limit - *s * stack - space >= frame_bottom - 1e-9) return;
+  const double height = limit - frame_bottom - space;
+  if (height > 0) *s = std::fmin(*s, height / stack);
+}
+
 /* The insert solids the views keep: the group's, else the picked ones. */
 std::vector<tag_t> kept_inserts(const sheet_context *ctx, int group) {
   std::vector<tag_t> out;
@@ -392,6 +407,10 @@ int sheet_insert_view_frame(insert_view_plan *plan) {
   const double room = kOrdinateMarginOffset + kOrdinateTextClear +
                       kOrdinateCharWidth * widest_value_chars(lo, hi, origin);
   keep_left_margin_inside(room, v.point_x + v.bound_x / 2, w, &x, &s);
+  // With the top view uppermost its upper margin's X ordinates stand
+  // above it, their texts read upwards from the margin.
+  if (v.project_type != 0) keep_upper_margin_inside(room, v.sheet_high - kBorderInset, v.point_y - v.bound_y, d + h,
+                                                    space, &upper, &s);
   plan->scale = s;
   plan->iso_scale = l > 0 ? std::fmin(v.iso_bound_x, v.iso_bound_y) / l : 1;
   plan->top_centre[0] = plan->front_centre[0] = x;

@@ -17,6 +17,7 @@
 #include "uf_attr.h"
 #include "uf_curve.h"
 #include "uf_draw.h"
+#include "uf_layer.h"
 #include "uf_part.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
@@ -377,4 +378,22 @@ void sheet_fit_text_to_cell(const char *text, const double at[2], double size, d
   const double room = cell_right_of(at[0], at[1], limit) - 1 - at[0];
   const std::string fitted = path_to_fit(text, room, size, ratio);
   std::snprintf(out, out_size, "%s", fitted.c_str());
+}
+
+void sheet_remember_layer_statuses(sheet_layer_statuses *kept) {
+  for (int l = UF_LAYER_MIN_LAYER; l <= UF_LAYER_MAX_LAYER; ++l)
+    // A status that cannot be read (reported) comes back selectable: a
+    // layer left hidden hides what stands on it, shown it hides nothing.
+    if (UF_CALL(UF_LAYER_ask_status(l, &kept->status[l])) != 0) kept->status[l] = UF_LAYER_ACTIVE_LAYER;
+}
+
+void sheet_give_back_layer_statuses(const sheet_layer_statuses *kept) {
+  for (int l = UF_LAYER_MIN_LAYER; l <= UF_LAYER_MAX_LAYER; ++l) {
+    int now = -1;
+    if (kept->status[l] < 0 || UF_CALL(UF_LAYER_ask_status(l, &now)) != 0 || now == UF_LAYER_WORK_LAYER) continue;
+    // The work layer the command took over from comes back selectable, as
+    // it was shown before.
+    const int back = kept->status[l] == UF_LAYER_WORK_LAYER ? UF_LAYER_ACTIVE_LAYER : kept->status[l];
+    if (now != back) UF_CALL(UF_LAYER_set_status(l, back));
+  }
 }

@@ -131,6 +131,17 @@ std::vector<tag_t> sheet_drawing_objects(tag_t drawing, int type);
 std::vector<tag_t> sheet_shown_objects(int type);
 
 /* The exports of the bridges. */
+/* The statuses of every layer as a sheet command found them. A command
+   whose views show only some layers switches the others off; the user's
+   layers come back when it ends (the work layer as the command leaves
+   it), so that the lines and notes of sheets made before on those layers
+   (a blank list's, a strip list's) are not left hidden. */
+struct sheet_layer_statuses {
+  int status[257];   // by layer number, 1 to 256
+};
+void sheet_remember_layer_statuses(sheet_layer_statuses *kept);
+void sheet_give_back_layer_statuses(const sheet_layer_statuses *kept);
+
 typedef void (*baseline_dogleg_shift_fn)(tag_t dimension, int mode, double end_offset, int guard);
 typedef void (*annotation_shim_fn)(int line_count, char **lines, double origin[3], int option, tag_t *note,
                                    int guard);

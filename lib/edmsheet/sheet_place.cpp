@@ -189,7 +189,7 @@ bool coded_value(sheet_board *b, tag_t note, std::string *value) {
    value has no bars. */
 bool bars_item(sheet_board *b, tag_t note, const std::string &value, KX_SHEET_item_t *item) {
   const std::string text = "*" + value + "*";
-  std::vector<code39_bar> bars(5 * text.size());
+  std::vector<code39_bar> bars(10 * text.size());
   double length = 0, origin[3];
   if (sheet_code39_bars(text.c_str(), CODE39_NARROW, CODE39_WIDE, bars.data(), static_cast<int>(bars.size()),
                         &length) <= 0 ||

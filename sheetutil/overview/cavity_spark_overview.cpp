@@ -328,7 +328,14 @@ int ok_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   const font_menu_entry *e = font_menu_at(&s_run.fonts, position);
   s_run.font = e ? e->font : position;
   read_font_text(dialog_id);
+  // The views show only the insert's and each electrode's layers; the
+  // user's layers come back when the overview is made (its own layer stays
+  // the work layer).
+  sheet_layer_statuses *layers = new sheet_layer_statuses();
+  sheet_remember_layer_statuses(layers);
   compose_overview();
+  sheet_give_back_layer_statuses(layers);
+  delete layers;
   return UF_UI_CB_EXIT_DIALOG;
 }
 
@@ -516,6 +523,17 @@ tag_t model_view_named(const char *name) {
   return view;
 }
 
+/* The view shows those layers alone, whatever the part's layers show
+   later: the user's layers come back when the overview ends. */
+void view_shows_only(tag_t view, const int *layers, int count) {
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  if (UF_CALL(UF_OBJ_ask_name(view, name)) != 0) return;
+  int visibility[256] = {0};
+  for (int i = 0; i < count; ++i)
+    if (layers[i] >= 1 && layers[i] <= 256) visibility[layers[i] - 1] = 1;
+  UF_CALL(uc6447(name, visibility));
+}
+
 void only_layers_active(const int *layers, int count) {
   UF_CALL(UF_LAYER_set_all_but_work(UF_LAYER_INACTIVE_LAYER));
   for (int i = 0; i < count; ++i) UF_CALL(UF_LAYER_set_status(layers[i], UF_LAYER_ACTIVE_LAYER));
@@ -637,6 +655,7 @@ bool insert_view(tag_t drawing, const std::vector<overview_entry> &list) {
   double at[2] = {s.frame_x, s.frame_y};
   tag_t view = NULL_TAG;
   if (UF_CALL(UF_DRAW_import_view(drawing, model_view, at, &vi, &view)) != 0 || view == NULL_TAG) return true;
+  view_shows_only(view, layers, count);
   set_hidden_line_view_display(view);
   UF_CALL(UF_DRAW_update_one_view(drawing, view));
   fit_insert_view(drawing, view, lo, hi, vi.view_scale);
@@ -707,13 +726,10 @@ void electrode_view(tag_t drawing, const overview_entry &e, double w, double h, 
   if (UF_CALL(UF_DRAW_import_view(drawing, model_view, centre, &vi, &view)) != 0 || view == NULL_TAG) return;
   char name[UF_OBJ_NAME_BUFSIZE] = "";
   if (UF_CALL(UF_OBJ_ask_name(view, name)) == 0) {
-    int visibility[256];
-    if (UF_CALL(uc6446(name, visibility)) == 0) {
-      int work = 0;
-      UF_CALL(UF_LAYER_ask_work_layer(&work));
-      if (work >= 1 && work <= 256) visibility[work - 1] = 0;
-      UF_CALL(uc6447(name, visibility));
-    }
+    // The electrode's layer alone (the work layer, the sheet's, hidden).
+    int work = 0;
+    UF_CALL(UF_LAYER_ask_work_layer(&work));
+    if (e.layer != work) view_shows_only(view, &e.layer, 1);
     for (tag_t object : erase) UF_CALL(uc6400(name, object));
   }
   set_hidden_line_view_display(view);

@@ -915,8 +915,8 @@ struct SheetTemplate : SheetViews {
     // repeated key counts. It leaves the views' left margin its room inside
     // the border.
     kxtest::write_file(conf_file("config_edm_sheet.def"),
-                       "mr_top_and_front_view_bound_x: 100\nmr_top_and_front_view_bound_y: 130\n"
-                       "mr_top_and_front_view_point_x: 85\nmr_top_and_front_view_point_y: 185\n"
+                       "mr_top_and_front_view_bound_x: 100\nmr_top_and_front_view_bound_y: 120\n"
+                       "mr_top_and_front_view_point_x: 85\nmr_top_and_front_view_point_y: 175\n"
                        "mr_top_and_front_view_space: 12\nproject_type: 1\nelec_on_mr_line_disp_width: 0\n"
                        "mr_top_view_have_edm_side_att_move_down_dist: 5\n"
                        "mr_top_view_have_edm_side_att_add_space: 4\n" +
@@ -1115,7 +1115,7 @@ TEST_F(InsertViews, StacksTheViewsAtOneScaleAndErasesForeignObjects) {
   ASSERT_NE(front, NULL_TAG);
   EXPECT_EQ(std::vector<double>(vmin, vmin + 3), (std::vector<double>{0, 0, 0}));
   EXPECT_EQ(std::vector<double>(vmax, vmax + 3), (std::vector<double>{100, 80, 40}));
-  const double s = std::min(100.0 / 100, (130.0 - 12) / (80 + 40));
+  const double s = std::min(100.0 / 100, (120.0 - 12) / (80 + 40));
   double scale = 0;
   ASSERT_EQ(UF_DRAW_ask_view_scale(top, &scale), 0);
   EXPECT_NEAR(scale, s, 1e-9);
@@ -1126,10 +1126,10 @@ TEST_F(InsertViews, StacksTheViewsAtOneScaleAndErasesForeignObjects) {
   double at[2];
   ASSERT_EQ(UF_VIEW_map_model_to_drawing(top, centre, at), 0);
   EXPECT_NEAR(at[0], 85, 0.01);
-  EXPECT_NEAR(at[1], 185 - s * 80 / 2, 0.01);
+  EXPECT_NEAR(at[1], 175 - s * 80 / 2, 0.01);
   ASSERT_EQ(UF_VIEW_map_model_to_drawing(front, centre, at), 0);
   EXPECT_NEAR(at[0], 85, 0.01);
-  EXPECT_NEAR(at[1], 185 - s * 80 - 12 - s * 40 / 2, 0.01);
+  EXPECT_NEAR(at[1], 175 - s * 80 - 12 - s * 40 / 2, 0.01);
   // The front view looks along -Y: the insert's top (z 40) above its bottom.
   const double bottom[3] = {50, 40, 0}, top_face[3] = {50, 40, 40};
   double b[2], t[2];
@@ -1160,7 +1160,7 @@ TEST_F(InsertViews, ViewsCrowdingTheBorderMoveRightThenShrink) {
     double bound_x, point_x;
     double left, right, scale;
   } const cases[] = {
-      {"room to move: the views move right", 150, 60, 30.4, 30.4 + 100 * 118.0 / 120, 118.0 / 120},
+      {"room to move: the views move right", 150, 60, 30.4, 30.4 + 100 * 108.0 / 120, 108.0 / 120},
       {"the frame ends first: the views shrink", 100, 65, 30.4, 115, (115 - 30.4) / 100},
   };
   const std::string rest = kxtest::read_file(conf_file("config_edm_sheet.def"));
@@ -1190,6 +1190,54 @@ TEST_F(InsertViews, ViewsCrowdingTheBorderMoveRightThenShrink) {
       EXPECT_NEAR(std::fmin(a[0], b[0]), c.left, 1e-6) << c.what;
       EXPECT_NEAR(std::fmax(a[0], b[0]), c.right, 1e-6) << c.what;
     }
+  }
+}
+
+// The top view stacked uppermost (projection type 1) has the X ordinates
+// of its upper margin above it, their texts reading upwards: 6 out, 3 of
+// clearance and 1.9 a character of "100.00" below the border (at 200 on
+// the 210 high sheet) put the views' top at 179.6 at most. A frame that
+// starts higher lowers them as far as its bottom lets, then they shrink;
+// measured on the views as drawn.
+TEST_F(InsertViews, ViewsCrowdingTheTopBorderMoveDownThenShrink) {
+  struct Case {
+    const char *what;
+    double bound_y, point_y;
+    double top, scale;
+  } const cases[] = {
+      {"room below: the views move down", 150, 190, 179.6, 1.0},
+      {"the frame's bottom (55) stops them: they shrink", 130, 185, 179.6, (179.6 - 55 - 12) / 120},
+      {"room above: they stay", 120, 175, 175, 108.0 / 120},
+  };
+  const std::string rest = kxtest::read_file(conf_file("config_edm_sheet.def"));
+  elec_edm_record *batch[2] = {&rec, nullptr};
+  const double mr_min[3] = {0, 0, 0}, mr_max[3] = {100, 80, 40};
+  int n = 0;
+  for (const Case &c : cases) {
+    char frame[160];
+    std::snprintf(frame, sizeof frame, "mr_top_and_front_view_bound_y: %g\nmr_top_and_front_view_point_y: %g\n",
+                  c.bound_y, c.point_y);
+    kxtest::write_file(conf_file("config_edm_sheet.def"), frame + rest);
+    sheet_context_reset(sheet_ctx());
+    sheet_ctx()->mr_layers[0] = 2;
+    tag_t drawing = NULL_TAG;
+    const std::string name = "K" + std::to_string(++n);
+    ASSERT_EQ(sheet_import_dra(name.c_str(), "M", "P", &drawing), 1) << c.what;
+    tag_t top = NULL_TAG, front = NULL_TAG;
+    double vmin[3], vmax[3];
+    ASSERT_EQ(sheet_import_mr_view(drawing, &top, &front, sheet_ctx()->mr_layers, 1, batch, vmin, vmax, 5, mr_min,
+                                   mr_max, edm_top, edm_iso, dir_code, 0),
+              1)
+        << c.what;
+    double scale = 0, a[2], b[2], f[2];
+    ASSERT_EQ(UF_DRAW_ask_view_scale(top, &scale), 0);
+    EXPECT_NEAR(scale, c.scale, 1e-9) << c.what;
+    ASSERT_EQ(UF_VIEW_map_model_to_drawing(top, mr_min, a), 0);
+    ASSERT_EQ(UF_VIEW_map_model_to_drawing(top, mr_max, b), 0);
+    EXPECT_NEAR(std::fmax(a[1], b[1]), c.top, 1e-6) << c.what;
+    // The front view under it, the space between them kept.
+    ASSERT_EQ(UF_VIEW_map_model_to_drawing(front, mr_max, f), 0);
+    EXPECT_NEAR(std::fmin(a[1], b[1]) - f[1], 12, 1e-6) << c.what;
   }
 }
 

@@ -22,5 +22,5 @@ set(KX_SCENE_CI_INSERTS nut:1 screw:1)
 # it (planner-after-letters), and the twin planner runs (twin-runs-barcode,
 # which seed 29 shows too), which cost 10 to 40 s each, run in the soak's
 # --cases.
-set(KX_SCENE_CI_CASES auto-bowl wire-long-electrode codebar-off blank-list-portrait template-post placement-turned
+set(KX_SCENE_CI_CASES auto-bowl wire-long-electrode codebar-off count-codes-missing blank-list-portrait template-post placement-turned
   auto-turned-side strip-then-overview list-upward face-box-tilted-frame template-after-letters template-empty)

@@ -158,6 +158,17 @@ CASES = {
         "switches": {"config_edm_sheet.def": ["require_codebar: 0"]},
         "steps": ["workflow", ("burn_sheet_composer", {"per_sheet": 4, "items": [("TOGGLE_34", "on"), ("TOGGLE_12", "on")]})],
     },
+    # seed 49: electrodes without rough (or without finish) electrodes: the
+    # count bar code they leave empty printed "**" on every sheet but the
+    # run's last, on the composer and on its editions.
+    "count-codes-missing": {
+        "issue": 94,
+        "insert": "insert 165.5 54 40\npocket P1 round 38.25 27 40 0 0 1 1 0 0 7 7 4 0 3 0\n"
+                  "pocket P2 round 110 27 40 0 0 1 1 0 0 7 7 4 0 3 0\n",
+        "electrodes": [("E1", "P1", "workflow", 2, {"finish": (-0.1, 1)}, 1),
+                       ("E2", "P2", "workflow", 3, {"rough": (-0.2, 2)}, 1)],
+        "steps": ["workflow", "burn_sheet_composer", "burn_sheet_offsets"],
+    },
     # seed 30: the planner's cavity roughing of a small deep head (7.5 x
     # 6.5, 13.5 deep, floor edges rounded 0.5) comes 0.05 mm nearer than
     # its stock.

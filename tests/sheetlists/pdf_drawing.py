@@ -501,8 +501,9 @@ class Interpreter:
         for item in items:
             if isinstance(item, float):
                 # a kerning step; a wide one ends the word (cairo sets texts of
-                # one line in one array)
-                if -item > 300:
+                # one line in one array, and a later text standing before an
+                # earlier one along the line as a step back)
+                if abs(item) > 300:
                     self.end_word()
                 self.advance(-item / 1000.0 * self.size)
                 continue

@@ -8,7 +8,8 @@ them), two notes wholly in one cell (but a caption beside its value), a
 table laid over another (a list grown into the table above it), a bar code
 on a text or a line, a text, a line or a shape that leaves the page, a view
 that draws nothing or whose bounds leave the page, a coded note printed as
-plain text without its bars, and an empty bar-code placeholder ("**").
+plain text without its bars or with bars that read another text, and an
+empty bar-code placeholder ("**").
 
     sheet_faults.py [--dump PART.dump] SHEET.pdf ...      the findings, one a line
     sheet_faults.py --case NAME --known FILE [--dump PART.dump] SHEET.pdf
@@ -40,6 +41,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import code39_read  # noqa: E402
 import pdf_drawing  # noqa: E402
 import sheet_cells  # noqa: E402
 import sheet_views  # noqa: E402
@@ -182,14 +184,20 @@ def text_findings(page, codes, bar_segments, fills):
 
 
 def coded_note_findings(page, codes):
+    """Coded notes without bars, bars that read another text than their
+    note (read by code39_read, full ASCII pairs as their characters), and
+    empty placeholders."""
     out = []
     for w in page.words:
         if w.text == "**":
             out.append(("placeholder", w.text, "<barcode>"))
-        elif re.fullmatch(r"\*[^*\s]+\*", w.text):
+        elif re.fullmatch(r"\*[^\s]+\*", w.text):
             above = (w.box[0], w.box[1] - 3 * w.height, w.box[2], w.box[1])
-            if not any(boxes_meet(box, above) for box, _ in codes):
+            own = [indices for box, indices in codes if boxes_meet(box, above)]
+            if not own:
                 out.append(("barcode-as-text", w.text, "<barcode>"))
+            elif all(code39_read.decode(code39_read.elements(page, i)) != w.text[1:-1] for i in own):
+                out.append(("barcode-misread", w.text, "<barcode>"))
     return out
 
 

@@ -86,6 +86,26 @@ def bars(x, y, count=12, step=2.5, height=17):
     return "".join(line(x + i * step, y, x + i * step, y + height, 0.7 if i % 3 else 2.0) for i in range(count))
 
 
+# Code 39 elements (bar space bar ... bar, w wide) of the characters the
+# cases code, from the standard's table.
+CODE39 = {"*": "nwnnwnwnn", "E": "wnnnwwnnn", "3": "wnwwnnnnn", "4": "nnnwwnnnw", "A": "wnnnnwnnw",
+          "1": "wnnwnnnnw", "%": "nnnwnwnwn", "O": "wnnnwnnwn"}
+
+
+def code39(x, y, symbols, height=17, narrow=0.7, wide=2.0):
+    """The bars of "*symbols*" as the sheets draw them: one stroke of its
+    element's width per bar, a narrow space between characters."""
+    out = ""
+    for c in "*" + symbols + "*":
+        for k, e in enumerate(CODE39[c]):
+            width = wide if e == "w" else narrow
+            if k % 2 == 0:
+                out += line(x + width / 2, y, x + width / 2, y + height, width)
+            x += width
+        x += narrow
+    return out
+
+
 # (what the page shows, its content, the findings as (KIND, A, B): count)
 CASES = [
     ("a text in a table cell with room around it, a leader ending at a text's side",
@@ -103,14 +123,19 @@ CASES = [
      text(100, 295, "22.00") + text(-60, 100, "0.00") + line(-5, 50, 30, 50),
      {("off-page", "22.00", "<edge>"): 1, ("off-page", "0.00", "<edge>"): 1, ("off-page", "<drawing>", "<edge>"): 1}),
     ("a bar code over a text, with its own note below it",
-     bars(100, 112) + text(100, 100, "*E3*") + text(105, 118, "SIDE"),
+     code39(100, 112, "E3") + text(100, 100, "*E3*") + text(105, 118, "SIDE"),
      {("barcode-on-text", "SIDE", "<barcode>"): 1}),
     ("a bar code across a dimension line",
-     bars(100, 112) + text(100, 100, "*E3*") + line(90, 120, 160, 120),
+     code39(100, 112, "E3") + text(100, 100, "*E3*") + line(90, 120, 160, 120),
      {("barcode-on-drawing", "<barcode>", "<drawing>"): 1}),
     ("a coded note printed as text without bars, and an empty one",
      text(100, 100, "*M2301*") + text(100, 150, "**"),
      {("barcode-as-text", "*M2301*", "<barcode>"): 1, ("placeholder", "**", "<barcode>"): 1}),
+    ("coded notes over bars of another text, over bars that are no code, and a '_' coded by "
+     "its full ASCII pair",
+     code39(50, 112, "E4") + text(50, 100, "*E3*") + bars(150, 112) + text(150, 100, "*E4*") +
+     code39(250, 112, "A%O1") + text(250, 100, "*A_1*"),
+     {("barcode-misread", "*E3*", "<barcode>"): 1, ("barcode-misread", "*E4*", "<barcode>"): 1}),
     # turned texts, judged by their turned ink
     ("a text turned 30 degrees with a line under its base line, inside its upright box but off its ink",
      text(100, 100, "ROTATED", angle=30) + line(115, 101, 135, 101), {}),

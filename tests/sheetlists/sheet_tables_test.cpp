@@ -171,7 +171,25 @@ TEST(Code39, BarsOfACodeAndRefusedText) {
     EXPECT_DOUBLE_EQ(bars[i].width, w[i]) << i;
   }
   EXPECT_DOUBLE_EQ(bars[5].x, 16);   // the second character after a narrow gap
-  EXPECT_EQ(sheet_code39_bars("*e1*", 1, 3, bars, 20, &length), -1);
+  // A character beyond ASCII has no code at all.
+  EXPECT_EQ(sheet_code39_bars("*\xe7\x94\xb5*", 1, 3, bars, 20, &length), -1);
+}
+
+// Characters outside the 43 of Code 39 are coded by their full ASCII pairs:
+// a renamed group's "_", a lower-case letter, a '*' inside the value and
+// the pair characters themselves.
+TEST(Code39, FullAsciiPairs) {
+  struct Case { const char *value; const char *symbols; };
+  const Case cases[] = {{"M2026-01-F01_1", "M2026-01-F01%O1"}, {"e1", "+E1"}, {"A*B", "A/JB"},
+                        {"5%", "5/E"}, {"A+B/C", "A/KB/OC"}, {"X$", "X/D"}, {"a:b", "+A/Z+B"},
+                        {"E 1.5", "E 1.5"}};
+  for (const Case &c : cases) {
+    std::string out;
+    ASSERT_EQ(sheet_code39_symbols(c.value, &out), 1) << c.value;
+    EXPECT_EQ(out, c.symbols) << c.value;
+  }
+  std::string out;
+  EXPECT_EQ(sheet_code39_symbols("E\xe7\x94\xb5", &out), 0);
 }
 
 TEST(CheckListRows, KindsByModeAndOrder) {
@@ -330,8 +348,9 @@ TEST_F(SheetTables, ChamferSymbolCutsTheQuadrantsCorner) {
 }
 
 // A coded note of the title block: its text "*value*" and five bars a
-// character just above it; a new value replaces the bars; a value Code 39
-// cannot code keeps the text without bars and says so.
+// coded character just above it; a new value replaces the bars; a value
+// beyond ASCII, which Code 39 cannot code, keeps the text without bars and
+// says so.
 TEST_F(SheetTables, CodedNoteGetsTheBarsOfItsText) {
   char line[] = "**";
   char *lines[] = {line};
@@ -343,8 +362,9 @@ TEST_F(SheetTables, CodedNoteGetsTheBarsOfItsText) {
   const Case cases[] = {{"E12", "*E12*", 5 * 5, false},
                         {"7", "*7*", 3 * 5, false},
                         {"", "**", 0, false},
-                        {"e1", "*e1*", 0, true},
-                        {"A*B", "*A*B*", 0, true}};
+                        {"e1", "*e1*", 5 * 5, false},
+                        {"A_1", "*A_1*", 6 * 5, false},
+                        {"\xe7\x94\xb5", "*\xe7\x94\xb5*", 0, true}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.value);
     kx::session().transcript.clear();
