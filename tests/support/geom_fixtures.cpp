@@ -155,15 +155,7 @@ Electrode electrode(const ElectrodeSpec& s) {
   return e;
 }
 
-bool open_as_display_part(const std::string& path) {
-  kxtest::fresh_session("probe.prt");
-  tag_t part = NULL_TAG;
-  UF_PART_load_status_t status;
-  if (UF_PART_open(path.c_str(), &part, &status) != 0) return false;
-  UF_PART_free_load_status(&status);
-  UF_PART_set_display_part(part);
-  return true;
-}
+bool open_as_display_part(const std::string& path) { return kxtest::open_in_fresh_session(path) != NULL_TAG; }
 
 std::vector<tag_t> objects_of_display_part(int type) {
   std::vector<tag_t> out;
