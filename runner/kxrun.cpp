@@ -1344,6 +1344,9 @@ void open_start_part(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The session is made before at_end is registered, so that it is
+  // destroyed after at_end has written the call counts from it.
+  kx::session();
   Run r;
   r.o = parse(argc, argv);
   r.commands_dir = r.o.commands.empty() ? exe_dir() + "/../commands" : r.o.commands;
