@@ -253,9 +253,8 @@ Batch paired_batch(const PairedCall& c, Fixture& f, int iters, bool bare_first) 
   return b;
 }
 
-std::vector<PairedCall> paired_calls() {
-  auto mark = std::make_shared<UF_UNDO_mark_id_t>(0);
-  auto undo = [mark](Fixture&) { UF_UNDO_undo_to_mark(*mark, nullptr); };
+// The queries, each against the kernel's own call for the same answer.
+std::vector<PairedCall> paired_queries() {
   return {
       {"box",
        [](Fixture& f) {
@@ -301,6 +300,15 @@ std::vector<PairedCall> paired_calls() {
          benchmark::DoNotOptimize(d.Value());
        },
        nullptr},
+  };
+}
+
+// The modelling calls, each undone after its run (the kernel's side builds
+// its result and leaves the shape as it was).
+std::vector<PairedCall> paired_modelling() {
+  auto mark = std::make_shared<UF_UNDO_mark_id_t>(0);
+  auto undo = [mark](Fixture&) { UF_UNDO_undo_to_mark(*mark, nullptr); };
+  return {
       {"unite",
        [mark](Fixture& f) {
          UF_UNDO_set_mark(UF_UNDO_invisible, "bench", mark.get());
@@ -353,6 +361,12 @@ std::vector<PairedCall> paired_calls() {
          UF_UNDO_delete_mark(*mark, nullptr);
        }},
   };
+}
+
+std::vector<PairedCall> paired_calls() {
+  std::vector<PairedCall> calls = paired_queries(), modelling = paired_modelling();
+  calls.insert(calls.end(), modelling.begin(), modelling.end());
+  return calls;
 }
 
 // Every call (or the one named) on every insert, `reps` pairs each; prints the table.

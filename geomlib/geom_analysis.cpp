@@ -542,8 +542,9 @@ static int record_from_edm_face(analysis *an, tag_t edm, tag_t w, int code, doub
   return store_name(an);
 }
 
-static int layer_road(analysis *an) {
-  elec_data_record *r = an->rec;
+/* The solid's layer, its lines and its box (rounded to 3 decimals); the box
+   kept for the next electrode by the edge-box method. 1 when measured. */
+static int measure_layer_solid(analysis *an) {
   UF_OBJ_disp_props_t props;
   memset(&props, 0, sizeof props);
   GEOM_CALL(an->ed->src, UF_OBJ_ask_display_properties(an->solid, &props));
@@ -560,8 +561,13 @@ static int layer_road(analysis *an) {
     copy3(last_edge_box.max, an->smax);
   }
   geom_round_box(an->smin, an->smax, 3);
+  return 1;
+}
 
-  // Touch point from a touch line or the EDM-direction face.
+/* Touch point from a touch line or the EDM-direction face: the road's
+   result, or -1 when the solid has neither. */
+static int touch_road(analysis *an) {
+  elec_data_record *r = an->rec;
   double lmin[3], lmax[3], centre[3];
   int line_code = 0, dir_code = 0;
   tag_t line = touch_line_on_box(an, &line_code, lmin, lmax);
@@ -573,35 +579,84 @@ static int layer_road(analysis *an) {
   } else {
     dir_face = NULL_TAG;
   }
-  if (line != NULL_TAG || dir_face != NULL_TAG)
-    return touch_point_road(an, line, line_code, lmin, lmax, dir_face, dir_code, centre);
+  if (line == NULL_TAG && dir_face == NULL_TAG) return -1;
+  return touch_point_road(an, line, line_code, lmin, lmax, dir_face, dir_code, centre);
+}
 
-  // Base faces marked by the base build.
+/* Base faces marked by the base build, when the EDM face spans the box
+   across its direction: the road's result, or -1 when not taken. */
+static int base_faces_road(analysis *an) {
   tag_t edm = NULL_TAG, w = NULL_TAG;
   int code = 0;
   double emin[3], emax[3];
-  if (MY_ask_elec_base_faces(an->solid, &edm, &w, &code) == 1) {
-    int a, b, axis = geom_code_axis(code);
-    if (!rounded(MY_face_box_iso, edm, emin, emax)) return 0;
-    geom_code_cross_axes(code, &a, &b);
-    if (MY_equal_in_tol(an->smin[a], emin[a], 0.01) && MY_equal_in_tol(an->smax[a], emax[a], 0.01) &&
-        MY_equal_in_tol(an->smin[b], emin[b], 0.01) && MY_equal_in_tol(an->smax[b], emax[b], 0.01)) {
-      double p[3], bmin[3], bmax[3];
-      if (MY_face_len_edge_one_point(edm, p) == 1) {
-        emin[axis] = emax[axis] = p[axis];
-      } else {
-        if (!MY_face_box_edge(edm, bmin, bmax)) return 0;
-        emin[axis] = bmin[axis];
-        emax[axis] = bmax[axis];
-      }
-      return record_from_edm_face(an, edm, w, code, emin, emax);
+  if (MY_ask_elec_base_faces(an->solid, &edm, &w, &code) != 1) return -1;
+  int a, b, axis = geom_code_axis(code);
+  if (!rounded(MY_face_box_iso, edm, emin, emax)) return 0;
+  geom_code_cross_axes(code, &a, &b);
+  if (!(MY_equal_in_tol(an->smin[a], emin[a], 0.01) && MY_equal_in_tol(an->smax[a], emax[a], 0.01) &&
+        MY_equal_in_tol(an->smin[b], emin[b], 0.01) && MY_equal_in_tol(an->smax[b], emax[b], 0.01)))
+    return -1;
+  double p[3], bmin[3], bmax[3];
+  if (MY_face_len_edge_one_point(edm, p) == 1) {
+    emin[axis] = emax[axis] = p[axis];
+  } else {
+    if (!MY_face_box_edge(edm, bmin, bmax)) return 0;
+    emin[axis] = bmin[axis];
+    emax[axis] = bmax[axis];
+  }
+  return record_from_edm_face(an, edm, w, code, emin, emax);
+}
+
+/* The EDM face among the body's planar faces: one of the same outline as
+   the reference face w (box wmin-wmax), its box in emin-emax and the axis
+   they are parallel along; NULL_TAG when none; -1 in *failed when a face
+   could not be measured. */
+static tag_t parallel_planar_face(analysis *an, const tag_t *faces, int n, tag_t w, const double wmin[3],
+                                  const double wmax[3], double emin[3], double emax[3], int *axis, int *failed) {
+  *axis = -1;
+  *failed = 0;
+  for (int i = 0; i < n; i++) {
+    double vmin[3], vmax[3];
+    if (faces[i] == w || geom_face_type(an->ed->src, faces[i]) != GEOM_PLANAR_FACE) continue;
+    if (!rounded(an->face_fn, faces[i], vmin, vmax)) {
+      *failed = 1;
+      return NULL_TAG;
+    }
+    *axis = parallel_axis(vmin, vmax, wmin, wmax);
+    if (*axis >= 0) {
+      copy3(emin, vmin);
+      copy3(emax, vmax);
+      return faces[i];
     }
   }
+  return NULL_TAG;
+}
 
-  // Reference face: the single planar face covering a side of the box.
+/* The EDM face among the merged planes of the body, as above; 0 when the
+   planes could not be had. */
+static int parallel_merged_plane(analysis *an, tag_t w, const double wmin[3], const double wmax[3], tag_t *edm,
+                                 double emin[3], double emax[3], int *axis) {
+  plane_entry *head = NULL;
+  int ok = merged_planes(an, &head);
+  for (plane_entry *e = head; ok && e != NULL && *edm == NULL_TAG; e = e->next) {
+    if (e->face == w) continue;
+    *axis = parallel_axis(e->min, e->max, wmin, wmax);
+    if (*axis >= 0) {
+      *edm = e->face;
+      copy3(emin, e->min);
+      copy3(emax, e->max);
+    }
+  }
+  free_planes(head);
+  return ok;
+}
+
+/* Reference face: the single planar face covering a side of the box; the
+   EDM face: a planar face of the same outline. */
+static int reference_face_road(analysis *an) {
   tag_t *faces = NULL;
   int n = geom_body_faces(an->ed->src, an->solid, &faces), counting = 0;
-  w = NULL_TAG;
+  tag_t w = NULL_TAG;
   for (int i = 0; i < n && counting < 2; i++) {
     double fmin[3], fmax[3];
     if (geom_face_type(an->ed->src, faces[i]) != GEOM_PLANAR_FACE) continue;
@@ -625,43 +680,24 @@ static int layer_road(analysis *an) {
   }
   int w_code = geom_code_zyx(nn);
 
-  // EDM face: a planar face of the same outline as the reference face.
-  edm = NULL_TAG;
-  int axis = -1;
-  for (int i = 0; i < n && edm == NULL_TAG; i++) {
-    double vmin[3], vmax[3];
-    if (faces[i] == w || geom_face_type(an->ed->src, faces[i]) != GEOM_PLANAR_FACE) continue;
-    if (!rounded(an->face_fn, faces[i], vmin, vmax)) {
-      geom_free_tags(faces);
-      return 0;
-    }
-    axis = parallel_axis(vmin, vmax, wmin, wmax);
-    if (axis >= 0) {
-      edm = faces[i];
-      copy3(emin, vmin);
-      copy3(emax, vmax);
-    }
-  }
+  double emin[3], emax[3];
+  int axis = -1, failed = 0;
+  tag_t edm = parallel_planar_face(an, faces, n, w, wmin, wmax, emin, emax, &axis, &failed);
   geom_free_tags(faces);
-
-  if (edm == NULL_TAG && !an->ed->dist) {
-    plane_entry *head = NULL;
-    int ok = merged_planes(an, &head);
-    for (plane_entry *e = head; ok && e != NULL && edm == NULL_TAG; e = e->next) {
-      if (e->face == w) continue;
-      axis = parallel_axis(e->min, e->max, wmin, wmax);
-      if (axis >= 0) {
-        edm = e->face;
-        copy3(emin, e->min);
-        copy3(emax, e->max);
-      }
-    }
-    free_planes(head);
-    if (!ok) return 0;
-  }
+  if (failed) return 0;
+  if (edm == NULL_TAG && !an->ed->dist && !parallel_merged_plane(an, w, wmin, wmax, &edm, emin, emax, &axis))
+    return 0;
   if (edm == NULL_TAG) return side_values_ending(an, w, w_code, 0);
   if (!replace_extent(an, edm, axis, emin, emax)) return 0;
   return record_from_edm_face(an, edm, w, w_code, emin, emax);
+}
+
+static int layer_road(analysis *an) {
+  if (!measure_layer_solid(an)) return 0;
+  int result = touch_road(an);
+  if (result < 0) result = base_faces_road(an);
+  if (result < 0) result = reference_face_road(an);
+  return result;
 }
 
 static int analyse(const edition *ed, tag_t elec_tag, elec_data_record *rec, int layer, int layer_elec_count,

@@ -1160,35 +1160,43 @@ void start_sweep(const Options& o, const std::string& workdir) {
   s.on_call = sweep_call;
 }
 
-}  // namespace
+// ---- the run's steps, in the order main takes them
 
-int main(int argc, char** argv) {
-  Options o = parse(argc, argv);
+// What main's steps share: the options, where the commands are, the work
+// folder, and the file the transcript goes to (it outlives the run's sink).
+struct Run {
+  Options o;
+  std::string commands_dir;
+  std::string workdir;
+  std::ofstream transcript_file;
+};
+
+// A host failure as the user reads it: the catalogue's message, then the detail.
+std::string failure_text(const kx::Error& e) {
+  const char* m = kx::message_of(e.code());
+  return std::string(m ? m : "error") + (e.what()[0] ? std::string(" (") + e.what() + ")" : "");
+}
+
+// --dump: prints the part's objects; the part is only read.
+void dump_part_file(const Options& o) {
+  check_readable_file("the part", o.dump);
   kx::Session& s = kx::session();
-
-  std::string commands_dir = o.commands.empty() ? exe_dir() + "/../commands" : o.commands;
-  if (o.list) {
-    list_commands(commands_dir);
-    return 0;
+  s.config.conf_dir = o.conf;
+  s.config.drive_root = o.drives;   // where the components of an assembly are found
+  s.config.dump_paths = o.paths;
+  s.config.dump_faces = o.faces;
+  try {
+    kx::Part& p = kx::open_part(o.dump);
+    std::fputs(kx::dump_part(p).c_str(), stdout);
+  } catch (const kx::Error& e) {
+    die(3, "cannot read " + o.dump + ": " + failure_text(e));
   }
-  if (!o.dump.empty()) {
-    check_readable_file("the part", o.dump);
-    s.config.conf_dir = o.conf;
-    s.config.drive_root = o.drives;   // where the components of an assembly are found
-    s.config.dump_paths = o.paths;
-    s.config.dump_faces = o.faces;
-    try {
-      kx::Part& p = kx::open_part(o.dump);
-      std::fputs(kx::dump_part(p).c_str(), stdout);
-    } catch (const kx::Error& e) {
-      const char* m = kx::message_of(e.code());
-      die(3, "cannot read " + o.dump + ": " + (m ? m : "error") + (e.what()[0] ? std::string(" (") + e.what() + ")" : ""));
-    }
-    return 0;
-  }
+}
 
-  // Everything the user named is checked before the work folder is made and
-  // any command runs, so that a bad path costs nothing and says why.
+// Everything the user named is checked before the work folder is made and
+// any command runs, so that a bad path costs nothing and says why.
+void check_named_paths(const Run& r) {
+  const Options& o = r.o;
   if (!o.conf.empty()) check_folder("the configuration folder", o.conf);
   if (!o.part.empty()) check_readable_file("the part", o.part);
   if (!o.answers.empty()) check_readable_file("the answers file", o.answers);
@@ -1196,11 +1204,13 @@ int main(int argc, char** argv) {
   if (!o.transcript.empty()) check_writable_place("the transcript", o.transcript);
   check_output("picture", o.picture, false);
   check_output("sheets", o.sheets, true);
-  check_commands(o.run, commands_dir);
+  check_commands(o.run, r.commands_dir);
   if (!o.fail_each.empty()) check_folder("the runs folder", o.runs);
+}
 
-  // The work folder and the configuration the run uses. A folder the run
-  // makes itself goes when the run ends (also when it stops early).
+// The work folder: --workdir's (made when missing), else a new one in
+// $TMPDIR that goes when the run ends (also when it stops early) unless --keep.
+std::string make_workdir(const Options& o) {
   std::string workdir = o.workdir;
   if (workdir.empty()) {
     const char* tmpdir = std::getenv("TMPDIR");
@@ -1215,7 +1225,14 @@ int main(int argc, char** argv) {
     fs::create_directories(workdir, ec);
     if (ec || !fs::is_directory(workdir)) die(3, "cannot use the work folder " + workdir + ": " + (ec ? ec.message() : "not a folder"));
   }
-  std::atexit(at_end);
+  return workdir;
+}
+
+// The failures --fail asks for, the call count --count-calls writes, and the
+// sweep --fail-each runs (its calls count from before the part is opened).
+void arm_faults(const Run& r) {
+  const Options& o = r.o;
+  kx::Session& s = kx::session();
   calls_file = o.count_calls;
   for (const auto& f : o.fail) {
     kx::Fault fault;
@@ -1225,62 +1242,77 @@ int main(int argc, char** argv) {
     s.faults.push_back(fault);
   }
   s.calls_counted = !o.count_calls.empty();
-  if (!o.fail_each.empty()) start_sweep(o, workdir);
+  if (!o.fail_each.empty()) start_sweep(o, r.workdir);
+}
+
+// The session's folders and settings; with no --conf, a fresh copy of the
+// repository's configuration in the work folder.
+void configure_session(const Run& r) {
+  const Options& o = r.o;
   std::string conf = o.conf;
   if (conf.empty()) {
-    conf = workdir + "/conf";
+    conf = r.workdir + "/conf";
     copy_tree(source_conf_dir(), conf);
   }
+  kx::Session& s = kx::session();
   s.config.conf_dir = fs::absolute(conf).string();
   s.config.install_dir = o.install.empty() ? exe_dir() + "/../install" : o.install;
-  s.config.drive_root = o.drives.empty() ? workdir + "/drives" : o.drives;
+  s.config.drive_root = o.drives.empty() ? r.workdir + "/drives" : o.drives;
   for (const std::string& d : o.dialogs) s.config.dialog_dirs.push_back(fs::absolute(d).string());
   if (!o.release.empty()) s.config.release = o.release;
   s.config.application = application_of(o.app);
   s.config.record_programs = o.record_programs;
   s.config.fixed_time = o.time;
   s.config.max_sleeps = o.max_sleeps;
+}
 
-  // Transcript: UTF-8 lines "[kind] text".
-  std::ofstream transcript_file;
-  if (!o.transcript.empty()) {
-    transcript_file.open(o.transcript);
-    if (!transcript_file) die(3, "cannot write the transcript " + o.transcript);
+// One transcript entry as UTF-8 lines "[kind] text", one a line of its text;
+// the bare line ends that commands write to the listing window between texts
+// show nothing.
+void write_transcript_entry(std::ostream& out, const kx::TranscriptEntry& e) {
+  std::string text = e.text;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  if (e.kind == "listing") {
+    size_t b = text.find_first_not_of("\r\n");
+    if (b == std::string::npos) return;
+    text = text.substr(b);
   }
-  std::ostream& out = o.transcript.empty() ? std::cout : transcript_file;
-  // One line per line of text, each with its kind; the bare line ends that
-  // commands write to the listing window between texts show nothing.
-  s.transcript.set_sink([&out](const kx::TranscriptEntry& e) {
-    std::string text = e.text;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    if (e.kind == "listing") {
-      size_t b = text.find_first_not_of("\r\n");
-      if (b == std::string::npos) return;
-      text = text.substr(b);
-    }
-    size_t start = 0;
-    for (;;) {
-      size_t nl = text.find('\n', start);
-      out << "[" << e.kind << "] " << text.substr(start, nl == std::string::npos ? std::string::npos : nl - start) << "\n";
-      if (nl == std::string::npos) break;
-      start = nl + 1;
-    }
-    out.flush();
-  });
+  size_t start = 0;
+  for (;;) {
+    size_t nl = text.find('\n', start);
+    out << "[" << e.kind << "] " << text.substr(start, nl == std::string::npos ? std::string::npos : nl - start) << "\n";
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  out.flush();
+}
 
-  s.transcript.add_utf8("work", workdir + (made_workdir.empty() ? "" : " (removed at the end; --keep keeps it)"));
+// The transcript goes to --transcript's file or standard output; its first
+// line names the work folder.
+void open_transcript(Run& r) {
+  if (!r.o.transcript.empty()) {
+    r.transcript_file.open(r.o.transcript);
+    if (!r.transcript_file) die(3, "cannot write the transcript " + r.o.transcript);
+  }
+  std::ostream& out = r.o.transcript.empty() ? std::cout : r.transcript_file;
+  kx::Session& s = kx::session();
+  s.transcript.set_sink([&out](const kx::TranscriptEntry& e) { write_transcript_entry(out, e); });
+  s.transcript.add_utf8("work", r.workdir + (made_workdir.empty() ? "" : " (removed at the end; --keep keeps it)"));
+}
 
+// Where the commands' questions are answered from: the answers file, the
+// terminal, or neither.
+void start_answers(const Options& o) {
   try {
     if (!o.answers.empty()) kx::use_answers_file(o.answers);
   } catch (const kx::Error& e) {
     die(3, e.what());
   }
   kx::use_terminal(o.terminal, !o.transcript.empty() || !::isatty(STDOUT_FILENO));
+}
 
-  // What a killed run left of its files in the folder temp (scratch files
-  // of its process, which is gone) goes before the commands run.
-  kx_clean_stale_scratch("D:\\kx_conf\\temp");
-
+// The part the commands run on: --part's file, else a new part.
+void open_start_part(const Options& o) {
   try {
     if (!o.part.empty()) {
       kx::Part& opened = kx::open_part(o.part);
@@ -1297,15 +1329,46 @@ int main(int argc, char** argv) {
       if (rc) die(3, "cannot make a new part");
     }
   } catch (const kx::Error& e) {
-    const char* m = kx::message_of(e.code());
-    die(3, "cannot open " + o.part + ": " + (m ? m : "error") + (e.what()[0] ? std::string(" (") + e.what() + ")" : ""));
+    die(3, "cannot open " + o.part + ": " + failure_text(e));
   }
+}
 
-  // A sweep's copies save where sweep.save says once they are made. The part
-  // as it starts is what a copy that stops early may save.
-  if (!o.fail_each.empty()) {
-    if (kx::Part* p = s.find_part(s.display_part)) write_bytes((sweep.runs / "start.dump").string(), kx::dump_part(*p));
-    end_run(run_and_save(o, commands_dir, sweep.save));
+// A sweep's copies save where sweep.save says once they are made. The part
+// as it starts is what a copy that stops early may save.
+[[noreturn]] void run_sweep(const Run& r) {
+  kx::Session& s = kx::session();
+  if (kx::Part* p = s.find_part(s.display_part)) write_bytes((sweep.runs / "start.dump").string(), kx::dump_part(*p));
+  end_run(run_and_save(r.o, r.commands_dir, sweep.save));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The session is made before at_end is registered, so that it is
+  // destroyed after at_end has written the call counts from it.
+  kx::session();
+  Run r;
+  r.o = parse(argc, argv);
+  r.commands_dir = r.o.commands.empty() ? exe_dir() + "/../commands" : r.o.commands;
+  if (r.o.list) {
+    list_commands(r.commands_dir);
+    return 0;
   }
-  return run_and_save(o, commands_dir, o.save);
+  if (!r.o.dump.empty()) {
+    dump_part_file(r.o);
+    return 0;
+  }
+  check_named_paths(r);
+  r.workdir = make_workdir(r.o);
+  std::atexit(at_end);
+  arm_faults(r);
+  configure_session(r);
+  open_transcript(r);
+  start_answers(r.o);
+  // What a killed run left of its files in the folder temp (scratch files
+  // of its process, which is gone) goes before the commands run.
+  kx_clean_stale_scratch("D:\\kx_conf\\temp");
+  open_start_part(r.o);
+  if (!r.o.fail_each.empty()) run_sweep(r);
+  return run_and_save(r.o, r.commands_dir, r.o.save);
 }

@@ -162,6 +162,59 @@ struct top_edition {
   bool tenfold;
 };
 
+/* The objects the X and Y margins stand on: the first edge of the view's
+   top (bottom in the tenfold edition) and of its left, else a line made
+   along the insert's box there (made once and kept, but in the tenfold
+   edition). */
+void margin_objects(const top_edition &ed, const view_edge_extremes &edges, ord_lines &lines, int layer,
+                    const double insert_min[3], const double insert_max[3], tag_t *xm_obj, tag_t *ym_obj) {
+  const int hi_y[3] = {1, 3, 5}, lo_y[3] = {0, 2, 4}, lo_x[3] = {8, 10, 12};
+  *xm_obj = first_of(edges, ed.tenfold ? lo_y : hi_y, 3, nullptr);
+  if (*xm_obj == NULL_TAG) {
+    if (ed.tenfold || lines.margin_1 == NULL_TAG) {
+      double a[3];
+      const double *p = ed.tenfold ? insert_min : insert_max;
+      std::memcpy(a, p, sizeof a);
+      a[0] -= 1;
+      lines.margin_1 = model_line(layer, p, a);
+    }
+    *xm_obj = lines.margin_1;
+  }
+  *ym_obj = first_of(edges, lo_x, 3, nullptr);
+  if (*ym_obj == NULL_TAG) {
+    if (ed.tenfold || lines.margin_2 == NULL_TAG) {
+      double a[3];
+      std::memcpy(a, insert_min, sizeof a);
+      a[1] -= 1;
+      lines.margin_2 = model_line(layer, insert_min, a);
+    }
+    *ym_obj = lines.margin_2;
+  }
+}
+
+/* The tenfold edition's note of the insert's depth below the view (in the
+   WCS with the switch), its text at height 4. */
+void depth_note(const char *depth_text, const double insert_min[3], int from_wcs) {
+  double depth = insert_min[2];
+  if (from_wcs) {
+    const math_csys_record &w = chart_run_state()->wcs;
+    double q[3];
+    if (MY_map_point_abs_to_csys(w.origin, w.matrix, insert_min, q)) depth = q[2];
+  }
+  int m[UF_DRF_NUM_INT_PREFS];
+  double r[UF_DRF_NUM_REAL_PREFS];
+  char a[UF_DRF_SYMBOL_TEXT_BUFSIZE], b[UF_DRF_SYMBOL_TEXT_BUFSIZE];
+  if (UF_CALL(UF_DRF_ask_preferences(m, r, a, b)) == 0) {
+    r[44] = 4;
+    UF_CALL(UF_DRF_set_preferences(m, r, a, b));
+  }
+  char number[64], text[FRAME_TEXT_BUFSIZE + 80];
+  MY_format_decimals(depth, 2, number);
+  std::snprintf(text, sizeof text, "%s z = %s", depth_text, number);
+  const double at[2] = {126, 195};
+  check_sheet_note(text, at, 0, 0);
+}
+
 int top_view_ordinates(const top_edition &ed, tag_t view, int layer, const double sheet_min[3],
                        const double sheet_max[3], const view_edge_extremes &edges, const double insert_min[3],
                        const double insert_max[3], int from_wcs) {
@@ -185,28 +238,8 @@ int top_view_ordinates(const top_edition &ed, tag_t view, int layer, const doubl
   UF_CALL(UF_DRAW_ask_view_scale(view, &scale));
   // The X margin above the view (below it in the tenfold edition), the Y
   // margin left of it.
-  const int hi_y[3] = {1, 3, 5}, lo_y[3] = {0, 2, 4}, lo_x[3] = {8, 10, 12};
-  tag_t xm_obj = first_of(edges, ed.tenfold ? lo_y : hi_y, 3, nullptr);
-  if (xm_obj == NULL_TAG) {
-    if (ed.tenfold || lines.margin_1 == NULL_TAG) {
-      double a[3];
-      const double *p = ed.tenfold ? insert_min : insert_max;
-      std::memcpy(a, p, sizeof a);
-      a[0] -= 1;
-      lines.margin_1 = model_line(layer, p, a);
-    }
-    xm_obj = lines.margin_1;
-  }
-  tag_t ym_obj = first_of(edges, lo_x, 3, nullptr);
-  if (ym_obj == NULL_TAG) {
-    if (ed.tenfold || lines.margin_2 == NULL_TAG) {
-      double a[3];
-      std::memcpy(a, insert_min, sizeof a);
-      a[1] -= 1;
-      lines.margin_2 = model_line(layer, insert_min, a);
-    }
-    ym_obj = lines.margin_2;
-  }
+  tag_t xm_obj = NULL_TAG, ym_obj = NULL_TAG;
+  margin_objects(ed, edges, lines, layer, insert_min, insert_max, &xm_obj, &ym_obj);
   double zero[3] = {0, 0, 0};
   const double x_offset = ed.tenfold ? -(std::fabs(insert_min[1] - sheet_min[1]) * scale + 5)
                                      : std::fabs(insert_max[1] - sheet_max[1]) * scale + 5;
@@ -253,27 +286,7 @@ int top_view_ordinates(const top_edition &ed, tag_t view, int layer, const doubl
   }
   if (!ends_early && !low_on_origin && r2(insert_min[0]) <= origin[0] && r2(insert_max[0]) >= origin[0])
     origin_ordinate(x_margin, UF_DRF_ordinate_x, view, o, origin, 0, 1, 0, insert_min, insert_max, 4, 3, 4, 8, false);
-  if (ed.tenfold) {
-    // The insert's depth below the view.
-    double depth = insert_min[2];
-    if (from_wcs) {
-      const math_csys_record &w = chart_run_state()->wcs;
-      double q[3];
-      if (MY_map_point_abs_to_csys(w.origin, w.matrix, insert_min, q)) depth = q[2];
-    }
-    int m[UF_DRF_NUM_INT_PREFS];
-    double r[UF_DRF_NUM_REAL_PREFS];
-    char a[UF_DRF_SYMBOL_TEXT_BUFSIZE], b[UF_DRF_SYMBOL_TEXT_BUFSIZE];
-    if (UF_CALL(UF_DRF_ask_preferences(m, r, a, b)) == 0) {
-      r[44] = 4;
-      UF_CALL(UF_DRF_set_preferences(m, r, a, b));
-    }
-    char number[64], text[FRAME_TEXT_BUFSIZE + 80];
-    MY_format_decimals(depth, 2, number);
-    std::snprintf(text, sizeof text, "%s z = %s", depth_text, number);
-    const double at[2] = {126, 195};
-    check_sheet_note(text, at, 0, 0);
-  }
+  if (ed.tenfold) depth_note(depth_text, insert_min, from_wcs);
   return 1;
 }
 

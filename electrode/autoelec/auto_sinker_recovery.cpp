@@ -525,6 +525,136 @@ static int line_meets_segment(const double a[3], const double b[3], const double
   return t >= -slack && t <= 1 + slack;
 }
 
+/* How many inner edges the ray from each outer edge's middle, along the
+   side s1-s2's outward direction (away from centre, flattened along n),
+   meets ahead of it. */
+static int side_hits(const double s1[3], const double s2[3], const double n[3], const double centre[3],
+                     const tag_list *out_edges, const tag_list *in_edges) {
+  double along[3] = {s2[0] - s1[0], s2[1] - s1[1], s2[2] - s1[2]}, out_dir[3], mid[3], to_mid[3];
+  cross(along, n, out_dir);
+  for (int a = 0; a < 3; ++a) {
+    mid[a] = (s1[a] + s2[a]) / 2;
+    to_mid[a] = mid[a] - centre[a];
+  }
+  if (dot(out_dir, to_mid) < 0)
+    for (int a = 0; a < 3; ++a) out_dir[a] = -out_dir[a];
+  double fod[3];
+  flatten(out_dir, n, fod);
+  int hits = 0;
+  for (int o = 0; o < out_edges->count; ++o) {
+    double out_mid[3];
+    if (out_edges->count == 1) edge_middle(out_edges->items[o], out_mid);
+    else {
+      double q1[3], q2[3];
+      int nq = 0;
+      if (UF_MODL_ask_edge_verts(out_edges->items[o], q1, q2, &nq) == 0 && nq == 2)
+        for (int a = 0; a < 3; ++a) out_mid[a] = (q1[a] + q2[a]) / 2;
+      else edge_middle(out_edges->items[o], out_mid);
+    }
+    for (int k = 0; k < in_edges->count; ++k) {
+      double e1[3], e2[3], x[3], fm[3], f1[3], f2[3], de[3];
+      int ne = 0;
+      if (UF_MODL_ask_edge_verts(in_edges->items[k], e1, e2, &ne) != 0 || ne != 2) continue;
+      flatten(out_mid, n, fm);
+      flatten(e1, n, f1);
+      flatten(e2, n, f2);
+      for (int a = 0; a < 3; ++a) de[a] = f2[a] - f1[a];
+      if (!intersect_two_lines(fm, fod, f1, de, x)) continue;
+      double ahead[3] = {x[0] - fm[0], x[1] - fm[1], x[2] - fm[2]};
+      if (dot(ahead, fod) <= 0) continue;
+      double len2 = dot(de, de), at[3] = {x[0] - f1[0], x[1] - f1[1], x[2] - f1[2]};
+      double t = len2 > 0 ? dot(at, de) / len2 : -1, slack = len2 > 0 ? 0.01 / sqrt(len2) : 0;
+      if (t >= -slack && t <= 1 + slack) ++hits;
+    }
+  }
+  return hits;
+}
+
+/* The sides of the sheet (straight edges, the first 100) that no inner edge
+   stands in front of: where the bond lines may run. */
+static void collect_free_sides(const tag_list *sides, const double n[3], const double centre[3],
+                               const tag_list *out_edges, const tag_list *in_edges, tag_list *free_sides) {
+  int counted = 0;
+  for (int i = 0; i < sides->count && counted < 100; ++i) {
+    double s1[3], s2[3];
+    int nv = 0;
+    if (UF_MODL_ask_edge_verts(sides->items[i], s1, s2, &nv) != 0 || nv != 2) continue;
+    ++counted;
+    if (side_hits(s1, s2, n, centre, out_edges, in_edges) == 0 && !list_add(free_sides, sides->items[i])) return;
+  }
+}
+
+/* The free ends of the inner edge chain (ends no other inner edge shares),
+   up to four; how many. */
+static int chain_free_ends(const tag_list *in_edges, double ends[4][3]) {
+  int nends = 0;
+  for (int k = 0; k < in_edges->count; ++k) {
+    double e[2][3];
+    int ne = 0;
+    if (UF_MODL_ask_edge_verts(in_edges->items[k], e[0], e[1], &ne) != 0 || ne != 2) continue;
+    for (int end = 0; end < 2; ++end) {
+      int shared = 0;
+      for (int j = 0; j < in_edges->count && !shared; ++j) {
+        double q[2][3];
+        int nq = 0;
+        if (j == k || UF_MODL_ask_edge_verts(in_edges->items[j], q[0], q[1], &nq) != 0 || nq != 2) continue;
+        shared = same_point(e[end], q[0]) || same_point(e[end], q[1]);
+      }
+      if (!shared && nends < 4) memcpy(ends[nends++], e[end], sizeof ends[0]);
+    }
+  }
+  return nends;
+}
+
+/* The lines that close the chain's two free ends round the free sides (one
+   to three of them): straight across for one side, through the sides'
+   shared corner for two, through both corners, in the order whose lines do
+   not cross, for three. 1 when made. */
+static int closing_lines(double ends[4][3], const tag_list *free_sides, const double n[3], tag_list *lines) {
+  double c[4][2][3];
+  int nv = 0;
+  for (int i = 0; i < free_sides->count; ++i) UF_MODL_ask_edge_verts(free_sides->items[i], c[i][0], c[i][1], &nv);
+  double corners[2][3];
+  int ncorners = 0;
+  for (int i = 0; i < free_sides->count && ncorners < 2; ++i)
+    for (int j = i + 1; j < free_sides->count && ncorners < 2; ++j)
+      for (int a = 0; a < 2; ++a)
+        for (int b = 0; b < 2; ++b)
+          if (ncorners < 2 && same_point(c[i][a], c[j][b])) memcpy(corners[ncorners++], c[i][a], sizeof corners[0]);
+  if (free_sides->count == 1) return line_between(ends[0], ends[1], lines);
+  if (free_sides->count == 2) {
+    if (ncorners == 0) {
+      asw_message("create_recovery_face_bond_lin_03:");
+      return 0;
+    }
+    return line_between(ends[0], corners[0], lines) && line_between(corners[0], ends[1], lines);
+  }
+  if (ncorners != 2) return 0;
+  double *c1 = corners[0], *c2 = corners[1];
+  int swap = line_meets_segment(ends[1], c2, ends[0], c1, n);
+  if (swap && line_meets_segment(ends[0], c2, ends[1], c1, n)) return 0;
+  if (swap) {
+    double *t = c1;
+    c1 = c2;
+    c2 = t;
+  }
+  return line_between(ends[0], c1, lines) && line_between(c1, c2, lines) && line_between(c2, ends[1], lines);
+}
+
+/* The bond's curves into curves: a curve of each inner edge, then the
+   closing lines. 1 when all were added. */
+static int take_bond_curves(const tag_list *in_edges, const tag_list *lines, tag_list *curves) {
+  int result = 1;
+  for (int k = 0; k < in_edges->count && result; ++k) {
+    tag_t curve = NULL_TAG;
+    if (UF_CALL(UF_MODL_create_curve_from_edge(in_edges->items[k], &curve)) != 0 || !list_add(curves, curve))
+      result = 0;
+  }
+  for (int k = 0; k < lines->count && result; ++k) result = list_add(curves, lines->items[k]);
+  if (!result) asw_message("create_recovery_face_bond_lin_04:");
+  return result;
+}
+
 static int create_recovery_face_bond_lin(tag_t face, const tag_list *border, tag_list *curves) {
   tag_list out_edges = {NULL, 0, 0}, in_edges = {NULL, 0, 0};
   int result = 0;
@@ -544,118 +674,15 @@ static int create_recovery_face_bond_lin(tag_t face, const tag_list *border, tag
       asw_message("create_recovery_face_bond_lin_02:");
       goto done;
     }
-    double out_mid[3];
-    double all_out[3] = {0, 0, 0};
-    int counted = 0;
-    for (int i = 0; i < sides.count && counted < 100; ++i) {
-      double s1[3], s2[3];
-      int nv = 0;
-      if (UF_MODL_ask_edge_verts(sides.items[i], s1, s2, &nv) != 0 || nv != 2) continue;
-      ++counted;
-      double along[3] = {s2[0] - s1[0], s2[1] - s1[1], s2[2] - s1[2]}, out_dir[3], mid[3], to_mid[3];
-      cross(along, n, out_dir);
-      for (int a = 0; a < 3; ++a) {
-        mid[a] = (s1[a] + s2[a]) / 2;
-        to_mid[a] = mid[a] - centre[a];
-      }
-      if (dot(out_dir, to_mid) < 0)
-        for (int a = 0; a < 3; ++a) out_dir[a] = -out_dir[a];
-      double fod[3];
-      flatten(out_dir, n, fod);
-      int hits = 0;
-      for (int o = 0; o < out_edges.count; ++o) {
-        if (out_edges.count == 1) edge_middle(out_edges.items[o], out_mid);
-        else {
-          double q1[3], q2[3];
-          int nq = 0;
-          if (UF_MODL_ask_edge_verts(out_edges.items[o], q1, q2, &nq) == 0 && nq == 2)
-            for (int a = 0; a < 3; ++a) out_mid[a] = (q1[a] + q2[a]) / 2;
-          else edge_middle(out_edges.items[o], out_mid);
-        }
-        for (int k = 0; k < in_edges.count; ++k) {
-          double e1[3], e2[3], x[3], fm[3], f1[3], f2[3], de[3];
-          int ne = 0;
-          if (UF_MODL_ask_edge_verts(in_edges.items[k], e1, e2, &ne) != 0 || ne != 2) continue;
-          flatten(out_mid, n, fm);
-          flatten(e1, n, f1);
-          flatten(e2, n, f2);
-          for (int a = 0; a < 3; ++a) de[a] = f2[a] - f1[a];
-          if (!intersect_two_lines(fm, fod, f1, de, x)) continue;
-          double ahead[3] = {x[0] - fm[0], x[1] - fm[1], x[2] - fm[2]};
-          if (dot(ahead, fod) <= 0) continue;
-          double len2 = dot(de, de), at[3] = {x[0] - f1[0], x[1] - f1[1], x[2] - f1[2]};
-          double t = len2 > 0 ? dot(at, de) / len2 : -1, slack = len2 > 0 ? 0.01 / sqrt(len2) : 0;
-          if (t >= -slack && t <= 1 + slack) ++hits;
-        }
-      }
-      if (hits == 0 && !list_add(&free_sides, sides.items[i])) break;
-    }
-    (void)all_out;
-    /* free ends of the in-edge chain */
+    collect_free_sides(&sides, n, centre, &out_edges, &in_edges, &free_sides);
     double ends[4][3];
-    int nends = 0;
-    for (int k = 0; k < in_edges.count; ++k) {
-      double e[2][3];
-      int ne = 0;
-      if (UF_MODL_ask_edge_verts(in_edges.items[k], e[0], e[1], &ne) != 0 || ne != 2) continue;
-      for (int end = 0; end < 2; ++end) {
-        int shared = 0;
-        for (int j = 0; j < in_edges.count && !shared; ++j) {
-          double q[2][3];
-          int nq = 0;
-          if (j == k || UF_MODL_ask_edge_verts(in_edges.items[j], q[0], q[1], &nq) != 0 || nq != 2) continue;
-          shared = same_point(e[end], q[0]) || same_point(e[end], q[1]);
-        }
-        if (!shared && nends < 4) memcpy(ends[nends++], e[end], sizeof ends[0]);
-      }
-    }
+    int nends = chain_free_ends(&in_edges, ends);
     int lines_ok = 0;
     tag_list lines = {NULL, 0, 0};
-    if (nends == 2 && free_sides.count >= 1 && free_sides.count <= 3) {
-      double c[4][2][3];
-      int nv = 0;
-      for (int i = 0; i < free_sides.count; ++i) UF_MODL_ask_edge_verts(free_sides.items[i], c[i][0], c[i][1], &nv);
-      double corners[2][3];
-      int ncorners = 0;
-      for (int i = 0; i < free_sides.count && ncorners < 2; ++i)
-        for (int j = i + 1; j < free_sides.count && ncorners < 2; ++j)
-          for (int a = 0; a < 2; ++a)
-            for (int b = 0; b < 2; ++b)
-              if (ncorners < 2 && same_point(c[i][a], c[j][b])) memcpy(corners[ncorners++], c[i][a], sizeof corners[0]);
-      if (free_sides.count == 1) {
-        lines_ok = line_between(ends[0], ends[1], &lines);
-      } else if (free_sides.count == 2) {
-        if (ncorners == 0) {
-          asw_message("create_recovery_face_bond_lin_03:");
-        } else {
-          lines_ok = line_between(ends[0], corners[0], &lines) && line_between(corners[0], ends[1], &lines);
-        }
-      } else if (ncorners == 2) {
-        double *c1 = corners[0], *c2 = corners[1];
-        int swap = line_meets_segment(ends[1], c2, ends[0], c1, n);
-        if (swap && line_meets_segment(ends[0], c2, ends[1], c1, n)) {
-          swap = -1;
-        }
-        if (swap >= 0) {
-          if (swap) {
-            double *t = c1;
-            c1 = c2;
-            c2 = t;
-          }
-          lines_ok = line_between(ends[0], c1, &lines) && line_between(c1, c2, &lines) &&
-                     line_between(c2, ends[1], &lines);
-        }
-      }
-    }
+    if (nends == 2 && free_sides.count >= 1 && free_sides.count <= 3)
+      lines_ok = closing_lines(ends, &free_sides, n, &lines);
     if (lines_ok) {
-      result = 1;
-      for (int k = 0; k < in_edges.count && result; ++k) {
-        tag_t curve = NULL_TAG;
-        if (UF_CALL(UF_MODL_create_curve_from_edge(in_edges.items[k], &curve)) != 0 || !list_add(curves, curve))
-          result = 0;
-      }
-      for (int k = 0; k < lines.count && result; ++k) result = list_add(curves, lines.items[k]);
-      if (!result) asw_message("create_recovery_face_bond_lin_04:");
+      result = take_bond_curves(&in_edges, &lines, curves);
     } else {
       for (int k = 0; k < lines.count; ++k) UF_CALL(UF_OBJ_delete_object(lines.items[k]));
     }

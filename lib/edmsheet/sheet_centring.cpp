@@ -54,6 +54,64 @@ bool read_touch(tag_t solid, const char *stem, Touch *t) {
   return read_triple(solid, stem, "", t->point) && read_triple(solid, stem, "_NORM", t->normal);
 }
 
+/* The frame the touch points are given in: the edition's axes for the
+   first electrode (at the sheet origin with the WCS switch or in group
+   mode, else at the absolute origin), else the WCS with the switch, else
+   the absolute frame. A frame made here is in *made, for the caller to
+   delete. 0 when it cannot be made. */
+int centring_csys(const sheet_run *run, tag_t *csys, tag_t *made) {
+  *csys = run->ctx.csys;
+  *made = NULL_TAG;
+  const sheet_run_hooks *hooks = sheet_run_hooks_in_use();
+  if (hooks && hooks->centring_axes) {
+    double axes[9];
+    const double zero[3] = {0, 0, 0};
+    const double *origin = run->state.use_wcs || run->switches.group_mode ? run->ctx.math.origin : zero;
+    tag_t matrix = NULL_TAG;
+    if (!run->elecs || !hooks->centring_axes(run->elecs, axes) ||
+        UF_CALL(UF_CSYS_create_matrix(axes, &matrix)) != 0 ||
+        UF_CALL(UF_CSYS_create_temp_csys(origin, matrix, made)) != 0)
+      return 0;
+    *csys = *made;
+  } else if (!run->state.use_wcs) {
+    const double zero[3] = {0, 0, 0};
+    double identity[9];
+    UF_MTX3_identity(identity);
+    tag_t matrix = NULL_TAG;
+    if (UF_CALL(UF_CSYS_create_matrix(identity, &matrix)) != 0 ||
+        UF_CALL(UF_CSYS_create_temp_csys(zero, matrix, made)) != 0)
+      return 0;
+    *csys = *made;
+  }
+  return 1;
+}
+
+/* The touch points (in the frame) sorted to the record's sides: each side
+   takes the first whose normal points its way; the Z point when its normal
+   points up. message gets what the user is told when the pattern's Z
+   normal is wrong or a side it needs is empty, else "". */
+void sort_to_sides(mr_fz_record *record, const Touch mapped[4], const Touch &zm, const Pattern &p,
+                          char *message, size_t size) {
+  double *sides[4] = {record->x_plus, record->x_minus, record->y_plus, record->y_minus};
+  bool filled[4] = {false, false, false, false};
+  const int axis_of[4] = {0, 0, 1, 1};
+  const double sense_of[4] = {1, -1, 1, -1};
+  for (int s = 0; s < 4; ++s)
+    for (int c = 0; c < 4 && !filled[s]; ++c)
+      if (MY_equal_in_tol(mapped[c].normal[axis_of[s]], sense_of[s], 0.001)) {
+        std::memcpy(sides[s], mapped[c].point, sizeof(double) * 3);
+        filled[s] = true;
+      }
+  message[0] = '\0';
+  if (!MY_equal_in_tol(zm.normal[2], 1, 0.001)) {
+    std::snprintf(message, size, "模仁分中程式中“%s”方式中Z轴的分中法向错误!", p.name);
+  } else {
+    std::memcpy(record->z_point, zm.point, sizeof record->z_point);
+    for (int s = 0; s < 4 && !message[0]; ++s)
+      if (p.needs[s] && !filled[s]) std::snprintf(message, size, "“%s”方式中缺少%s轴的分中点!", p.name, kSideNames[s]);
+  }
+}
+
 }  // namespace
 
 int get_mr_fz_data(mr_fz_record *record, const double box_min[3], const double box_max[3]) {
@@ -94,30 +152,8 @@ int get_mr_fz_data(mr_fz_record *record, const double box_min[3], const double b
   }
   if (!known || p.x_points < 2) touches[1] = Touch();
   if (!known || p.y_points < 2) touches[3] = Touch();
-  tag_t csys = run->ctx.csys, made = NULL_TAG;
-  const sheet_run_hooks *hooks = sheet_run_hooks_in_use();
-  if (hooks && hooks->centring_axes) {
-    // The edition's axes for the first electrode, at the sheet origin with
-    // the WCS switch or in group mode, else at the absolute origin.
-    double axes[9];
-    const double zero[3] = {0, 0, 0};
-    const double *origin = run->state.use_wcs || run->switches.group_mode ? run->ctx.math.origin : zero;
-    tag_t matrix = NULL_TAG;
-    if (!run->elecs || !hooks->centring_axes(run->elecs, axes) ||
-        UF_CALL(UF_CSYS_create_matrix(axes, &matrix)) != 0 ||
-        UF_CALL(UF_CSYS_create_temp_csys(origin, matrix, &made)) != 0)
-      return 0;
-    csys = made;
-  } else if (!run->state.use_wcs) {
-    const double zero[3] = {0, 0, 0};
-    double identity[9];
-    UF_MTX3_identity(identity);
-    tag_t matrix = NULL_TAG;
-    if (UF_CALL(UF_CSYS_create_matrix(identity, &matrix)) != 0 ||
-        UF_CALL(UF_CSYS_create_temp_csys(zero, matrix, &made)) != 0)
-      return 0;
-    csys = made;
-  }
+  tag_t csys = NULL_TAG, made = NULL_TAG;
+  if (!centring_csys(run, &csys, &made)) return 0;
   Touch mapped[4], zm;
   double lo[3], hi[3];
   bool ok = abs_to_wcsr(csys, z.point, zm.point) && abs_to_wcsr_vec(csys, z.normal, zm.normal) &&
@@ -134,26 +170,8 @@ int get_mr_fz_data(mr_fz_record *record, const double box_min[3], const double b
     if (made != NULL_TAG) UF_CALL(UF_OBJ_delete_object(made));
     return 1;
   }
-  // Each side takes the first touch point whose normal points its way.
-  double *sides[4] = {record->x_plus, record->x_minus, record->y_plus, record->y_minus};
-  bool filled[4] = {false, false, false, false};
-  const int axis_of[4] = {0, 0, 1, 1};
-  const double sense_of[4] = {1, -1, 1, -1};
-  for (int s = 0; s < 4; ++s)
-    for (int c = 0; c < 4 && !filled[s]; ++c)
-      if (MY_equal_in_tol(mapped[c].normal[axis_of[s]], sense_of[s], 0.001)) {
-        std::memcpy(sides[s], mapped[c].point, sizeof(double) * 3);
-        filled[s] = true;
-      }
-  char message[FRAME_TEXT_BUFSIZE] = "";
-  if (!MY_equal_in_tol(zm.normal[2], 1, 0.001)) {
-    std::snprintf(message, sizeof message, "模仁分中程式中“%s”方式中Z轴的分中法向错误!", p.name);
-  } else {
-    std::memcpy(record->z_point, zm.point, sizeof record->z_point);
-    for (int s = 0; s < 4 && !message[0]; ++s)
-      if (p.needs[s] && !filled[s])
-        std::snprintf(message, sizeof message, "“%s”方式中缺少%s轴的分中点!", p.name, kSideNames[s]);
-  }
+  char message[FRAME_TEXT_BUFSIZE];
+  sort_to_sides(record, mapped, zm, p, message, sizeof message);
   if (message[0]) {
     uc1601(message, 1);
     return 0;

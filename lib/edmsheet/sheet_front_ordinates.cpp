@@ -283,6 +283,66 @@ bool dir_fits_site_code(int dir, int site_code) {
   return hundreds >= 1 && hundreds <= 6 && units >= 1 && units <= 4 && by_hundreds[hundreds] == dir;
 }
 
+/* A point at the middle of the electrode's box bottom in the sheet frame,
+   on layer 253 (made with the drawing's display off, and the drawing opened
+   again); NULL_TAG when not made. */
+tag_t box_bottom_point(const sheet_context *ctx, const elec_edm_record *elec) {
+  double lo_f[3], hi_f[3], bottom_f[3], bottom[3];
+  if (sheet_boxes_in_frame()) {
+    sheet_box_of_elec(elec, lo_f, hi_f);   // box coordinates are the frame's there
+  } else {
+    MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, elec->elec_box_min, lo_f);
+    MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, elec->elec_box_max, hi_f);
+  }
+  bottom_f[0] = (lo_f[0] + hi_f[0]) / 2, bottom_f[1] = (lo_f[1] + hi_f[1]) / 2;
+  bottom_f[2] = std::fmin(lo_f[2], hi_f[2]);
+  MY_map_point_csys_to_abs(ctx->math.origin, ctx->math.matrix, bottom_f, bottom);
+  tag_t drawing = NULL_TAG, object = NULL_TAG;
+  UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
+  UF_CALL(UF_DRAW_set_display_state(1));
+  if (UF_CALL(UF_CURVE_create_point(bottom, &object)) == 0) UF_CALL(UF_OBJ_set_layer(object, 253));
+  if (drawing != NULL_TAG) UF_CALL(UF_DRAW_open_drawing(drawing));
+  return object;
+}
+
+/* What the electrode's top-face ordinate measures to, and which end: its
+   lowest outline edge in the sheet frame (the end toward the margin, or the
+   upper one of a vertical edge), else a point at the middle of its box
+   bottom. 0 when the outline cannot be had. */
+int top_face_object(tag_t front_view, const sheet_context *ctx, const elec_edm_record *elec, bool margin_left,
+                    tag_t *object, int *end) {
+  mr_box_edges edges;
+  double lo[3], hi[3];
+  sheet_box_of_elec(elec, lo, hi);
+  if (!sheet_ask_mr_box_edges_front(&elec->elec_tag, 1, lo, hi, &edges, &ctx->math)) return 0;
+  *object = NULL_TAG;
+  *end = UF_DRF_first_end_point;
+  int slot = -1;
+  for (int s : {0, 2, 4, 6})
+    if (edges.edge[s] != NULL_TAG) {
+      *object = edges.edge[s], slot = s;
+      break;
+    }
+  if (*object == NULL_TAG) {
+    *object = box_bottom_point(ctx, elec);
+    return 1;
+  }
+  double a[3], b[3], pa[2], pb[2];
+  int n = 0;
+  if (UF_CALL(UF_MODL_ask_edge_verts(*object, a, b, &n)) == 0) {
+    to_sheet(front_view, a, pa);
+    to_sheet(front_view, b, pb);
+    for (int k = 0; k < 2; ++k) pa[k] = MY_round_to_decimals(pa[k], 2), pb[k] = MY_round_to_decimals(pb[k], 2);
+    bool first;
+    if (slot == 6)
+      first = pb[1] > pa[1];
+    else
+      first = margin_left ? pa[0] > pb[0] : pb[0] > pa[0];
+    *end = first ? UF_DRF_first_end_point : UF_DRF_last_end_point;
+  }
+  return 1;
+}
+
 }  // namespace
 
 int sheet_create_mr_front_elec_top_line_ord(tag_t front_view, const double view_min[3], const double view_max[3],
@@ -347,50 +407,9 @@ int sheet_create_mr_front_elec_top_line_ord(tag_t front_view, const double view_
     if (dim != NULL_TAG) texts.ys.push_back(text_y);
   }
   if (settings.top_face) {
-    // The electrode's lowest outline edge in the sheet frame, else a point
-    // at the middle of its box bottom on layer 253.
-    mr_box_edges edges;
-    double lo[3], hi[3];
-    sheet_box_of_elec(elec, lo, hi);
-    if (!sheet_ask_mr_box_edges_front(&elec->elec_tag, 1, lo, hi, &edges, &ctx->math)) return 0;
     tag_t object = NULL_TAG;
-    int end = UF_DRF_first_end_point, slot = -1;
-    for (int s : {0, 2, 4, 6})
-      if (edges.edge[s] != NULL_TAG) {
-        object = edges.edge[s], slot = s;
-        break;
-      }
-    if (object != NULL_TAG) {
-      double a[3], b[3], pa[2], pb[2];
-      int n = 0;
-      if (UF_CALL(UF_MODL_ask_edge_verts(object, a, b, &n)) == 0) {
-        to_sheet(front_view, a, pa);
-        to_sheet(front_view, b, pb);
-        for (int k = 0; k < 2; ++k) pa[k] = MY_round_to_decimals(pa[k], 2), pb[k] = MY_round_to_decimals(pb[k], 2);
-        bool first;
-        if (slot == 6)
-          first = pb[1] > pa[1];
-        else
-          first = margin_left ? pa[0] > pb[0] : pb[0] > pa[0];
-        end = first ? UF_DRF_first_end_point : UF_DRF_last_end_point;
-      }
-    } else {
-      double lo_f[3], hi_f[3], bottom_f[3], bottom[3];
-      if (sheet_boxes_in_frame()) {
-        sheet_box_of_elec(elec, lo_f, hi_f);   // box coordinates are the frame's there
-      } else {
-        MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, elec->elec_box_min, lo_f);
-        MY_map_point_abs_to_csys(ctx->math.origin, ctx->math.matrix, elec->elec_box_max, hi_f);
-      }
-      bottom_f[0] = (lo_f[0] + hi_f[0]) / 2, bottom_f[1] = (lo_f[1] + hi_f[1]) / 2;
-      bottom_f[2] = std::fmin(lo_f[2], hi_f[2]);
-      MY_map_point_csys_to_abs(ctx->math.origin, ctx->math.matrix, bottom_f, bottom);
-      tag_t drawing = NULL_TAG;
-      UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
-      UF_CALL(UF_DRAW_set_display_state(1));
-      if (UF_CALL(UF_CURVE_create_point(bottom, &object)) == 0) UF_CALL(UF_OBJ_set_layer(object, 253));
-      if (drawing != NULL_TAG) UF_CALL(UF_DRAW_open_drawing(drawing));
-    }
+    int end = UF_DRF_first_end_point;
+    if (!top_face_object(front_view, ctx, elec, margin_left, &object, &end)) return 0;
     double text_y = 0;
     bool moved = false;
     if (elec_low > o[1] && elec_low - o[1] < 5) text_y = o[1] + 7.5, moved = true;

@@ -110,6 +110,81 @@ UF_DRF_object_t drf_object(tag_t object, tag_t view, int end) {
   return o;
 }
 
+/* The slope plane of the first of the sheet's inserts that has one. */
+const xd_slope_plane *first_slope_plane(sheet_context *ctx, int group) {
+  for (tag_t solid : sheet_inserts(ctx, group))
+    for (const xd_slope_plane *p = ctx->slope_planes; p; p = p->next)
+      if (p->solid == solid) return p;
+  return nullptr;
+}
+
+/* The slope edge: the longest straight edge of the face that runs across
+   the view direction (within 45 degrees of square to it), its ends in a and
+   b; NULL_TAG when none. */
+tag_t slope_edge_of(tag_t face, const double view_dir[3], double a_out[3], double b_out[3]) {
+  uf_list_p_t edges = nullptr;
+  if (UF_CALL(UF_MODL_ask_face_edges(face, &edges)) != 0) return NULL_TAG;
+  tag_t best = NULL_TAG;
+  double best_length = 0;
+  int n = 0;
+  UF_CALL(UF_MODL_ask_list_count(edges, &n));
+  for (int i = 0; i < n; ++i) {
+    tag_t edge = NULL_TAG;
+    int type = 0, verts = 0;
+    double a[3], b[3];
+    if (UF_CALL(UF_MODL_ask_list_item(edges, i, &edge)) != 0) continue;
+    if (UF_CALL(UF_MODL_ask_edge_type(edge, &type)) != 0 || type != UF_MODL_LINEAR_EDGE) continue;
+    if (UF_CALL(UF_MODL_ask_edge_verts(edge, a, b, &verts)) != 0 || verts != 2) continue;
+    const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    if (std::fabs(small_angle(d, view_dir) - 90) > 45) continue;
+    double length = MY_point_dist(a, b);
+    if (length > best_length) {
+      best = edge, best_length = length;
+      std::memcpy(a_out, a, 3 * sizeof(double));
+      std::memcpy(b_out, b, 3 * sizeof(double));
+    }
+  }
+  UF_CALL(UF_MODL_delete_list(&edges));
+  return best;
+}
+
+/* The origin's horizontal line: of X, Y, Z the first that the view shows
+   as a line (not end-on) lying along the sheet's X, its ends on the sheet
+   in line_s and line_e; NULL_TAG when none. */
+tag_t horizontal_origin_line(const sheet_context *ctx, tag_t front_view, double line_s[2], double line_e[2]) {
+  for (tag_t candidate : {ctx->center_line_x, ctx->center_line_y, ctx->center_line_z}) {
+    if (candidate == NULL_TAG) continue;
+    UF_CURVE_line_t data;
+    if (UF_CALL(UF_CURVE_ask_line_data(candidate, &data)) != 0) continue;
+    double s2[2], e2[2];
+    UF_CALL(UF_VIEW_map_model_to_drawing(front_view, data.start_point, s2));
+    UF_CALL(UF_VIEW_map_model_to_drawing(front_view, data.end_point, e2));
+    if (std::fabs(s2[0] - e2[0]) <= 0.5 && std::fabs(s2[1] - e2[1]) <= 0.5) continue;
+    const double dir[3] = {e2[0] - s2[0], e2[1] - s2[1], 0}, plus_x[3] = {1, 0, 0};
+    double along = small_angle(dir, plus_x);
+    if (along <= 0.1 || along >= 179.9) {
+      std::memcpy(line_s, s2, 2 * sizeof(double));
+      std::memcpy(line_e, e2, 2 * sizeof(double));
+      return candidate;
+    }
+  }
+  return NULL_TAG;
+}
+
+/* The angle dimensions' preferences over the saved ones: the sheet's slope
+   angle table, then the configured decimals and trailing zeros. */
+void set_angle_prefs(const sheet_prefs_guard &saved, const angle_settings &settings) {
+  if (!saved.have_prefs) return;
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  std::memcpy(mpi, saved.mpi, sizeof mpi);
+  std::memcpy(mpr, saved.mpr, sizeof mpr);
+  MY_drf_apply_prefs(&MY_drf_sheet_slope_angles, mpi, mpr);
+  mpi[UF_DRF_MPI_DECIMALS] = settings.decimals;
+  mpi[UF_DRF_MPI_TRAILING_ZEROS] = settings.drop_zeros;
+  UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
+}
+
 }  // namespace
 
 void sheet_create_xd_angle_dim(tag_t front_view, const double mr_min[3], const double mr_max[3], int group) {
@@ -125,41 +200,13 @@ void sheet_create_xd_angle_dim(tag_t front_view, const double mr_min[3], const d
   if (UF_CALL(UF_VIEW_ask_rotation(front_view, m)) != 0) return;
   const double *view_x = m, *view_dir = m + 6;
 
-  const xd_slope_plane *slope = nullptr;
-  for (tag_t solid : sheet_inserts(ctx, group)) {
-    for (const xd_slope_plane *p = ctx->slope_planes; p && !slope; p = p->next)
-      if (p->solid == solid) slope = p;
-    if (slope) break;
-  }
+  const xd_slope_plane *slope = first_slope_plane(ctx, group);
   if (!slope) return;
   // Seen edge-on: the face's normal lies across the view direction.
   if (std::fabs(small_angle(slope->normal, view_dir) - 90) > 1) return;
 
-  // The slope edge: the longest straight edge of the face that runs across
-  // the view direction (within 45 degrees of square to it).
-  uf_list_p_t edges = nullptr;
-  if (UF_CALL(UF_MODL_ask_face_edges(slope->face, &edges)) != 0) return;
-  tag_t best = NULL_TAG;
-  double best_length = 0, best_a[3] = {0, 0, 0}, best_b[3] = {0, 0, 0};
-  int n = 0;
-  UF_CALL(UF_MODL_ask_list_count(edges, &n));
-  for (int i = 0; i < n; ++i) {
-    tag_t edge = NULL_TAG;
-    int type = 0, verts = 0;
-    double a[3], b[3];
-    if (UF_CALL(UF_MODL_ask_list_item(edges, i, &edge)) != 0) continue;
-    if (UF_CALL(UF_MODL_ask_edge_type(edge, &type)) != 0 || type != UF_MODL_LINEAR_EDGE) continue;
-    if (UF_CALL(UF_MODL_ask_edge_verts(edge, a, b, &verts)) != 0 || verts != 2) continue;
-    const double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-    if (std::fabs(small_angle(d, view_dir) - 90) > 45) continue;
-    double length = MY_point_dist(a, b);
-    if (length > best_length) {
-      best = edge, best_length = length;
-      std::memcpy(best_a, a, sizeof best_a);
-      std::memcpy(best_b, b, sizeof best_b);
-    }
-  }
-  UF_CALL(UF_MODL_delete_list(&edges));
+  double best_a[3] = {0, 0, 0}, best_b[3] = {0, 0, 0};
+  tag_t best = slope_edge_of(slope->face, view_dir, best_a, best_b);
   if (best == NULL_TAG) return;
 
   double pa[2], pb[2], lo2[2], hi2[2];
@@ -185,37 +232,9 @@ void sheet_create_xd_angle_dim(tag_t front_view, const double mr_min[3], const d
   }
 
   sheet_prefs_guard saved;
-  if (saved.have_prefs) {
-    int mpi[UF_DRF_NUM_INT_PREFS];
-    double mpr[UF_DRF_NUM_REAL_PREFS];
-    std::memcpy(mpi, saved.mpi, sizeof mpi);
-    std::memcpy(mpr, saved.mpr, sizeof mpr);
-    MY_drf_apply_prefs(&MY_drf_sheet_slope_angles, mpi, mpr);
-    mpi[UF_DRF_MPI_DECIMALS] = settings.decimals;
-    mpi[UF_DRF_MPI_TRAILING_ZEROS] = settings.drop_zeros;
-    UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr));
-  }
-  // The origin's horizontal line: of X, Y, Z the first that the view shows
-  // as a line (not end-on) lying along the sheet's X.
-  tag_t line = NULL_TAG;
+  set_angle_prefs(saved, settings);
   double line_s[2] = {0, 0}, line_e[2] = {0, 0};
-  for (tag_t candidate : {ctx->center_line_x, ctx->center_line_y, ctx->center_line_z}) {
-    if (candidate == NULL_TAG) continue;
-    UF_CURVE_line_t data;
-    if (UF_CALL(UF_CURVE_ask_line_data(candidate, &data)) != 0) continue;
-    double s2[2], e2[2];
-    UF_CALL(UF_VIEW_map_model_to_drawing(front_view, data.start_point, s2));
-    UF_CALL(UF_VIEW_map_model_to_drawing(front_view, data.end_point, e2));
-    if (std::fabs(s2[0] - e2[0]) <= 0.5 && std::fabs(s2[1] - e2[1]) <= 0.5) continue;
-    const double dir[3] = {e2[0] - s2[0], e2[1] - s2[1], 0}, plus_x[3] = {1, 0, 0};
-    double along = small_angle(dir, plus_x);
-    if (along <= 0.1 || along >= 179.9) {
-      line = candidate;
-      std::memcpy(line_s, s2, sizeof line_s);
-      std::memcpy(line_e, e2, sizeof line_e);
-      break;
-    }
-  }
+  tag_t line = horizontal_origin_line(ctx, front_view, line_s, line_e);
   if (line == NULL_TAG) return;
   int line_end;
   if (line_e[0] == line_s[0]) line_end = UF_DRF_last_end_point;

@@ -128,19 +128,9 @@ static spark_state_defaults defaults_of(const spark_configured *c, const spark_d
   return def;
 }
 
-int init_spark_dialog(spark_module_state *sm, int d, int first) {
-  const spark_selection *sel = &sm->selection;
-  spark_dialog_state &st = sm->keep->st;
-  const spark_configured *config = &sm->keep->config;
-  /* A new record (not filled) when the dialog opens; a layer step keeps it. */
-  if (first || sm->keep->record.fields == NULL) spark_state_record(&st, &sm->keep->record);
-  spark_default_set set;
-  if (!read_spark_default_set(1, &set)) return 1;
-  if (!sm->keep->config.read) read_configured_values(&sm->keep->config);
-  spark_state_defaults def = defaults_of(config, &set);
-  spark_state_read_file(SPARK_STATE_FILE, &def, &st);
-  if (st.counts_from_last == 0 && !read_spark_default_set(st.default_set + 1, &set)) return 1;
-
+/* The three gaps: the selection's attribute, else the kept gap (counts
+   from the last run) or the default set's. */
+static void fill_gaps(int d, const spark_selection *sel, const spark_dialog_state &st, const spark_default_set &set) {
   /* gaps: item, attribute, kept value, default-set stage */
   const struct {
     const char *item, *title;
@@ -154,7 +144,13 @@ int init_spark_dialog(spark_module_state *sm, int d, int first) {
     if (!first_real(sel, g.title, &value)) value = st.counts_from_last == 1 ? g.kept : set.gap[g.stage];
     dlg_set_real(d, g.item, value);
   }
+}
 
+/* The counts and their toggles: the first selected solid that carries a
+   count decides them all; else the kept ones or the default set's counts
+   and the configuration's wishes. */
+static void fill_counts(int d, const spark_selection *sel, const spark_dialog_state &st,
+                        const spark_configured *config, const spark_default_set &set) {
   int counts[3] = {0, 0, 0}, wanted[3] = {0, 0, 0}, decided = 0;
   for (int i = 0; i < sel->solid_count && !decided; i++) {
     int c[3] = {0, 0, 0};
@@ -184,14 +180,21 @@ int init_spark_dialog(spark_module_state *sm, int d, int first) {
     dlg_set_int(d, count_item[s], counts[s]);
     dlg_set_int(d, want_item[s], counts[s] != 0 ? (wanted[s] != 0) : 0);
   }
+}
 
+/* The wire-cut, JK and avoid flags and the note, from the selection alone. */
+static void fill_flags_and_note(int d, const spark_selection *sel) {
   int flag = 0;
   dlg_set_int(d, SPARK_ITEM(TOGGLE_12), first_int(sel, "require_wcut", &flag) ? flag : 0);
   dlg_set_int(d, SPARK_ITEM(TOGGLE_21), first_int(sel, "REQUIRE_JK", &flag) ? flag : 0);
   dlg_set_int(d, SPARK_ITEM(TOGGLE_23), first_int(sel, "REQUIRE_AVOID", &flag) ? flag : 0);
   char text[SPARK_REMARK_SIZE];
   dlg_set_text(d, SPARK_ITEM(STR_13), first_text(sel, "ELEC_NOTE", text, sizeof text) ? text : "");
+}
 
+/* The inlay toggles and texts: the selection's inlay text turns its toggle
+   on; else the kept ones (the toggle only when kept from the last run). */
+static void fill_inlays(int d, const spark_selection *sel, const spark_dialog_state &st) {
   dlg_set_int(d, SPARK_ITEM(TOGGLE_20), st.inlay_from_last);
   /* inlay toggle, its text, attribute, kept toggle, kept text */
   const struct {
@@ -200,6 +203,7 @@ int init_spark_dialog(spark_module_state *sm, int d, int first) {
     const char *kept_text;
   } inlays[] = {{SPARK_ITEM(TOGGLE_9), SPARK_ITEM(STR_10), "ELEC_ADD_INLAY_CHAR", st.add_inlay, st.add_inlay_text},
                 {SPARK_ITEM(TOGGLE_11), SPARK_ITEM(STR_12), "ELEC_SUB_INLAY_CHAR", st.sub_inlay, st.sub_inlay_text}};
+  char text[SPARK_REMARK_SIZE];
   for (const auto &in : inlays) {
     if (first_text(sel, in.title, text, SPARK_TEXT_SIZE)) {
       dlg_set_int(d, in.toggle, 1);
@@ -209,7 +213,10 @@ int init_spark_dialog(spark_module_state *sm, int d, int first) {
       dlg_set_text(d, in.item, in.kept_text);
     }
   }
+}
 
+/* The mirror toggle, the blank size given by hand and the EDM area. */
+static void fill_blank_size(int d, const spark_selection *sel, const spark_dialog_state &st) {
   dlg_set_int(d, SPARK_ITEM(TOGGLE_19), any_carries(sel, UF_ATTR_integer, "IS_MIRROR_ELEC"));
   dlg_set_int(d, SPARK_ITEM(TOGGLE_24), any_carries(sel, UF_ATTR_integer, "USE_INPUT_KL_SIZE"));
   dlg_set_int(d, SPARK_ITEM(TOGGLE_36),
@@ -224,12 +231,13 @@ int init_spark_dialog(spark_module_state *sm, int d, int first) {
     double value = 0;
     dlg_set_real(d, r.item, first_real(sel, r.title, &value) ? value : 0.0);
   }
+}
 
-  /* the items the table carries straight from the record; the dialog now
-     holds values worth keeping */
-  MY_dlg_record_to_dialog(d, &sm->keep->record);
-  dlg_set_int(d, SPARK_ITEM(TOGGLE_68), st.colour_by_count == 1 ? 0 : st.colour_by_material);
-
+/* The tolerances: the first selected solid that carries both turns the
+   toggle on with its values; else the kept toggle, and the kept or the
+   configured values. */
+static void fill_tolerances(int d, const spark_selection *sel, const spark_dialog_state &st,
+                            const spark_configured *config) {
   double plus = 0, minus = 0;
   int have_tol = 0;
   for (int i = 0; i < sel->solid_count && !have_tol; i++) {
@@ -251,6 +259,31 @@ int init_spark_dialog(spark_module_state *sm, int d, int first) {
   }
   dlg_set_real(d, SPARK_ITEM(REAL_64), plus);
   dlg_set_real(d, SPARK_ITEM(REAL_65), minus);
+}
+
+int init_spark_dialog(spark_module_state *sm, int d, int first) {
+  const spark_selection *sel = &sm->selection;
+  spark_dialog_state &st = sm->keep->st;
+  const spark_configured *config = &sm->keep->config;
+  /* A new record (not filled) when the dialog opens; a layer step keeps it. */
+  if (first || sm->keep->record.fields == NULL) spark_state_record(&st, &sm->keep->record);
+  spark_default_set set;
+  if (!read_spark_default_set(1, &set)) return 1;
+  if (!sm->keep->config.read) read_configured_values(&sm->keep->config);
+  spark_state_defaults def = defaults_of(config, &set);
+  spark_state_read_file(SPARK_STATE_FILE, &def, &st);
+  if (st.counts_from_last == 0 && !read_spark_default_set(st.default_set + 1, &set)) return 1;
+
+  fill_gaps(d, sel, st, set);
+  fill_counts(d, sel, st, config, set);
+  fill_flags_and_note(d, sel);
+  fill_inlays(d, sel, st);
+  fill_blank_size(d, sel, st);
+  /* the items the table carries straight from the record; the dialog now
+     holds values worth keeping */
+  MY_dlg_record_to_dialog(d, &sm->keep->record);
+  dlg_set_int(d, SPARK_ITEM(TOGGLE_68), st.colour_by_count == 1 ? 0 : st.colour_by_material);
+  fill_tolerances(d, sel, st, config);
 
   fill_spark_option_menus(d, sel, &st, first);
   set_again_option_menu(d, sel, &st, first, &sm->materials);

@@ -24,12 +24,8 @@ namespace {
 typedef std::array<double, 3> P;
 
 tag_t open_part(const std::string &path) {
-  kxtest::fresh_session("probe.prt");
-  tag_t part = NULL_TAG;
-  UF_PART_load_status_t status;
-  EXPECT_EQ(UF_PART_open(path.c_str(), &part, &status), 0);
-  UF_PART_free_load_status(&status);
-  UF_PART_set_display_part(part);
+  tag_t part = kxtest::open_in_fresh_session(path);
+  EXPECT_NE(part, NULL_TAG);
   return part;
 }
 

@@ -36,11 +36,8 @@ Made run_runner(const kxtest::TempDir &dir, const std::string &answers) {
                                 dir.file("in.prt"), "--answers", dir.file("answers.txt"), "--save", dir.file("out.prt"),
                                 "runner_cut_guides"});
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
-  kxtest::fresh_session("probe.prt");
-  UF_PART_load_status_t status;
-  EXPECT_EQ(UF_PART_open(dir.file("out.prt").c_str(), &m.part, &status), 0);
-  UF_PART_free_load_status(&status);
-  UF_PART_set_display_part(m.part);
+  m.part = kxtest::open_in_fresh_session(dir.file("out.prt"));
+  EXPECT_NE(m.part, NULL_TAG);
   for (tag_t o = UF_OBJ_cycle_objs_in_part(m.part, UF_spline_type, NULL_TAG); o != NULL_TAG;
        o = UF_OBJ_cycle_objs_in_part(m.part, UF_spline_type, o))
     m.curve = o;

@@ -44,12 +44,8 @@ TEST(SlopeScrew, EveryFaceOfTheScrewTakesTheColourOfItsSlope) {
                                 kxtest::source_dir() + "/tests/data/models/screw.step", "--answers",
                                 dir.file("answers.txt"), "--save", dir.file("out.prt"), "slope_band_paint"});
   ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
-  kxtest::fresh_session("probe.prt");
-  tag_t part = NULL_TAG;
-  UF_PART_load_status_t status;
-  ASSERT_EQ(UF_PART_open(dir.file("out.prt").c_str(), &part, &status), 0);
-  UF_PART_free_load_status(&status);
-  UF_PART_set_display_part(part);
+  tag_t part = kxtest::open_in_fresh_session(dir.file("out.prt"));
+  ASSERT_NE(part, NULL_TAG);
   tag_t body = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG);
   ASSERT_NE(body, NULL_TAG);
   int faces = 0, sloped = 0;

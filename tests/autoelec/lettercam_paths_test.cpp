@@ -295,138 +295,166 @@ void engrave_workflow_electrodes(Paths& p) {
   ASSERT_EQ(e.exit_code, 0) << e.out << e.err;
 }
 
-TEST(EngravePaths, EveryCutIsOnTheBaseFaceAtTheTextDepth) {
-  Paths p;
-  engrave_workflow_electrodes(p);
-  if (HasFatalFailure()) return;
-  kxtest::fresh_session("x.prt", p.conf);
-  ASSERT_TRUE(kxfix::open_as_display_part(p.out));
-
-  // MCS_KX_0: Z along -Z, its clearance plane 20 below the electrodes.
+// MCS_KX_0: Z along -Z, its clearance plane 20 below the electrodes; its
+// origin and axes.
+void check_engrave_mcs(double origin[3], double m[9]) {
   tag_t mcs = named("MCS_KX_0", UF_machining_geometry_grp_type), csys = NULL_TAG, matrix = NULL_TAG;
   ASSERT_NE(mcs, NULL_TAG);
   ASSERT_EQ(UF_PARAM_ask_tag_value(mcs, UF_PARAM_MCS, &csys), 0);
-  double origin[3], m[9], point[3], normal[3];
+  double point[3], normal[3];
   ASSERT_EQ(UF_CSYS_ask_csys_info(csys, &matrix, origin), 0);
   ASSERT_EQ(UF_CSYS_ask_matrix_values(matrix, m), 0);
   EXPECT_NEAR(m[8], -1, 1e-9);
   ASSERT_EQ(UF_CAM_ask_clear_plane_data(mcs, point, normal), 0);
   EXPECT_NEAR(point[2], -5, 1e-6);
   EXPECT_NEAR(normal[2], -1, 1e-9);
+}
 
-  // The notes carry the chosen font (chinesef); the part keeps its own.
-  int chosen = 0, fonts = 0;
+// The notes carry the chosen font (chinesef); the part keeps its own. The
+// chosen font's number.
+void check_chosen_font(int* chosen) {
+  int fonts = 0;
   ASSERT_EQ(UF_UGFONT_ask_font_count(&fonts), 0);
   for (int i = 1; i <= fonts; ++i) {
     char font[UF_UGFONT_NAME_BUFSIZE] = "";
-    if (UF_UGFONT_ask_font_name(i, font) == 0 && std::string(font) == "chinesef") chosen = i;
+    if (UF_UGFONT_ask_font_name(i, font) == 0 && std::string(font) == "chinesef") *chosen = i;
   }
-  ASSERT_GT(chosen, 0);
+  ASSERT_GT(*chosen, 0);
   UF_DRF_lettering_preferences_t own;
   ASSERT_EQ(UF_DRF_ask_lettering_preferences(&own), 0);
-  EXPECT_NE(own.general_text.font, chosen);
+  EXPECT_NE(own.general_text.font, *chosen);
+}
 
-  // The R1 tool of the second library: speed 15000, feeds 1500 approach,
-  // 800 engage, 1000 first cut, 1200 cut, 5000 retract.
-  struct Row {
-    const char* oper;
-    const char* electrode;
-    const char* text;
-  } rows[] = {{"FIX_TEXT_R", "E1", "E1-R-0.2"},
-              {"FIX_TEXT_R1", "E2", "E2-R-0.2"},
-              {"FIX_TEXT_F", "E1", "E1-F-0.05"},
-              {"FIX_TEXT_F1", "E2", "E2-F-0.05"}};
+struct EngraveRow {
+  const char* oper;
+  const char* electrode;
+  const char* text;
+};
+
+// The operation under the program root (RADIO_22 = 0), not its null group;
+// its one note with the row's text in the chosen font; the R1 tool of the
+// second library: speed 15000, feeds 800 engage, 1200 cut.
+void check_text_operation(tag_t oper, tag_t setup, const EngraveRow& r, int chosen) {
+  tag_t group = NULL_TAG, root = NULL_TAG;
+  ASSERT_EQ(UF_OPER_ask_program_group(oper, &group), 0);
+  ASSERT_EQ(UF_SETUP_ask_program_root(setup, &root), 0);
+  EXPECT_EQ(group, root);
+  int count = 0;
+  tag_t* notes = nullptr;
+  ASSERT_EQ(UF_CAMTEXT_ask_items(oper, &count, &notes), 0);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(note_text(notes[0]), r.text);
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  char rad[UF_DRF_SYMBOL_TEXT_BUFSIZE], dia[UF_DRF_SYMBOL_TEXT_BUFSIZE];
+  ASSERT_EQ(UF_DRF_ask_object_preferences(notes[0], mpi, mpr, rad, dia), 0);
+  EXPECT_EQ(mpi[UF_DRF_MPI_TEXT_FONT], chosen);
+  UF_free(notes);
+  double depth = 0, speed = 0;
+  UF_PARAM_ask_double_value(oper, UF_PARAM_TEXT_DEPTH, &depth);
+  UF_PARAM_ask_double_value(oper, UF_PARAM_SPINDLE_RPM, &speed);
+  EXPECT_DOUBLE_EQ(depth, 0.05);
+  EXPECT_DOUBLE_EQ(speed, 15000);
+  EXPECT_DOUBLE_EQ(feed_of(oper, UF_PARAM_FEED_CUT), 1200);
+  EXPECT_DOUBLE_EQ(feed_of(oper, UF_PARAM_FEED_ENGAGE), 800);
+}
+
+// The engraved face: the electrode's base face towards its head, which the
+// tool meets coming up from below; every cut exactly the text depth into
+// it, never deeper, and on it. The motions and the cuts counted.
+void check_cuts_on_base_face(tag_t oper, const char* electrode_name, int* motions, int* cuts) {
+  tag_t electrode = named(electrode_name, UF_solid_type);
+  ASSERT_NE(electrode, NULL_TAG);
+  tag_t face = marked_face(electrode, "ELEC_BASE_EDM_FACE");
+  ASSERT_NE(face, NULL_TAG);
+  double box[6];
+  ASSERT_EQ(UF_MODL_ask_bounding_box(face, box), 0);
+  const double face_z = box[2];
+  ASSERT_EQ(KX_PATH_ask_motion_count(oper, motions), 0);
+  for (int i = 0; i < *motions; ++i) {
+    KX_PATH_motion_t mo;
+    ASSERT_EQ(KX_PATH_ask_motion(oper, i, &mo), 0);
+    if (mo.kind != KX_PATH_cut) continue;
+    ++*cuts;
+    EXPECT_NEAR(mo.end[2], face_z + 0.05, 1e-6) << "cut " << i;
+    double on_face[3] = {mo.end[0], mo.end[1], face_z};
+    int status = 0;
+    ASSERT_EQ(UF_MODL_ask_point_containment(on_face, face, &status), 0);
+    EXPECT_EQ(status, 1) << "cut " << i << " at " << mo.end[0] << " " << mo.end[1] << " is off the base face";
+  }
+  EXPECT_GT(*cuts, 20);
+}
+
+// The time is the path's lengths over the library's feeds (1500 approach,
+// 800 engage, 1000 first cut, 1200 cut, 5000 retract); departures run at
+// the rapid feed they are generated with.
+void check_path_minutes(tag_t oper, int motions) {
+  KX_PATH_figures_t f;
+  ASSERT_EQ(KX_PATH_ask_figures(oper, &f), 0);
+  double minutes = f.length[KX_PATH_rapid] / f.rapid_feed + f.length[KX_PATH_approach] / 1500 +
+                   f.length[KX_PATH_departure] / 10000 + f.length[KX_PATH_engage] / 800 +
+                   (f.length[KX_PATH_cut] + f.length[KX_PATH_stepover]) / 1200 + f.length[KX_PATH_retract] / 5000;
+  // The first cut after each engage runs at the first-cut feed.
+  double first_cuts = 0, at[3] = {0, 0, 0};
+  ASSERT_EQ(KX_PATH_ask_start(oper, at), 0);
+  int previous = -1;
+  for (int i = 0; i < motions; ++i) {
+    KX_PATH_motion_t mo;
+    ASSERT_EQ(KX_PATH_ask_motion(oper, i, &mo), 0);
+    if (mo.kind == KX_PATH_cut && previous == KX_PATH_engage) first_cuts += cut_length(at, mo);
+    previous = mo.kind;
+    std::copy(mo.end, mo.end + 3, at);
+  }
+  EXPECT_GT(first_cuts, 0);
+  minutes += first_cuts / 1000 - first_cuts / 1200;
+  EXPECT_NEAR(f.minutes, minutes, minutes * 0.001);
+}
+
+// Posted through the set-up's posting call into nc: the NC moves are the
+// path in the MCS (origin, axes m), down to the text depth and ending where
+// the path ends.
+void check_posted_moves(tag_t oper, tag_t setup, const std::string& nc, int motions, int cuts, const double origin[3],
+                        const double m[9]) {
+  ASSERT_EQ(UF_SETUP_generate_program(setup, oper, "MILL_3_AXIS", nc.c_str(), 1), 0);
+  std::string text = kxtest::read_file(nc);
+  std::vector<std::array<double, 3>> blocks = nc_positions(text);
+  ASSERT_GT(blocks.size(), static_cast<size_t>(cuts / 2)) << text;
+  KX_PATH_motion_t last;
+  ASSERT_EQ(KX_PATH_ask_motion(oper, motions - 1, &last), 0);
+  std::array<double, 3> end = in_frame(last.end, origin, m), deepest = in_frame(deepest_cut(oper), origin, m);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(blocks.back()[k], end[k], 0.0011) << text;
+  double lowest = 1e9;
+  for (const auto& b : blocks) lowest = std::min(lowest, b[2]);
+  EXPECT_NEAR(lowest, deepest[2], 0.0011) << text;
+}
+
+TEST(EngravePaths, EveryCutIsOnTheBaseFaceAtTheTextDepth) {
+  Paths p;
+  engrave_workflow_electrodes(p);
+  if (HasFatalFailure()) return;
+  kxtest::fresh_session("x.prt", p.conf);
+  ASSERT_TRUE(kxfix::open_as_display_part(p.out));
+  double origin[3], m[9];
+  ASSERT_NO_FATAL_FAILURE(check_engrave_mcs(origin, m));
+  int chosen = 0;
+  ASSERT_NO_FATAL_FAILURE(check_chosen_font(&chosen));
+
+  const EngraveRow rows[] = {{"FIX_TEXT_R", "E1", "E1-R-0.2"},
+                             {"FIX_TEXT_R1", "E2", "E2-R-0.2"},
+                             {"FIX_TEXT_F", "E1", "E1-F-0.05"},
+                             {"FIX_TEXT_F1", "E2", "E2-F-0.05"}};
   tag_t setup = NULL_TAG;
   ASSERT_EQ(UF_SETUP_ask_setup(&setup), 0);
-  for (const Row& r : rows) {
+  for (const EngraveRow& r : rows) {
     SCOPED_TRACE(r.oper);
     tag_t oper = named(r.oper, UF_machining_operation_type);
     ASSERT_NE(oper, NULL_TAG);
-    // under the program root (RADIO_22 = 0), not its null group
-    tag_t group = NULL_TAG, root = NULL_TAG;
-    ASSERT_EQ(UF_OPER_ask_program_group(oper, &group), 0);
-    ASSERT_EQ(UF_SETUP_ask_program_root(setup, &root), 0);
-    EXPECT_EQ(group, root);
-    int count = 0;
-    tag_t* notes = nullptr;
-    ASSERT_EQ(UF_CAMTEXT_ask_items(oper, &count, &notes), 0);
-    ASSERT_EQ(count, 1);
-    EXPECT_EQ(note_text(notes[0]), r.text);
-    int mpi[UF_DRF_NUM_INT_PREFS];
-    double mpr[UF_DRF_NUM_REAL_PREFS];
-    char rad[UF_DRF_SYMBOL_TEXT_BUFSIZE], dia[UF_DRF_SYMBOL_TEXT_BUFSIZE];
-    ASSERT_EQ(UF_DRF_ask_object_preferences(notes[0], mpi, mpr, rad, dia), 0);
-    EXPECT_EQ(mpi[UF_DRF_MPI_TEXT_FONT], chosen);
-    UF_free(notes);
-    double depth = 0, speed = 0;
-    UF_PARAM_ask_double_value(oper, UF_PARAM_TEXT_DEPTH, &depth);
-    UF_PARAM_ask_double_value(oper, UF_PARAM_SPINDLE_RPM, &speed);
-    EXPECT_DOUBLE_EQ(depth, 0.05);
-    EXPECT_DOUBLE_EQ(speed, 15000);
-    EXPECT_DOUBLE_EQ(feed_of(oper, UF_PARAM_FEED_CUT), 1200);
-    EXPECT_DOUBLE_EQ(feed_of(oper, UF_PARAM_FEED_ENGAGE), 800);
-
-    // The engraved face: the electrode's base face towards its head, which
-    // the tool meets coming up from below.
-    tag_t electrode = named(r.electrode, UF_solid_type);
-    ASSERT_NE(electrode, NULL_TAG);
-    tag_t face = marked_face(electrode, "ELEC_BASE_EDM_FACE");
-    ASSERT_NE(face, NULL_TAG);
-    double box[6];
-    ASSERT_EQ(UF_MODL_ask_bounding_box(face, box), 0);
-    const double face_z = box[2];
+    ASSERT_NO_FATAL_FAILURE(check_text_operation(oper, setup, r, chosen));
     int motions = 0, cuts = 0;
-    ASSERT_EQ(KX_PATH_ask_motion_count(oper, &motions), 0);
-    for (int i = 0; i < motions; ++i) {
-      KX_PATH_motion_t mo;
-      ASSERT_EQ(KX_PATH_ask_motion(oper, i, &mo), 0);
-      if (mo.kind != KX_PATH_cut) continue;
-      ++cuts;
-      // exactly the text depth into the base, never deeper
-      EXPECT_NEAR(mo.end[2], face_z + 0.05, 1e-6) << "cut " << i;
-      double on_face[3] = {mo.end[0], mo.end[1], face_z};
-      int status = 0;
-      ASSERT_EQ(UF_MODL_ask_point_containment(on_face, face, &status), 0);
-      EXPECT_EQ(status, 1) << "cut " << i << " at " << mo.end[0] << " " << mo.end[1] << " is off the base face";
-    }
-    EXPECT_GT(cuts, 20);
-
-    // The time is the path's lengths over the library's feeds; departures
-    // run at the rapid feed they are generated with.
-    KX_PATH_figures_t f;
-    ASSERT_EQ(KX_PATH_ask_figures(oper, &f), 0);
-    double minutes = f.length[KX_PATH_rapid] / f.rapid_feed + f.length[KX_PATH_approach] / 1500 +
-                     f.length[KX_PATH_departure] / 10000 + f.length[KX_PATH_engage] / 800 +
-                     (f.length[KX_PATH_cut] + f.length[KX_PATH_stepover]) / 1200 + f.length[KX_PATH_retract] / 5000;
-    // The first cut after each engage runs at the first-cut feed.
-    double first_cuts = 0, at[3] = {0, 0, 0};
-    ASSERT_EQ(KX_PATH_ask_start(oper, at), 0);
-    int previous = -1;
-    for (int i = 0; i < motions; ++i) {
-      KX_PATH_motion_t mo;
-      ASSERT_EQ(KX_PATH_ask_motion(oper, i, &mo), 0);
-      if (mo.kind == KX_PATH_cut && previous == KX_PATH_engage) first_cuts += cut_length(at, mo);
-      previous = mo.kind;
-      std::copy(mo.end, mo.end + 3, at);
-    }
-    EXPECT_GT(first_cuts, 0);
-    minutes += first_cuts / 1000 - first_cuts / 1200;
-    EXPECT_NEAR(f.minutes, minutes, minutes * 0.001);
-
-    // Posted through the set-up's posting call: the NC moves are the path
-    // in the MCS, down to the text depth and ending where the path ends.
-    std::string nc = p.dir.file(std::string(r.oper) + ".nc");
-    ASSERT_EQ(UF_SETUP_generate_program(setup, oper, "MILL_3_AXIS", nc.c_str(), 1), 0);
-    std::string text = kxtest::read_file(nc);
-    std::vector<std::array<double, 3>> blocks = nc_positions(text);
-    ASSERT_GT(blocks.size(), static_cast<size_t>(cuts / 2)) << text;
-    KX_PATH_motion_t last;
-    ASSERT_EQ(KX_PATH_ask_motion(oper, motions - 1, &last), 0);
-    std::array<double, 3> end = in_frame(last.end, origin, m), deepest = in_frame(deepest_cut(oper), origin, m);
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(blocks.back()[k], end[k], 0.0011) << text;
-    double lowest = 1e9;
-    for (const auto& b : blocks) lowest = std::min(lowest, b[2]);
-    EXPECT_NEAR(lowest, deepest[2], 0.0011) << text;
+    ASSERT_NO_FATAL_FAILURE(check_cuts_on_base_face(oper, r.electrode, &motions, &cuts));
+    ASSERT_NO_FATAL_FAILURE(check_path_minutes(oper, motions));
+    ASSERT_NO_FATAL_FAILURE(
+        check_posted_moves(oper, setup, p.dir.file(std::string(r.oper) + ".nc"), motions, cuts, origin, m));
   }
 }
 

@@ -19,24 +19,8 @@
 #include "uf_param.h"
 #include "uf_ui.h"
 
-static int failed = 0;
-
-static int ok(int code, const char *what) {
-  if (code == 0) return 1;
-  char message[133] = "";
-  char line[256];
-  UF_get_fail_message(code, message);
-  snprintf(line, sizeof line, "cam_group_scene: %s: %s\n", what, message);
-  UF_UI_write_listing_window(line);
-  failed = 1;
-  return 0;
-}
-
-static tag_t named(const char *name) {
-  tag_t o = NULL_TAG;
-  UF_OBJ_cycle_by_name(name, &o);
-  return o;
-}
+#define CAM_SCENE_NAME "cam_group_scene"
+#include "../fixtures/cam_scene_steps.hpp"
 
 static tag_t program_group(tag_t parent, const char *name) {
   tag_t g = NULL_TAG;
@@ -46,7 +30,7 @@ static tag_t program_group(tag_t parent, const char *name) {
   return g;
 }
 
-static void operation(tag_t group, const char *subtype, const char *name, const char *tool) {
+static void group_operation(tag_t group, const char *subtype, const char *name, const char *tool) {
   tag_t op = NULL_TAG;
   if (!ok(UF_OPER_create("TT", subtype, &op), name)) return;
   ok(UF_OBJ_set_name(op, name), name);
@@ -70,13 +54,13 @@ KX_EXPORT void ufusr(char *param, int *retcode, int len) {
   }
   ok(UF_SETUP_ask_program_root(setup, &root), "programme root");
   tag_t p1 = program_group(root, "P1");
-  operation(program_group(p1, "E1-R01"), "CAVITY_MILL", "E1_R01_CAVITY", "D12");
-  operation(program_group(p1, "E1-F01"), "CAVITY_MILL", "E1_F01_CAVITY", "R5");
+  group_operation(program_group(p1, "E1-R01"), "CAVITY_MILL", "E1_R01_CAVITY", "D12");
+  group_operation(program_group(p1, "E1-F01"), "CAVITY_MILL", "E1_F01_CAVITY", "R5");
   tag_t p2 = program_group(root, "P2");
-  operation(program_group(p2, "T12"), "PLANAR_MILL", "OP_T12", "D12");
+  group_operation(program_group(p2, "T12"), "PLANAR_MILL", "OP_T12", "D12");
   tag_t t3 = program_group(p2, "T3");
-  operation(t3, "FACE_MILLING", "OP_T3_A", "R5");
-  operation(t3, "FACE_MILLING", "OP_T3_B", "R5");
+  group_operation(t3, "FACE_MILLING", "OP_T3_A", "R5");
+  group_operation(t3, "FACE_MILLING", "OP_T3_B", "R5");
   program_group(p2, "T007");
   ok(UF_UI_ONT_refresh(), "navigator");
   if (failed) *retcode = 1;

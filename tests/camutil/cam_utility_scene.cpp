@@ -31,18 +31,8 @@
 #include "uf_part.h"
 #include "uf_ui.h"
 
-static int failed = 0;
-
-static int ok(int code, const char *what) {
-  if (code == 0) return 1;
-  char message[133] = "";
-  char line[256];
-  UF_get_fail_message(code, message);
-  snprintf(line, sizeof line, "cam_utility_scene: %s: %s\n", what, message);
-  UF_UI_write_listing_window(line);
-  failed = 1;
-  return 0;
-}
+#define CAM_SCENE_NAME "cam_utility_scene"
+#include "../fixtures/cam_scene_steps.hpp"
 
 static tag_t named_body(const char *name) {
   for (tag_t o = NULL_TAG;;) {
@@ -53,35 +43,9 @@ static tag_t named_body(const char *name) {
   }
 }
 
-static void need_type(const char *name, const char *path) {
-  int count = 0;
-  char **types = NULL;
-  int loaded = 0;
-  if (!ok(UF_CAM_opt_ask_types(&count, &types), "template types")) return;
-  for (int i = 0; i < count; ++i)
-    if (strcmp(types[i], name) == 0) loaded = 1;
-  UF_free_string_array(count, types);
-  if (!loaded) ok(UF_CAM_opt_add_type(path), path);
-}
-
-static tag_t group_under(int (*create)(const char *, const char *, tag_t *), const char *type, const char *subtype,
-                         tag_t parent, const char *name) {
-  tag_t g = NULL_TAG;
-  if (!ok(create(type, subtype, &g), subtype)) return NULL_TAG;
-  ok(UF_NCGROUP_accept_member(parent, g), name);
-  ok(UF_OBJ_set_name(g, name), name);
-  return g;
-}
-
-static tag_t tool(tag_t mct_root, const char *subtype, int number) {
-  tag_t t = group_under(UF_CUTTER_create, "kx_tool_template", subtype, mct_root, subtype);
-  if (t == NULL_TAG) return NULL_TAG;
-  ok(UF_PARAM_set_int_value(t, UF_PARAM_TL_NUMBER, number), "tool number");
-  ok(UF_PARAM_set_int_value(t, UF_PARAM_TL_ADJ_REG, number), "adjust register");
-  return t;
-}
-
-static void operation(const char *subtype, const char *name, tag_t program, tag_t workpiece, tag_t cutter) {
+/* An operation of the electrode's programme: a roughing one (-R01) leaves
+   0.15 part stock; no IS_KX_AUTO_OPER mark, unlike the scene steps' operation. */
+static void shop_operation(const char *subtype, const char *name, tag_t program, tag_t workpiece, tag_t cutter) {
   tag_t op = NULL_TAG;
   if (!ok(UF_OPER_create("TT", subtype, &op), subtype)) return;
   ok(UF_OBJ_set_name(op, name), name);
@@ -94,21 +58,8 @@ static void operation(const char *subtype, const char *name, tag_t program, tag_
 static void program(tag_t first) {
   double box[6];
   if (!ok(UF_MODL_ask_bounding_box(first, box), "electrode box")) return;
-  logical running = 0;
-  UF_CAM_is_session_initialized(&running);
-  if (!running && !ok(UF_CAM_init_session(), "CAM session")) return;
-  need_type("TT", "D:\\kx_conf\\cam_kx\\TT.prt");
-  need_type("kx_tool_template", "D:\\kx_conf\\temp\\kx_tool_template.prt");
-  tag_t setup = NULL_TAG;
-  ok(UF_SETUP_ask_setup(&setup), "set-up");
-  if (setup == NULL_TAG) {
-    if (!ok(UF_SETUP_create(UF_PART_ask_display_part(), "TT"), "create set-up")) return;
-    ok(UF_SETUP_ask_setup(&setup), "set-up");
-  }
   tag_t program_root = NULL_TAG, geom_root = NULL_TAG, mct_root = NULL_TAG;
-  ok(UF_SETUP_ask_program_root(setup, &program_root), "programme root");
-  ok(UF_SETUP_ask_geom_root(setup, &geom_root), "geometry root");
-  ok(UF_SETUP_ask_mct_root(setup, &mct_root), "machine-tool root");
+  if (cam_scene_setup(&program_root, &geom_root, &mct_root) == NULL_TAG) return;
 
   tag_t mcs = group_under(UF_NCGEOM_create, "TT", "MCS", geom_root, "MCS_KX_0");
   double origin[3] = {(box[0] + box[3]) / 2, (box[1] + box[4]) / 2, box[5]};
@@ -135,11 +86,11 @@ static void program(tag_t first) {
     ok(UF_CAM_set_auto_blank(workpiece, UF_CAM_auto_block_type, offsets), "automatic blank");
     tag_t group = group_under(UF_NCPROG_create, "TT", "PROGRAM", program_root, name);
     snprintf(op, sizeof op, "%s-R01", name);
-    operation("CAVITY_MILL", op, group, workpiece, d12);
+    shop_operation("CAVITY_MILL", op, group, workpiece, d12);
     snprintf(op, sizeof op, "%s-F01", name);
-    operation("FIXED_CONTOUR", op, group, workpiece, r5);
+    shop_operation("FIXED_CONTOUR", op, group, workpiece, r5);
     snprintf(op, sizeof op, "%s-F02", name);
-    operation("ZLEVEL_PROFILE", op, group, workpiece, d10r1);
+    shop_operation("ZLEVEL_PROFILE", op, group, workpiece, d10r1);
   }
 }
 

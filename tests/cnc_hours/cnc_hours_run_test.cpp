@@ -57,12 +57,8 @@ void run_quote(QuoteRun& run, const std::string& settings) {
 }
 
 tag_t open_electrode(const QuoteRun& run) {
-  kxtest::fresh_session("probe.prt");
-  tag_t part = NULL_TAG;
-  UF_PART_load_status_t status;
-  EXPECT_EQ(UF_PART_open(run.dir.file("out.prt").c_str(), &part, &status), 0);
-  UF_PART_free_load_status(&status);
-  UF_PART_set_display_part(part);
+  tag_t part = kxtest::open_in_fresh_session(run.dir.file("out.prt"));
+  EXPECT_NE(part, NULL_TAG);
   tag_t e1 = NULL_TAG;
   UF_OBJ_cycle_by_name("E1", &e1);
   return e1;

@@ -154,18 +154,7 @@ static void build_measure_scene(void) {
   UF_MODL_create_cyl1(UF_NULLSIGN, origin, height, diameter, up, &feature);
   UF_MODL_ask_feat_body(feature, &body);
   UF_OBJ_set_name(body, "CYL");
-  uf_list_p_t cyl_faces = NULL;
-  int cyl_count = 0;
-  UF_MODL_ask_body_faces(body, &cyl_faces);
-  UF_MODL_ask_list_count(cyl_faces, &cyl_count);
-  for (int i = 0; i < cyl_count; ++i) {
-    tag_t f = NULL_TAG;
-    int t = 0;
-    UF_MODL_ask_list_item(cyl_faces, i, &f);
-    UF_MODL_ask_face_type(f, &t);
-    if (t == UF_MODL_CYLINDRICAL_FACE) UF_OBJ_set_name(f, "CYL_FACE");
-  }
-  UF_MODL_delete_list(&cyl_faces);
+  fixture_name_faces_of_type(body, UF_MODL_CYLINDRICAL_FACE, "CYL_FACE");
 
   static const double xz[3][2] = {{0, 0}, {40, 0}, {40, 23.094010767585}};
   uf_list_p_t profile = NULL, features = NULL;
@@ -185,20 +174,10 @@ static void build_measure_scene(void) {
   UF_MODL_delete_list(&features);
   UF_MODL_delete_list(&profile);
   for (int i = 0; i < 3; ++i) UF_OBJ_delete_object(lines[i]);
-  uf_list_p_t faces = NULL;
-  int count = 0;
-  UF_MODL_ask_body_faces(body, &faces);
-  UF_MODL_ask_list_count(faces, &count);
-  for (int i = 0; i < count; ++i) {
-    tag_t f = NULL_TAG;
-    int t = 0, nd = 0;
-    double p[3], d[3], box[6], r = 0, rd = 0;
-    UF_MODL_ask_list_item(faces, i, &f);
-    UF_MODL_ask_face_data(f, &t, p, d, box, &r, &rd, &nd);
-    if (d[2] > 0.5 && d[0] < -0.1) UF_OBJ_set_name(f, "SLOPE");
-    if (d[2] < -0.99) UF_OBJ_set_name(f, "BELOW");
+  for (const fixture_face &f : fixture_faces_of(body)) {
+    if (f.dir[2] > 0.5 && f.dir[0] < -0.1) UF_OBJ_set_name(f.face, "SLOPE");
+    if (f.dir[2] < -0.99) UF_OBJ_set_name(f.face, "BELOW");
   }
-  UF_MODL_delete_list(&faces);
 }
 
 static void build_clash_scene(void) {

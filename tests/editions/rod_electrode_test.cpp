@@ -27,12 +27,8 @@ tag_t made_electrode(const kxtest::TempDir& dir, const std::string& answers) {
                                 "--answers", dir.file("answers.txt"), "--save", dir.file("out.prt"),
                                 "rod_spark_tool"});
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
-  kxtest::fresh_session("probe.prt");
-  tag_t part = NULL_TAG;
-  UF_PART_load_status_t status;
-  EXPECT_EQ(UF_PART_open(dir.file("out.prt").c_str(), &part, &status), 0);
-  UF_PART_free_load_status(&status);
-  UF_PART_set_display_part(part);
+  tag_t part = kxtest::open_in_fresh_session(dir.file("out.prt"));
+  EXPECT_NE(part, NULL_TAG);
   tag_t found = NULL_TAG;
   for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); o != NULL_TAG;
        o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, o)) {

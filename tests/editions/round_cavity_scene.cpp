@@ -12,6 +12,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "fixture_blocks.h"
 #include "kx_win.h"
 #include "my_func.h"
 #include "uf.h"
@@ -23,26 +24,17 @@
    through (x, y) at radius r (planar faces: at level z). */
 static void name_faces(tag_t body, int type, const double centre[3], const double axis[3], double r,
                        const char *name) {
-  uf_list_p_t faces = NULL;
-  int count = 0;
-  UF_MODL_ask_body_faces(body, &faces);
-  UF_MODL_ask_list_count(faces, &count);
-  for (int i = 0; i < count; ++i) {
-    tag_t face = NULL_TAG;
-    int t = 0, flag = 0;
-    double point[3], dir[3], box[6], radius = 0, rad_data = 0;
-    UF_MODL_ask_list_item(faces, i, &face);
-    UF_MODL_ask_face_data(face, &t, point, dir, box, &radius, &rad_data, &flag);
-    if (t != type) continue;
+  for (const fixture_face &f : fixture_faces_of(body)) {
+    if (f.type != type) continue;
     /* the face's box middle lies on the axis, within the hole's radius */
+    const double *box = f.box;
     double mid[3] = {(box[0] + box[3]) / 2, (box[1] + box[4]) / 2, (box[2] + box[5]) / 2};
     double d[3] = {mid[0] - centre[0], mid[1] - centre[1], mid[2] - centre[2]};
     double along = d[0] * axis[0] + d[1] * axis[1] + d[2] * axis[2];
     double off = 0;
     for (int a = 0; a < 3; ++a) off += (d[a] - along * axis[a]) * (d[a] - along * axis[a]);
-    if (sqrt(off) < r) UF_OBJ_set_name(face, name);
+    if (sqrt(off) < r) UF_OBJ_set_name(f.face, name);
   }
-  UF_MODL_delete_list(&faces);
 }
 
 static void subtract_tool(tag_t plate, tag_t feature) {

@@ -127,252 +127,279 @@ tag_t trim_by_dplane(double z, double nz, int flag) {
 
 const double kPi = M_PI;
 
-TEST(Modelling, EachCallOnASmallCase) {
-  const ModelCase cases[] = {
-      {"block", [] { return block(0, 0, 0, 2, 3, 4); }, 24, 6},
-      {"cylinder", [] { return kxfix::cylinder(0, 0, 0, 10, 2); }, kPi * 25 * 2, 3},
-      {"cone",
-       [] {
-         double o[3] = {0, 0, 0}, d[3] = {0, 0, 1};
-         std::string a = num(10), b = num(4), h = num(6);
-         char* di[2] = {a.data(), b.data()};
-         tag_t f;
-         EXPECT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, o, h.data(), di, d, &f), 0);
-         return feat_body(f);
-       },
-       kPi * 6 / 3 * (25 + 10 + 4), 3},
-      {"sphere",
-       [] {
-         double c[3] = {1, 2, 3};
-         std::string d = num(6);
-         tag_t f;
-         EXPECT_EQ(UF_MODL_create_sphere1(UF_NULLSIGN, c, d.data(), &f), 0);
-         return feat_body(f);
-       },
-       4.0 / 3 * kPi * 27, 1},
-      {"torus",
-       [] {
-         double c[3] = {0, 0, 0}, ax[3] = {0, 0, 1};
-         std::string R = num(10), r = num(2);
-         tag_t f;
-         EXPECT_EQ(UF_MODL_create_torus(UF_NULLSIGN, c, ax, R.data(), r.data(), &f), 0);
-         return feat_body(f);
-       },
-       2 * kPi * kPi * 10 * 4, 1},
-      {"extrude a face",
-       [] { return extrude_list(list_of({face_facing(block(0, 0, 0, 2, 3, 4), 0, 0, 1)}), 0, 5, 0, 0, 1); }, 30, 6},
-      {"extrude a closed loop of lines from 1 to 3",
-       [] {
-         return extrude_list(list_of({line(0, 0, 4, 0), line(4, 0, 4, 5), line(4, 5, 0, 5), line(0, 5, 0, 0)}), 1, 3,
-                             0, 0, 1);
-       },
-       40, 6},
-      {"extrude an open chain: a sheet",
-       [] { return extrude_list(list_of({line(0, 0, 4, 0), line(4, 0, 4, 5)}), 0, 2, 0, 0, 1); }, -1, 2},
-      {"extrude a circle",
-       [] {
-         UF_CURVE_arc_t a{};
-         a.radius = 2;
-         a.end_angle = 2 * kPi;
-         tag_t c;
-         EXPECT_EQ(UF_CURVE_create_arc(&a, &c), 0);
-         return extrude_list(list_of({c}), 0, 3, 0, 0, -1);
-       },
-       kPi * 4 * 3, 3},
-      {"unite overlapping blocks",
-       [] {
-         tag_t a = block(0, 0, 0, 10, 10, 10);
-         EXPECT_EQ(UF_MODL_unite_bodies(a, block(5, 5, 5, 10, 10, 10)), 0);
-         return a;
-       },
-       2000 - 125, 12},
-      {"unite side by side merges the coplanar faces",
-       [] {
-         tag_t a = block(0, 0, 0, 10, 10, 10);
-         EXPECT_EQ(UF_MODL_unite_bodies(a, block(10, 0, 0, 10, 10, 10)), 0);
-         return a;
-       },
-       2000, 6},
-      {"subtract a pocket",
-       [] {
-         tag_t a = block(0, 0, 0, 10, 10, 10);
-         EXPECT_EQ(UF_MODL_subtract_bodies(a, block(2, 2, 5, 3, 3, 6)), 0);
-         return a;
-       },
-       1000 - 45, 11},
-      {"subtract leaving a slab thinner than the tolerance keeps no body of it",
-       [] {
-         tag_t a = block(0, 0, 0, 10, 10, 10);
-         EXPECT_EQ(UF_MODL_subtract_bodies(a, block(0.001, -1, -1, 5, 12, 12)), 0);
-         int solids = 0;
-         tag_t t = NULL_TAG;
-         while ((t = UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_solid_type, t)) != NULL_TAG) {
-           int type = 0, subtype = 0;
-           UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
-           if (subtype == UF_solid_body_subtype) ++solids;
-         }
-         EXPECT_EQ(solids, 1) << "the 0.001 mm slab is dropped";
-         return a;
-       },
-       1000 - 500.1, 6},
-      {"intersect",
-       [] {
-         tag_t a = block(0, 0, 0, 10, 10, 10);
-         EXPECT_EQ(UF_MODL_intersect_bodies(a, block(5, 5, 5, 10, 10, 10)), 0);
-         return a;
-       },
-       125, 6},
-      {"operations with the negative sign",
-       [] {
-         tag_t a = block(0, 0, 0, 10, 10, 10);
-         EXPECT_EQ(UF_MODL_operations(a, block(0, 0, 8, 10, 10, 5), UF_NEGATIVE), 0);
-         return a;
-       },
-       800, 6},
-      {"signed cylinder cuts a hole",
-       [] {
-         tag_t a = block(0, 0, 0, 10, 10, 10);
-         double o[3] = {5, 5, -1}, d[3] = {0, 0, 1};
-         std::string h = num(12), di = num(2);
-         tag_t f;
-         EXPECT_EQ(UF_MODL_create_cylinder(UF_NEGATIVE, a, o, h.data(), di.data(), d, &f), 0);
-         EXPECT_EQ(feat_body(f), a);
-         return a;
-       },
-       1000 - kPi * 10, 7},
-      {"trim by a datum plane, flag 0 takes the normal's side", [] { return trim_by_dplane(4, 1, 0); }, 400, 6},
-      {"trim by a datum plane, flag 1 keeps it", [] { return trim_by_dplane(4, 1, 1); }, 600, 6},
-      {"trim by a face of another body",
-       [] {
-         tag_t b = block(0, 0, 0, 10, 10, 10);
-         tag_t other = block(-5, -5, 3, 20, 20, 1);   // its top face at z = 4, normal up
-         tag_t feat;
-         EXPECT_EQ(UF_MODL_trim_body(b, face_facing(other, 0, 0, 1), 0, &feat), 0);
-         return b;
-       },
-       400, 6},
-      {"offset the top face up",
-       [] {
-         tag_t b = block(0, 0, 0, 10, 10, 10);
-         std::string d = num(2.5);
-         tag_t f;
-         EXPECT_EQ(UF_MODL_create_face_offset(d.data(), list_of({face_facing(b, 0, 0, 1)}), &f), 0);
-         return b;
-       },
-       1250, 6},
-      {"offset a pocket floor up",
-       [] {
-         kxfix::InsertSpec s;
-         s.size[0] = 20, s.size[1] = 20, s.size[2] = 10;
-         s.pockets = {{5, 5, 10, 10, 4}};
-         tag_t ins = kxfix::mould_insert(s);
-         tag_t floor = NULL_TAG;
-         for (tag_t f : faces_of(ins)) {
-           double box[6];
-           UF_MODL_ask_bounding_box(f, box);
-           if (std::fabs(box[2] - 6) < 1e-9 && std::fabs(box[5] - 6) < 1e-9) floor = f;
-         }
-         std::string d = num(1);
-         tag_t feat;
-         EXPECT_EQ(UF_MODL_create_face_offset(d.data(), list_of({floor}), &feat), 0);
-         return ins;
-       },
-       4000 - 300, 11},
-      {"replace the top face by a higher parallel face",
-       [] {
-         tag_t b = block(0, 0, 0, 10, 10, 10);
-         tag_t other = block(20, 0, 0, 5, 5, 13);
-         tag_t top = face_facing(b, 0, 0, 1);
-         tag_t f;
-         EXPECT_EQ(UF_MODL_create_replace_face(&top, 1, nullptr, 0, face_facing(other, 0, 0, 1), false, &f), 0);
-         return b;
-       },
-       1300, 6},
-      {"taper a side face 5 degrees about the bottom plane",
-       [] {
-         tag_t b = block(0, 0, 0, 10, 10, 10);
-         double at[3] = {0, 0, 0}, up[3] = {0, 0, 1};
-         char angle[] = "5";
-         tag_t f;
-         EXPECT_EQ(UF_MODL_create_face_taper(face_facing(b, 1, 0, 0), at, up, angle, &f), 0);
-         return b;
-       },
-       1000 - 500 * std::tan(5 * M_PI / 180), 6},
-      {"blend a vertical edge",
-       [] {
-         tag_t b = block(0, 0, 0, 10, 10, 10);
-         tag_t edge = NULL_TAG;
-         for (tag_t e : kxfix::edges_of(b)) {
-           double p1[3], p2[3];
-           int n;
-           UF_MODL_ask_edge_verts(e, p1, p2, &n);
-           if (p1[0] == 0 && p1[1] == 0 && p2[0] == 0 && p2[1] == 0) edge = e;
-         }
-         std::string r = num(2);
-         tag_t f;
-         EXPECT_EQ(UF_MODL_create_blend(r.data(), list_of({edge}), 0, 0, 0, 0.01, &f), 0);
-         return b;
-       },
-       1000 - (4 - kPi) * 10, 7},
-      {"chamfer a vertical edge",
-       [] {
-         tag_t b = block(0, 0, 0, 10, 10, 10);
-         tag_t edge = NULL_TAG;
-         for (tag_t e : kxfix::edges_of(b)) {
-           double p1[3], p2[3];
-           int n;
-           UF_MODL_ask_edge_verts(e, p1, p2, &n);
-           if (p1[0] == 10 && p1[1] == 10 && p2[0] == 10 && p2[1] == 10) edge = e;
-         }
-         std::string d = num(2);
-         char angle[] = "45";
-         tag_t f;
-         EXPECT_EQ(UF_MODL_create_chamfer(1, d.data(), d.data(), angle, list_of({edge}), &f), 0);
-         return b;
-       },
-       1000 - 2 * 10, 7},
-      {"thicken a face's copy",
-       [] {
-         tag_t b = block(0, 0, 0, 10, 10, 10);
-         tag_t sheet;
-         EXPECT_EQ(UF_MODL_surface_peel_copy(face_facing(b, 0, 0, 1), 0, &sheet), 0);
-         char a[] = "0.0";
-         std::string t = num(2);
-         tag_t f;
-         EXPECT_EQ(UF_MODL_create_thicken_sheet(sheet, a, t.data(), UF_NULLSIGN, &f), 0);
-         return feat_body(f);
-       },
-       200, 6},
-      {"enlarge a face by half each way",
-       [] {
-         tag_t b = block(0, 0, 0, 10, 10, 10);
-         char p[] = "50";
-         char* pc[4] = {p, p, p, p};
-         tag_t f;
-         EXPECT_EQ(UF_MODL_create_enlarge(face_facing(b, 0, 0, 1), 1, pc, 0.005, &f), 0);
-         tag_t sheet = feat_body(f);
-         double box[6];
-         UF_MODL_ask_bounding_box(sheet, box);
-         EXPECT_NEAR(box[3] - box[0], 20, 1e-6);
-         return sheet;
-       },
-       -1, 1},
-      {"bounded plane from a circle",
-       [] {
-         UF_CURVE_arc_t a{};
-         a.radius = 3;
-         a.end_angle = 2 * kPi;
-         tag_t c;
-         EXPECT_EQ(UF_CURVE_create_arc(&a, &c), 0);
-         int one = 1;
-         UF_STRING_t s{1, &one, &one, &c};
-         double tol[3] = {0.001, 0.5, 0.02};
-         tag_t f;
-         EXPECT_EQ(UF_MODL_create_bplane(&s, tol, &f), 0);
-         return feat_body(f);
-       },
-       -1, 1},
+// Primitives and extrusions.
+std::vector<ModelCase> primitive_cases() {
+  return {
+    {"block", [] { return block(0, 0, 0, 2, 3, 4); }, 24, 6},
+    {"cylinder", [] { return kxfix::cylinder(0, 0, 0, 10, 2); }, kPi * 25 * 2, 3},
+    {"cone",
+     [] {
+       double o[3] = {0, 0, 0}, d[3] = {0, 0, 1};
+       std::string a = num(10), b = num(4), h = num(6);
+       char* di[2] = {a.data(), b.data()};
+       tag_t f;
+       EXPECT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, o, h.data(), di, d, &f), 0);
+       return feat_body(f);
+     },
+     kPi * 6 / 3 * (25 + 10 + 4), 3},
+    {"sphere",
+     [] {
+       double c[3] = {1, 2, 3};
+       std::string d = num(6);
+       tag_t f;
+       EXPECT_EQ(UF_MODL_create_sphere1(UF_NULLSIGN, c, d.data(), &f), 0);
+       return feat_body(f);
+     },
+     4.0 / 3 * kPi * 27, 1},
+    {"torus",
+     [] {
+       double c[3] = {0, 0, 0}, ax[3] = {0, 0, 1};
+       std::string R = num(10), r = num(2);
+       tag_t f;
+       EXPECT_EQ(UF_MODL_create_torus(UF_NULLSIGN, c, ax, R.data(), r.data(), &f), 0);
+       return feat_body(f);
+     },
+     2 * kPi * kPi * 10 * 4, 1},
+    {"extrude a face",
+     [] { return extrude_list(list_of({face_facing(block(0, 0, 0, 2, 3, 4), 0, 0, 1)}), 0, 5, 0, 0, 1); }, 30, 6},
+    {"extrude a closed loop of lines from 1 to 3",
+     [] {
+       return extrude_list(list_of({line(0, 0, 4, 0), line(4, 0, 4, 5), line(4, 5, 0, 5), line(0, 5, 0, 0)}), 1, 3,
+                           0, 0, 1);
+     },
+     40, 6},
+    {"extrude an open chain: a sheet",
+     [] { return extrude_list(list_of({line(0, 0, 4, 0), line(4, 0, 4, 5)}), 0, 2, 0, 0, 1); }, -1, 2},
+    {"extrude a circle",
+     [] {
+       UF_CURVE_arc_t a{};
+       a.radius = 2;
+       a.end_angle = 2 * kPi;
+       tag_t c;
+       EXPECT_EQ(UF_CURVE_create_arc(&a, &c), 0);
+       return extrude_list(list_of({c}), 0, 3, 0, 0, -1);
+     },
+     kPi * 4 * 3, 3},
   };
+}
+
+// Booleans (either sign) and trims.
+std::vector<ModelCase> boolean_and_trim_cases() {
+  return {
+    {"unite overlapping blocks",
+     [] {
+       tag_t a = block(0, 0, 0, 10, 10, 10);
+       EXPECT_EQ(UF_MODL_unite_bodies(a, block(5, 5, 5, 10, 10, 10)), 0);
+       return a;
+     },
+     2000 - 125, 12},
+    {"unite side by side merges the coplanar faces",
+     [] {
+       tag_t a = block(0, 0, 0, 10, 10, 10);
+       EXPECT_EQ(UF_MODL_unite_bodies(a, block(10, 0, 0, 10, 10, 10)), 0);
+       return a;
+     },
+     2000, 6},
+    {"subtract a pocket",
+     [] {
+       tag_t a = block(0, 0, 0, 10, 10, 10);
+       EXPECT_EQ(UF_MODL_subtract_bodies(a, block(2, 2, 5, 3, 3, 6)), 0);
+       return a;
+     },
+     1000 - 45, 11},
+    {"subtract leaving a slab thinner than the tolerance keeps no body of it",
+     [] {
+       tag_t a = block(0, 0, 0, 10, 10, 10);
+       EXPECT_EQ(UF_MODL_subtract_bodies(a, block(0.001, -1, -1, 5, 12, 12)), 0);
+       int solids = 0;
+       tag_t t = NULL_TAG;
+       while ((t = UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_solid_type, t)) != NULL_TAG) {
+         int type = 0, subtype = 0;
+         UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
+         if (subtype == UF_solid_body_subtype) ++solids;
+       }
+       EXPECT_EQ(solids, 1) << "the 0.001 mm slab is dropped";
+       return a;
+     },
+     1000 - 500.1, 6},
+    {"intersect",
+     [] {
+       tag_t a = block(0, 0, 0, 10, 10, 10);
+       EXPECT_EQ(UF_MODL_intersect_bodies(a, block(5, 5, 5, 10, 10, 10)), 0);
+       return a;
+     },
+     125, 6},
+    {"operations with the negative sign",
+     [] {
+       tag_t a = block(0, 0, 0, 10, 10, 10);
+       EXPECT_EQ(UF_MODL_operations(a, block(0, 0, 8, 10, 10, 5), UF_NEGATIVE), 0);
+       return a;
+     },
+     800, 6},
+    {"signed cylinder cuts a hole",
+     [] {
+       tag_t a = block(0, 0, 0, 10, 10, 10);
+       double o[3] = {5, 5, -1}, d[3] = {0, 0, 1};
+       std::string h = num(12), di = num(2);
+       tag_t f;
+       EXPECT_EQ(UF_MODL_create_cylinder(UF_NEGATIVE, a, o, h.data(), di.data(), d, &f), 0);
+       EXPECT_EQ(feat_body(f), a);
+       return a;
+     },
+     1000 - kPi * 10, 7},
+    {"trim by a datum plane, flag 0 takes the normal's side", [] { return trim_by_dplane(4, 1, 0); }, 400, 6},
+    {"trim by a datum plane, flag 1 keeps it", [] { return trim_by_dplane(4, 1, 1); }, 600, 6},
+    {"trim by a face of another body",
+     [] {
+       tag_t b = block(0, 0, 0, 10, 10, 10);
+       tag_t other = block(-5, -5, 3, 20, 20, 1);   // its top face at z = 4, normal up
+       tag_t feat;
+       EXPECT_EQ(UF_MODL_trim_body(b, face_facing(other, 0, 0, 1), 0, &feat), 0);
+       return b;
+     },
+     400, 6},
+  };
+}
+
+// Offsets, replacing and tapers of faces.
+std::vector<ModelCase> face_operation_cases() {
+  return {
+    {"offset the top face up",
+     [] {
+       tag_t b = block(0, 0, 0, 10, 10, 10);
+       std::string d = num(2.5);
+       tag_t f;
+       EXPECT_EQ(UF_MODL_create_face_offset(d.data(), list_of({face_facing(b, 0, 0, 1)}), &f), 0);
+       return b;
+     },
+     1250, 6},
+    {"offset a pocket floor up",
+     [] {
+       kxfix::InsertSpec s;
+       s.size[0] = 20, s.size[1] = 20, s.size[2] = 10;
+       s.pockets = {{5, 5, 10, 10, 4}};
+       tag_t ins = kxfix::mould_insert(s);
+       tag_t floor = NULL_TAG;
+       for (tag_t f : faces_of(ins)) {
+         double box[6];
+         UF_MODL_ask_bounding_box(f, box);
+         if (std::fabs(box[2] - 6) < 1e-9 && std::fabs(box[5] - 6) < 1e-9) floor = f;
+       }
+       std::string d = num(1);
+       tag_t feat;
+       EXPECT_EQ(UF_MODL_create_face_offset(d.data(), list_of({floor}), &feat), 0);
+       return ins;
+     },
+     4000 - 300, 11},
+    {"replace the top face by a higher parallel face",
+     [] {
+       tag_t b = block(0, 0, 0, 10, 10, 10);
+       tag_t other = block(20, 0, 0, 5, 5, 13);
+       tag_t top = face_facing(b, 0, 0, 1);
+       tag_t f;
+       EXPECT_EQ(UF_MODL_create_replace_face(&top, 1, nullptr, 0, face_facing(other, 0, 0, 1), false, &f), 0);
+       return b;
+     },
+     1300, 6},
+    {"taper a side face 5 degrees about the bottom plane",
+     [] {
+       tag_t b = block(0, 0, 0, 10, 10, 10);
+       double at[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+       char angle[] = "5";
+       tag_t f;
+       EXPECT_EQ(UF_MODL_create_face_taper(face_facing(b, 1, 0, 0), at, up, angle, &f), 0);
+       return b;
+     },
+     1000 - 500 * std::tan(5 * M_PI / 180), 6},
+  };
+}
+
+// Blends, chamfers, thickening, enlarging, bounded planes.
+std::vector<ModelCase> edge_and_sheet_cases() {
+  return {
+    {"blend a vertical edge",
+     [] {
+       tag_t b = block(0, 0, 0, 10, 10, 10);
+       tag_t edge = NULL_TAG;
+       for (tag_t e : kxfix::edges_of(b)) {
+         double p1[3], p2[3];
+         int n;
+         UF_MODL_ask_edge_verts(e, p1, p2, &n);
+         if (p1[0] == 0 && p1[1] == 0 && p2[0] == 0 && p2[1] == 0) edge = e;
+       }
+       std::string r = num(2);
+       tag_t f;
+       EXPECT_EQ(UF_MODL_create_blend(r.data(), list_of({edge}), 0, 0, 0, 0.01, &f), 0);
+       return b;
+     },
+     1000 - (4 - kPi) * 10, 7},
+    {"chamfer a vertical edge",
+     [] {
+       tag_t b = block(0, 0, 0, 10, 10, 10);
+       tag_t edge = NULL_TAG;
+       for (tag_t e : kxfix::edges_of(b)) {
+         double p1[3], p2[3];
+         int n;
+         UF_MODL_ask_edge_verts(e, p1, p2, &n);
+         if (p1[0] == 10 && p1[1] == 10 && p2[0] == 10 && p2[1] == 10) edge = e;
+       }
+       std::string d = num(2);
+       char angle[] = "45";
+       tag_t f;
+       EXPECT_EQ(UF_MODL_create_chamfer(1, d.data(), d.data(), angle, list_of({edge}), &f), 0);
+       return b;
+     },
+     1000 - 2 * 10, 7},
+    {"thicken a face's copy",
+     [] {
+       tag_t b = block(0, 0, 0, 10, 10, 10);
+       tag_t sheet;
+       EXPECT_EQ(UF_MODL_surface_peel_copy(face_facing(b, 0, 0, 1), 0, &sheet), 0);
+       char a[] = "0.0";
+       std::string t = num(2);
+       tag_t f;
+       EXPECT_EQ(UF_MODL_create_thicken_sheet(sheet, a, t.data(), UF_NULLSIGN, &f), 0);
+       return feat_body(f);
+     },
+     200, 6},
+    {"enlarge a face by half each way",
+     [] {
+       tag_t b = block(0, 0, 0, 10, 10, 10);
+       char p[] = "50";
+       char* pc[4] = {p, p, p, p};
+       tag_t f;
+       EXPECT_EQ(UF_MODL_create_enlarge(face_facing(b, 0, 0, 1), 1, pc, 0.005, &f), 0);
+       tag_t sheet = feat_body(f);
+       double box[6];
+       UF_MODL_ask_bounding_box(sheet, box);
+       EXPECT_NEAR(box[3] - box[0], 20, 1e-6);
+       return sheet;
+     },
+     -1, 1},
+    {"bounded plane from a circle",
+     [] {
+       UF_CURVE_arc_t a{};
+       a.radius = 3;
+       a.end_angle = 2 * kPi;
+       tag_t c;
+       EXPECT_EQ(UF_CURVE_create_arc(&a, &c), 0);
+       int one = 1;
+       UF_STRING_t s{1, &one, &one, &c};
+       double tol[3] = {0.001, 0.5, 0.02};
+       tag_t f;
+       EXPECT_EQ(UF_MODL_create_bplane(&s, tol, &f), 0);
+       return feat_body(f);
+     },
+     -1, 1},
+  };
+}
+
+TEST(Modelling, EachCallOnASmallCase) {
+  std::vector<ModelCase> cases = primitive_cases();
+  for (auto more : {boolean_and_trim_cases, face_operation_cases, edge_and_sheet_cases}) {
+    std::vector<ModelCase> m = more();
+    cases.insert(cases.end(), m.begin(), m.end());
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     kxtest::fresh_session();

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "kxtest.hpp"
+#include "solid_basics.hpp"
 #include "uf_attr.h"
 #include "uf_curve.h"
 #include "uf_modl.h"
@@ -14,39 +15,14 @@ namespace geomfix {
 
 namespace {
 
-void check(int rc, const char* what) {
-  if (rc != 0) throw std::runtime_error(std::string(what) + " failed: " + std::to_string(rc));
-}
-
-std::vector<tag_t> from_list(uf_list_p_t list) {
-  std::vector<tag_t> out;
-  int n = 0;
-  UF_MODL_ask_list_count(list, &n);
-  for (int i = 0; i < n; i++) {
-    tag_t t = NULL_TAG;
-    UF_MODL_ask_list_item(list, i, &t);
-    out.push_back(t);
-  }
-  UF_MODL_delete_list(&list);
-  return out;
-}
+using kxbasic::check;
 
 bool near(double a, double b) { return std::fabs(a - b) < 1e-6; }
 
 }  // namespace
 
 tag_t block(const Vec& min, const Vec& max) {
-  char l[3][64];
-  char* len[3];
-  for (int i = 0; i < 3; i++) {
-    std::snprintf(l[i], sizeof l[i], "%f", max[i] - min[i]);
-    len[i] = l[i];
-  }
-  double corner[3] = {min[0], min[1], min[2]};
-  tag_t feature = NULL_TAG, body = NULL_TAG;
-  check(UF_MODL_create_block1(UF_NULLSIGN, corner, len, &feature), "block");
-  check(UF_MODL_ask_feat_body(feature, &body), "feature body");
-  return body;
+  return kxbasic::block(min[0], min[1], min[2], max[0] - min[0], max[1] - min[1], max[2] - min[2]);
 }
 
 tag_t cylinder(const Vec& origin, double height, double diameter, const Vec& direction) {
@@ -70,17 +46,9 @@ tag_t subtract(tag_t target, tag_t tool) {
   return target;
 }
 
-std::vector<tag_t> faces(tag_t body) {
-  uf_list_p_t list = nullptr;
-  check(UF_MODL_ask_body_faces(body, &list), "body faces");
-  return from_list(list);
-}
+std::vector<tag_t> faces(tag_t body) { return kxbasic::faces_of(body); }
 
-std::vector<tag_t> edges(tag_t body) {
-  uf_list_p_t list = nullptr;
-  check(UF_MODL_ask_body_edges(body, &list), "body edges");
-  return from_list(list);
-}
+std::vector<tag_t> edges(tag_t body) { return kxbasic::edges_of(body); }
 
 tag_t planar_face(tag_t body, const Vec& normal, double level) {
   for (tag_t f : faces(body)) {

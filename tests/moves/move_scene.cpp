@@ -31,22 +31,14 @@ static tag_t body_of(tag_t feature) {
 /* Names the planar face of the body facing n whose point lies at level c
    along the axis of n. */
 static void name_face(tag_t body, const double n[3], double c, const char *name) {
-  uf_list_p_t faces = NULL;
-  int count = 0;
-  UF_MODL_ask_body_faces(body, &faces);
-  UF_MODL_ask_list_count(faces, &count);
-  for (int i = 0; i < count; ++i) {
-    tag_t f = NULL_TAG;
-    int t = 0, nd = 0;
-    double p[3], d[3], box[6], r = 0, rd = 0;
-    UF_MODL_ask_list_item(faces, i, &f);
-    UF_MODL_ask_face_data(f, &t, p, d, box, &r, &rd, &nd);
-    if (t != UF_MODL_PLANAR_FACE || fabs(d[0] - n[0]) > 1e-6 || fabs(d[1] - n[1]) > 1e-6 || fabs(d[2] - n[2]) > 1e-6)
+  for (const fixture_face &f : fixture_faces_of(body)) {
+    const double *d = f.dir, *p = f.point;
+    if (f.type != UF_MODL_PLANAR_FACE || fabs(d[0] - n[0]) > 1e-6 || fabs(d[1] - n[1]) > 1e-6 ||
+        fabs(d[2] - n[2]) > 1e-6)
       continue;
     double level = p[0] * fabs(n[0]) + p[1] * fabs(n[1]) + p[2] * fabs(n[2]);
-    if (fabs(level - c) < 1e-6) UF_OBJ_set_name(f, name);
+    if (fabs(level - c) < 1e-6) UF_OBJ_set_name(f.face, name);
   }
-  UF_MODL_delete_list(&faces);
 }
 
 static void build_scene(void) {
@@ -68,18 +60,7 @@ static void build_scene(void) {
   UF_MODL_create_cyl1(UF_NULLSIGN, origin, height, diameter, up, &feature);
   tag_t rod = body_of(feature);
   UF_OBJ_set_name(rod, "ROD");
-  uf_list_p_t faces = NULL;
-  int count = 0;
-  UF_MODL_ask_body_faces(rod, &faces);
-  UF_MODL_ask_list_count(faces, &count);
-  for (int i = 0; i < count; ++i) {
-    tag_t f = NULL_TAG;
-    int type = 0;
-    UF_MODL_ask_list_item(faces, i, &f);
-    UF_MODL_ask_face_type(f, &type);
-    if (type == UF_MODL_CYLINDRICAL_FACE) UF_OBJ_set_name(f, "ROD_FACE");
-  }
-  UF_MODL_delete_list(&faces);
+  fixture_name_faces_of_type(rod, UF_MODL_CYLINDRICAL_FACE, "ROD_FACE");
 
   tag_t elec = fixture_block_at(-50, -50, 0, 10, 10, 10, "ELEC_T");
   UF_ATTR_value_t value;

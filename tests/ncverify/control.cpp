@@ -10,6 +10,8 @@
 #include <map>
 #include <sstream>
 
+#include "block_text.hpp"
+
 namespace ncv {
 
 namespace {
@@ -38,24 +40,21 @@ struct ReadBlock {
   }
 };
 
+// The words of each piece of code; a letter without a number is passed
+// over, as are the characters between words.
 ReadBlock read_block(const std::string& raw) {
   ReadBlock b;
-  for (size_t i = 0; i < raw.size(); ++i) {
-    char c = raw[i];
-    if (c == '(') {
-      size_t e = raw.find(')', i);
-      if (e == std::string::npos) e = raw.size();
-      if (!b.comment.empty()) b.comment += ' ';
-      b.comment += raw.substr(i + 1, e - i - 1);
-      i = e;
-    } else if (c == ';') {
-      break;
-    } else if (std::isalpha(static_cast<unsigned char>(c))) {
+  BlockText text = split_block(raw);
+  b.comment = text.comment;
+  for (const std::string& code : text.code) {
+    for (size_t i = 0; i < code.size(); ++i) {
+      char c = code[i];
+      if (!std::isalpha(static_cast<unsigned char>(c))) continue;
       char* end = nullptr;
-      double v = std::strtod(raw.c_str() + i + 1, &end);
-      if (end == raw.c_str() + i + 1) continue;
+      double v = std::strtod(code.c_str() + i + 1, &end);
+      if (end == code.c_str() + i + 1) continue;
       b.words.push_back({static_cast<char>(std::toupper(static_cast<unsigned char>(c))), v});
-      i = static_cast<size_t>(end - raw.c_str()) - 1;
+      i = static_cast<size_t>(end - code.c_str()) - 1;
     }
   }
   return b;

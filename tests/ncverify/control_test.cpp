@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "block_text.hpp"
 #include "control.hpp"
 #include "kxtest.hpp"
 
@@ -53,6 +54,29 @@ std::string shown(const std::vector<ncv::Line>& lines) {
 
 std::vector<ncv::Line> judge(const std::vector<ncv::Posted>& files, const std::string& drives = "") {
   return ncv::control_findings(files, definitions(), drives);
+}
+
+// How a block's text splits before its words are read: comments apart
+// (joined, an unclosed one to the end), nothing after a ';' outside them.
+TEST(Control, BlocksSplitIntoCodeAndComments) {
+  struct Case {
+    const char* raw;
+    std::vector<std::string> code;
+    const char* comment;
+  };
+  const Case cases[] = {
+      {"G0 X1 Y2", {"G0 X1 Y2"}, ""},
+      {"T1 M06 (D10R0.5)", {"T1 M06 ", ""}, "D10R0.5"},
+      {"(A)X1(B)", {"", "X1", ""}, "A B"},
+      {"X1 (open to the end", {"X1 ", ""}, "open to the end"},
+      {"X1 ; Y2 (not read)", {"X1 "}, ""},
+      {"(a ; inside) Z3", {"", " Z3"}, "a ; inside"},
+  };
+  for (const Case& c : cases) {
+    ncv::BlockText t = ncv::split_block(c.raw);
+    EXPECT_EQ(t.code, c.code) << c.raw;
+    EXPECT_EQ(t.comment, c.comment) << c.raw;
+  }
 }
 
 TEST(Control, TheGoldenProgrammePassesUnderItsPost) {

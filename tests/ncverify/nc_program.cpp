@@ -9,6 +9,8 @@
 #include <map>
 #include <sstream>
 
+#include "block_text.hpp"
+
 namespace ncv {
 
 namespace {
@@ -39,21 +41,12 @@ struct State {
 };
 
 bool parse_block(const std::string& raw, Block& b, std::string& error) {
+  // The code is read as one text: a number may run on across a comment
+  // (X1(c)2 reads X12).
+  BlockText text = split_block(raw);
+  b.comment = text.comment;
   std::string code;
-  for (size_t i = 0; i < raw.size(); ++i) {
-    char c = raw[i];
-    if (c == '(') {
-      size_t e = raw.find(')', i);
-      if (e == std::string::npos) e = raw.size();
-      if (!b.comment.empty()) b.comment += ' ';
-      b.comment += raw.substr(i + 1, e - i - 1);
-      i = e;
-    } else if (c == ';') {
-      break;
-    } else {
-      code += c;
-    }
-  }
+  for (const std::string& piece : text.code) code += piece;
   for (size_t i = 0; i < code.size();) {
     char c = static_cast<char>(std::toupper(static_cast<unsigned char>(code[i])));
     if (std::isspace(static_cast<unsigned char>(c)) || c == '%') {

@@ -37,6 +37,7 @@
 
 #include "control.hpp"
 #include "posted.hpp"
+#include "tool_options.hpp"
 
 namespace {
 
@@ -75,23 +76,20 @@ std::string default_posts(const char* argv0) {
 Options parse(int argc, char** argv) {
   Options o;
   bool judges = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) die("missing value after " + a);
-      return argv[++i];
-    };
-    if (a == "--part") o.part = value();
-    else if (a == "--conf") o.conf = value();
-    else if (a == "--drives") o.drives = value();
-    else if (a == "--posts") o.posts = value();
-    else if (a == "--points") o.points = value();
-    else if (a == "--deflection") o.deflection = std::atof(value().c_str());
-    else if (a == "--as-part") o.as_part = value();
-    else if (a == "--judges") choose_judges(o, value()), judges = true;
-    else if (!a.empty() && a[0] == '-') die("unknown option " + a);
-    else o.files.push_back(a);
-  }
+  auto into = [](std::string& field) { return [&field](const std::string& v) { field = v; }; };
+  kxopt::read_options(argc, argv,
+                      {{"--part", true, into(o.part)},
+                       {"--conf", true, into(o.conf)},
+                       {"--drives", true, into(o.drives)},
+                       {"--posts", true, into(o.posts)},
+                       {"--points", true, into(o.points)},
+                       {"--deflection", true, [&](const std::string& v) { o.deflection = std::atof(v.c_str()); }},
+                       {"--as-part", true, into(o.as_part)},
+                       {"--judges", true, [&](const std::string& v) {
+                         choose_judges(o, v);
+                         judges = true;
+                       }}},
+                      [&](const std::string& file) { o.files.push_back(file); }, die);
   if (!o.as_part.empty() && !judges) o.control = o.material = false;
   // The control reading alone needs no part.
   if ((o.part.empty() && (o.sweep || o.material)) || o.files.empty())

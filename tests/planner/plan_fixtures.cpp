@@ -6,31 +6,15 @@
 #include <string>
 
 #include "geom_fixtures.hpp"
+#include "solid_basics.hpp"
 #include "uf_modl.h"
 
 namespace planfix {
 
 namespace {
-void check(int code, const char* what) {
-  if (code != 0) throw std::runtime_error(std::string(what) + " failed");
-}
-std::string num(double v) {
-  char b[64];
-  std::snprintf(b, sizeof b, "%f", v);
-  return b;
-}
-std::vector<tag_t> take(uf_list_p_t l) {
-  std::vector<tag_t> out;
-  int n = 0;
-  UF_MODL_ask_list_count(l, &n);
-  for (int i = 0; i < n; ++i) {
-    tag_t t = NULL_TAG;
-    UF_MODL_ask_list_item(l, i, &t);
-    out.push_back(t);
-  }
-  UF_MODL_delete_list(&l);
-  return out;
-}
+using kxbasic::check;
+using kxbasic::num;
+using kxbasic::tags_of_list;
 bool centre_normal(tag_t f, double p[3], double n[3]) {
   double uv[4], parm[2], u1[3], v1[3], u2[3], v2[3], r[2];
   if (UF_MODL_ask_face_uv_minmax(f, uv) != 0) return false;
@@ -105,7 +89,7 @@ tag_t plane_facing(tag_t body, double nx, double ny, double nz) {
 std::vector<tag_t> shared_edges(tag_t f1, tag_t f2) {
   uf_list_p_t l = nullptr;
   if (UF_MODL_ask_shared_edges(f1, f2, &l) != 0) return {};
-  return take(l);
+  return tags_of_list(l);
 }
 
 elec_cam_data whole_solid_record(tag_t body) {

@@ -35,6 +35,7 @@
 #include "core/session.hpp"
 #include "geom/geom.hpp"
 #include "part/parts.hpp"
+#include "tool_options.hpp"
 #include "uf.h"
 
 namespace {
@@ -59,19 +60,14 @@ struct Options {
 
 Options parse(int argc, char** argv) {
   Options o;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) die("missing value after " + a);
-      return argv[++i];
-    };
-    if (a == "--part") o.part = value();
-    else if (a == "--insert") o.insert = value();
-    else if (a == "--conf") o.conf = value();
-    else if (a == "--drives") o.drives = value();
-    else if (a == "--list") o.list = true;
-    else die("unknown option " + a);
-  }
+  auto into = [](std::string& field) { return [&field](const std::string& v) { field = v; }; };
+  kxopt::read_options(argc, argv,
+                      {{"--part", true, into(o.part)},
+                       {"--insert", true, into(o.insert)},
+                       {"--conf", true, into(o.conf)},
+                       {"--drives", true, into(o.drives)},
+                       {"--list", false, [&](const std::string&) { o.list = true; }}},
+                      nullptr, die);
   if (o.part.empty()) die("usage: solid_judge --part PART.prt [--insert NAME] [--list]");
   return o;
 }

@@ -57,11 +57,8 @@ class SheetLabelsScenario : public ::testing::Test {
          "--answers", source + "/tests/scenarios/burn_sheet_composer/labels/answers", "--save", dir.file("out.prt"),
          "workflow_step_driver", "probe_inspect_spots", "burn_sheet_composer"});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-    kxtest::fresh_session("probe.prt");
-    UF_PART_load_status_t status;
-    ASSERT_EQ(UF_PART_open(dir.file("out.prt").c_str(), &part, &status), 0);
-    UF_PART_free_load_status(&status);
-    UF_PART_set_display_part(part);
+    part = kxtest::open_in_fresh_session(dir.file("out.prt"));
+    ASSERT_NE(part, NULL_TAG);
     ASSERT_EQ(UF_OBJ_cycle_by_name("E1", &e1), 0);
     ASSERT_NE(e1, NULL_TAG);
     tag_t drawing = UF_OBJ_cycle_objs_in_part(part, UF_drawing_type, NULL_TAG);

@@ -7,6 +7,7 @@
 #include "geom_fixtures.hpp"
 #include "kx_dex_import.h"
 #include "product_shapes.hpp"
+#include "solid_basics.hpp"
 #include "uf_curve.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
@@ -17,9 +18,7 @@ namespace kxfix {
 
 namespace {
 
-void check(int rc, const char* what) {
-  if (rc != 0) throw std::runtime_error(std::string(what) + " failed with " + std::to_string(rc));
-}
+using kxbasic::check;
 
 // The head united with its base plate (corner x0, y0 at z0, dx x dy x 8),
 // the base's face round the head marked as the electrode's base bottom.

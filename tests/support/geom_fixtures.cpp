@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "kx_dex.h"
+#include "solid_basics.hpp"
 #include "uf.h"
 #include "uf_assem.h"
 #include "uf_attr.h"
@@ -19,47 +20,10 @@
 
 namespace kxfix {
 
-namespace {
-
-void check(int rc, const char* what) {
-  if (rc != 0) throw std::runtime_error(std::string(what) + " failed with " + std::to_string(rc));
-}
-
-std::string num(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%f", v);
-  return buf;
-}
-
-tag_t body_of_feature(tag_t feat) {
-  tag_t body = NULL_TAG;
-  check(UF_MODL_ask_feat_body(feat, &body), "UF_MODL_ask_feat_body");
-  return body;
-}
-
-std::vector<tag_t> take(uf_list_p_t list) {
-  std::vector<tag_t> out;
-  int n = 0;
-  UF_MODL_ask_list_count(list, &n);
-  for (int i = 0; i < n; ++i) {
-    tag_t t;
-    UF_MODL_ask_list_item(list, i, &t);
-    out.push_back(t);
-  }
-  UF_MODL_delete_list(&list);
-  return out;
-}
-
-}  // namespace
-
-tag_t block(double x, double y, double z, double dx, double dy, double dz) {
-  double corner[3] = {x, y, z};
-  std::string a = num(dx), b = num(dy), c = num(dz);
-  char* len[3] = {a.data(), b.data(), c.data()};
-  tag_t feat;
-  check(UF_MODL_create_block1(UF_NULLSIGN, corner, len, &feat), "UF_MODL_create_block1");
-  return body_of_feature(feat);
-}
+using kxbasic::body_of_feature;
+using kxbasic::check;
+using kxbasic::num;
+using kxbasic::tags_of_list;
 
 tag_t drill_hole(tag_t body, double x, double y, double top, double diameter, double depth, bool halves) {
   const double r = diameter / 2, point = r / std::tan(59 * M_PI / 180);
@@ -191,21 +155,7 @@ Electrode electrode(const ElectrodeSpec& s) {
   return e;
 }
 
-std::vector<tag_t> faces_of(tag_t body) {
-  uf_list_p_t l = nullptr;
-  check(UF_MODL_ask_body_faces(body, &l), "UF_MODL_ask_body_faces");
-  return take(l);
-}
-
-bool open_as_display_part(const std::string& path) {
-  kxtest::fresh_session("probe.prt");
-  tag_t part = NULL_TAG;
-  UF_PART_load_status_t status;
-  if (UF_PART_open(path.c_str(), &part, &status) != 0) return false;
-  UF_PART_free_load_status(&status);
-  UF_PART_set_display_part(part);
-  return true;
-}
+bool open_as_display_part(const std::string& path) { return kxtest::open_in_fresh_session(path) != NULL_TAG; }
 
 std::vector<tag_t> objects_of_display_part(int type) {
   std::vector<tag_t> out;
@@ -224,12 +174,6 @@ std::vector<tag_t> solid_bodies_of_display_part() {
     if (subtype == UF_solid_body_subtype) out.push_back(o);
   }
   return out;
-}
-
-std::vector<tag_t> edges_of(tag_t body) {
-  uf_list_p_t l = nullptr;
-  check(UF_MODL_ask_body_edges(body, &l), "UF_MODL_ask_body_edges");
-  return take(l);
 }
 
 tag_t face_facing(tag_t body, double dx, double dy, double dz) {

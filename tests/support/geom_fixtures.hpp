@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "solid_basics.hpp"
 #include "uf_defs.h"
 
 namespace kxfix {
@@ -21,7 +22,7 @@ inline Mark int_mark(const std::string& title, int value) { return Mark{title, v
 inline Mark string_mark(const std::string& title, const std::string& value) { return Mark{title, 0, value, false}; }
 
 // An axis-aligned block from corner (x, y, z) with sizes (dx, dy, dz); its body.
-tag_t block(double x, double y, double z, double dx, double dy, double dz);
+using kxbasic::block;
 tag_t cylinder(double x, double y, double z, double diameter, double height, double dz = 1.0);
 // The curve extruded from z 0 up by `height` along +Z; its body (a sheet
 // for an open curve).
@@ -72,9 +73,9 @@ void mark(tag_t object, const Mark& m);
 // The face of the body whose outward normal (at the middle of its
 // parameters) is dir and that lies furthest along dir; NULL_TAG when none.
 tag_t face_facing(tag_t body, double dx, double dy, double dz);
-// All faces of the body, in body order.
-std::vector<tag_t> faces_of(tag_t body);
-std::vector<tag_t> edges_of(tag_t body);
+// All faces, or all edges, of the body, in body order.
+using kxbasic::edges_of;
+using kxbasic::faces_of;
 double volume_of(tag_t body);
 // mm3 the two bodies have in common, from an intersection of copies whose
 // pieces (one for each place they meet) are measured and deleted, so both

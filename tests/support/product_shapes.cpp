@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "solid_basics.hpp"
 #include "uf_curve.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
@@ -16,45 +17,11 @@ namespace kxshape {
 
 namespace {
 
-void check(int rc, const char* what) {
-  if (rc != 0) throw std::runtime_error(std::string(what) + " failed with " + std::to_string(rc));
-}
-
-std::string num(double v) { return std::to_string(v); }
-
-tag_t body_of(tag_t feature) {
-  tag_t body = NULL_TAG;
-  check(UF_MODL_ask_feat_body(feature, &body), "UF_MODL_ask_feat_body");
-  return body;
-}
-
-std::vector<tag_t> items(uf_list_p_t list) {
-  std::vector<tag_t> out;
-  int n = 0;
-  UF_MODL_ask_list_count(list, &n);
-  for (int i = 0; i < n; ++i) {
-    tag_t t = NULL_TAG;
-    UF_MODL_ask_list_item(list, i, &t);
-    out.push_back(t);
-  }
-  UF_MODL_delete_list(&list);
-  return out;
-}
-
-std::vector<tag_t> edges_of(tag_t body) {
-  uf_list_p_t list = nullptr;
-  check(UF_MODL_ask_body_edges(body, &list), "UF_MODL_ask_body_edges");
-  return items(list);
-}
-
-tag_t block(double x, double y, double z, double dx, double dy, double dz) {
-  double corner[3] = {x, y, z};
-  std::string a = num(dx), b = num(dy), c = num(dz);
-  char* sizes[3] = {a.data(), b.data(), c.data()};
-  tag_t feature = NULL_TAG;
-  check(UF_MODL_create_block1(UF_NULLSIGN, corner, sizes, &feature), "UF_MODL_create_block1");
-  return body_of(feature);
-}
+using kxbasic::block;
+using kxbasic::body_of_feature;
+using kxbasic::check;
+using kxbasic::edges_of;
+using kxbasic::num;
 
 // A cylinder standing up from (x, y, z0).
 tag_t pin(double x, double y, double z0, double diameter, double height) {
@@ -62,7 +29,7 @@ tag_t pin(double x, double y, double z0, double diameter, double height) {
   std::string h = num(height), d = num(diameter);
   tag_t feature = NULL_TAG;
   check(UF_MODL_create_cyl1(UF_NULLSIGN, origin, h.data(), d.data(), up, &feature), "UF_MODL_create_cyl1");
-  return body_of(feature);
+  return body_of_feature(feature);
 }
 
 // A cone standing on z0 at (x, y), `height` high, its diameter `bottom`
@@ -73,7 +40,7 @@ tag_t drafted_boss(double x, double y, double z0, double bottom, double height, 
   char* diameters[2] = {d0.data(), d1.data()};
   tag_t feature = NULL_TAG;
   check(UF_MODL_create_cone1(UF_NULLSIGN, origin, h.data(), diameters, up, &feature), "UF_MODL_create_cone1");
-  return body_of(feature);
+  return body_of_feature(feature);
 }
 
 // The curves (a closed loop) extruded along `dir` by `length`; its body.
@@ -91,7 +58,7 @@ tag_t extruded(const std::vector<tag_t>& curves, const double dir[3], double len
   tag_t feature = NULL_TAG;
   check(UF_MODL_ask_list_item(features, 0, &feature), "UF_MODL_ask_list_item");
   UF_MODL_delete_list(&features);
-  return body_of(feature);
+  return body_of_feature(feature);
 }
 
 // The spline through the points (closed when asked).
@@ -135,7 +102,7 @@ bool edge_at(tag_t edge, double z) {
 bool seam(tag_t edge) {
   uf_list_p_t faces = nullptr;
   if (UF_MODL_ask_edge_faces(edge, &faces) != 0) return true;
-  std::vector<tag_t> f = items(faces);
+  std::vector<tag_t> f = kxbasic::tags_of_list(faces);
   return f.size() < 2 || f[0] == f[1];
 }
 
@@ -185,7 +152,7 @@ tag_t along_x(double x0, double x1, double y, double z, double d0, double d1) {
     char* diameters[2] = {a.data(), b.data()};
     check(UF_MODL_create_cone1(UF_NULLSIGN, origin, h.data(), diameters, dir, &feature), "UF_MODL_create_cone1");
   }
-  return body_of(feature);
+  return body_of_feature(feature);
 }
 
 // A bottle's neck along X from x0 to x1, its axis through (y, z): the
@@ -259,7 +226,7 @@ tag_t bottle_head(double x, double y, bool groove) {
     char major[] = "12", minor[] = "1.5";
     tag_t feature = NULL_TAG;
     check(UF_MODL_create_torus(UF_NULLSIGN, centre, axis, major, minor, &feature), "UF_MODL_create_torus");
-    check(UF_MODL_subtract_bodies(bottle, body_of(feature)), "UF_MODL_subtract_bodies");
+    check(UF_MODL_subtract_bodies(bottle, body_of_feature(feature)), "UF_MODL_subtract_bodies");
   }
   // The lower half, as the insert's cavity holds it.
   check(UF_MODL_subtract_bodies(bottle, block(x - 30, y - 20, parting, 70, 40, 20)), "UF_MODL_subtract_bodies");
@@ -324,7 +291,7 @@ tag_t cover_head(double x, double y) {
   char diameter[] = "300";
   tag_t feature = NULL_TAG;
   check(UF_MODL_create_sphere1(UF_NULLSIGN, centre, diameter, &feature), "UF_MODL_create_sphere1");
-  check(UF_MODL_intersect_bodies(cover, body_of(feature)), "UF_MODL_intersect_bodies");
+  check(UF_MODL_intersect_bodies(cover, body_of_feature(feature)), "UF_MODL_intersect_bodies");
   fillet(cover, 3, [&](tag_t e) {
     double b[6];
     return UF_MODL_ask_bounding_box(e, b) == 0 && b[5] < 10;

@@ -42,12 +42,8 @@ tag_t clipped_blank(const kxtest::TempDir& dir, const std::string& answers) {
                                 "--answers", dir.file("answers.txt"), "--save", dir.file("out.prt"),
                                 "sheet_clip_shifted"});
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
-  kxtest::fresh_session("probe.prt");
-  tag_t part = NULL_TAG;
-  UF_PART_load_status_t status;
-  EXPECT_EQ(UF_PART_open(dir.file("out.prt").c_str(), &part, &status), 0);
-  UF_PART_free_load_status(&status);
-  UF_PART_set_display_part(part);
+  tag_t part = kxtest::open_in_fresh_session(dir.file("out.prt"));
+  EXPECT_NE(part, NULL_TAG);
   tag_t blank = NULL_TAG;
   UF_OBJ_cycle_by_name("BLANK", &blank);
   return blank;

@@ -51,23 +51,14 @@ static tag_t body_of(tag_t feature) {
 
 /* The face of the body whose type matches and whose middle normal is n (or
    any face of the type when n is NULL). */
+static int same_direction(const double a[3], const double b[3]) {
+  return fabs(a[0] - b[0]) < 1e-6 && fabs(a[1] - b[1]) < 1e-6 && fabs(a[2] - b[2]) < 1e-6;
+}
+
 static tag_t face_of(tag_t body, int type, const double *n) {
-  uf_list_p_t faces = NULL;
-  int count = 0;
-  tag_t found = NULL_TAG;
-  UF_MODL_ask_body_faces(body, &faces);
-  UF_MODL_ask_list_count(faces, &count);
-  for (int i = 0; i < count && found == NULL_TAG; ++i) {
-    tag_t f = NULL_TAG;
-    int t = 0, nd = 0;
-    double p[3], d[3], box[6], r = 0, rd = 0;
-    UF_MODL_ask_list_item(faces, i, &f);
-    UF_MODL_ask_face_data(f, &t, p, d, box, &r, &rd, &nd);
-    if (t != type) continue;
-    if (n == NULL || (fabs(d[0] - n[0]) < 1e-6 && fabs(d[1] - n[1]) < 1e-6 && fabs(d[2] - n[2]) < 1e-6)) found = f;
-  }
-  UF_MODL_delete_list(&faces);
-  return found;
+  for (const fixture_face &f : fixture_faces_of(body))
+    if (f.type == type && (n == NULL || same_direction(f.dir, n))) return f.face;
+  return NULL_TAG;
 }
 
 /* Names the body's vertical edge at (x, y). */
@@ -91,41 +82,18 @@ static void name_vertical_edge(tag_t body, double x, double y, const char *name)
 
 /* The body's planar face facing +Z at height z. */
 static tag_t face_at_level(tag_t body, double z) {
-  uf_list_p_t faces = NULL;
-  int count = 0;
-  tag_t found = NULL_TAG;
-  UF_MODL_ask_body_faces(body, &faces);
-  UF_MODL_ask_list_count(faces, &count);
-  for (int i = 0; i < count && found == NULL_TAG; ++i) {
-    tag_t f = NULL_TAG;
-    int t = 0, nd = 0;
-    double p[3], d[3], box[6], r = 0, rd = 0;
-    UF_MODL_ask_list_item(faces, i, &f);
-    UF_MODL_ask_face_data(f, &t, p, d, box, &r, &rd, &nd);
-    if (t == UF_MODL_PLANAR_FACE && d[2] > 0.99 && fabs(p[2] - z) < 1e-6) found = f;
-  }
-  UF_MODL_delete_list(&faces);
-  return found;
+  for (const fixture_face &f : fixture_faces_of(body))
+    if (f.type == UF_MODL_PLANAR_FACE && f.dir[2] > 0.99 && fabs(f.point[2] - z) < 1e-6) return f.face;
+  return NULL_TAG;
 }
 
 /* The body's planar face with outward normal n whose plane holds point q. */
 static void name_plane_face(tag_t body, const double n[3], const double q[3], const char *name) {
-  uf_list_p_t faces = NULL;
-  int count = 0;
-  UF_MODL_ask_body_faces(body, &faces);
-  UF_MODL_ask_list_count(faces, &count);
-  for (int i = 0; i < count; ++i) {
-    tag_t f = NULL_TAG;
-    int t = 0, nd = 0;
-    double p[3], d[3], box[6], r = 0, rd = 0;
-    UF_MODL_ask_list_item(faces, i, &f);
-    UF_MODL_ask_face_data(f, &t, p, d, box, &r, &rd, &nd);
+  for (const fixture_face &f : fixture_faces_of(body)) {
+    const double *p = f.point;
     double off = (p[0] - q[0]) * n[0] + (p[1] - q[1]) * n[1] + (p[2] - q[2]) * n[2];
-    if (t == UF_MODL_PLANAR_FACE && fabs(d[0] - n[0]) < 1e-6 && fabs(d[1] - n[1]) < 1e-6 &&
-        fabs(d[2] - n[2]) < 1e-6 && fabs(off) < 1e-6)
-      UF_OBJ_set_name(f, name);
+    if (f.type == UF_MODL_PLANAR_FACE && same_direction(f.dir, n) && fabs(off) < 1e-6) UF_OBJ_set_name(f.face, name);
   }
-  UF_MODL_delete_list(&faces);
 }
 
 /* Cuts away what lies beyond the plane through point along normal. */

@@ -147,6 +147,51 @@ const std::vector<signed char>& every_point_on_face(const TopoDS_Face& f) {
 
 using Key = std::pair<int, int>;   // grid segment: (start point, 0 along u or 1 along v)
 
+// The cells' segments (pairs of the grid segments they join) chained into
+// polylines through the crossings on those grid segments; a chain that
+// shrinks to one point is dropped.
+std::vector<IsoclinePolyline> chained_polylines(const std::vector<std::pair<Key, Key>>& segs,
+                                                const std::map<Key, gp_Pnt>& cross) {
+  std::multimap<Key, size_t> at;
+  for (size_t k = 0; k < segs.size(); ++k) {
+    at.emplace(segs[k].first, k);
+    at.emplace(segs[k].second, k);
+  }
+  std::vector<bool> used(segs.size(), false);
+  std::vector<IsoclinePolyline> lines;
+  auto next_from = [&](const Key& k) -> long {
+    auto r = at.equal_range(k);
+    for (auto it = r.first; it != r.second; ++it)
+      if (!used[it->second]) return static_cast<long>(it->second);
+    return -1;
+  };
+  for (size_t k = 0; k < segs.size(); ++k) {
+    if (used[k]) continue;
+    used[k] = true;
+    std::vector<Key> chain{segs[k].first, segs[k].second};
+    for (int dirn = 0; dirn < 2; ++dirn) {
+      for (;;) {
+        Key end = chain.back();
+        long n = next_from(end);
+        if (n < 0) break;
+        used[n] = true;
+        chain.push_back(segs[n].first == end ? segs[n].second : segs[n].first);
+      }
+      std::reverse(chain.begin(), chain.end());
+    }
+    std::vector<gp_Pnt> pts;
+    for (auto& key : chain) {
+      const gp_Pnt& p = cross.at(key);
+      if (pts.empty() || pts.back().Distance(p) > 1e-7) pts.push_back(p);
+    }
+    if (pts.size() < 2) continue;
+    IsoclinePolyline line;
+    for (const gp_Pnt& p : pts) line.push_back({p.X(), p.Y(), p.Z()});
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::vector<IsoclinePolyline> isocline_polylines(tag_t face, const double dir[3], double angle,
@@ -212,45 +257,7 @@ std::vector<IsoclinePolyline> isocline_polylines(tag_t face, const double dir[3]
         segs.push_back({ks[1], ks[3]});
       }
     }
-  // Chain segments into polylines.
-  std::multimap<Key, size_t> at;
-  for (size_t k = 0; k < segs.size(); ++k) {
-    at.emplace(segs[k].first, k);
-    at.emplace(segs[k].second, k);
-  }
-  std::vector<bool> used(segs.size(), false);
-  std::vector<IsoclinePolyline> lines;
-  auto next_from = [&](const Key& k) -> long {
-    auto r = at.equal_range(k);
-    for (auto it = r.first; it != r.second; ++it)
-      if (!used[it->second]) return static_cast<long>(it->second);
-    return -1;
-  };
-  for (size_t k = 0; k < segs.size(); ++k) {
-    if (used[k]) continue;
-    used[k] = true;
-    std::vector<Key> chain{segs[k].first, segs[k].second};
-    for (int dirn = 0; dirn < 2; ++dirn) {
-      for (;;) {
-        Key end = chain.back();
-        long n = next_from(end);
-        if (n < 0) break;
-        used[n] = true;
-        chain.push_back(segs[n].first == end ? segs[n].second : segs[n].first);
-      }
-      std::reverse(chain.begin(), chain.end());
-    }
-    std::vector<gp_Pnt> pts;
-    for (auto& key : chain) {
-      const gp_Pnt& p = cross.at(key);
-      if (pts.empty() || pts.back().Distance(p) > 1e-7) pts.push_back(p);
-    }
-    if (pts.size() < 2) continue;
-    IsoclinePolyline line;
-    for (const gp_Pnt& p : pts) line.push_back({p.X(), p.Y(), p.Z()});
-    lines.push_back(std::move(line));
-  }
-  return lines;
+  return chained_polylines(segs, cross);
 }
 
 }  // namespace kx::geom

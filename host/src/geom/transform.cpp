@@ -102,6 +102,152 @@ struct Plan {
 
 TransformHook g_transform_hook = nullptr;
 
+// The matrix as the kernel applies it. A scale that differs along the axes
+// (letters scaled across their depth only) changes shapes: bodies and
+// curves take it as it is, the kernel's rigid motion would make it one mean
+// scale.
+struct Motion {
+  bool similar;
+  gp_Trsf t;    // the rigid motion (identity when not similar)
+  gp_GTrsf g;   // the whole map, for the model size checks
+  explicit Motion(const double m[12])
+      : similar(is_similarity(m)), t(similar ? trsf_of(m) : gp_Trsf()), g(similar ? gp_GTrsf(t) : gtrsf_of(m)) {}
+
+  // The shape moved; maker keeps the kernel's history of it.
+  TopoDS_Shape moved(const TopoDS_Shape& shape, std::unique_ptr<BRepBuilderAPI_ModifyShape>& maker) const {
+    if (similar) maker = std::make_unique<BRepBuilderAPI_Transform>(shape, t, Standard_True);
+    else maker = std::make_unique<BRepBuilderAPI_GTransform>(shape, g, Standard_True);
+    if (!maker->IsDone()) fail(UF_err_modeling_failed, "the object cannot be transformed");
+    return maker->Shape();
+  }
+};
+
+// Refuses an object the motion would carry beyond the model's size, or one
+// that cannot take an uneven scale.
+void check_can_move(const Object& o, tag_t tag, const Motion& m) {
+  if (is_body(o)) check_moved_points(box_corners(body_payload(tag).shape()), m.g);
+  else if (auto c = o.as<CurvePayload>()) check_moved_points(box_corners(c->shape), m.g);
+  else if (auto pl = o.as<PlanePayload>()) check_moved_points({pl->origin}, m.g);
+  const bool curve = o.as<CurvePayload>() != nullptr;
+  if (!m.similar && (!is_body(o) && !curve)) fail(UF_err_not_supported, "only bodies and curves are scaled unevenly");
+  if (!m.similar && o.type == UF_circle_type) fail(UF_err_not_supported, "an arc is not scaled unevenly");
+}
+
+// A body moved, or copied, with the kernel's history so that its faces keep
+// their tags and marks.
+void plan_body(Plan& p, const Motion& m, bool copy) {
+  std::unique_ptr<BRepBuilderAPI_ModifyShape> tr;
+  TopoDS_Shape shape = m.moved(body_payload(p.tag).shape(), tr);
+  TopTools_ListOfShape args;
+  args.Append(body_payload(p.tag).shape());
+  p.body.inputs = {p.tag};
+  p.body.keep_input = {copy};
+  p.body.history = new BRepTools_History(args, *tr);
+  p.body.pieces = {shape};
+}
+
+// An arc in its own frame: the frame turns with it, the centre (given in
+// the frame) follows, the angles stay.
+void turn_framed_arc(Plan& p, const CurvePayload& c, const std::shared_ptr<CurvePayload>& moved, const gp_Trsf& t) {
+  if (std::fabs(t.HVectorialPart().Determinant() - 1) > 1e-9)
+    fail(UF_err_not_supported, "an arc in its own frame is only moved or turned");
+  Mat3 m = matrix_values(c.matrix), turned{};
+  gp_XYZ centre(0, 0, 0);
+  for (int r = 0; r < 3; ++r) {
+    gp_XYZ axis(m[3 * r], m[3 * r + 1], m[3 * r + 2]);
+    centre += axis * c.data[2 + r];
+    axis = t.HVectorialPart() * axis;
+    turned[3 * r] = axis.X(), turned[3 * r + 1] = axis.Y(), turned[3 * r + 2] = axis.Z();
+  }
+  gp_Pnt moved_centre(centre);
+  moved_centre.Transform(t);
+  for (int r = 0; r < 3; ++r)
+    moved->data[2 + r] = turned[3 * r] * moved_centre.X() + turned[3 * r + 1] * moved_centre.Y() +
+                         turned[3 * r + 2] * moved_centre.Z();
+  p.framed_arc = moved;
+  p.frame = turned;
+}
+
+// An arc whose frame does not move with it: kept absolute, its centre moved
+// and its angles turned with the motion within its plane.
+void move_absolute_arc(const CurvePayload& c, CurvePayload& moved, const gp_Trsf& t) {
+  moved.matrix = NULL_TAG;
+  if (moved.data.size() < 6 || c.matrix != NULL_TAG) fail(UF_err_not_supported, "an arc in its own frame");
+  gp_Pnt ctr(c.data[2], c.data[3], c.data[4]);
+  ctr.Transform(t);
+  if (std::fabs(std::fabs(t.HVectorialPart().Determinant()) - 1) > 1e-9 ||
+      std::fabs(t.HVectorialPart().Value(3, 3) - 1) > 1e-9)
+    fail(UF_err_not_supported, "an arc turned out of its plane");
+  double rot = std::atan2(t.HVectorialPart().Value(2, 1), t.HVectorialPart().Value(1, 1));
+  moved.data[0] += rot;
+  moved.data[1] += rot;
+  moved.data[2] = ctr.X(); moved.data[3] = ctr.Y(); moved.data[4] = ctr.Z();
+}
+
+// A curve moved: its shape, and an arc's own data as above.
+void plan_curve(Plan& p, const Object& o, const CurvePayload& c, const Motion& m) {
+  auto moved = std::make_shared<CurvePayload>(c);
+  std::unique_ptr<BRepBuilderAPI_ModifyShape> tr;
+  moved->shape = m.moved(c.shape, tr);
+  if (o.type == UF_circle_type && c.matrix != NULL_TAG && moved->data.size() >= 6 && session().find(c.matrix))
+    turn_framed_arc(p, c, moved, m.t);
+  else if (o.type == UF_circle_type)
+    move_absolute_arc(c, *moved, m.t);
+  p.payload = moved;
+}
+
+// Everything about one object's transformation, before the store changes.
+Plan plan_of(tag_t tag, const Motion& m, bool copy) {
+  const Object& o = object_of(tag);
+  Plan p;
+  p.tag = tag;
+  try {
+    check_can_move(o, tag, m);
+    if (is_body(o)) {
+      plan_body(p, m, copy);
+    } else if (auto c = o.as<CurvePayload>()) {
+      plan_curve(p, o, *c, m);
+    } else if (auto pl = o.as<PlanePayload>()) {
+      auto moved = std::make_shared<PlanePayload>(*pl);
+      moved->origin.Transform(m.t);
+      moved->normal.Transform(m.t);
+      p.payload = moved;
+    } else if (TransformHook hook = g_transform_hook; hook && (p.payload = hook(o, m.t))) {
+      // moved by the module that owns the object
+    } else {
+      fail(UF_err_wrong_object_type, "this object cannot be transformed");
+    }
+  } catch (const Standard_Failure&) {
+    fail(UF_err_modeling_failed, "the kernel could not transform the object");
+  }
+  return p;
+}
+
+// One planned object into the store: moved in place, or its copy added;
+// then on its layer. The object the plan made (the copy, or the object).
+tag_t apply_plan(Plan& p, bool copy, int layer) {
+  Session& s = session();
+  Part& part = part_of(p.tag);
+  const Object& o = s.get(p.tag);
+  tag_t result = p.tag;
+  if (p.framed_arc) p.framed_arc->matrix = make_matrix(part, p.frame);
+  if (!p.body.inputs.empty()) {
+    Applied a = apply(part, p.body);
+    result = a.bodies.at(0);
+  } else if (copy) {
+    Object c = o;
+    c.tag = NULL_TAG;
+    c.name.clear();
+    c.payload = p.payload;
+    result = s.add(part, std::move(c));
+  } else {
+    s.set_payload(p.tag, p.payload);
+  }
+  int l = layer_for(s.get(p.tag), layer, part);
+  if (s.get(result).disp.layer != l) s.edit(result).disp.layer = l;
+  return result;
+}
+
 }  // namespace
 
 void kx::geom::register_transform_hook(TransformHook hook) { g_transform_hook = hook; }
@@ -120,119 +266,13 @@ void uf5947(const double matrix[12], const tag_t objects[], const int* n_objects
     if (trace_curve_group) *trace_curve_group = NULL_TAG;
     (void)trace_curves;   // trace curves are not drawn here
     check_finite_matrix(matrix);
-    // A scale that differs along the axes (letters scaled across their
-    // depth only) changes shapes: bodies and curves take it as it is, the
-    // kernel's rigid motion would make it one mean scale.
-    const bool similar = is_similarity(matrix);
-    const gp_Trsf t = similar ? trsf_of(matrix) : gp_Trsf();
-    const gp_GTrsf g = similar ? gp_GTrsf(t) : gtrsf_of(matrix);
-    auto moved_shape = [&](const TopoDS_Shape& shape, std::unique_ptr<BRepBuilderAPI_ModifyShape>& maker) {
-      if (similar) maker = std::make_unique<BRepBuilderAPI_Transform>(shape, t, Standard_True);
-      else maker = std::make_unique<BRepBuilderAPI_GTransform>(shape, g, Standard_True);
-      if (!maker->IsDone()) fail(UF_err_modeling_failed, "the object cannot be transformed");
-      return maker->Shape();
-    };
+    const Motion motion(matrix);
+    // Every object is planned before the store changes, so that one that
+    // cannot be moved leaves them all as they were.
     std::vector<Plan> plans;
+    for (int i = 0; i < n; ++i) plans.push_back(plan_of(objects[i], motion, copy));
     for (int i = 0; i < n; ++i) {
-      const Object& o = object_of(objects[i]);
-      Plan p;
-      p.tag = objects[i];
-      try {
-        if (is_body(o)) check_moved_points(box_corners(body_payload(p.tag).shape()), g);
-        else if (auto c = o.as<CurvePayload>()) check_moved_points(box_corners(c->shape), g);
-        else if (auto pl = o.as<PlanePayload>()) check_moved_points({pl->origin}, g);
-        const bool curve = o.as<CurvePayload>() != nullptr;
-        if (!similar && (!is_body(o) && !curve)) fail(UF_err_not_supported, "only bodies and curves are scaled unevenly");
-        if (!similar && o.type == UF_circle_type) fail(UF_err_not_supported, "an arc is not scaled unevenly");
-        if (is_body(o)) {
-          std::unique_ptr<BRepBuilderAPI_ModifyShape> tr;
-          TopoDS_Shape shape = moved_shape(body_payload(p.tag).shape(), tr);
-          TopTools_ListOfShape args;
-          args.Append(body_payload(p.tag).shape());
-          p.body.inputs = {p.tag};
-          p.body.keep_input = {copy};
-          p.body.history = new BRepTools_History(args, *tr);
-          p.body.pieces = {shape};
-        } else if (auto c = o.as<CurvePayload>()) {
-          auto moved = std::make_shared<CurvePayload>(*c);
-          std::unique_ptr<BRepBuilderAPI_ModifyShape> tr;
-          moved->shape = moved_shape(c->shape, tr);
-          if (o.type == UF_circle_type && c->matrix != NULL_TAG && moved->data.size() >= 6 &&
-              session().find(c->matrix)) {
-            // An arc in its own frame: the frame turns with it, the centre
-            // (given in the frame) follows, the angles stay.
-            if (std::fabs(t.HVectorialPart().Determinant() - 1) > 1e-9)
-              fail(UF_err_not_supported, "an arc in its own frame is only moved or turned");
-            Mat3 m = matrix_values(c->matrix), turned{};
-            gp_XYZ centre(0, 0, 0);
-            for (int r = 0; r < 3; ++r) {
-              gp_XYZ axis(m[3 * r], m[3 * r + 1], m[3 * r + 2]);
-              centre += axis * c->data[2 + r];
-              axis = t.HVectorialPart() * axis;
-              turned[3 * r] = axis.X(), turned[3 * r + 1] = axis.Y(), turned[3 * r + 2] = axis.Z();
-            }
-            gp_Pnt moved_centre(centre);
-            moved_centre.Transform(t);
-            for (int r = 0; r < 3; ++r)
-              moved->data[2 + r] = turned[3 * r] * moved_centre.X() + turned[3 * r + 1] * moved_centre.Y() +
-                                   turned[3 * r + 2] * moved_centre.Z();
-            p.framed_arc = moved;
-            p.frame = turned;
-          } else if (o.type == UF_circle_type) {
-            // The arc's frame does not move with it here: keep it absolute.
-            moved->matrix = NULL_TAG;
-            if (moved->data.size() >= 6 && c->matrix == NULL_TAG) {
-              gp_Pnt ctr(c->data[2], c->data[3], c->data[4]);
-              ctr.Transform(t);
-              if (std::fabs(std::fabs(t.HVectorialPart().Determinant()) - 1) > 1e-9 ||
-                  std::fabs(t.HVectorialPart().Value(3, 3) - 1) > 1e-9)
-                fail(UF_err_not_supported, "an arc turned out of its plane");
-              double rot = std::atan2(t.HVectorialPart().Value(2, 1), t.HVectorialPart().Value(1, 1));
-              moved->data[0] += rot;
-              moved->data[1] += rot;
-              moved->data[2] = ctr.X(); moved->data[3] = ctr.Y(); moved->data[4] = ctr.Z();
-            } else {
-              fail(UF_err_not_supported, "an arc in its own frame");
-            }
-          }
-          p.payload = moved;
-        } else if (auto pl = o.as<PlanePayload>()) {
-          auto moved = std::make_shared<PlanePayload>(*pl);
-          moved->origin.Transform(t);
-          moved->normal.Transform(t);
-          p.payload = moved;
-        } else if (TransformHook hook = transform_hook(); hook && (p.payload = hook(o, t))) {
-          // moved by the module that owns the object
-        } else {
-          fail(UF_err_wrong_object_type, "this object cannot be transformed");
-        }
-      } catch (const Standard_Failure&) {
-        fail(UF_err_modeling_failed, "the kernel could not transform the object");
-      }
-      plans.push_back(std::move(p));
-    }
-    // Now change the store.
-    Session& s = session();
-    for (int i = 0; i < n; ++i) {
-      Plan& p = plans[i];
-      Part& part = part_of(p.tag);
-      const Object& o = s.get(p.tag);
-      tag_t result = p.tag;
-      if (p.framed_arc) p.framed_arc->matrix = make_matrix(part, p.frame);
-      if (!p.body.inputs.empty()) {
-        Applied a = apply(part, p.body);
-        result = a.bodies.at(0);
-      } else if (copy) {
-        Object c = o;
-        c.tag = NULL_TAG;
-        c.name.clear();
-        c.payload = p.payload;
-        result = s.add(part, std::move(c));
-      } else {
-        s.set_payload(p.tag, p.payload);
-      }
-      int l = layer_for(s.get(p.tag), layer, part);
-      if (s.get(result).disp.layer != l) s.edit(result).disp.layer = l;
+      tag_t result = apply_plan(plans[i], copy, layer);
       if (copy) copies[i] = result;
     }
   });

@@ -200,6 +200,21 @@ tag_t body_named(const char *name) {
   return object;
 }
 
+/* The layer the object is on (its display properties read). */
+int layer_of(tag_t object) {
+  UF_OBJ_disp_props_t props;
+  std::memset(&props, 0, sizeof props);
+  check(UF_OBJ_ask_display_properties(object, &props), "layer");
+  return props.layer;
+}
+
+/* Every object on the layer, in the layer's order. */
+std::vector<tag_t> objects_on_layer(int layer) {
+  std::vector<tag_t> objects;
+  for (tag_t o = NULL_TAG; UF_LAYER_cycle_by_layer(layer, &o) == 0 && o != NULL_TAG;) objects.push_back(o);
+  return objects;
+}
+
 void finish(const char *what) {
   if (failed) {
     char message[128];
@@ -435,13 +450,11 @@ KX_EXPORT void ufusr_clamp(char *, int *, int) {
     UF_terminate();
     return;
   }
-  UF_OBJ_disp_props_t props;
-  std::memset(&props, 0, sizeof props);
-  check(UF_OBJ_ask_display_properties(elec, &props), "layer");
+  const int elec_layer = layer_of(elec);
   double cx = (lo[0] + hi[0]) / 2 + 6, cy = (lo[1] + hi[1]) / 2;
   const double clo[3] = {cx - 10, cy - 10, hi[2]}, chi[3] = {cx + 10, cy + 10, hi[2] + 30};
   tag_t clamp = block(clo, chi);
-  check(UF_OBJ_set_layer(clamp, props.layer), "clamp layer");
+  check(UF_OBJ_set_layer(clamp, elec_layer), "clamp layer");
   check(UF_OBJ_set_name(clamp, "CLAMP_7"), "clamp name");
   check(set_obj_string_att(clamp, "IS_CLAMP", "1") ? 0 : 1, "IS_CLAMP");
   for (tag_t t : {clamp, elec}) {
@@ -539,9 +552,7 @@ KX_EXPORT void ufusr_check_sheet(char *, int *, int) {
     UF_terminate();
     return;
   }
-  UF_OBJ_disp_props_t props;
-  std::memset(&props, 0, sizeof props);
-  check(UF_OBJ_ask_display_properties(elec, &props), "layer");
+  const int elec_layer = layer_of(elec);
   const double centre[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
   const double z[3] = {0, 0, 1}, degrees = 90, shift[3] = {80, 0, 0}, further[3] = {160, 0, 0};
   double turn[12], move[12], turned[12];
@@ -550,8 +561,7 @@ KX_EXPORT void ufusr_check_sheet(char *, int *, int) {
   uf5943(shift, move);
   uf5942(turn, move, turned);
   tag_t copy = NULL_TAG, e2 = NULL_TAG;
-  std::vector<tag_t> objects;   // E1 and its marks, before any copy joins the layer
-  for (tag_t o = NULL_TAG; UF_LAYER_cycle_by_layer(props.layer, &o) == 0 && o != NULL_TAG;) objects.push_back(o);
+  std::vector<tag_t> objects = objects_on_layer(elec_layer);   // E1 and its marks, before any copy joins the layer
   if (copy_layer(objects, elec, turned, 0, &copy)) check(UF_OBJ_set_name(copy, "E1"), "copy name");
   double moved[12];
   uf5943(further, moved);
@@ -811,21 +821,18 @@ void chart_copies(const std::initializer_list<std::pair<int, int>> &layers) {
     failed = true;
     return;
   }
-  UF_OBJ_disp_props_t props;
-  std::memset(&props, 0, sizeof props);
-  check(UF_OBJ_ask_display_properties(elec, &props), "layer");
-  std::vector<tag_t> objects;   // E1 and its marks, before any copy joins the layer
-  for (tag_t o = NULL_TAG; UF_LAYER_cycle_by_layer(props.layer, &o) == 0 && o != NULL_TAG;) objects.push_back(o);
+  const int elec_layer = layer_of(elec);
+  std::vector<tag_t> objects = objects_on_layer(elec_layer);   // E1 and its marks, before any copy joins the layer
   real_attr(elec, "ELEC_FZ_SPHERE_DIA", 10);
   int n = 0;
   for (const auto &entry : layers) {
     for (int k = 0; k < entry.second; ++k) {
-      if (entry.first == props.layer && k == 0) continue;   // E1 itself
+      if (entry.first == elec_layer && k == 0) continue;   // E1 itself
       const double shift[3] = {30.0 * ++n, 0, 0};
       double move[12];
       uf5943(shift, move);
       tag_t copy = NULL_TAG;
-      if (copy_layer(objects, elec, move, entry.first == props.layer ? 0 : entry.first, &copy)) {
+      if (copy_layer(objects, elec, move, entry.first == elec_layer ? 0 : entry.first, &copy)) {
         check(UF_OBJ_set_name(copy, "E1"), "copy name");
         real_attr(copy, "ELEC_FZ_SPHERE_DIA", 10);
       }

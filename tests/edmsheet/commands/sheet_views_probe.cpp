@@ -104,130 +104,163 @@ bool place_elec_views(tag_t drawing, const elec_edm_record *rec, tag_t point, ta
   return views[1] != NULL_TAG && views[2] != NULL_TAG;
 }
 
-int probe(void) {
-  sheet_context_scope scope;
-  sheet_context &ctx = scope.ctx;
-  tag_t part = UF_PART_ask_display_part();
+/* What the probe's steps share: the scene's insert and electrodes, their
+   records, the insert's box, and the drawing and views made on it. */
+struct probe_state {
   tag_t insert = NULL_TAG;
   std::vector<tag_t> elecs;
+  std::vector<elec_edm_record> recs;
+  std::vector<elec_edm_record *> batch;   // the records, closed by nullptr
+  double mr_min[3], mr_max[3];
+  int dir_code = 0;
+  tag_t drawing = NULL_TAG, top = NULL_TAG, front = NULL_TAG;
+  double vmin[3], vmax[3];
+  std::vector<tag_t> points;   // the EDM point of each electrode
+  edm_dim_side side{}, front_side{};
+};
+
+/* The insert (marked IS_MR) and the other visible solids, the electrodes,
+   each analysed as the run analyses it. */
+bool find_scene(probe_state &p) {
+  tag_t part = UF_PART_ask_display_part();
   for (tag_t b = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); b != NULL_TAG;
        b = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, b)) {
     if (!visible_solid(b)) continue;
     char mark[FRAME_ATTR_TEXT_BUFSIZE];
-    if (read_obj_string_att(b, "IS_MR", mark) == 1) insert = b;
-    else elecs.push_back(b);
+    if (read_obj_string_att(b, "IS_MR", mark) == 1) p.insert = b;
+    else p.elecs.push_back(b);
   }
-  if (insert == NULL_TAG || elecs.empty()) {
+  if (p.insert == NULL_TAG || p.elecs.empty()) {
     say("sheet_views_probe: no insert or no electrode\n");
-    return 0;
+    return false;
   }
-  std::vector<elec_edm_record> recs(elecs.size());
-  std::vector<elec_edm_record *> batch;
-  for (size_t i = 0; i < elecs.size(); ++i) {
+  p.recs.resize(p.elecs.size());
+  for (size_t i = 0; i < p.elecs.size(); ++i) {
     char msg[256] = "";
-    if (analy_elec_data_new(elecs[i], &recs[i], layer_of(elecs[i]), static_cast<int>(elecs.size()),
+    if (analy_elec_data_new(p.elecs[i], &p.recs[i], layer_of(p.elecs[i]), static_cast<int>(p.elecs.size()),
                             static_cast<int>(i) + 1, 1, 1, 1, msg) != 1) {
       say("sheet_views_probe: an electrode cannot be analysed\n");
-      return 0;
+      return false;
     }
-    batch.push_back(&recs[i]);
+    p.batch.push_back(&p.recs[i]);
   }
-  batch.push_back(nullptr);
+  p.batch.push_back(nullptr);
+  return true;
+}
 
-  double mr_min[3], mr_max[3];
-  if (MY_obj_box(insert, mr_min, mr_max) != 1) return 0;
-  tag_t wcs = NULL_TAG;
-  UF_CSYS_ask_wcs(&wcs);
-  get_wcs_math_csys_dat(wcs, &ctx.math);
-  ctx.mr_layers[0] = layer_of(insert);
+/* The sheet context as the run sets it for one insert in the WCS; the
+   insert's box. The WCS. */
+bool set_up_context(probe_state &p, sheet_context &ctx, tag_t *wcs) {
+  if (MY_obj_box(p.insert, p.mr_min, p.mr_max) != 1) return false;
+  UF_CSYS_ask_wcs(wcs);
+  get_wcs_math_csys_dat(*wcs, &ctx.math);
+  ctx.mr_layers[0] = layer_of(p.insert);
   // The insert as the run boxes it (the sample keeps it on the electrodes' layer).
-  ctx.mr_solids[0] = insert;
+  ctx.mr_solids[0] = p.insert;
   ctx.mr_solid_count = 1;
   ctx.use_note_color = 1;
   init_sheet_note_colours(&ctx.colours);
   read_config_edm_descr(&ctx.spark_defaults);
+  return true;
+}
 
+/* The drawing named after the first electrode with the insert's top and
+   front views, and the EDM points the run would make on the electrode
+   layers. */
+bool insert_drawing(probe_state &p, sheet_context &ctx, tag_t wcs) {
   tag_t edm_top = NULL_TAG, edm_iso = NULL_TAG, elec_top = NULL_TAG;
-  int dir_code = 0;
-  if (!sheet_create_edm_model_views(wcs, &edm_top, &edm_iso, &elec_top, &dir_code)) return 0;
+  if (!sheet_create_edm_model_views(wcs, &edm_top, &edm_iso, &elec_top, &p.dir_code)) return false;
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(elecs[0], name) != 0) {
+  if (UF_OBJ_ask_name(p.elecs[0], name) != 0) {
     say("sheet_views_probe: the electrode's name cannot be asked\n");
-    return 0;
+    return false;
   }
-  tag_t drawing = NULL_TAG;
-  if (!sheet_import_dra(name, "M-01", "INSERT", &drawing)) return 0;
-  tag_t top = NULL_TAG, front = NULL_TAG;
-  double vmin[3], vmax[3];
-  if (!sheet_import_mr_view(drawing, &top, &front, ctx.mr_layers, 1, batch.data(), vmin, vmax, 5, mr_min, mr_max,
-                      edm_top, edm_iso, dir_code, 0))
-    return 0;
-  // The EDM points the run would make on the electrode layers.
-  std::vector<tag_t> points;
-  for (size_t i = 0; i < elecs.size(); ++i) {
-    tag_t p = NULL_TAG;
-    UF_CURVE_create_point(recs[i].elec_point, &p);
-    UF_OBJ_set_layer(p, recs[i].layer_info[0]);
-    points.push_back(p);
+  if (!sheet_import_dra(name, "M-01", "INSERT", &p.drawing)) return false;
+  if (!sheet_import_mr_view(p.drawing, &p.top, &p.front, ctx.mr_layers, 1, p.batch.data(), p.vmin, p.vmax, 5,
+                            p.mr_min, p.mr_max, edm_top, edm_iso, p.dir_code, 0))
+    return false;
+  for (size_t i = 0; i < p.elecs.size(); ++i) {
+    tag_t point = NULL_TAG;
+    UF_CURVE_create_point(p.recs[i].elec_point, &point);
+    UF_OBJ_set_layer(point, p.recs[i].layer_info[0]);
+    p.points.push_back(point);
   }
-  sheet_fill_count_codebars(elecs[0]);
-  edm_dim_side side{};
-  if (!sheet_create_mr_top_edm_dim(top, mr_min, mr_max, points[0], &side, dir_code)) return 0;
-  edm_dim_side front_side{};
-  if (!sheet_create_mr_front_edm_dim(front, mr_min, mr_max, batch[0], points[0], &front_side, dir_code)) return 0;
+  return true;
+}
+
+/* The insert views' EDM dimensions and ordinates: the front view's, the
+   top view's from the sheet origin, and the front view's heights measured
+   from the sheet origin, as the run makes them when electrodes are
+   measured from the origin. */
+bool insert_dimensions(probe_state &p, sheet_context &ctx) {
+  sheet_fill_count_codebars(p.elecs[0]);
+  if (!sheet_create_mr_top_edm_dim(p.top, p.mr_min, p.mr_max, p.points[0], &p.side, p.dir_code)) return false;
+  if (!sheet_create_mr_front_edm_dim(p.front, p.mr_min, p.mr_max, p.batch[0], p.points[0], &p.front_side,
+                                     p.dir_code))
+    return false;
   mr_box_edges front_edges;
-  if (!sheet_ask_mr_layer_box_edges_front(ctx.mr_layers, mr_min, mr_max, &front_edges, &insert, 1, &ctx.math))
-    return 0;
-  if (!sheet_create_mr_front_ord(front, vmin, vmax, &front_edges, mr_min, mr_max, &front_side, points[0],
-                           recs[0].elec_dir))
-    return 0;
-  if (!sheet_create_mr_front_elec_top_line_ord(front, vmin, vmax, &front_side, points[0], recs[0].elec_dir, batch[0],
-                                         dir_code))
-    return 0;
-  // The top view's ordinates from the sheet origin.
+  if (!sheet_ask_mr_layer_box_edges_front(ctx.mr_layers, p.mr_min, p.mr_max, &front_edges, &p.insert, 1, &ctx.math))
+    return false;
+  if (!sheet_create_mr_front_ord(p.front, p.vmin, p.vmax, &front_edges, p.mr_min, p.mr_max, &p.front_side,
+                                 p.points[0], p.recs[0].elec_dir))
+    return false;
+  if (!sheet_create_mr_front_elec_top_line_ord(p.front, p.vmin, p.vmax, &p.front_side, p.points[0],
+                                               p.recs[0].elec_dir, p.batch[0], p.dir_code))
+    return false;
   mr_box_edges top_edges;
-  if (!sheet_ask_mr_layer_box_edges(ctx.mr_layers, mr_min, mr_max, &top_edges, &insert, 1, &ctx.math))
-    return 0;
+  if (!sheet_ask_mr_layer_box_edges(ctx.mr_layers, p.mr_min, p.mr_max, &top_edges, &p.insert, 1, &ctx.math))
+    return false;
   mr_compute_rate_points no_points{};
-  if (!sheet_create_mr_top_ord(top, vmin, vmax, &top_edges, &no_points, mr_min, mr_max, &side,
-                         static_cast<int>(elecs.size()), batch.data(), nullptr, &ctx.math))
-    return 0;
-  // The front view's heights measured from the sheet origin, as the run
-  // makes them when electrodes are measured from the origin.
+  const int count = static_cast<int>(p.elecs.size());
+  if (!sheet_create_mr_top_ord(p.top, p.vmin, p.vmax, &top_edges, &no_points, p.mr_min, p.mr_max, &p.side, count,
+                               p.batch.data(), nullptr, &ctx.math))
+    return false;
   edm_dim_side csys_side{};
   mr_compute_rate_points no_anchors{};
-  if (!sheet_create_mr_front_ord_csys(front, vmin, vmax, &front_edges, &no_anchors, mr_min, mr_max, &csys_side,
-                                static_cast<int>(elecs.size()), batch.data(), dir_code))
-    return 0;
-  // The first electrode's own views: its top view with a front view below
-  // and a side view beside it, checked from its EDM point, and the body's
-  // offsets from its box on the top view.
+  return sheet_create_mr_front_ord_csys(p.front, p.vmin, p.vmax, &front_edges, &no_anchors, p.mr_min, p.mr_max,
+                                        &csys_side, count, p.batch.data(), p.dir_code);
+}
+
+/* The first electrode's own views: its top view with a front view below
+   and a side view beside it, checked from its EDM point, and the body's
+   offsets from its box on the top view. */
+bool first_electrode_views(probe_state &p) {
   tag_t elec_views[3] = {NULL_TAG, NULL_TAG, NULL_TAG};
-  if (!place_elec_views(drawing, &recs[0], points[0], elec_views)) {
+  elec_edm_record &rec = p.recs[0];
+  if (!place_elec_views(p.drawing, &rec, p.points[0], elec_views)) {
     say("sheet_views_probe: the electrode's views cannot be placed\n");
-    return 0;
+    return false;
   }
   const tag_t elec_view = elec_views[0], elec_front = elec_views[1], elec_side = elec_views[2];
-  if (!sheet_create_elec_chcek_top_or(elec_view, points[0], &recs[0]) ||
-      !sheet_create_elec_chcek_front_or(elec_front, points[0], &recs[0]) ||
-      !sheet_create_elec_chcek_right_or(elec_side, points[0], &recs[0]))
-    return 0;
+  if (!sheet_create_elec_chcek_top_or(elec_view, p.points[0], &rec) ||
+      !sheet_create_elec_chcek_front_or(elec_front, p.points[0], &rec) ||
+      !sheet_create_elec_chcek_right_or(elec_side, p.points[0], &rec))
+    return false;
   mr_box_edges box_edges, body_edges;
-  if (!analy_elec_top(&recs[0].elec_tag, 1, recs[0].elec_box_min, recs[0].elec_box_max, &box_edges) ||
-      !analy_elec_top(&recs[0].elec_tag, 1, recs[0].elec_body_min, recs[0].elec_body_max, &body_edges))
-    return 0;
-  if (!sheet_create_elec_body_offset_dim(drawing, elec_view, recs[0].elec_dir, 3, recs[0].elec_box_min,
-                                   recs[0].elec_box_max, recs[0], &box_edges, &body_edges, 0))
+  if (!analy_elec_top(&rec.elec_tag, 1, rec.elec_box_min, rec.elec_box_max, &box_edges) ||
+      !analy_elec_top(&rec.elec_tag, 1, rec.elec_body_min, rec.elec_body_max, &body_edges))
+    return false;
+  return sheet_create_elec_body_offset_dim(p.drawing, elec_view, rec.elec_dir, 3, rec.elec_box_min, rec.elec_box_max,
+                                           rec, &box_edges, &body_edges, 0);
+}
+
+int probe(void) {
+  sheet_context_scope scope;
+  sheet_context &ctx = scope.ctx;
+  probe_state p;
+  tag_t wcs = NULL_TAG;
+  if (!find_scene(p) || !set_up_context(p, ctx, &wcs) || !insert_drawing(p, ctx, wcs) || !insert_dimensions(p, ctx) ||
+      !first_electrode_views(p))
     return 0;
   // The sheet laid out as the run lays out its sheets at the end, the
   // insert's views carrying its notes.
-  const tag_t note_views[2] = {top, front};
+  const tag_t note_views[2] = {p.top, p.front};
   sheet_remove_unfilled_barcodes();
-  sheet_layout_pass(drawing, note_views, 2);
+  sheet_layout_pass(p.drawing, note_views, 2);
   char line[256];
   std::snprintf(line, sizeof line, "orientation %d, top sides %d %d, front side %d, EDM point (%.3f, %.3f, %.3f)\n",
-                dir_code, side.flag[0], side.flag[1], front_side.flag[0], recs[0].elec_point[0], recs[0].elec_point[1],
-                recs[0].elec_point[2]);
+                p.dir_code, p.side.flag[0], p.side.flag[1], p.front_side.flag[0], p.recs[0].elec_point[0],
+                p.recs[0].elec_point[1], p.recs[0].elec_point[2]);
   say(line);
   return 1;
 }

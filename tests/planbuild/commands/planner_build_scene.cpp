@@ -211,32 +211,26 @@ void list_operations(tag_t group, const Frame& f, const double lo[3], const doub
   }
 }
 
-}  // namespace
-
-KX_EXPORT void ufusr(char* param, int* retcode, int len) {
-  (void)param;
-  (void)len;
-  *retcode = 0;
-  if (UF_initialize() != 0) return;
-  std::vector<elec_cam_data> electrodes(2);
+// E1 and E2 as the planner reads them, chained; false (and said) when one
+// is missing.
+bool read_electrodes(std::vector<elec_cam_data>& electrodes) {
   const char* names[2] = {"E1", "E2"};
   for (int i = 0; i < 2; ++i) {
     std::memset(&electrodes[i], 0, sizeof electrodes[i]);
     tag_t body = body_named(names[i]);
     if (body == NULL_TAG || !analy_elec_data_cam(body, &electrodes[i], 1)) {
       say(std::string("no electrode ") + names[i]);
-      UF_terminate();
-      return;
+      return false;
     }
     electrodes[i].next = i == 0 ? &electrodes[1] : nullptr;
   }
-  tool_libref_rec* tools = nullptr;
-  holder_libref_rec* holders = nullptr;
-  MY_read_tool_libref_ne("tool_data_define_start_1:", &tools, TOOL_LIBREF_PATH);
-  MY_read_holder_libre(HOLDER_LIBREF_KEY, &holders, HOLDER_LIBREF_PATH);
-  set_planner_tool_list(tools);
-  set_planner_holder_list(holders);
+  return true;
+}
 
+// The dialog's values the scene plans with: rough and finish stocks, a
+// clearance plane 20 up, the blank grown 2.5 at the sides and 0.25 on top,
+// paths generated and gouge-checked, programmes P01 in groups PR.
+dlg_defa planner_settings() {
   dlg_defa s;
   std::memset(&s, 0, sizeof s);
   s.have_r = s.have_f = 1;
@@ -250,7 +244,63 @@ KX_EXPORT void ufusr(char* param, int* retcode, int len) {
   std::snprintf(s.prog_suffix, sizeof s.prog_suffix, "01");
   std::snprintf(s.group_name, sizeof s.group_name, "P");
   std::snprintf(s.group_suffix, sizeof s.group_suffix, "R");
+  return s;
+}
 
+// The rows' area faces: the heads' faces by angle class (in the frame of
+// code), the EDM faces. The classes, for the caller to free.
+face_angle_record* assign_area_faces(std::vector<operation_row>& rows, std::vector<elec_cam_data>& electrodes,
+                                     int code) {
+  std::vector<tag_t> heads;
+  for (auto& e : electrodes)
+    for (int k = 0; k < e.elec_data.head_face_count; ++k) heads.push_back(e.elec_data.head_faces[k]);
+  face_angle_record* classes = static_cast<face_angle_record*>(std::calloc(1, sizeof(face_angle_record)));
+  MY_class_faces_by_angle(static_cast<int>(heads.size()), heads.data(), code, classes);
+  static static_tool_path table;
+  std::memset(&table, 0, sizeof table);
+  table.count = 3;
+  for (int k = 0; k < 3; ++k) table.rows[k] = rows[k];
+  assign_row_area_faces(&table, &electrodes[0], classes);
+  for (int k = 0; k < 3; ++k) rows[k] = table.rows[k];
+  return classes;
+}
+
+// The blank in the frame: the electrodes' box grown by the offsets.
+void blank_in_frame(const std::vector<elec_cam_data>& electrodes, const Frame& f, const dlg_defa& s, double lo[3],
+                    double hi[3]) {
+  for (int i = 0; i < 3; ++i) lo[i] = 1e9, hi[i] = -1e9;
+  for (auto& e : electrodes)
+    for (int c = 0; c < 8; ++c) {
+      const double* mn = e.elec_data.elec_box_min;
+      const double* mx = e.elec_data.elec_box_max;
+      double p[3] = {c & 1 ? mx[0] : mn[0], c & 2 ? mx[1] : mn[1], c & 4 ? mx[2] : mn[2]}, q[3];
+      to_frame(f, p, q);
+      for (int i = 0; i < 3; ++i) lo[i] = std::min(lo[i], q[i]), hi[i] = std::max(hi[i], q[i]);
+    }
+  lo[0] -= s.x_add_blank, hi[0] += s.x_add_blank, lo[1] -= s.y_add_blank, hi[1] += s.y_add_blank;
+  hi[2] += s.z_add_blank;
+}
+
+}  // namespace
+
+KX_EXPORT void ufusr(char* param, int* retcode, int len) {
+  (void)param;
+  (void)len;
+  *retcode = 0;
+  if (UF_initialize() != 0) return;
+  std::vector<elec_cam_data> electrodes(2);
+  if (!read_electrodes(electrodes)) {
+    UF_terminate();
+    return;
+  }
+  tool_libref_rec* tools = nullptr;
+  holder_libref_rec* holders = nullptr;
+  MY_read_tool_libref_ne("tool_data_define_start_1:", &tools, TOOL_LIBREF_PATH);
+  MY_read_holder_libre(HOLDER_LIBREF_KEY, &holders, HOLDER_LIBREF_PATH);
+  set_planner_tool_list(tools);
+  set_planner_holder_list(holders);
+
+  dlg_defa s = planner_settings();
   tag_t mcs = NULL_TAG, workpiece = NULL_TAG;
   static start_point_set starts;
   check_block_rec* blocks = nullptr;
@@ -264,18 +314,7 @@ KX_EXPORT void ufusr(char* param, int* retcode, int len) {
     UF_PARAM_ask_tag_value(mcs, UF_PARAM_MCS, &csys);
     int code = 0;
     ask_csys_dir_code(csys, &code);
-    // The rows' area faces: the heads' faces by angle class, the EDM faces.
-    std::vector<tag_t> heads;
-    for (auto& e : electrodes)
-      for (int k = 0; k < e.elec_data.head_face_count; ++k) heads.push_back(e.elec_data.head_faces[k]);
-    face_angle_record* classes = static_cast<face_angle_record*>(std::calloc(1, sizeof(face_angle_record)));
-    MY_class_faces_by_angle(static_cast<int>(heads.size()), heads.data(), code, classes);
-    static static_tool_path table;
-    std::memset(&table, 0, sizeof table);
-    table.count = 3;
-    for (int k = 0; k < 3; ++k) table.rows[k] = rows[k];
-    assign_row_area_faces(&table, &electrodes[0], classes);
-    for (int k = 0; k < 3; ++k) rows[k] = table.rows[k];
+    face_angle_record* classes = assign_area_faces(rows, electrodes, code);
     say("frame code " + std::to_string(code) + ", area faces " + std::to_string(rows[0].area_face_count) + " " +
         std::to_string(rows[1].area_face_count) + " " + std::to_string(rows[2].area_face_count));
     int built = calc_tool_pat(&s, rows.data(), 3, mcs, workpiece, kSchemeType, tools, &electrodes[0], &blocks, 0);
@@ -288,18 +327,8 @@ KX_EXPORT void ufusr(char* param, int* retcode, int len) {
     tag_t matrix = NULL_TAG;
     UF_CSYS_ask_csys_info(csys, &matrix, f.origin);
     UF_CSYS_ask_matrix_values(matrix, f.m);
-    // The blank in the frame: the electrodes' box grown by the offsets.
-    double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
-    for (auto& e : electrodes)
-      for (int c = 0; c < 8; ++c) {
-        const double* mn = e.elec_data.elec_box_min;
-        const double* mx = e.elec_data.elec_box_max;
-        double p[3] = {c & 1 ? mx[0] : mn[0], c & 2 ? mx[1] : mn[1], c & 4 ? mx[2] : mn[2]}, q[3];
-        to_frame(f, p, q);
-        for (int i = 0; i < 3; ++i) lo[i] = std::min(lo[i], q[i]), hi[i] = std::max(hi[i], q[i]);
-      }
-    lo[0] -= s.x_add_blank, hi[0] += s.x_add_blank, lo[1] -= s.y_add_blank, hi[1] += s.y_add_blank;
-    hi[2] += s.z_add_blank;
+    double lo[3], hi[3];
+    blank_in_frame(electrodes, f, s, lo, hi);
     double point[3], normal[3], clear_point[3];
     UF_CAM_ask_clear_plane_data(mcs, point, normal);
     to_frame(f, point, clear_point);
