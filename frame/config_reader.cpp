@@ -300,23 +300,9 @@ static void trace_number_key(const char *key, const char *path) {
   }
 }
 
-// A number past what any setting holds is refused with the range, as a
-// bounded reader refuses its own: a caller with no range of its own would
-// size a sheet or a loop by it, or convert it to an int that cannot hold it.
 int read_config_value(const char *key, double *value, const char *path) {
   trace_number_key(key, path);
-  double read = std::nan("");
-  if (!read_number(key, &read, path, nullptr)) return 0;
-  if (std::isnan(read)) return 1;   // the end word: the caller's value stays
-  if (std::fabs(read) > FRAME_CONFIG_NUMBER_MAX) {
-    show_joined({{K, "read_config_value_10:"}, {W, path}, {K, "read_config_value_11:"}, {W, key},
-                 {W, frame::format("%g", read).c_str()}, {K, "read_config_value_12:"},
-                 {W, frame::format("%.15g ~ %.15g", -FRAME_CONFIG_NUMBER_MAX, FRAME_CONFIG_NUMBER_MAX).c_str()},
-                 {K, "read_config_value_15:"}});
-    return 0;
-  }
-  if (value) *value = read;
-  return 1;
+  return read_number(key, value, path, nullptr);
 }
 
 int read_config_value_char(const char *key, char value[FRAME_TEXT_BUFSIZE], const char *path) {

@@ -19,12 +19,6 @@
    is under 200 bytes; a line far past that is a damaged or foreign file,
    refused whole rather than read as words nobody wrote. */
 #define FRAME_CONFIG_LINE_MAX 4096
-/* The size of a number any setting holds: the shipped files' largest is
-   under 1.3e6 (millimetres, counts, colours, switches, minutes); a number
-   past 1e9 is no setting, and one a command sizes a sheet, a loop or an
-   int by would wreck the run (1e308 as a sheet's width). The plain number
-   reader refuses it with the range, as the bounded readers refuse theirs. */
-#define FRAME_CONFIG_NUMBER_MAX 1e9
 
 /* A dialog text item read into a record field is read whole up to this many
    bytes, then cut to the field at a character boundary. */

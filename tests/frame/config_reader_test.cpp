@@ -23,11 +23,6 @@ std::string value_missing(const std::string& k) {
 std::string not_a_number(const std::string& k, const std::string& value) {
   return "read_config_value_10 " + kPath + " read_config_value_11 " + k + " " + value + " read_config_value_14";
 }
-// A number past what any setting holds, refused with the range.
-std::string past_any_setting(const std::string& value) {
-  return "read_config_value_10 " + kPath + " read_config_value_11 k: " + value +
-         " read_config_value_12 -1000000000 ~ 1000000000 read_config_value_15";
-}
 std::string char_key_missing(const std::string& k) {
   return "read_config_value_char_03 " + kPath + " read_config_value_char_04 " + k + " read_config_value_char_05";
 }
@@ -70,11 +65,7 @@ TEST_F(ConfigReader, NumberReader) {
       {"inf is refused", "k: -inf\n", "k:", 0, -7, not_a_number("k:", "-inf")},
       {"a number too large to hold is refused", "k: 1e999\n", "k:", 0, -7, not_a_number("k:", "1e999")},
       {"an empty value takes no next key for a number", "k:\nj: 4\n", "k:", 0, -7, not_a_number("k:", "j:")},
-      // past any setting: refused with the range, whatever the caller (1e308 as a sheet's width)
-      {"1e308 is refused with the range", "k: 1e308\n", "k:", 0, -7, past_any_setting("1e+308")},
-      {"below -1e9 is refused with the range", "k: -1.5e9\n", "k:", 0, -7, past_any_setting("-1.5e+09")},
-      {"1e9 is taken", "k: 1e9\n", "k:", 1, 1e9, ""},
-      {"-1e9 is taken", "k: -1000000000\n", "k:", 1, -1e9, ""},
+      {"1e308 is a number (ranges are the callers')", "k: 1e308\n", "k:", 1, 1e308, ""},
       {"sign and exponent", "k: -1.5e2x\n", "k:", 1, -150.0, ""},
       {"an exponent without digits is not taken", "k: 2e,\n", "k:", 1, 2.0, ""},
       {"a point first", "k: .5\n", "k:", 1, 0.5, ""},
@@ -101,12 +92,11 @@ TEST_F(ConfigReader, NumberReader) {
 }
 
 TEST_F(ConfigReader, NumberValueKeepsAt256Characters) {
-  // 256 digits are kept, the 257th ends the value; the number is their
-  // value (1, not 19: leading zeros keep it within any setting's size).
-  put("k: " + std::string(255, '0') + "19\n");
+  // 256 digits are kept, the 257th ends the value; the number is their value.
+  put("k: " + std::string(256, '1') + "9\n");
   double v = 0;
   EXPECT_EQ(read_config_value("k:", &v, kPath.c_str()), 1);
-  EXPECT_DOUBLE_EQ(v, 1.0);
+  EXPECT_DOUBLE_EQ(v, std::strtod(std::string(256, '1').c_str(), nullptr));
 }
 
 struct TextCase {
