@@ -11,6 +11,7 @@
 
 #include "my_func.h"
 #include "frame_text.hpp"
+#include "kx_fault.h"
 #include "kx_win.h"
 
 namespace {
@@ -231,7 +232,12 @@ namespace {
 
 // read_config_value, and a value word that is no usable number handed back
 // in refused (its own message left to the caller) when refused is given.
-int read_number(const char *key, double *value, const char *path, std::string *refused) {
+struct Refused {
+  bool any = false;   // a value word was refused (it may be empty: an empty value)
+  std::string word;
+};
+
+int read_number(const char *key, double *value, const char *path, Refused *refused) {
   if (!key) key = "";
   if (!path) path = "";
   if (!key_has_colon(key)) return 0;
@@ -257,6 +263,10 @@ int read_number(const char *key, double *value, const char *path, std::string *r
     case Scan::found:
       break;
   }
+  // the runner's configuration sweep may give a hostile value in its place
+  char swept[FRAME_NUMBER_VALUE_MAX + 1];
+  std::snprintf(swept, sizeof swept, "%s", word.c_str());
+  if (kx_config_number_swept(path, key, swept, sizeof swept)) word = swept;
   // A word with no number in front (an empty value, where the next key is
   // taken for it, a text, "nan") or one that is no finite number ("inf",
   // 1e999) would stand for 0 or infinity without a word: refused. A finite
@@ -264,7 +274,8 @@ int read_number(const char *key, double *value, const char *path, std::string *r
   double number = 0.0;
   if (!leading_number(word, &number) || !std::isfinite(number)) {
     if (refused) {
-      *refused = word;
+      refused->any = true;
+      refused->word = word;
       return 0;
     }
     show_joined({{K, "read_config_value_10:"}, {W, path}, {K, "read_config_value_11:"}, {W, key}, {W, word.c_str()},
@@ -312,14 +323,15 @@ enum class Bounded { missing, end_word, in_range, out_of_range };
 Bounded read_bounded(const char *key, double *read, const char *path, double lo, double hi, double fallback) {
   // The end word leaves the value as it was: a NaN tells it from a number.
   *read = std::nan("");
-  std::string refused;
+  Refused refused;
   trace_number_key(key, path);
   if (!read_number(key, read, path, &refused)) {
-    if (refused.empty()) return Bounded::missing;
+    if (!refused.any) return Bounded::missing;
     // no number at all is outside every range: the default stands in, said
     // (an overflowing number as the number it gives, "inf")
     double overflowed = 0.0;
-    std::string shown = leading_number(refused, &overflowed) ? frame::format("%g", overflowed) : refused;
+    std::string shown =
+        leading_number(refused.word, &overflowed) ? frame::format("%g", overflowed) : refused.word;
     MY_show_config_range_message(path, key, shown.c_str(), lo, hi, fallback);
     return Bounded::out_of_range;
   }
@@ -369,7 +381,8 @@ namespace {
 // range. The end word counts as missing here, since nothing stands in.
 bool read_strict(const char *key, double *read, const char *path, double lo, double hi) {
   *read = std::nan("");
-  if (!read_config_value(key, read, path)) return false;
+  trace_number_key(key, path);
+  if (!read_number(key, read, path, nullptr)) return false;
   if (std::isnan(*read)) {
     show_joined({{K, "read_config_value_10:"}, {W, path ? path : ""}, {K, "read_config_value_11:"},
                  {W, key ? key : ""}, {W, "EOF"}, {K, "read_config_value_14:"}});

@@ -24,6 +24,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -133,6 +134,15 @@ options:
                       calls), drawn from SEED; default 0:0:0, first calls only.
                       With CALL= the sample of that function alone, in place
                       of the one without (repeatable)
+  --config-each       a configuration sweep in one process, as --fail-each
+                      runs one: at the first read of each number key of a
+                      configuration file the process forks a copy of itself
+                      for each of the values nan, inf, an empty value,
+                      1e308, -1 and 0, in which every read of that key gives
+                      that value; copy J leaves in the --runs folder J.key
+                      (the file, the key and the value, a line each), J.out,
+                      J.err and J.rc (no part, dump or tree); record.out is
+                      the run without hostile values
   --fail-skip CALL    never fail this function in the sweep (repeatable)
   --fail-max M        sweep only the first M functions (default 200)
   --runs DIR          the folder of the sweep's results (it must exist)
@@ -243,6 +253,7 @@ struct Options {
   std::vector<std::pair<std::string, int>> fail;
   std::string count_calls;
   std::string fail_each, runs;   // --fail-each K/N, --runs
+  bool config_each = false;      // --config-each (a sweep of fail_each "0/1" failing no call)
   std::vector<std::string> fail_skip;
   int fail_max = 200;
   kxrun::SampleRate sample;                                  // --fail-sample P:K:SEED
@@ -334,6 +345,7 @@ Options parse(int argc, char** argv) {
     else if (a == "--count-calls") o.count_calls = value(i);
     else if (a == "--fail") o.fail.push_back(fault_of(value(i)));
     else if (a == "--fail-each") o.fail_each = value(i);
+    else if (a == "--config-each") o.config_each = true;
     else if (a == "--runs") o.runs = value(i);
     else if (a == "--fail-skip") o.fail_skip.push_back(value(i));
     else if (a == "--fail-max") o.fail_max = std::atoi(value(i).c_str());
@@ -352,7 +364,9 @@ Options parse(int argc, char** argv) {
   if (!o.part.empty() && !o.new_name.empty()) die(2, "--part and --new exclude each other");
   if (o.paths && o.dump.empty()) die(2, "--paths goes with --dump");
   if (o.faces && o.dump.empty()) die(2, "--faces goes with --dump");
-  if (o.fail_each.empty() != o.runs.empty()) die(2, "--fail-each and --runs go together");
+  if (o.config_each && !o.fail_each.empty()) die(2, "--config-each and --fail-each exclude each other");
+  if (o.config_each) o.fail_each = "0/1";   // the sweep's machinery, no call failed (see start_sweep)
+  if (o.fail_each.empty() != o.runs.empty()) die(2, "--fail-each (or --config-each) and --runs go together");
   bool sampled = o.sample.any();
   for (const auto& [call, rate] : o.sample_of_call) sampled = sampled || rate.any();
   if (sampled && o.fail_each.empty()) die(2, "--fail-sample goes with --fail-each");
@@ -846,6 +860,9 @@ struct Sweep {
   std::map<std::string, kxrun::SampleRate> sample_of_call;   // of the functions with a sample of their own
   int forks = 0;                 // copies made so far
   bool in_copy = false;          // this process is a copy
+  bool config = false;           // a configuration sweep (--config-each)
+  std::set<std::string> config_keys_seen;   // "path\nkey", lower case, of the keys swept
+  std::string config_key, config_value;     // in a copy: the key it gives a hostile value, and that value
   std::string save;              // where this process saves its part
   Listing start_listing;         // the watched folder when the sweep began
   std::map<std::string, std::string> start_digests;   // and the digests of its files
@@ -1015,6 +1032,8 @@ void sweep_call(const char* call, long nth) {
   if (why) fork_failing_run(call, nth, why, s.any());
 }
 
+bool fork_sweep_copy(const std::string& base);
+
 // A copy of the session in which this call (the nth of its function) fails;
 // the original waits for it and puts back what it changed.
 void fork_failing_run(const char* call, long nth, const char* why, bool sampled) {
@@ -1023,7 +1042,20 @@ void fork_failing_run(const char* call, long nth, const char* why, bool sampled)
   // the place, for the reader: where the call came from (call_sites.hpp)
   const std::string where = sampled ? kxrun::call_site_where(kSiteDepth) : "";
   write_bytes(base + ".call", std::string(call) + "\n" + std::to_string(nth) + "\n" + why + "\n" + where + "\n");
+  if (!fork_sweep_copy(base)) return;
+  // as --fail CALL:N counts: the calls before this one were made
+  kx::Fault fault;
+  fault.call = call;
+  fault.nth = static_cast<int>(nth);
+  fault.seen = static_cast<int>(nth - 1);
+  fault.code = UF_err_fault_injected;
+  kx::session().faults = {fault};
+}
 
+// A copy of the session whose results go to base.*: true in the copy, which
+// runs on to its end; the original waits for it, puts back what it changed
+// and gets false.
+bool fork_sweep_copy(const std::string& base) {
   // what the run wrote through its streams is on disk before the files are
   // noted, so that putting them back gives the run what it wrote
   std::fflush(nullptr);
@@ -1048,21 +1080,14 @@ void fork_failing_run(const char* call, long nth, const char* why, bool sampled)
   if (pid < 0) die(3, std::string("cannot start a sweep run: ") + std::strerror(errno));
   if (pid == 0) {
     sweep.in_copy = true;
-    sweep.save = base + ".prt";
+    sweep.save = sweep.config ? "" : base + ".prt";
     made_workdir.clear();   // the original's, which removes it
     int out = ::open((base + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = ::open((base + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0) std::_Exit(3);
     ::close(out);
     ::close(err);
-    // as --fail CALL:N counts: the calls before this one were made
-    kx::Fault fault;
-    fault.call = call;
-    fault.nth = static_cast<int>(nth);
-    fault.seen = static_cast<int>(nth - 1);
-    fault.code = UF_err_fault_injected;
-    kx::session().faults = {fault};
-    return;   // the call goes on, and fails
+    return true;
   }
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
@@ -1085,6 +1110,42 @@ void fork_failing_run(const char* call, long nth, const char* why, bool sampled)
       ::utimensat(AT_FDCWD, sweep.part.c_str(), times, 0);
     }
   }
+  return false;
+}
+
+// ---- a configuration sweep (--config-each)
+//
+// Values no setting may be taken as without a word: never numbers, and
+// numbers that may lie outside what a key takes.
+const char* const kHostileValues[] = {"nan", "inf", "", "1e308", "-1", "0"};
+const unsigned kConfigCopySeconds = 120;
+
+// Every number a configuration reader reads: at the first read of a key of
+// a file, a copy for each hostile value, in which every read of the key
+// gives that value; the original goes on with the file's own.
+bool sweep_config_number(const char* path, const char* key, std::string& word) {
+  std::string id = std::string(path) + "\n" + key;
+  for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (sweep.in_copy) {
+    if (id != sweep.config_key) return false;
+    word = sweep.config_value;
+    return true;
+  }
+  if (!sweep.config_keys_seen.insert(id).second) return false;
+  for (const char* value : kHostileValues) {
+    const std::string base = (sweep.runs / std::to_string(++sweep.forks)).string();
+    write_bytes(base + ".key", std::string(path) + "\n" + key + "\n" + value + "\n");
+    if (fork_sweep_copy(base)) {
+      // a count of 1e308 may never end: the copy is stopped (SIGALRM) past
+      // what any case takes, and the judge tells a stop from a crash
+      ::alarm(kConfigCopySeconds);
+      sweep.config_key = id;
+      sweep.config_value = value;
+      word = value;
+      return true;
+    }
+  }
+  return false;
 }
 
 // A copy that saved its part also leaves it as --dump shows it (read back
@@ -1112,8 +1173,10 @@ void end_run(int code) {
     if (!sweep.runs.empty()) write_tree((sweep.runs / "record.tree").string());
     std::exit(code);
   }
-  if (code == 0) dump_saved_part();
-  write_tree(sweep.save.substr(0, sweep.save.size() - 4) + ".tree");
+  if (!sweep.config) {
+    if (code == 0) dump_saved_part();
+    write_tree(sweep.save.substr(0, sweep.save.size() - 4) + ".tree");
+  }
   std::cout.flush();
   std::fflush(nullptr);
   std::_Exit(code);
@@ -1156,6 +1219,11 @@ void start_sweep(const Options& o, const std::string& workdir) {
   sweep.save = (sweep.runs / "record.prt").string();
   if (!o.part.empty()) sweep.part_at_start = file_bytes(o.part, &sweep.part_present);
   kx::Session& s = kx::session();
+  sweep.config = o.config_each;
+  if (sweep.config) {
+    s.on_config_number = sweep_config_number;
+    return;
+  }
   s.calls_counted = true;
   s.on_call = sweep_call;
 }

@@ -23,6 +23,13 @@ KX_HOST_API int kx_fault_calls_seen(const char *call);
 /* Removes every fault set. */
 KX_HOST_API void kx_clear_faults(void);
 
+/* The one call here that is made outside tests: the configuration readers
+   pass every number value word they read (file, key, the word) through it,
+   so that the runner's configuration sweep can give a hostile value in its
+   place. 1 when word (a buffer of size bytes) now holds another word; 0,
+   and word as it was, otherwise (always, outside a sweep). */
+KX_HOST_API int kx_config_number_swept(const char *path, const char *key, char *word, int size);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,9 +1,12 @@
 /* A workbook is a zip of XML parts: the workbook part names its sheets, its
    relationship part says which file holds each, and the styles part holds
    the cell formats. Parts are read when first needed, edited as XML
-   documents, and only the edited ones are written back; libzip writes the
-   whole archive to a temporary file and renames it over the old one, so a
-   failed save leaves the workbook as it was. */
+   documents, and only the edited ones are written back. libzip works on the
+   file's bytes in memory and the new archive is written through the host's
+   new-file routine (a scratch name of this run's own, every write checked,
+   synced, renamed over the old file): a failed save leaves the workbook as
+   it was, and a run killed while saving leaves nothing the next writer of
+   the workbook does not clear. */
 #include "xlsx_book.h"
 
 #include "kx_win.h"
@@ -22,6 +25,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <sstream>
 #include <vector>
 
@@ -76,6 +80,8 @@ bool ends_with(const std::string &text, const char *tail) {
 }  // namespace
 
 struct Book::Parts {
+  std::string path;    // the workbook file, a machine path
+  zip_source_t *source = nullptr;   // the file's bytes; the new archive after a close
   zip_t *archive = nullptr;
   std::string error;
   std::vector<std::unique_ptr<Part>> sheets;
@@ -92,6 +98,7 @@ struct Book::Parts {
 
   ~Parts() {
     if (archive) zip_discard(archive);
+    if (source) zip_source_free(source);
   }
 
   bool fail(const std::string &message) {
@@ -205,11 +212,40 @@ const std::string &Book::error() const { return parts_->error; }
 
 int Book::sheet_count() const { return static_cast<int>(parts_->sheets.size()); }
 
+namespace {
+
+/* The bytes of the file at a machine path; false when it cannot be read. */
+bool read_whole_file(const std::string &path, std::string *out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+}  // namespace
+
 bool Book::open(const std::string &path) {
   parts_.reset(new Parts);
   Parts &p = *parts_;
-  int code = 0;
-  p.archive = zip_open(path.c_str(), 0, &code);
+  p.path = path;
+  std::string opened;
+  if (!read_whole_file(path, &opened)) return p.fail("cannot open workbook " + path);
+  // libzip owns the buffer (malloc'd): its buffer source frees the old one
+  // when a close writes the new archive into it
+  void *buffer = std::malloc(opened.size() ? opened.size() : 1);
+  if (!buffer) return p.fail("cannot open workbook " + path + ": out of memory");
+  std::memcpy(buffer, opened.data(), opened.size());
+  zip_error_t error;
+  zip_error_init(&error);
+  p.source = zip_source_buffer_create(buffer, opened.size(), 1, &error);
+  if (!p.source) std::free(buffer);
+  if (p.source) {
+    // the book keeps the source past the archive's close, to read the new archive from it
+    zip_source_keep(p.source);
+    p.archive = zip_open_from_source(p.source, 0, &error);
+    if (!p.archive) zip_source_free(p.source);   // the archive's reference, not taken
+  }
+  zip_error_fini(&error);
   if (!p.archive) return p.fail("cannot open workbook " + path);
   pugi::xml_document workbook, rels;
   if (!p.parse_entry("xl/workbook.xml", &workbook) || !p.parse_entry("xl/_rels/workbook.xml.rels", &rels)) return false;
@@ -786,6 +822,44 @@ bool add_part(zip_t *archive, const std::string &name, const std::string &bytes,
   return true;
 }
 
+/* The whole archive a close wrote into its source; false when it cannot be
+   read (memory). */
+bool read_source(zip_source_t *source, std::string *out) {
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_source_stat(source, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || zip_source_open(source) != 0) return false;
+  bool ok = true;
+  try {
+    out->assign(static_cast<size_t>(st.size), '\0');
+  } catch (const std::bad_alloc &) {
+    ok = false;
+  }
+  zip_uint64_t done = 0;
+  while (ok && done < st.size) {
+    zip_int64_t got = zip_source_read(source, &(*out)[done], st.size - done);
+    ok = got > 0;
+    if (ok) done += static_cast<zip_uint64_t>(got);
+  }
+  zip_source_close(source);
+  return ok;
+}
+
+/* The file at a machine path replaced whole by bytes, through the host's
+   new-file routine; false with the error (the file as it was) otherwise. */
+bool replace_file(const std::string &path, const std::string &bytes, std::string *error) {
+  kx_new_file_t *handle = nullptr;
+  FILE *out = kx_new_file_open(path.c_str(), "wb", &handle);
+  if (!out) return *error = "cannot write the workbook " + path + ": " + std::strerror(errno), false;
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
+    const int saved = errno;
+    kx_new_file_abandon(handle);
+    return *error = "cannot write the workbook " + path + ": " + std::strerror(saved), false;
+  }
+  if (kx_new_file_commit(handle) != 0)
+    return *error = "cannot write the workbook " + path + ": " + std::strerror(errno), false;
+  return true;
+}
+
 }  // namespace
 
 bool Book::save() {
@@ -816,6 +890,9 @@ bool Book::save() {
     return false;   // the archive is discarded with the book, the file untouched
   }
   p.archive = nullptr;
+  std::string archive_bytes;
+  if (!read_source(p.source, &archive_bytes)) return p.fail("cannot write the workbook " + p.path + ": out of memory");
+  if (!replace_file(p.path, archive_bytes, &error)) return p.fail(error);
   for (Part *part : dirty) part->dirty = false;
   p.binaries.clear();
   return true;

@@ -120,11 +120,30 @@ TEST_F(NewFileFixture, AKilledRunsScratchFilesGoAtTheNextWriteAndALiveRunsStay) 
   std::string dead = place + "." + std::to_string(gone) + "-3.kxnew";
   std::string live = place + "." + std::to_string(::getppid()) + "-1.kxnew";
   std::string other = drives.path + "/e/out/book.txt.notes";   // no scratch name
-  for (const std::string& f : {dead, live, other}) kxtest::write_file(f, "left\n");
+  // files named after the dead run's scratch file are its own too: a
+  // scratch file of that scratch file (a workbook saved into its copy), a
+  // picture beside it; a name that only starts alike is not
+  std::string dead_nested = dead + "." + std::to_string(gone) + "-4.kxnew", dead_picture = dead + ".bmp";
+  std::string alike = place + "." + std::to_string(gone) + "-3.kxnewer";
+  // a writer naming its new file by a run token (process, time, count)
+  std::string dead_token = place + "." + std::to_string(gone) + "_1767000000_2.kxnew";
+  std::string dead_token_picture = dead_token + ".bmp";
+  std::string live_token = place + "." + std::to_string(::getppid()) + "_1767000000_2.kxnew";
+  std::string no_owner = place + ".1.kxnew";   // a fixed clock's token names no process
+  for (const std::string& f :
+       {dead, live, other, dead_nested, dead_picture, alike, dead_token, dead_token_picture, live_token, no_owner})
+    kxtest::write_file(f, "left\n");
   ASSERT_EQ(write_whole("new\n"), 0);
   EXPECT_FALSE(fs::exists(dead));
+  EXPECT_FALSE(fs::exists(dead_nested));
+  EXPECT_FALSE(fs::exists(dead_picture));
   EXPECT_TRUE(fs::exists(live)) << "a run still alive may still be writing";
   EXPECT_TRUE(fs::exists(other));
+  EXPECT_TRUE(fs::exists(alike));
+  EXPECT_FALSE(fs::exists(dead_token));
+  EXPECT_FALSE(fs::exists(dead_token_picture));
+  EXPECT_TRUE(fs::exists(live_token));
+  EXPECT_TRUE(fs::exists(no_owner));
 
   std::string dead_in_temp = conf.path + "/temp/x.dat." + std::to_string(gone) + "-1.kxnew";
   fs::create_directories(conf.path + "/temp");

@@ -1,48 +1,45 @@
 #!/usr/bin/env python3
-"""Hostile configuration values swept over the number keys a case reads.
+"""Hostile configuration values swept over every number key the cases read.
 
-    config-sweep.py CASE_DIR DEF_FILE [--all]
+    config-sweep.py CASE_DIR...
 
-The case runs once as it is, with the frame tracing every number key it
-asks (KX_TRACE_CONFIG_NUMBERS); the keys read from DEF_FILE (a path below
-conf/, "edm_time/edm_time.def") are then given hostile values one at a time,
-each run a copy of the case with one more line in its overlay, run by
-run-case.sh as the case itself runs.
+Each case runs in one kxrun process (run-case.sh --config-runs, kxrun
+--config-each): at the first read of each number key of a configuration
+file the process forks a copy for each of nan, inf, an empty value, 1e308,
+-1 and 0, in which every read of that key gives that value, and the copy
+runs to its end. The copies of keys of the configuration files (.def) are
+judged here:
 
-Values that are never a number (nan, inf, an empty value) must be refused
-by name: the run shows a message or listing line naming the key (a run that
-then goes on to the clean run's last message box, its "done", with what a
-missing key gives is printed as a note). Values that are
-numbers but may lie outside what the key takes (1e308, -1, 0) must not end
-the run by a signal or a sanitizer report; a run that then differs from the
-clean one without naming the key is printed as a note, for review.
+- no copy ends by a signal or with a sanitizer report;
+- a value that is never a number (nan, inf, empty) is refused by name: a
+  message or listing line names the key;
+- a refusal that names no default the run goes on with, followed by the
+  clean run's last message box (its "done"), is printed as a note: the
+  command took the key as missing, as its callers' built-in defaults do;
+- a number (1e308, -1, 0) is refused by name, or the copy runs as the clean
+  one did from that read on; a copy that differs without naming the key is
+  printed as a note, for review (0 and -1 are often what a key means).
 
-The sample (what CI runs, named here): each key gets one never-a-number
-value and one number value, in turn by the key's position (key k: the
-(k mod 3)-th of nan, inf, empty and the (k mod 3)-th of 1e308, -1, 0), so
-that every value meets a third of the keys. --all runs all six values on
-every key.
+Exit status 1 when there is a finding. The keys of every case together are
+printed at the end ("keys: N of FILE").
 """
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
-NEVER_NUMBERS = ["nan", "inf", ""]
-NUMBERS = ["1e308", "-1", "0"]
+NEVER_NUMBERS = {"nan", "inf", ""}
+DEFAULT_NAMED = "将使用默认值"   # the range message's "the default is used"
 
 
-def run_case(case_dir, env):
-    """The case through run-case.sh in update mode (its own expected files
-    written into the copy, nothing compared): the transcript it wrote."""
-    env = dict(env, KX_UPDATE_SCENARIOS="1")
-    runner = os.path.join(os.path.dirname(os.path.abspath(__file__)), "run-case.sh")
-    subprocess.run(["bash", runner, case_dir], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    path = os.path.join(case_dir, "expected.transcript")
-    with open(path, encoding="utf-8", errors="replace") as f:
-        return f.read()
+def read(path):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+    except OSError:
+        return ""
 
 
 def last_message(transcript):
@@ -50,85 +47,98 @@ def last_message(transcript):
     return lines[-1] if lines else ""
 
 
-def copy_case(case_dir, work, def_file, line):
-    """A copy of the case with the line added to its overlay of def_file."""
-    copy = os.path.join(work, "case")
-    shutil.rmtree(copy, ignore_errors=True)
-    shutil.copytree(case_dir, copy)
-    lines_file = os.path.join(copy, def_file + ".lines")
-    os.makedirs(os.path.dirname(lines_file), exist_ok=True)
-    kept = []
-    key = line.split(":", 1)[0]
-    if os.path.exists(lines_file):
-        with open(lines_file, encoding="utf-8") as f:
-            kept = [l.rstrip("\n") for l in f if not l.startswith(key + ":")]
-    with open(lines_file, "w", encoding="utf-8") as f:
-        f.write("\n".join(kept + [line]) + "\n")
-    for name in os.listdir(copy):
-        if name.startswith("expected."):
-            os.remove(os.path.join(copy, name))
-    return copy
+def shown_lines(transcript):
+    return [l for l in transcript.splitlines() if l.startswith(("[message]", "[listing]"))]
 
 
-def keys_read(case_dir, work, def_file, env):
-    trace = os.path.join(work, "keys")
-    copy = copy_case(case_dir, work, def_file, "kx_config_sweep_unused_key: 0")
-    baseline = run_case(copy, dict(env, KX_TRACE_CONFIG_NUMBERS=trace))
-    wanted = "\\" + def_file.replace("/", "\\")
-    keys = []
-    if os.path.exists(trace):
-        with open(trace, encoding="latin-1") as f:
-            for line in f:
-                path, _, key = line.rstrip("\n").rpartition(" ")
-                if path.lower().endswith(wanted.lower()) and key not in keys:
-                    keys.append(key)
-    return baseline, keys
+def run_copies(case_dir, runs):
+    """The case's configuration sweep into runs: an error text, or ""."""
+    runner = os.path.join(os.path.dirname(os.path.abspath(__file__)), "run-case.sh")
+    done = subprocess.run(["bash", runner, "--config-runs", runs, case_dir], stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, env=dict(os.environ, KX_UPDATE_SCENARIOS="0"))
+    return "" if done.returncode == 0 else done.stdout.decode("utf-8", "replace")[-3000:]
 
 
-def crashed(transcript):
-    exit_line = re.search(r"^\[exit\] (\S+)", transcript, re.M)
-    return (not exit_line or not exit_line.group(1).lstrip("-").isdigit() or int(exit_line.group(1)) >= 128
-            or "runtime error:" in transcript or "Sanitizer" in transcript)
+def copies(runs):
+    """(number, file, key, value) of each copy, in order."""
+    out = []
+    for name in os.listdir(runs):
+        if name.endswith(".key"):
+            with open(os.path.join(runs, name), encoding="latin-1") as f:
+                path, key, value = (f.read().split("\n") + ["", "", ""])[:3]
+            out.append((int(name[:-4]), path, key, value))
+    return sorted(out)
+
+
+def verdict(runs, number, key, value, record, record_done):
+    """("ok" | "note" | "finding", why) for one copy."""
+    base = os.path.join(runs, str(number))
+    out, err = read(base + ".out"), read(base + ".err")
+    rc_text = read(base + ".rc").strip()
+    rc = int(rc_text) if rc_text.lstrip("-").isdigit() else 255
+    if rc == 128 + 14:
+        return "finding", "still running after kxrun's time limit for a copy (stopped by SIGALRM)"
+    if rc >= 128 or "runtime error:" in out + err or "Sanitizer" in out + err:
+        return "finding", f"ended by a signal or a sanitizer report (exit {rc_text or '?'})"
+    naming = [l for l in shown_lines(out) if key in l]
+    if value in NEVER_NUMBERS and not naming:
+        return "finding", "taken without a word naming the key"
+    if naming and not any(DEFAULT_NAMED in l for l in naming):
+        if record_done and last_message(out) == record_done and naming[-1] != record_done:
+            return "note", f"refused by name, and the run goes on to its done box {record_done!r} with what a missing key gives"
+    if not naming and value not in NEVER_NUMBERS and not record.endswith(out):
+        return "note", "the run differs from the clean one without naming the key"
+    return "ok", ""
+
+
+def sweep_case(case_dir, work, keys_of_file):
+    started = time.time()
+    runs = os.path.join(work, os.path.basename(case_dir.rstrip("/")) + f"-{len(os.listdir(work))}")
+    failed = run_copies(case_dir, runs)
+    name = case_dir.split("/tests/scenarios/")[-1]
+    if failed:
+        return [f"{name}: the case did not run: {failed}"], []
+    record = read(os.path.join(runs, "record.out"))
+    record_done = last_message(record)
+    findings, notes, judged, keys = [], [], 0, set()
+    for number, path, key, value in copies(runs):
+        if not path.lower().endswith(".def"):
+            continue   # a state file of temp, not a setting
+        judged += 1
+        keys.add(path.rsplit("\\", 1)[-1].lower() + " " + key)
+        keys_of_file.setdefault(path.rsplit("\\", 1)[-1].lower(), set()).add(key)
+        kind, why = verdict(runs, number, key, value, record, record_done)
+        shown = f"{name}: {path} {key} {value or '(empty)'}: {why} (copy {number})"
+        if kind == "finding":
+            findings.append(shown)
+        elif kind == "note":
+            notes.append(shown)
+    print(f"{name}: {len(keys)} keys, {judged} hostile values judged in {time.time() - started:.1f} s", flush=True)
+    if os.environ.get("KX_CONFIG_SWEEP_KEYS"):
+        with open(os.environ["KX_CONFIG_SWEEP_KEYS"], "a", encoding="latin-1") as f:
+            f.write("".join(f"{name} {k}\n" for k in sorted(keys)))
+    return findings, notes
 
 
 def main():
-    args = [a for a in sys.argv[1:] if not a.startswith("--")]
-    every = "--all" in sys.argv
-    if len(args) != 2:
+    cases = [os.path.abspath(a) for a in sys.argv[1:]]
+    if not cases:
         print(__doc__)
         return 2
-    case_dir, def_file = os.path.abspath(args[0]), args[1]
-    env = dict(os.environ)
-    findings, notes, runs = [], [], 0
+    findings, notes, keys_of_file = [], [], {}
     with tempfile.TemporaryDirectory(prefix="kxconfsweep-") as work:
-        baseline, keys = keys_read(case_dir, work, def_file, env)
-        if not keys:
-            print(f"FAILED: the case reads no number key of {def_file}")
-            return 1
-        done = last_message(baseline)
-        for k, key in enumerate(keys):
-            values = NEVER_NUMBERS + NUMBERS if every else [NEVER_NUMBERS[k % 3], NUMBERS[k % 3]]
-            for value in values:
-                runs += 1
-                transcript = run_case(copy_case(case_dir, work, def_file, f"{key} {value}".rstrip()), env)
-                shown = f"{key} {value or '(empty)'}"
-                named = any(key in l for l in transcript.splitlines() if l.startswith(("[message]", "[listing]")))
-                if crashed(transcript):
-                    findings.append(f"{shown}: the run ended by a signal or a sanitizer report")
-                elif value in NEVER_NUMBERS and not named:
-                    findings.append(f"{shown}: taken without a word naming the key")
-                elif value in NEVER_NUMBERS and done and last_message(transcript) == done:
-                    notes.append(f"{shown}: refused by name, and the run goes on to its done box with what a "
-                                 f"missing key gives")
-                elif value in NUMBERS and not named and transcript != baseline:
-                    notes.append(f"{shown}: the run differs from the clean one without naming the key")
-                else:
-                    print(f"ok   {shown}")
+        for case_dir in cases:
+            f, n = sweep_case(case_dir, work, keys_of_file)
+            findings += f
+            notes += n
     for n in notes:
         print(f"NOTE {n}")
     for f in findings:
         print(f"---- {f}")
-    print(f"{os.path.basename(case_dir)}: {len(keys)} keys of {def_file}, {runs} runs, {len(findings)} findings")
+    for name in sorted(keys_of_file):
+        print(f"keys: {len(keys_of_file[name])} of {name}")
+    total = sum(len(k) for k in keys_of_file.values())
+    print(f"{len(cases)} cases, {total} keys, {len(findings)} findings, {len(notes)} notes")
     return 1 if findings else 0
 
 

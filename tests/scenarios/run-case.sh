@@ -4,6 +4,10 @@
 #
 #   run-case.sh [--update] CASE_DIR          the case itself
 #   run-case.sh --sweep K/N CASE_DIR         shard K of N of its fault sweep
+#   run-case.sh --config-runs DIR CASE_DIR   the case's configuration sweep
+#                                            (kxrun --config-each), its runs
+#                                            left in DIR for the judge
+#                                            (config-sweep.py)
 #   run-case.sh --start CASE_DIR             only the shared start of the case
 #                                            (below), for the cases after it
 #   run-case.sh --fail CALL:N CASE_DIR       the case once with the N-th call
@@ -23,16 +27,18 @@ update=${KX_UPDATE_SCENARIOS:-0}
 sweep=""
 start_only=0
 replay=
+config_runs=
 while [ $# -gt 1 ]; do
   case "$1" in
     --update) update=1; shift ;;
     --sweep) sweep=$2; shift 2 ;;
     --start) start_only=1; shift ;;
     --fail) replay=$2; shift 2 ;;
+    --config-runs) config_runs=$2; shift 2 ;;
     *) break ;;
   esac
 done
-[ $# -eq 1 ] || { echo "usage: run-case.sh [--update] [--sweep K/N] [--start] [--fail CALL:N] CASE_DIR" >&2; exit 1; }
+[ $# -eq 1 ] || { echo "usage: run-case.sh [--update] [--sweep K/N] [--start] [--fail CALL:N] [--config-runs DIR] CASE_DIR" >&2; exit 1; }
 case_dir=$(cd "$1" && pwd) || exit 1
 src=${KX_SOURCE_DIR:?KX_SOURCE_DIR is not set}
 build=${KX_BUILD_DIR:?KX_BUILD_DIR is not set}
@@ -777,6 +783,18 @@ run_sweep() {
 # ---- one failing run of a sweep again, in a fresh kxrun: the case with
 # --fail CALL:N, its transcript and standard error shown as the case's own
 # are (normalised), then its exit status. The part it saves is dumped too.
+# ---- the configuration sweep: one kxrun process, a forked copy for each
+# hostile value of each number key it reads (kxrun --config-each); the
+# judge is config-sweep.py, which reads the runs folder.
+run_config_sweep() {
+  mkdir -p "$config_runs" || fail "cannot make $config_runs"
+  save_args=()
+  run_kxrun "$config_runs/record" --config-each --runs "$config_runs"
+  check_sound "$config_runs/record" "the recording run"
+  [ "$(cat "$config_runs/record.rc")" = 0 ] || { cat "$config_runs/record.out" "$config_runs/record.err"; fail "the recording run failed"; }
+  exit 0
+}
+
 replay_failure() {
   run_kxrun "$tmp/replay" --fail "$replay"
   normalise <"$tmp/replay.out"
@@ -846,5 +864,6 @@ else
 fi
 save_args=(--save "$tmp/out.prt")
 if [ -n "$replay" ]; then replay_failure
+elif [ -n "$config_runs" ]; then run_config_sweep
 elif [ -n "$sweep" ]; then run_sweep
 else run_case; fi

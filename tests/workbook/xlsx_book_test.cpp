@@ -3,9 +3,19 @@
 // weight, and what is no workbook is refused.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <string>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kx_fault.h"
+#include "kx_win.h"
 #include "kxtest.hpp"
 #include "xlsx_book.h"
 
@@ -185,7 +195,7 @@ TEST(XlsxBook, RefusesWhatIsNoWorkbook) {
   EXPECT_FALSE(book.open(dir.file("missing.xlsx")));
 }
 
-}  // namespace
+
 
 TEST(XlsxListWriters, ListedNamesAreFoundInTheText) {
   const struct { const char *text, *names; bool found; } cases[] = {
@@ -269,3 +279,99 @@ TEST(XlsxListWriters, ARowsPictureKeepsItsProportionsInACellThatHoldsIt) {
     EXPECT_NE(out.find("B9=E1\n"), std::string::npos) << out;
   }
 }
+
+// ---- failed and killed saves
+
+std::vector<std::string> names_in(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Opens path, puts text into A9 and saves: what save answered.
+bool edit_and_save(const std::string& path, const std::string& text, std::string* error = nullptr) {
+  xlsx::Book book;
+  if (!book.open(path) || !book.set_text(0, 9, 1, text)) return false;
+  bool saved = book.save();
+  if (error) *error = book.error();
+  return saved;
+}
+
+TEST(XlsxBookSave, EveryFailedStepOfASaveLeavesTheWorkbookAsItWasAndNothingBesideIt) {
+  kxtest::fresh_session();
+  kxtest::TempDir dir;
+  const std::string path = copy_template(dir), original = kxtest::read_file(path);
+  const char* const steps[] = {"kx_new_file_write", "kx_new_file_sync", "kx_new_file_rename"};
+  for (const char* step : steps) {
+    ASSERT_EQ(kx_fail_call(step, 0, UF_err_fault_injected), 0);   // counts the step's calls in one save
+    ASSERT_TRUE(edit_and_save(path, "counted"));
+    const int calls = kx_fault_calls_seen(step);
+    kx_clear_faults();
+    kxtest::write_file(path, original);
+    ASSERT_GE(calls, 1) << step << ": a save goes through the host's new-file routine";
+    for (int nth = 1; nth <= calls; ++nth) {
+      ASSERT_EQ(kx_fail_call(step, nth, UF_err_fault_injected), 0);
+      std::string error;
+      EXPECT_FALSE(edit_and_save(path, "lost", &error)) << step << " " << nth;
+      EXPECT_NE(error.find(path), std::string::npos) << "the error names the workbook: " << error;
+      kx_clear_faults();
+      EXPECT_EQ(kxtest::read_file(path), original) << step << " " << nth;
+      EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"book.xlsx"}) << step << " " << nth;
+    }
+  }
+  ASSERT_TRUE(edit_and_save(path, "kept"));
+  EXPECT_NE(read_back(path).find("A9=kept\n"), std::string::npos) << "a save after the failures is whole";
+}
+
+// A writer's new workbook beside target, as the two kinds of writers name
+// it: the host's scratch name, or a run token's (the set-up sheet's).
+std::string new_book_beside(const std::string& target, bool run_token) {
+  if (!run_token) {
+    char scratch[1024];
+    return kx_scratch_beside(target.c_str(), scratch, sizeof scratch) == 0 ? scratch : "";
+  }
+  char token[64];
+  kx_unique_token(token, sizeof token);
+  return target + "." + token + ".kxnew";
+}
+
+// One writer's run: the template copied to its new workbook, edited, saved
+// and put in the target's place.
+bool write_beside(const std::string& target, bool run_token, const std::string& text) {
+  const std::string fresh = new_book_beside(target, run_token);
+  const std::string source = kxtest::source_dir() + "/conf/edm_list_excel.xlsx";
+  return !fresh.empty() && kx_copy_file(source.c_str(), fresh.c_str(), 0) == 0 && edit_and_save(fresh, text) &&
+         kx_replace_with(fresh.c_str(), target.c_str()) == 0;
+}
+
+TEST(XlsxBookSave, AWriterKilledWhileSavingLeavesNothingTheNextWriterDoesNotClear) {
+  for (bool run_token : {false, true}) {
+    kxtest::fresh_session();   // a clock of its own: tokens name the process
+    kxtest::TempDir dir;
+    const std::string target = dir.file("book.xlsx");
+    ASSERT_TRUE(write_beside(target, run_token, "before"));
+    const std::string before = kxtest::read_file(target);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      // killed once the saved workbook's bytes are in its scratch file
+      kx::session().calls_counted = true;
+      kx::session().on_call = [](const char* call, long) {
+        if (std::strcmp(call, "kx_new_file_sync") == 0) ::raise(SIGKILL);
+      };
+      write_beside(target, run_token, "killed");
+      std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer was killed in its save";
+    EXPECT_EQ(kxtest::read_file(target), before);
+    EXPECT_GE(names_in(dir.path).size(), 3u) << "the kill left the new workbook and its save's scratch file";
+    ASSERT_TRUE(write_beside(target, run_token, "after")) << (run_token ? "run token" : "host scratch");
+    EXPECT_EQ(names_in(dir.path), std::vector<std::string>{"book.xlsx"}) << (run_token ? "run token" : "host scratch");
+    EXPECT_NE(read_back(target).find("A9=after\n"), std::string::npos);
+  }
+}
+
+}  // namespace

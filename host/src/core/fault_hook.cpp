@@ -26,3 +26,12 @@ int kx_fault_calls_seen(const char* call) {
 }
 
 void kx_clear_faults(void) { session().faults.clear(); }
+
+int kx_config_number_swept(const char* path, const char* key, char* word, int size) {
+  Session& s = session();
+  if (!s.on_config_number || !path || !key || !word || size <= 0) return 0;
+  std::string w = word;
+  if (!s.on_config_number(path, key, w) || static_cast<int>(w.size()) >= size) return 0;
+  std::memcpy(word, w.c_str(), w.size() + 1);
+  return 1;
+}

@@ -361,6 +361,10 @@ class KX_INTERNAL Session {
   // sweep forks there).
   std::function<void(const char*, long)> on_call;
   void check_fault(const char* call);
+  // The runner's configuration sweep: asked with the file, the key and the
+  // value word of every number a configuration reader reads; it may put
+  // another word in its place (true then).
+  std::function<bool(const char* path, const char* key, std::string& word)> on_config_number;
 
   // Reset everything: parts, marks, transcript (not the config).
   void reset();

@@ -55,25 +55,51 @@ std::string name_of(const std::string& machine_path) {
   return cut == std::string::npos ? machine_path : machine_path.substr(cut + 1);
 }
 
-// "NAME.<pid>-<count>.kxnew": the process that made a scratch file, or 0
-// when the name is no scratch name of NAME.
+// "NAME.<pid>-<count>.kxnew" (this routine's scratch names) or
+// "NAME.<pid>_<time>_<count>.kxnew" (a run token's, kx_unique_token, which
+// a writer that names its new file itself uses): the process that made a
+// scratch file, or 0 when the name is no scratch name of NAME.
 long scratch_owner(const std::string& entry, const std::string& name) {
   const size_t end_len = sizeof kScratchEnd - 1;
   if (entry.size() <= name.size() + 1 + end_len || entry.compare(0, name.size(), name) != 0 ||
       entry[name.size()] != '.' || entry.compare(entry.size() - end_len, end_len, kScratchEnd) != 0)
     return 0;
   std::string middle = entry.substr(name.size() + 1, entry.size() - name.size() - 1 - end_len);
-  size_t dash = middle.find('-');
-  if (dash == std::string::npos || dash == 0 || dash + 1 >= middle.size()) return 0;
-  for (size_t i = 0; i < middle.size(); ++i)
-    if (i != dash && (middle[i] < '0' || middle[i] > '9')) return 0;
-  return std::strtol(middle.substr(0, dash).c_str(), nullptr, 10);
+  // digits in two fields (dash) or three (underscores), none empty
+  const char mark = middle.find('-') != std::string::npos ? '-' : '_';
+  const int fields_wanted = mark == '-' ? 2 : 3;
+  int fields = 1;
+  bool empty_field = middle.empty() || middle[0] == mark;
+  for (size_t i = 0; i < middle.size(); ++i) {
+    if (middle[i] == mark) {
+      ++fields;
+      if (i + 1 >= middle.size() || middle[i + 1] == mark) empty_field = true;
+    } else if (middle[i] < '0' || middle[i] > '9') {
+      return 0;
+    }
+  }
+  if (empty_field || fields != fields_wanted) return 0;
+  return std::strtol(middle.c_str(), nullptr, 10);
+}
+
+// The owner of a scratch file of NAME, or of a file named after one (a
+// scratch file of that scratch file, a picture beside it): everything whose
+// name starts with a run's scratch name is that run's own. 0 for others.
+long scratch_family_owner(const std::string& entry, const std::string& name) {
+  const size_t from = name.size() + 1, end_len = sizeof kScratchEnd - 1;
+  if (entry.size() <= from || entry.compare(0, name.size(), name) != 0 || entry[name.size()] != '.') return 0;
+  const size_t end = entry.find(kScratchEnd, from);
+  if (end == std::string::npos) return 0;
+  const size_t after = end + end_len;
+  if (after != entry.size() && entry[after] != '.') return 0;
+  return scratch_owner(entry.substr(0, after), name);
 }
 
 bool process_gone(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
 // Removes the scratch files beside machine_path (name empty: every scratch
-// file of the folder) whose process no longer runs.
+// file of the folder), and the files named after them, whose process no
+// longer runs.
 void remove_stale_scratch(const std::string& folder, const std::string& name) {
   DIR* d = ::opendir(folder.c_str());
   if (!d) return;
@@ -81,12 +107,13 @@ void remove_stale_scratch(const std::string& folder, const std::string& name) {
     std::string entry = e->d_name;
     long owner = 0;
     if (!name.empty()) {
-      owner = scratch_owner(entry, name);
+      owner = scratch_family_owner(entry, name);
     } else {
-      // any NAME: the owner stands between the last two points
-      size_t end = entry.size() >= sizeof kScratchEnd ? entry.size() - (sizeof kScratchEnd - 1) : 0;
-      size_t dot = end ? entry.rfind('.', end - 1) : std::string::npos;
-      if (dot != std::string::npos && dot > 0) owner = scratch_owner(entry, entry.substr(0, dot));
+      // any NAME: the owner stands between the first scratch ending and the
+      // point before it
+      size_t end = entry.find(kScratchEnd, 1);
+      size_t dot = end != std::string::npos ? entry.rfind('.', end - 1) : std::string::npos;
+      if (dot != std::string::npos && dot > 0) owner = scratch_family_owner(entry, entry.substr(0, dot));
     }
     if (owner && process_gone(owner)) ::unlink((folder + "/" + entry).c_str());
   }
@@ -366,6 +393,9 @@ int kx_replace_with(const char* scratch, const char* path) {
     errno = saved;
     return -1;
   }
+  // a writer that named its new file itself made no scratch file here:
+  // what killed runs left beside the place goes now
+  remove_stale_scratch(folder_of(place), name_of(place));
   return put_in_place(fd, from, place) ? 0 : -1;
 }
 
