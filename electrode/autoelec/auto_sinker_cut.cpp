@@ -75,14 +75,15 @@ typedef struct plane_set {
 } plane_set;
 
 /* Trims the sheet by a fixed datum plane through point with normal, taking
-   away the side the normal points to. */
-static void trim_sheet_by_plane(tag_t sheet, const double point[3], const double normal[3], plane_set *set) {
+   away the side the normal points to. 0 when the kernel could not cut the
+   sheet there (a grown sheet folded over itself), else 1. */
+static int trim_sheet_by_plane(tag_t sheet, const double point[3], const double normal[3], plane_set *set) {
   tag_t plane = NULL_TAG;
   double p[3] = {point[0], point[1], point[2]}, n[3] = {normal[0], normal[1], normal[2]};
-  if (UF_CALL(UF_MODL_create_fixed_dplane(p, n, &plane)) != 0) return;
+  if (UF_CALL(UF_MODL_create_fixed_dplane(p, n, &plane)) != 0) return 1;
   if (set->count < (int)(sizeof set->planes / sizeof set->planes[0])) set->planes[set->count++] = plane;
   tag_t feature = NULL_TAG;
-  UF_CALL(UF_MODL_trim_body(sheet, plane, 0, &feature));
+  return UF_CALL(UF_MODL_trim_body(sheet, plane, 0, &feature)) != UF_err_modeling_failed;
 }
 
 /* After the cuts: the sheet without parameters, the planes deleted. */
@@ -98,6 +99,7 @@ int trim_sew_sheet_by_box(asw_run *run, tag_t sheet) {
   double bmin[3], bmax[3], smin[3], smax[3];
   if (!MY_solid_box_edge(run->blank, bmin, bmax) || !body_box_edge_box(sheet, smin, smax)) return 0;
   plane_set set = {{0}, 0};
+  int cut = 1;
   /* +Z, -Z, +Y, -Y, +X, -X */
   for (int axis = 2; axis >= 0; --axis)
     for (int side = 0; side < 2; ++side) {
@@ -108,10 +110,10 @@ int trim_sew_sheet_by_box(asw_run *run, tag_t sheet) {
       for (int a = 0; a < 3; ++a) point[a] = (bmin[a] + bmax[a]) / 2;
       point[axis] = side == 0 ? bmax[axis] : bmin[axis];
       normal[axis] = side == 0 ? 1 : -1;
-      trim_sheet_by_plane(sheet, point, normal, &set);
+      cut &= trim_sheet_by_plane(sheet, point, normal, &set);
     }
   finish_plane_cuts(sheet, &set);
-  return 1;
+  return cut ? 1 : -1;
 }
 
 /* 1 when the boundary plane lies on a side of the blank with the sheet
@@ -368,7 +370,10 @@ static int trim_blank(asw_run *run, tag_t sewn, int direction, double extend, ta
   double diagonal = sqrt((box[3] - box[0]) * (box[3] - box[0]) + (box[4] - box[1]) * (box[4] - box[1]) +
                          (box[5] - box[2]) * (box[5] - box[2]));
   if (!grow_sheet(sewn, diagonal + extend)) return code;
-  trim_sew_sheet_by_box(run, sewn);
+  /* A grown sheet the kernel cannot cut at the blank's sides is one it
+     cannot cut the blank with either: a trim by it ran for minutes (the
+     cover insert's) to fail the same way. */
+  if (trim_sew_sheet_by_box(run, sewn) < 0) return UF_err_modeling_failed;
   if ((tool = first_face_of_body(sewn)) == NULL_TAG) return -1;
   return UF_CALL(UF_MODL_trim_body(g_asw.blank, tool, direction, trim));
 }

@@ -127,6 +127,8 @@ int asw_subtract_bodies(asw_run *run, const tag_t *bodies, int n, int colour);
    cut failed (the blank then stays as it was). */
 int with_face_trim_bo(asw_run *run, int dialog_id);
 void set_merge_face_boundary(asw_run *run);
+/* Cuts the sheet back to the blank's box: 1, 0 without a blank or box, -1
+   when the kernel could not cut it at a side (failure reported). */
 int trim_sew_sheet_by_box(asw_run *run, tag_t sheet);
 int trim_sew_sheet_by_planes(asw_run *run, tag_t sheet);
 int with_share_edge_box_trim_sew_shee(tag_t sheet);

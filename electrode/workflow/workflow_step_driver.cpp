@@ -112,6 +112,8 @@ static int workflow_may_start(void) {
     uc1601(s_ufusr_texts[1], 1);
     return 0;
   }
+  /* The face box builds along the frame the part was in (TOGGLE_18). */
+  if (!wf_keep_start_frame()) return 0;
   return align_wcs_axes();
 }
 

@@ -211,6 +211,19 @@ int wf_ask_face_direction(tag_t face, int *type, double point[3], double dir[3],
    set. The caller sets its old WCS back. */
 int align_wcs_axes(void);
 int align_wcs_with_absolute(void);
+/* The workflow keeps its starting WCS (the part's work frame) before it
+   aligns it; 0 when it could not be read (nothing kept). */
+int wf_keep_start_frame(void);
+/* The kept starting frame: 0 when none was kept (another command). */
+int wf_start_frame(math_csys_record *frame);
+/* Makes the frame the WCS for a while; wf_wcs_pop sets the WCS of before
+   back. 0 when it could not be set (the WCS unchanged). */
+typedef struct wf_wcs_mark {
+  tag_t old_wcs; /* null when nothing was changed */
+  tag_t temp;
+} wf_wcs_mark;
+int wf_wcs_push(const math_csys_record *frame, wf_wcs_mark *mark);
+void wf_wcs_pop(wf_wcs_mark *mark);
 
 /* ================= names, numbers and texts ================= */
 
@@ -505,6 +518,27 @@ void report_unite_stopped(const char *elec_name);
    shift along the face's outward normal, lie inside the other body. No
    body is made. 0 when a host call failed (reported). */
 int wf_face_samples(tag_t face, int nu, int nv, double shift, tag_t other, int *on_face, int *inside);
+/* Points just off the picked insert faces, on the side the finished block
+   lies against them: what of the block is the cavity the electrode burns.
+   face_of holds each point's index in the picked faces. */
+typedef struct wf_cavity_witnesses {
+  double (*points)[3];
+  int *face_of;
+  int count;
+} wf_cavity_witnesses;
+/* Samples the faces (a grid of each face's parameters), keeping the points
+   inside the block (the insert subtracted from it). 0 when a host call
+   failed (reported) or memory ran out; nothing is kept then. */
+int wf_cavity_witnesses_make(const tag_t *faces, int count, tag_t block, wf_cavity_witnesses *w);
+void wf_cavity_witnesses_free(wf_cavity_witnesses *w);
+/* Whether a trim keeping the side the normal points to would take a part of
+   the cavity: 1 + the index of the first picked face it would cut from,
+   else 0. Geometry only, nothing asked of the host. */
+int wf_plane_takes_cavity(const wf_cavity_witnesses *w, const double point[3], const double normal[3]);
+/* After a trim of the body: *lost is 1 + the index of the first picked face
+   (other than skip_face) whose cavity is no longer in the body, else 0.
+   0 when a host call failed (reported). */
+int wf_body_lost_cavity(const wf_cavity_witnesses *w, tag_t body, int skip_face, int *lost);
 /* Writes to the listing window, for the finished electrode, every shown
    solid other than an electrode that it runs into (a base sunk into the
    insert), with the solid's name and what to change. The number of solids

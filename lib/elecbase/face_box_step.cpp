@@ -488,34 +488,86 @@ int subtract_kept_solid(tag_t block, tag_t solid, int cut_face_color) {
   return subtract_insert(block, solid, &s, cut_face_color >= 0);
 }
 
-/* Trims the block at the plane of each picked planar face. 0 (reported) when
-   a face could not be read or the block not trimmed at it: a block left
-   untrimmed at a picked face is not the electrode the faces ask for. */
-static int trim_by_picked_planes(tag_t block) {
-  for (int i = 0; i < s_run.face_count; ++i) {
-    int type = 0;
-    double point[3], dir[3], radius = 0, rad_data = 0;
-    if (UF_CALL(wf_ask_face_direction(s_run.faces[i], &type, point, dir, &radius, &rad_data)) != 0) return 0;
-    if (type != UF_MODL_PLANAR_FACE) continue;
-    tag_t plane = NULL_TAG, feature = NULL_TAG;
-    if (UF_CALL(UF_MODL_create_fixed_dplane(point, dir, &plane)) != 0) return 0;
-    int trimmed = UF_CALL(UF_MODL_trim_body(block, plane, 1, &feature)) == 0;
+/* Trims the block at the plane of one picked planar face, keeping the side
+   its normal points to. A plane whose trim would cut into the cavity of the
+   other picked faces (a higher floor's plane through a deeper floor, the top
+   of a core pin flush with the parting face) is left out (*left_out counted),
+   and so is a plane that no longer meets the block: nothing of the block
+   lies behind it. 0 (reported) when the face could not be read or the trim
+   failed otherwise. */
+static int trim_by_face_plane(tag_t block, tag_t face, const wf_cavity_witnesses *cavity, int *left_out) {
+  int type = 0;
+  double point[3], dir[3], radius = 0, rad_data = 0;
+  if (UF_CALL(wf_ask_face_direction(face, &type, point, dir, &radius, &rad_data)) != 0) return 0;
+  if (type != UF_MODL_PLANAR_FACE) return 1;
+  if (wf_plane_takes_cavity(cavity, point, dir)) {
+    ++*left_out;
+    return 1;
+  }
+  tag_t plane = NULL_TAG, feature = NULL_TAG;
+  if (UF_CALL(UF_MODL_create_fixed_dplane(point, dir, &plane)) != 0) return 0;
+  int code = UF_MODL_trim_body(block, plane, 1, &feature);
+  if (code != 0 && code != UF_err_trim_misses_body)
+    report_uf_call_error(UF_CALL_SOURCE, __LINE__, "UF_MODL_trim_body(block, plane, 1, &feature)", code);
+  if (code == 0) {
     uf_list_p_t list = NULL;
     UF_CALL(UF_MODL_create_list(&list));
     UF_CALL(UF_MODL_put_list_item(list, block));
     UF_CALL(UF_MODL_delete_object_parms(list));
     UF_MODL_delete_list(&list);
-    UF_OBJ_delete_object(plane);
-    if (!trimmed) return 0;
   }
-  return 1;
+  UF_OBJ_delete_object(plane);
+  return code == 0 || code == UF_err_trim_misses_body;
 }
 
+/* Trims the block at the plane of each picked planar face (above). 0
+   (reported) when a face could not be read or the block not trimmed at it:
+   a block left untrimmed at a picked face is not the electrode the faces ask
+   for. The listing says how many planes were left out for the cavity. */
+static int trim_by_picked_planes(tag_t block) {
+  /* The cylindrical electrode's picks are the faces its tools are made
+     from, not a cavity: its planes trim as they are. */
+  wf_cavity_witnesses cavity = {NULL, NULL, 0};
+  if (!rod_edition() && !wf_cavity_witnesses_make(s_run.faces, s_run.face_count, block, &cavity)) return 0;
+  int left_out = 0, trimmed = 1;
+  for (int i = 0; i < s_run.face_count && trimmed; ++i)
+    trimmed = trim_by_face_plane(block, s_run.faces[i], &cavity, &left_out);
+  wf_cavity_witnesses_free(&cavity);
+  if (trimmed && left_out > 0) {
+    char line[320];
+    snprintf(line, sizeof line,
+             "方块没有按 %d 个选中平面修剪: 按这些平面修剪会切掉其他选中面下的型腔 (较深的底面, 与分型面齐平的镶针顶面等)。\n",
+             left_out);
+    MY_write_listing_window(line);
+  }
+  return trimmed;
+}
+
+/* Trims the block by each picked face that is not planar (its sheet grown
+   as far as the block needs). A grown sheet reaches past its face and may
+   cut away the cavity beyond it, as a plane can: such a trim is taken back
+   to its mark and counted in the listing line. */
 static void trim_by_picked_curved_faces(tag_t block) {
+  wf_cavity_witnesses cavity;
+  if (!wf_cavity_witnesses_make(s_run.faces, s_run.face_count, block, &cavity)) return;
+  int taken_back = 0;
   for (int i = 0; i < s_run.face_count; ++i) {
-    int type = 0;
-    if (UF_CALL(UF_MODL_ask_face_type(s_run.faces[i], &type)) == 0 && type != UF_MODL_PLANAR_FACE)
-      trim_body_by_enlarged_sheets(block, s_run.faces[i]);
+    int type = 0, lost = 0;
+    if (UF_CALL(UF_MODL_ask_face_type(s_run.faces[i], &type)) != 0 || type == UF_MODL_PLANAR_FACE) continue;
+    UF_UNDO_mark_id_t mark = 0;
+    UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark));
+    trim_body_by_enlarged_sheets(block, s_run.faces[i]);
+    if (wf_body_lost_cavity(&cavity, block, i, &lost) && lost) {
+      UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+      ++taken_back;
+    }
+  }
+  wf_cavity_witnesses_free(&cavity);
+  if (taken_back > 0) {
+    char line[320];
+    snprintf(line, sizeof line,
+             "方块没有按 %d 个选中曲面修剪: 按它们扩大后的面修剪会切掉其他选中面下的型腔。\n", taken_back);
+    MY_write_listing_window(line);
   }
 }
 
@@ -658,9 +710,10 @@ static void undo_failed_build(UF_UNDO_mark_id_t mark) {
   if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
 }
 
-/* Builds the preview block, or with final on the finished block. The
-   cylindrical electrode keeps its faces and block for the tools. */
-static int create_box(int dialog_id, int final_build) {
+/* Builds the preview block, or with final on the finished block, in the
+   WCS as it stands. The cylindrical electrode keeps its faces and block for
+   the tools. */
+static int create_box_in_wcs(int dialog_id, int final_build) {
   face_box_items items;
   if (rod_edition() && s_run.face_count <= 0) {
     show_dialog_text(TEXT_NO_FACES);
@@ -716,6 +769,19 @@ static int create_box(int dialog_id, int final_build) {
   s_run.preview = NULL_TAG;
   s_run.insert = NULL_TAG;
   return 1;
+}
+
+/* The block. The workflow turned the WCS parallel to the absolute axes
+   when it started; a block along the WCS (TOGGLE_18) is along the frame it
+   was started in, the part's work frame, else no face of a turned or tilted
+   part's block would face its frame for the base. */
+static int create_box(int dialog_id, int final_build) {
+  math_csys_record frame;
+  wf_wcs_mark mark = {NULL_TAG, NULL_TAG};
+  if (!rod_edition() && wf_start_frame(&frame) && !wf_wcs_push(&frame, &mark)) return 0;
+  int built = create_box_in_wcs(dialog_id, final_build);
+  wf_wcs_pop(&mark);
+  return built;
 }
 
 static void copy_margin_to_extents(int dialog_id) {

@@ -23,10 +23,12 @@ using namespace wftest;
 
 namespace {
 
-// Makes the scene with the fixture entries and runs the base step on it with
-// the answers, the extra kxrun options first; the saved part is result.prt.
+// Makes the scene with the fixture entries and runs the workflow's steps
+// (the base step unless order says others) on it with the answers, the
+// extra kxrun options first; the saved part is result.prt.
 kxtest::RunResult workflow_on_scene(const kxtest::TempDir& dir, const std::string& scene_entries,
-                                    const std::string& answers, const std::vector<std::string>& options = {}) {
+                                    const std::string& answers, const std::vector<std::string>& options = {},
+                                    const std::string& order = "workflow_step_driver: c E") {
   const std::string scene = dir.file("scene.prt");
   std::vector<std::string> args = {"--commands", kxtest::build_dir() + "/test-commands", "--new", "scene.prt",
                                    "--save", scene};
@@ -38,7 +40,7 @@ kxtest::RunResult workflow_on_scene(const kxtest::TempDir& dir, const std::strin
   }
   kxtest::RunResult made = kxtest::run_kxrun(args);
   EXPECT_EQ(made.exit_code, 0) << made.out << made.err;
-  const std::string conf = make_conf(dir.path, "workflow_step_driver: c E");
+  const std::string conf = make_conf(dir.path, order);
   kxtest::write_file(dir.file("answers.txt"), answers);
   std::vector<std::string> run_args = options;
   run_args.push_back("--commands");
@@ -255,6 +257,54 @@ TEST(WorkflowBase, AFailedUniteTakesTheStepBackBeforeTheSparkGaps) {
   ASSERT_NE(elec, NULL_TAG);
   EXPECT_NEAR(1000 * volume_of(elec), 20 * 20 * 6, 1e-6) << "the blank as it was (mm3)";
   EXPECT_EQ(solids_of_part(part).size(), 2u) << "the insert and the blank, nothing left of the base";
+}
+
+// The face box round every face of a cavity whose floors lie at several
+// depths, with a core pin flush with the parting face, or with an undercut
+// (a screw's head under its shank), on the absolute axes or on a part tilted
+// with its frame: the planes of the higher floor, the pin's top, the
+// shoulder and the walls that look across the cavity cannot trim it (each
+// would cut away the cavity beyond it), the outer walls do; nor can the
+// pin's grown cylinder (it would take the margin over the pin's top). The
+// block is then the cavity with the margin above it, within the outer walls,
+// whose volume is the closed form's; on the tilted part along the frame.
+TEST(WorkflowFaceBox, ACavityOfSeveralLevelsKeepsEveryLevel) {
+  const double pin = M_PI * 4 * 4 * 20;
+  const struct {
+    const char* scene;
+    const char* items;
+    double volume;   // the cavity and the margin's 1 mm slab over it, mm3
+    int left_out;
+    const char* curved;   // the listing's line of curved faces left out, or ""
+  } cases[] = {
+      {"workflow_scene:ufusr_stepped", "", 30 * 40 * 20 - pin + 30 * 20 * 10 + 60 * 40 * 1, 5, ""},
+      {"workflow_scene:ufusr_stepped", "set TOGGLE_26 on\n", 30 * 40 * 20 - pin + 30 * 20 * 10 + 60 * 40 * 1, 5,
+       "方块没有按 1 个选中曲面修剪"},
+      {"workflow_scene:ufusr_undercut", "", 30 * 30 * 15 + 20 * 20 * 15 + 30 * 30 * 1, 5, ""},
+      {"workflow_scene:ufusr_stepped workflow_scene:ufusr_turn_tilted", "set TOGGLE_18 on\n",
+       30 * 40 * 20 - pin + 30 * 20 * 10 + 60 * 40 * 1, 5, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " " + c.items);
+    kxtest::TempDir dir;
+    kxtest::RunResult run = workflow_on_scene(dir, c.scene, std::string("pick name=CAVITY\n") + c.items + "ok\nback\n",
+                                              {}, "workflow_step_driver: b E");
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("方块没有建成"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("方块没有按 " + std::to_string(c.left_out) + " 个选中平面修剪"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(c.curved), std::string::npos) << run.out;
+    tag_t part = open_part(dir.file("result.prt"));
+    tag_t insert = named("INSERT");
+    std::vector<tag_t> blocks;
+    for (tag_t body : solids_of_part(part))
+      if (body != insert) blocks.push_back(body);
+    ASSERT_EQ(blocks.size(), 1u) << "one block beside the insert";
+    EXPECT_NEAR(1000 * volume_of(blocks[0]), c.volume, 1e-3);
+    // No steel in it: the test's own intersection with the insert is empty.
+    tag_t feature = NULL_TAG;
+    EXPECT_NE(UF_MODL_intersect_bodies_with_retained_options(blocks[0], insert, TRUE, TRUE, &feature), 0)
+        << "the block and the insert share no volume";
+  }
 }
 
 TEST(WorkflowMainJob, TheGeneratorRemakesTheSampleInsert) {
