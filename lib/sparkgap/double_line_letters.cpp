@@ -342,7 +342,11 @@ static int copy_glyph_curves(tag_t template_part, int layer, double advance, con
     if (!ok) return 0;
     if (!make_solids) {
       UF_CALL(UF_OBJ_set_color(copy, colour));
-      UF_MODL_put_list_item(curve_list, copy);
+      // a copy the list does not hold would stay behind when the letters go
+      if (UF_CALL(UF_MODL_put_list_item(curve_list, copy)) != 0) {
+        UF_OBJ_delete_object(copy);
+        return 0;
+      }
       continue;
     }
     int bord = curve_int_attr(obj, "BORD");
