@@ -87,8 +87,12 @@ int MY_ask_nx_release_value(bridge_binding_record *record);
 void MY_adjust_drf_prefs_by_release(void *view_display_record);
 /* The width code the host gets for a requested code on a release. */
 int MY_line_width_for_release(int code, double release);
-/* Sets the translated width; the host's code of UF_OBJ_set_line_width. */
-int MY_set_line_width(tag_t object, int width_code);
+/* Sets the translated width; the host's code of UF_OBJ_set_line_width. A
+   failure is reported as UF_CALL reports it, under the caller's source and
+   line, and counted with the run's failed calls: a line left at its default
+   width is a sheet that is not as asked, so the run's end must not say done. */
+int MY_set_line_width_at(const char *source, int line, tag_t object, int width_code);
+#define MY_set_line_width(object, width_code) MY_set_line_width_at(UF_CALL_SOURCE, __LINE__, (object), (width_code))
 
 /* ---- Bridge library binding ------------------------------------------- */
 

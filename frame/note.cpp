@@ -19,9 +19,11 @@ int create_note(R (*fn)(A1, A2, A3, A4, A5), int num_lines_text, char *text_stri
 }  // namespace
 
 int MY_create_note(int num_lines_text, char *text_string[], double origin_3d[3], int h_or_v, tag_t *note_tag) {
-  report_uf_call_error(UF_CALL_SOURCE, __LINE__, "UF_DRF_create_note( num_lines_text, text_string, origin_3d, h_or_v, note_tag )",
-                       create_note(&UF_DRF_create_note, num_lines_text, text_string, origin_3d, h_or_v, note_tag));
-  if (note_tag) MY_set_line_width(*note_tag, 2);
+  const int code = report_uf_call_error(
+      UF_CALL_SOURCE, __LINE__, "UF_DRF_create_note( num_lines_text, text_string, origin_3d, h_or_v, note_tag )",
+      create_note(&UF_DRF_create_note, num_lines_text, text_string, origin_3d, h_or_v, note_tag));
+  // a note not made gets no width: its failure is counted once, not twice
+  if (code == 0 && note_tag && *note_tag != NULL_TAG) MY_set_line_width(*note_tag, 2);
   return 1;
 }
 

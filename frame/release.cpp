@@ -166,8 +166,9 @@ int MY_line_width_for_release(int code, double release) {
   return code;
 }
 
-int MY_set_line_width(tag_t object, int width_code) {
+int MY_set_line_width_at(const char *source, int line, tag_t object, int width_code) {
   double release = 0.0;
   MY_ask_nx_release_real(&release);
-  return UF_OBJ_set_line_width(object, MY_line_width_for_release(width_code, release));
+  const int code = UF_OBJ_set_line_width(object, MY_line_width_for_release(width_code, release));
+  return report_uf_call_error(source, line, "UF_OBJ_set_line_width(object, width)", code);
 }

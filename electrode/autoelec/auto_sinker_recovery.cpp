@@ -71,17 +71,18 @@ static int collect_border_edges(const tag_t *faces, int count, tag_list *edges, 
     uf_list_p_t list = NULL;
     if (UF_CALL(UF_MODL_ask_face_edges(faces[i], &list)) != 0) continue;
     int n = 0;
-    UF_MODL_ask_list_count(list, &n);
+    // reported reads: a border edge missed is a hole the recovery leaves open
+    UF_CALL(UF_MODL_ask_list_count(list, &n));
     for (int j = 0; j < n; ++j) {
       tag_t edge = NULL_TAG;
-      UF_MODL_ask_list_item(list, j, &edge);
+      if (UF_CALL(UF_MODL_ask_list_item(list, j, &edge)) != 0) continue;
       uf_list_p_t edge_faces = NULL;
       int m = 0, shared = 0;
       if (UF_CALL(UF_MODL_ask_edge_faces(edge, &edge_faces)) == 0) {
-        UF_MODL_ask_list_count(edge_faces, &m);
+        UF_CALL(UF_MODL_ask_list_count(edge_faces, &m));
         for (int k = 0; k < m; ++k) {
           tag_t other = NULL_TAG;
-          UF_MODL_ask_list_item(edge_faces, k, &other);
+          if (UF_CALL(UF_MODL_ask_list_item(edge_faces, k, &other)) != 0) continue;
           if (other != faces[i] && set_has(faces, count, other)) shared = 1;
         }
         UF_MODL_delete_list(&edge_faces);
@@ -104,17 +105,17 @@ static int face_loop(tag_t face, int index, int *type, uf_list_p_t *edges) {
   *edges = NULL;
   if (UF_CALL(UF_MODL_ask_face_loops(face, &loops)) != 0) return 0;
   int n = 0, found = 0;
-  UF_MODL_ask_loop_list_count(loops, &n);
+  // reported reads: a loop read short is a hole whose edges are missed
+  UF_CALL(UF_MODL_ask_loop_list_count(loops, &n));
   if (index < n) {
     uf_list_p_t inner = NULL;
-    if (UF_MODL_ask_loop_list_item(loops, index, type, &inner) == 0) {
-      UF_MODL_create_list(edges);
+    if (UF_CALL(UF_MODL_ask_loop_list_item(loops, index, type, &inner)) == 0 &&
+        UF_CALL(UF_MODL_create_list(edges)) == 0) {
       int m = 0;
-      UF_MODL_ask_list_count(inner, &m);
+      UF_CALL(UF_MODL_ask_list_count(inner, &m));
       for (int i = 0; i < m; ++i) {
         tag_t e = NULL_TAG;
-        UF_MODL_ask_list_item(inner, i, &e);
-        UF_MODL_put_list_item(*edges, e);
+        if (UF_CALL(UF_MODL_ask_list_item(inner, i, &e)) == 0) UF_CALL(UF_MODL_put_list_item(*edges, e));
       }
       found = 1;
     }

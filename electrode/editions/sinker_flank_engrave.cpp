@@ -55,11 +55,11 @@ static int longest_edged_neighbour(tag_t bottom, tag_t *side, double a[3], doubl
   int count = 0;
   double length = 0;
   *side = NULL_TAG;
-  UF_MODL_ask_list_count(adjacent, &count);
+  UF_CALL(UF_MODL_ask_list_count(adjacent, &count));
   for (int i = 0; i < count; i++) {
     tag_t face = NULL_TAG;
     int type = 0;
-    if (UF_MODL_ask_list_item(adjacent, i, &face) != 0 || UF_MODL_ask_face_type(face, &type) != 0 ||
+    if (UF_CALL(UF_MODL_ask_list_item(adjacent, i, &face)) != 0 || UF_MODL_ask_face_type(face, &type) != 0 ||
         type != UF_MODL_PLANAR_FACE)
       continue;
     if (engrave_longest_straight_edge(face, &length, a, b)) *side = face;

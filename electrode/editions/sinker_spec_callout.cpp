@@ -281,11 +281,13 @@ static void place_info_note_letters(callout_run *run, int c, const double mn[3],
     uf_list_p_t made = NULL;
     if (!create_double_line_wor(lines[i], code, sz, 0.7, p, 0.0, &made, s->colour, 0, 0.1, NULL, NULL)) return;
     int count = 0;
-    UF_MODL_ask_list_count(made, &count);
+    // reported reads: a curve not taken into the run's lines is a letter the
+    // note's preview does not hold, and the run's failure count tells it
+    UF_CALL(UF_MODL_ask_list_count(made, &count));
     for (int k = 0; k < count; k++) {
       tag_t curve = NULL_TAG;
-      UF_MODL_ask_list_item(made, k, &curve);
-      UF_MODL_put_list_item(run->lines[i], curve);
+      if (UF_CALL(UF_MODL_ask_list_item(made, k, &curve)) != 0) continue;
+      UF_CALL(UF_MODL_put_list_item(run->lines[i], curve));
     }
     UF_MODL_delete_list(&made);
   }

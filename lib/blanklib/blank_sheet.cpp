@@ -311,7 +311,9 @@ int collect_visible_objects(tag_t **objects, int *count) {
   int capacity = 0;
   for (tag_t object = UF_OBJ_cycle_all(part, NULL_TAG); object != NULL_TAG; object = UF_OBJ_cycle_all(part, object)) {
     int type = 0, subtype = 0;
-    if (UF_OBJ_ask_type_and_subtype(object, &type, &subtype) != 0) continue;
+    // an object whose type cannot be read would be missing from the picture:
+    // reported, so the run that takes the picture is not done
+    if (UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) != 0) continue;
     bool wanted = false;
     for (int k : kinds) wanted = wanted || k == type;
     if (!wanted || (type == 70 && subtype != 0)) continue;

@@ -35,12 +35,14 @@ tag_t lower_face(tag_t body, int code) {
   uf_list_p_t faces = NULL;
   if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return NULL_TAG;
   int n = 0;
-  UF_MODL_ask_list_count(faces, &n);
+  // Reported reads: a face not read is no lower face, and the caller's
+  // failure count tells it.
+  UF_CALL(UF_MODL_ask_list_count(faces, &n));
   tag_t found = NULL_TAG;
   int down = code == 0 ? -1 : -code;
   for (int i = 0; i < n && found == NULL_TAG; ++i) {
     tag_t face = NULL_TAG;
-    UF_MODL_ask_list_item(faces, i, &face);
+    if (UF_CALL(UF_MODL_ask_list_item(faces, i, &face)) != 0) continue;
     int c = 0;
     if (face_normal_code(face, &c) && c == down) found = face;
   }

@@ -140,7 +140,7 @@ int call_annotation_shim(int line_count, char *lines[], double origin[3], int or
       // A library that will not unload has still made its note: the note is
       // kept and never made a second time.
       if (!FreeLibrary(loaded.library)) MY_show_message("FreeLibrary Err!");
-      if (made != NULL_TAG) UF_CALL(MY_set_line_width(made, 2));
+      if (made != NULL_TAG) MY_set_line_width(made, 2);
     }
   }
   if (made != NULL_TAG) {
@@ -153,7 +153,7 @@ int call_annotation_shim(int line_count, char *lines[], double origin[3], int or
   // pen, so the sheet is the one the bridge would have drawn.
   if (bridged) MY_report_failure("\n注释扩展库 annotation_shim 未能生成注释, 已改用 NX 注释命令!");
   MY_create_note(line_count, lines, origin, orientation, &made);
-  if (bridged && made != NULL_TAG) UF_CALL(MY_set_line_width(made, 2));
+  if (bridged && made != NULL_TAG) MY_set_line_width(made, 2);
   if (note) *note = made;
   return made != NULL_TAG;
 }

@@ -140,9 +140,17 @@ void sheet_set_code39_note(tag_t note, const char *value) {
     const double x = origin[0] + bars[i].x + bars[i].width / 2;
     UF_CURVE_line_t l = {{x, bottom, 0}, {x, top, 0}};
     tag_t line = NULL_TAG;
-    if (UF_CALL(UF_CURVE_create_line(&l, &line)) != 0) continue;
-    // Width codes of the numbered widths 0.25 and 0.7 mm.
-    UF_CALL(UF_OBJ_set_line_width(line, bars[i].width > CODE39_NARROW ? UF_OBJ_WIDTH_1 + 5 : UF_OBJ_WIDTH_1 + 2));
+    if (UF_CALL(UF_CURVE_create_line(&l, &line)) != 0) {
+      // a code short of a bar may scan as another code: none rather than that
+      sheet_erase_code39_bars(note);
+      return;
+    }
     made.push_back(line);
+    // Width codes of the numbered widths 0.25 and 0.7 mm; a wide bar left
+    // narrow is another code too.
+    if (UF_CALL(UF_OBJ_set_line_width(line, bars[i].width > CODE39_NARROW ? UF_OBJ_WIDTH_1 + 5 : UF_OBJ_WIDTH_1 + 2)) != 0) {
+      sheet_erase_code39_bars(note);
+      return;
+    }
   }
 }

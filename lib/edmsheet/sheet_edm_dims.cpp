@@ -95,6 +95,7 @@ void view_axes(int dir_code, int *h, int *v, int *front) {
 struct view_frame {
   tag_t view = NULL_TAG;
   bool have_scale = false;     // the view's scale could be read
+  bool have_point = false;     // the EDM point's place could be read and mapped
   double scale = 1;
   double edm[3] = {0, 0, 0};   // the EDM point, model
   double e[2] = {0, 0};        // the EDM point, drawing
@@ -105,8 +106,8 @@ view_frame frame_of(tag_t view, const double mr_min[3], const double mr_max[3], 
   view_frame f;
   f.view = view;
   f.have_scale = UF_CALL(UF_DRAW_ask_view_scale(view, &f.scale)) == 0;
-  UF_CALL(UF_CURVE_ask_point_data(edm_point, f.edm));
-  UF_CALL(UF_VIEW_map_model_to_drawing(view, f.edm, f.e));
+  f.have_point = UF_CALL(UF_CURVE_ask_point_data(edm_point, f.edm)) == 0 &&
+                 UF_CALL(UF_VIEW_map_model_to_drawing(view, f.edm, f.e)) == 0;
   double a[2] = {0, 0}, b[2] = {0, 0};
   sheet_map_box_point_to_drawing(view, mr_min, a);
   sheet_map_box_point_to_drawing(view, mr_max, b);
@@ -222,8 +223,9 @@ int sheet_create_mr_top_edm_dim(tag_t top_view, const double mr_min[3], const do
   sheet_view_center_lines(top_view, &vertical, &horizontal);
   view_frame f = frame_of(top_view, mr_min, mr_max, edm_point);
   // Without the view's scale the texts cannot be fitted to their
-  // dimensions; the reported failure stops the sheet.
-  if (!f.have_scale) return 0;
+  // dimensions, and without the EDM point's place a dimension would measure
+  // from the origin: the reported failure stops the sheet.
+  if (!f.have_scale || !f.have_point) return 0;
   if (!valid_dir_code(dir_code)) return view_error();
   int h = 0, v = 0, front = 0;
   view_axes(dir_code, &h, &v, &front);
@@ -250,7 +252,7 @@ int sheet_create_mr_top_dim_j(tag_t top_view, const double mr_min[3], const doub
   tag_t vertical = NULL_TAG, horizontal = NULL_TAG;
   sheet_view_center_lines(top_view, &vertical, &horizontal);
   view_frame f = frame_of(top_view, mr_min, mr_max, edm_point);
-  if (!f.have_scale) return 0;
+  if (!f.have_scale || !f.have_point) return 0;
   // The sequence number picks one of four lanes around the view; beyond 28
   // the lanes repeat (the dimensions of electrode 29 lie in lane 1 with
   // those of 1, 5, ...) rather than the sheet stopping.
@@ -291,7 +293,7 @@ int sheet_create_mr_front_edm_dim(tag_t front_view, const double mr_min[3], cons
   tag_t vertical = NULL_TAG, horizontal = NULL_TAG;
   sheet_view_center_lines(front_view, &vertical, &horizontal);
   view_frame f = frame_of(front_view, mr_min, mr_max, edm_point);
-  if (!f.have_scale) return 0;
+  if (!f.have_scale || !f.have_point) return 0;
   if (!valid_dir_code(dir_code)) return view_error();
   int h = 0, v = 0, front = 0;
   view_axes(dir_code, &h, &v, &front);

@@ -15,13 +15,15 @@ int ask_face_loops_of_type(tag_t face, int type, face_edge_loops *out) {
   uf_loop_p_t loops = nullptr;
   if (UF_CALL(UF_MODL_ask_face_loops(face, &loops)) != 0) return 0;
   int n = 0, ok = 1;
-  UF_MODL_ask_loop_list_count(loops, &n);
+  // Each read is reported (the build is then taken back): a loop read short
+  // is a boundary that leaves an edge out.
+  UF_CALL(UF_MODL_ask_loop_list_count(loops, &n));
   for (int i = 0; i < n && out->count < PLAN_FACE_LOOP_MAX && ok; ++i) {
     int t = 0;
     uf_list_p_t edges = nullptr;
-    if (UF_MODL_ask_loop_list_item(loops, i, &t, &edges) != 0 || t != type) continue;
+    if (UF_CALL(UF_MODL_ask_loop_list_item(loops, i, &t, &edges)) != 0 || t != type) continue;
     int m = 0;
-    UF_MODL_ask_list_count(edges, &m);
+    UF_CALL(UF_MODL_ask_list_count(edges, &m));
     if (m <= 0) continue;
     int err = 0;
     tag_t *loop = static_cast<tag_t *>(UF_allocate_memory(static_cast<unsigned>(m * sizeof(tag_t)), &err));
@@ -30,9 +32,12 @@ int ask_face_loops_of_type(tag_t face, int type, face_edge_loops *out) {
       ok = 0;
       break;
     }
-    for (int k = 0; k < m; ++k) UF_MODL_ask_list_item(edges, k, &loop[k]);
+    // only the edges read stand in the loop: no null tag among them
+    int read = 0;
+    for (int k = 0; k < m; ++k)
+      if (UF_CALL(UF_MODL_ask_list_item(edges, k, &loop[read])) == 0) ++read;
     out->edges[out->count] = loop;
-    out->edge_count[out->count++] = m;
+    out->edge_count[out->count++] = read;
   }
   UF_MODL_delete_loop_list(&loops);
   if (!ok) free_face_edge_loops(out);

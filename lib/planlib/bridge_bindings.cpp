@@ -124,8 +124,14 @@ int call_steady_pass_spacing(tag_t oper, double step, double steep_step) {
   steady_pass_spacing_fn fn = nullptr;
   HMODULE module = open_export(PLANNER_BRIDGE_STEADY_PASS_SPACING, "steady_pass_spacing", "steady_pass_spacing", &fn);
   if (!module) return 0;
-  fn(oper, step, steep_step, KX_CALLER_GUARD);
+  const int set = fn(oper, step, steep_step, KX_CALLER_GUARD);
   FreeLibrary(module);
+  // The component answers 0 when the host refused the stepover: the
+  // operation keeps the template's step, which the run's end must tell.
+  if (!set) {
+    MY_report_failure("steady_pass_spacing: 工序的固定步距没有设置 (主机拒绝了步距参数)\n");
+    return 0;
+  }
   return 1;
 }
 

@@ -9,11 +9,13 @@ std::vector<tag_t> plan_take_list(uf_list_p_t list)
   std::vector<tag_t> out;
   int n = 0;
   if (list == NULL) return out;
-  UF_MODL_ask_list_count(list, &n);
+  // Each read is reported: a list read short is a face or edge the analysis
+  // does not see, and the build that follows is taken back on the report.
+  UF_CALL(UF_MODL_ask_list_count(list, &n));
   out.reserve(n > 0 ? (size_t)n : 0);
   for (int i = 0; i < n; i++) {
     tag_t t = NULL_TAG;
-    if (UF_MODL_ask_list_item(list, i, &t) == 0) out.push_back(t);
+    if (UF_CALL(UF_MODL_ask_list_item(list, i, &t)) == 0) out.push_back(t);
   }
   UF_MODL_delete_list(&list);
   return out;

@@ -34,11 +34,12 @@ void axis_of(int direction, int *axis, double *sign) {
 std::vector<tag_t> list_of(uf_list_p_t list) {
   std::vector<tag_t> out;
   int n = 0;
-  UF_MODL_ask_list_count(list, &n);
+  // Reported reads (the build is taken back on them); an item not read is
+  // left out rather than standing as a null face.
+  UF_CALL(UF_MODL_ask_list_count(list, &n));
   for (int i = 0; i < n; ++i) {
     tag_t t = NULL_TAG;
-    UF_MODL_ask_list_item(list, i, &t);
-    out.push_back(t);
+    if (UF_CALL(UF_MODL_ask_list_item(list, i, &t)) == 0) out.push_back(t);
   }
   UF_MODL_delete_list(&list);
   return out;

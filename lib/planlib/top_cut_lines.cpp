@@ -124,10 +124,11 @@ int top_cut_lines_at(const elec_cam_data *rec, int direction, double top, double
   uf_list_p_t faces = NULL;
   if (UF_CALL(UF_MODL_ask_body_faces(rec->elec_data.elec_tag, &faces)) != 0) return 0;
   int n = 0;
-  UF_MODL_ask_list_count(faces, &n);
+  // Reported reads: the build is taken back on them.
+  UF_CALL(UF_MODL_ask_list_count(faces, &n));
   for (int i = 0; i < n; i++) {
     tag_t face = NULL_TAG;
-    UF_MODL_ask_list_item(faces, i, &face);
+    if (UF_CALL(UF_MODL_ask_list_item(faces, i, &face)) != 0) continue;
     int type = 0;
     if (UF_MODL_ask_face_type(face, &type) != 0 || type != UF_MODL_PLANAR_FACE) continue;
     double lo[3], hi[3];

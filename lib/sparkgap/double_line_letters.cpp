@@ -141,25 +141,33 @@ static int curve_int_attr(tag_t curve, const char *title) {
   return v.value.integer;
 }
 
-static void delete_list_objects(uf_list_p_t *list) {
-  if (*list == NULL) return;
-  int n = 0;
-  UF_MODL_ask_list_count(*list, &n);
+/* Deletes the list's objects and the list; 0 when the list could not be read
+   whole (reported): a construction curve not read stays in the part, so the
+   caller takes its letters back. */
+static int delete_list_objects(uf_list_p_t *list) {
+  if (*list == NULL) return 1;
+  int n = 0, whole = 1;
+  if (UF_CALL(UF_MODL_ask_list_count(*list, &n)) != 0) whole = 0;
   for (int i = 0; i < n; i++) {
     tag_t t = NULL_TAG;
-    if (UF_MODL_ask_list_item(*list, i, &t) == 0 && t != NULL_TAG) UF_OBJ_delete_object(t);
+    if (UF_CALL(UF_MODL_ask_list_item(*list, i, &t)) != 0) whole = 0;
+    else if (t != NULL_TAG) UF_OBJ_delete_object(t);
   }
   UF_MODL_delete_list(list);
+  return whole;
 }
 
-static void free_glyph_curves(glyph_curves *g) {
-  for (int i = 0; i < OUTLINE_SLOTS; i++) delete_list_objects(&g->outline[i]);
+/* 0 when a curve list could not be read whole (reported). */
+static int free_glyph_curves(glyph_curves *g) {
+  int whole = 1;
+  for (int i = 0; i < OUTLINE_SLOTS; i++) whole &= delete_list_objects(&g->outline[i]);
   while (g->holes) {
     hole_group *next = g->holes->next;
-    delete_list_objects(&g->holes->curves);
+    whole &= delete_list_objects(&g->holes->curves);
     free(g->holes);
     g->holes = next;
   }
+  return whole;
 }
 
 static hole_group *hole_for(glyph_curves *g, int parent, int number) {
@@ -180,7 +188,7 @@ static hole_group *hole_for(glyph_curves *g, int parent, int number) {
 
 static int list_count(uf_list_p_t list) {
   int n = 0;
-  if (list) UF_MODL_ask_list_count(list, &n);
+  if (list) UF_CALL(UF_MODL_ask_list_count(list, &n));
   return n;
 }
 
@@ -193,7 +201,12 @@ static tag_t extrude_by_bridge(uf_list_p_t curves, char *limits[2], double direc
     MY_show_message("分配内存失败!，可能是内存不够的原因!");
     return NULL_TAG;
   }
-  for (int i = 0; i < n; i++) UF_MODL_ask_list_item(curves, i, &array[i]);
+  // an outline with a curve not read is no outline to extrude
+  for (int i = 0; i < n; i++)
+    if (UF_CALL(UF_MODL_ask_list_item(curves, i, &array[i])) != 0) {
+      free(array);
+      return NULL_TAG;
+    }
   double at[3] = {0, 0, 0};
   tag_t feature = NULL_TAG, body = NULL_TAG;
   if (call_contour_pull_shim(array, n, direction, at, limits[0], limits[1], &feature) && feature != NULL_TAG)
@@ -218,12 +231,12 @@ static int extrude_one(uf_list_p_t curves, char *limits[2], double direction[3],
   }
   *features = list_count(feats);
   tag_t feat = NULL_TAG;
-  if (*features >= 1) UF_MODL_ask_list_item(feats, 0, &feat);
+  if (*features >= 1) UF_CALL(UF_MODL_ask_list_item(feats, 0, &feat));
   if (feat != NULL_TAG) UF_CALL(UF_MODL_ask_feat_body(feat, body));
   if (*features > 1) {
     for (int i = 0; i < *features; i++) {
       tag_t f = NULL_TAG, b = NULL_TAG;
-      if (UF_MODL_ask_list_item(feats, i, &f) == 0 && UF_MODL_ask_feat_body(f, &b) == 0 && b) UF_OBJ_delete_object(b);
+      if (UF_CALL(UF_MODL_ask_list_item(feats, i, &f)) == 0 && UF_MODL_ask_feat_body(f, &b) == 0 && b) UF_OBJ_delete_object(b);
     }
     *body = NULL_TAG;
   }
@@ -288,7 +301,7 @@ static int extrude_glyph(glyph_curves *g, char *limits[2], double direction[3], 
       UF_CALL(UF_MODL_delete_body_parms(one));
       UF_MODL_delete_list(&one);
     }
-    delete_list_objects(&g->outline[k]);
+    if (!delete_list_objects(&g->outline[k])) return 0;
   }
   return 1;
 }
@@ -329,7 +342,11 @@ static int copy_glyph_curves(tag_t template_part, int layer, double advance, con
     if (!ok) return 0;
     if (!make_solids) {
       UF_CALL(UF_OBJ_set_color(copy, colour));
-      UF_MODL_put_list_item(curve_list, copy);
+      // a copy the list does not hold would stay behind when the letters go
+      if (UF_CALL(UF_MODL_put_list_item(curve_list, copy)) != 0) {
+        UF_OBJ_delete_object(copy);
+        return 0;
+      }
       continue;
     }
     int bord = curve_int_attr(obj, "BORD");
@@ -430,7 +447,7 @@ int create_double_line_letters(const char *text, const letter_pose *pose, double
     int ok = copy_glyph_curves(template_part, layer, advance, pose, h, w, origin, make_solids, colour,
                                make_solids ? NULL : *curve_list, &g);
     if (ok && make_solids) ok = extrude_glyph(&g, limits, direction, pose->bridge_fallback, &bodies, &made);
-    free_glyph_curves(&g);
+    if (!free_glyph_curves(&g)) ok = 0;
     if (!ok) {
       delete_bodies(bodies, made);
       UF_free(bodies);

@@ -159,11 +159,13 @@ static int find_base_top_face(int kind, tag_t electrode, const double ebox[6], i
   uf_list_p_t faces = NULL;
   if (UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_body_faces(electrode, &faces)) != 0) return 0;
   int n = 0, found = 0;
-  UF_MODL_ask_list_count(faces, &n);
+  // a face the host cannot read is reported: the analysis then does not
+  // take the one it read for the only top face by a face it missed
+  UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_list_count(faces, &n));
   for (int i = 0; i < n; i++) {
     tag_t f = NULL_TAG;
     int type = 0;
-    UF_MODL_ask_list_item(faces, i, &f);
+    if (UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_list_item(faces, i, &f)) != 0) continue;
     if (UF_MODL_ask_face_type(f, &type) != 0 || type != UF_MODL_PLANAR_FACE) continue;
     double mn[3], mx[3];
     if (!face_box_by_mode(f, box_mode, mn, mx)) continue;
@@ -189,22 +191,22 @@ static int across_outer_loop(int kind, tag_t top, tag_t face) {
   uf_loop_p_t loops = NULL;
   if (UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_face_loops(top, &loops)) != 0) return 0;
   int count = 0, across = 0;
-  UF_MODL_ask_loop_list_count(loops, &count);
+  UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_loop_list_count(loops, &count));
   for (int l = 0; l < count && !across; l++) {
     int type = 0;
     uf_list_p_t edges = NULL;
-    if (UF_MODL_ask_loop_list_item(loops, l, &type, &edges) != 0 || type != UF_MODL_LOOP_PERIPHERAL) continue;
+    if (UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_loop_list_item(loops, l, &type, &edges)) != 0 || type != UF_MODL_LOOP_PERIPHERAL) continue;
     uf_list_p_t shared = NULL;
     if (UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_shared_edges(top, face, &shared)) != 0) break;
     int n_shared = 0, n_loop = 0;
-    UF_MODL_ask_list_count(shared, &n_shared);
-    UF_MODL_ask_list_count(edges, &n_loop);
+    UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_list_count(shared, &n_shared));
+    UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_list_count(edges, &n_loop));
     for (int i = 0; i < n_shared && !across; i++) {
       tag_t e = NULL_TAG;
-      UF_MODL_ask_list_item(shared, i, &e);
+      if (UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_list_item(shared, i, &e)) != 0) continue;
       for (int k = 0; k < n_loop && !across; k++) {
         tag_t le = NULL_TAG;
-        UF_MODL_ask_list_item(edges, k, &le);
+        if (UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_list_item(edges, k, &le)) != 0) continue;
         across = le == e;
       }
     }
@@ -224,10 +226,10 @@ static int choose_engrave_side_face(int kind, engrave_target *t) {
   int present[5] = {0, 0, 0, 0, 0};
   double extent[5] = {0, 0, 0, 0, 0};
   int n = 0;
-  UF_MODL_ask_list_count(adj, &n);
+  UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_list_count(adj, &n));
   for (int i = 0; i < n; i++) {
     tag_t f = NULL_TAG;
-    UF_MODL_ask_list_item(adj, i, &f);
+    if (UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_list_item(adj, i, &f)) != 0) continue;
     if (!across_outer_loop(kind, t->base_top_face, f)) continue;
     int type = 0, norm_dir = 1;
     double point[3], dir[3], box[6], radius = 0, rad_data = 0;
@@ -317,10 +319,12 @@ void mark_elec_kz_face(int kind, tag_t electrode, tag_t face) {
   uf_list_p_t faces = NULL;
   if (UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_body_faces(electrode, &faces)) == 0) {
     int n = 0;
-    UF_MODL_ask_list_count(faces, &n);
+    // an old marker left on a face not read would make two engraving faces:
+    // the failure is reported, so the run does not pass for done
+    UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_list_count(faces, &n));
     for (int i = 0; i < n; i++) {
       tag_t f = NULL_TAG;
-      UF_MODL_ask_list_item(faces, i, &f);
+      if (UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_list_item(faces, i, &f)) != 0) continue;
       delete_obj_string_att(f, title);
     }
     UF_MODL_delete_list(&faces);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "geom_fixtures.hpp"
+#include "kx_fault.h"
 #include "uf_modl.h"
 #include "sheet_fixture.hpp"
 #include "sheet_builders.h"
@@ -839,6 +840,38 @@ TEST_F(EdmDims, TopDimensionsMeasureFromTheOriginOnThePointsSide) {
   EXPECT_EQ(side.flag[0], 0);
   EXPECT_EQ(side.flag[1], 1);
   EXPECT_EQ(dimensions().size(), n);
+}
+
+// Whichever read of the EDM point or of its place on the view fails, the
+// top dimensions either measure the point's true distances or are not made
+// (the reported failure stops the sheet): never a dimension from the origin.
+TEST_F(EdmDims, AnUnreadPointMakesNoDimensionRatherThanAWrongOne) {
+  const std::array<double, 3> at_point = {20, 15, -30};
+  for (const char* call : {"UF_CURVE_ask_point_data", "UF_VIEW_map_model_to_drawing"}) {
+    tag_t p = point(at_point[0], at_point[1], at_point[2]);
+    edm_dim_side side{{9, 9}};
+    ASSERT_EQ(kx_fail_call(call, 0, UF_err_fault_injected), 0);
+    ASSERT_EQ(sheet_create_mr_top_edm_dim(top, lo, hi, p, &side, 101), 1);
+    const int calls = kx_fault_calls_seen(call);
+    kx_clear_faults();
+    ASSERT_GT(calls, 0) << call;
+    for (int nth = 1; nth <= calls; ++nth) {
+      SCOPED_TRACE(std::string(call) + " " + std::to_string(nth));
+      auto before = dimensions();
+      ASSERT_EQ(kx_fail_call(call, nth, UF_err_fault_injected), 0);
+      const int made = sheet_create_mr_top_edm_dim(top, lo, hi, p, &side, 101);
+      kx_clear_faults();
+      auto dims = dimensions();
+      if (!made) {
+        EXPECT_EQ(dims.size(), before.size());
+        continue;
+      }
+      for (size_t i = before.size(); i < dims.size(); ++i) {
+        const double v = value(dims[i]);
+        EXPECT_TRUE(std::fabs(v - at_point[0]) < 1e-9 || std::fabs(v - at_point[1]) < 1e-9) << v;
+      }
+    }
+  }
 }
 
 TEST_F(EdmDims, ShortDimensionsPutTheirTextBesideThePoint) {

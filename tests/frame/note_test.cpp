@@ -64,7 +64,9 @@ TEST_F(NoteWrapper, FailedCreationIsReportedAndTouchesNoOtherObject) {
   char *lines[] = {&text[0]};
   double origin[3] = {0, 0, 0};
   tag_t made = other;
+  const int failures_before = MY_reported_call_failures();
   EXPECT_EQ(MY_create_note(1, lines, origin, 0, &made), 1);
+  EXPECT_EQ(MY_reported_call_failures() - failures_before, 1);   // the note's, not a width's too
   EXPECT_EQ(made, NULL_TAG);
   EXPECT_EQ(width_of(other), UF_OBJ_WIDTH_THIN);
   const std::string shown = listing();

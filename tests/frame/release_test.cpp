@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#define UF_CALL_SOURCE "sheet_labels"
 #include "frame_fixture.hpp"
+#include "kx_fault.h"
 #include "my_func.h"
 #include "uf_obj.h"
 
@@ -94,6 +96,29 @@ TEST_F(Release, SetLineWidthGivesTheObjectTheTranslatedWidth) {
     ASSERT_EQ(UF_OBJ_ask_display_properties(obj, &props), 0);
     EXPECT_EQ(props.line_width, c.width) << c.release << " code " << c.code;
   }
+}
+
+// A width the host refuses leaves the line at its old width: the failure is
+// reported under the caller's source and line and counted with the run's
+// failed calls, so that the run's end box tells it instead of "done".
+TEST_F(Release, RefusedLineWidthIsReportedAndCounted) {
+  tag_t obj = add_object();
+  kx::session().config.release = "NX V12.0";
+  clear_shown();
+  const int failures_before = MY_reported_call_failures();
+  ASSERT_EQ(kx_fail_call("UF_OBJ_set_line_width", 1, UF_err_fault_injected), 0);
+  const int line = __LINE__ + 1;
+  EXPECT_EQ(MY_set_line_width(obj, 2), UF_err_fault_injected);
+  kx_clear_faults();
+  EXPECT_EQ(listing().rfind("sheet_labels, line " + std::to_string(line) + ":  UF_OBJ_set_line_width(object, width)\n", 0), 0u)
+      << listing();
+  EXPECT_EQ(MY_reported_call_failures() - failures_before, 1);
+  MY_show_run_end("done", failures_before);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0].find("done"), std::string::npos) << messages()[0];
+  // a width the host takes is no failure
+  EXPECT_EQ(MY_set_line_width(obj, 2), 0);
+  EXPECT_EQ(MY_reported_call_failures() - failures_before, 1);
 }
 
 // The adjustment reads the release once per load of the library, so each

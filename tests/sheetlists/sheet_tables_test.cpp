@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/session.hpp"
+#include "kx_fault.h"
 #include "kxtest.hpp"
 #include "offsets_rules.h"
 #include "sheet_code39.h"
@@ -389,6 +390,31 @@ TEST_F(SheetTables, CodedNoteGetsTheBarsOfItsText) {
   sheet_set_code39_note(note, "1");
   sheet_erase_code39_bars(note);
   EXPECT_EQ(line_count(), 0);
+}
+
+// A bar the host cannot make, or cannot give its width, would leave a code
+// that scans as another one: the failure is listed and the note keeps no
+// bars at all, also none drawn before the failed one.
+TEST_F(SheetTables, CodedNoteWithABarNotMadeWholeKeepsNoBars) {
+  char line[] = "**";
+  char *lines[] = {line};
+  double origin[3] = {100, 60, 0};
+  tag_t note = NULL_TAG;
+  ASSERT_EQ(UF_DRF_create_note(1, lines, origin, UF_DRF_NOTE_HORIZONTAL, &note), 0);
+  struct Case { const char *call; int nth; };
+  const Case cases[] = {{"UF_CURVE_create_line", 1}, {"UF_CURVE_create_line", 7}, {"UF_OBJ_set_line_width", 1},
+                        {"UF_OBJ_set_line_width", 12}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.call) + " " + std::to_string(c.nth));
+    sheet_set_code39_note(note, "E12");
+    ASSERT_EQ(line_count(), 25);
+    kx::session().transcript.clear();
+    ASSERT_EQ(kx_fail_call(c.call, c.nth, UF_err_fault_injected), 0);
+    sheet_set_code39_note(note, "E12");
+    kx_clear_faults();
+    EXPECT_EQ(line_count(), 0);
+    EXPECT_NE(kx::session().transcript.text_of("listing").find(c.call), std::string::npos);
+  }
 }
 
 /* ---- Sorts ------------------------------------------------------------- */

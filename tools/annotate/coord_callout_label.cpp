@@ -122,7 +122,7 @@ static tag_t create_label(label_prefs *kept, label_prefs *working, char lines[3]
   char *texts[3] = {lines[0], lines[1], lines[2]};
   tag_t label = NULL_TAG;
   if (UF_CALL(UF_DRF_create_label(count, texts, origin, attach, object, leader, &label)) == 0) {
-    UF_CALL(MY_set_line_width(label, 2));
+    MY_set_line_width(label, 2);
     UF_CALL(UF_OBJ_set_color(label, s_state.colour));
   } else {
     label = NULL_TAG;

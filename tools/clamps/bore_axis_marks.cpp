@@ -428,12 +428,12 @@ static void put_on_layer(int *failures, tag_t object, int layer) {
   if (layer >= 1 && layer <= 256) CHECKED(failures, UF_OBJ_set_layer(object, layer));
 }
 
-static void set_mark_width(tag_t mark) {
+static void set_mark_width(int *failures, tag_t mark) {
   double release = 0.0;
   MY_ask_nx_release_real(&release);
   int code = release >= 8.5 ? s_state.point_line_width + 5
                             : s_state.point_line_width == 0 ? 2 : s_state.point_line_width == 1 ? 0 : 1;
-  MY_set_line_width(mark, code);
+  counted(failures, MY_set_line_width(mark, code));
 }
 
 /* 1 when no body of the hole meets a cylinder just narrower than the hole
@@ -583,7 +583,7 @@ static void mark_cylinder_holes(hole_run *run) {
         display_cylinder(&f, c->point, a, c->diameter, span[0], span[1], s_state.group_layer[g],
                          s_state.group_color[g]);
       }
-      set_mark_width(point);
+      set_mark_width(&run->failures, point);
     }
   }
   free(holes);
@@ -734,7 +734,7 @@ static void mark_cone_holes(hole_run *run) {
     CHECKED(&run->failures, UF_OBJ_set_color(point, s_state.cone_point_color));
     if (s_state.change_hole_color)
       for (int k = 0; k < n; ++k) CHECKED(&run->failures, UF_OBJ_set_color(faces[k], s_state.cone_point_color));
-    set_mark_width(point);
+    set_mark_width(&run->failures, point);
   }
   free(candidates);
   free(used);

@@ -306,17 +306,20 @@ static void grow_box(double lo[3], double hi[3], const double elo[3], const doub
    with another face whose middle lies on the normal's side. */
 static int loop_rises(tag_t face, uf_list_p_t edges, const double pm[3], const double nm[3]) {
   int count = 0;
-  UF_MODL_ask_list_count(edges, &count);
+  // reported reads: a loop whose edges cannot be read would pass for one
+  // that does not rise
+  UF_CALL(UF_MODL_ask_list_count(edges, &count));
   for (int e = 0; e < count; ++e) {
     tag_t edge = NULL_TAG;
     uf_list_p_t faces = NULL;
     int n = 0;
-    if (UF_MODL_ask_list_item(edges, e, &edge) != 0 || UF_CALL(UF_MODL_ask_edge_faces(edge, &faces)) != 0) continue;
-    UF_MODL_ask_list_count(faces, &n);
+    if (UF_CALL(UF_MODL_ask_list_item(edges, e, &edge)) != 0 || UF_CALL(UF_MODL_ask_edge_faces(edge, &faces)) != 0)
+      continue;
+    UF_CALL(UF_MODL_ask_list_count(faces, &n));
     for (int f = 0; f < n; ++f) {
       tag_t other = NULL_TAG;
       double pa[3], na[3];
-      if (UF_MODL_ask_list_item(faces, f, &other) != 0 || other == face) continue;
+      if (UF_CALL(UF_MODL_ask_list_item(faces, f, &other)) != 0 || other == face) continue;
       if (!MY_ask_face_mid_point_normal(other, pa, na)) continue;
       UF_MODL_delete_list(&faces);
       return nm[0] * (pa[0] - pm[0]) + nm[1] * (pa[1] - pm[1]) + nm[2] * (pa[2] - pm[2]) > 0;
