@@ -82,11 +82,11 @@ CASES = {
     },
     # CAM lettering on the insert, then template programming of the
     # electrode by the shipped rough-and-finish template and its set-up
-    # sheet: template programming must machine in a frame of its own, not
+    # sheets: template programming must machine in a frame of its own, not
     # the lettering's (it took the lettering's MCS_KX_0, Z up, and cut the
-    # electrode from its base's side). Today the set-up sheet refuses every
-    # group first: the template's FIX_TEXT has no path (seeds 15 and 18 show
-    # that without lettering).
+    # electrode from its base's side). The lettering's group is posted on
+    # the set-up sheet of its frame; the template's T1 and T2 are refused
+    # as in template-post (a cutter with tool number 0).
     "template-after-letters": {
         "issue": 98, "insert": ONE_POCKET,
         "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.2, 1), "finish": (-0.03, 1)}, 4)],
@@ -109,6 +109,16 @@ CASES = {
         "issue": 98, "insert": ONE_POCKET,
         "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.2, 1), "finish": (-0.03, 1)}, 4)],
         "steps": ["workflow", ("cam-letters", {"at": (40, 8, 30), "text": "B2"}), ("planner", {"scheme": 1}),
+                  ("setup-sheet", {"posts": "0"})],
+    },
+    # Template programming, then CAM lettering on the insert: the lettering
+    # machines in a frame of its own (the set-up sheet of its frame posts
+    # it alone), not the template's; the template's own groups are refused
+    # as in template-post.
+    "letters-after-template": {
+        "issue": 98, "insert": ONE_POCKET,
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.2, 1), "finish": (-0.03, 1)}, 4)],
+        "steps": ["workflow", ("template", {"template": 4}), ("cam-letters", {"at": (40, 8, 30), "text": "B2"}),
                   ("setup-sheet", {"posts": "0"})],
     },
     # seed 73: the automatic electrode on a side pocket of a part turned 45

@@ -149,9 +149,15 @@ def make_auto_electrode(chain, e):
         chain.find("flow", "auto: no electrode", "%s: the run left no new solid" % where)
         return out
     script = base_answers(e.name, e.layer, e.cavity.normal) + spark_answers(e.gaps, e.material)
+    had = sum(1 for x in chain.electrodes if x.name == e.name)
     out = chain.run("auto-base", ["sinker_plinth_setup"], script)
-    if out.status == 0:
+    # Made when the part holds one more solid of its name: a base step that
+    # took itself back ends normally, and the later steps must not be
+    # given an electrode that is not there (a shop would not pick it).
+    if out.status == 0 and sum(1 for _, n in chain.solids() if n == e.name) > had:
         chain.electrodes.append(e)
+    elif out.status == 0:
+        chain.find("readback", "electrode missing", "%s: the base step left no solid of that name" % e.name)
     return out
 
 
