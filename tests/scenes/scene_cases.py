@@ -121,6 +121,16 @@ CASES = {
         "steps": ["workflow", ("template", {"template": 4}), ("cam-letters", {"at": (40, 8, 30), "text": "B2"}),
                   ("setup-sheet", {"posts": "0"})],
     },
+    # seeds 120 and 125: the path check's material result reports material
+    # left after the finish piece's second programme where it measured
+    # none: median -0.049, "thickest 0.000 at (0.000, 0.000, 0.000) where
+    # fits" (no tool named) on 29.3 % of the judged faces of a head
+    # 8 x 14.5, 12 deep.
+    "left-nothing-thick": {
+        "issue": 91, "insert": "insert 156.5 59 48\npocket P1 rect 36.75 29.5 48 0 0 1 1 0 0 8 14.5 12 0 0 0\n",
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.3, 2), "middle": (-0.1, 1), "finish": (-0.03, 1)}, 4)],
+        "steps": ["workflow", ("planner", {"scheme": 1}), ("setup-sheet", {"posts": "1"})],
+    },
     # seed 73: the automatic electrode on a side pocket of a part turned 45
     # degrees with its frame, the blank in the work frame (TOGGLE_11): it
     # held 180 mm3 of the insert's steel before the automatic electrode was
@@ -217,6 +227,16 @@ CASES = {
     "auto-bowl": {
         "issue": 95, "insert": ONE_BOWL,
         "electrodes": [("E1", "P1", "auto", 2, {"finish": (-0.05, 1)}, 1)],
+        "steps": ["auto"],
+    },
+    # seeds 113, 127 and 141: the automatic electrode on a deep narrow bowl
+    # (11.5 wide, 17.5 deep, its profile falling straight to the axis): the
+    # first trim of the blank by the grown sheet fails (error 2002, "The
+    # tool does not intersect the body"), the sheet is grown again and the
+    # electrode is left holding 1776 mm3 of the insert's steel, nothing said.
+    "auto-deep-bowl": {
+        "issue": 95, "insert": "insert 120 100 42\npocket P12 bowl 60 50 42 0 0 1 1 0 0 11.5 11.5 17.5 0 0 0 0.4\n",
+        "electrodes": [("E5", "P12", "auto", 2, {"finish": (-0.1, 1)}, 1)],
         "steps": ["auto"],
     },
 }
