@@ -131,6 +131,15 @@ CASES = {
         "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.3, 2), "middle": (-0.1, 1), "finish": (-0.03, 1)}, 4)],
         "steps": ["workflow", ("planner", {"scheme": 1}), ("setup-sheet", {"posts": "1"})],
     },
+    # seeds 139 and 142: face milling of the base top (FACE_ALL and
+    # FACE_ALL_C) leaves 0.071 to 0.077 at one corner, on 0.1 to 0.5 % of
+    # the faces meant; the head 8.5 x 27, 3 deep, corners 2, drafted 2
+    # degrees.
+    "face-corner-left": {
+        "issue": 98, "insert": "insert 162 105 38\npocket P4 rect 129.75 34.25 38 0 0 1 1 0 0 8.5 27 3 2 2 0\n",
+        "electrodes": [("E1", "P4", "workflow", 2, {"middle": (-0.1, 1), "finish": (-0.05, 1)}, 5)],
+        "steps": ["workflow", "planner", "setup-sheet"],
+    },
     # seed 73: the automatic electrode on a side pocket of a part turned 45
     # degrees with its frame, the blank in the work frame (TOGGLE_11): it
     # held 180 mm3 of the insert's steel before the automatic electrode was
