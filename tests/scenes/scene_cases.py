@@ -140,6 +140,15 @@ CASES = {
         "electrodes": [("E1", "P4", "workflow", 2, {"middle": (-0.1, 1), "finish": (-0.05, 1)}, 5)],
         "steps": ["workflow", "planner", "setup-sheet"],
     },
+    # seed 161: z-level finishing of the EDM face (ZLE_EDM_T-0.3) on the
+    # rough piece of a narrow deep bowl (6.5 wide, 18.5 deep) comes 0.042
+    # nearer than its stock, with or without the insert's lettering before
+    # the planner.
+    "zle-narrow-bowl": {
+        "issue": 98, "insert": "insert 100 52.5 57.5\npocket P1 bowl 35 26.25 57.5 0 0 1 1 0 0 6.5 6.5 18.5 0 0 0 0.8 0.8\n",
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.3, 1)}, 1)],
+        "steps": ["workflow", "planner", "setup-sheet"],
+    },
     # seed 73: the automatic electrode on a side pocket of a part turned 45
     # degrees with its frame, the blank in the work frame (TOGGLE_11): it
     # held 180 mm3 of the insert's steel before the automatic electrode was
