@@ -45,7 +45,8 @@ def findings_of(path):
         log = path + ".log"
         tail = open(log, encoding="utf-8", errors="replace").read().strip().splitlines()[-1:] if os.path.exists(log) else []
         return [("run", "no result", tail[0] if tail else "the run left no findings.tsv")]
-    return [tuple((l.rstrip("\n").split("\t") + ["", ""])[:3]) for l in open(tsv, encoding="utf-8") if l.strip()]
+    # (check, kind, the rest of the line: its file, figures and words)
+    return [tuple((l.rstrip("\n").split("\t", 2) + ["", ""])[:3]) for l in open(tsv, encoding="utf-8") if l.strip()]
 
 
 def main(folder, known_path):
