@@ -21,6 +21,9 @@ set(KX_SCENE_CI_INSERTS nut:1 screw:1)
 # lettering after the planner (letters-after-planner) and the planner after
 # it (planner-after-letters), and the twin planner runs (twin-runs-barcode,
 # which seed 29 shows too), which cost 10 to 40 s each, run in the soak's
-# --cases.
-set(KX_SCENE_CI_CASES auto-bowl wire-long-electrode codebar-off count-codes-missing blank-list-portrait template-post placement-turned
+# --cases. So do template-post, whose refused groups template-after-letters
+# shows here beside the lettering's posted programme and its path check,
+# and the cases of this soak's findings (letters-after-template,
+# auto-deep-bowl, left-nothing-thick), for CI's budget.
+set(KX_SCENE_CI_CASES auto-bowl wire-long-electrode codebar-off count-codes-missing blank-list-portrait placement-turned
   auto-turned-side strip-then-overview list-upward face-box-tilted-frame template-after-letters template-empty)

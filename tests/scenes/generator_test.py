@@ -4,6 +4,11 @@
 - the same seed gives the same part: two builds of one seed, each through
   scene_build and the STEP import, dump alike;
 - different seeds give different parts;
+- the kinds of pocket at the ends of what the drawer draws (a wide
+  shallow bowl whose radii repeat, a narrow deep one, a spline floor as
+  high as the drawer lets it rise, a bowl in a side face) are cut within
+  the boxes the chain names their faces by, and down to their depth: read
+  back from the imported part's faces, not from scene_build;
 - each judge catches a fault planted on a generated scene's outputs: a text
   moved onto another (the sheet check), every cut of a posted programme
   lowered 0.05 (the path check), a group left out of the set-up sheet's
@@ -56,9 +61,52 @@ def test_repeatable(build, work):
         b = part_of(seed, build, os.path.join(work, "b"))
         check(a is not None and a == b, "seed %d gives the same part twice" % seed)
         parts[seed] = a
-    b = part_of(4, build, os.path.join(work, "b"))
-    check(parts[3] is not None and b is not None and parts[3] != b, "seeds 3 and 4 give different parts")
+    check(parts[3] is not None and parts[17] is not None and parts[3] != parts[17], "seeds 3 and 17 give different parts")
     check(scene_draw.Scene(5).scene_text() != scene_draw.Scene(6).scene_text(), "seeds 5 and 6 draw different scenes")
+
+
+# Pockets at the ends of the drawer's ranges, one insert 200 x 60 x 40.
+EXTREME_POCKETS = """
+insert 200 60 40
+pocket WIDE bowl 25 30 40 0 0 1 1 0 0 21.5 21.5 3.5 0 0 0 0.8 0.6 0.6
+pocket DEEP bowl 60 30 40 0 0 1 1 0 0 10 10 22.5 0 0 0 0.6 0.6
+pocket FLAT bowl 100 30 40 0 0 1 1 0 0 30 30 3 0 0 0 0.85
+pocket STEP bowl 140 30 40 0 0 1 1 0 0 20 20 8 0 0 0 0.85 0.85 0.3
+pocket HIGH spline 175 30 40 0 0 1 1 0 0 20 20 3.5 0 0 0 2 1 -1 1 -1 -1 1 -1 1 1 -1 1 -1 -1 1 -1 1
+pocket SIDE bowl 200 30 15 1 0 0 0 1 0 12 12 10 0 0 0 0.7 0.4
+"""
+
+FACE = re.compile(r"^\s+face (\w+) .*box=\(([-\d.]+), ([-\d.]+), ([-\d.]+)\)-\(([-\d.]+), ([-\d.]+), ([-\d.]+)\)", re.M)
+
+
+def test_pockets_within_boxes(build, work):
+    os.makedirs(work, exist_ok=True)
+    scene = scene_draw.ListedScene("extreme pockets", EXTREME_POCKETS)
+    scene_file, step, part = (os.path.join(work, n) for n in ("scene.txt", "insert.step", "insert.prt"))
+    with open(scene_file, "w") as f:
+        f.write(scene.scene_text())
+    kxrun = os.path.join(build, "bin", "kxrun")
+    made = subprocess.run([os.path.join(build, "bin", "scene_build"), scene_file, step], capture_output=True, text=True)
+    check(made.returncode == 0, "the extreme pockets are built (%s)" % made.stderr.strip())
+    if made.returncode != 0:
+        return
+    subprocess.run([kxrun, "--part", step, "--save", part], capture_output=True, text=True, check=True)
+    dump = subprocess.run([kxrun, "--dump", part, "--faces"], capture_output=True, text=True, check=True).stdout
+    size = scene.size
+    faces = [(m.group(1), [float(v) for v in m.groups()[1:]]) for m in FACE.finditer(dump)]
+    on_block = lambda b: any(abs(b[k] - b[k + 3]) < 1e-6 and min(abs(b[k]), abs(b[k] - size[k])) < 1e-6 for k in range(3))
+    inside = lambda b, r: all(r[k] - 1e-3 <= b[k] and b[k + 3] <= r[k + 3] + 1e-3 for k in range(3))
+    loose = [b for kind, b in faces if not on_block(b) and not any(inside(b, p.region()) for p in scene.pockets)]
+    check(not loose, "every pocket face lies within its pocket's box (outside: %s)" % loose)
+    for p in scene.pockets:
+        n = [abs(v) for v in p.frame()[0]]
+        axis = n.index(1)
+        mine = [b for kind, b in faces if not on_block(b) and inside(b, p.region())]
+        # how far below its face the pocket goes, along its face's normal
+        reach = max((p.centre[axis] - b[axis] if p.frame()[0][axis] > 0 else b[axis + 3] - p.centre[axis]) for b in mine) if mine else 0
+        want = p.depth + (p.floor_reach() if p.kind == "spline" else 0)
+        ok = bool(mine) and (reach <= want + 0.01 and (p.kind == "spline" or reach >= p.depth - 0.01))
+        check(ok, "pocket %s (%s) is cut %.3f deep, drawn %g" % (p.id, p.kind, reach, p.depth))
 
 
 def small_scene():
@@ -191,6 +239,7 @@ def main():
     build = os.path.abspath(args.build)
     work = args.work or os.path.join(build, "scenes", "generator")
     test_repeatable(build, os.path.join(work, "repeat"))
+    test_pockets_within_boxes(build, os.path.join(work, "pockets"))
     chain, scene = planted_chain(build, os.path.join(work, "planted"))
     check(chain is not None, "seed %d's small scene was made" % scene.seed)
     if chain is not None:

@@ -10,7 +10,7 @@
 // width direction): KIND rect (W x L, corner radius CORNER), round (diameter
 // W), spline (a rectangle whose floor is a B-spline patch: V holds AMP and
 // the 4 x 4 control heights, each -1..1 of AMP about the floor), bowl (a
-// profile through the radii fractions V revolved about the pocket's axis,
+// profile led by the radii fractions V revolved about the pocket's axis,
 // W its diameter at the top). DRAFT opens the walls by that many degrees a
 // side (rect and round); FILLET rounds the floor's edges.
 // Every number is written by the drawer; the same file gives the same model.
@@ -29,7 +29,7 @@
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <GC_MakeArcOfCircle.hxx>
-#include <GeomAPI_Interpolate.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Message.hxx>
@@ -40,7 +40,7 @@
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
-#include <TColgp_HArray1OfPnt.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -48,6 +48,7 @@
 #include <gp_Ax3.hxx>
 #include <gp_Trsf.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -202,22 +203,43 @@ TopoDS_Shape spline_tool(const Pocket& p) {
   return common.Shape();
 }
 
-// A bowl: the profile from the rim (radius W/2 at the face) down through
-// the radii fractions V at even depths to the axis at DEPTH, revolved.
+// A bowl: the profile from the rim (radius W/2 at the face) down to the
+// axis at DEPTH, a B-spline whose poles are the rim, the radii fractions V
+// at even depths and a last span flat to the axis. A curve through those
+// points would swing past them (a wide shallow bowl's dipped 2.4 below its
+// depth and rose to a point on the axis); a B-spline stays within its poles'
+// hull, so the bowl never reaches past its rim, above the face or below
+// its depth, falls all the way (the poles fall) and meets the axis level,
+// as a turned floor does.
+Handle(Geom_BSplineCurve) bowl_profile(const Pocket& p) {
+  double r = p.w / 2;
+  const int n = static_cast<int>(p.extra.size());
+  TColgp_Array1OfPnt poles(1, n + 3);
+  poles(1) = gp_Pnt(r, 0, 0);
+  for (int i = 0; i < n; ++i) poles(i + 2) = gp_Pnt(r * p.extra[i], 0, -p.depth * (i + 1.0) / (n + 1));
+  double last = n > 0 ? p.extra[n - 1] : 1.0;
+  poles(n + 2) = gp_Pnt(r * last / 2, 0, -p.depth);
+  poles(n + 3) = gp_Pnt(0, 0, -p.depth);
+  // Clamped and uniform, cubic where there are poles enough.
+  const int degree = std::min(3, n + 2), spans = n + 3 - degree;
+  TColStd_Array1OfReal knots(1, spans + 1);
+  TColStd_Array1OfInteger mults(1, spans + 1);
+  for (int k = 1; k <= spans + 1; ++k) {
+    knots(k) = k - 1;
+    mults(k) = (k == 1 || k == spans + 1) ? degree + 1 : 1;
+  }
+  return new Geom_BSplineCurve(poles, knots, mults, degree);
+}
+
 TopoDS_Shape bowl_tool(const Pocket& p) {
   double r = p.w / 2;
-  Handle(TColgp_HArray1OfPnt) pts = new TColgp_HArray1OfPnt(1, static_cast<int>(p.extra.size()) + 2);
-  pts->SetValue(1, gp_Pnt(r, 0, 0));
   for (size_t i = 0; i < p.extra.size(); ++i)
-    pts->SetValue(static_cast<int>(i) + 2, gp_Pnt(r * p.extra[i], 0, -p.depth * (i + 1.0) / (p.extra.size() + 1)));
-  pts->SetValue(static_cast<int>(p.extra.size()) + 2, gp_Pnt(0, 0, -p.depth));
-  GeomAPI_Interpolate curve(pts, false, 1e-7);
-  curve.Perform();
-  if (!curve.IsDone()) throw std::runtime_error("pocket " + p.id + ": the bowl's profile could not be made");
+    if (p.extra[i] <= 0 || p.extra[i] >= 1 || (i > 0 && p.extra[i] > p.extra[i - 1]))
+      throw std::runtime_error("pocket " + p.id + ": a bowl's radii fractions fall from 1 towards 0");
   BRepBuilderAPI_MakeWire wire;
   wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, kAbove), gp_Pnt(r, 0, kAbove)).Edge());
   wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(r, 0, kAbove), gp_Pnt(r, 0, 0)).Edge());
-  wire.Add(BRepBuilderAPI_MakeEdge(curve.Curve()).Edge());
+  wire.Add(BRepBuilderAPI_MakeEdge(bowl_profile(p)).Edge());
   wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, -p.depth), gp_Pnt(0, 0, kAbove)).Edge());
   TopoDS_Face profile = BRepBuilderAPI_MakeFace(wire.Wire(), true).Face();
   return BRepPrimAPI_MakeRevol(profile, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1))).Shape();

@@ -82,11 +82,11 @@ CASES = {
     },
     # CAM lettering on the insert, then template programming of the
     # electrode by the shipped rough-and-finish template and its set-up
-    # sheet: template programming must machine in a frame of its own, not
+    # sheets: template programming must machine in a frame of its own, not
     # the lettering's (it took the lettering's MCS_KX_0, Z up, and cut the
-    # electrode from its base's side). Today the set-up sheet refuses every
-    # group first: the template's FIX_TEXT has no path (seeds 15 and 18 show
-    # that without lettering).
+    # electrode from its base's side). The lettering's group is posted on
+    # the set-up sheet of its frame; the template's T1 and T2 are refused
+    # as in template-post (a cutter with tool number 0).
     "template-after-letters": {
         "issue": 98, "insert": ONE_POCKET,
         "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.2, 1), "finish": (-0.03, 1)}, 4)],
@@ -110,6 +110,44 @@ CASES = {
         "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.2, 1), "finish": (-0.03, 1)}, 4)],
         "steps": ["workflow", ("cam-letters", {"at": (40, 8, 30), "text": "B2"}), ("planner", {"scheme": 1}),
                   ("setup-sheet", {"posts": "0"})],
+    },
+    # Template programming, then CAM lettering on the insert: the lettering
+    # machines in a frame of its own (the set-up sheet of its frame posts
+    # it alone), not the template's; the template's own groups are refused
+    # as in template-post.
+    "letters-after-template": {
+        "issue": 98, "insert": ONE_POCKET,
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.2, 1), "finish": (-0.03, 1)}, 4)],
+        "steps": ["workflow", ("template", {"template": 4}), ("cam-letters", {"at": (40, 8, 30), "text": "B2"}),
+                  ("setup-sheet", {"posts": "0"})],
+    },
+    # seeds 120 and 125: the path check's material result reports material
+    # left after the finish piece's second programme where it measured
+    # none: median -0.049, "thickest 0.000 at (0.000, 0.000, 0.000) where
+    # fits" (no tool named) on 29.3 % of the judged faces of a head
+    # 8 x 14.5, 12 deep.
+    "left-nothing-thick": {
+        "issue": 91, "insert": "insert 156.5 59 48\npocket P1 rect 36.75 29.5 48 0 0 1 1 0 0 8 14.5 12 0 0 0\n",
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.3, 2), "middle": (-0.1, 1), "finish": (-0.03, 1)}, 4)],
+        "steps": ["workflow", ("planner", {"scheme": 1}), ("setup-sheet", {"posts": "1"})],
+    },
+    # seeds 139 and 142: face milling of the base top (FACE_ALL and
+    # FACE_ALL_C) leaves 0.071 to 0.077 at one corner, on 0.1 to 0.5 % of
+    # the faces meant; the head 8.5 x 27, 3 deep, corners 2, drafted 2
+    # degrees.
+    "face-corner-left": {
+        "issue": 98, "insert": "insert 162 105 38\npocket P4 rect 129.75 34.25 38 0 0 1 1 0 0 8.5 27 3 2 2 0\n",
+        "electrodes": [("E1", "P4", "workflow", 2, {"middle": (-0.1, 1), "finish": (-0.05, 1)}, 5)],
+        "steps": ["workflow", "planner", "setup-sheet"],
+    },
+    # seed 161: z-level finishing of the EDM face (ZLE_EDM_T-0.3) on the
+    # rough piece of a narrow deep bowl (6.5 wide, 18.5 deep) comes 0.042
+    # nearer than its stock, with or without the insert's lettering before
+    # the planner.
+    "zle-narrow-bowl": {
+        "issue": 98, "insert": "insert 100 52.5 57.5\npocket P1 bowl 35 26.25 57.5 0 0 1 1 0 0 6.5 6.5 18.5 0 0 0 0.8 0.8\n",
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.3, 1)}, 1)],
+        "steps": ["workflow", "planner", "setup-sheet"],
     },
     # seed 73: the automatic electrode on a side pocket of a part turned 45
     # degrees with its frame, the blank in the work frame (TOGGLE_11): it
@@ -218,6 +256,16 @@ CASES = {
     "auto-bowl": {
         "issue": 95, "insert": ONE_BOWL,
         "electrodes": [("E1", "P1", "auto", 2, {"finish": (-0.05, 1)}, 1)],
+        "steps": ["auto"],
+    },
+    # seeds 113, 127 and 141: the automatic electrode on a deep narrow bowl
+    # (11.5 wide, 17.5 deep, its profile falling straight to the axis): the
+    # first trim of the blank by the grown sheet fails (error 2002, "The
+    # tool does not intersect the body"), the sheet is grown again and the
+    # electrode is left holding 1776 mm3 of the insert's steel, nothing said.
+    "auto-deep-bowl": {
+        "issue": 95, "insert": "insert 120 100 42\npocket P12 bowl 60 50 42 0 0 1 1 0 0 11.5 11.5 17.5 0 0 0 0.4\n",
+        "electrodes": [("E5", "P12", "auto", 2, {"finish": (-0.1, 1)}, 1)],
         "steps": ["auto"],
     },
 }

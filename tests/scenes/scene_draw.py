@@ -82,9 +82,9 @@ class Pocket:
             for b in (-half_l, half_l):
                 for c in (-down, 0.0):
                     pts.append([self.centre[k] + a * u[k] + b * v[k] + c * n[k] for k in range(3)])
+        # A bowl's profile stays within its poles (scene_build): within its
+        # rim and its depth, as the other kinds' faces stay within theirs.
         grow = [0.05] * 3
-        if self.kind == "bowl":      # a spline profile may swell past its points, and dip below its depth
-            grow = [0.05 + 1.0 * (1 - abs(n[k])) + (0.5 + 0.3 * self.depth) * abs(n[k]) for k in range(3)]
         lo = [min(p[k] for p in pts) - grow[k] for k in range(3)]
         hi = [max(p[k] for p in pts) + grow[k] for k in range(3)]
         return lo + hi

@@ -177,14 +177,18 @@ def info_groups(folder):
 
 
 def check_setup_sheets(chain):
-    """Every group the last set-up sheet run posted (its NC file written) is
-    named on the pages it drew, in the programme information files of its NC
+    """Every group a set-up sheet run posted (its NC file written) is named
+    on the pages it drew, in the programme information files of its NC
     folder and, when it wrote workbooks there, in one of them. Groups it
     refused to post are the posting check's (scene_steps.check_posted); a
-    run that stopped before its sheet said why."""
-    if not chain.groups_posted:
-        return
-    i = max(chain.groups_posted)
+    run that stopped before its sheet said why. A shop prints one set-up
+    sheet for each machining frame (scene_steps.setup_sheet), each into its
+    own folder."""
+    for i in sorted(chain.groups_posted):
+        check_setup_sheet_run(chain, i)
+
+
+def check_setup_sheet_run(chain, i):
     groups, folder = chain.groups_posted[i]
     root = os.path.join(chain.drives, "e", "NC", folder)
     import scene_switches

@@ -149,9 +149,15 @@ def make_auto_electrode(chain, e):
         chain.find("flow", "auto: no electrode", "%s: the run left no new solid" % where)
         return out
     script = base_answers(e.name, e.layer, e.cavity.normal) + spark_answers(e.gaps, e.material)
+    had = sum(1 for x in chain.electrodes if x.name == e.name)
     out = chain.run("auto-base", ["sinker_plinth_setup"], script)
-    if out.status == 0:
+    # Made when the part holds one more solid of its name: a base step that
+    # took itself back ends normally, and the later steps must not be
+    # given an electrode that is not there (a shop would not pick it).
+    if out.status == 0 and sum(1 for _, n in chain.solids() if n == e.name) > had:
         chain.electrodes.append(e)
+    elif out.status == 0:
+        chain.find("readback", "electrode missing", "%s: the base step left no solid of that name" % e.name)
     return out
 
 
@@ -358,19 +364,80 @@ def program_groups(chain):
             if members and name not in ("NC_PROGRAM", "NONE") and not any(m in tags for m in members)]
 
 
+RECORD = re.compile(r"^#(\d+) type=(\d+/\d+)(?: name=(\S+))?")
+OPERATION_GEOMETRY = re.compile(r"cam operation .*\bgeometry=#(\d+)")
+GROUP_LINE = re.compile(r"cam group .*\bin=#(\d+)(?: members=(\S+))?")
+
+
+def dump_records(chain):
+    """The part's records: tag -> kind, name, parent group, members and an
+    operation's geometry group, as the dump lists them."""
+    records, rec = {}, None
+    for line in chain.dump().splitlines():
+        m = RECORD.match(line)
+        if m:
+            rec = records[m.group(1)] = {"kind": m.group(2), "name": m.group(3), "in": None, "members": [],
+                                         "geometry": None}
+        elif rec is not None:
+            g = GROUP_LINE.search(line)
+            if g:
+                rec["in"] = g.group(1)
+                rec["members"] = [t.lstrip("#") for t in (g.group(2) or "").split(",") if t]
+            o = OPERATION_GEOMETRY.search(line)
+            if o:
+                rec["geometry"] = o.group(1)
+    return records
+
+
+def frame_of_groups(chain, groups):
+    """Each programme group's machining frame: the MCS group (105/30) above
+    the geometry of its first operation; None when the dump shows none."""
+    records = dump_records(chain)
+    named = {r["name"]: r for r in records.values() if r["name"]}
+    frames = {}
+    for g in groups:
+        members = named.get(g, {}).get("members") or [None]
+        node = records.get(members[0], {}).get("geometry")
+        while node is not None and records.get(node, {}).get("kind") != "105/30":
+            node = records.get(node, {}).get("in")
+        frames[g] = node
+    return frames
+
+
+def by_frame(chain, groups):
+    """The groups in runs of one machining frame each, in their order: a
+    set-up sheet is one set-up's, and refuses programmes machined in
+    another frame (操作 ... 的加工坐标系与其它操作不同!), so a shop prints one
+    for each frame the planner runs made."""
+    frames = frame_of_groups(chain, groups)
+    runs = {}
+    for g in groups:
+        runs.setdefault(frames.get(g), []).append(g)
+    return list(runs.values())
+
+
 def setup_sheet(chain, v):
     """NC files of the picked programme groups with the posts drawn, and
-    the set-up sheet."""
-    groups = v.get("groups") or program_groups(chain)
-    if not groups:
-        return None      # the programming steps were refused, each with its message
+    the set-up sheet: one for each machining frame the groups are in
+    (the first in the drawn folder, the others beside it), unless the
+    step names its groups."""
+    if v.get("groups"):
+        return setup_sheet_run(chain, v["groups"], v, v["folder"])
+    runs = by_frame(chain, program_groups(chain))
+    out = None
+    for k, groups in enumerate(runs):
+        out = setup_sheet_run(chain, groups, v, v["folder"] if k == 0 else "%s-%d" % (v["folder"], k + 1))
+    return out      # None when the programming steps were refused, each with its message
+
+
+def setup_sheet_run(chain, groups, v, folder):
     script = ["pick " + "; ".join("name=" + g for g in groups), "set MULTI_LIST_0 " + v["posts"], "ok",
-              "set STR_0 M2026", "set TOGGLE_11 on", "set STR_12 " + v["folder"], "set WIDE_S_1 E:\\NC"]
+              "set STR_0 M2026", "set TOGGLE_11 on", "set STR_12 " + folder, "set WIDE_S_1 E:\\NC"]
     script += ["set %s %s" % iv for iv in v.get("items", ())] + ["ok", "cancel"]
     out = chain.run("setup-sheet", ["spark_setup_sheet_grouped"], script, app="cam", draws=True)
     if out.status == 0:
-        chain.groups_posted[len(chain.steps) - 1] = (groups, v["folder"])
-        check_posted(chain, groups, v["folder"], len(v["posts"].split(",")))
+        chain.groups_posted[len(chain.steps) - 1] = (groups, folder)
+        check_posted(chain, groups, folder, len(v["posts"].split(",")))
     return out
 
 

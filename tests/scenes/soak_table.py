@@ -45,7 +45,8 @@ def findings_of(path):
         log = path + ".log"
         tail = open(log, encoding="utf-8", errors="replace").read().strip().splitlines()[-1:] if os.path.exists(log) else []
         return [("run", "no result", tail[0] if tail else "the run left no findings.tsv")]
-    return [tuple((l.rstrip("\n").split("\t") + ["", ""])[:3]) for l in open(tsv, encoding="utf-8") if l.strip()]
+    # (check, kind, the rest of the line: its file, figures and words)
+    return [tuple((l.rstrip("\n").split("\t", 2) + ["", ""])[:3]) for l in open(tsv, encoding="utf-8") if l.strip()]
 
 
 def main(folder, known_path):
@@ -95,13 +96,21 @@ ISSUE_OF = (("sheet", "", "94"), ("nc", "", "98"), ("solid", "", "95"), ("flow",
             ("readback", "template", "98"), ("readback", "setup-sheet", "94"), ("readback", "", "95"))
 
 
+def issue_of(check, what, detail):
+    # the material result's "left" where it measured nothing (no tool
+    # named) is the judge's own fault, not the programme's
+    if check == "nc" and what.startswith("left/") and "where  fits" in detail:
+        return "91"
+    return next((i for c, p, i in ISSUE_OF if c == check and what.startswith(p)), "?")
+
+
 def known_lines(folder):
     for kind, key, path in runs_of(folder):
         found = findings_of(path)
         if kind != "seed" or not found:
             continue
         kinds = sorted({(c, re.sub(r"\d+(\.\d+)?", "N", w)) for c, w, _ in found})
-        issues = sorted({next((i for c, p, i in ISSUE_OF if c == ck and w.startswith(p)), "?") for ck, w in kinds})
+        issues = sorted({issue_of(c, w, d) for c, w, d in found})
         print("%s  %s  %s" % (key, ",".join(issues), "; ".join("%s: %s" % k for k in kinds)))
 
 
