@@ -978,6 +978,37 @@ TEST(GenerateZLevel, ACornerStandingOutPastAChamferAboveIsKeptClearOf) {
   EXPECT_FALSE(kx::cam::path_gouges(op, *path));
 }
 
+// A head (x, y 5..15, z 4..10) on a ledge (x, y 0..20, up to z 4) with a
+// flat D6 at most 0.3 a level from z 10 to 0 (34 levels 0.294 apart): the
+// levels fall at 4.118 and 3.824, and the lower runs round the ledge's
+// walls, 5 out. Without a level at the ledge's own height the head's foot,
+// z 4 to 4.118, is never touched: a wall point is finished when a tip at
+// or below it stands the tool's radius from it in plan.
+TEST(GenerateZLevel, AFlatBetweenTwoLevelsGetsALevelOfItsOwn) {
+  const Prism ledge{{{0, 0}, {20, 0}, {20, 20}, {0, 20}}, 0, 4};
+  const Prism head{{{5, 5}, {15, 5}, {15, 15}, {5, 15}}, 4, 10};
+  Shop shop;
+  tag_t body = prism_body(ledge);
+  ASSERT_EQ(UF_MODL_unite_bodies(body, prism_body(head)), 0);
+  shop.add_part(body);
+  tag_t op = zlevel_with_blank(shop, 1, shop.tool("D12", 6, 0), 0, 0.3);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  std::vector<double> levels = cut_levels(*path);
+  EXPECT_TRUE(std::any_of(levels.begin(), levels.end(), [](double z) { return std::abs(z - 4) < 1e-6; }));
+  std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.05, kFeedKinds);
+  double worst = 0;
+  for (double z = 4.01; z < 4.11; z += 0.02)
+    for (double y = 6; y <= 14; y += 0.5) {
+      double best = 1e9;
+      for (auto [tx, ty, tz] : tips)
+        if (tz <= z + 1e-6) best = std::min(best, std::abs(std::hypot(tx - 5, ty - y) - 3));
+      worst = std::max(worst, best);
+    }
+  EXPECT_LE(worst, 0.02);
+  EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+}
+
 // A 20 x 20 boss with a block beside it 3 mm away as check geometry: the
 // Z-level round the boss keeps the check stock from the block, where a
 // ball of radius 2 on the boss would run 1 mm into it.

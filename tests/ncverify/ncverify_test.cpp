@@ -590,3 +590,54 @@ TEST(NcVerify, WallFeetTooNearTheFloorAreNotMeantThoseAboveAre) {
 }
 
 }  // namespace
+
+namespace {
+
+// Planar milling's profile round a base (x, y 0..20, z -10..-3) bounded
+// by the base's far face, with a head on it (x, y 4..16, up to 0): it is
+// meant for the base's sides below its boundary plane (z -2.7), not for
+// the ring round the head nor the head's foot inside the boundary, which
+// the loops of a D6 at tip z -3.5 to -10 never touch. Told nothing of its
+// boundary it is held to them; told, it passes, unless a side is left out
+// below z -6.
+TEST(NcVerify, PlanarProfilesAreMeantForTheWallsOnTheirBoundary) {
+  ncv::Scene scene = two_box_scene({0, 0, -10}, {20, 20, -3}, {4, 4, -3}, {16, 16, 0});
+  // The base's far face (its first two triangles) as a face of its own.
+  ncv::MeshFace far_face = scene.mesh.faces[0];
+  far_face.tag = 7;
+  scene.mesh.faces.push_back(far_face);
+  scene.mesh.triangles[0].face = scene.mesh.triangles[1].face = static_cast<int>(scene.mesh.faces.size()) - 1;
+  auto profile = [](bool skip_side) {
+    std::string nc = "G00 G90 X-3. Y-3.\nG43 Z5. H1\n";
+    for (int i = 1; i <= 13; ++i) {
+      std::string z = std::to_string(-3 - 0.5 * i);
+      nc += "G01 Z" + z + " F500\nX23.\n";
+      if (skip_side && i > 6) nc += "G00 Z5.\nY23.\nG01 Z" + z + "\n";
+      else nc += "Y23.\n";
+      nc += "X-3.\nY-3.\nG00 Z5.\nX-3. Y-3.\n";
+    }
+    return nc;
+  };
+  struct Row {
+    const char* what;
+    bool told, skip_side, left;
+  } rows[] = {{"boundary not told", false, false, true},
+              {"boundary told", true, false, false},
+              {"boundary told, a side left out", true, true, true}};
+  for (const Row& r : rows) {
+    ncv::OperationIntent intent;
+    intent.finishing = true;
+    intent.top_level = -2.7;
+    if (r.told) {
+      intent.kept_inside = {7};
+      intent.profile = true;
+    }
+    std::vector<Finding> f = run(program("D6", profile(r.skip_side)), scene, intent);
+    EXPECT_EQ(find(f, "gouge"), nullptr) << r.what;
+    const Finding* u = find(f, "unfinished");
+    EXPECT_EQ(u != nullptr, r.left) << r.what << ": " << (u ? u->share : 0);
+    if (u && r.skip_side) EXPECT_NEAR(u->at.x, 20.0, 1e-6) << r.what;
+  }
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include <TopoDS_Face.hxx>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -348,6 +349,26 @@ std::map<int, CamObject> read_description(const std::string& text) {
   return out;
 }
 
+// Planar milling cuts round its part boundaries from their plane down: the
+// faces it is meant for lie outside the faces the boundaries are made of
+// (tagged `boundary part: #TAG plane=(x,y,z)`), and not above the highest
+// plane.
+static void planar_boundaries(const CamObject& op, OperationSetup& out) {
+  double top = -INFINITY;
+  for (const std::string& l : op.lines) {
+    std::vector<int> tags = tags_after(l, "boundary part:");
+    if (tags.empty()) continue;
+    out.intent.kept_inside.insert(out.intent.kept_inside.end(), tags.begin(), tags.end());
+    size_t at = l.find(" plane=(");
+    double x, y, z;
+    if (at != std::string::npos && std::sscanf(l.c_str() + at, " plane=(%lf,%lf,%lf)", &x, &y, &z) == 3)
+      top = std::max(top, to_mcs(out.mcs, x, y, z).z);
+  }
+  if (std::isfinite(top) && !std::isfinite(out.intent.top_level)) out.intent.top_level = top;
+  double method = 0;
+  out.intent.profile = param_of(op, "CUT_METHOD", method) && method == 5;
+}
+
 bool operation_setup(const std::map<int, CamObject>& objects, const std::string& name, OperationSetup& out,
                      std::string& error) {
   const CamObject* op = nullptr;
@@ -373,6 +394,7 @@ bool operation_setup(const std::map<int, CamObject>& objects, const std::string&
     error = "operation " + name + " has no MCS";
     return false;
   }
+  if (op->subtype == 110) planar_boundaries(*op, out);
   return true;
 }
 

@@ -34,6 +34,13 @@ struct OperationIntent {
   // was moved along the axis after it was made.
   double undersize = 0, moved = 0;
   std::vector<int> listed_faces;  // MeshFace indices, for Reach::listed
+  // Planar milling keeps the material inside its part boundaries: the
+  // boundaries' faces (tags), whose outline in plan bounds what it is
+  // meant to finish.
+  std::vector<int> kept_inside;
+  // A profile (cut method 5) goes round the boundaries only: it is meant
+  // for the walls standing on their outline.
+  bool profile = false;
 };
 
 struct Limits {

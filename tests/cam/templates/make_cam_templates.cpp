@@ -30,7 +30,9 @@
 //   cam_kx\cam_template\kx_tpl_rough_finish.prt and kx_tpl_finish.prt   the
 //       template programming's templates: programme groups R and F (and F
 //       alone) in the programme view, a group in each, operations named by
-//       their kind keywords with their tools D10R0.5 and D6, the text's ENGRAVE_R0.2
+//       their kind keywords with their tools D10R0.5 and D6, the text's
+//       ENGRAVE_R0.2; F finishes the heads' walls and floors, the bases'
+//       EDM faces and sides
 //   cam_kx\cam_template\kx_tpl_generators.prt   the per-electrode cavity
 //       rows, the planar rows and a fixed-axis row on the template's surfaces
 //   cam_kx\cam_template\kx_tpl_long_names.prt   names at the edits' length
@@ -235,17 +237,21 @@ std::vector<Entry> programming_template(bool with_rough) {
       group(P, UF_mach_order_task_subtype, "FIN-F", false),
       oper(UF_mach_zlevel_subtype, "ZLE_EDM-F", {dbl(UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 0.2)}),
       oper(UF_mach_face_mill_subtype, "FACE_ALL-F", {num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)}),
+      // The bases: their EDM faces (the ring round the head, the level the
+      // EDM is set by) faced, and their sides by a profile round each base
+      // from just above its EDM base level down to its back, a level at
+      // most 3 deep.
+      oper(UF_mach_face_mill_subtype, "FACE_EDM-F", {num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)}),
+      oper(UF_mach_planar_mill_subtype, "PLA_EDM_TO_BOT-F",
+           {dbl(UF_PARAM_CUTLEV_MAX_DEPTH, 3), num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_profile)}),
       text_oper(UF_mach_contour_text_subtype, "FIX_TEXT", 0.1),
       mill("D6", 6, 0),
       engraving_tool("ENGRAVE_R0.2", 0.4, 0.2, 12),
   };
   if (!with_rough) {
-    // The finish-only template also mills the EDM faces and the bases' top.
-    std::vector<Entry> faces = {
-        oper(UF_mach_face_mill_subtype, "FACE_EDM-F", {num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)}),
-        oper(UF_mach_face_mill_subtype, "FACE_BOT-F-Z-0.5", {num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)}),
-    };
-    e.insert(e.begin() + 5, faces.begin(), faces.end());
+    // The finish-only template also mills the bases' top.
+    e.insert(e.begin() + 5, oper(UF_mach_face_mill_subtype, "FACE_BOT-F-Z-0.5",
+                                 {num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)}));
   }
   if (with_rough) {
     std::vector<Entry> rough = {
@@ -272,11 +278,10 @@ std::vector<Placement> programming_tree(bool with_rough) {
                                    {"FIN-F", "F", ""},
                                    {"ZLE_EDM-F", "FIN-F", "D6"},
                                    {"FACE_ALL-F", "FIN-F", "D6"},
+                                   {"FACE_EDM-F", "FIN-F", "D6"},
+                                   {"PLA_EDM_TO_BOT-F", "FIN-F", "D6"},
                                    {"FIX_TEXT", "FIN-F", "ENGRAVE_R0.2"}};
-  if (!with_rough) {
-    finish.insert(finish.begin() + 4, {"FACE_EDM-F", "FIN-F", "D6"});
-    finish.insert(finish.begin() + 5, {"FACE_BOT-F-Z-0.5", "FIN-F", "D6"});
-  }
+  if (!with_rough) finish.insert(finish.begin() + 5, {"FACE_BOT-F-Z-0.5", "FIN-F", "D6"});
   t.insert(t.end(), finish.begin(), finish.end());
   return t;
 }

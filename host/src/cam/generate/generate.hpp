@@ -281,6 +281,9 @@ std::vector<TopoDS_Shape> bodies_beside(const Setting& s);
 // The heights to cut at: every range of the cut levels divided into equal
 // steps no deeper than its depth per cut, from the top down.
 std::vector<double> cut_heights(const Setting& s);
+// Heights of the part's planar faces square to the tool axis that face
+// the tool (floors, ledges, the flats an electrode's corners leave).
+std::vector<double> upward_flat_heights(const Setting& s);
 
 // ---- building motions
 

@@ -326,7 +326,10 @@ std::shared_ptr<ToolPath> planar_milling(const Setting& s) {
   else limit = offset_region(limit, s.cutter.radius - std::min(s.stepover, s.cutter.radius) / 2);
   Paths2 free = unite(subtract(limit, offset_region(kept, keep)), offset_region(pockets, -keep));
   double depth = param_value(s.oper, UF_PARAM_CUTLEV_MAX_DEPTH).dval;
-  PartShadow shadow(s);
+  // Only the bodies near where the tool may cut can stand in its way: a
+  // base's profile on a workpiece of a hundred electrodes sections its own.
+  const Setting near = setting_near(s, limit, keep + s.stepover * (extra + 1) + s.cutter.radius);
+  PartShadow shadow(near);
   Builder b(s);
   double above = top;
   for (double z : steps_down(top, floor, depth)) {

@@ -1,9 +1,12 @@
 // The operation's set-up as the generators read it, the cut heights, the
 // motion builder and the part's surfaces for the drop-cutter.
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
 #include <Bnd_Box.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 
 #include <algorithm>
@@ -312,6 +315,20 @@ std::vector<double> cut_heights(const Setting& s) {
     }
     above = std::min(above, l.z);
   }
+  return out;
+}
+
+std::vector<double> upward_flat_heights(const Setting& s) {
+  std::vector<double> out;
+  for (const TopoDS_Shape& sh : s.part)
+    for (TopExp_Explorer e(sh, TopAbs_FACE); e.More(); e.Next()) {
+      const TopoDS_Face& f = TopoDS::Face(e.Current());
+      BRepAdaptor_Surface surf(f, Standard_False);
+      if (surf.GetType() != GeomAbs_Plane) continue;
+      gp_Dir n = surf.Plane().Axis().Direction();
+      if (f.Orientation() == TopAbs_REVERSED) n.Reverse();
+      if (n.Z() > 1 - 1e-9) out.push_back(surf.Plane().Location().Z());
+    }
   return out;
 }
 
