@@ -100,6 +100,12 @@ Scan scan_text(const std::string &text, const char *key, size_t value_max, bool 
                std::string &value) {
   char word[FRAME_WORD_MAX + 1];
   size_t len = 0;
+  // The word read so far is the key when, as a C string (to its first NUL
+  // byte), it is as long as the key and its bytes the key's: compared only
+  // then, not at every byte, since a command asks for hundreds of keys and
+  // each scan walks the whole file.
+  const size_t key_len = std::strlen(key);
+  size_t c_len = 0;   // the word's length as a C string
   bool found = false;
   size_t at = 0;
   const size_t end = text.size();
@@ -112,8 +118,9 @@ Scan scan_text(const std::string &text, const char *key, size_t value_max, bool 
     } else {
       len = 0;
     }
-    word[len] = '\0';
-    found = std::strcmp(word, key) == 0;
+    if (len <= 1) c_len = len == 1 && ch != '\0' ? 1 : 0;
+    else if (c_len == len - 1 && ch != '\0') c_len = len;
+    found = c_len == key_len && std::memcmp(word, key, key_len) == 0;
   }
   if (!found) return Scan::no_key;
 

@@ -385,20 +385,32 @@ struct Profile {
   }
 };
 
-// The profile of the cutter the last drop stood: a path drops one cutter
+// The profiles of the cutters the last drops stood: a path drops one cutter
 // many thousand times, and the squares within its flat and reach are each a
-// search of their own. A session generates on one thread. (Not thread_local:
-// this library is opened at run time, with the CAM application, and the leak
-// checker crashes reading the thread storage of a library opened so.)
+// search of their own. A safe height drops the cutter grown by the part
+// stock and then by the check stock, and a z-level's contour asks within
+// the tolerance too, turn about: one kept profile was made again at nearly
+// every drop, so a few are kept, the latest first. A session generates on
+// one thread. (Not thread_local: this library is opened at run time, with
+// the CAM application, and the leak checker crashes reading the thread
+// storage of a library opened so.)
+bool same_cutter(const Cutter& a, const Cutter& b) {
+  return a.radius == b.radius && a.corner == b.corner && a.taper == b.taper && a.height == b.height;
+}
+
 const Profile& profile_of(const Cutter& cutter) {
-  static Cutter last{-1, -1, -1, -1};
-  static Profile kept(Cutter{});
-  if (cutter.radius != last.radius || cutter.corner != last.corner || cutter.taper != last.taper ||
-      cutter.height != last.height) {
-    kept = Profile(cutter);
-    last = cutter;
-  }
-  return kept;
+  constexpr int kKept = 4;
+  struct Kept {
+    Cutter cutter{-1, -1, -1, -1};
+    Profile profile{Cutter{}};
+  };
+  static Kept kept[kKept];
+  int at = 0;
+  while (at < kKept - 1 && !same_cutter(kept[at].cutter, cutter)) ++at;
+  if (!same_cutter(kept[at].cutter, cutter)) kept[at] = Kept{cutter, Profile(cutter)};
+  // Moved to the front, so that the one asked longest ago goes first.
+  std::rotate(kept, kept + at, kept + at + 1);
+  return kept[0].profile;
 }
 
 }  // namespace
