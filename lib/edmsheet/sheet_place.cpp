@@ -744,6 +744,17 @@ void bars_to_their_notes(sheet_board *b) {
   for (int i = 0; i < static_cast<int>(b->items.size()); ++i) index_item(b, i);
 }
 
+/* The cells along a side of the sheet: one a grid step and a margin, at
+   most kMostCells (a sheet 20 m long, far past any drawing size; the edge
+   cells take what lies beyond), counted before the conversion so that a
+   side of no number or of any size gives a count an int holds. */
+int board_cells(double extent) {
+  const int kMostCells = 2000;
+  const double cells = extent / kCell + 3;
+  if (!(cells >= 3)) return 3;   // NaN too
+  return cells >= kMostCells ? kMostCells : static_cast<int>(cells);
+}
+
 /* The board of the drawing's items: all of them, or with `views` false all
    but its member views' (for what asks after the sheet's own lines and the
    texts alone: the views' hidden-line projections are most of a read). */
@@ -755,8 +766,8 @@ bool read_board(tag_t drawing, sheet_board *board, bool views) {
   page_size(info, &width, &height);
   board->origin[0] = -kCell;
   board->origin[1] = -kCell;
-  board->columns = static_cast<int>(width / kCell) + 3;
-  board->rows = static_cast<int>(height / kCell) + 3;
+  board->columns = board_cells(width);
+  board->rows = board_cells(height);
   board->cells.assign(static_cast<size_t>(board->columns * board->rows), {});
   for (int i = 0; i < static_cast<int>(board->items.size()); ++i) index_item(board, i);
   find_limit(board, width, height);

@@ -124,6 +124,30 @@ class Sheet : public ::testing::Test {
 
 // ---- member views
 
+// A custom sheet size is a positive number within the model's size: what a
+// configuration gives beyond it (1e308, inf) is refused, not drawn on.
+TEST_F(Sheet, CustomSizesBeyondTheModelAreRefused) {
+  const struct {
+    double width, height;
+    bool made;
+  } sizes[] = {{1189, 841, true},  {500000, 297, true}, {500001, 297, false}, {1e308, 297, false},
+               {297, 1e308, false}, {HUGE_VAL, 297, false}, {NAN, 297, false}, {0, 297, false},
+               {-420, 297, false}};
+  int n = 0;
+  for (const auto& z : sizes) {
+    UF_DRAW_info_t info{};
+    info.size_state = UF_DRAW_CUSTOM_SIZE;
+    info.size.custom_size = {z.height, z.width};
+    info.drawing_scale = 1;
+    info.units = UF_DRAW_METRIC;
+    info.projection_angle = UF_DRAW_THIRD_ANGLE_PROJECTION;
+    tag_t d = NULL_TAG;
+    const std::string name = "SIZE_" + std::to_string(n++);
+    EXPECT_EQ(UF_DRAW_create_drawing(name.c_str(), &info, &d) == 0, z.made) << z.width << " x " << z.height;
+    EXPECT_EQ(d != NULL_TAG, z.made);
+  }
+}
+
 TEST_F(Sheet, MemberViewDrawsHiddenLinesAsItsDisplayRecordSays) {
   struct Case {
     const char* name;

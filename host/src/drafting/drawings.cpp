@@ -472,6 +472,10 @@ int UF_DRAW_create_drawing(const char* drawing_name, UF_DRAW_info_t* info, tag_t
       d->width = info->size.custom_size.width;
       if (!(d->height > 0) || !(d->width > 0) || !std::isfinite(d->height) || !std::isfinite(d->width))
         fail(UF_err_bad_parameter_number_2, "sheet height and width must be positive");
+      // a sheet is drawn in the model's space: one past its size (a
+      // configuration's 1e308) can hold no position the sheet's items need
+      if (!within_model_size(d->height) || !within_model_size(d->width))
+        fail(UF_err_bad_parameter_number_2, "sheet height and width beyond the model's size");
     } else {
       fail(UF_err_bad_parameter_number_2, "unknown size state");
     }
