@@ -23,21 +23,6 @@ namespace {
 // stock (1 - cos(90 / n / 2 degrees)), 0.005 of a 0.25 stock.
 constexpr int kStockCornerSections = 4;
 
-// Heights of the part's upward horizontal planar faces.
-std::vector<double> floor_heights(const Setting& s) {
-  std::vector<double> out;
-  for (const TopoDS_Shape& sh : s.part)
-    for (TopExp_Explorer e(sh, TopAbs_FACE); e.More(); e.Next()) {
-      const TopoDS_Face& f = TopoDS::Face(e.Current());
-      BRepAdaptor_Surface surf(f, Standard_False);
-      if (surf.GetType() != GeomAbs_Plane) continue;
-      gp_Dir n = surf.Plane().Axis().Direction();
-      if (f.Orientation() == TopAbs_REVERSED) n.Reverse();
-      if (n.Z() > 1 - 1e-9) out.push_back(surf.Plane().Location().Z());
-    }
-  return out;
-}
-
 // A body's box seen along Z with its height range.
 Box3 box_of_body(const TopoDS_Shape& sh, bool exact) {
   Bnd_Box box;
@@ -249,7 +234,7 @@ Obstacles obstacles_of(const Setting& s) {
   // sliced); a check body is sliced at its lowest point, which its exact box gives.
   for (const TopoDS_Shape& sh : s.part) o.part_boxes.push_back(box_of_body(sh, false));
   for (const TopoDS_Shape& sh : s.check) o.check_boxes.push_back(box_of_body(sh, true));
-  o.floors = floor_heights(s);
+  o.floors = upward_flat_heights(s);
   return o;
 }
 
@@ -343,21 +328,6 @@ Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z) {
   return walls;
 }
 
-std::vector<double> roughing_heights(const Setting& s) {
-  std::vector<double> heights = cut_heights(s);
-  if (heights.empty()) return heights;
-  double low = heights.back(), high = s.levels_top;
-  for (double f : floor_heights(s)) {
-    double z = f + s.floor_stock;
-    if (z >= low - 1e-9 && f < high - 1e-9) heights.push_back(z);
-  }
-  std::sort(heights.begin(), heights.end(), std::greater<double>());
-  std::vector<double> out;
-  for (double z : heights)
-    if (out.empty() || out.back() - z > 1e-4) out.push_back(z);
-  return out;
-}
-
 // How far past the band's need it reaches: its edge never falls on the
 // edge of the region it is added to.
 constexpr double kBandMargin = 0.01;
@@ -413,7 +383,7 @@ std::shared_ptr<ToolPath> cavity_path(const Setting& s) {
   // walls, free_region): the bodies near it are all it can meet.
   Obstacles near = obstacles_near(obstacles_of(s), s, offset_region(blank_rect(s), c.radius));
   Overhangs overhangs = overhangs_of(near);
-  for (double z : roughing_heights(s)) {
+  for (double z : heights_with_flats(s)) {
     Paths2 blank = slice_all(s.blank, z + kSectionAbove);
     Paths2 forbidden = forbidden_region(s, near, z);
     if (!kept_above.empty() && !region_inside(kept_above, forbidden)) forbidden = unite(forbidden, kept_above);

@@ -284,6 +284,12 @@ std::vector<double> cut_heights(const Setting& s);
 // Heights of the part's planar faces square to the tool axis that face
 // the tool (floors, ledges, the flats an electrode's corners leave).
 std::vector<double> upward_flat_heights(const Setting& s);
+// The cut heights and a level at each flat facing the tool between the top
+// and the lowest of them, at its floor stock, from the top down (roughing
+// and z-level): between two levels a flat (a ledge under a head, the flats
+// its rounded corners leave) keeps the band of the walls just above it,
+// which the level below, held off by the walls under the flat, never reaches.
+std::vector<double> heights_with_flats(const Setting& s);
 
 // ---- building motions
 
@@ -383,9 +389,6 @@ Overhangs overhangs_of(const Obstacles& near);
 // below every height asked before; empty where it adds nothing that
 // matters to `forbidden`, the region the sections give.
 Paths2 overhangs_down_to(Overhangs& o, const Setting& s, double z, const Paths2& forbidden);
-// The cut heights of roughing: the cut levels' heights and every floor of
-// the part within them raised by the floor stock, from the top down.
-std::vector<double> roughing_heights(const Setting& s);
 // The union of the shapes' slices at z.
 Paths2 slice_all(const std::vector<TopoDS_Shape>& shapes, double z);
 

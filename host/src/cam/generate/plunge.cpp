@@ -10,7 +10,7 @@ namespace kx::cam::gen {
 
 std::shared_ptr<ToolPath> plunge_path(const Setting& s) {
   if (s.part.empty()) fail(UF_err_cam_no_geometry, "the operation has no part geometry");
-  std::vector<double> heights = roughing_heights(s);
+  std::vector<double> heights = heights_with_flats(s);
   double reach = s.cutter.radius - std::min(s.stepover, s.cutter.radius) / 2;
   std::vector<Paths2> free;
   Obstacles near = obstacles_near(obstacles_of(s), s, offset_region(blank_rect(s), reach));

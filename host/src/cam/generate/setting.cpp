@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <set>
 
@@ -329,6 +330,21 @@ std::vector<double> upward_flat_heights(const Setting& s) {
       if (f.Orientation() == TopAbs_REVERSED) n.Reverse();
       if (n.Z() > 1 - 1e-9) out.push_back(surf.Plane().Location().Z());
     }
+  return out;
+}
+
+std::vector<double> heights_with_flats(const Setting& s) {
+  std::vector<double> heights = cut_heights(s);
+  if (heights.empty()) return heights;
+  double low = heights.back(), high = s.levels_top;
+  for (double f : upward_flat_heights(s)) {
+    double z = f + s.floor_stock;
+    if (z >= low - 1e-9 && f < high - 1e-9) heights.push_back(z);
+  }
+  std::sort(heights.begin(), heights.end(), std::greater<double>());
+  std::vector<double> out;
+  for (double z : heights)
+    if (out.empty() || out.back() - z > 1e-4) out.push_back(z);
   return out;
 }
 

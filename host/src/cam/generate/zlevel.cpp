@@ -411,30 +411,6 @@ bool short_link_clear(const Setting& s, const Surfaces& m, const double from[3],
 
 }  // namespace
 
-namespace {
-
-// The cut heights and a level at each flat facing the tool between the top
-// and the lowest of them, at its floor stock: between two levels a flat
-// (a ledge under a head, the flats its rounded corners leave) keeps the
-// band of the walls just above it, which the level below, held off by
-// the walls under the flat, never reaches.
-std::vector<double> zlevel_heights(const Setting& s) {
-  std::vector<double> heights = cut_heights(s);
-  if (heights.empty()) return heights;
-  double low = heights.back(), high = s.levels_top;
-  for (double f : upward_flat_heights(s)) {
-    double z = f + s.floor_stock;
-    if (z >= low - 1e-9 && f < high - 1e-9) heights.push_back(z);
-  }
-  std::sort(heights.begin(), heights.end(), std::greater<double>());
-  std::vector<double> out;
-  for (double z : heights)
-    if (out.empty() || out.back() - z > 1e-4) out.push_back(z);
-  return out;
-}
-
-}  // namespace
-
 std::shared_ptr<ToolPath> zlevel_path(const Setting& in) {
   if (in.part.empty()) fail(UF_err_cam_no_geometry, "the operation has no part geometry");
   // The contours run round the part's walls, out to the tool's width from
@@ -457,7 +433,7 @@ std::shared_ptr<ToolPath> zlevel_path(const Setting& in) {
   // What the levels above kept the tool from: under an overhang the shank
   // keeps out as well.
   Paths2 kept_above;
-  for (double z : zlevel_heights(s)) {
+  for (double z : heights_with_flats(s)) {
     Paths2 here = sectioned_forbidden(s, z), forbidden = here;
     bool overhung = !kept_above.empty() && !region_inside(kept_above, here);
     if (overhung) forbidden = unite(here, kept_above);
