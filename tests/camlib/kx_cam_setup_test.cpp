@@ -268,31 +268,18 @@ TEST(CheckBlocks, TheBlankOffsetsLieOnTheAbsoluteAxesByTheOrientationCode) {
   }
 }
 
-// The part's solid bodies, counted by a walk of the test's own.
-int solid_bodies() {
-  int n = 0;
-  tag_t part = UF_PART_ask_display_part();
-  for (tag_t t = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); t != NULL_TAG;
-       t = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, t)) {
-    int type = 0, subtype = 0;
-    UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
-    n += subtype == UF_solid_body_subtype;
-  }
-  return n;
-}
-
 TEST(CheckBlocks, ElectrodesWantingOneBlockInOneCallShareIt) {
   CamPart p;
   elec_cam_data first = p.r1, twin = p.r1;   // the same box twice
   first.next = &twin;
   twin.next = nullptr;
   const double offsets[3] = {1, 1, 0.5};
-  const int before = solid_bodies();
+  const int before = static_cast<int>(kxfix::solid_bodies_of_display_part().size());
   tag_t blocks[2] = {NULL_TAG, NULL_TAG};
   ASSERT_EQ(create_check_bloc(&first, 101, offsets, 230, blocks), 1) << messages();
   EXPECT_NE(blocks[0], NULL_TAG);
   EXPECT_EQ(blocks[1], blocks[0]);
-  EXPECT_EQ(solid_bodies(), before + 1);
+  EXPECT_EQ(static_cast<int>(kxfix::solid_bodies_of_display_part().size()), before + 1);
 }
 
 TEST(CheckBlocks, AMatchingBlockIsTakenAndTheOtherElectrodesBlockIsChecked) {

@@ -529,19 +529,6 @@ TEST_F(Setup, CheckBlocksAreMadeOnceAndFoundAgain) {
   free_check_block_list(&again);
 }
 
-// The part's solid bodies, counted by a walk of its own.
-int solid_count() {
-  int n = 0;
-  tag_t part = UF_PART_ask_display_part();
-  for (tag_t t = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); t != NULL_TAG;
-       t = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, t)) {
-    int type = 0, subtype = 0;
-    UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
-    n += subtype == UF_solid_body_subtype;
-  }
-  return n;
-}
-
 TEST_F(Setup, ElectrodesWantingOneBlockShareItAndNearBoxesWithinTheToleranceAreTaken) {
   // Code 101 (Z' = +Z), default growth: a block from (-2.5, -2.5, 0) to
   // (12.5, 12.5, 10.25) for a, and for c, which stands where a does.
@@ -558,14 +545,14 @@ TEST_F(Setup, ElectrodesWantingOneBlockShareItAndNearBoxesWithinTheToleranceAreT
   tag_t off_a = kxfix::block(-2.45, -2.5, 0, 15, 15, 10.25);
   ASSERT_NE(near_b, NULL_TAG);
   ASSERT_NE(off_a, NULL_TAG);
-  const int before = solid_count();
+  const int before = static_cast<int>(kxfix::solid_bodies_of_display_part().size());
   check_block_rec* list = nullptr;
   ASSERT_EQ(create_check_bloc(101, &a, &s, &list), 1);
   ASSERT_TRUE(list && list->next && list->next->next);
   EXPECT_NE(list->check_solid_tag, off_a);
   EXPECT_EQ(list->next->check_solid_tag, near_b);
   EXPECT_EQ(list->next->next->check_solid_tag, list->check_solid_tag);
-  EXPECT_EQ(solid_count(), before + 1);   // a's block alone was made
+  EXPECT_EQ(static_cast<int>(kxfix::solid_bodies_of_display_part().size()), before + 1);   // a's block alone was made
   double box6[6];
   UF_MODL_ask_bounding_box(list->check_solid_tag, box6);
   EXPECT_NEAR(box6[0], -2.5, 1e-6);
