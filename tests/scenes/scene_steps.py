@@ -260,14 +260,19 @@ def insert_letters(chain, v):
     return chain.run("insert_lettering_body", ["insert_lettering_body"], script)
 
 
+def _programming(chain, name, commands, script, rules=()):
+    """A CAM command's run; the part holds NC programmes after one that ended well."""
+    out = chain.run(name, commands, script, app="cam", rules=rules)
+    if out.status == 0:
+        chain.nc_programmed = True
+    return out
+
+
 def cam_letters(chain, v):
     x, y, z = v["at"]
     script = ["point %s %s %s" % (fmt(x), fmt(y), fmt(z)), "set RADIO_1 4", "set STR_0 " + v["text"],
               "set TOGGLE_15 on", "set RADIO_23 0", "set TOGGLE_23 on", "set STR_24 LETTER", "apply", "cancel"]
-    out = chain.run("insert_lettering_toolpath", ["insert_lettering_toolpath"], script, app="cam")
-    if out.status == 0:
-        chain.nc_programmed = True
-    return out
+    return _programming(chain, "insert_lettering_toolpath", ["insert_lettering_toolpath"], script)
 
 
 def engrave_names(chain, v):
@@ -276,10 +281,7 @@ def engrave_names(chain, v):
         return None
     script = [_names_pick(electrodes), "set TOGGLE_34 off", "set OPTION_25 1", "set OPTION_26 R1",
               "set OPTION_5 2", "apply", "?cancel"]
-    out = chain.run("engrave_toolpath_setup", ["engrave_toolpath_setup"], script, app="cam")
-    if out.status == 0:
-        chain.nc_programmed = True
-    return out
+    return _programming(chain, "engrave_toolpath_setup", ["engrave_toolpath_setup"], script)
 
 
 def by_direction(electrodes):
@@ -314,10 +316,7 @@ def planner_run(chain, electrodes, tag, scheme):
     if not chain.planner_ready:   # the planner's state: electrodes picked, not every solid shown
         chain.run("planner-setup", ["operation_row_planner"], ["set TOGGLE_13 off", "cancel"], app="cam", save=False)
         chain.planner_ready = True
-    out = chain.run("planner", ["operation_row_planner"], script, app="cam")
-    if out.status == 0:
-        chain.nc_programmed = True
-    return out
+    return _programming(chain, "planner", ["operation_row_planner"], script)
 
 
 def template(chain, v):
@@ -328,9 +327,8 @@ def template(chain, v):
               "set TOGGLE_8 1", "set REAL_9 0", "set STR_10 " + v["tag"], "set TOGGLE_29 1", "ok", "cancel"]
     rules = [kxdrive_rule_buttons()]
     before = set(program_groups(chain))
-    out = chain.run("template", ["toolpath_template_apply"], script, app="cam", rules=rules)
+    out = _programming(chain, "template", ["toolpath_template_apply"], script, rules=rules)
     if out.status == 0:
-        chain.nc_programmed = True
         if not set(program_groups(chain)) - before:
             # "done" with nothing made is a failure reported as success
             said = [l[9:].strip() for l in chain.transcript().splitlines() if l.startswith("[message]")]
