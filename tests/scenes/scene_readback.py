@@ -120,7 +120,25 @@ def check_workbooks(chain):
     blanks = last_runs(chain, ("spark_stock_bill", "catalog_stock_height_loose", "catalog_stock_length_loose"))
     if blanks:
         i = max(blanks.values())
-        check_workbook(chain, os.path.join(e, "M2026_blanks.xlsx"), "blank list", chain.step_electrodes[i])
+        if not blank_sheet_refused(chain, i):
+            check_workbook(chain, os.path.join(e, "M2026_blanks.xlsx"), "blank list", chain.step_electrodes[i])
+
+
+def blank_sheet_refused(chain, i):
+    """Whether the blank list run refused its sheet because the template
+    reaches past the page (it then writes no workbook, as it should). The
+    shipped templates are landscape, so only a portrait sheet the drawn
+    switches turned on may be refused; a refusal on a landscape sheet is a
+    finding."""
+    if "没有画表" not in chain.transcript(i):
+        return False
+    import scene_switches
+    portrait = any(scene_switches.file_values(path).get("kl_sheet_orientation", "").strip() == "1"
+                   for path in glob.glob(os.path.join(chain.conf, "config_kl_*.def")))
+    if not portrait:
+        chain.find("readback", "blank list refused", "the run refused a landscape sheet: " +
+                   next(l for l in chain.transcript(i).splitlines() if "没有画表" in l))
+    return True
 
 
 def check_exports(chain, solids):
