@@ -299,6 +299,15 @@ void drop_new_copies(template_run *run, const BuildSlots &b) {
       }
 }
 
+// The template's operations that stand in the part (copies included).
+int operations_made(const template_run *run) {
+  int n = 0;
+  for (const template_prog_group_node *p = run->tree; p; p = p->next)
+    for (const template_group_node *g = p->groups; g; g = g->next)
+      for (const template_oper_node *o = g->opers; o; o = o->next) n += o->tag != NULL_TAG;
+  return n;
+}
+
 bool nothing_built(const template_run *run) {
   if (run->mcs != NULL_TAG || run->workpiece != NULL_TAG || run->front_count > 0 || run->side_count > 0) return false;
   for (const template_prog_group_node *p = run->tree; p; p = p->next)
@@ -332,6 +341,8 @@ int apply_cal(template_run *run, int all, template_oper_node *const *selected, i
   std::vector<tag_t> calc;
   std::string faceless;
   run->without_path = 0;
+  run->offered = 0;
+  const int made_before = operations_made(run);
   int built = build_operations(run, all, selected, selected_count, &calc, &faceless);
   if (!built || MY_reported_call_failures() != failures) {
     if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, nullptr));
@@ -340,6 +351,7 @@ int apply_cal(template_run *run, int all, template_oper_node *const *selected, i
     if (built) tpl_message("apply_cal_05:");
     return 0;
   }
+  run->offered = operations_made(run) - made_before + static_cast<int>(calc.size());
   if (!run->no_calculation) run->without_path = calculate(calc);
   list_faceless(faceless);
   order_cam_objects_by_tree(run->tree);

@@ -237,6 +237,7 @@ typedef struct template_run {
   double release;
   int no_calculation;
   int without_path;                      /* operations the last pass left without a path */
+  int offered;                           /* operations the last pass made or offered for calculation */
   int handed_over;
   int start_mark;                        /* undo mark of the pass's start, or 0 */
   tag_t check_blocks[TPL_ELECTRODE_MAX]; /* per electrode of elec_list, made once */

@@ -497,6 +497,33 @@ TEST(GenerateCavity, ALevelAtATopFaceKeepsThePartStockFromTheWallsBelowIt) {
   EXPECT_GE(nearest, 6 + 0.2 - 1e-3);
 }
 
+// A blank that stands just the floor stock over the block's top (the
+// planner's automatic blank over an electrode's tip), the path then moved
+// down by a spark gap as the planner moves it: the top face keeps the
+// floor stock less the gap, not the blank's whole offset. Before the
+// move the level at the blank's top cuts nothing, so it is passed over the
+// face all the same. Judged by the face's points against the D10 swept
+// along the moved path.
+TEST(GenerateCavity, AFlatUnderABlankJustItsFloorStockThickIsPassedOverAtThatLevel) {
+  const double stock = 0.25, gap = 0.05;
+  Shop shop;
+  shop.add_part(kxfix::block(0, 0, 0, 20, 20, 6));
+  double offsets[6] = {8, 8, 8, 8, stock, 0};
+  ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
+  tag_t op = flat_roughing(shop, stock, 0.5);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.2, kFeedKinds);
+  for (auto& t : tips) t[2] -= gap;
+  ncv::Tool d10;
+  ASSERT_TRUE(ncv::tool_from_name("D10", d10));
+  double most = 0;
+  for (double x = 1; x < 20; x += 3)
+    for (double y = 1; y < 20; y += 3) most = std::max(most, left_at(d10, tips, ncv::Vec{x, y, 6}));
+  EXPECT_NEAR(most, stock - gap, 0.01);
+  EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+}
+
 // Cavity roughing with a D10 of the part body in an automatic block 12 mm
 // beyond it all round, from its top down, keeping `part_stock`.
 tag_t roughing_in_block(Shop& shop, tag_t body, double part_stock) {

@@ -319,6 +319,10 @@ def planner_run(chain, electrodes, tag, scheme):
     return _programming(chain, "planner", ["operation_row_planner"], script)
 
 
+# What template programming says when it built what was asked (Apply, OK).
+TEMPLATE_DONE = ("编程完成", "已按模板生成操作")
+
+
 def template(chain, v):
     electrodes = _present(chain, v["electrodes"])
     if not electrodes:
@@ -329,9 +333,9 @@ def template(chain, v):
     before = set(program_groups(chain))
     out = _programming(chain, "template", ["toolpath_template_apply"], script, rules=rules)
     if out.status == 0:
-        if not set(program_groups(chain)) - before:
+        said = [l[9:].strip() for l in chain.transcript().splitlines() if l.startswith("[message]")]
+        if not set(program_groups(chain)) - before and any(d in m for m in said for d in TEMPLATE_DONE):
             # "done" with nothing made is a failure reported as success
-            said = [l[9:].strip() for l in chain.transcript().splitlines() if l.startswith("[message]")]
             chain.find("readback", "template: no group built", "template %d on %s: no programme group made, the command said %s" %
                        (v["template"], ", ".join(e.name for e in electrodes), " | ".join(said) or "nothing"))
     return out

@@ -30,7 +30,7 @@
 //   cam_kx\cam_template\kx_tpl_rough_finish.prt and kx_tpl_finish.prt   the
 //       template programming's templates: programme groups R and F (and F
 //       alone) in the programme view, a group in each, operations named by
-//       their kind keywords with their tools D10R0.5 and D6, the text's
+//       their kind keywords with their tools D10R0.5 (T1) and D6 (T3), the text's
 //       ENGRAVE_R0.2; F finishes the heads' walls and floors, the bases'
 //       EDM faces and sides
 //   cam_kx\cam_template\kx_tpl_generators.prt   the per-electrode cavity
@@ -132,15 +132,23 @@ Entry mill(const char* name, double d, double r) {
               {d + 20, 40, 0, 0});
 }
 
-// An engraving tool with the number and length register it is set up
-// under: its text operations are posted with it when no tool library row
-// gives them (a tool called with H0 would run without its length).
-Entry engraving_tool(const char* name, double d, double r, int number) {
+// A template's tool with the number and length register it is set up
+// under: its operations are posted with it when no tool library row gives
+// them (a machine changes to T1 and up only, and a tool called with H0
+// would run without its length).
+Entry numbered_mill(const char* name, double d, double r, int number) {
   Entry e = mill(name, d, r);
   e.params.push_back(num(UF_PARAM_TL_NUMBER, number));
   e.params.push_back(num(UF_PARAM_TL_ADJ_REG, number));
   return e;
 }
+
+Entry engraving_tool(const char* name, double d, double r, int number) { return numbered_mill(name, d, r, number); }
+
+// The template programming's tools, numbered as the shop's copper library
+// numbers them (D6 is its T3; D10R0.5 stands in no shipped library).
+Entry template_d10r05() { return numbered_mill("D10R0.5", 10, 0.5, 1); }
+Entry template_d6() { return numbered_mill("D6", 6, 0, 3); }
 
 // The entry standing in its root (tools under the machine-tool root,
 // operations in the programme root and under the tool named).
@@ -245,7 +253,7 @@ std::vector<Entry> programming_template(bool with_rough) {
       oper(UF_mach_planar_mill_subtype, "PLA_EDM_TO_BOT-F",
            {dbl(UF_PARAM_CUTLEV_MAX_DEPTH, 3), num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_profile)}),
       text_oper(UF_mach_contour_text_subtype, "FIX_TEXT", 0.1),
-      mill("D6", 6, 0),
+      template_d6(),
       engraving_tool("ENGRAVE_R0.2", 0.4, 0.2, 12),
   };
   if (!with_rough) {
@@ -263,7 +271,7 @@ std::vector<Entry> programming_template(bool with_rough) {
         oper(UF_mach_cavity_mill_subtype, "CAV_BOT-R",
              {dbl(UF_PARAM_STOCK_PART, 0.3), dbl(UF_PARAM_STOCK_FLOOR, 0.3), dbl(UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 0.5),
               num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)}),
-        mill("D10R0.5", 10, 0.5),
+        template_d10r05(),
     };
     e.insert(e.begin(), rough.begin(), rough.end());
   }
@@ -294,7 +302,7 @@ std::vector<Entry> long_names_template() {
                  num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)});
   };
   return {group(P, UF_mach_order_task_subtype, "R", false), group(P, UF_mach_order_task_subtype, "CAV-R", false),
-          cavity(kLongName "-R"), cavity(kLongName "-F"), cavity(kLongName "XY"), mill("D10R0.5", 10, 0.5)};
+          cavity(kLongName "-R"), cavity(kLongName "-F"), cavity(kLongName "XY"), template_d10r05()};
 }
 
 std::vector<Placement> long_names_tree() {
@@ -318,8 +326,8 @@ std::vector<Entry> insert_operations() {
             num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)}),
       oper(UF_mach_zlevel_subtype, "ZLE_0_90-F", {dbl(UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 0.2)}),
       oper(UF_mach_face_mill_subtype, "FACE_ALL", {num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)}),
-      mill("D10R0.5", 10, 0.5),
-      mill("D6", 6, 0),
+      template_d10r05(),
+      template_d6(),
   };
   e.insert(e.end(), tree.begin(), tree.end());
   return e;
@@ -333,7 +341,7 @@ std::vector<Entry> insert_groups() {
       oper(UF_mach_zlevel_subtype, "ZLE_0_90-M", {dbl(UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 0.3)}),
       group(P, UF_mach_order_task_subtype, "REST-F", false),
       oper(UF_mach_face_mill_subtype, "FACE_ALL-F", {num(UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_follow_part)}),
-      mill("D6", 6, 0),
+      template_d6(),
   };
 }
 
@@ -376,8 +384,8 @@ std::vector<Entry> generator_template() {
       planar("PLA_TOP_TO_BOT-F-Z-0.2"),
       oper(UF_mach_planar_mill_subtype, "PLAN_LINE_TOP-F", {dbl(UF_PARAM_CUTLEV_MAX_DEPTH, 3)}),
       oper(UF_mach_fixed_contour_subtype, "FIX_SEL_SUR-F", {dbl(UF_PARAM_STOCK_PART, 0.3)}),
-      mill("D10R0.5", 10, 0.5),
-      mill("D6", 6, 0),
+      template_d10r05(),
+      template_d6(),
   };
 }
 
@@ -409,7 +417,7 @@ std::vector<Entry> face_rows_template() {
           face_mill("FACE_ALL-F"),
           face_mill("FACE_EDM-F"),
           face_mill("FACE_BOT-F"),
-          mill("D6", 6, 0)};
+          template_d6()};
 }
 
 std::vector<Placement> face_rows_tree() {

@@ -369,6 +369,13 @@ Paths2 free_region(const Setting& s, const Paths2& blank, const Paths2& forbidde
   return subtract(unite(free, wanted), forbidden);
 }
 
+// Whether the level is the one a flat is cleared at (its floor stock over it).
+bool flat_at_level(const std::vector<double>& flats, const Setting& s, double z) {
+  for (double f : flats)
+    if (std::abs(f + s.floor_stock - z) < 1e-6) return true;
+  return false;
+}
+
 std::shared_ptr<ToolPath> cavity_path(const Setting& s) {
   if (s.part.empty()) fail(UF_err_cam_no_geometry, "the operation has no part geometry");
   Builder b(s);
@@ -385,6 +392,12 @@ std::shared_ptr<ToolPath> cavity_path(const Setting& s) {
   Overhangs overhangs = overhangs_of(near);
   for (double z : heights_with_flats(s)) {
     Paths2 blank = slice_all(s.blank, z + kSectionAbove);
+    // A flat whose blank stands just its floor stock over it (the blank's
+    // top at the level) is passed over at the level all the same: a path
+    // moved down afterwards (the spark-gap method moves it by the gap)
+    // takes the blank down to the stock it means there; unmoved, the pass
+    // only brushes the blank's top.
+    if (blank.empty() && flat_at_level(near.floors, s, z)) blank = slice_all(s.blank, z - kSectionAbove);
     Paths2 forbidden = forbidden_region(s, near, z);
     if (!kept_above.empty() && !region_inside(kept_above, forbidden)) forbidden = unite(forbidden, kept_above);
     Paths2 over = overhangs_down_to(overhangs, s, z, forbidden);
