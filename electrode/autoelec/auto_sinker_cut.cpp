@@ -389,31 +389,9 @@ static int sheet_cannot_cut(int code) {
          code == UF_err_modeling_failed;
 }
 
-/* The verdict on a cut that holds none of the cavity. */
-#define ASW_ELECTRODE_SHORT (-2)
-
-/* Whether the cut blank holds the cavity the picked faces bound: a point
-   just off one of them, on the cavity's side, lies in it. A sheet that
-   kept the blank's other side, and then lost all but a slab over the
-   parting face when the steel was taken out of it, holds none (a sheet
-   folded over a bowl's seam: a slab of 58 mm3 was all that was left).
-   The verdict stays as it was when it holds the cavity. */
-static int holding_cavity(asw_run *run, int verdict) {
-  if (verdict != ASW_ELECTRODE_SOUND) return verdict;
-  for (int i = 0; i < run->picked.count; ++i) {
-    int on_face = 0, inside = 0;
-    if (!wf_face_samples(run->picked.faces[i], 4, 4, 0.05, run->blank, &on_face, &inside))
-      return ASW_ELECTRODE_UNKNOWN;
-    if (inside > 0) return ASW_ELECTRODE_SOUND;
-  }
-  return ASW_ELECTRODE_SHORT;
-}
-
 /* Why the sheet made no electrode, in the user's words. */
 static void sheet_failure(int code, int verdict, int finding, char *why, size_t size) {
-  if (verdict == ASW_ELECTRODE_SHORT)
-    snprintf(why, size, "修剪后的电极不在所选的面围成的型腔里 (片体留下了毛坯的另一边)");
-  else if (verdict == ASW_ELECTRODE_UNSOUND)
+  if (verdict == ASW_ELECTRODE_UNSOUND)
     snprintf(why, size, "修剪后的实体不完好 (%s)", asw_solid_finding_text(finding));
   else if (verdict == ASW_ELECTRODE_IN_STEEL)
     snprintf(why, size, "修剪后的电极伸进镶件, 减去镶件后不是一个完好的实体");
@@ -430,7 +408,7 @@ static void sheet_failure(int code, int verdict, int finding, char *why, size_t 
 static int clear_of_steel(asw_run *run, const tag_t *inserts, int n, int colour, double steel, int *finding) {
   if (!asw_subtract_bodies(run, inserts, n, colour)) return ASW_ELECTRODE_UNSOUND;
   double left = 0;
-  int verdict = holding_cavity(run, asw_judge_electrode(run->blank, inserts, n, &left, finding));
+  int verdict = asw_judge_electrode(run->blank, inserts, n, &left, finding);
   if (verdict == ASW_ELECTRODE_SOUND) {
     char line[200];
     snprintf(line, sizeof line, "自动电极: 片体修剪后的电极有 %.3f mm3 伸进镶件, 已从电极中减去镶件。", steel);
@@ -455,7 +433,7 @@ static int make_electrode(asw_run *run, tag_t sewn, int direction, double extend
   if (sewn != NULL_TAG && (code = trim_blank(run, sewn, direction, extend, &trim)) != 0 && !sheet_cannot_cut(code))
     verdict = ASW_ELECTRODE_UNKNOWN;
   if (sewn != NULL_TAG && code == 0) {
-    verdict = holding_cavity(run, asw_judge_electrode(run->blank, inserts, n, &steel, &finding));
+    verdict = asw_judge_electrode(run->blank, inserts, n, &steel, &finding);
     /* before the blank loses the trim's feature; taken back with the cut */
     if (verdict == ASW_ELECTRODE_SOUND || verdict == ASW_ELECTRODE_IN_STEEL)
       show_cut_faces(run, trim, colour, translucency);
@@ -467,16 +445,14 @@ static int make_electrode(asw_run *run, tag_t sewn, int direction, double extend
     if (sewn == NULL_TAG) snprintf(why, sizeof why, "片体不能越过它的开放边延伸 %g", extend);
     UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
     verdict = n > 0 && asw_subtract_bodies(run, inserts, n, colour)
-                  ? holding_cavity(run, asw_judge_electrode(run->blank, NULL, 0, &steel, &finding))
+                  ? asw_judge_electrode(run->blank, NULL, 0, &steel, &finding)
                   : ASW_ELECTRODE_UNSOUND;
-    const char *wrong = verdict == ASW_ELECTRODE_SHORT ? "它不在所选的面围成的型腔里" : asw_solid_finding_text(finding);
-    if (verdict == ASW_ELECTRODE_SHORT) verdict = ASW_ELECTRODE_UNSOUND;
     if (verdict == ASW_ELECTRODE_SOUND) {
       snprintf(line, sizeof line, "自动电极: %s, 已改为从毛坯中减去镶件。", why);
       list_line(line);
     } else if (verdict == ASW_ELECTRODE_UNSOUND) {
       snprintf(line, sizeof line, "%s; 从毛坯中减去镶件也不能得到一个完好的实体 (%s): 请改选面后再按应用。", why,
-               wrong);
+               asw_solid_finding_text(finding));
       UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
       refuse_cut(line);
     }
