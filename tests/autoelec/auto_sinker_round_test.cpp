@@ -35,6 +35,11 @@ struct Scene {
   // across the blank by an approximated surface, within a fraction of a
   // micrometre over its 700 mm2 (0.2 um is 0.14 mm3).
   double within = 0.07;
+  // Dialog answers before Apply, and whether the electrode is then made by
+  // subtracting the insert from the blank (said in the listing): it fills
+  // the cavity and the blank's whole top over the insert.
+  const char *before_apply = "";
+  bool by_subtraction = false;
 };
 
 // The planar face of the body at level z facing up, inside the pocket's
@@ -213,6 +218,10 @@ TEST(AutoSinkerRound, TheElectrodeFillsTheCavityAndStaysOutOfTheSteel) {
       // the face's surface enlarged, closed on its seam (not grown across
       // two edges there, folding the sheet over itself).
       {"dish", Cavity::dish, "ok", true},
+      // The sheet told to keep the blank's other side: the steel round the
+      // pocket, which holds nothing of the cavity once the steel is taken
+      // out of it; the electrode is made by the subtraction instead.
+      {"round pocket, the cut reversed", Cavity::round, "ok", true, 0.07, "set TOGGLE_9 on\n", true},
   };
   for (const Scene &s : scenes) {
     SCOPED_TRACE(s.what);
@@ -220,12 +229,14 @@ TEST(AutoSinkerRound, TheElectrodeFillsTheCavityAndStaysOutOfTheSteel) {
     make_insert(s.cavity, dir.file("scene.prt"));
     if (::testing::Test::HasFatalFailure()) return;
     kxtest::write_file(dir.file("answers"),
-                       std::string("press ACTION_5\npick name=FLOOR\n") + s.confirm + "\napply\ncancel\n");
+                       std::string("press ACTION_5\npick name=FLOOR\n") + s.confirm + "\n" + s.before_apply +
+                           "apply\ncancel\n");
     kxtest::RunResult run = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--part",
                                                dir.file("scene.prt"), "--answers", dir.file("answers"), "--save",
                                                dir.file("out.prt"), "auto_sinker_wizard"});
     ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
     EXPECT_EQ(run.out.find("不能"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("已改为从毛坯中减去镶件") != std::string::npos, s.by_subtraction) << run.out;
     ASSERT_TRUE(kxfix::open_as_display_part(dir.file("out.prt")));
     std::vector<tag_t> solids = kxfix::solid_bodies_of_display_part();
     ASSERT_EQ(solids.size(), 2u) << "the insert and one electrode";
@@ -257,6 +268,7 @@ TEST(AutoSinkerRound, TheElectrodeFillsTheCavityAndStaysOutOfTheSteel) {
       continue;
     }
     EXPECT_NEAR(kxfix::common_volume(electrode, cavity), expected, s.within) << "mm3 of the cavity the electrode fills";
+    if (s.by_subtraction) continue;
     EXPECT_NEAR(kxfix::volume_of(electrode), expected, s.within) << "mm3: the electrode is the cavity";
   }
 }
