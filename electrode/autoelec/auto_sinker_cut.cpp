@@ -389,9 +389,61 @@ static int sheet_cannot_cut(int code) {
          code == UF_err_modeling_failed;
 }
 
+/* The verdict on a cut that holds none of the cavity. */
+#define ASW_ELECTRODE_SHORT (-2)
+
+/* How many points just off the picked faces, on the cavity's side (a 4 x 4
+   grid of each face's parameters, 0.05 off it), lie in the blank, or, with
+   a box, in that box; -1 when a host call failed (reported). */
+static int cavity_points_in(const asw_run *run, const double *box) {
+  int total = 0;
+  for (int i = 0; i < run->picked.count; ++i) {
+    tag_t face = run->picked.faces[i];
+    double uv[4];
+    if (UF_CALL(UF_MODL_ask_face_uv_minmax(face, uv)) != 0) return -1;
+    for (int u = 0; u < 4; ++u)
+      for (int v = 0; v < 4; ++v) {
+        double param[2] = {uv[0] + (uv[1] - uv[0]) * (u + 0.5) / 4, uv[2] + (uv[3] - uv[2]) * (v + 0.5) / 4};
+        double point[3], u1[3], v1[3], u2[3], v2[3], normal[3], radii[2];
+        int status = 0, in = 1;
+        if (UF_CALL(UF_MODL_ask_face_props(face, param, point, u1, v1, u2, v2, normal, radii)) != 0 ||
+            UF_CALL(UF_MODL_ask_point_containment(point, face, &status)) != 0)
+          return -1;
+        if (status == UF_MODL_POINT_OUTSIDE) continue;
+        for (int k = 0; k < 3; ++k) point[k] += 0.05 * normal[k];
+        if (box != NULL) {
+          for (int k = 0; k < 3; ++k) in &= point[k] >= box[k] && point[k] <= box[k + 3];
+        } else if (UF_CALL(UF_MODL_ask_point_containment(point, run->blank, &status)) != 0) {
+          return -1;
+        } else {
+          in = status == UF_MODL_POINT_INSIDE;
+        }
+        total += in;
+      }
+  }
+  return total;
+}
+
+/* Whether the cut blank holds the cavity the picked faces bound: a point
+   just off them lies in it, or none lay in the blank's box before the cut
+   (other faces sized the blank away from them). A sheet that kept the
+   blank's other side, and then lost all but a slab over the parting face
+   when the steel was taken out of it, holds none (a sheet folded over a
+   bowl's seam: a slab of 58 mm3 was all that was left). The verdict stays
+   as it was when it holds the cavity. */
+static int holding_cavity(const asw_run *run, const double box[6], int verdict) {
+  if (verdict != ASW_ELECTRODE_SOUND) return verdict;
+  const int after = cavity_points_in(run, NULL);
+  if (after != 0) return after < 0 ? ASW_ELECTRODE_UNKNOWN : verdict;
+  const int before = cavity_points_in(run, box);
+  return before < 0 ? ASW_ELECTRODE_UNKNOWN : before == 0 ? verdict : ASW_ELECTRODE_SHORT;
+}
+
 /* Why the sheet made no electrode, in the user's words. */
 static void sheet_failure(int code, int verdict, int finding, char *why, size_t size) {
-  if (verdict == ASW_ELECTRODE_UNSOUND)
+  if (verdict == ASW_ELECTRODE_SHORT)
+    snprintf(why, size, "修剪后的电极不在所选的面围成的型腔里 (片体留下了毛坯的另一边)");
+  else if (verdict == ASW_ELECTRODE_UNSOUND)
     snprintf(why, size, "修剪后的实体不完好 (%s)", asw_solid_finding_text(finding));
   else if (verdict == ASW_ELECTRODE_IN_STEEL)
     snprintf(why, size, "修剪后的电极伸进镶件, 减去镶件后不是一个完好的实体");
@@ -405,10 +457,11 @@ static void sheet_failure(int code, int verdict, int finding, char *why, size_t 
 
 /* The cut blank, when it reaches into the steel, less the inserts; the
    verdict on what is left. */
-static int clear_of_steel(asw_run *run, const tag_t *inserts, int n, int colour, double steel, int *finding) {
+static int clear_of_steel(asw_run *run, const tag_t *inserts, int n, int colour, double steel, const double box[6],
+                          int *finding) {
   if (!asw_subtract_bodies(run, inserts, n, colour)) return ASW_ELECTRODE_UNSOUND;
   double left = 0;
-  int verdict = asw_judge_electrode(run->blank, inserts, n, &left, finding);
+  int verdict = holding_cavity(run, box, asw_judge_electrode(run->blank, inserts, n, &left, finding));
   if (verdict == ASW_ELECTRODE_SOUND) {
     char line[200];
     snprintf(line, sizeof line, "自动电极: 片体修剪后的电极有 %.3f mm3 伸进镶件, 已从电极中减去镶件。", steel);
@@ -425,6 +478,11 @@ static int clear_of_steel(asw_run *run, const tag_t *inserts, int n, int colour,
 static int make_electrode(asw_run *run, tag_t sewn, int direction, double extend, int colour, int translucency) {
   tag_t inserts[100];
   int n = asw_face_bodies(&run->picked, inserts, 100), finding = 0, code = UF_err_no_intersection;
+  double box[6]; /* the blank's before the cut */
+  if (UF_CALL(UF_MODL_ask_bounding_box(run->blank, box)) != 0) {
+    refuse_cut("不能检查修剪后的电极。");
+    return 0;
+  }
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark));
   tag_t trim = NULL_TAG;
@@ -433,26 +491,28 @@ static int make_electrode(asw_run *run, tag_t sewn, int direction, double extend
   if (sewn != NULL_TAG && (code = trim_blank(run, sewn, direction, extend, &trim)) != 0 && !sheet_cannot_cut(code))
     verdict = ASW_ELECTRODE_UNKNOWN;
   if (sewn != NULL_TAG && code == 0) {
-    verdict = asw_judge_electrode(run->blank, inserts, n, &steel, &finding);
+    verdict = holding_cavity(run, box, asw_judge_electrode(run->blank, inserts, n, &steel, &finding));
     /* before the blank loses the trim's feature; taken back with the cut */
     if (verdict == ASW_ELECTRODE_SOUND || verdict == ASW_ELECTRODE_IN_STEEL)
       show_cut_faces(run, trim, colour, translucency);
   }
-  if (verdict == ASW_ELECTRODE_IN_STEEL) verdict = clear_of_steel(run, inserts, n, colour, steel, &finding);
+  if (verdict == ASW_ELECTRODE_IN_STEEL) verdict = clear_of_steel(run, inserts, n, colour, steel, box, &finding);
   if (verdict != ASW_ELECTRODE_SOUND && verdict != ASW_ELECTRODE_UNKNOWN) {
     char why[200], line[400];
     sheet_failure(sewn == NULL_TAG ? 0 : code, verdict, finding, why, sizeof why);
     if (sewn == NULL_TAG) snprintf(why, sizeof why, "片体不能越过它的开放边延伸 %g", extend);
     UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
     verdict = n > 0 && asw_subtract_bodies(run, inserts, n, colour)
-                  ? asw_judge_electrode(run->blank, NULL, 0, &steel, &finding)
+                  ? holding_cavity(run, box, asw_judge_electrode(run->blank, NULL, 0, &steel, &finding))
                   : ASW_ELECTRODE_UNSOUND;
+    const char *wrong = verdict == ASW_ELECTRODE_SHORT ? "它不在所选的面围成的型腔里" : asw_solid_finding_text(finding);
+    if (verdict == ASW_ELECTRODE_SHORT) verdict = ASW_ELECTRODE_UNSOUND;
     if (verdict == ASW_ELECTRODE_SOUND) {
       snprintf(line, sizeof line, "自动电极: %s, 已改为从毛坯中减去镶件。", why);
       list_line(line);
     } else if (verdict == ASW_ELECTRODE_UNSOUND) {
       snprintf(line, sizeof line, "%s; 从毛坯中减去镶件也不能得到一个完好的实体 (%s): 请改选面后再按应用。", why,
-               asw_solid_finding_text(finding));
+               wrong);
       UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
       refuse_cut(line);
     }

@@ -2,7 +2,7 @@
 // a round pocket with a rounded floor edge, a drafted round pocket, a
 // square pocket with a round pin, and the feet of products sunk into a
 // block: a revolved one with a domed end and one with a freeform (spline)
-// side. Each insert is made here, the command
+// side, and a dish (a ball's cap). Each insert is made here, the command
 // cuts its blank from the picked floor, and the electrode is judged by the
 // test's own booleans: the cavity is the tool that cut the pocket, carried
 // on upwards as its walls run, less the insert; the electrode is that
@@ -24,7 +24,7 @@
 
 namespace {
 
-enum class Cavity { round, round_rounded_floor, round_drafted, square_with_pin, domed, freeform };
+enum class Cavity { round, round_rounded_floor, round_drafted, square_with_pin, domed, freeform, dish };
 
 struct Scene {
   const char *what;
@@ -35,6 +35,11 @@ struct Scene {
   // across the blank by an approximated surface, within a fraction of a
   // micrometre over its 700 mm2 (0.2 um is 0.14 mm3).
   double within = 0.07;
+  // Dialog answers before Apply, and whether the electrode is then made by
+  // subtracting the insert from the blank (said in the listing): it fills
+  // the cavity and the blank's whole top over the insert.
+  const char *before_apply = "";
+  bool by_subtraction = false;
 };
 
 // The planar face of the body at level z facing up, inside the pocket's
@@ -124,12 +129,23 @@ tag_t domed_tool() {
   return cylinder;
 }
 
+// A dish: the ball of diameter 20 centred 4 above the insert's top, whose
+// cap sinks 6 into it; one face closed round its axis, through its pole.
+tag_t dish_tool() {
+  double centre[3] = {50, 40, 44};
+  char diameter[] = "20";
+  tag_t feature = NULL_TAG;
+  if (UF_MODL_create_sphere1(UF_NULLSIGN, centre, diameter, &feature) != 0) return NULL_TAG;
+  return feature_body(feature);
+}
+
 // The tool that cuts the cavity from the floor at z, its walls carried on
 // up to z 100: a cylinder of diameter 20, a cone opening by 0.4 a side per
 // mm from diameter 16 at z 30, the 40 x 30 block of the square pocket, the
 // domed foot or the freeform prism.
 tag_t cavity_tool(Cavity cavity, double z) {
   if (cavity == Cavity::domed) return domed_tool();
+  if (cavity == Cavity::dish) return dish_tool();
   if (cavity == Cavity::freeform) return freeform_prism(z);
   if (cavity == Cavity::square_with_pin) return kxfix::block(30, 25, z, 40, 30, 100 - z);
   if (cavity != Cavity::round_drafted) return kxfix::cylinder(50, 40, z, 20, 100 - z);
@@ -143,7 +159,7 @@ tag_t cavity_tool(Cavity cavity, double z) {
 }
 
 double floor_level(Cavity cavity) {
-  return cavity == Cavity::square_with_pin ? 28 : cavity == Cavity::domed ? 20 : 30;
+  return cavity == Cavity::square_with_pin ? 28 : cavity == Cavity::domed ? 20 : cavity == Cavity::dish ? 34 : 30;
 }
 
 // Insert 100 x 80 x 40 named INSERT with the cavity sunk from its top round
@@ -165,7 +181,7 @@ void make_insert(Cavity cavity, const std::string &path) {
     }
     ASSERT_EQ(UF_OBJ_set_name(pin_top, "PIN_TOP"), 0);
   }
-  tag_t floor = cavity == Cavity::domed ? sphere_face_of(insert) : floor_at(insert, floor_z);
+  tag_t floor = cavity == Cavity::domed || cavity == Cavity::dish ? sphere_face_of(insert) : floor_at(insert, floor_z);
   ASSERT_NE(floor, NULL_TAG);
   if (cavity == Cavity::round_rounded_floor) {
     uf_list_p_t edges = NULL;
@@ -198,6 +214,14 @@ TEST(AutoSinkerRound, TheElectrodeFillsTheCavityAndStaysOutOfTheSteel) {
       // Feet of products: a revolved one with a domed end, a freeform side.
       {"domed round foot", Cavity::domed, "ok", true},
       {"freeform sided pocket", Cavity::freeform, "ok", true, 0.5},
+      // One face round its axis, its whole outline the rim: its sheet is
+      // the face's surface enlarged, closed on its seam (not grown across
+      // two edges there, folding the sheet over itself).
+      {"dish", Cavity::dish, "ok", true},
+      // The sheet told to keep the blank's other side: the steel round the
+      // pocket, which holds nothing of the cavity once the steel is taken
+      // out of it; the electrode is made by the subtraction instead.
+      {"round pocket, the cut reversed", Cavity::round, "ok", true, 0.07, "set TOGGLE_9 on\n", true},
   };
   for (const Scene &s : scenes) {
     SCOPED_TRACE(s.what);
@@ -205,12 +229,14 @@ TEST(AutoSinkerRound, TheElectrodeFillsTheCavityAndStaysOutOfTheSteel) {
     make_insert(s.cavity, dir.file("scene.prt"));
     if (::testing::Test::HasFatalFailure()) return;
     kxtest::write_file(dir.file("answers"),
-                       std::string("press ACTION_5\npick name=FLOOR\n") + s.confirm + "\napply\ncancel\n");
+                       std::string("press ACTION_5\npick name=FLOOR\n") + s.confirm + "\n" + s.before_apply +
+                           "apply\ncancel\n");
     kxtest::RunResult run = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--part",
                                                dir.file("scene.prt"), "--answers", dir.file("answers"), "--save",
                                                dir.file("out.prt"), "auto_sinker_wizard"});
     ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
     EXPECT_EQ(run.out.find("不能"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("已改为从毛坯中减去镶件") != std::string::npos, s.by_subtraction) << run.out;
     ASSERT_TRUE(kxfix::open_as_display_part(dir.file("out.prt")));
     std::vector<tag_t> solids = kxfix::solid_bodies_of_display_part();
     ASSERT_EQ(solids.size(), 2u) << "the insert and one electrode";
@@ -242,6 +268,7 @@ TEST(AutoSinkerRound, TheElectrodeFillsTheCavityAndStaysOutOfTheSteel) {
       continue;
     }
     EXPECT_NEAR(kxfix::common_volume(electrode, cavity), expected, s.within) << "mm3 of the cavity the electrode fills";
+    if (s.by_subtraction) continue;
     EXPECT_NEAR(kxfix::volume_of(electrode), expected, s.within) << "mm3: the electrode is the cavity";
   }
 }

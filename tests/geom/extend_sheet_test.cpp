@@ -132,6 +132,32 @@ TEST(ExtendSheet, ACurvedFaceGrowsAlongItsOwnSurface) {
   EXPECT_NEAR(area_of(sheet), M_PI * 10 * 24, 0.05);
 }
 
+// A face closed round its axis, enlarged, is still closed on a seam: grown
+// across every open edge it grows at its two rims only (grown across two
+// edges on the line of a shifted seam, its strips folded back over it).
+TEST(ExtendSheet, AnEnlargedClosedFaceGrowsAtItsRimsOnly) {
+  kxtest::fresh_session();
+  tag_t rod = cylinder(0, 0, 0, 10, 20);
+  tag_t wall = NULL_TAG;
+  for (tag_t f : faces_of(rod)) {
+    int type = 0;
+    if (UF_MODL_ask_face_type(f, &type) == 0 && type == UF_MODL_CYLINDRICAL_FACE) wall = f;
+  }
+  ASSERT_NE(wall, NULL_TAG);
+  char ten[] = "10";
+  char *percent[4] = {ten, ten, ten, ten};
+  tag_t enlarge = NULL_TAG, sheet = NULL_TAG;
+  ASSERT_EQ(UF_MODL_create_enlarge(wall, 1, percent, 0.005, &enlarge), 0);
+  ASSERT_EQ(UF_MODL_ask_feat_body(enlarge, &sheet), 0);
+  EXPECT_NEAR(area_of(sheet), M_PI * 10 * 24, 0.05) << "a tenth of its height more at each end";
+  std::vector<tag_t> open = open_edges(sheet);
+  ASSERT_EQ(kx_modl_extend_sheet((int)open.size(), open.data(), 2.0, nullptr), 0);
+  EXPECT_NEAR(area_of(sheet), M_PI * 10 * 28, 0.05);
+  double box[6];
+  ASSERT_EQ(UF_MODL_ask_bounding_box(sheet, box), 0);
+  EXPECT_NEAR(box[3], 5.0, 1e-3) << "nothing stands off the wall";
+}
+
 TEST(ExtendSheet, RefusesWhatItCannotExtendAndLeavesTheSheet) {
   kxtest::fresh_session();
   tag_t insert = NULL_TAG;

@@ -24,6 +24,7 @@ set(KX_SCENE_CI_INSERTS nut:1 screw:1)
 # --cases. So do template-post, whose refused groups template-after-letters
 # shows here beside the lettering's posted programme and its path check,
 # and the cases of this soak's findings (letters-after-template,
-# auto-deep-bowl, left-nothing-thick), for CI's budget.
+# left-nothing-thick), for CI's budget; the deep narrow bowl's automatic
+# electrode (auto-deep-bowl, 2 s) pins its mend here.
 set(KX_SCENE_CI_CASES auto-bowl wire-long-electrode codebar-off count-codes-missing blank-list-portrait placement-turned
-  auto-turned-side strip-then-overview list-upward face-box-tilted-frame template-after-letters template-empty)
+  auto-turned-side auto-deep-bowl strip-then-overview list-upward face-box-tilted-frame template-after-letters template-empty)

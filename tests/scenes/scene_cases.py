@@ -259,10 +259,11 @@ CASES = {
         "steps": ["auto"],
     },
     # seeds 113, 127 and 141: the automatic electrode on a deep narrow bowl
-    # (11.5 wide, 17.5 deep, its profile falling straight to the axis): the
-    # first trim of the blank by the grown sheet fails (error 2002, "The
-    # tool does not intersect the body"), the sheet is grown again and the
-    # electrode is left holding 1776 mm3 of the insert's steel, nothing said.
+    # (11.5 wide, 17.5 deep, its profile falling straight to the axis), one
+    # face closed round its axis: its enlarged sheet was open along two
+    # edges at a shifted seam, grown across them it folded over itself, the
+    # blank's trim by it failed (error 2002) and, grown again, it left the
+    # electrode holding 1776 mm3 of the insert's steel, nothing said.
     "auto-deep-bowl": {
         "issue": 95, "insert": "insert 120 100 42\npocket P12 bowl 60 50 42 0 0 1 1 0 0 11.5 11.5 17.5 0 0 0 0.4\n",
         "electrodes": [("E5", "P12", "auto", 2, {"finish": (-0.1, 1)}, 1)],

@@ -6,6 +6,7 @@
 
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
@@ -15,6 +16,8 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
+
+#include <algorithm>
 
 #include "kx_geom.h"
 
@@ -72,6 +75,29 @@ const TopoDS_Shape& solid_shape(tag_t body, int argument) {
   return b.shape();
 }
 
+double volume_of_common(BRepAlgoAPI_Common& common) {
+  if (!common.IsDone() || common.HasErrors()) fail(UF_err_modeling_failed, "the kernel could not intersect the bodies");
+  GProp_GProps props;
+  BRepGProp::VolumeProperties(common.Shape(), props);
+  return props.Mass() > 0 ? props.Mass() : 0;
+}
+
+// The volume the two solids hold in common. A boolean that warns (faces it
+// could not orient or place in the result) may leave out the very part in
+// question: a trimmed blank on the insert's own revolved surface (one
+// surface object in both) came out with nothing in common with the insert
+// while 1776 mm3 of it lay in the steel. Such an answer is asked again on a
+// copy of the first solid with its own geometry, and the larger answer
+// holds: the question is whether a body reaches into the other, and a
+// missed part is the fault to avoid.
+double common_volume(const TopoDS_Shape& a, const TopoDS_Shape& b) {
+  BRepAlgoAPI_Common common(a, b);
+  double volume = volume_of_common(common);
+  if (!common.HasWarnings()) return volume;
+  BRepAlgoAPI_Common again(BRepBuilderAPI_Copy(a, Standard_True).Shape(), b);
+  return std::max(volume, volume_of_common(again));
+}
+
 }  // namespace
 
 int kx_modl_ask_solid_soundness(tag_t body, int* finding) {
@@ -93,10 +119,6 @@ int kx_modl_ask_common_volume(tag_t body, tag_t other, double* volume) {
     BRepBndLib::Add(a, ba);
     BRepBndLib::Add(b, bb);
     if (ba.IsOut(bb)) return;
-    BRepAlgoAPI_Common common(a, b);
-    if (!common.IsDone() || common.HasErrors()) fail(UF_err_modeling_failed, "the kernel could not intersect the bodies");
-    GProp_GProps props;
-    BRepGProp::VolumeProperties(common.Shape(), props);
-    *volume = props.Mass() > 0 ? props.Mass() : 0;
+    *volume = common_volume(a, b);
   });
 }

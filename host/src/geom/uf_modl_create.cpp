@@ -1324,11 +1324,14 @@ int UF_MODL_create_enlarge(tag_t face, int type, char* percent[4], double, tag_t
       u1 += du * pc[1] / 100;
       v0 -= dv * pc[2] / 100;
       v1 += dv * pc[3] / 100;
-      // A closed direction cannot grow past its period.
-      if (s->IsUPeriodic() && u1 - u0 > s->UPeriod()) u1 = u0 + s->UPeriod();
-      if (s->IsVPeriodic() && v1 - v0 > s->VPeriod()) v1 = v0 + s->VPeriod();
+      // A closed direction cannot grow past its period. A whole period is
+      // laid from the surface's own start, where the face is built closed
+      // on a seam: from elsewhere it keeps two open edges along one line,
+      // and a sheet grown across them folds back over itself.
       double su0, su1, sv0, sv1;
       s->Bounds(su0, su1, sv0, sv1);
+      if (s->IsUPeriodic() && u1 - u0 >= s->UPeriod()) u0 = su0, u1 = su0 + s->UPeriod();
+      if (s->IsVPeriodic() && v1 - v0 >= s->VPeriod()) v0 = sv0, v1 = sv0 + s->VPeriod();
       if (!s->IsUPeriodic()) { u0 = std::max(u0, su0); u1 = std::min(u1, su1); }
       if (!s->IsVPeriodic()) { v0 = std::max(v0, sv0); v1 = std::min(v1, sv1); }
       BRepBuilderAPI_MakeFace mf(s, u0, u1, v0, v1, Precision::Confusion());
