@@ -379,9 +379,9 @@ void base_frame_vector_to_work(const elec_base_module *m, const double in[3], do
 int base_direction_in_work(const elec_base_module *m, int direction, double v[3]);
 /* The block base's frame: the WCS the workflow started in (kept before it
    turned the WCS to the absolute axes), else the WCS the base step found
-   (start_wcs), when it is turned against the absolute axes; the record is
-   then framed. */
-void base_frame_from_start(elec_base_module *m);
+   (start_wcs). The record is framed when the axis of that frame nearest
+   the first face's normal is no absolute axis. */
+void base_frame_from_start(elec_base_module *m, tag_t first_face);
 /* Exact boxes of a face and of faces in the base's frame (absolute ones
    when the base is not framed). */
 int base_frame_face_box(const elec_base_module *m, tag_t face, double min[3], double max[3]);

@@ -3,7 +3,8 @@
    is turned or tilted against them (the frame the workflow, or the base
    command, started in) it is measured and built along that frame, else
    along the absolute axes, so that its faces face the frame the electrode
-   burns along and no side of it stands in the steel. The work-frame
+   burns along and no side of it stands in the steel (base_frame_from_start
+   says when). The work-frame
    edition keeps the WCS the user set, measures the picks in it, builds the
    base along its axes and writes the _WCS markers. Everything here answers
    for all of them, so that the base module's routines differ by the
@@ -53,13 +54,35 @@ static int turned_against_absolute(const double matrix[9]) {
   return 0;
 }
 
-void base_frame_from_start(elec_base_module *m) {
+static int along_absolute_axis(const double v[3]) {
+  for (int i = 0; i < 3; ++i)
+    if (fabs(fabs(v[i]) - 1.0) <= WF_FRAME_TURN_TOL) return 1;
+  return 0;
+}
+
+/* A frame turned about the base's own axis alone (a part turned about Z
+   with a base on its top) keeps the base along the absolute axes, as the
+   sheets and lists measure it; only a base whose direction in the frame
+   is no absolute axis (a tilted top, a turned side) goes along the frame,
+   where along the absolute axes it would stand in the steel. */
+void base_frame_from_start(elec_base_module *m, tag_t first_face) {
   math_csys_record started;
   if (wf_start_frame(&started)) {
     memcpy(m->start_wcs_origin, started.origin, sizeof started.origin);
     memcpy(m->start_wcs_matrix, started.matrix, sizeof started.matrix);
   }
-  m->framed = turned_against_absolute(m->start_wcs_matrix);
+  m->framed = 0;
+  if (!turned_against_absolute(m->start_wcs_matrix)) return;
+  int type = 0, direction = 1;
+  double point[3], normal[3] = {0, 0, 1}, radius = 0, rad_data = 0;
+  if (UF_CALL(wf_ask_face_direction(first_face, &type, point, normal, &radius, &rad_data)) != 0) return;
+  m->framed = 1;
+  if (type == UF_MODL_PLANAR_FACE) {
+    base_frame_vector_from_work(m, normal, normal);
+    direction = base_direction_from_normal(normal);
+  }
+  double axis[3];
+  if (base_direction_in_work(m, direction, axis) && along_absolute_axis(axis)) m->framed = 0;
 }
 
 void base_frame_point_to_work(const elec_base_module *m, const double in[3], double out[3]) {

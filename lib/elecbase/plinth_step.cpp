@@ -126,7 +126,7 @@ static int box_picked_faces(elec_base_module *m, double all_min[3], double all_m
   if (m->params->on_work_frame)
     return MY_face_list_box_wcs(m->static_sel_face_p, m->sel_face_count, all_min, all_max);
   if (!read_start_work_frame(m)) return 0;
-  base_frame_from_start(m);
+  base_frame_from_start(m, m->static_sel_face_p[0]);
   return base_frame_face_list_box(m, m->static_sel_face_p, m->sel_face_count, all_min, all_max);
 }
 
