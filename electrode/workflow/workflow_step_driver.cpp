@@ -81,7 +81,6 @@ static void run_step_loop(const char *order) {
   size_t count = strlen(order);
   for (size_t i = 0;; i = (i + 1) % count) {
     if (order[i] == 'q') {
-      wf_restore_start_frame();
       UF_terminate();
       return;
     }
@@ -91,7 +90,6 @@ static void run_step_loop(const char *order) {
     }
     if (run_step(order[i]) == 0) break;
   }
-  wf_restore_start_frame();
   show_fail_status(UF_terminate());
 }
 
@@ -130,12 +128,7 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   }
   memset(&s_face_box_result, 0, sizeof s_face_box_result);
   char order[WF_STEP_ORDER_BUFSIZE];
-  if (!workflow_may_start()) {
-    UF_terminate();
-    return;
-  }
-  if (!read_order_cha(order)) {
-    wf_restore_start_frame();
+  if (!workflow_may_start() || !read_order_cha(order)) {
     UF_terminate();
     return;
   }

@@ -216,9 +216,6 @@ int align_wcs_with_absolute(void);
 int wf_keep_start_frame(void);
 /* The kept starting frame: 0 when none was kept (another command). */
 int wf_start_frame(math_csys_record *frame);
-/* The kept starting frame made the WCS again when the workflow ends
-   (nothing when none was kept); 0 when it could not be set. */
-int wf_restore_start_frame(void);
 /* Makes the frame the WCS for a while; wf_wcs_pop sets the WCS of before
    back. 0 when it could not be set (the WCS unchanged). */
 typedef struct wf_wcs_mark {

@@ -81,16 +81,3 @@ void wf_wcs_pop(wf_wcs_mark *mark) {
   UF_OBJ_delete_object(mark->temp);
   mark->old_wcs = mark->temp = NULL_TAG;
 }
-
-/* The user's work frame is his: the workflow turned it for its own
-   measures, and a next run on the turned part (a second electrode) would
-   start along the absolute axes and build its block and base along them. */
-int wf_restore_start_frame(void) {
-  if (!s_start_frame.kept) return 1;
-  wf_wcs_mark mark = {NULL_TAG, NULL_TAG};
-  if (!wf_wcs_push(&s_start_frame.frame, &mark)) return 0;
-  /* The WCS keeps the frame; the temporary csys that carried it goes, as
-     the alignment's does. */
-  if (mark.temp != NULL_TAG) UF_OBJ_delete_object(mark.temp);
-  return 1;
-}

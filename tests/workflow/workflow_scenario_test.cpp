@@ -16,7 +16,6 @@
 #include "workflow_test_helpers.hpp"
 #include "uf.h"
 #include "uf_attr.h"
-#include "uf_csys.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
@@ -342,8 +341,7 @@ tag_t marked_face(tag_t body, const char* title) {
 // lies in the steel (the test's own intersection with the insert), and its
 // base stands along the frame: every flat face of the electrode faces along
 // the frame's Z or across it (a base along an absolute axis would not, on
-// the tilted part), the back face along it and the EDM face against it;
-// and the WCS is the frame again.
+// the tilted part), the back face along it and the EDM face against it.
 TEST(WorkflowBase, OnATurnedOrTiltedPartTheBaseStandsAlongTheFrame) {
   const struct {
     const char* turn;
@@ -391,14 +389,6 @@ TEST(WorkflowBase, OnATurnedOrTiltedPartTheBaseStandsAlongTheFrame) {
     EXPECT_NEAR(dot(n, z), 1, 1e-9) << "the back face along the frame's Z";
     ASSERT_TRUE(middle_normal(edm, n));
     EXPECT_NEAR(dot(n, z), -1, 1e-9) << "the EDM face against it";
-    // The work frame is the user's: the run leaves it as it found it, so
-    // that a next electrode on the part starts along the same frame.
-    tag_t wcs = NULL_TAG, matrix = NULL_TAG;
-    double origin[3], axes[9];
-    ASSERT_EQ(UF_CSYS_ask_wcs(&wcs), 0);
-    ASSERT_EQ(UF_CSYS_ask_csys_info(wcs, &matrix, origin), 0);
-    ASSERT_EQ(UF_CSYS_ask_matrix_values(matrix, axes), 0);
-    EXPECT_NEAR(dot(axes + 6, z), 1, 1e-9) << "the WCS's Z is the frame's";
   }
 }
 
