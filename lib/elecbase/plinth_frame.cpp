@@ -133,6 +133,8 @@ int base_direction_in_work(const elec_base_module *m, int direction, double v[3]
 
 int base_frame_face_box(const elec_base_module *m, tag_t face, double min[3], double max[3]) {
   if (!m->framed) return MY_face_box_dist_method(face, min, max);
+  /* The work-frame edition's frame is the WCS, which it never changes. */
+  if (m->params->on_work_frame) return MY_face_box_dist_method_wcs(face, min, max);
   return MY_face_box_dist_method_wcs_math(face, m->start_wcs_origin, m->start_wcs_matrix, min, max);
 }
 
