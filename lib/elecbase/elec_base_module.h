@@ -316,6 +316,11 @@ typedef struct elec_base_module {
   double pick_face_normal[3];           /* outward normal of the first picked face */
   double start_wcs_origin[3];           /* the WCS the user had */
   double start_wcs_matrix[9];
+  /* The base is measured and built along start_wcs (the work-frame edition,
+     or a block base started in a frame turned against the absolute axes):
+     every box, position and direction code of the base is then in that
+     frame's coordinates. */
+  int framed;
   tag_t *static_sel_face_p;             /* host memory, freed by the step */
   int sel_face_count;
   tag_t extrude_top_face[WF_MAX_BASE_FACES];
@@ -367,6 +372,28 @@ void base_frame_point_to_work(const elec_base_module *m, const double in[3], dou
 void base_frame_vector_from_work(const elec_base_module *m, const double in[3], double out[3]);
 /* The base frame's +Z axis in work coordinates. */
 void base_frame_z_axis(const elec_base_module *m, double z[3]);
+/* A direction of the base's frame in work coordinates. */
+void base_frame_vector_to_work(const elec_base_module *m, const double in[3], double out[3]);
+/* The unit vector of a base direction code in work coordinates (the axis
+   of the base's frame with the code's sign); 0 for an unknown code. */
+int base_direction_in_work(const elec_base_module *m, int direction, double v[3]);
+/* The block base's frame: the WCS the workflow started in (kept before it
+   turned the WCS to the absolute axes), else the WCS the base step found
+   (start_wcs). The record is framed when the axis of that frame nearest
+   the first face's normal is no absolute axis. */
+void base_frame_from_start(elec_base_module *m, tag_t first_face);
+/* Exact boxes of a face and of faces in the base's frame (absolute ones
+   when the base is not framed). */
+int base_frame_face_box(const elec_base_module *m, tag_t face, double min[3], double max[3]);
+int base_frame_face_list_box(const elec_base_module *m, const tag_t *faces, int count, double min[3],
+                             double max[3]);
+/* Whether the base's positions are taken as WCS coordinates (TOGGLE_15):
+   never on a framed base, whose coordinates are its frame's already. */
+int base_position_in_wcs(const elec_base_module *m);
+/* The tip level of the picked faces' bodies along the framed base's axis
+   of the direction code, in frame coordinates, for the total-height label
+   when config.def asks for it. */
+void calc_elec_disp_height_in_frame(elec_base_module *m, const tag_t *faces, int count, int direction);
 /* Work-frame edition: ELEC_BASE_BOTTOM_FACE_WCS and ELEC_BASE_EDM_FACE_WCS on
    the one planar face along and against WCS +Z, IS_WCS_BASE_ELEC on the
    body; the bodies of the picked faces lose these markers. */
@@ -480,6 +507,8 @@ int create_base_two_angl(elec_base_module *m, int dialog_id, const double point[
 /* ELEC_BASE_BOTTOM_FACE and ELEC_BASE_EDM_FACE on the one planar face
    facing along and against the direction; none when not exactly one. */
 void mark_base_faces(int direction, tag_t body);
+/* The same along a direction in work coordinates (a framed base's). */
+void mark_base_faces_along(const double direction[3], tag_t body);
 /* The planar face whose normal lies nearest -v; 0 when there is none. */
 int find_block_face_facing_dir(tag_t body, const double v[3], tag_t *face);
 
@@ -487,9 +516,10 @@ int find_block_face_facing_dir(tag_t body, const double v[3], tag_t *face);
 /* Clearance analysis of two bodies: 1 when clear, 0 on any hard, touching
    or containing interference or a null tag. */
 int count_body_interference(tag_t body1, tag_t body2);
-/* A blanked copy of the base grown by the side and depth distances; null
-   after a message. The caller deletes it. */
-tag_t make_inter_base(int direction, tag_t base, double depth, double side);
+/* A blanked copy of the base grown by the side and depth distances (its
+   faces told by the base's direction, a unit vector in work coordinates);
+   null after a message. The caller deletes it. */
+tag_t make_inter_base(const double direction[3], tag_t base, double depth, double side);
 /* Highlights and reports the shown solids that interfere with the base
    (grown by REAL_66, REAL_67); the picked electrodes are not counted. A
    check of an unchanged base among unchanged bodies reuses the last result. */

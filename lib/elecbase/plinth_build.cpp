@@ -61,8 +61,12 @@ int calcul_dir_and_hig(elec_base_module *m, tag_t face, int *direction, double m
     if (MY_lang_block_read(&s_dir_block)) uc1601(s_dir_text[0], 1);
     *direction = 1;
   } else {
-    *direction = base_direction_from_normal(dir);
+    /* The axis of the base's frame nearest the face's normal. */
+    double in_frame[3];
+    base_frame_vector_from_work(m, dir, in_frame);
+    *direction = base_direction_from_normal(in_frame);
   }
+  if (m->framed) return base_frame_face_box(m, face, min, max);
   return MY_face_box_edge_chord(face, min, max);
 }
 
@@ -92,9 +96,25 @@ static void back_face_box(const base_block_geometry *g, double min[3], double ma
   min[g->base_axis] = max[g->base_axis] = g->back_level;
 }
 
-/* A block of the table's corner and lengths, along the axes of the WCS
-   (which the base's frame is); the body or null. */
+/* A block of the table's corner and lengths along the axes of the WCS,
+   which is made the base's frame for the while (the block base turned the
+   WCS to the absolute axes); the body or null. */
+static tag_t build_block_in_wcs(const elec_base_module *m, const base_block_geometry *g, tag_t *feature);
+
 static tag_t build_block(const elec_base_module *m, const base_block_geometry *g, tag_t *feature) {
+  if (!m->framed || m->params->on_work_frame) return build_block_in_wcs(m, g, feature);
+  math_csys_record frame;
+  memcpy(frame.origin, m->start_wcs_origin, sizeof frame.origin);
+  memcpy(frame.matrix, m->start_wcs_matrix, sizeof frame.matrix);
+  wf_wcs_mark mark = {NULL_TAG, NULL_TAG};
+  *feature = NULL_TAG;
+  if (!wf_wcs_push(&frame, &mark)) return NULL_TAG;
+  tag_t body = build_block_in_wcs(m, g, feature);
+  wf_wcs_pop(&mark);
+  return body;
+}
+
+static tag_t build_block_in_wcs(const elec_base_module *m, const base_block_geometry *g, tag_t *feature) {
   char lengths[3][64];
   char *edges[3];
   for (int i = 0; i < 3; ++i) {
@@ -141,6 +161,21 @@ static int make_back_face_translucent(tag_t feature, const base_block_geometry *
   }
   UF_MODL_delete_list(&faces);
   return result;
+}
+
+/* The back face made fully translucent. A framed base's faces are told by
+   their normals (their boxes are along the absolute axes): the back face is
+   the one along the base's direction. -1, 0 or 1 as above. */
+static int translucent_back_face(const elec_base_module *m, tag_t body, tag_t feature, int direction,
+                                 const base_block_geometry *g) {
+  if (!m->framed) return make_back_face_translucent(feature, g);
+  double along[3], against[3];
+  if (!base_direction_in_work(m, direction, along)) return 0;
+  for (int i = 0; i < 3; ++i) against[i] = -along[i];
+  tag_t back = NULL_TAG;
+  if (!find_block_face_facing_dir(body, against, &back)) return 0;
+  UF_CALL(UF_OBJ_set_translucency(back, 100));
+  return 1;
 }
 
 static void set_thin_line(tag_t line, int colour) {
@@ -210,7 +245,7 @@ static void read_base_items(const elec_base_module *m, int dialog_id, base_items
 
 /* The box of the edge's vertices in the base's frame. */
 static int edge_box_in_base_frame(const elec_base_module *m, tag_t edge, double min[3], double max[3]) {
-  if (!m->params->on_work_frame) return MY_edge_box_verts(edge, min, max);
+  if (!m->framed) return MY_edge_box_verts(edge, min, max);
   double p[2][3], q[2][3];
   int count = 0;
   if (UF_CALL(UF_MODL_ask_edge_verts(edge, p[0], p[1], &count)) != 0 || count < 1) return 0;
@@ -316,7 +351,7 @@ static void colour_base(tag_t body, int colour, int face_by_face) {
 static int base_point_absolute(const elec_base_module *m, double px, double py, double pz, double out[3]) {
   double in[3] = {px, py, pz};
   memcpy(out, in, sizeof in);
-  if (!m->run.use_wcs_coords) return 1;
+  if (!base_position_in_wcs(m)) return 1;
   return UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, in, UF_CSYS_WORK_COORDS, out)) == 0;
 }
 
@@ -339,16 +374,10 @@ int create_bas(elec_base_module *m, int dialog_id, double px, double py, double 
   if (m->run.base_tag == NULL_TAG) return 0;
   if (m->run.base_translucency != 0) UF_CALL(UF_OBJ_set_translucency(m->run.base_tag, m->run.base_translucency));
   if (it.create_dj_line) m->run.line_tag = create_diagonal_line(m, &g, it.dj_line_color);
-  double frame_z[3], frame_minus_z[3];
+  double frame_z[3];
   base_frame_z_axis(m, frame_z);
-  for (int i = 0; i < 3; ++i) frame_minus_z[i] = -frame_z[i];
-  if (m->run.translucent_face && m->params->on_work_frame) {
-    /* The top face: its normal lies nearest WCS +Z. */
-    tag_t top = NULL_TAG;
-    if (find_block_face_facing_dir(m->run.base_tag, frame_minus_z, &top)) UF_CALL(UF_OBJ_set_translucency(top, 100));
-    else uc1601(s_create_bas_text[0], 1);
-  } else if (m->run.translucent_face) {
-    int found = make_back_face_translucent(feature, &g);
+  if (m->run.translucent_face) {
+    int found = translucent_back_face(m, m->run.base_tag, feature, box->direction, &g);
     if (found < 0) return 0;
     if (found == 0) uc1601(s_create_bas_text[0], 1);
   }
@@ -388,8 +417,9 @@ int create_bas(elec_base_module *m, int dialog_id, double px, double py, double 
   const double *toward = m->params->on_work_frame ? frame_z : m->pick_face_normal;
   if (it.require_edm_face_color && find_block_face_facing_dir(m->run.base_tag, toward, &edm_face))
     UF_CALL(UF_OBJ_set_color(edm_face, it.edm_face_color));
+  double along[3];
   if (m->params->on_work_frame) mark_wcs_base_faces(m, m->run.base_tag);
-  else mark_base_faces(box->direction, m->run.base_tag);
+  else if (base_direction_in_work(m, box->direction, along)) mark_base_faces_along(along, m->run.base_tag);
   if (it.base_mr_interference) check_base_interference(m, dialog_id, box->direction, m->run.base_tag);
   delete_obj_string_att(m->run.base_tag, "CYLINDERELEC_ELEC_BASE");
   if (m->run.static_two_angle_base_body != NULL_TAG) UF_OBJ_delete_object(m->run.static_two_angle_base_body);
@@ -410,8 +440,10 @@ int create_base_two_angl(elec_base_module *m, int dialog_id, const double point[
   const plinth_pick_box *box = &m->box;
   *body = NULL_TAG;
   double origin[3] = {point[0], point[1], point[2]};
-  if (m->run.use_wcs_coords)
+  if (base_position_in_wcs(m))
     MY_map_point_csys_to_abs(m->start_wcs_origin, m->start_wcs_matrix, point, origin);
+  else
+    base_frame_point_to_work(m, point, origin);
   double rotation = wf_ask_real(dialog_id, BASE_ITEM(REAL_27));
   if (rotation < -360.0 || rotation > 360.0) {
     if (two_angle_text(0)) uc1601(s_two_angle_texts[0], 1);
@@ -437,11 +469,12 @@ int create_base_two_angl(elec_base_module *m, int dialog_id, const double point[
   if (block == NULL_TAG) return 0;
   UF_CALL(UF_OBJ_set_color(block, m->run.base_color));
   if (m->run.base_translucency != 0) UF_CALL(UF_OBJ_set_translucency(block, m->run.base_translucency));
-  if (m->run.translucent_face && make_back_face_translucent(feature, &g) == 0 && two_angle_text(3))
+  if (m->run.translucent_face && translucent_back_face(m, block, feature, box->direction, &g) == 0 &&
+      two_angle_text(3))
     uc1601(s_two_angle_texts[3], 1);
   *body = block;
   double axis[3];
-  base_direction_vector(box->direction, axis);
+  base_direction_in_work(m, box->direction, axis);
   double matrix[12];
   int status = 0;
   uf5945(origin, axis, &rotation, matrix, &status);
@@ -467,9 +500,13 @@ static int planar_face_normal(tag_t face, double normal[3]) {
 }
 
 void mark_base_faces(int direction, tag_t body) {
-  int first, second, axis;
-  if (!base_axes(direction, &first, &second, &axis)) return;
-  double sign = direction > 0 ? 1.0 : -1.0;
+  double along[3];
+  if (base_direction_vector(direction, along)) mark_base_faces_along(along, body);
+}
+
+/* The component of each planar face's normal along the direction tells
+   the back face (+1) from the EDM face (-1). */
+void mark_base_faces_along(const double along[3], tag_t body) {
   uf_list_p_t faces = NULL;
   int count = 0, backs = 0, edms = 0;
   tag_t back = NULL_TAG, edm = NULL_TAG;
@@ -480,10 +517,11 @@ void mark_base_faces(int direction, tag_t body) {
     double normal[3];
     UF_CALL(UF_MODL_ask_list_item(faces, i, &face));
     if (!planar_face_normal(face, normal)) continue;
-    if (MY_equal_in_tol(normal[axis], sign, 0.001)) {
+    double component = normal[0] * along[0] + normal[1] * along[1] + normal[2] * along[2];
+    if (MY_equal_in_tol(component, 1.0, 0.001)) {
       back = face;
       ++backs;
-    } else if (MY_equal_in_tol(normal[axis], -sign, 0.001)) {
+    } else if (MY_equal_in_tol(component, -1.0, 0.001)) {
       edm = face;
       ++edms;
     }

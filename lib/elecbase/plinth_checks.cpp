@@ -73,7 +73,7 @@ static void offset_faces(uf_list_p_t faces, double distance, int *failed) {
   if (UF_CALL(UF_MODL_create_face_offset(text, faces, &feature)) != 0) *failed = 1;
 }
 
-tag_t make_inter_base(int direction, tag_t base, double depth, double side) {
+tag_t make_inter_base(const double direction[3], tag_t base, double depth, double side) {
   tag_t copy = NULL_TAG;
   const double zero[3] = {0, 0, 0};
   if (!elec_pw_tran_more_solid(&base, &copy, zero, 1, 2) || copy == NULL_TAG) {
@@ -81,8 +81,6 @@ tag_t make_inter_base(int direction, tag_t base, double depth, double side) {
     return NULL_TAG;
   }
   UF_CALL(UF_OBJ_set_blank_status(copy, UF_OBJ_BLANKED));
-  int axis = direction == 1 || direction == -1 ? 2 : (direction == 2 || direction == -2 ? 1 : 0);
-  double sign = direction > 0 ? 1.0 : -1.0;
   uf_list_p_t faces = NULL;
   int count = 0, edm_count = 0;
   tag_t back = NULL_TAG, edm = NULL_TAG;
@@ -95,8 +93,9 @@ tag_t make_inter_base(int direction, tag_t base, double depth, double side) {
     UF_CALL(UF_MODL_ask_list_item(faces, i, &face));
     if (UF_MODL_ask_face_type(face, &type) != 0 || type != UF_MODL_PLANAR_FACE) continue;
     if (!ask_face_centre_normal(face, n)) continue;
-    if (MY_equal_in_tol(n[axis], sign, 0.001)) back = face;
-    else if (MY_equal_in_tol(n[axis], -sign, 0.001)) {
+    double component = n[0] * direction[0] + n[1] * direction[1] + n[2] * direction[2];
+    if (MY_equal_in_tol(component, 1.0, 0.001)) back = face;
+    else if (MY_equal_in_tol(component, -1.0, 0.001)) {
       edm = face;
       ++edm_count;
     }
@@ -251,7 +250,9 @@ int check_base_interference(elec_base_module *m, int dialog_id, int direction, t
     m->clearance.valid = 0;
     tag_t test = base, copy = NULL_TAG;
     if (grown) {
-      copy = make_inter_base(direction, base, depth, side);
+      double along[3] = {0, 0, 1};
+      base_direction_in_work(m, direction, along);
+      copy = make_inter_base(along, base, depth, side);
       if (copy == NULL_TAG) {
         uc1601("建立干涉距离的条件失败, 没有做干涉检查!", 1);
         free(candidates);

@@ -45,8 +45,7 @@ static void position_box(const elec_base_module *m, double min[3], double max[3]
     int ok = 1;
     for (int i = 0; i < m->extrude_top_count && ok; ++i) {
       double fmin[3], fmax[3];
-      ok = m->params->on_work_frame ? MY_face_box_dist_method_wcs(m->extrude_top_face[i], fmin, fmax)
-                                    : MY_face_box_dist_method(m->extrude_top_face[i], fmin, fmax);
+      ok = base_frame_face_box(m, m->extrude_top_face[i], fmin, fmax);
       for (int a = 0; a < 3 && ok; ++a) {
         if (i == 0 || fmin[a] < umin[a]) umin[a] = fmin[a];
         if (i == 0 || fmax[a] > umax[a]) umax[a] = fmax[a];
@@ -57,7 +56,7 @@ static void position_box(const elec_base_module *m, double min[3], double max[3]
       memcpy(max, umax, sizeof umax);
     }
   }
-  if (m->run.use_wcs_coords) {
+  if (base_position_in_wcs(m)) {
     double a[3], b[3];
     UF_CALL(UF_CSYS_map_point(UF_CSYS_WORK_COORDS, min, UF_CSYS_ROOT_WCS_COORDS, a));
     UF_CALL(UF_CSYS_map_point(UF_CSYS_WORK_COORDS, max, UF_CSYS_ROOT_WCS_COORDS, b));
@@ -69,7 +68,7 @@ static void position_box(const elec_base_module *m, double min[3], double max[3]
 int plinth_start_size(elec_base_module *m, int dialog_id, double *length, double *width) {
   const plinth_pick_box *box = &m->box;
   double min[3], max[3];
-  pick_box_in(box, m->run.use_wcs_coords, min, max);
+  pick_box_in(box, base_position_in_wcs(m), min, max);
   int first, second, axis;
   if (!base_axes(box->direction, &first, &second, &axis)) return 0;
   double e1 = max[first] - min[first], e2 = max[second] - min[second];
@@ -140,7 +139,7 @@ int on_side_allowance_entered(int dialog_id, MY_dialog *dialog, UF_STYLER_item_v
   m->side_allowance = wf_ask_real(dialog_id, BASE_ITEM(REAL_31));
   int grid = wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_36));
   double margin = wf_ask_real(dialog_id, BASE_ITEM(REAL_37));
-  pick_box_in(box, m->run.use_wcs_coords, in.min, in.max);
+  pick_box_in(box, base_position_in_wcs(m), in.min, in.max);
   double length = 0, width = 0;
   if (recomputed_size(in.min, in.max, box->direction, m->side_allowance, grid, margin, &length, &width)) {
     in.direction = box->direction;

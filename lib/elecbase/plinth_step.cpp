@@ -107,19 +107,27 @@ static void file_on_save_layer(const elec_base_module *m) {
 }
 
 /* The block base: the WCS turned parallel to the absolute axes, the
-   direction from the first face's normal, the pick box in work
-   coordinates. 0 when the command cannot go on. */
-static int start_on_turned_wcs(elec_base_module *m, tag_t wcs, const double all_min[3], const double all_max[3]) {
-  math_csys_record start;
-  if (!align_wcs_axes() || !get_wcs_math_csys_dat(wcs, &start)) return 0;
-  memcpy(m->start_wcs_origin, start.origin, sizeof start.origin);
-  memcpy(m->start_wcs_matrix, start.matrix, sizeof start.matrix);
+   direction from the first face's normal, the pick box in the base's
+   frame (start_wcs, read with the box). 0 when the command cannot go on. */
+static int start_on_turned_wcs(elec_base_module *m, const double all_min[3], const double all_max[3]) {
+  if (!align_wcs_axes()) return 0;
   int direction = 1;
   double first_min[3], first_max[3];
   if (!calcul_dir_and_hig(m, m->static_sel_face_p[0], &direction, first_min, first_max)) return 0;
   build_pick_box(direction, all_min, all_max, first_min, first_max, &m->box);
-  calc_elec_disp_height(m, m->static_sel_face_p, m->sel_face_count, direction);
+  if (m->framed) calc_elec_disp_height_in_frame(m, m->static_sel_face_p, m->sel_face_count, direction);
+  else calc_elec_disp_height(m, m->static_sel_face_p, m->sel_face_count, direction);
   return 1;
+}
+
+/* The box of the picked faces in the base's frame: the WCS the command
+   found (or the workflow started in) when it is turned, else absolute. */
+static int box_picked_faces(elec_base_module *m, double all_min[3], double all_max[3]) {
+  if (m->params->on_work_frame)
+    return MY_face_list_box_wcs(m->static_sel_face_p, m->sel_face_count, all_min, all_max);
+  if (!read_start_work_frame(m)) return 0;
+  base_frame_from_start(m, m->static_sel_face_p[0]);
+  return base_frame_face_list_box(m, m->static_sel_face_p, m->sel_face_count, all_min, all_max);
 }
 
 /* The work-frame edition: the WCS as it is, the pick box in its
@@ -127,6 +135,7 @@ static int start_on_turned_wcs(elec_base_module *m, tag_t wcs, const double all_
    along WCS +Z. 0 when the command cannot go on. */
 static int start_on_work_frame(elec_base_module *m, const double all_min[3], const double all_max[3]) {
   if (!read_start_work_frame(m)) return 0;
+  m->framed = 1;
   double point[3], first_min[3], first_max[3];
   if (!ask_face_centre_point_normal(m->static_sel_face_p[0], m->pick_face_normal, point)) return 0;
   if (!MY_face_box_dist_method_wcs(m->static_sel_face_p[0], first_min, first_max)) return 0;
@@ -176,9 +185,7 @@ static int run_base_step(elec_base_module *m, int use_given, tag_t given_face) {
     return 0;
   }
   double all_min[3], all_max[3];
-  int boxed = m->params->on_work_frame ? MY_face_list_box_wcs(m->static_sel_face_p, m->sel_face_count, all_min, all_max)
-                                       : MY_face_list_box(m->static_sel_face_p, m->sel_face_count, all_min, all_max);
-  if (!boxed) {
+  if (!box_picked_faces(m, all_min, all_max)) {
     free_picked_faces(m);
     return 0;
   }
@@ -191,7 +198,7 @@ static int run_base_step(elec_base_module *m, int use_given, tag_t given_face) {
   tag_t wcs = NULL_TAG;
   if (!m->params->on_work_frame) UF_CALL(UF_CSYS_ask_wcs(&wcs));
   int started = m->params->on_work_frame ? start_on_work_frame(m, all_min, all_max)
-                                         : start_on_turned_wcs(m, wcs, all_min, all_max);
+                                         : start_on_turned_wcs(m, all_min, all_max);
   if (!started) {
     restore_wcs(wcs);
     free_picked_faces(m);

@@ -46,10 +46,11 @@ CASES = {
     },
     # seeds 37 and 60: the face box along the work frame (TOGGLE_18) on a
     # part turned 30 degrees about the diagonal (1, 1, 0) with its frame:
-    # the block has faces along the absolute axes beside the frame's, the
-    # subtraction of the insert leaves 2 bodies (方块减去镶件后得到 2 个实体),
-    # and no face of the block faces the frame's Z for the base. About Z
-    # alone (turn_a30) the block stands along the frame.
+    # the block had faces along the absolute axes beside the frame's, the
+    # subtraction of the insert left 2 bodies (方块减去镶件后得到 2 个实体),
+    # and no face of the block faced the frame's Z for the base; then the
+    # base, built along an absolute axis, had undercuts and ran into the
+    # insert. Both stand along the frame now.
     "face-box-tilted-frame": {
         "issue": 95, "insert": ONE_POCKET, "turn": "turn_tilted",
         "electrodes": [("E1", "P1", "workflow", 2, {"finish": (-0.05, 1)}, 1)],
@@ -152,8 +153,9 @@ CASES = {
     # seed 73: the automatic electrode on a side pocket of a part turned 45
     # degrees with its frame, the blank in the work frame (TOGGLE_11): it
     # held 180 mm3 of the insert's steel before the automatic electrode was
-    # judged; now its base reaches into the insert and the base step takes
-    # itself back: no electrode.
+    # judged; then its base, along an absolute axis, reached into the
+    # insert and the base step took itself back. The base command builds
+    # along the turned WCS now.
     "auto-turned-side": {
         "issue": 95, "insert": "insert 146 91 45.5\npocket P7 rect 146 48.5 11.5 1 0 0 0 1 0 13.5 9 4.5 1 0 0\n",
         "turn": "turn_a45",

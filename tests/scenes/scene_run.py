@@ -115,6 +115,7 @@ def plan(args):
 
 
 def run_chain(chain, insert, switches, steps, scene=None):
+    chain.turn = scene.turn if scene is not None else None
     with open(os.path.join(chain.work, "switches.txt"), "w") as f:
         for name, lines in sorted(switches[1].items()):
             chain.overlay(name, lines)

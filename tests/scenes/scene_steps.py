@@ -74,8 +74,19 @@ def workflow_answers(e, cavity, options):
 
 
 def make_workflow_electrodes(chain, batch, options):
-    """One kxrun run of the workflow for every electrode of the batch."""
+    """One kxrun run of the workflow for every electrode of the batch. On a
+    turned part each electrode has a run of its own, the work frame set
+    again before the next: the workflow leaves the WCS along the absolute
+    axes, and a user sets his frame again before he makes the next one."""
     import kxdrive
+    turn = getattr(chain, "turn", None)
+    if turn and len(batch) > 1:
+        out = None
+        for k, e in enumerate(batch):
+            if k:
+                restore_frame(chain, turn)
+            out = make_workflow_electrodes(chain, [e], options)
+        return out
     script = []
     for k, e in enumerate(batch):
         script += [kxdrive.Mark("electrode %d (%s on %s)" % (k + 1, e.name, e.cavity.id))]

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -304,6 +305,90 @@ TEST(WorkflowFaceBox, ACavityOfSeveralLevelsKeepsEveryLevel) {
     tag_t feature = NULL_TAG;
     EXPECT_NE(UF_MODL_intersect_bodies_with_retained_options(blocks[0], insert, TRUE, TRUE, &feature), 0)
         << "the block and the insert share no volume";
+  }
+}
+
+// (0, 0, 1) turned by the angle about the axis through the origin
+// (Rodrigues' formula): where a part turned so with its frame has its Z.
+void turned_z(const double axis[3], double degrees, double z[3]) {
+  double len = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+  double k[3] = {axis[0] / len, axis[1] / len, axis[2] / len}, a = degrees * M_PI / 180;
+  const double v[3] = {0, 0, 1};
+  double kxv[3] = {k[1] * v[2] - k[2] * v[1], k[2] * v[0] - k[0] * v[2], k[0] * v[1] - k[1] * v[0]};
+  double kv = k[2];
+  for (int i = 0; i < 3; ++i) z[i] = v[i] * std::cos(a) + kxv[i] * std::sin(a) + k[i] * kv * (1 - std::cos(a));
+}
+
+double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// The face of the body that carries the string marker; null unless one does.
+tag_t marked_face(tag_t body, const char* title) {
+  tag_t found = NULL_TAG;
+  int count = 0;
+  for (tag_t f : faces_of(body)) {
+    int type = 0;
+    if (UF_ATTR_find_attribute(f, UF_ATTR_string, const_cast<char*>(title), &type) == 0 && type != 0) {
+      found = f;
+      ++count;
+    }
+  }
+  return count == 1 ? found : NULL_TAG;
+}
+
+// The whole workflow (face box along the frame, then the base on the
+// block's face that faces the frame's Z) on the stepped cavity of a part
+// turned or tilted with its work frame: the electrode is made, none of it
+// lies in the steel (the test's own intersection with the insert), and its
+// base stands along the frame: every flat face of the electrode faces along
+// the frame's Z or across it (a base along an absolute axis would not, on
+// the tilted part), the back face along it and the EDM face against it.
+TEST(WorkflowBase, OnATurnedOrTiltedPartTheBaseStandsAlongTheFrame) {
+  const struct {
+    const char* turn;
+    double axis[3];
+    double degrees;
+  } cases[] = {
+      {"workflow_scene:ufusr_turn_tilted", {1, 1, 0}, 30},
+      {"workflow_scene:ufusr_turn_a30", {0, 0, 1}, 30},
+      {"workflow_scene:ufusr_turn_z_to_x", {0, 1, 0}, 90},
+      {"workflow_scene:ufusr_turn_over", {1, 0, 0}, 180},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.turn);
+    double z[3];
+    turned_z(c.axis, c.degrees, z);
+    char pick[160];
+    std::snprintf(pick, sizeof pick, "pick face of=newest normal=%.6f,%.6f,%.6f\n", z[0], z[1], z[2]);
+    kxtest::TempDir dir;
+    kxtest::RunResult run = workflow_on_scene(
+        dir, std::string("workflow_scene:ufusr_stepped ") + c.turn,
+        std::string("pick name=CAVITY\nset TOGGLE_18 on\nok\n") + pick + "set STR_0 E1\nset TOGGLE_19 off\nok\n", {},
+        "workflow_step_driver: b c E");
+    ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("倒扣"), std::string::npos) << "no undercut\n" << run.out;
+    EXPECT_EQ(run.out.find("干涉"), std::string::npos) << "no interference\n" << run.out;
+    open_part(dir.file("result.prt"));
+    tag_t elec = named("E1"), insert = named("INSERT");
+    ASSERT_NE(elec, NULL_TAG) << run.out;
+    ASSERT_NE(insert, NULL_TAG);
+    tag_t feature = NULL_TAG;
+    EXPECT_NE(UF_MODL_intersect_bodies_with_retained_options(elec, insert, TRUE, TRUE, &feature), 0)
+        << "the electrode and the insert share no volume";
+    for (tag_t f : faces_of(elec)) {
+      int type = 0;
+      double n[3];
+      if (UF_MODL_ask_face_type(f, &type) != 0 || type != UF_MODL_PLANAR_FACE || !middle_normal(f, n)) continue;
+      double along = std::fabs(dot(n, z));
+      EXPECT_TRUE(along < 1e-6 || std::fabs(along - 1) < 1e-6) << "face " << f << " at " << along << " to the frame's Z";
+    }
+    double n[3];
+    tag_t back = marked_face(elec, "ELEC_BASE_BOTTOM_FACE"), edm = marked_face(elec, "ELEC_BASE_EDM_FACE");
+    ASSERT_NE(back, NULL_TAG);
+    ASSERT_NE(edm, NULL_TAG);
+    ASSERT_TRUE(middle_normal(back, n));
+    EXPECT_NEAR(dot(n, z), 1, 1e-9) << "the back face along the frame's Z";
+    ASSERT_TRUE(middle_normal(edm, n));
+    EXPECT_NEAR(dot(n, z), -1, 1e-9) << "the EDM face against it";
   }
 }
 
