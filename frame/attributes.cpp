@@ -42,15 +42,6 @@ bool has_attribute(tag_t object, int type, const char *title) {
   return type_found != 0;
 }
 
-// The look-up before a change. A refused one answers "none" as a reader's
-// does, but is reported too: the change goes on without knowing whether an
-// old value stands, so the run must not end "done".
-bool found_before_change(tag_t object, int type, const char *title) {
-  int type_found = 0;
-  if (counted(UF_CALL(UF_ATTR_find_attribute(object, type, title, &type_found))) != 0) return false;
-  return type_found != 0;
-}
-
 // Reads the attribute found with the routine's type. The read asks for any
 // type, as the host keeps one value per title and type; should it answer
 // another type than asked, the value of the routine's own type is read.
@@ -72,8 +63,7 @@ int delete_typed(tag_t object, const char *title, int type, const char *empty_ke
   if (!title_ok(title, empty_key, long_key)) return 0;
   // A removal the host refused is reported: the attribute still says what
   // the caller meant to take back.
-  if (found_before_change(object, type, title) && counted(UF_CALL(UF_ATTR_delete(object, type, title))) != 0)
-    return 0;
+  if (has_attribute(object, type, title) && counted(UF_CALL(UF_ATTR_delete(object, type, title))) != 0) return 0;
   return 1;
 }
 
@@ -81,7 +71,7 @@ int delete_typed(tag_t object, const char *title, int type, const char *empty_ke
 // the removers report it), so that the writer does not go on as if the old
 // attribute were gone.
 bool removed_before_write(tag_t object, int find_type, int delete_type, const char *title) {
-  return !found_before_change(object, find_type, title) ||
+  return !has_attribute(object, find_type, title) ||
          counted(UF_CALL(UF_ATTR_delete(object, delete_type, title))) == 0;
 }
 

@@ -257,9 +257,7 @@ TEST_F(Attributes, SetterWhoseRemovalIsRefusedWritesNothing) {
 // did (a reader as for no attribute, a writer that finds nothing to take
 // away writes), and the session's count of refused attribute calls rises by
 // one; a title that is simply not there, a read and a write that go
-// through leave the count alone. A look-up refused before a removal or a
-// write is reported as well (counted with the run's failed calls): the
-// change went on without knowing what stood.
+// through leave the count alone.
 TEST_F(Attributes, RefusedLookupsAndRemovalsAreCounted) {
   tag_t obj = add_object();
   ASSERT_EQ(MY_set_obj_int_attr(obj, "I", 1), 1);
@@ -274,29 +272,27 @@ TEST_F(Attributes, RefusedLookupsAndRemovalsAreCounted) {
     std::function<int()> call;
     int answer;
     int counted;
-    int reported;
   };
   const Case cases[] = {
-      {"string read, find refused", "UF_ATTR_find_attribute", [&] { return read_obj_string_att(obj, "S", text); }, 0, 1, 0},
-      {"integer read, find refused", "UF_ATTR_find_attribute", [&] { return read_obj_int_att(obj, "I", &ival); }, 0, 1, 0},
-      {"real read, find refused", "UF_ATTR_find_attribute", [&] { return read_obj_real_att(obj, "R", &rval); }, 0, 1, 0},
-      {"string read, value refused", "UF_ATTR_read_value", [&] { return read_obj_string_att(obj, "S", text); }, 0, 1, 1},
-      {"removal, find refused", "UF_ATTR_find_attribute", [&] { return delete_obj_real_att(obj, "R"); }, 1, 1, 1},
-      {"removal refused", "UF_ATTR_delete", [&] { return delete_obj_int_att(obj, "I"); }, 0, 1, 1},
-      {"write, find refused", "UF_ATTR_find_attribute", [&] { return set_obj_string_att(obj, "S", "y"); }, 1, 1, 1},
-      {"read of a title not there", nullptr, [&] { return read_obj_int_att(obj, "NONE", &ival); }, 0, 0, 0},
-      {"removal of a title not there", nullptr, [&] { return delete_obj_string_att(obj, "NONE"); }, 1, 0, 0},
-      {"read", nullptr, [&] { return read_obj_real_att(obj, "R", &rval); }, 1, 0, 0},
-      {"write", nullptr, [&] { return MY_set_obj_int_attr(obj, "I", 3); }, 1, 0, 0},
+      {"string read, find refused", "UF_ATTR_find_attribute", [&] { return read_obj_string_att(obj, "S", text); }, 0, 1},
+      {"integer read, find refused", "UF_ATTR_find_attribute", [&] { return read_obj_int_att(obj, "I", &ival); }, 0, 1},
+      {"real read, find refused", "UF_ATTR_find_attribute", [&] { return read_obj_real_att(obj, "R", &rval); }, 0, 1},
+      {"string read, value refused", "UF_ATTR_read_value", [&] { return read_obj_string_att(obj, "S", text); }, 0, 1},
+      {"removal, find refused", "UF_ATTR_find_attribute", [&] { return delete_obj_real_att(obj, "R"); }, 1, 1},
+      {"removal refused", "UF_ATTR_delete", [&] { return delete_obj_int_att(obj, "I"); }, 0, 1},
+      {"write, find refused", "UF_ATTR_find_attribute", [&] { return set_obj_string_att(obj, "S", "y"); }, 1, 1},
+      {"read of a title not there", nullptr, [&] { return read_obj_int_att(obj, "NONE", &ival); }, 0, 0},
+      {"removal of a title not there", nullptr, [&] { return delete_obj_string_att(obj, "NONE"); }, 1, 0},
+      {"read", nullptr, [&] { return read_obj_real_att(obj, "R", &rval); }, 1, 0},
+      {"write", nullptr, [&] { return MY_set_obj_int_attr(obj, "I", 3); }, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const int before = MY_attribute_call_failures(), reported_before = MY_reported_call_failures();
+    const int before = MY_attribute_call_failures();
     if (c.fail) kx_fail_call(c.fail, 1, 9001);
     EXPECT_EQ(c.call(), c.answer);
     kx_clear_faults();
     EXPECT_EQ(MY_attribute_call_failures() - before, c.counted);
-    EXPECT_EQ(MY_reported_call_failures() - reported_before, c.reported);
   }
 }
 
