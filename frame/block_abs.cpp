@@ -42,7 +42,7 @@ int MY_create_box_abs(tag_t *block_feature, const double min_corner[3], const do
 
   UF_CALL(UF_CSYS_set_wcs( old_wcs ));
   // The temporary system was the WCS for this call only: nothing may keep it.
-  if (temp_csys != NULL_TAG) UF_OBJ_delete_object( temp_csys );
+  if (temp_csys != NULL_TAG) UF_CALL(UF_OBJ_delete_object( temp_csys ));
   if (failed) {
     MY_show_catalogue_text("create_box_02:", MY_FUNC_CATALOGUE);
     return 0;

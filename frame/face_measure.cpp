@@ -8,12 +8,6 @@
 #include "uf_modl.h"
 #include "uf_obj.h"
 
-namespace {
-// What a failed measurement counts as, in cm² (0.5 mm²): a face that exists
-// has some area, and callers sort and compare by it.
-constexpr double kFallbackAreaCm2 = 0.005;
-}
-
 int MY_ask_face_area(tag_t face_tag, double *area) {
   if (area) *area = 0.0;
   tag_t sheet_tag = NULL_TAG;
@@ -21,8 +15,10 @@ int MY_ask_face_area(tag_t face_tag, double *area) {
   double acc_value[11] = {0.03, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   double props[47] = {0};
   double stats[13] = {0};
-  double cm2 = kFallbackAreaCm2;
-  if (UF_MODL_ask_mass_props_3d(&sheet_tag, 1, 2, 3, 1.0, 1, acc_value, props, stats) == 0) cm2 = props[0];
+  // A face the host cannot measure has no area here (reported): a made-up
+  // one would let a caller pick or sort faces by a number nobody measured.
+  double cm2 = 0.0;
+  if (UF_CALL(UF_MODL_ask_mass_props_3d(&sheet_tag, 1, 2, 3, 1.0, 1, acc_value, props, stats)) == 0) cm2 = props[0];
   UF_CALL(UF_OBJ_delete_object( sheet_tag ));
   if (!(cm2 > 0.0)) return 0;
   if (area) *area = cm2 * 100.0;

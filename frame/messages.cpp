@@ -103,7 +103,9 @@ int MY_read_object_name_at(const char *source, int line, tag_t object, char *nam
 void MY_show_run_end(const char *done_text, int failures_before) {
   const int failed = MY_reported_call_failures() - failures_before;
   if (failed <= 0) {
-    uc1601(done_text ? done_text : "", 1);
+    // a "done" box the host cannot show is reported in the listing window,
+    // so that the run does not end without a word
+    UF_CALL(uc1601(done_text ? done_text : "", 1));
     return;
   }
   // each failure is in the listing window: the end says there were some

@@ -146,5 +146,5 @@ void MY_disp_temp_point(const double point[3]) {
   props.line_width = UF_OBJ_WIDTH_NORMAL;
   props.font = UF_OBJ_FONT_SOLID;
   double p[3] = {point[0], point[1], point[2]};
-  UF_DISP_display_temporary_point(work_tag, UF_DISP_USE_WORK_VIEW, p, &props, UF_DISP_CIRCLE);
+  UF_CALL(UF_DISP_display_temporary_point(work_tag, UF_DISP_USE_WORK_VIEW, p, &props, UF_DISP_CIRCLE));
 }

@@ -59,7 +59,8 @@ int export_checked(tag_t *objects, int count, const char *output_base, const cha
   strcpy(path + n, extension);
   if (format == 1) {
     UF_UNDO_mark_id_t mark = 0;
-    UF_UNDO_set_mark(UF_UNDO_visible, "Start", &mark);   // stays in the undo list
+    // stays in the undo list; without it the file is still written (reported)
+    UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, "Start", &mark));
     return write_with(step_protocol ? KX_DEX_STEP214 : KX_DEX_STEP203, objects, count, path, input_part, settings,
                       refused);
   }

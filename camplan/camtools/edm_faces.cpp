@@ -39,8 +39,8 @@ int edm_burn_direction(tag_t solid) {
   return 0;
 }
 
-/* The face's area by its copy's mass properties, 0.005 cm2 when they
-   cannot be had. */
+/* The face's area by its copy's mass properties, 0 when they cannot be had
+   (reported). */
 static double edm_face_area(tag_t face) {
   double area = 0;
   if (MY_ask_face_area(face, &area)) return area;

@@ -588,9 +588,10 @@ int copy_other_tool_pat(const dlg_defa *s, operation_row *rows, int row_count, t
       for (auto &m : made) {
         if (!adapt_copy(s, row, o, m.second, m.first, workpiece, electrodes, &texted[m.first])) return 0;
         // Only a copy the host finds incomplete waits; one it cannot check
-        // is generated, which reports what fails.
+        // is generated all the same, the failed check reported (a planner
+        // that does not generate would otherwise pass over it).
         logical complete = false;
-        if (UF_PARAM_check(m.second, &complete) != 0 || complete) to_generate.push_back(m.second);
+        if (UF_CALL(UF_PARAM_check(m.second, &complete)) != 0 || complete) to_generate.push_back(m.second);
       }
     }
   }

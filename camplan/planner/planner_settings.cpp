@@ -178,7 +178,7 @@ int list_mcs_group_names(char names[PLAN_MCS_GROUP_MAX][PLAN_MCS_GROUP_NAME_SIZE
        o = UF_OBJ_cycle_objs_in_part(part, 105, o)) {
     int type = 0, subtype = 0;
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_type_and_subtype(o, &type, &subtype) != 0 || subtype != 30) continue;
+    if (UF_CALL(UF_OBJ_ask_type_and_subtype(o, &type, &subtype)) != 0 || subtype != 30) continue;
     if (MY_read_object_name(o, name) <= 0 || !name[0]) continue;
     MY_copy_text(names[(*count)++], PLAN_MCS_GROUP_NAME_SIZE, name);
   }

@@ -223,7 +223,7 @@ bool record_and_offer(const GenCall &c, tag_t oper, const char *allocation_key, 
       c.node->changed = 0;
     }
   }
-  UF_UI_ONT_refresh();
+  UF_CALL(UF_UI_ONT_refresh());
   return true;
 }
 

@@ -132,15 +132,19 @@ int ZLE_FACE_angl(const GenCall &c) {
   return record_and_offer(c, oper, "ZLE_FACE_angl_18:") ? 1 : 0;
 }
 
-// The picked faces, else the given ones, as blank boundaries.
-void append_blank_boundaries(const GenCall &c, tag_t oper, const tag_t *faces, int count) {
+// The picked faces, else the given ones, as blank boundaries; false when
+// one could not be appended (reported): the operation would cut without it.
+bool append_blank_boundaries(const GenCall &c, tag_t oper, const tag_t *faces, int count) {
   UF_CAMBND_boundary_data_t data;
   set_bound_matrix_from_mcs(c.run->workpiece, &data);
   template_oper_node *n = c.node;
   bool picked = has_pending_faces(n);
   if (picked) faces = n->pending_faces, count = n->pending_face_count;
-  for (int i = 0; i < count; i++) UF_CAMBND_append_bnd_from_face(oper, UF_CAM_blank, faces[i], &data);
+  bool appended = true;
+  for (int i = 0; i < count && appended; i++)
+    appended = UF_CALL(UF_CAMBND_append_bnd_from_face(oper, UF_CAM_blank, faces[i], &data)) == 0;
   if (picked) forget_pending_faces(n);
+  return appended;
 }
 
 int FACE_AL(const GenCall &c) {
@@ -148,7 +152,7 @@ int FACE_AL(const GenCall &c) {
   tag_t tool = NULL_TAG;
   tag_t oper = make_operation(c, c.run->workpiece, &tool, false);
   if (oper == NULL_TAG) return 0;
-  append_blank_boundaries(c, oper, c.faces, c.face_count);
+  if (!append_blank_boundaries(c, oper, c.faces, c.face_count)) return 0;
   double s = 0, offset = 0;
   bool has_offset = false;
   StockSource from = stock_of(c, &s);
@@ -213,7 +217,7 @@ int face_bounded(const GenCall &c, bool top) {
   tag_t tool = NULL_TAG;
   tag_t oper = make_operation(c, c.run->workpiece, &tool, false);
   if (oper == NULL_TAG) return 0;
-  append_blank_boundaries(c, oper, faces.data(), static_cast<int>(faces.size()));
+  if (!append_blank_boundaries(c, oper, faces.data(), static_cast<int>(faces.size()))) return 0;
   double s = 0;
   StockSource from = stock_of(c, &s);
   if (from == kTemplate) add_template_stock(c, oper);
@@ -250,11 +254,13 @@ int FIX_angl(const GenCall &c) {
 
 // Lettering of the engraving notes in the block font (font 1 of the part's
 // table) when the part has it.
-void use_block_font() {
+// false when the preferences cannot be read or set (reported): the notes
+// would be lettered in another font than the engraving is made for.
+bool use_block_font() {
   UF_DRF_lettering_preferences_t l;
-  if (UF_DRF_ask_lettering_preferences(&l) != 0) return;
+  if (UF_CALL(UF_DRF_ask_lettering_preferences(&l)) != 0) return false;
   l.general_text.font = 1;
-  UF_DRF_set_lettering_preferences(&l);
+  return UF_CALL(UF_DRF_set_lettering_preferences(&l)) == 0;
 }
 
 int FIX_TEX(const GenCall &c) {
@@ -265,7 +271,7 @@ int FIX_TEX(const GenCall &c) {
   template_prog_group_node *prog = nullptr;
   if (!with_prog_group_name_ask_prog_grou(c.run->tree, c.group->name, &group, &prog)) return 0;
   if (!mcs_aligned(c, "FIX_TEX_01:", "FIX_TEX_02:")) return 0;
-  use_block_font();
+  if (!use_block_font()) return 0;
   std::vector<tag_t> notes;
   for (const elec_cam_data *e = c.run->elec_list; e; e = e->next) {
     if (!check_dir_code_axis(c.run->mcs_code, e->elec_data.elec_dir)) continue;

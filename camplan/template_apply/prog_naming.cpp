@@ -22,20 +22,22 @@
 
 namespace {
 
-// Type and subtype of the first object bearing the name that passes the
-// filter, or false.
+// 1 with the type and subtype of the first object bearing the name that
+// passes the filter, 0 when none does, -1 when the search or a type read
+// failed (reported): a name the host could not search is not free.
 template <typename F>
-bool borne_by(const std::string &name, F wanted, int *type_out = nullptr) {
+int borne_by(const std::string &name, F wanted, int *type_out = nullptr) {
   tag_t t = NULL_TAG;
-  while (UF_OBJ_cycle_by_name(name.c_str(), &t) == 0 && t != NULL_TAG) {
+  for (;;) {
+    if (UF_CALL(UF_OBJ_cycle_by_name(name.c_str(), &t)) != 0) return -1;
+    if (t == NULL_TAG) return 0;
     int type = 0, subtype = 0;
-    UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
+    if (UF_CALL(UF_OBJ_ask_type_and_subtype(t, &type, &subtype)) != 0) return -1;
     if (wanted(type, subtype)) {
       if (type_out) *type_out = type * 1000 + subtype;
-      return true;
+      return 1;
     }
   }
-  return false;
 }
 
 bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
@@ -116,7 +118,9 @@ int check_start_prog_nam(char *start, const template_prog_group_node *tree) {
       return (type == UF_machining_task_type && subtype == 160) ||
              (type == UF_machining_operation_type && subtype == 110);
     };
-    if (borne_by(names[i], group_or_oper, &found)) {
+    const int borne = borne_by(names[i], group_or_oper, &found);
+    if (borne < 0) return 0;
+    if (borne > 0) {
       if (found / 1000 == UF_machining_task_type) tpl_message_around("check_start_prog_nam_06:", names[i], "check_start_prog_nam_07:");
       else tpl_message_around("check_start_prog_nam_08:", names[i], "check_start_prog_nam_09:");
       return 0;

@@ -51,9 +51,13 @@ std::string object_name(tag_t t) {
   return name;
 }
 
-bool is_group(tag_t t) {
+// 1 for a group, 0 for none, -1 when the host cannot tell (reported): the
+// tree is then not read, since a group taken for an operation (or left out)
+// would build another programme than the template's.
+int group_test(tag_t t) {
   logical group = false;
-  return UF_NCGROUP_is_group(t, &group) == 0 && group;
+  if (UF_CALL(UF_NCGROUP_is_group(t, &group)) != 0) return -1;
+  return group ? 1 : 0;
 }
 
 std::vector<tag_t> members_of(tag_t group) {
@@ -133,7 +137,9 @@ bool read_tree(int pass, const char *template_part, bool edit_mode, template_pro
   template_prog_group_node *pprev = nullptr;
   for (tag_t p : members_of(root)) {
     std::string pname = object_name(p);
-    if (!is_group(p) || one_of_nocase(pname.c_str(), {"NONE", "PROGRAM", "BAK", "R_BAK", "M_BAK", "F_BAK"})) continue;
+    const int p_group = group_test(p);
+    if (p_group < 0) return false;
+    if (p_group == 0 || one_of_nocase(pname.c_str(), {"NONE", "PROGRAM", "BAK", "R_BAK", "M_BAK", "F_BAK"})) continue;
     auto *pg = static_cast<template_prog_group_node *>(std::calloc(1, sizeof(template_prog_group_node)));
     if (!pg) return false;
     pg->kind = tpl_prog_group_kind(pname.c_str());
@@ -146,7 +152,9 @@ bool read_tree(int pass, const char *template_part, bool edit_mode, template_pro
     template_group_node **gtail = &pg->groups, *gprev = nullptr;
     for (tag_t g : members_of(p)) {
       std::string gname = object_name(g);
-      if (!is_group(g) || one_of_nocase(gname.c_str(), {"NONE", "R_BAK", "M_BAK", "F_BAK"})) continue;
+      const int g_group = group_test(g);
+      if (g_group < 0) return false;
+      if (g_group == 0 || one_of_nocase(gname.c_str(), {"NONE", "R_BAK", "M_BAK", "F_BAK"})) continue;
       auto *gn = static_cast<template_group_node *>(std::calloc(1, sizeof(template_group_node)));
       if (!gn) return false;
       gn->kind = tpl_name_kind(gname.c_str());
@@ -158,7 +166,9 @@ bool read_tree(int pass, const char *template_part, bool edit_mode, template_pro
       *gtail = gn, gtail = &gn->next, gprev = gn;
       template_oper_node **otail = &gn->opers, *oprev = nullptr;
       for (tag_t o : members_of(g)) {
-        if (is_group(o)) continue;   // deeper groups are not read
+        const int o_group = group_test(o);
+        if (o_group < 0) return false;
+        if (o_group > 0) continue;   // deeper groups are not read
         template_oper_node *on = read_oper(o, template_part, edit_mode);
         if (!on) return false;
         on->prev = oprev;

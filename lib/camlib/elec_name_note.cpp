@@ -100,17 +100,19 @@ bool compose_text(const elec_cam_data *rec, int kind, const elec_text_settings *
   return true;
 }
 
-void map_to_wcs(const double in[3], double out[3]) {
-  if (UF_CSYS_map_point(UF_CSYS_WORK_COORDS, in, UF_CSYS_ROOT_WCS_COORDS, out) != 0) std::memcpy(out, in, 3 * sizeof(double));
+// A point taken to the WCS; false (reported) when the host cannot map it:
+// the absolute point in its place would put the text beside the electrode.
+bool map_to_wcs(const double in[3], double out[3]) {
+  return UF_CALL(UF_CSYS_map_point(UF_CSYS_WORK_COORDS, in, UF_CSYS_ROOT_WCS_COORDS, out)) == 0;
 }
 
 // A box given by two corners, taken to the WCS: per axis the smaller value
-// is the minimum.
-void box_in_wcs(const double a[3], const double b[3], double mn[3], double mx[3]) {
+// is the minimum. False (reported) when a corner cannot be mapped.
+bool box_in_wcs(const double a[3], const double b[3], double mn[3], double mx[3]) {
   double p[3], q[3];
-  map_to_wcs(a, p);
-  map_to_wcs(b, q);
+  if (!map_to_wcs(a, p) || !map_to_wcs(b, q)) return false;
   for (int i = 0; i < 3; i++) mn[i] = std::min(p[i], q[i]), mx[i] = std::max(p[i], q[i]);
+  return true;
 }
 
 bool near(double a, double b) { return std::fabs(a - b) <= 0.0011; }
@@ -132,8 +134,7 @@ void find_chamfer(tag_t face, const double mn[3], const double mx[3], int *corne
     if (UF_MODL_ask_list_item(edges, i, &edge) != 0 || UF_MODL_ask_edge_type(edge, &type) != 0 ||
         type != UF_MODL_LINEAR_EDGE || UF_MODL_ask_edge_verts(edge, a, b, &verts) != 0 || verts < 2)
       continue;
-    map_to_wcs(a, p);
-    map_to_wcs(b, q);
+    if (!map_to_wcs(a, p) || !map_to_wcs(b, q)) continue;
     for (int k = 0; k < 3; k++) p[k] = MY_round_to_decimals(p[k], 3), q[k] = MY_round_to_decimals(q[k], 3);
     double dx = std::fabs(p[0] - q[0]), dy = std::fabs(p[1] - q[1]);
     if (dx < 0.001 || dy < 0.001) continue;   // along X or Y
@@ -280,8 +281,9 @@ int create_path_elec_name_not(const elec_cam_data *rec, double tool_radius, tag_
 
   const cam_elec_data *d = &rec->elec_data;
   double box_min[3], box_max[3], body_min[3], body_max[3];
-  box_in_wcs(d->elec_box_min, d->elec_box_max, box_min, box_max);
-  box_in_wcs(d->elec_body_min, d->elec_body_max, body_min, body_max);
+  if (!box_in_wcs(d->elec_box_min, d->elec_box_max, box_min, box_max) ||
+      !box_in_wcs(d->elec_body_min, d->elec_body_max, body_min, body_max))
+    return 0;
   for (int i = 0; i < 3; i++)
     box_min[i] = MY_round_to_decimals(box_min[i], 3), box_max[i] = MY_round_to_decimals(box_max[i], 3);
 

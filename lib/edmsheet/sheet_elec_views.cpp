@@ -90,11 +90,12 @@ int layer_of(tag_t object) {
 /* The shown objects of the electrode's layer that its views leave out:
    points, lines, arcs, splines, coordinate systems, planes and other solid
    bodies; keep(point) spares the points it accepts. false when the list
-   cannot grow. */
+   cannot grow or the layer cannot be walked (reported). */
 template <typename Keep>
 bool erase_list(tag_t elec, int layer, Keep keep_point, std::vector<tag_t> *out) {
   tag_t object = NULL_TAG;
-  while (UF_LAYER_cycle_by_layer(layer, &object) == 0 && object != NULL_TAG) {
+  int code = 0;
+  while ((code = UF_CALL(UF_LAYER_cycle_by_layer(layer, &object))) == 0 && object != NULL_TAG) {
     if (object == elec) continue;
     int type = 0, subtype = 0;
     if (UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) != 0) continue;
@@ -111,7 +112,8 @@ bool erase_list(tag_t elec, int layer, Keep keep_point, std::vector<tag_t> *out)
       return false;
     }
   }
-  return true;
+  // a walk the host broke off leaves objects of the layer in the view
+  return code == 0;
 }
 
 /* Only the electrode's layer shows in the view (so that the layers the run

@@ -223,7 +223,7 @@ bool is_candidate(tag_t object) {
               type == UF_plane_type || (type == UF_solid_type && subtype == UF_solid_body_subtype);
   if (!kind) return false;
   UF_OBJ_disp_props_t p{};
-  return UF_OBJ_ask_display_properties(object, &p) == 0 && p.blank_status == UF_OBJ_NOT_BLANKED;
+  return UF_CALL(UF_OBJ_ask_display_properties(object, &p)) == 0 && p.blank_status == UF_OBJ_NOT_BLANKED;
 }
 
 bool same_site_2dp(const double a[3], const double b[3]) {

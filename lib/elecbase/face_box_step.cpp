@@ -448,13 +448,14 @@ static void report_block_pieces(tag_t block, const tag_t *before, int before_cou
   uc1601(message, 1);
 }
 
-/* Subtracts one insert body keeping it; falls back to a copy of it. */
+/* Subtracts one insert body keeping it; falls back to a copy of it (the first
+   road's failure is reported, so the run does not end "done"). */
 static int subtract_insert(tag_t block, tag_t insert, const face_box_state *s, int colour_cut) {
   tag_t *before = NULL;
   int before_count = 0;
   work_part_bodies(&before, &before_count);
   tag_t feature = NULL_TAG;
-  if (UF_MODL_subtract_bodies_with_retained_options(block, insert, FALSE, TRUE, &feature) == 0) {
+  if (UF_CALL(UF_MODL_subtract_bodies_with_retained_options(block, insert, FALSE, TRUE, &feature)) == 0) {
     if (colour_cut) colour_cut_faces(block, feature, s);
     report_block_pieces(block, before, before_count);
     free(before);

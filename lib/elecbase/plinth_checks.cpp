@@ -416,12 +416,12 @@ static int collect_work_layer_bodies(const elec_base_module *m, tag_t **bodies, 
 }
 
 /* The bodies by ascending distance to the base, equal distances in the
-   order collected; a body whose distance cannot be asked is left out.
+   order collected; a body whose distance cannot be asked is left out (reported).
    0 when memory runs out. */
 static int sort_by_distance(tag_t base, const tag_t *bodies, int count, unite_node **head) {
   for (int i = 0; i < count; ++i) {
     double distance = 0, p1[3], p2[3], accuracy = 0;
-    if (UF_MODL_ask_minimum_dist_2(bodies[i], base, 0, NULL, 0, NULL, &distance, p1, p2, &accuracy) != 0)
+    if (UF_CALL(UF_MODL_ask_minimum_dist_2(bodies[i], base, 0, NULL, 0, NULL, &distance, p1, p2, &accuracy)) != 0)
       continue;
     unite_node *node = (unite_node *)malloc(sizeof *node);
     if (node == NULL) return 0;

@@ -117,8 +117,8 @@ void create_append_offse(elec_base_module *m) {
     if (body != measured_body) {
       double p1[3], p2[3], accuracy = 0;
       measured_body = body;
-      measured_failed = UF_MODL_ask_minimum_dist_2(m->run.base_tag, body, 0, NULL, 0, NULL, &measured_distance, p1,
-                                                   p2, &accuracy) != 0;
+      measured_failed = UF_CALL(UF_MODL_ask_minimum_dist_2(m->run.base_tag, body, 0, NULL, 0, NULL,
+                                                           &measured_distance, p1, p2, &accuracy)) != 0;
     }
     double distance = measured_distance;
     if (measured_failed || distance <= 0.0004) continue;

@@ -131,7 +131,7 @@ static int highlight_undercuts_of(const elec_base_module *m, tag_t picked, int d
     UF_CALL(UF_MODL_ask_list_item(faces, i, &face));
     if (face == picked || !ask_face_centre_normal(face, n)) continue;
     base_frame_vector_from_work(m, n, n);
-    if (UF_MODL_ask_vector_angle((double *)d, n, &small, &large) != 0) continue;
+    if (UF_CALL(UF_MODL_ask_vector_angle((double *)d, n, &small, &large)) != 0) continue;
     if (undercut_face(direction, n, small, tol)) {
       UF_CALL(UF_DISP_set_highlight(face, 1));
       found = 1;

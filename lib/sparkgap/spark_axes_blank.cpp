@@ -213,13 +213,14 @@ void write_axis_marks_at_apply(const axis_face_slots *axes, const spark_selectio
 }
 
 /* The label in the view named "top", in the display properties of the
-   first electrode with colour 7. */
+   first electrode with colour 7. A failed display is reported: the user
+   would otherwise take a missing label for an axis not set. */
 static void show_axis_label(const char *text, const double point[3], const UF_OBJ_disp_props_t *props) {
   tag_t view = NULL_TAG;
-  UF_VIEW_ask_tag_of_view_name("top", &view);
+  if (UF_CALL(UF_VIEW_ask_tag_of_view_name("top", &view)) != 0) return;
   UF_OBJ_disp_props_t p = *props;
   double at[3] = {point[0], point[1], point[2]};
-  UF_DISP_display_temporary_text(view, UF_DISP_USE_ACTIVE_PLUS, text, at, UF_DISP_TOPCENTER, &p, 5.0, 1);
+  UF_CALL(UF_DISP_display_temporary_text(view, UF_DISP_USE_ACTIVE_PLUS, text, at, UF_DISP_TOPCENTER, &p, 5.0, 1));
 }
 
 static void show_one_axis(tag_t face, const char *label, const UF_OBJ_disp_props_t *props) {
@@ -232,7 +233,7 @@ static void show_one_axis(tag_t face, const char *label, const UF_OBJ_disp_props
 }
 
 void show_solid_axis_faces(const axis_face_slots *axes, const tag_t *electrodes, int count) {
-  UF_DISP_refresh();
+  UF_CALL(UF_DISP_refresh());
   axis_face_slots s = *axes;
   if (!has_cylinder_slot(axes) && !has_planar_slot(axes)) {
     tag_t *slot[6] = {&s.pos_z, &s.neg_z, &s.pos_x, &s.pos_y, &s.pos_z_cyl, &s.neg_z_cyl};
@@ -258,7 +259,7 @@ void show_solid_axis_faces(const axis_face_slots *axes, const tag_t *electrodes,
   }
   UF_OBJ_disp_props_t props;
   memset(&props, 0, sizeof props);
-  if (count > 0) UF_OBJ_ask_display_properties(electrodes[0], &props);
+  if (count > 0) UF_CALL(UF_OBJ_ask_display_properties(electrodes[0], &props));
   props.color = 7;
   if (s.pos_z_cyl) {
     show_one_axis(s.pos_z_cyl, "+Z", &props);
@@ -315,7 +316,7 @@ static int pick_axis_face(const spark_selection *sel, const char *prompt, tag_t 
 }
 
 static void reset_axes(spark_module_state *sm, int d) {
-  UF_DISP_refresh();
+  UF_CALL(UF_DISP_refresh());
   memset(&sm->axes, 0, sizeof sm->axes);
   for (int i = 0; i < sm->selection.solid_count; i++) {
     tag_t b = sm->selection.solid_p[i];

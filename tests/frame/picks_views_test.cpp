@@ -219,15 +219,19 @@ TEST_F(Picks, FaceAreaAndMidPointNormal) {
   EXPECT_NEAR(total, 2 * (10 * 20 + 20 * 30 + 10 * 30), 1e-3);
   EXPECT_EQ(objects_in_part(), before);   // the temporary sheets are gone
 
-  // A failed measurement counts as 0.5 mm²; the sheet is still deleted.
+  // A failed measurement gives no area, reported and counted with the run's
+  // failed calls (no made-up area a caller would sort by); the sheet is
+  // still deleted.
   UF_MODL_ask_body_faces(b, &faces);
   tag_t f = NULL_TAG;
   UF_MODL_ask_list_item(faces, 0, &f);
   UF_MODL_delete_list(&faces);
   kx_fail_call("UF_MODL_ask_mass_props_3d", 1, 9004);
-  double area = 0;
-  EXPECT_EQ(MY_ask_face_area(f, &area), 1);
-  EXPECT_NEAR(area, 0.5, 1e-12);
+  const int failures_before = MY_reported_call_failures();
+  double area = -1;
+  EXPECT_EQ(MY_ask_face_area(f, &area), 0);
+  EXPECT_EQ(area, 0.0);
+  EXPECT_EQ(MY_reported_call_failures() - failures_before, 1);
   EXPECT_EQ(objects_in_part(), before);
   double point[3], normal[3];
   EXPECT_EQ(MY_ask_face_mid_point_normal(add_object(), point, normal), 0);

@@ -715,6 +715,7 @@ void Session::delete_mark(size_t index) {
 // ---- faults
 
 void Session::check_fault(const char* call) {
+  if (own_calls > 0) return;
   if (calls_counted) {
     auto it = std::find_if(call_counts.begin(), call_counts.end(),
                            [call](const std::pair<std::string, long>& c) { return c.first == call; });

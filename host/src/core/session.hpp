@@ -361,6 +361,10 @@ class KX_INTERNAL Session {
   // sweep forks there).
   std::function<void(const char*, long)> on_call;
   void check_fault(const char* call);
+  // Non-zero while the host makes an object of its own through a public
+  // entry point (the matrix of an arc it describes): that call is no call of
+  // the command's, so it is neither counted nor failed.
+  int own_calls = 0;
   // The runner's configuration sweep: asked with the file, the key and the
   // value word of every number a configuration reader reads; it may put
   // another word in its place (true then).

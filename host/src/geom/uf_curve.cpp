@@ -181,7 +181,11 @@ int UF_CURVE_ask_arc_data(tag_t arc, UF_CURVE_arc_t* a) {
                    ax.YDirection().X(), ax.YDirection().Y(), ax.YDirection().Z(),
                    ax.Direction().X(),  ax.Direction().Y(),  ax.Direction().Z()};
     tag_t mtx = NULL_TAG;
+    // The matrix is the host's own answer, not a call the command made: a
+    // fault injected for the command's matrices does not reach it.
+    ++session().own_calls;
     if (UF_CSYS_create_matrix && UF_CSYS_create_matrix(m, &mtx) != 0) mtx = NULL_TAG;
+    --session().own_calls;
     if (mtx == NULL_TAG) {
       // Without a matrix the centre is given absolute.
       for (int i = 0; i < 9; ++i) m[i] = (i % 4 == 0) ? 1.0 : 0.0;
