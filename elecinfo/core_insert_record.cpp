@@ -112,7 +112,11 @@ static void display_part_path(char path[FRAME_PATH_BUFSIZE]) {
 static int read_fill_type(const char *key, int *type) {
   char value[FRAME_TEXT_BUFSIZE];
   if (!read_config_value_char_quiet(key, value, SHEET_CONFIG)) return 0;
-  return MY_text_to_int_in(value, -1000000, 1000000, type);
+  if (MY_text_to_int_in(value, -1000000, 1000000, type)) return 1;
+  // no whole number: type 0, the text as it was, said
+  MY_show_config_range_message(SHEET_CONFIG, key, value, -1000000, 1000000, 0);
+  *type = 0;
+  return 1;
 }
 
 static int fill_dlg_mold_no(const char *saved, char *out, size_t size) {

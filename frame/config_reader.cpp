@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "my_func.h"
+#include "config_refusal.h"
 #include "frame_text.hpp"
 #include "kx_fault.h"
 #include "kx_win.h"
@@ -139,8 +140,9 @@ Scan scan_text(const std::string &text, const char *key, size_t value_max, bool 
 }
 
 // The number at the front of a word: sign, digits with an optional point, an
-// optional exponent; false when the word does not start with one.
-bool leading_number(const std::string &w, double *number) {
+// optional exponent; false when the word does not start with one. length
+// (when given) is how many bytes of the word the number takes.
+bool leading_number(const std::string &w, double *number, size_t *length = nullptr) {
   size_t i = 0, n = w.size();
   if (i < n && (w[i] == '+' || w[i] == '-')) ++i;
   size_t digits = 0;
@@ -159,6 +161,7 @@ bool leading_number(const std::string &w, double *number) {
     }
   }
   *number = std::strtod(w.substr(0, i).c_str(), nullptr);
+  if (length) *length = i;
   return true;
 }
 
@@ -205,6 +208,18 @@ const std::string *config_text(const char *path, bool *opened) {
   return nullptr;
 }
 
+// A text value that reads wholly as a number is a number its caller
+// converts: the runner's configuration sweep may give a hostile value in
+// its place, as it does for the number reader's.
+void sweep_text_number(const char *path, const char *key, std::string &word) {
+  double number = 0.0;
+  size_t length = 0;
+  if (!leading_number(word, &number, &length) || length != word.size()) return;
+  char swept[FRAME_TEXT_VALUE_MAX + 1];
+  std::snprintf(swept, sizeof swept, "%s", word.c_str());
+  if (kx_config_number_swept(path, key, swept, sizeof swept)) word = swept;
+}
+
 int read_text_value(const char *key, char value[FRAME_TEXT_BUFSIZE], const char *path, bool quiet) {
   if (!key) key = "";
   if (!path) path = "";
@@ -229,6 +244,7 @@ int read_text_value(const char *key, char value[FRAME_TEXT_BUFSIZE], const char 
                    {K, "read_config_value_char_08:"}, {W, key}, {K, "read_config_value_char_09:"}});
     return 0;
   }
+  sweep_text_number(path, key, word);
   if (value) std::memcpy(value, word.c_str(), word.size() + 1);
   return 1;
 }
@@ -287,6 +303,7 @@ int read_number(const char *key, double *value, const char *path, Refused *refus
     }
     show_joined({{K, "read_config_value_10:"}, {W, path}, {K, "read_config_value_11:"}, {W, key}, {W, word.c_str()},
                  {K, "read_config_value_14:"}});
+    frame::report_refused_setting(path, key, word.c_str());
     return 0;
   }
   if (value) *value = number;
@@ -393,12 +410,15 @@ bool read_strict(const char *key, double *read, const char *path, double lo, dou
   if (std::isnan(*read)) {
     show_joined({{K, "read_config_value_10:"}, {W, path ? path : ""}, {K, "read_config_value_11:"},
                  {W, key ? key : ""}, {W, "EOF"}, {K, "read_config_value_14:"}});
+    frame::report_refused_setting(path, key, "EOF");
     return false;
   }
   if (*read >= lo && *read <= hi) return true;
+  const std::string shown = frame::format("%g", *read);
   show_joined({{K, "read_config_value_10:"}, {W, path ? path : ""}, {K, "read_config_value_11:"}, {W, key ? key : ""},
-               {W, frame::format("%g", *read).c_str()}, {K, "read_config_value_12:"},
+               {W, shown.c_str()}, {K, "read_config_value_12:"},
                {W, frame::format("%.15g ~ %.15g", lo, hi).c_str()}, {K, "read_config_value_15:"}});
+  frame::report_refused_setting(path, key, shown.c_str());
   return false;
 }
 
@@ -416,4 +436,13 @@ int MY_read_config_int_strict(const char *key, int *value, const char *path, int
   if (!read_strict(key, &read, path, lo, hi)) return 0;
   if (value) *value = static_cast<int>(std::lround(read));
   return 1;
+}
+
+void MY_refuse_config_value(const char *path, const char *key, const char *value) {
+  if (!path) path = "";
+  if (!key) key = "";
+  if (!value) value = "";
+  show_joined({{K, "read_config_value_10:"}, {W, path}, {K, "read_config_value_11:"}, {W, key}, {W, value},
+               {K, "read_config_value_14:"}});
+  frame::report_refused_setting(path, key, value);
 }

@@ -21,4 +21,12 @@ bool read_texts(const char *catalogue, const char *const *keys, int n, std::stri
 // lead byte without its trail byte, or 0xFF), or npos when there is none.
 size_t first_stray_cp936(const char *text, size_t size);
 
+// A configuration value refused with no default to stand in (no number, or
+// outside what the key takes): the setting is lost, so the run's result may
+// lack what it places, sizes or counts. Said in the listing window with the
+// file, the key and the value, and counted with the failed calls, so that
+// the run's end does not say "done" (MY_show_run_end says a setting was
+// refused; commands that compare MY_reported_call_failures() see it too).
+void report_refused_setting(const char *path, const char *key, const char *value);
+
 }  // namespace frame

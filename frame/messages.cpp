@@ -66,6 +66,17 @@ void MY_report_failure(const char *text) {
   MY_write_listing_window(text);
 }
 
+// The count of failures right after the last refused setting: a run whose
+// failures include one is told apart at its end (-1: none yet).
+static int s_failures_at_refusal = -1;
+
+void frame::report_refused_setting(const char *path, const char *key, const char *value) {
+  MY_report_failure(frame::format("配置文件 %s 中标题 %s 的数值 \"%s\" 不能使用, 没有默认值\n", path ? path : "",
+                                  key ? key : "", value ? value : "")
+                        .c_str());
+  s_failures_at_refusal = s_reported_failures;
+}
+
 int report_uf_call_error(const char *source, int line, const char *call, int code) {
   if (code == 0) return 0;
   ++s_reported_failures;
@@ -110,5 +121,10 @@ void MY_show_run_end(const char *done_text, int failures_before) {
   }
   // each failure is in the listing window: the end says there were some
   // instead of "done", since the result may lack what they would have made
-  MY_show_message(frame::format("有 %d 次调用失败 (见信息窗口), 结果可能不完整, 请检查!", failed).c_str());
+  if (s_failures_at_refusal > failures_before)
+    MY_show_message(
+        frame::format("有 %d 处失败 (配置文件的数值不能使用或调用失败, 见信息窗口), 结果不完整, 请检查!", failed)
+            .c_str());
+  else
+    MY_show_message(frame::format("有 %d 次调用失败 (见信息窗口), 结果可能不完整, 请检查!", failed).c_str());
 }

@@ -139,10 +139,13 @@ options:
                       configuration file the process forks a copy of itself
                       for each of the values nan, inf, an empty value,
                       1e308, -1 and 0, in which every read of that key gives
-                      that value; copy J leaves in the --runs folder J.key
+                      that value (a text key's too, when its value reads as
+                      a number); copy J leaves in the --runs folder J.key
                       (the file, the key and the value, a line each), J.out,
                       J.err and J.rc (no part, dump or tree); record.out is
                       the run without hostile values
+  --config-values L   the hostile values of --config-each, a comma list of
+                      some of nan,inf,empty,1e308,-1,0 (default all six)
   --fail-skip CALL    never fail this function in the sweep (repeatable)
   --fail-max M        sweep only the first M functions (default 200)
   --runs DIR          the folder of the sweep's results (it must exist)
@@ -254,6 +257,7 @@ struct Options {
   std::string count_calls;
   std::string fail_each, runs;   // --fail-each K/N, --runs
   bool config_each = false;      // --config-each (a sweep of fail_each "0/1" failing no call)
+  std::vector<std::string> config_values;   // --config-values (empty: every hostile value)
   std::vector<std::string> fail_skip;
   int fail_max = 200;
   kxrun::SampleRate sample;                                  // --fail-sample P:K:SEED
@@ -287,6 +291,28 @@ std::pair<std::string, int> fault_of(const std::string& text) {
   if (colon == 0 || colon == std::string::npos || !end || *end != '\0' || n < 1 || n > INT_MAX)
     die(2, "--fail wants CALL:N with N a call count from 1, not " + text);
   return {text.substr(0, colon), static_cast<int>(n)};
+}
+
+// Values no setting may be taken as without a word: never numbers, and
+// numbers that may lie outside what a key takes.
+std::vector<std::string> hostile_values() { return {"nan", "inf", "", "1e308", "-1", "0"}; }
+
+// The comma list of --config-values: some of the hostile values ("empty"
+// names the empty one), each once.
+std::vector<std::string> config_values_of(const std::string& text) {
+  std::vector<std::string> known = hostile_values(), out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    std::string v = text.substr(start, comma - start);
+    if (v == "empty") v = "";
+    if (std::find(known.begin(), known.end(), v) == known.end() || std::find(out.begin(), out.end(), v) != out.end())
+      die(2, "--config-values wants a comma list of nan,inf,empty,1e308,-1,0, each once, not " + text);
+    out.push_back(v);
+    start = comma + 1;
+  }
+  return out;
 }
 
 // [CALL=]P:K:SEED of --fail-sample: the sample of every function, or of CALL.
@@ -346,6 +372,7 @@ Options parse(int argc, char** argv) {
     else if (a == "--fail") o.fail.push_back(fault_of(value(i)));
     else if (a == "--fail-each") o.fail_each = value(i);
     else if (a == "--config-each") o.config_each = true;
+    else if (a == "--config-values") o.config_values = config_values_of(value(i));
     else if (a == "--runs") o.runs = value(i);
     else if (a == "--fail-skip") o.fail_skip.push_back(value(i));
     else if (a == "--fail-max") o.fail_max = std::atoi(value(i).c_str());
@@ -365,6 +392,7 @@ Options parse(int argc, char** argv) {
   if (o.paths && o.dump.empty()) die(2, "--paths goes with --dump");
   if (o.faces && o.dump.empty()) die(2, "--faces goes with --dump");
   if (o.config_each && !o.fail_each.empty()) die(2, "--config-each and --fail-each exclude each other");
+  if (!o.config_values.empty() && !o.config_each) die(2, "--config-values goes with --config-each");
   if (o.config_each) o.fail_each = "0/1";   // the sweep's machinery, no call failed (see start_sweep)
   if (o.fail_each.empty() != o.runs.empty()) die(2, "--fail-each (or --config-each) and --runs go together");
   bool sampled = o.sample.any();
@@ -863,6 +891,7 @@ struct Sweep {
   bool config = false;           // a configuration sweep (--config-each)
   std::set<std::string> config_keys_seen;   // "path\nkey", lower case, of the keys swept
   std::string config_key, config_value;     // in a copy: the key it gives a hostile value, and that value
+  std::vector<std::string> config_values;   // the hostile values each key is given in turn
   std::string save;              // where this process saves its part
   Listing start_listing;         // the watched folder when the sweep began
   std::map<std::string, std::string> start_digests;   // and the digests of its files
@@ -1114,15 +1143,12 @@ bool fork_sweep_copy(const std::string& base) {
 }
 
 // ---- a configuration sweep (--config-each)
-//
-// Values no setting may be taken as without a word: never numbers, and
-// numbers that may lie outside what a key takes.
-const char* const kHostileValues[] = {"nan", "inf", "", "1e308", "-1", "0"};
 const unsigned kConfigCopySeconds = 120;
 
-// Every number a configuration reader reads: at the first read of a key of
-// a file, a copy for each hostile value, in which every read of the key
-// gives that value; the original goes on with the file's own.
+// Every number a configuration reader reads (a text reader's too, when its
+// word reads as a number: its caller converts it): at the first read of a
+// key of a file, a copy for each hostile value, in which every read of the
+// key gives that value; the original goes on with the file's own.
 bool sweep_config_number(const char* path, const char* key, std::string& word) {
   std::string id = std::string(path) + "\n" + key;
   for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -1132,7 +1158,7 @@ bool sweep_config_number(const char* path, const char* key, std::string& word) {
     return true;
   }
   if (!sweep.config_keys_seen.insert(id).second) return false;
-  for (const char* value : kHostileValues) {
+  for (const std::string& value : sweep.config_values) {
     const std::string base = (sweep.runs / std::to_string(++sweep.forks)).string();
     write_bytes(base + ".key", std::string(path) + "\n" + key + "\n" + value + "\n");
     if (fork_sweep_copy(base)) {
@@ -1220,6 +1246,7 @@ void start_sweep(const Options& o, const std::string& workdir) {
   if (!o.part.empty()) sweep.part_at_start = file_bytes(o.part, &sweep.part_present);
   kx::Session& s = kx::session();
   sweep.config = o.config_each;
+  sweep.config_values = o.config_values.empty() ? hostile_values() : o.config_values;
   if (sweep.config) {
     s.on_config_number = sweep_config_number;
     return;

@@ -28,6 +28,7 @@
 
 #include "annotate.h"
 #include "call_report.h"
+#include "config_refusal.h"
 #include "dialog_runner.h"
 #include "edm_faces.h"
 #include "edm_ratio_table.h"
@@ -342,6 +343,15 @@ static int book_cell(const char *on_key, const char *row_key, const char *column
          MY_read_config_int_strict(column_key, column, TIME_DEF, 1, kBookColumns);
 }
 
+/* The workbook's columns in order, a code each (1 to 9, A): a text with no
+   code or another character is no order the workbook can be written by. */
+static bool time_order_known(const char *order) {
+  if (!order[0]) return false;
+  for (const char *c = order; *c; ++c)
+    if (!strchr("123456789A", *c)) return false;
+  return true;
+}
+
 static int write_edm_time_book(int dialog_id, std::vector<edm_time_result> &results) {
   edm_time_book_header h;
   memset(&h, 0, sizeof h);
@@ -353,6 +363,10 @@ static int write_edm_time_book(int dialog_id, std::vector<edm_time_result> &resu
       !MY_read_config_int_strict("excel_bound_line_size:", &h.bound_line_size, TIME_DEF, 1, 4) ||
       !read_config_value_char("excel_edm_time_order:", order, TIME_DEF))
     return 0;
+  if (!time_order_known(order)) {
+    MY_refuse_config_value(TIME_DEF, "excel_edm_time_order:", order);
+    return 0;
+  }
   snprintf(h.time_order, sizeof h.time_order, "%s", order);
   snprintf(h.m_on, sizeof h.m_on, "%s", s_state.m_on);
   snprintf(h.mr_on, sizeof h.mr_on, "%s", s_state.mr_on);
@@ -582,8 +596,10 @@ static int browse_book(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t
 }
 
 static int open_erosion_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
+  // a switch: a value that is no number is taken as 0 (the part's name), said
   double source = 0;
-  int keep_saved = read_config_value("mr_on_default_source:", &source, TIME_DEF) && source != 0;
+  int keep_saved = MY_read_config_value_in("mr_on_default_source:", &source, TIME_DEF, -1e9, 1e9, 0) &&
+                   source != 0;
   char short_name[FRAME_TEXT_BUFSIZE], folder[FRAME_TEXT_BUFSIZE];
   s_run.part_name_lost = !ask_part_name(short_name, folder);
   s_run.mould_from_name = !keep_saved;

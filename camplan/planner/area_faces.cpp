@@ -202,8 +202,11 @@ int get_call_area_di(const template_def *scheme, const tool_libref_rec *tools, d
 void re_not_area_face_cav_two_kc_stat(int dialog_id, static_tool_path *table, const elec_cam_data *list,
                                       const tool_libref_rec *tools)
 {
+  // a switch that is off when it cannot be read (a value that is no number: said)
   double state = 0;
-  if (!read_config_value("not_area_face_cav_kc_state:", &state, PLAN_CONFIG) || state == 0 || table->count == 0) return;
+  if (!MY_read_config_value_in("not_area_face_cav_kc_state:", &state, PLAN_CONFIG, -1e9, 1e9, 0) || state == 0 ||
+      table->count == 0)
+    return;
   int gw = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, OPERATION_ROW_PLANNER_TOGGLE_27);
   double stock = gw ? MY_dlg_ask_real(PLAN_SOURCE, dialog_id, OPERATION_ROW_PLANNER_REAL_29) : MY_dlg_ask_real(PLAN_SOURCE, dialog_id, OPERATION_ROW_PLANNER_REAL_15);
   for (const elec_cam_data *e = list; e; e = e->next)

@@ -84,8 +84,9 @@ bool open_as_display(const char *path)
 
 int pass_limit()
 {
-  char text[FRAME_TEXT_BUFSIZE];
-  return read_config_value_char_quiet("calc_path_watch_pass_limit:", text, PLAN_CONFIG) ? std::atoi(text) : 0;
+  double limit = 0;
+  plan_optional_setting("calc_path_watch_pass_limit:", &limit, 0, 1e6, 0);
+  return static_cast<int>(limit);
 }
 
 bool return_option_on(const dlg_defa *s)

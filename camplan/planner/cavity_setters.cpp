@@ -29,14 +29,16 @@ struct CavityKind {
 void set_clearance(tag_t oper, const operation_row &row, const RowTools &t) {
   static double with_ref = -100.0, without_ref = -100.0, required = -100.0;
   if (!has(row.oper.oper_name, "CAV_")) return;
-  auto read = [](const char *key, double fallback, double *cache) {
+  // each has its default: a value that is no number or lies outside what
+  // the key takes gives it, said
+  auto read = [](const char *key, double lo, double hi, double fallback, double *cache) {
     if (*cache != -100.0) return;
-    double v = fallback;
-    *cache = read_config_value(key, &v, kConfig) ? v : fallback;
+    *cache = fallback;
+    MY_read_config_value_in(key, cache, kConfig, lo, hi, fallback);
   };
-  read("require_set_kc_eng_horizontal_len:", 1, &required);
-  read("cav_kc_eng_horizontal_len:", 40, &without_ref);
-  read("cav_two_kc_eng_horizontal_len:", 30, &with_ref);
+  read("require_set_kc_eng_horizontal_len:", -1e9, 1e9, 1, &required);
+  read("cav_kc_eng_horizontal_len:", 0, 1000, 40, &without_ref);
+  read("cav_two_kc_eng_horizontal_len:", 0, 1000, 30, &with_ref);
   if (required == 0) return;
   double percent = ref_tool_named(row) ? with_ref : without_ref;
   UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_CLR_HORIZ, t.tool->tool_dia * percent * 0.01));

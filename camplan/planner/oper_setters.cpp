@@ -178,8 +178,8 @@ int set_oper_par(const operation_row *row, tag_t oper, const tool_libref_rec *to
       if (stepover == 1) UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_STEPOVER_DIST, s));
     } else if (!std::strstr(kind, "FIX_TEXT")) {
       if (g_steep_percent == -100.0) {
-        double v = 60;
-        g_steep_percent = read_config_value("fix_steep_cut_percent:", &v, kConfig) ? v : 60;
+        g_steep_percent = 60;
+        MY_read_config_value_in("fix_steep_cut_percent:", &g_steep_percent, kConfig, 0, 100, 60);
       }
       call_steady_pass_spacing(oper, s, g_steep_percent * 0.01 * s);
     }

@@ -281,8 +281,7 @@ static int check_oper_mutex(void)
   static int s_read = 0;
   static double s_value = 1;
   if (!s_read) {
-    char text[FRAME_TEXT_BUFSIZE];
-    if (read_config_value_char_quiet("check_oper_mutex:", text, PLAN_CONFIG)) s_value = atof(text);
+    plan_optional_setting("check_oper_mutex:", &s_value, -1e9, 1e9, 1);
     s_read = 1;
   }
   return s_value != 0;

@@ -98,8 +98,8 @@ void smart_depth(tag_t oper, const setter_args &a, const elec_cam_data *e) {
   } else {
     static double w = -100.0;
     if (w == -100.0) {
-      double v = 18;
-      w = read_config_value("smart_path_edm_side_divide_layer_depth:", &v, kConfig) ? v : 18;
+      w = 18;
+      MY_read_config_value_in("smart_path_edm_side_divide_layer_depth:", &w, kConfig, 0, 1e5, 18);
     }
     if (w > 0.001) depth = h < w ? h + 1 : h / (std::floor(h / w) + 1) + 0.5;
   }
@@ -203,8 +203,8 @@ int top_face_setter(const setter_args *a, TopPlane plane, const char *k1, const 
 int PLAN_ED(const setter_args *a) {
   static double per_loop = -100.0;
   if (per_loop == -100.0) {
-    double v = 0;
-    per_loop = read_config_value("require_edm_side_per_loop_machining_step_factory:", &v, kConfig) ? v : 0;
+    per_loop = 0;
+    MY_read_config_value_in("require_edm_side_per_loop_machining_step_factory:", &per_loop, kConfig, -1e9, 1e9, 0);
   }
   return edm_loop_setter(a, per_loop == 0, true, true, "PLAN_ED_01", "PLAN_ED_02", "PLAN_ED_03", "PLAN_ED_04", false);
 }

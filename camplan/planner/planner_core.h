@@ -22,6 +22,13 @@ KX_BEGIN_C
 #define PLAN_STATE_FILE "D:\\kx_conf\\temp\\operation_row_planner.dat"
 #define PLAN_EDITOR "D:\\kx_conf\\exe\\notepad.exe"
 
+/* A number of config_cam.def whose key may be absent: 0 without a word
+   when the key or its value is missing (*value unchanged); 1 and the
+   number when it lies in lo..hi; 1 and fallback after the message naming
+   the file, the key, the value, the range and the default otherwise (a
+   text, nan, inf, 1e308, an empty value). */
+int plan_optional_setting(const char *key, double *value, double lo, double hi, double fallback);
+
 /* ---- Machining scheme files ------------------------------------------- */
 
 /* The release folder under the scheme folder for a release: "ug4" ...

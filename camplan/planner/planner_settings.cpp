@@ -219,13 +219,22 @@ int read_plane_f_path_diam_feed(diam_feed_table *table, int *count)
   return 1;
 }
 
+int plan_optional_setting(const char *key, double *value, double lo, double hi, double fallback)
+{
+  char text[FRAME_TEXT_BUFSIZE];
+  if (!read_config_value_char_quiet(key, text, PLAN_CONFIG)) return 0;
+  if (MY_text_to_real_in(text, lo, hi, value)) return 1;
+  MY_show_config_range_message(PLAN_CONFIG, key, text, lo, hi, fallback);
+  *value = fallback;
+  return 1;
+}
+
 int set_dlg_rmf_and_spar(int dialog_id, const tag_t *solids, int count, spark_gap_descr **defaults)
 {
   static int s_read = 0;
   static double s_fix_zero = 0;
   if (!s_read) {
-    char text[FRAME_TEXT_BUFSIZE];
-    if (read_config_value_char_quiet("require_list_cam_spark_fix_zero:", text, PLAN_CONFIG)) s_fix_zero = atof(text);
+    plan_optional_setting("require_list_cam_spark_fix_zero:", &s_fix_zero, -1e9, 1e9, 0);
     s_read = 1;
   }
   int want[3] = {0, 0, 0};
@@ -287,8 +296,7 @@ void set_edm_side_divide_rows(int dialog_id, static_tool_path *table, const elec
     static int s_read = 0;
     static double s_depth = 18;
     if (!s_read) {
-      double v = 18;
-      if (read_config_value("smart_path_edm_side_divide_layer_depth:", &v, PLAN_CONFIG)) s_depth = v;
+      MY_read_config_value_in("smart_path_edm_side_divide_layer_depth:", &s_depth, PLAN_CONFIG, 0, 1e5, 18);
       s_read = 1;
     }
     int gw = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(TOGGLE_27));

@@ -513,8 +513,7 @@ int smart_re_set_table(const smart_lists *lists, const smart_inputs *in, const e
   run.electrodes = electrodes;
   run.classes = classes;
   if (!read_prefixes(run)) return 0;
-  char text[FRAME_TEXT_BUFSIZE];
-  if (read_config_value_char_quiet("smart_path_master_f_min_dia:", text, PLAN_CONFIG)) run.min_dia = std::atof(text);
+  plan_optional_setting("smart_path_master_f_min_dia:", &run.min_dia, 0.0, 1e5, run.min_dia);
   for (const elec_cam_data *e = electrodes; e; e = e->next) {
     if (e->pair_area_list && e->pair_area_list->area_faces) run.has_edge_areas = 1;
     if (e->non_flat_area_list) run.has_second = 1;

@@ -375,10 +375,13 @@ double largest_electrode_height(const elec_cam_data *list)
   return h;
 }
 
-double config_or(const char *key, double fallback)
+// A setting the rules have a default for (a missing key gives it quietly,
+// a value that is no number or lies outside lo..hi gives it with a word).
+double config_or(const char *key, double lo, double hi, double fallback)
 {
-  char text[FRAME_TEXT_BUFSIZE];
-  return read_config_value_char_quiet(key, text, PLAN_CONFIG) ? std::atof(text) : fallback;
+  double value = fallback;
+  plan_optional_setting(key, &value, lo, hi, fallback);
+  return value;
 }
 
 // Appends under the rule's group flag: the first row of a rule gets a new
@@ -396,7 +399,7 @@ int add_edm_bottom_and_side_ope(const smart_lists *l, const elec_cam_data *elect
 {
   std::string prefix;
   if (!text_of("add_edm_bottom_and_side_ope_01:", prefix)) return 1;
-  const double L = config_or("smart_path_edm_side_divide_layer_depth:", 18.0);
+  const double L = config_or("smart_path_edm_side_divide_layer_depth:", 0.0, 1e5, 18.0);
   const double h = largest_electrode_height(electrodes);
   bool bottom = false, bottom_side_class = false;
   const char *kinds[2] = {width < 0 ? "PLAN_E_BOT" : nullptr, "FACE_E_BOT"};
@@ -442,7 +445,7 @@ int add_edm_bottom_and_side_ope(const smart_lists *l, const elec_cam_data *elect
 
 int add_fix_sur_ope(const smart_lists *l, const char *tool_name)
 {
-  int n = (int)config_or("smart_path_master_f_insert_sur_oper_type:", 0);
+  int n = (int)config_or("smart_path_master_f_insert_sur_oper_type:", -1e6, 1e6, 0);
   /* No selected-surface rows wanted is not a failure of the rebuild. */
   if (n <= 0) return 1;
   if (n > 5) n = 5;

@@ -153,11 +153,12 @@ static void read_stock_config(row_stock_inputs *in)
   static int s_read = 0;
   static double s_type = 1, s_offset = 0, s_edm = 0.1, s_side = 0.15;
   if (!s_read) {
-    double v;
-    if (v = 1, read_config_value("face_a_all_z_depth_type:", &v, PLAN_CONFIG)) s_type = v;
-    if (v = 0, read_config_value("face_a_all_z_depth_offset:", &v, PLAN_CONFIG)) s_offset = v;
-    if (v = 0.1, read_config_value("base_edm_face_z_axis_kz_stock:", &v, PLAN_CONFIG)) s_edm = v;
-    if (v = 0.15, read_config_value("base_side_kz_stock:", &v, PLAN_CONFIG)) s_side = v;
+    // each has its default: a value that is no number or lies outside what
+    // the key takes gives it, said
+    MY_read_config_value_in("face_a_all_z_depth_type:", &s_type, PLAN_CONFIG, -1e9, 1e9, 1);
+    MY_read_config_value_in("face_a_all_z_depth_offset:", &s_offset, PLAN_CONFIG, -1000, 1000, 0);
+    MY_read_config_value_in("base_edm_face_z_axis_kz_stock:", &s_edm, PLAN_CONFIG, -1000, 1000, 0.1);
+    MY_read_config_value_in("base_side_kz_stock:", &s_side, PLAN_CONFIG, -1000, 1000, 0.15);
     s_read = 1;
   }
   in->face_a_all_z_depth_type = s_type;
@@ -451,10 +452,8 @@ static void read_cutting_config(void)
 {
   static int s_read = 0;
   if (s_read) return;
-  double v = 0;
-  if (read_config_value("face_qj_and_zle_qj_per_depth_type:", &v, PLAN_CONFIG)) s_qj_depth = v;
-  v = 1;
-  if (read_config_value("plane_f_path_use_def_feed:", &v, PLAN_CONFIG)) s_use_def_feed = v;
+  MY_read_config_value_in("face_qj_and_zle_qj_per_depth_type:", &s_qj_depth, PLAN_CONFIG, 0, 1000, 0);
+  MY_read_config_value_in("plane_f_path_use_def_feed:", &s_use_def_feed, PLAN_CONFIG, -1e9, 1e9, 1);
   int count = 0;
   if (s_use_def_feed != 0) read_plane_f_path_diam_feed(&s_feeds, &count);
   s_read = 1;

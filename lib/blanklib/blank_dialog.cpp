@@ -22,7 +22,10 @@ int fill_dlg_mold_no(const char *config_path, const char *given, char *out, size
   char word[FRAME_TEXT_BUFSIZE];
   if (!read_config_value_char_quiet("dlg_mold_no_filling_in_type:", word, config_path)) return 0;
   int type = 6;
-  if (!MY_text_to_int_in(word, 0, 6, &type)) type = 6;
+  if (!MY_text_to_int_in(word, 0, 6, &type)) {
+    MY_show_config_range_message(config_path, "dlg_mold_no_filling_in_type:", word, 0, 6, 6);
+    type = 6;
+  }
   char short_name[FRAME_PATH_BUFSIZE] = "", path[MAX_FSPEC_SIZE + 1] = "";
   MY_ask_display_part_short_name(short_name);
   tag_t part = UF_PART_ask_display_part();

@@ -80,15 +80,6 @@ struct CheckListConfig {
 };
 CheckListConfig s_config;
 
-/* A number whose key may be missing (then fallback). */
-double optional_number(const char *key, double fallback) {
-  char text[FRAME_TEXT_BUFSIZE];
-  if (!read_config_value_char_quiet(key, text, sheet_settings_file())) return fallback;
-  char *end = nullptr;
-  double value = std::strtod(text, &end);
-  return end != text ? value : fallback;
-}
-
 bool required_number(const char *key, double *value) {
   return read_config_value(key, value, sheet_settings_file()) == 1;
 }
@@ -107,7 +98,7 @@ void show_site_message(const CheckColumn &c) {
 bool read_column(const CheckColumn &c, ColumnPlace *place) {
   char key[FRAME_TEXT_BUFSIZE];
   std::snprintf(key, sizeof key, "require_%s:", c.prefix);
-  place->on = optional_number(key, 0) != 0;
+  place->on = sheet_optional_number(key, 0) != 0;
   if (!place->on) return true;
   std::snprintf(key, sizeof key, "%s_x_start_site:", c.start_prefix);
   if (!required_number(key, &place->left)) return false;
@@ -117,7 +108,7 @@ bool read_column(const CheckColumn &c, ColumnPlace *place) {
     show_site_message(c);
     return false;
   }
-  if (c.minus_key) place->minus_space = optional_number(c.minus_key, 0) != 0;
+  if (c.minus_key) place->minus_space = sheet_optional_number(c.minus_key, 0) != 0;
   return true;
 }
 
@@ -131,17 +122,18 @@ bool read_check_list_config() {
     if (!read_lang_text(key, c.kind_notes[k], sheet_catalogue())) return false;
   }
   if (!read_lang_text("create_elec_check_number_lis_21:", c.bad_direction, sheet_catalogue())) return false;
-  c.mode = MY_real_to_int_in(optional_number("check_list_elec_item_display_number:", 3), -SHEET_SETTING_LIMIT,
+  c.mode = MY_real_to_int_in(sheet_optional_number("check_list_elec_item_display_number:", 3), -SHEET_SETTING_LIMIT,
                              SHEET_SETTING_LIMIT, 3);
   if (!required_number("elec_check_list_word_space:", &c.row_height)) return false;
-  c.decimals = MY_real_to_int_in(optional_number("elec_check_list_decimal_places:", 2), -SHEET_SETTING_LIMIT,
+  c.decimals = MY_real_to_int_in(sheet_optional_number("elec_check_list_decimal_places:", 2), -SHEET_SETTING_LIMIT,
                                  SHEET_SETTING_LIMIT, 2);
   if (c.decimals < 0) c.decimals = 0;
-  c.upward = optional_number("elec_check_list_y_sort:", 0) != 0;
+  c.upward = sheet_optional_number("elec_check_list_y_sort:", 0) != 0;
   if (!required_number("elec_check_list_y_start_site:", &c.start_y)) return false;
   for (int i = 0; i < kColumnCount; ++i) {
     if (!read_column(kColumns[i], &c.places[i])) return false;
-    if (kColumns[i].cell == CELL_ROW_GAP) c.reversed = optional_number("check_list_elec_r_f_display_order:", 0) != 0;
+    if (kColumns[i].cell == CELL_ROW_GAP)
+      c.reversed = sheet_optional_number("check_list_elec_r_f_display_order:", 0) != 0;
   }
   c.read = true;
   s_config = c;

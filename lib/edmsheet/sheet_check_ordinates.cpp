@@ -36,9 +36,9 @@ CheckDecimals s_check_decimals;
 int check_decimals(void) {
   CheckDecimals &d = sheet_context_record(s_check_decimals, "check_ordinates.decimals");
   if (!d.read) {
-    double v = 2;
-    const bool read = read_config_value("elec_check_decimals:", &v, sheet_settings_file());
-    d.value = read ? MY_real_to_int_in(v, 0, 4, 2) : 2;
+    // a value outside 0..4, or none, gives 2 places (said when it is there)
+    d.value = 2;
+    MY_read_config_int_in("elec_check_decimals:", &d.value, sheet_settings_file(), 0, 4, 2);
     d.read = true;
   }
   return d.value;

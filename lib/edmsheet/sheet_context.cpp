@@ -2,9 +2,12 @@
    builder families. */
 #include "sheet_context.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include "config_refusal.h"
+#include "sheet_limits.h"
 #include "sheet_list_records.h"
 #include "uf.h"
 
@@ -46,6 +49,18 @@ bool sheet_key_table::read_switched(const char *key, const char *const dependent
   for (int i = 0; dependents[i]; ++i)
     if (!read(dependents[i])) return false;
   return true;
+}
+
+double sheet_optional_number(const char *key, double fallback) {
+  char text[FRAME_TEXT_BUFSIZE];
+  if (!read_config_value_char_quiet(key, text, sheet_settings_file())) return fallback;
+  double value = 0;
+  if (MY_text_to_real_in(text, -SHEET_SETTING_LIMIT, SHEET_SETTING_LIMIT, &value)) return value;
+  if (std::isnan(fallback))
+    MY_refuse_config_value(sheet_settings_file(), key, text);
+  else
+    MY_show_config_range_message(sheet_settings_file(), key, text, -SHEET_SETTING_LIMIT, SHEET_SETTING_LIMIT, fallback);
+  return fallback;
 }
 
 double sheet_key_table::get(const std::string &key) const {

@@ -217,6 +217,12 @@ T &sheet_context_record(T &record, const char *family) {
   }
   return record;
 }
+/* A number of the context's settings file whose key may be missing: the
+   fallback then, without a word. A value that is no finite number within
+   the settings' limits gives the fallback too, said with the file, the key
+   and the value; with a NaN fallback (nothing stands in) the value is
+   refused, as a setting lost, so that the run does not end as done. */
+double sheet_optional_number(const char *key, double fallback);
 /* The settings files and catalogue of the current context. */
 const char *sheet_settings_file(void);
 const char *sheet_automation_file(void);

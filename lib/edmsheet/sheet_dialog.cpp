@@ -71,11 +71,15 @@ void set_option_value(int dialog_id, const char *item, int value, size_t entries
   sheet_set_int(dialog_id, item, value >= 0 && static_cast<size_t>(value) < entries ? value : 0);
 }
 
-/* A whole-number value of the sheet configuration; 0 when the key is missing. */
+/* A fill type of the sheet configuration; 0 when the key is missing. A
+   value that is no whole number gives type 0, the text as it was, said. */
 int fill_type(const char *key, const char *path, int *type) {
   char value[FRAME_TEXT_BUFSIZE];
   if (!read_config_value_char_quiet(key, value, path)) return 0;
-  return MY_text_to_int_in(value, -1000000, 1000000, type);
+  if (MY_text_to_int_in(value, -1000000, 1000000, type)) return 1;
+  MY_show_config_range_message(path, key, value, -1000000, 1000000, 0);
+  *type = 0;
+  return 1;
 }
 
 /* The name of the first layer category other than "ALL" that holds the layer. */
@@ -476,8 +480,9 @@ static int sheet_dialog_constructor(int dialog_id, MY_dialog *dialog, UF_STYLER_
   if (!MY_dlg_record_read_file(path, &run->record)) {
     char short_name[FRAME_TEXT_BUFSIZE], hidden[FRAME_TEXT_BUFSIZE];
     int hidden_line = 0;
-    if (read_config_value_char_quiet("elec_on_mr_hidden_line_disp:", hidden, SHEET_CONFIG_EDM_SHEET))
-      MY_text_to_int_in(hidden, 0, 2, &hidden_line);
+    if (read_config_value_char_quiet("elec_on_mr_hidden_line_disp:", hidden, SHEET_CONFIG_EDM_SHEET) &&
+        !MY_text_to_int_in(hidden, 0, 2, &hidden_line))
+      MY_show_config_range_message(SHEET_CONFIG_EDM_SHEET, "elec_on_mr_hidden_line_disp:", hidden, 0, 2, 0);
     init_sheet_dialog_state(&run->state, MY_ask_display_part_short_name(short_name), hidden_line);
   }
   sheet_dialog_state *s = &run->state;

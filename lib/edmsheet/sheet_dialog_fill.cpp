@@ -13,9 +13,12 @@
 int sheet_fill_dlg_mold_no(const char *config_path, const char *saved, char *out, size_t size) {
   char value[FRAME_TEXT_BUFSIZE];
   int type = 0;
-  if (!read_config_value_char_quiet("dlg_mold_no_filling_in_type:", value, config_path) ||
-      !MY_text_to_int_in(value, -1000000, 1000000, &type))
-    return 0;
+  if (!read_config_value_char_quiet("dlg_mold_no_filling_in_type:", value, config_path)) return 0;
+  if (!MY_text_to_int_in(value, -1000000, 1000000, &type)) {
+    // no whole number: type 0, the text as it was, said
+    MY_show_config_range_message(config_path, "dlg_mold_no_filling_in_type:", value, -1000000, 1000000, 0);
+    type = 0;
+  }
   char short_name[FRAME_TEXT_BUFSIZE];
   MY_ask_display_part_short_name(short_name);
   char path[MAX_FSPEC_SIZE + 1] = "";

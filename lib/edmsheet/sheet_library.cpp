@@ -2,6 +2,7 @@
    default spark gaps of config.def. */
 #define UF_CALL_SOURCE "my_func"
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "config_refusal.h"
 #include "kx_sheet_out.h"
 #include "kx_win.h"
 #include "sheet_library.h"
@@ -118,6 +120,24 @@ int read_config_edm_descr(spark_gap_descr *out) {
   MY_copy_text(out->middle_space, sizeof out->middle_space, value);
   if (!read_config_value_char("elec_middle_number:", value, SHEET_CONFIG_DEF)) return 0;
   MY_copy_text(out->middle_number, sizeof out->middle_number, value);
+  /* The gaps and counts are written on sheets and read back as numbers: a
+     word that is none (nan, inf, a text) is refused, and nothing stands in.
+     An empty one of the first four (the end word: their scan leaves the
+     field empty) stays empty, as a word not set. */
+  const KeyField kWords[] = {
+      // key                    field
+      {"elec_rough_space:", out->rough_space},     {"elec_finish_space:", out->finish_space},
+      {"elec_middle_space:", out->middle_space},   {"elec_rough_number:", out->rough_number},
+      {"elec_finish_number:", out->finish_number}, {"elec_middle_number:", out->middle_number},
+  };
+  for (int k = 0; k < 6; ++k) {
+    double number = 0;
+    const bool scanned = k != 2 && k != 5;   // the middle words come from the text reader
+    if ((kWords[k].field[0] || !scanned) && !MY_text_to_real_in(kWords[k].field, -DBL_MAX, DBL_MAX, &number)) {
+      MY_refuse_config_value(SHEET_CONFIG_DEF, kWords[k].key, kWords[k].field);
+      return 0;
+    }
+  }
   return 1;
 }
 

@@ -258,14 +258,6 @@ struct TableConfig {
 };
 TableConfig s_table;
 
-double optional_number(const char *key, double fallback) {
-  char text[FRAME_TEXT_BUFSIZE];
-  if (!read_config_value_char_quiet(key, text, sheet_settings_file())) return fallback;
-  char *end = nullptr;
-  double v = std::strtod(text, &end);
-  return end != text ? v : fallback;
-}
-
 void show_joined(const char *first_key, const char *second_key) {
   char a[FRAME_TEXT_BUFSIZE], b[FRAME_TEXT_BUFSIZE];
   if (!read_lang_text(first_key, a, sheet_catalogue()) || !read_lang_text(second_key, b, sheet_catalogue())) return;
@@ -278,15 +270,15 @@ bool read_table_config() {
   if (sheet_context_record(s_table, "list_rows.table").read) return true;
   TableConfig c;
   std::memset(&c, 0, sizeof c);
-  c.row_height = optional_number("list_note_space:", 5);
-  c.upward = optional_number("list_y_sort:", 0) != 0;
+  c.row_height = sheet_optional_number("list_note_space:", 5);
+  c.upward = sheet_optional_number("list_y_sort:", 0) != 0;
   if (read_config_value("list_y_start_site:", &c.start_y, sheet_settings_file()) != 1) return false;
   for (int i = 0; i < kTableColumns; ++i) {
     const TableColumn &t = kTable[i];
     TablePlace &p = c.places[i];
     char key[FRAME_TEXT_BUFSIZE];
     std::snprintf(key, sizeof key, "require_%s:", t.prefix);
-    p.on = optional_number(key, 0) != 0;
+    p.on = sheet_optional_number(key, 0) != 0;
     if (!p.on) continue;
     std::snprintf(key, sizeof key, "%s_x_start_site:", t.site);
     if (read_config_value(key, &p.left, sheet_settings_file()) != 1) return false;
@@ -798,7 +790,7 @@ int sheet_edm_list_rows_fit(const double (*blocks)[4], int count) {
   if (!read_table_config() || !(s_table.row_height > 0)) return 0;
   const double h = s_table.row_height, top = first_row_top();
   // The frame, then every block across the table's columns on the side it grows to.
-  double reach = s_table.upward ? optional_number("sheet_high:", 210) - kFrameInset : kFrameInset;
+  double reach = s_table.upward ? sheet_optional_number("sheet_high:", 210) - kFrameInset : kFrameInset;
   double left = 0, right = 0;
   if (table_span(&left, &right))
     for (int i = 0; i < count; ++i) {
@@ -815,10 +807,10 @@ int sheet_edm_list_rows_fit(const double (*blocks)[4], int count) {
 
 int sheet_insert_views_block(double block[4]) {
   // Read quietly: the check sheet's settings name no insert views.
-  const double x = optional_number("mr_top_and_front_view_point_x:", NAN),
-               y = optional_number("mr_top_and_front_view_point_y:", NAN),
-               w = optional_number("mr_top_and_front_view_bound_x:", NAN),
-               h = optional_number("mr_top_and_front_view_bound_y:", NAN);
+  const double x = sheet_optional_number("mr_top_and_front_view_point_x:", NAN),
+               y = sheet_optional_number("mr_top_and_front_view_point_y:", NAN),
+               w = sheet_optional_number("mr_top_and_front_view_bound_x:", NAN),
+               h = sheet_optional_number("mr_top_and_front_view_bound_y:", NAN);
   if (!std::isfinite(x) || !std::isfinite(y) || !(w > 0) || !(h > 0)) return 0;
   // The origin's centre lines run this far below the views' frame, the
   // top view's lower ordinates stand there.

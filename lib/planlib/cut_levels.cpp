@@ -237,8 +237,8 @@ int set_cut_max_depth_ed(tag_t oper, tag_t workpiece, const elec_cam_data *elect
 
 int check_elec_edm_z_dept(const elec_cam_data *electrode, tag_t oper, int code) {
   if (g_check_finish_dist == -100.0) {
-    double v = 0.1;
-    g_check_finish_dist = read_config_value("f_mach_to_base_dist:", &v, kConfig) ? v : 0.1;
+    g_check_finish_dist = 0.1;
+    MY_read_config_value_in("f_mach_to_base_dist:", &g_check_finish_dist, kConfig, -1000, 1000, 0.1);
   }
   if (!electrode) {
     planner_message("check_elec_edm_z_dept_01");

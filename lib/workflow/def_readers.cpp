@@ -3,12 +3,14 @@
    CAM template list of a folder. The parsing is in def_rows.cpp. */
 #define UF_CALL_SOURCE "my_func"
 
+#include <float.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "def_readers.h"
 #include "kx_win.h"
 #include "my_func.h"
+#include "config_refusal.h"
 #include "uf.h"
 #include "uf_cfi.h"
 #include "uf_ui.h"
@@ -74,6 +76,19 @@ int read_config_edm_descr(char fields[6][WF_SPARK_TEXT_BUFSIZE], int set) {
   wf_copy_text(fields[1], WF_SPARK_TEXT_BUFSIZE, value);
   if (!read_config_value_char(keys[5], value, kConfigFile)) return 0;
   wf_copy_text(fields[4], WF_SPARK_TEXT_BUFSIZE, value);
+  /* The gaps and counts are written on sheets and read back as numbers: a
+     word that is none (nan, inf, a text) is refused, and nothing stands in.
+     An empty one of the first four (the end word: their scan leaves the
+     field empty) stays empty, as a word not set. */
+  static const int kKeyOfField[6] = {0, 4, 1, 2, 5, 3};
+  for (int f = 0; f < 6; ++f) {
+    double number = 0;
+    const int scanned = f != 1 && f != 4;   /* the middle words come from the text reader */
+    if ((fields[f][0] || !scanned) && !MY_text_to_real_in(fields[f], -DBL_MAX, DBL_MAX, &number)) {
+      MY_refuse_config_value(kConfigFile, keys[kKeyOfField[f]], fields[f]);
+      return 0;
+    }
+  }
   return 1;
 }
 

@@ -29,6 +29,7 @@ struct SheetTest : ::testing::Test {
     std::vector<std::string> func = {"divide_mr_layer_data_char_01", "copy_file_01", "copy_file_02",
                                      "copy_file_03", "copy_file_04", "copy_file_05"};
     for (int i = 1; i <= 9; ++i) func.push_back("read_config_value_char_0" + std::to_string(i));
+    for (int i = 10; i <= 15; ++i) func.push_back("read_config_value_" + std::to_string(i));
     kxtest::write_file(conf.path + "/lang/my_func.txt", key_catalogue(func));
     std::vector<std::string> func1;
     for (int i = 1; i <= 9; ++i) func1.push_back("read_config_edm_descr_0" + std::to_string(i));

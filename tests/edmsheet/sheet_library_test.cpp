@@ -57,6 +57,14 @@ TEST_F(SheetLibrary, DefaultSparkGapsReadAsWrittenOrRefusedWithTheKeysMessage) {
        "elec_rough_space: " + long_value + "\nelec_middle_space: 0.1\nelec_finish_space: 0.05\n"
        "elec_rough_number: 1\nelec_middle_number: 0\nelec_finish_number: 1\n",
        1, "", "77777777777777777777777777777", "1"},
+      {"a gap that is no number is refused by key and value",
+       "elec_rough_space: nan\nelec_middle_space: 0.1\nelec_finish_space: 0.05\nelec_rough_number: 1\n"
+       "elec_middle_number: 0\nelec_finish_number: 1\n",
+       0, "elec_rough_space: nan read_config_value_14", "nan", "1"},
+      {"a count that is a text is refused by key and value",
+       "elec_rough_space: 0.2\nelec_middle_space: 0.1\nelec_finish_space: 0.05\nelec_rough_number: 1\n"
+       "elec_middle_number: two\nelec_finish_number: 1\n",
+       0, "elec_middle_number: two read_config_value_14", "0.2", "1"},
       {"middle count missing: the text reader's message",
        "elec_rough_space: 0.2\nelec_middle_space: 0.1\nelec_finish_space: 0.05\nelec_rough_number: 1\n"
        "elec_finish_number: 2\n",

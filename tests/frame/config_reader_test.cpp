@@ -250,6 +250,55 @@ TEST_F(ConfigReader, StrictRangesRefuseWithoutADefault) {
   }
 }
 
+// Hostile values against each reader, judged by the key's range alone: a
+// value that is no finite number is never taken; a ranged reader takes a
+// number only inside its range and otherwise names the default it goes on
+// with; a value refused with nothing to stand in is a failure of the run
+// (listed, counted), so that the run's end does not say "done", while a
+// value the default replaces, said, leaves the run sound.
+TEST_F(ConfigReader, HostileValuesAgainstTheKeysRange) {
+  enum Reader { plain, ranged, strict };
+  struct Case {
+    const char* value;   // as written after the key
+    double number;       // what it reads as, when it is a finite number
+    bool finite;
+  };
+  const Case values[] = {{"nan", 0, false}, {"inf", 0, false}, {"1e308", 1e308, true}, {"", 0, false},
+                         {"-1", -1, true},  {"0", 0, true},    {"abc", 0, false}};
+  const double lo = 1, hi = 100, fallback = 7;
+  for (Reader reader : {plain, ranged, strict}) {
+    for (const Case& c : values) {
+      SCOPED_TRACE(std::string(reader == plain ? "plain " : reader == ranged ? "ranged " : "strict ") + "'" +
+                   c.value + "'");
+      put(std::string("k: ") + c.value + "\nj: 5\n");   // an empty value meets the next key
+      const int failures_before = MY_reported_call_failures();
+      double v = -7;
+      int result = reader == plain    ? read_config_value("k:", &v, kPath.c_str())
+                   : reader == ranged ? MY_read_config_value_in("k:", &v, kPath.c_str(), lo, hi, fallback)
+                                      : MY_read_config_value_strict("k:", &v, kPath.c_str(), lo, hi);
+      const bool in_range = c.finite && c.number >= lo && c.number <= hi;
+      const bool taken = reader == plain ? c.finite : in_range;
+      const bool defaulted = reader == ranged && !in_range;
+      EXPECT_EQ(result, taken || defaulted ? 1 : 0);
+      EXPECT_EQ(v, taken ? c.number : defaulted ? fallback : -7);
+      const std::string box = shown();
+      EXPECT_EQ(box.empty(), taken);
+      if (!taken) EXPECT_NE(box.find(" k: "), std::string::npos) << box;   // the key is named
+      EXPECT_EQ(box.find("read_config_value_13") != std::string::npos, defaulted) << box;
+      const bool lost = !taken && !defaulted;
+      EXPECT_EQ(MY_reported_call_failures() - failures_before, lost ? 1 : 0);
+      if (lost) EXPECT_NE(listing().find("k:"), std::string::npos) << listing();
+      clear_shown();
+      MY_show_run_end("done", failures_before);
+      ASSERT_EQ(messages().size(), 1u);
+      if (lost)
+        EXPECT_NE(messages()[0].find("配置文件的数值不能使用"), std::string::npos) << messages()[0];
+      else
+        EXPECT_EQ(messages()[0], "done");
+    }
+  }
+}
+
 TEST_F(ConfigReader, MissingCatalogueTextGivesOnlyTheCatalogueBox) {
   kxtest::write_file(conf_file("lang/my_func.txt"), "read_config_value_01: only one\n");
   put("<none>");

@@ -1,26 +1,34 @@
 #!/usr/bin/env python3
 """Hostile configuration values swept over every number key the cases read.
 
-    config-sweep.py CASE_DIR...
+    config-sweep.py [--values nan,1e308] CASE_DIR...
 
 Each case runs in one kxrun process (run-case.sh --config-runs, kxrun
 --config-each): at the first read of each number key of a configuration
 file the process forks a copy for each of nan, inf, an empty value, 1e308,
 -1 and 0, in which every read of that key gives that value, and the copy
-runs to its end. The copies of keys of the configuration files (.def) are
+runs to its end. A key read with a text reader whose value in the file is a
+number (its command converts the text) is swept the same way. The copies of keys of the configuration files (.def) are
 judged here:
 
 - no copy ends by a signal or with a sanitizer report;
 - a value that is never a number (nan, inf, empty) is refused by name: a
   message or listing line names the key;
-- a refusal that names no default the run goes on with, followed by the
-  clean run's last message box (its "done"), is printed as a note: the
-  command took the key as missing, as its callers' built-in defaults do;
+- a refusal by name either names the default the run goes on with (the
+  range message's "将使用默认值": the key has a default for a value it
+  cannot use, and the run is sound with it), or the run stops short of the
+  clean run's last message box (its "done"): a setting a command places,
+  sizes or counts by has nothing to stand in for it, so a run without it
+  is incomplete and must not end as the clean one does. A refusal that
+  names no default and still ends with the clean run's done box is a
+  finding;
 - a number (1e308, -1, 0) is refused by name, or the copy runs as the clean
   one did from that read on; a copy that differs without naming the key is
   printed as a note, for review (0 and -1 are often what a key means).
 
-Exit status 1 when there is a finding. The keys of every case together are
+--values gives each key only some of the hostile values (a comma list of
+nan, inf, empty, 1e308, -1 and 0): the cases whose every copy runs long are
+swept so in CI. Exit status 1 when there is a finding. The keys of every case together are
 printed at the end ("keys: N of FILE").
 """
 import os
@@ -85,7 +93,7 @@ def verdict(runs, number, key, value, record, record_done):
         return "finding", "taken without a word naming the key"
     if naming and not any(DEFAULT_NAMED in l for l in naming):
         if record_done and last_message(out) == record_done and naming[-1] != record_done:
-            return "note", f"refused by name, and the run goes on to its done box {record_done!r} with what a missing key gives"
+            return "finding", f"refused by name with no default named, and the run still ends with its done box {record_done!r}"
     if not naming and value not in NEVER_NUMBERS and not record.endswith(out):
         return "note", "the run differs from the clean one without naming the key"
     return "ok", ""
@@ -121,7 +129,11 @@ def sweep_case(case_dir, work, keys_of_file):
 
 
 def main():
-    cases = [os.path.abspath(a) for a in sys.argv[1:]]
+    args = sys.argv[1:]
+    if len(args) >= 2 and args[0] == "--values":
+        os.environ["KX_CONFIG_SWEEP_VALUES"] = args[1]
+        args = args[2:]
+    cases = [os.path.abspath(a) for a in args]
     if not cases:
         print(__doc__)
         return 2

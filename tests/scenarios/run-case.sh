@@ -789,7 +789,10 @@ run_sweep() {
 run_config_sweep() {
   mkdir -p "$config_runs" || fail "cannot make $config_runs"
   save_args=()
-  run_kxrun "$config_runs/record" --config-each --runs "$config_runs"
+  # KX_CONFIG_SWEEP_VALUES (config-sweep.py --values): some of the hostile values
+  local values=()
+  [ -n "${KX_CONFIG_SWEEP_VALUES:-}" ] && values=(--config-values "$KX_CONFIG_SWEEP_VALUES")
+  run_kxrun "$config_runs/record" --config-each "${values[@]}" --runs "$config_runs"
   check_sound "$config_runs/record" "the recording run"
   [ "$(cat "$config_runs/record.rc")" = 0 ] || { cat "$config_runs/record.out" "$config_runs/record.err"; fail "the recording run failed"; }
   exit 0
