@@ -109,7 +109,12 @@ bool box_taken(const sheet_board *b, const double box[4], tag_t self, bool texts
   return false;
 }
 
-/* Whether a stroke moved by (dx, dy) passes through a text of the board not of `self`. */
+bool yields(const sheet_board *b, tag_t owner) {
+  return owner != NULL_TAG && std::find(b->yielding.begin(), b->yielding.end(), owner) != b->yielding.end();
+}
+
+/* Whether a stroke moved by (dx, dy) passes through a text of the board
+   not of `self` (nor of one that yields: it moves off the stroke after). */
 bool stroke_on_text(const sheet_board *b, const KX_SHEET_item_t &s, double dx, double dy, tag_t self, bool pen) {
   double box[4];
   moved_box(s, dx, dy, box);
@@ -120,7 +125,7 @@ bool stroke_on_text(const sheet_board *b, const KX_SHEET_item_t &s, double dx, d
     for (int y = r[1]; y <= r[3]; ++y)
       for (int i : b->cells[static_cast<size_t>(y * b->columns + x)]) {
         const KX_SHEET_item_t &it = b->items[static_cast<size_t>(i)];
-        if (it.is_text != 1 || (it.owner == self && self != NULL_TAG)) continue;
+        if (it.is_text != 1 || (it.owner == self && self != NULL_TAG) || yields(b, it.owner)) continue;
         // With `pen` the stroke's ink counts, half its pen each side of its line.
         const double in = pen ? kTouch - s.width / 2 : kTouch;
         double inner[4] = {it.box[0] + in, it.box[1] + in, it.box[2] - in, it.box[3] - in};
@@ -923,7 +928,16 @@ int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count) {
     std::vector<tag_t> stuck;
     for (tag_t a : owners)
       if (!place_annotation(&board, drawing, a, false)) stuck.push_back(a);
-    for (tag_t a : stuck) place_annotation(&board, drawing, a, true);
+    // Two dimensions whose lines run through each other's texts hold each
+    // other where they stand (a position's horizontal and vertical ones,
+    // their extension lines meeting at one point): the first of them may
+    // move with its lines over the texts of those after it, which then
+    // move off them.
+    for (size_t i = 0; i < stuck.size(); ++i) {
+      board.yielding.assign(stuck.begin() + static_cast<long>(i) + 1, stuck.end());
+      place_annotation(&board, drawing, stuck[i], true);
+    }
+    board.yielding.clear();
   }
   if (shown != NULL_TAG && shown != drawing) PLACE_CALL(&board, UF_DRAW_open_drawing(shown));
   return board.failed ? -1 : board.moved;

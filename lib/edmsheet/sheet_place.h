@@ -52,6 +52,9 @@ struct sheet_board {
   double origin[2] = {0, 0};
   double limit[4] = {0, 0, 0, 0};
   double clearance = 0;   // what a text tried at a new place keeps clear of other texts
+  // Annotations still to be placed once more, whose texts a stroke may pass
+  // over for now: they move after, off the lines of what moved before them.
+  std::vector<tag_t> yielding;
   int moved = 0;          // items the pass moved
   bool failed = false;    // a host call failed (reported): the sheet may not be laid out
 };
