@@ -26,4 +26,5 @@ set(KX_SCENE_CI_INSERTS nut:1 screw:1)
 # and the cases of this soak's findings (letters-after-template,
 # auto-deep-bowl, left-nothing-thick), for CI's budget.
 set(KX_SCENE_CI_CASES auto-bowl wire-long-electrode codebar-off count-codes-missing blank-list-portrait placement-turned
-  auto-turned-side strip-then-overview list-upward face-box-tilted-frame template-after-letters template-empty)
+  auto-turned-side strip-then-overview list-upward face-box-tilted-frame template-after-letters template-empty
+  edge-position-dimensions)

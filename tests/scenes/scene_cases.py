@@ -229,6 +229,18 @@ CASES = {
                        ("E2", "P6", "workflow", 3, {"rough": (-0.25, 1), "finish": (-0.03, 1)}, 1)],
         "steps": ["workflow", ("planner", {"scheme": 1}), ("setup-sheet", {"posts": "0"})],
     },
+    # seed 28: an electrode burning at the insert's side, its place at the
+    # edge: the EDM position's horizontal and vertical dimensions each ran
+    # an extension line through the other's text (the vertical's from the
+    # origin along the insert's edge, the horizontal's up to the electrode),
+    # so neither found a free place and both texts stayed on the insert's
+    # outline; the editions lay their sheets out by the same pass.
+    "edge-position-dimensions": {
+        "issue": 94, "insert": "insert 167 150 42.5\npocket P1 rect 167 73 13 1 0 0 0 1 0 11 11 8 0 0 0\n",
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.3, 1), "finish": (-0.03, 1)}, 1)],
+        "switches": {"config_edm_sheet.def": ["elec_ori_csys_edm_xyz: 1"]},
+        "steps": ["workflow", "burn_sheet_composer", "burn_sheet_offsets", "burn_sheet_userframe"],
+    },
     # every real insert: the overview's insert view runs off its cell, the
     # insert's name on its lines.
     "overview-nut": {
