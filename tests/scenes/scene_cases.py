@@ -248,6 +248,14 @@ CASES = {
         "electrodes": [("E1", "C1", "workflow", 2, {"rough": (-0.1, 1), "finish": (-0.1, 1)}, 1)],
         "steps": ["workflow", "overview"],
     },
+    # the crank arm's insert keeps its profile's sketch curves on its layer:
+    # the overview's insert view, fitted to the insert's box, drew them too,
+    # 18 strokes past the page's left edge.
+    "overview-sketch-curves": {
+        "issue": 94, "real": "crank_arm",
+        "electrodes": [("E1", "C1", "workflow", 2, {"rough": (-0.1, 1), "finish": (-0.1, 1)}, 1)],
+        "steps": ["workflow", "overview"],
+    },
     # every real insert: the placement drawing made after the EDM sheet
     # draws off its page (made alone it does not).
     "placement-after-sheet": {
