@@ -2,6 +2,7 @@
    default spark gaps of config.def. */
 #define UF_CALL_SOURCE "my_func"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -353,6 +354,30 @@ std::vector<tag_t> sheet_shown_objects(int type) {
   tag_t drawing = NULL_TAG;
   if (UF_CALL(UF_DRAW_ask_current_drawing(&drawing)) != 0) drawing = NULL_TAG;
   return sheet_drawing_objects(drawing, type);
+}
+
+std::vector<tag_t> sheet_model_wires(void) {
+  std::vector<tag_t> on_sheets;
+  int drawings = 0;
+  tag_t *list = nullptr;
+  if (UF_CALL(UF_DRAW_ask_drawings(&drawings, &list)) == 0)
+    for (int d = 0; d < drawings; ++d) {
+      int count = 0;
+      tag_t *objects = nullptr;
+      if (UF_CALL(KX_SHEET_ask_objects(list[d], &count, &objects)) != 0) continue;
+      on_sheets.insert(on_sheets.end(), objects, objects + count);
+      UF_free(objects);
+    }
+  if (list) UF_free(list);
+  std::sort(on_sheets.begin(), on_sheets.end());
+  std::vector<tag_t> out;
+  const tag_t part = UF_PART_ask_display_part();
+  for (int type : {UF_point_type, UF_line_type, UF_circle_type, UF_conic_type, UF_spline_type,
+                   UF_coordinate_system_type, UF_plane_type})
+    for (tag_t o = UF_OBJ_cycle_objs_in_part(part, type, NULL_TAG); o != NULL_TAG;
+         o = UF_OBJ_cycle_objs_in_part(part, type, o))
+      if (!std::binary_search(on_sheets.begin(), on_sheets.end(), o)) out.push_back(o);
+  return out;
 }
 
 /* The x of the first upright line of the sheet's template right of (x, y)

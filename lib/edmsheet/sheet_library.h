@@ -130,6 +130,13 @@ std::vector<tag_t> sheet_drawing_objects(tag_t drawing, int type);
 /* The same for the drawing shown (none: every object of the type). */
 std::vector<tag_t> sheet_shown_objects(int type);
 
+/* The model's points, curves, frames and planes (an EDM sheet's centre
+   lines and EDM points, a sketch of the part): whatever stands on none of
+   the part's drawings. A view that shows solids alone erases these: its
+   place and scale come from the solids' box, and curves beside them would
+   run past its frame and the page. */
+std::vector<tag_t> sheet_model_wires(void);
+
 /* The exports of the bridges. */
 /* The statuses of every layer as a sheet command found them. A command
    whose views show only some layers switches the others off; the user's

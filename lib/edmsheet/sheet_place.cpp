@@ -29,6 +29,7 @@ const int kLeaderTries = 2000; // places tried for an item whose leader follows 
 const int kLeaderRetries = 8000; // and on its second try, once the rest found their places
 const double kClear = 1.0;    // a moved text keeps this clear of other texts, to read apart
 const double kFrameRoom = 5.0; // a dimension whose texts come this near the frame may come in, off it
+const double kOffMargin = 3.0; // an ordinate's text found no place on its margin may stand this far off it
 
 bool boxes_meet(const double a[4], const double b[4]) {
   return a[0] < b[2] - kTouch && b[0] < a[2] - kTouch && a[1] < b[3] - kTouch && b[1] < a[3] - kTouch;
@@ -109,7 +110,12 @@ bool box_taken(const sheet_board *b, const double box[4], tag_t self, bool texts
   return false;
 }
 
-/* Whether a stroke moved by (dx, dy) passes through a text of the board not of `self`. */
+bool yields(const sheet_board *b, tag_t owner) {
+  return owner != NULL_TAG && std::find(b->yielding.begin(), b->yielding.end(), owner) != b->yielding.end();
+}
+
+/* Whether a stroke moved by (dx, dy) passes through a text of the board
+   not of `self` (nor of one that yields: it moves off the stroke after). */
 bool stroke_on_text(const sheet_board *b, const KX_SHEET_item_t &s, double dx, double dy, tag_t self, bool pen) {
   double box[4];
   moved_box(s, dx, dy, box);
@@ -120,7 +126,7 @@ bool stroke_on_text(const sheet_board *b, const KX_SHEET_item_t &s, double dx, d
     for (int y = r[1]; y <= r[3]; ++y)
       for (int i : b->cells[static_cast<size_t>(y * b->columns + x)]) {
         const KX_SHEET_item_t &it = b->items[static_cast<size_t>(i)];
-        if (it.is_text != 1 || (it.owner == self && self != NULL_TAG)) continue;
+        if (it.is_text != 1 || (it.owner == self && self != NULL_TAG) || yields(b, it.owner)) continue;
         // With `pen` the stroke's ink counts, half its pen each side of its line.
         const double in = pen ? kTouch - s.width / 2 : kTouch;
         double inner[4] = {it.box[0] + in, it.box[1] + in, it.box[2] - in, it.box[3] - in};
@@ -544,6 +550,39 @@ bool in_a_cell(const sheet_board *b, const std::vector<KX_SHEET_item_t> &own, do
   return false;
 }
 
+/* Whether a sheet line runs through a member view's area: a line drawn
+   over the views (a centre line of the sheet) bounds no field. */
+bool through_a_view(const sheet_board *b, const KX_SHEET_item_t &line) {
+  for (const sheet_view_area &v : b->views)
+    if (!v.dimension && segment_crosses(line.p, line.q, v.box)) return true;
+  return false;
+}
+
+/* Whether a text of the item moved by (dx, dy) would go over one of the
+   sheet's long level or upright lines (a table's or a field's border, a
+   third of the frame or more, through no view): a dimension's text keeps
+   to the field it was set in (the set-up sheet's views between its list
+   and the NC row), its lines drawn out to it would run through the border
+   otherwise. */
+bool over_a_border(const sheet_board *b, const std::vector<KX_SHEET_item_t> &own, double dx, double dy) {
+  const double wide = (b->limit[2] - b->limit[0]) / 3, high = (b->limit[3] - b->limit[1]) / 3;
+  for (const KX_SHEET_item_t &it : own) {
+    if (it.is_text != 1) continue;
+    const double x = (it.box[0] + it.box[2]) / 2, y = (it.box[1] + it.box[3]) / 2;
+    // One set past the frame comes in over the frame's line.
+    if (x < b->limit[0] || x > b->limit[2] || y < b->limit[1] || y > b->limit[3]) continue;
+    for (const KX_SHEET_item_t &l : b->sheet_lines) {
+      const double x0 = std::min(l.p[0], l.q[0]), x1 = std::max(l.p[0], l.q[0]);
+      const double y0 = std::min(l.p[1], l.q[1]), y1 = std::max(l.p[1], l.q[1]);
+      const bool level = y1 - y0 < 1e-3 && x1 - x0 >= wide, upright = x1 - x0 < 1e-3 && y1 - y0 >= high;
+      if ((level || upright) && through_a_view(b, l)) continue;
+      if (level && (y - y0) * (y + dy - y0) < 0 && std::max(x, x + dx) >= x0 && std::min(x, x + dx) <= x1) return true;
+      if (upright && (x - x0) * (x + dx - x0) < 0 && std::max(y, y + dy) >= y0 && std::min(y, y + dy) <= y1) return true;
+    }
+  }
+  return false;
+}
+
 /* The texts (and for a note everything, kept off the views but its home,
    and out of the cells when it moves; for a label out of every cell) of an
    item moved by (dx, dy) lie free. */
@@ -555,7 +594,8 @@ bool moved_free(const sheet_board *board, const std::vector<KX_SHEET_item_t> &ow
            ((dx == 0 && dy == 0) || !into_cell(board, own, dx, dy));
   for (const KX_SHEET_item_t &it : own)
     if (it.is_text == 1 && !sheet_board_free(board, &it, 1, dx, dy, self)) return false;
-  return kind != kLeader || (!in_a_cell(board, own, dx, dy) && off_plain_views(board, own, dx, dy));
+  if (kind != kLeader) return !over_a_border(board, own, dx, dy);
+  return !in_a_cell(board, own, dx, dy) && off_plain_views(board, own, dx, dy);
 }
 
 /* Which way is out for a linear dimension moving along axis k: from the
@@ -652,6 +692,16 @@ bool allowed(place_kind kind, int out, const std::pair<double, double> &m, bool 
   if (kind != kOutX && kind != kOutY) return true;
   if (out == 0) return false;
   return slide || across * out > 0;
+}
+
+/* Whether an ordinate's text may move so on its second try: along its
+   margin as far as any, and along its extension line (the line follows
+   it) no more than kOffMargin: a text that meets a line wherever it stands
+   on its margin (a view's edge across the room between two views, the
+   table's line under the margin) stands a little off it instead. */
+bool off_margin_allowed(place_kind kind, const std::pair<double, double> &m) {
+  const double off = kind == kAlongX ? m.second : m.first;
+  return std::fabs(off) <= kOffMargin;
 }
 
 /* Whether a dimension may move inward so: only one the frame stops, and
@@ -808,8 +858,10 @@ std::vector<KX_SHEET_item_t> placed_items(const std::vector<KX_SHEET_item_t> &it
 bool lies_free(const sheet_board *board, const std::vector<KX_SHEET_item_t> &items, place_kind kind, tag_t self) {
   std::vector<KX_SHEET_item_t> placed = placed_items(items, kind);
   // A leader, or an angular dimension's arc drawn through its text's
-  // place, must not run through its own text either.
-  if ((kind == kLeader || kind == kArc) && crosses_own_text(placed)) return false;
+  // place, must not run through its own text either; nor a linear
+  // dimension's extension lines (its text longer than the span it measures
+  // stands across them).
+  if ((kind == kLeader || kind == kArc || kind == kOutX || kind == kOutY) && crosses_own_text(placed)) return false;
   // An ordinate's dogleg, drawn by the stack or the pass beside the texts
   // of the margin that meets its own at a corner, keeps its pen off them.
   return sheet_board_free(board, placed.data(), static_cast<int>(placed.size()), 0, 0, self,
@@ -868,9 +920,11 @@ bool place_annotation(sheet_board *board, tag_t drawing, tag_t annotation, bool 
   if (kind == kArc && !before.known) return false;
   board->clearance = kClear;
   const int most_tries = slide ? kLeaderRetries : kLeaderTries;
+  const bool ordinate_slide = slide && (kind == kAlongX || kind == kAlongY);
   slide = slide && (kind == kOutX || kind == kOutY);
-  for (const std::pair<double, double> &m : candidate_moves(slide ? kNote : kind)) {
-    if (!allowed(kind, out, m, slide) || !inward_clear(board, own, kind, out, m) ||
+  for (const std::pair<double, double> &m : candidate_moves(slide || ordinate_slide ? kNote : kind)) {
+    if ((ordinate_slide && !off_margin_allowed(kind, m)) || !allowed(kind, out, m, slide) ||
+        !inward_clear(board, own, kind, out, m) ||
         !moved_free(board, own, kind, m.first, m.second, annotation, home) ||
         !off_blocks(blocks, own, m.first, m.second, kClear))
       continue;
@@ -923,7 +977,16 @@ int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count) {
     std::vector<tag_t> stuck;
     for (tag_t a : owners)
       if (!place_annotation(&board, drawing, a, false)) stuck.push_back(a);
-    for (tag_t a : stuck) place_annotation(&board, drawing, a, true);
+    // Two dimensions whose lines run through each other's texts hold each
+    // other where they stand (a position's horizontal and vertical ones,
+    // their extension lines meeting at one point): the first of them may
+    // move with its lines over the texts of those after it, which then
+    // move off them.
+    for (size_t i = 0; i < stuck.size(); ++i) {
+      board.yielding.assign(stuck.begin() + static_cast<long>(i) + 1, stuck.end());
+      place_annotation(&board, drawing, stuck[i], true);
+    }
+    board.yielding.clear();
   }
   if (shown != NULL_TAG && shown != drawing) PLACE_CALL(&board, UF_DRAW_open_drawing(shown));
   return board.failed ? -1 : board.moved;

@@ -9,7 +9,10 @@
    may stay inside it; a label keeps its
    leader's end, so it moves along its leader;
    an ordinate's text moves along its margin and its extension line takes a
-   dogleg); one with no free place within reach stays where it was put.
+   dogleg, and one that finds no place on its margin stands a little off
+   it, along its extension line; a linear dimension's own extension lines
+   keep off its text too); one with no free place within reach stays where
+   it was put.
    A value in a cell of the sheet's own lines (a title-block or list cell)
    belongs to it: it stays, shortened with "…" at a character when it is
    wider than its cell, and whatever else lies on it moves; a note moved
@@ -52,6 +55,9 @@ struct sheet_board {
   double origin[2] = {0, 0};
   double limit[4] = {0, 0, 0, 0};
   double clearance = 0;   // what a text tried at a new place keeps clear of other texts
+  // Annotations still to be placed once more, whose texts a stroke may pass
+  // over for now: they move after, off the lines of what moved before them.
+  std::vector<tag_t> yielding;
   int moved = 0;          // items the pass moved
   bool failed = false;    // a host call failed (reported): the sheet may not be laid out
 };

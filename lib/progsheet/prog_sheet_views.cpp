@@ -271,18 +271,23 @@ bool views_area(const tag_t *views, int count, double area[4]) {
   return have;
 }
 
-// The lift that takes the views' annotation texts clear of the sheet's own
-// line under the views' area (an ordinate's text hangs from its margin by
-// its length): what the lowest text standing above that line reaches below
-// it, with a clearance. 0 when nothing reaches it, or when the line over
-// the area leaves no room for the texts above to go up by as much.
-double ordinate_lift(tag_t drawing, const double area[4]) {
+// What the views' annotation texts lack against the sheet's own lines
+// over and under the views' area (an ordinate's text hangs from its margin
+// by its length): how far the lowest text standing above the line under
+// the area reaches below it (need), and how far the highest may go up
+// before it meets the line over the area (room), each with a clearance.
+struct text_clearance {
+  double need = 0, room = 0;
+};
+
+text_clearance ordinate_clearance(tag_t drawing, const double area[4]) {
   const double clearance = 0.5;
+  text_clearance c;
   int n = 0;
   KX_SHEET_item_t *items = NULL;
   // The sheet's own lines and the texts: no view draws either, and the
   // views' hidden-line projections are most of a read.
-  if (UF_CALL(KX_SHEET_ask_items(drawing, drawing, &n, &items)) != 0) return 0;
+  if (UF_CALL(KX_SHEET_ask_items(drawing, drawing, &n, &items)) != 0) return c;
   double floor_y = -1e30, ceiling_y = 1e30;
   for (int i = 0; i < n; ++i) {
     const KX_SHEET_item_t &it = items[i];
@@ -299,9 +304,10 @@ double ordinate_lift(tag_t drawing, const double area[4]) {
     lowest = fmin(lowest, it.box[1]), highest = fmax(highest, it.box[3]);
   }
   UF_free(items);
-  const double lift = floor_y + clearance - lowest;
-  if (lowest > 1e29 || lift <= 0 || highest + lift > ceiling_y - clearance) return 0;
-  return lift;
+  if (lowest > 1e29) return c;
+  c.need = fmax(0.0, floor_y + clearance - lowest);
+  c.room = fmax(0.0, ceiling_y - clearance - highest);
+  return c;
 }
 
 // The top and second views as placed: their drawing, the box they are
@@ -312,26 +318,57 @@ struct placed_views {
   double top_at[2], second_at[2];
 };
 
+// The views moved up by lift and drawn smaller by `shrink` about the
+// middle of their area (their places drawn in as much): where the room
+// over the views is less than their texts lack below, they are made as
+// much smaller as it takes for their texts above and below to fit.
+bool lift_and_shrink(placed_views *v, const double area[4], double lift, double shrink) {
+  const tag_t views[2] = {v->top, v->second};
+  double *at[2] = {v->top_at, v->second_at};
+  const double mid[2] = {(area[0] + area[2]) / 2, (area[1] + area[3]) / 2};
+  for (int i = 0; i < 2; ++i) {
+    double scale = 0;
+    if (shrink < 1 && (UF_CALL(UF_DRAW_ask_view_scale(views[i], &scale)) != 0 ||
+                       UF_CALL(UF_DRAW_set_view_scale(views[i], scale * shrink)) != 0))
+      return false;
+    at[i][0] = mid[0] + (at[i][0] - mid[0]) * shrink;
+    at[i][1] = mid[1] + (at[i][1] - mid[1]) * shrink + lift;
+    if (!centre_on(v->drawing, views[i], v->box, at[i][0], at[i][1])) return false;
+  }
+  return true;
+}
+
 // The views dimensioned; when a view's ordinate texts would reach the line
 // under the views, the dimensions are taken back and the two views go up
-// by what they lack, then are dimensioned anew. false when a view cannot
-// be moved (reported).
-bool dimension_clear_below(prog_sheet_run *run, const placed_views &v, int arrangement, const layout_keys &k,
+// by what they lack (made smaller where the line over them leaves too
+// little room for that), then are dimensioned anew, at most twice. false
+// when a view cannot be moved (reported).
+bool dimension_clear_below(prog_sheet_run *run, const placed_views &placed, int arrangement, const layout_keys &k,
                            int code, tag_t point, const double mn[3], const double mx[3], const tag_t *bodies,
                            int count) {
-  UF_UNDO_mark_id_t mark = 0;
-  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark)) != 0) mark = 0;
-  dimension_views(run, v.top, v.second, arrangement, k, code, point, mn, mx, bodies, count);
-  const tag_t views[2] = {v.top, v.second};
-  double area[4] = {0, 0, 0, 0}, lift = 0;
-  if (mark != 0 && views_area(views, 2, area)) lift = ordinate_lift(v.drawing, area);
+  placed_views v = placed;
   bool ok = true;
-  if (lift > 0 && UF_CALL(UF_UNDO_undo_to_mark(mark, NULL)) == 0) {
-    ok = centre_on(v.drawing, v.top, v.box, v.top_at[0], v.top_at[1] + lift) &&
-         centre_on(v.drawing, v.second, v.box, v.second_at[0], v.second_at[1] + lift);
-    if (ok) dimension_views(run, v.top, v.second, arrangement, k, code, point, mn, mx, bodies, count);
+  for (int round = 0; ok && round < 3; ++round) {
+    UF_UNDO_mark_id_t mark = 0;
+    if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark)) != 0) mark = 0;
+    dimension_views(run, v.top, v.second, arrangement, k, code, point, mn, mx, bodies, count);
+    const tag_t views[2] = {v.top, v.second};
+    double area[4] = {0, 0, 0, 0};
+    text_clearance c;
+    if (round < 2 && mark != 0 && views_area(views, 2, area)) c = ordinate_clearance(v.drawing, area);
+    const double height = area[3] - area[1];
+    if (c.need > 0 && height > 1e-6 && UF_CALL(UF_UNDO_undo_to_mark(mark, NULL)) == 0) {
+      // Up by what the texts lack below, as far as the room above allows;
+      // what is left the views give by being smaller.
+      const double shortfall = fmax(0.0, c.need - c.room);
+      const double shrink = fmax(0.5, 1 - shortfall / height);
+      ok = lift_and_shrink(&v, area, fmin(c.need, c.room) + shortfall / 2, shrink);
+      if (mark != 0) UF_CALL(UF_UNDO_delete_mark(mark, NULL));
+      continue;
+    }
+    if (mark != 0) UF_CALL(UF_UNDO_delete_mark(mark, NULL));
+    break;
   }
-  if (mark != 0) UF_CALL(UF_UNDO_delete_mark(mark, NULL));
   return ok;
 }
 

@@ -656,6 +656,11 @@ bool insert_view(tag_t drawing, const std::vector<overview_entry> &list) {
   tag_t view = NULL_TAG;
   if (UF_CALL(UF_DRAW_import_view(drawing, model_view, at, &vi, &view)) != 0 || view == NULL_TAG) return true;
   view_shows_only(view, layers, count);
+  // The view is fitted to the inserts' box: the model's curves on their
+  // layers (a sketch of the part beside it) would run past the frame.
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  if (UF_CALL(UF_OBJ_ask_name(view, name)) == 0)
+    for (tag_t wire : sheet_model_wires()) UF_CALL(uc6400(name, wire));
   set_hidden_line_view_display(view);
   UF_CALL(UF_DRAW_update_one_view(drawing, view));
   fit_insert_view(drawing, view, lo, hi, vi.view_scale);

@@ -292,34 +292,6 @@ tag_t create_placement_drawing(const char *base) {
   return drawing;
 }
 
-/* The model's points, curves and frames (an EDM sheet's centre lines and
-   EDM points, a sketch): the placement view shows the shown solids alone,
-   so these go from it. What stands on a drawing (a sheet's own lines and
-   notes) is none of the model's. */
-std::vector<tag_t> model_wires(void) {
-  std::vector<tag_t> on_sheets;
-  int drawings = 0;
-  tag_t *list = nullptr;
-  if (UF_CALL(UF_DRAW_ask_drawings(&drawings, &list)) == 0)
-    for (int d = 0; d < drawings; ++d) {
-      int count = 0;
-      tag_t *objects = nullptr;
-      if (UF_CALL(KX_SHEET_ask_objects(list[d], &count, &objects)) != 0) continue;
-      on_sheets.insert(on_sheets.end(), objects, objects + count);
-      UF_free(objects);
-    }
-  if (list) UF_free(list);
-  std::sort(on_sheets.begin(), on_sheets.end());
-  std::vector<tag_t> out;
-  const tag_t part = UF_PART_ask_display_part();
-  for (int type : {UF_point_type, UF_line_type, UF_circle_type, UF_conic_type, UF_spline_type,
-                   UF_coordinate_system_type, UF_plane_type})
-    for (tag_t o = UF_OBJ_cycle_objs_in_part(part, type, NULL_TAG); o != NULL_TAG;
-         o = UF_OBJ_cycle_objs_in_part(part, type, o))
-      if (!std::binary_search(on_sheets.begin(), on_sheets.end(), o)) out.push_back(o);
-  return out;
-}
-
 /* The top view of all entries in the frame; the null tag after the message. */
 tag_t create_top_view(tag_t drawing, const std::vector<placement_entry> &entries) {
   const placement_settings_record &s = s_run.s;
@@ -357,7 +329,7 @@ tag_t create_top_view(tag_t drawing, const std::vector<placement_entry> &entries
   if (UF_CALL(UF_DRAW_import_view(drawing, model_view, at, &vi, &view)) != 0 || view == NULL_TAG) return NULL_TAG;
   char name[UF_OBJ_NAME_BUFSIZE] = "";
   if (UF_CALL(UF_OBJ_ask_name(view, name)) == 0)
-    for (tag_t wire : model_wires()) UF_CALL(uc6400(name, wire));
+    for (tag_t wire : sheet_model_wires()) UF_CALL(uc6400(name, wire));
   set_hidden_line_view_display(view);
   UF_CALL(UF_DRAW_update_one_view(drawing, view));
   UF_CALL(UF_DRAW_set_drawing_ref_pt(drawing, view, at));

@@ -3,7 +3,9 @@
 # pass on main today but for their known findings, chosen for what they
 # cover at their cost (24: CAM lettering, placement, composer and wire-cut
 # sheet with drawn switches; 29: two planner runs of two burn directions,
-# the set-up sheet and its read-back, the path check), and the real inserts
+# the set-up sheet and its read-back, the path check; 77, about 11 s: the
+# insert's far ordinate between its two views on the composer and the
+# offsets edition, the placement and the planner), and the real inserts
 # of tests/data/models (NAME:SEED) through every chain but the programming.
 # Seed 39 (a turned part, template programming, charts and editions, 20 s)
 # and the soak's other seeds run in the soak. The motor's run costs about
@@ -12,7 +14,7 @@
 # their known findings as here (and --inserts with the programming). Seeds
 # that fail on a known fault are in known_seeds.txt, not here: they join as
 # their faults are mended.
-set(KX_SCENE_CI_SEEDS 24 29)
+set(KX_SCENE_CI_SEEDS 24 29 77)
 set(KX_SCENE_CI_INSERTS nut:1 screw:1)
 # The cases of scene_cases.py, each the smallest scene of a finding, held
 # to their lines of known_findings.txt. Those on the nut (overview-nut,
@@ -27,4 +29,5 @@ set(KX_SCENE_CI_INSERTS nut:1 screw:1)
 # left-nothing-thick), for CI's budget; the deep narrow bowl's automatic
 # electrode (auto-deep-bowl, 2 s) pins its mend here.
 set(KX_SCENE_CI_CASES auto-bowl wire-long-electrode codebar-off count-codes-missing blank-list-portrait placement-turned
-  auto-turned-side auto-deep-bowl strip-then-overview list-upward face-box-tilted-frame template-after-letters template-empty)
+  auto-turned-side auto-deep-bowl strip-then-overview list-upward face-box-tilted-frame template-after-letters template-empty
+  edge-position-dimensions)

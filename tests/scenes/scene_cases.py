@@ -231,10 +231,84 @@ CASES = {
                        ("E2", "P6", "workflow", 3, {"rough": (-0.25, 1), "finish": (-0.03, 1)}, 1)],
         "steps": ["workflow", ("planner", {"scheme": 1}), ("setup-sheet", {"posts": "0"})],
     },
+    # seed 28: an electrode burning at the insert's side, its place at the
+    # edge: the EDM position's horizontal and vertical dimensions each ran
+    # an extension line through the other's text (the vertical's from the
+    # origin along the insert's edge, the horizontal's up to the electrode),
+    # so neither found a free place and both texts stayed on the insert's
+    # outline; the editions lay their sheets out by the same pass.
+    "edge-position-dimensions": {
+        "issue": 94, "insert": "insert 167 150 42.5\npocket P1 rect 167 73 13 1 0 0 0 1 0 11 11 8 0 0 0\n",
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.3, 1), "finish": (-0.03, 1)}, 1)],
+        "switches": {"config_edm_sheet.def": ["elec_ori_csys_edm_xyz: 1"]},
+        "steps": ["workflow", "burn_sheet_composer", "burn_sheet_offsets", "burn_sheet_userframe"],
+    },
+    # seed 76: five electrodes on one set-up sheet, the first programmed:
+    # the distances between them are shorter than their texts, which stood
+    # across their own extension lines ("10.00", "12.00", "9.00"), and the
+    # ordinates under the views hung into the table's top line ("33.00",
+    # "22.50"; the motor's "28.85"), as the views filled their area and
+    # left no room to go up. About 20 s: the soak's --cases.
+    "setup-sheet-crowded": {
+        "issue": 94,
+        "insert": "insert 134 106 38.5\n"
+                  "pocket P1 round 28.75 34.5 38.5 0 0 1 1 0 0 8 8 15 0 0 0\n"
+                  "pocket P2 rect 54.25 34.5 38.5 0 0 1 1 0 0 6 15.5 16 0 0 0\n"
+                  "pocket P3 rect 79.75 34.5 38.5 0 0 1 1 0 0 14.5 13.5 9.5 0 0 0\n"
+                  "pocket P5 rect 28.75 71.5 38.5 0 0 1 1 0 0 10.5 9 5 0 0 0\n"
+                  "pocket P7 round 79.75 71.5 38.5 0 0 1 1 0 0 10 10 14.5 0 0 0\n",
+        "electrodes": [("E1", "P1", "workflow", 2, {"middle": (-0.15, 1), "rough": (-0.2, 1)}, 1),
+                       ("E2", "P2", "workflow", 3, {"finish": (-0.05, 1), "rough": (-0.3, 2)}, 1),
+                       ("E3", "P3", "workflow", 4, {"finish": (-0.1, 1), "rough": (-0.25, 1)}, 1),
+                       ("E4", "P5", "workflow", 5, {"finish": (-0.05, 1), "rough": (-0.25, 1)}, 1),
+                       ("E5", "P7", "workflow", 6, {"finish": (-0.07, 1), "rough": (-0.25, 1)}, 1)],
+        "switches": {"config_prog_sheet_elec_auto.def": [
+            "require_dim_remove_tail_zero: 0",
+            "tool_number_source: 1",
+            "have_more_mach_csys_process_mode: 1",
+            "dlg_mold_no_filling_in_type: 1",
+            "is_final_letter: 1",
+            "auto_path_use_ori_tool_name: 0",
+            "require_holder_no_add_to_remark: 0",
+            "require_tool_remark_add_to_remark: 0",
+            "require_holder_remark_add_to_remark: 1",
+            "require_cam_ori_xy_axis_warning: 1",
+            "require_cam_ori_z_axis_warning: 0",
+            "tool_number_prev_add_t: 0",
+            "require_tool_dia_and_r: 0",
+            "require_max_depth: 0",
+            "require_max_speed: 0",
+            "require_elec_on: 1",
+            "require_mach_category: 0",
+            "require_excel_note: 1",
+            "require_excel_clamp_name: 1",
+            "require_excel_clamp_type: 1",
+            "top_view_hidden_line_disp: 1",
+            "require_excel_prog_elec_iso_view: 0",
+            "require_elec_size_x_intpart: 1",
+            "require_elec_size_y_intpart: 1",
+            "require_elec_size_z_intpart: 1",
+            "require_elec_middle_note: 1",
+            "require_elec_again_mach_note: 1",
+            "require_elec_mach_type_note: 1",
+            "require_wcut_text_note: 1",
+            "require_elec_note: 1",
+            "require_clamp_name_note: 1"
+        ]},
+        "steps": ["workflow", ("planner", {"tag": "P1", "scheme": 2}), ("setup-sheet", {"posts": "0,1", "folder": "E01"})],
+    },
     # every real insert: the overview's insert view runs off its cell, the
     # insert's name on its lines.
     "overview-nut": {
         "issue": 94, "real": "nut",
+        "electrodes": [("E1", "C1", "workflow", 2, {"rough": (-0.1, 1), "finish": (-0.1, 1)}, 1)],
+        "steps": ["workflow", "overview"],
+    },
+    # the crank arm's insert keeps its profile's sketch curves on its layer:
+    # the overview's insert view, fitted to the insert's box, drew them too,
+    # 18 strokes past the page's left edge.
+    "overview-sketch-curves": {
+        "issue": 94, "real": "crank_arm",
         "electrodes": [("E1", "C1", "workflow", 2, {"rough": (-0.1, 1), "finish": (-0.1, 1)}, 1)],
         "steps": ["workflow", "overview"],
     },
