@@ -543,6 +543,9 @@ Paths2 slice_all(const std::vector<TopoDS_Shape>& shapes, double z) {
   return out;
 }
 
-bool region_inside(const Paths2& a, const Paths2& b) { return region_area(subtract(a, b)) < 1e-6; }
+// A region lies inside itself: the z-level and roughing ask so of each
+// level's region against the one above it, and between straight walls the
+// two are the same loops, whose difference Clipper would work out in full.
+bool region_inside(const Paths2& a, const Paths2& b) { return a == b || region_area(subtract(a, b)) < 1e-6; }
 
 }  // namespace kx::cam::gen
