@@ -48,7 +48,8 @@ constexpr double kSectionDeflection = 0.001;
 // full: the planner's copper case asked 95 % of its offsets and Booleans
 // again of the same loops. An operation asked again of the same loops gives
 // what it gave, so the kept result is taken. Bounded by count and by the
-// points held (some 2.4 MB: a hundred electrodes' roughing peaked no higher), and emptied when no generation runs, so that a
+// points held (some 2.4 MB: a hundred electrodes' roughing peaks no higher
+// than without them), and emptied when no generation runs, so that a
 // generation holds no more after it than before.
 struct KeptResult {
   uint64_t hash = 0;
