@@ -657,7 +657,6 @@ struct Drop {
     double d2 = gx * gx + gy * gy;
     return d2 <= r2 && c.may_lift(t.top, d2, best);
   }
-  // Whether the triangle lifts the tip above `stop`, `best` raised by it.
   // Whether the axis stands farther than the reach beyond one of the lines
   // the shadow lies behind: no point of the triangle is then within reach,
   // as the shadow's own distance would tell at several times the cost (the
@@ -669,6 +668,7 @@ struct Drop {
     }
     return false;
   }
+  // Whether the triangle lifts the tip above `stop`, `best` raised by it.
   bool lifts(const Tri& t) {
     if (t.top <= best || !may_lift(t)) return false;
     // The shadow's own distance rules out most triangles the box
