@@ -295,8 +295,12 @@ bool readable(const std::string& file);
 // memory than the box's). Here, under a load of 18 to 31 running jobs on
 // 15 cores (2026-12-29), one run each gave 21.9 to 28.4, 12.8 to 20.4 and
 // 6.7 to 11.4: the bottle's 20.4 passed a bound a tenth above CI's. The
-// bounds stand a fifth above CI's (40 and 21; the nut's 12), so that they
-// hold in one run on a loaded machine there.
+// bounds stood a fifth above CI's (40 and 21; the nut's 12), so that they
+// hold in one run on a loaded machine there. Since a generation keeps its
+// latest region results, the box's programme costs a quarter of what it
+// did (0.81 to 0.20 s here, paired, one core) and the freeform ones 0.97,
+// 0.79 and 0.89 of theirs: here 69.8, 36.0 and 19.9 in one run under load.
+// CI's figures scaled so (128, 55 and 36), the bounds a fifth above them.
 int freeform_test() {
   double box = 1e300;
   for (int k = 0; k < 3; ++k) {
@@ -309,8 +313,8 @@ int freeform_test() {
   }
   std::printf("box electrode: programme cpu s %.3f (the best of three)\n", box);
   bool held = true;
-  for (auto [name, make, bound] : {std::tuple<const char*, tag_t (*)(double, double), double>{"link rod", kxfix::link_rod_electrode, 40},
-                                   {"bottle", kxfix::bottle_electrode, 21}}) {
+  for (auto [name, make, bound] : {std::tuple<const char*, tag_t (*)(double, double), double>{"link rod", kxfix::link_rod_electrode, 155},
+                                   {"bottle", kxfix::bottle_electrode, 66}}) {
     Timing t = freeform_programme(make);
     if (!t.built) {
       std::printf("%-10s electrode: the programme was not built\n", name);
@@ -327,7 +331,7 @@ int freeform_test() {
       return 2;
     }
     std::printf("nut insert's electrode: programme cpu s %.3f, %zu motions\n", t.build, t.motions);
-    held = kxbench::within_bound("nut insert's electrode's programme against the box's", t.build / box, 12) && held;
+    held = kxbench::within_bound("nut insert's electrode's programme against the box's", t.build / box, 43) && held;
   }
   return held ? 0 : 1;
 }

@@ -1124,18 +1124,21 @@ TEST(GenerateArcs, ArcsKeepTheToleranceOfAPocketOfManyPlanes) {
                                                      : zlevel_with_blank(shop, 0, shop.tool("D12", 6, 0), r.stock, 2);
       std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
       ASSERT_TRUE(path);
-      double nearest = 1e9;
+      // The squares of the distances, the root taken of the least alone:
+      // a tip every 2 um of the path against up to 64 sides.
+      double nearest2 = 1e18;
       for (auto [x, y, z] : tip_positions(*path, 0.002, kFeedKinds)) {
         if (z < 2) continue;
         for (size_t i = 0; i < outline.size(); ++i) {
-          auto [ax, ay] = outline[i];
-          auto [bx, by] = outline[(i + 1) % outline.size()];
-          double ex = bx - ax, ey = by - ay;
+          const double ax = outline[i].first, ay = outline[i].second;
+          const double ex = outline[(i + 1) % outline.size()].first - ax;
+          const double ey = outline[(i + 1) % outline.size()].second - ay;
           double t = std::clamp(((x - ax) * ex + (y - ay) * ey) / (ex * ex + ey * ey), 0.0, 1.0);
-          nearest = std::min(nearest, std::hypot(x - ax - t * ex, y - ay - t * ey));
+          double dx = x - ax - t * ex, dy = y - ay - t * ey;
+          nearest2 = std::min(nearest2, dx * dx + dy * dy);
         }
       }
-      EXPECT_GE(nearest, 3 + r.stock - 0.005);
+      EXPECT_GE(std::sqrt(nearest2), 3 + r.stock - 0.005);
     }
   }
 }

@@ -35,6 +35,12 @@ struct EdgeRun {
   double root;       // sqrt(1 + m * m)
 };
 
+// A line seen from above that the triangle's shadow lies wholly behind:
+// n.q <= c for every point q of it (n unit).
+struct Side {
+  double nx, ny, c;
+};
+
 struct Tri {
   double p[3][3];
   double n[3];   // unit, pointing up (n[2] >= 0)
@@ -44,9 +50,42 @@ struct Tri {
   double ux, uy;         // the normal seen from above, unit (when nxy > 1e-12)
   double np;             // the plane's offset along the normal
   EdgeRun e[3];
+  // Each edge's line, facing away from the third corner, and the longest
+  // edge's facing towards it: a wall's triangle is a sliver seen from
+  // above, whose third corner lies on the line, and is ruled out on
+  // either side of it so.
+  Side sides[4];
+  int side_count;
 };
 
 inline double norm2(double x, double y) { return std::sqrt(x * x + y * y); }
+
+// The side of edge k's line facing `turn` times its left, moved out to the
+// farthest corner, so that the whole shadow lies behind it whatever the
+// rounding.
+Side side_of(const Tri& t, int k, double turn) {
+  const EdgeRun& e = t.e[k];
+  Side out{turn * -e.ey, turn * e.ex, -std::numeric_limits<double>::infinity()};
+  for (const double* q : t.p) out.c = std::max(out.c, out.nx * q[0] + out.ny * q[1]);
+  return out;
+}
+
+void fill_sides(Tri& t) {
+  t.side_count = 0;
+  int longest = -1;
+  double longest_turn = 1;
+  for (int k = 0; k < 3; ++k) {
+    const EdgeRun& e = t.e[k];
+    if (e.len < 1e-12) continue;
+    // Its left faces the third corner when the corner lies to its left.
+    const double* a = t.p[k];
+    const double* third = t.p[(k + 2) % 3];
+    double turn = e.ex * (third[1] - a[1]) - e.ey * (third[0] - a[0]) > 0 ? -1 : 1;
+    t.sides[t.side_count++] = side_of(t, k, turn);
+    if (longest < 0 || e.len > t.e[longest].len) longest = k, longest_turn = turn;
+  }
+  if (longest >= 0) t.sides[t.side_count++] = side_of(t, longest, -longest_turn);
+}
 
 // What the contact tests of a triangle take from its corners alone, each
 // worked out by the expression the tests used to evaluate at every drop,
@@ -72,6 +111,7 @@ void fill_constants(Tri& t) {
     e.m = e.len < 1e-12 ? 0 : dz / e.len;
     e.root = std::sqrt(1 + e.m * e.m);
   }
+  fill_sides(t);
 }
 
 }  // namespace
@@ -319,6 +359,9 @@ namespace {
 // What a bound must stand below the height found to rule a contact out:
 // the rounding of the contact tests, far below any tolerance.
 constexpr double kBoundMargin = 1e-9;
+// How far beyond the reach a side must leave the axis to rule its
+// triangle out (the rounding of a side's offset is some 1e-14 here).
+constexpr double kSideMargin = 1e-7;
 
 // The largest s whose square root is at most r: sqrt(s) <= r exactly when
 // s <= it, so that a distance's square answers what its root was asked
@@ -593,31 +636,44 @@ struct Drop {
   const Profile c;   // a copy: `best` may not alias it
   double x, y, best, stop;
   size_t* tests;
-  double r2;
+  double r2, beyond;
   Drop(const Mesh& mesh, const Cutter& cutter, double px, double py, double floor, double stop_at, size_t* count)
-      : m(mesh), c(profile_of(cutter)), x(px), y(py), best(floor), stop(stop_at), tests(count), r2(c.reach * c.reach) {}
+      : m(mesh), c(profile_of(cutter)), x(px), y(py), best(floor), stop(stop_at), tests(count), r2(c.reach * c.reach),
+        beyond(c.reach + kSideMargin) {}
   // Nothing at XY distance d or more from the axis and at most `top` high
   // can lift the tip above top - height(d): boxes and triangles below that
   // are passed over (what keeps a tall tapered flank cheap).
   bool reaches(const BVH_Vec3d& lo, const BVH_Vec3d& hi) const {
     if (hi.z() <= best) return false;
-    double gx = std::max({lo.x() - x, 0.0, x - hi.x()}), gy = std::max({lo.y() - y, 0.0, y - hi.y()});
+    double gx = std::max(std::max(lo.x() - x, 0.0), x - hi.x());
+    double gy = std::max(std::max(lo.y() - y, 0.0), y - hi.y());
     double d2 = gx * gx + gy * gy;
     if (d2 > r2) return false;
     return c.may_lift(hi.z(), d2, best);
   }
   bool may_lift(const Tri& t) const {
-    double gx = std::max({t.lo[0] - x, 0.0, x - t.hi[0]});
-    double gy = std::max({t.lo[1] - y, 0.0, y - t.hi[1]});
+    double gx = std::max(std::max(t.lo[0] - x, 0.0), x - t.hi[0]);
+    double gy = std::max(std::max(t.lo[1] - y, 0.0), y - t.hi[1]);
     double d2 = gx * gx + gy * gy;
     return d2 <= r2 && c.may_lift(t.top, d2, best);
+  }
+  // Whether the axis stands farther than the reach beyond one of the lines
+  // the shadow lies behind: no point of the triangle is then within reach,
+  // as the shadow's own distance would tell at several times the cost (the
+  // margin stands far above the rounding of either).
+  bool beyond_a_side(const Tri& t) const {
+    for (int k = 0; k < t.side_count; ++k) {
+      const Side& h = t.sides[k];
+      if (h.nx * x + h.ny * y - h.c > beyond) return true;
+    }
+    return false;
   }
   // Whether the triangle lifts the tip above `stop`, `best` raised by it.
   bool lifts(const Tri& t) {
     if (t.top <= best || !may_lift(t)) return false;
     // The shadow's own distance rules out most triangles the box
     // lets by (a wall running across the axis's quarter).
-    if (!c.shadow_may_lift(t.top, shadow_distance2(t, x, y), best)) return false;
+    if (beyond_a_side(t) || !c.shadow_may_lift(t.top, shadow_distance2(t, x, y), best)) return false;
     if (tests) ++*tests;
     // Faces and corners first: they raise the height cheaply, so that
     // more edges are ruled out by it.

@@ -9,6 +9,7 @@ namespace kx::cam {
 
 std::shared_ptr<ToolPath> generate_path(tag_t oper) {
   operation_of(oper);
+  gen::KeptRegions kept;
   try {
     gen::Setting s = gen::read_setting(oper);
     switch (s.subtype) {

@@ -42,6 +42,16 @@ struct Pt2 {
 };
 using Loop2 = std::vector<Pt2>;   // closed unless said otherwise
 
+// While one lives (a generation), the region operations below keep their
+// latest results and give a kept one for the same question again.
+class KX_INTERNAL KeptRegions {
+ public:
+  KeptRegions();
+  ~KeptRegions();
+  KeptRegions(const KeptRegions&) = delete;
+  KeptRegions& operator=(const KeptRegions&) = delete;
+};
+
 // The region grown (delta > 0) or shrunk by delta mm, round corners.
 Paths2 offset_region(const Paths2& region, double delta);
 Paths2 unite(const Paths2& a, const Paths2& b);

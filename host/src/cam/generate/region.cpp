@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,13 +41,108 @@ constexpr double kArcTolerance = 0.001;
 // Chords of curved section edges stay this close to the curve.
 constexpr double kSectionDeflection = 0.001;
 
+// The results of the latest region operations of the generations running,
+// with what they were asked of. A level's regions are mostly the level
+// above's (straight walls cut the same sections at every height, the
+// blank's slice is one rectangle), and Clipper worked each out again in
+// full: the planner's copper case asked 95 % of its offsets and Booleans
+// again of the same loops. An operation asked again of the same loops gives
+// what it gave, so the kept result is taken. Bounded by count and by the
+// points held (some 2.4 MB: a hundred electrodes' roughing peaks no higher
+// than without them), and emptied when no generation runs, so that a
+// generation holds no more after it than before.
+struct KeptResult {
+  uint64_t hash = 0;
+  int op = 0;
+  double delta = 0;
+  Paths2 a, b, out;
+  size_t points = 0;
+};
+
+struct KeptResults {
+  std::mutex mutex;
+  std::deque<KeptResult> entries;   // the latest last
+  size_t points = 0;
+  int generations = 0;   // running: results are kept while one runs
+};
+
+constexpr size_t kKeptResults = 128;
+constexpr size_t kKeptPoints = 150000;
+
+KeptResults& kept_results() {
+  static KeptResults kept;
+  return kept;
+}
+
+uint64_t mixed(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001b3ULL; }
+
+uint64_t hash_of(const Paths2& r, uint64_t h) {
+  h = mixed(h, r.size());
+  for (const Path2& p : r) {
+    h = mixed(h, p.size());
+    for (const IntPoint& v : p) h = mixed(mixed(h, static_cast<uint64_t>(v.X)), static_cast<uint64_t>(v.Y));
+  }
+  return h;
+}
+
+size_t points_of(const Paths2& r) {
+  size_t n = 0;
+  for (const Path2& p : r) n += p.size();
+  return n;
+}
+
+// The result kept for operation `op` of a and b (by delta), else f()'s, kept.
+template <class F>
+Paths2 kept_or(int op, const Paths2& a, const Paths2& b, double delta, F f) {
+  const uint64_t h = hash_of(b, hash_of(a, mixed(0xcbf29ce484222325ULL, static_cast<uint64_t>(op))));
+  KeptResults& k = kept_results();
+  {
+    std::lock_guard<std::mutex> lock(k.mutex);
+    if (k.generations == 0) return f();
+    for (auto e = k.entries.rbegin(); e != k.entries.rend(); ++e)
+      if (e->hash == h && e->op == op && e->delta == delta && e->a == a && e->b == b) return e->out;
+  }
+  Paths2 out = f();
+  KeptResult e{h, op, delta, a, b, out, 0};
+  e.points = points_of(a) + points_of(b) + points_of(out);
+  if (e.points > kKeptPoints / 4) return out;
+  std::lock_guard<std::mutex> lock(k.mutex);
+  if (k.generations == 0) return out;
+  k.points += e.points;
+  k.entries.push_back(std::move(e));
+  while (k.entries.size() > kKeptResults || k.points > kKeptPoints) {
+    k.points -= k.entries.front().points;
+    k.entries.pop_front();
+  }
+  return out;
+}
+
+}  // namespace
+
+KeptRegions::KeptRegions() {
+  std::lock_guard<std::mutex> lock(kept_results().mutex);
+  ++kept_results().generations;
+}
+
+KeptRegions::~KeptRegions() {
+  KeptResults& k = kept_results();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  if (--k.generations > 0) return;
+  k.entries.clear();
+  k.points = 0;
+}
+
+namespace {
+
 Paths2 run(ClipType op, const Paths2& a, const Paths2& b, PolyFillType fill = pftNonZero) {
+  return kept_or(static_cast<int>(op) * 8 + static_cast<int>(fill), a, b, 0, [&] {
   Clipper c;
   c.AddPaths(a, ptSubject, true);
   c.AddPaths(b, ptClip, true);
   Paths2 out;
   c.Execute(op, out, fill, fill);
   return out;
+  });
 }
 
 void add_pieces(const PolyNode& node, std::vector<Paths2>& out) {
@@ -64,12 +161,14 @@ void add_pieces(const PolyNode& node, std::vector<Paths2>& out) {
 
 Paths2 offset_region(const Paths2& region, double delta) {
   if (region.empty()) return {};
+  return kept_or(-1, region, {}, delta, [&] {
   ClipperOffset co(2.0, kArcTolerance * kScale);
   co.AddPaths(region, jtRound, etClosedPolygon);
   Paths2 out;
   double d = delta + (delta > 0 ? kArcTolerance : delta < 0 ? -kArcTolerance : 0);
   co.Execute(out, d * kScale);
   return out;
+  });
 }
 
 Paths2 unite(const Paths2& a, const Paths2& b) { return run(ctUnion, a, b); }
@@ -543,6 +642,9 @@ Paths2 slice_all(const std::vector<TopoDS_Shape>& shapes, double z) {
   return out;
 }
 
-bool region_inside(const Paths2& a, const Paths2& b) { return region_area(subtract(a, b)) < 1e-6; }
+// A region lies inside itself: the z-level and roughing ask so of each
+// level's region against the one above it, and between straight walls the
+// two are the same loops, whose difference Clipper would work out in full.
+bool region_inside(const Paths2& a, const Paths2& b) { return a == b || region_area(subtract(a, b)) < 1e-6; }
 
 }  // namespace kx::cam::gen
