@@ -150,8 +150,7 @@ static void restore_run(build_mark *m)
    1 when the build stands. */
 int end_build(build_mark *m, int finished, const char *undone_key)
 {
-  int clean = finished && !s_run.analysis_failed && MY_reported_call_failures() == m->failures &&
-              planner_step_failures() == m->step_failures;
+  int clean = finished && MY_reported_call_failures() == m->failures && planner_step_failures() == m->step_failures;
   if (!clean) {
     int undone = UF_CALL(UF_UNDO_undo_to_mark(m->mark, NULL)) == 0;
     if (undone) restore_run(m);
@@ -597,14 +596,9 @@ void analyse_electrodes(int dialog_id)
   double dia = 0;
   int i = plan_list_index(dialog_id, P(LIST_28));
   get_call_area_di(i >= 0 && i < s_run.shown_count ? s_run.shown[i] : NULL, s_run.tools, &dia);
-  const int failures_before = MY_reported_call_failures();
-  const int analysed =
-      anay_elec_cam_dat(dialog_id, s_run.elecs, s_run.elec_count, &s_run.analysis, &s_run.direction, dia);
-  s_run.analysis_failed = MY_reported_call_failures() != failures_before;
-  if (!analysed) return;
+  if (!anay_elec_cam_dat(dialog_id, s_run.elecs, s_run.elec_count, &s_run.analysis, &s_run.direction, dia)) return;
   anay_solid_angle_fac(dialog_id, s_run.analysis, &s_run.classes, &s_run.direction);
   set_is_gw_ele(dialog_id, s_run.analysis);
-  s_run.analysis_failed = MY_reported_call_failures() != failures_before;
 }
 
 /* ---- Dialog life cycle ------------------------------------------------ */

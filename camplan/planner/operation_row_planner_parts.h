@@ -35,10 +35,6 @@ typedef struct planner_run {
   spark_gap_descr *spark_defaults;
   min_radius_record *small_radii;   /* faces by their smallest radius, once asked */
   int direction;
-  /* The electrode analysis met a failed read (reported): a box or face left
-     out of it would give a programme short of it, so no build stands on it
-     until the electrodes are analysed again. */
-  int analysis_failed;
   int batch_default_shown;   /* the stored batch scheme is among the schemes */
   int batch_default_line;
   tag_t mcs, workpiece;
