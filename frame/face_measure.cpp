@@ -27,10 +27,10 @@ int MY_ask_face_area(tag_t face_tag, double *area) {
 
 int MY_ask_face_mid_point_normal(tag_t face, double point[3], double normal[3]) {
   double uv[4];
-  if (UF_MODL_ask_face_uv_minmax(face, uv) != 0) return 0;
+  if (UF_CALL(UF_MODL_ask_face_uv_minmax(face, uv)) != 0) return 0;
   double param[2] = {(uv[0] + uv[1]) / 2.0, (uv[2] + uv[3]) / 2.0};
   double u1[3], v1[3], u2[3], v2[3], radii[2];
-  return UF_MODL_ask_face_props(face, param, point, u1, v1, u2, v2, normal, radii) == 0 ? 1 : 0;
+  return UF_CALL(UF_MODL_ask_face_props(face, param, point, u1, v1, u2, v2, normal, radii)) == 0 ? 1 : 0;
 }
 
 namespace {

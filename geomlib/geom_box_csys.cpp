@@ -49,23 +49,30 @@ static int measure_in_system(tag_t object, const double origin[3], const double 
   return 1;
 }
 
-int MY_edge_box_dist_method_wcs_math(tag_t edge, const double origin[3], const double matrix[9],
-                                     double min[3], double max[3]) {
+// A box that could not be measured is the empty one, not what the caller's
+// arrays held.
+static int no_box(double min[3], double max[3]) {
+  for (int i = 0; i < 3; i++) min[i] = max[i] = 0.0;
+  return 0;
+}
+
+static int edge_box_in_system(tag_t edge, const double origin[3], const double matrix[9], double min[3],
+                              double max[3]) {
   int type = 0, sub = 0, edge_type = 0;
   if (edge == NULL_TAG) {
     geom_show("edge is null tag, err! ( MY_edge_box_dist_method_wcs_math)");
     return 0;
   }
-  GEOM_CALL(SRC, UF_OBJ_ask_type_and_subtype(edge, &type, &sub));
+  if (GEOM_CALL(SRC, UF_OBJ_ask_type_and_subtype(edge, &type, &sub)) != 0) return 0;
   if (type != GEOM_SOLID_TYPE || sub != GEOM_EDGE_SUBTYPE) {
     geom_show(" err! edge is not solid type( MY_edge_box_dist_method_wcs_math )");
     return 0;
   }
-  GEOM_CALL(SRC, UF_MODL_ask_edge_type(edge, &edge_type));
+  if (GEOM_CALL(SRC, UF_MODL_ask_edge_type(edge, &edge_type)) != 0) return 0;
   if (edge_type == GEOM_LINEAR_EDGE) {
     double p[3] = {0, 0, 0}, q[3] = {0, 0, 0}, mp[3], mq[3];
     int count = 0;
-    GEOM_CALL(SRC, UF_MODL_ask_edge_verts(edge, p, q, &count));
+    if (GEOM_CALL(SRC, UF_MODL_ask_edge_verts(edge, p, q, &count)) != 0) return 0;
     map_in(origin, matrix, p, mp);
     map_in(origin, matrix, q, mq);
     for (int i = 0; i < 3; i++) {
@@ -82,7 +89,12 @@ int MY_edge_box_dist_method_wcs_math(tag_t edge, const double origin[3], const d
   return measure_in_system(edge, origin, matrix, amin, amax, min, max);
 }
 
-int MY_face_box_dist_method_wcs_math(tag_t face, const double origin[3], const double matrix[9],
+int MY_edge_box_dist_method_wcs_math(tag_t edge, const double origin[3], const double matrix[9],
+                                     double min[3], double max[3]) {
+  return edge_box_in_system(edge, origin, matrix, min, max) ? 1 : no_box(min, max);
+}
+
+static int face_box_in_system(tag_t face, const double origin[3], const double matrix[9],
                                      double min[3], double max[3]) {
   double amin[3], amax[3];
   if (face == NULL_TAG) {
@@ -96,7 +108,12 @@ int MY_face_box_dist_method_wcs_math(tag_t face, const double origin[3], const d
   return measure_in_system(face, origin, matrix, amin, amax, min, max);
 }
 
-int MY_solid_box_dist_method_wcs_math(tag_t solid, const double origin[3], const double matrix[9],
+int MY_face_box_dist_method_wcs_math(tag_t face, const double origin[3], const double matrix[9],
+                                     double min[3], double max[3]) {
+  return face_box_in_system(face, origin, matrix, min, max) ? 1 : no_box(min, max);
+}
+
+static int solid_box_in_system(tag_t solid, const double origin[3], const double matrix[9],
                                       double min[3], double max[3]) {
   double amin[3], amax[3];
   if (solid == NULL_TAG) {
@@ -108,4 +125,9 @@ int MY_solid_box_dist_method_wcs_math(tag_t solid, const double origin[3], const
     return 0;
   }
   return measure_in_system(solid, origin, matrix, amin, amax, min, max);
+}
+
+int MY_solid_box_dist_method_wcs_math(tag_t solid, const double origin[3], const double matrix[9],
+                                      double min[3], double max[3]) {
+  return solid_box_in_system(solid, origin, matrix, min, max) ? 1 : no_box(min, max);
 }

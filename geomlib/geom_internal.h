@@ -93,7 +93,8 @@ int geom_face_edges(const char *source, tag_t face, tag_t **edges);
 void geom_free_tags(tag_t *tags);
 
 /* Normal at the middle of the face's u-v range: 1, or 0 when the host
-   refused (those calls are the caller's to handle, so not reported). */
+   refused (reported and counted with the run's failed calls: a face whose
+   direction cannot be read is not a face of another direction). */
 int geom_face_mid_normal(tag_t face, double point[3], double normal[3]);
 
 /* Attribute readers: 1 when an attribute of that title and type exists.

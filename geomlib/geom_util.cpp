@@ -158,10 +158,11 @@ void geom_free_tags(tag_t *tags) {
 
 int geom_face_mid_normal(tag_t face, double point[3], double normal[3]) {
   double uv[4], param[2], u1[3], v1[3], u2[3], v2[3], radii[2];
-  if (UF_MODL_ask_face_uv_minmax(face, uv) != 0) return 0;
+  if (GEOM_CALL(GEOM_SRC_FUNC, UF_MODL_ask_face_uv_minmax(face, uv)) != 0) return 0;
   param[0] = (uv[0] + uv[1]) / 2.0;
   param[1] = (uv[2] + uv[3]) / 2.0;
-  if (UF_MODL_ask_face_props(face, param, point, u1, v1, u2, v2, normal, radii) != 0) return 0;
+  if (GEOM_CALL(GEOM_SRC_FUNC, UF_MODL_ask_face_props(face, param, point, u1, v1, u2, v2, normal, radii)) != 0)
+    return 0;
   return 1;
 }
 

@@ -6,7 +6,8 @@
 
    Every routine returns 1 for success and 0 for failure unless stated.
    Boxes are two caller arrays of three doubles (minimum, maximum corner); a
-   failed routine leaves them undefined. Direction codes: 1 +Z, -1 -Z,
+   failed box routine writes the empty box (both corners 0), others leave
+   them undefined. Direction codes: 1 +Z, -1 -Z,
    2 -Y, -2 +Y, 3 +X, -3 -X. */
 #ifndef KX_GEOMLIB_H
 #define KX_GEOMLIB_H
@@ -198,7 +199,12 @@ typedef view_edge_extremes extreme_edge_set;
      distance cannot be had);
    - _wcs_math (below): the distance method along a given coordinate system.
    Each shows its own message and gives 0 for a null tag or a wrong kind of
-   object. */
+   object. Every host read a box makes is reported under the caller's file
+   and line (the macros below pass them) and counted with the run's failed
+   calls; a box that met a failed read, or measured nothing, gives 0 and the
+   empty box (both corners 0), never a box short of what it lacks. The plain
+   functions of the same names (for callers that pick a method by pointer)
+   report under this library's name. */
 
 /* A straight edge: the box of its two vertices; other edges: the host box. */
 int MY_edge_box_verts(tag_t edge, double min[3], double max[3]);
@@ -212,7 +218,8 @@ int MY_face_box_edge_box(tag_t face, double min[3], double max[3]);
 int MY_face_box_edge(tag_t face, double min[3], double max[3]);
 /* Edge vertices widened by the isoclines of a curved face (deleted after). */
 int MY_face_box_iso(tag_t face, double min[3], double max[3]);
-/* The exact box of a face (or any object the host measures distances to). */
+/* The exact box of a face (or any object the host measures distances to). A
+   distance the host cannot give is reported and the box is the _iso box. */
 int MY_face_box_dist_method(tag_t face, double min[3], double max[3]);
 int MY_solid_box_edge_box(tag_t solid, double min[3], double max[3]);
 /* The box of the solid's edge vertices, with step or chord points of its
@@ -222,16 +229,52 @@ int MY_solid_box_edge(tag_t solid, double min[3], double max[3]);
 int MY_solid_box_iso(tag_t solid, double min[3], double max[3]);
 /* The exact box of a solid body by the distance method. */
 int MY_solid_box_dist_method(tag_t solid, double min[3], double max[3]);
+
+int MY_edge_box_verts_at(const char *source, int line, tag_t edge, double min[3], double max[3]);
+int MY_face_box_at(const char *source, int line, tag_t face, double min[3], double max[3]);
+int MY_obj_box_at(const char *source, int line, tag_t object, double min[3], double max[3]);
+int MY_face_box_edge_box_at(const char *source, int line, tag_t face, double min[3], double max[3]);
+int MY_face_box_edge_at(const char *source, int line, tag_t face, double min[3], double max[3]);
+int MY_face_box_iso_at(const char *source, int line, tag_t face, double min[3], double max[3]);
+int MY_face_box_dist_method_at(const char *source, int line, tag_t face, double min[3], double max[3]);
+int MY_solid_box_edge_box_at(const char *source, int line, tag_t solid, double min[3], double max[3]);
+int MY_solid_box_edge_at(const char *source, int line, tag_t solid, double min[3], double max[3]);
+int MY_solid_box_iso_at(const char *source, int line, tag_t solid, double min[3], double max[3]);
+int MY_solid_box_dist_method_at(const char *source, int line, tag_t solid, double min[3], double max[3]);
 /* The exact box over the faces marked IS_BOX_MAX_FACE (highlighted when
    asked); 0 without a message when no face carries the mark. */
-int MY_solid_box_max_faces(tag_t solid, double min[3], double max[3], char highlight);
+int MY_solid_box_max_faces_at(const char *source, int line, tag_t solid, double min[3], double max[3],
+                              char highlight);
 /* The union of the solids' exact (edge) boxes; 0 after a message for a null
    tag or an object that is not a solid body, or when one solid fails. */
-int MY_solid_list_box_dist(const tag_t *solids, int count, double min[3], double max[3]);
-int MY_solid_list_box_edge(const tag_t *solids, int count, double min[3], double max[3]);
+int MY_solid_list_box_dist_at(const char *source, int line, const tag_t *solids, int count, double min[3],
+                              double max[3]);
+int MY_solid_list_box_edge_at(const char *source, int line, const tag_t *solids, int count, double min[3],
+                              double max[3]);
 /* Tightens the one side of the box that faces against the direction code by
    the distance method; the box is unchanged when it fails (0). */
+int MY_solid_box_max_faces(tag_t solid, double min[3], double max[3], char highlight);
+int MY_solid_list_box_dist(const tag_t *solids, int count, double min[3], double max[3]);
+int MY_solid_list_box_edge(const tag_t *solids, int count, double min[3], double max[3]);
 int MY_box_side_min_dist(tag_t object, int dir, double min[3], double max[3]);
+int MY_box_side_min_dist_at(const char *source, int line, tag_t object, int dir, double min[3],
+                            double max[3]);
+
+#define MY_edge_box_verts(o, mn, mx) MY_edge_box_verts_at(__FILE__, __LINE__, (o), (mn), (mx))
+#define MY_face_box(o, mn, mx) MY_face_box_at(__FILE__, __LINE__, (o), (mn), (mx))
+#define MY_obj_box(o, mn, mx) MY_obj_box_at(__FILE__, __LINE__, (o), (mn), (mx))
+#define MY_face_box_edge_box(o, mn, mx) MY_face_box_edge_box_at(__FILE__, __LINE__, (o), (mn), (mx))
+#define MY_face_box_edge(o, mn, mx) MY_face_box_edge_at(__FILE__, __LINE__, (o), (mn), (mx))
+#define MY_face_box_iso(o, mn, mx) MY_face_box_iso_at(__FILE__, __LINE__, (o), (mn), (mx))
+#define MY_face_box_dist_method(o, mn, mx) MY_face_box_dist_method_at(__FILE__, __LINE__, (o), (mn), (mx))
+#define MY_solid_box_edge_box(o, mn, mx) MY_solid_box_edge_box_at(__FILE__, __LINE__, (o), (mn), (mx))
+#define MY_solid_box_edge(o, mn, mx) MY_solid_box_edge_at(__FILE__, __LINE__, (o), (mn), (mx))
+#define MY_solid_box_iso(o, mn, mx) MY_solid_box_iso_at(__FILE__, __LINE__, (o), (mn), (mx))
+#define MY_solid_box_dist_method(o, mn, mx) MY_solid_box_dist_method_at(__FILE__, __LINE__, (o), (mn), (mx))
+#define MY_solid_box_max_faces(o, mn, mx, hl) MY_solid_box_max_faces_at(__FILE__, __LINE__, (o), (mn), (mx), (hl))
+#define MY_solid_list_box_dist(s, n, mn, mx) MY_solid_list_box_dist_at(__FILE__, __LINE__, (s), (n), (mn), (mx))
+#define MY_solid_list_box_edge(s, n, mn, mx) MY_solid_list_box_edge_at(__FILE__, __LINE__, (s), (n), (mn), (mx))
+#define MY_box_side_min_dist(o, d, mn, mx) MY_box_side_min_dist_at(__FILE__, __LINE__, (o), (d), (mn), (mx))
 
 /* ---- Extents along a coordinate system (origin, 3x3 rows X, Y, Z) ------ */
 

@@ -324,8 +324,10 @@ static void analyse_info_note_elecs(callout_run *run) {
 }
 
 /* Boxes every electrode (all = 0: only those whose box is flat along an
-   axis); 0 when one cannot be boxed. */
-static int box_info_note_elecs(callout_run *run, int all) {
+   axis). One that cannot be boxed (reported) is marked unmeasured and gets
+   no label; the others are boxed all the same, so that none is labelled
+   from a box it never had. */
+static void box_info_note_elecs(callout_run *run, int all) {
   for (info_note_elec *e = run->elecs; e; e = e->next) {
     int flat = 0;
     for (int k = 0; k < 3; k++) flat = flat || e->box_max[k] - e->box_min[k] == 0.0;
@@ -333,9 +335,7 @@ static int box_info_note_elecs(callout_run *run, int all) {
     const int failed_before = MY_reported_call_failures();
     int boxed = MY_solid_box_iso(e->solid, e->box_min, e->box_max);
     if (!boxed || MY_reported_call_failures() != failed_before) e->unmeasured = 1;
-    if (!boxed) return 0;
   }
-  return 1;
 }
 
 /* The font menu entry's font becomes the drafting text font (entry 0 or
@@ -419,10 +419,9 @@ static int on_construct(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_t
   callout_run *run = run_of(dialog);
   MY_dlg_set_sensitive(UF_CALL_SOURCE, dialog_id, I(TOGGLE_10), run->state.size_line);
   set_font_option_menu(dialog_id, run);
-  int boxed = 1;
   if (run->state.by_burn_dir) analyse_info_note_elecs(run);
-  else boxed = box_info_note_elecs(run, 1);
-  if (boxed) read_info_note_dialog(dialog_id, run);
+  else box_info_note_elecs(run, 1);
+  read_info_note_dialog(dialog_id, run);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
@@ -457,10 +456,9 @@ static int on_size_line(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_t
 
 static int on_burn_dir(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
   callout_run *run = run_of(dialog);
-  int ok = 1;
   if (MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(TOGGLE_6))) analyse_info_note_elecs(run);
-  else ok = box_info_note_elecs(run, 0);
-  if (ok) read_info_note_dialog(dialog_id, run);
+  else box_info_note_elecs(run, 0);
+  read_info_note_dialog(dialog_id, run);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 

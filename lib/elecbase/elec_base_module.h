@@ -195,7 +195,7 @@ int MY_create_box_by_corners(tag_t *body, const double min[3], const double max[
 int MY_create_box_abs_body(const double min[3], const double max[3], tag_t *body);
 
 /* Outward normal at the middle of the face's parameters (and the point
-   there); 0 when the face cannot be evaluated. */
+   there); 0 when the face cannot be evaluated (the failed read reported). */
 int ask_face_centre_normal(tag_t face, double normal[3]);
 int ask_face_centre_point_normal(tag_t face, double normal[3], double point[3]);
 /* The same, a failed host call reported under source. */

@@ -40,8 +40,10 @@ static int face_centre_props(const char *source, tag_t face, double normal[3], d
   return code == 0;
 }
 
+// A face whose centre cannot be read is an error, not a face facing nowhere:
+// the failure is reported (and counted with the run's) under this module.
 int ask_face_centre_point_normal(tag_t face, double normal[3], double point[3]) {
-  return face_centre_props(NULL, face, normal, point);
+  return face_centre_props(UF_CALL_SOURCE, face, normal, point);
 }
 
 int report_face_centre_normal(const char *source, tag_t face, double normal[3]) {

@@ -122,7 +122,8 @@ static void refine_edm_level(tag_t edm, int axis, double mn[3], double mx[3])
 }
 
 /* Collects the head faces on the body side of the EDM level, with their box
-   (faces by the iso box, rounded when asked); the EDM face is left out. */
+   (faces by the iso box, rounded when asked); the EDM face is left out. 0
+   when a face cannot be boxed. */
 static int collect_head_faces(cam_elec_data *d, int dir, double level, tag_t skip, int rounded)
 {
   int axis = code_axis(dir);
@@ -133,7 +134,9 @@ static int collect_head_faces(cam_elec_data *d, int dir, double level, tag_t ski
   for (tag_t f : body_faces(d->elec_tag)) {
     if (f == skip && skip != NULL_TAG) continue;
     double mn[3], mx[3];
-    if (!MY_face_box_iso(f, mn, mx)) continue;
+    // A face whose box cannot be measured (reported) is not left out of the
+    // head: the analysis fails, and the next method measures again.
+    if (!MY_face_box_iso(f, mn, mx)) return 0;
     if (rounded) round_box(mn, mx);
     int on_body = toward_minus ? mx[axis] <= level + 0.15 && mn[axis] <= level - 0.15
                                : mn[axis] >= level - 0.15 && mx[axis] >= level + 0.15;

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "kx_fault.h"
 #include "elec_fixtures.hpp"
 #include "geomlib.h"
 #include "kxtest.hpp"
+#include "call_report.h"
+#include "uf_modl.h"
 
 using geomfix::Box;
 using geomfix::Vec;
@@ -207,9 +210,10 @@ TEST(ListBoxes, AllMembersAreCheckedBeforeAnyIsMeasured) {
   tag_t a = geomfix::block({0, 0, 0}, {10, 10, 10});
   tag_t b = geomfix::block({20, -5, 0}, {30, 5, 40});
   double min[3] = {1, 2, 3}, max[3] = {4, 5, 6};
-  EXPECT_EQ(MY_solid_list_box_dist(nullptr, 0, min, max), 1);
-  EXPECT_EQ(min[0], 1);
-  EXPECT_EQ(max[2], 6);
+  // an empty list measures nothing: no box, and the empty one written
+  EXPECT_EQ(MY_solid_list_box_dist(nullptr, 0, min, max), 0);
+  EXPECT_EQ(min[0], 0);
+  EXPECT_EQ(max[2], 0);
   tag_t with_null[3] = {a, b, NULL_TAG};
   EXPECT_EQ(MY_solid_list_box_edge(with_null, 3, min, max), 0);
   EXPECT_EQ(geomfix::messages(), "you post solid is null ");
@@ -218,6 +222,85 @@ TEST(ListBoxes, AllMembersAreCheckedBeforeAnyIsMeasured) {
     ASSERT_EQ(fn(both, 2, min, max), 1);
     expect_box(min, max, Box{{0, -5, 0}, {30, 10, 40}});
   }
+}
+
+// A read the box cannot make leaves the box short of what that read would
+// have added (a cylinder's round side, its circles): the routine fails, the
+// box is the empty one, not what the stack held or a smaller box, and the
+// failure is in the listing under this caller's file and line, counted with
+// the run's failures. The body's type read is the first read of each.
+tag_t curved_face(tag_t body) {
+  for (tag_t f : geomfix::faces(body)) {
+    int type = 0;
+    if (UF_MODL_ask_face_type(f, &type) == 0 && type != UF_MODL_PLANAR_FACE) return f;
+  }
+  return NULL_TAG;
+}
+
+struct FailedRead {
+  const char* routine;
+  BoxFn fn;
+  const char* call;
+  int nth;
+};
+
+const FailedRead kFailedReads[] = {
+    {"MY_solid_box_iso", MY_solid_box_iso, "UF_MODL_create_isocline_curves", 1},
+    {"MY_solid_box_iso", MY_solid_box_iso, "UF_MODL_ask_body_edges", 1},
+    {"MY_solid_box_edge", MY_solid_box_edge, "UF_MODL_ask_curve_points", 1},
+    {"MY_solid_box_edge", MY_solid_box_edge, "UF_MODL_ask_edge_verts", 2},
+    {"MY_solid_box_edge_box", MY_solid_box_edge_box, "UF_MODL_ask_bounding_box", 1},
+    {"MY_face_box_iso", MY_face_box_iso, "UF_MODL_create_isocline_curves", 2},
+    {"MY_face_box_edge", MY_face_box_edge, "UF_MODL_ask_curve_points", 1},
+    {"MY_face_box", MY_face_box, "UF_OBJ_ask_type_and_subtype", 1},
+};
+
+TEST(BoxReads, AFailedReadFailsTheBoxReportedUnderTheCaller) {
+  for (const auto& c : kFailedReads) {
+    SCOPED_TRACE(std::string(c.routine) + " / " + c.call);
+    kxtest::fresh_session();
+    tag_t cyl = geomfix::cylinder({0, 0, 0}, 10, 12, {0, 0, 1});
+    const bool face = std::string(c.routine).find("_face_") != std::string::npos;
+    tag_t object = face ? curved_face(cyl) : cyl;
+    ASSERT_NE(object, NULL_TAG);
+    const int failures_before = MY_reported_call_failures();
+    ASSERT_EQ(kx_fail_call(c.call, c.nth, 9000), 0);
+    double min[3] = {77, 77, 77}, max[3] = {-77, -77, -77};
+    EXPECT_EQ(c.fn(object, min, max), 0);
+    EXPECT_GE(kx_fault_calls_seen(c.call), c.nth) << "the failure was not met";
+    kx_clear_faults();
+    for (int i = 0; i < 3; i++) {
+      EXPECT_EQ(min[i], 0) << i;
+      EXPECT_EQ(max[i], 0) << i;
+    }
+    EXPECT_GE(MY_reported_call_failures() - failures_before, 1);
+    EXPECT_NE(kx::session().transcript.text_of("listing").find(c.call), std::string::npos);
+  }
+  // a list read whole whose deletion fails lacks nothing: the box stands,
+  // the failure is reported and counted all the same
+  kxtest::fresh_session();
+  tag_t cyl = geomfix::cylinder({0, 0, 0}, 10, 12, {0, 0, 1});
+  {
+    const int failures_before = MY_reported_call_failures();
+    ASSERT_EQ(kx_fail_call("UF_MODL_delete_list", 1, 9000), 0);
+    double min[3], max[3];
+    EXPECT_EQ(MY_solid_box_iso(cyl, min, max), 1);
+    kx_clear_faults();
+    expect_box(min, max, Box{{-6, -6, 0}, {6, 6, 10}}, 1e-3);
+    EXPECT_EQ(MY_reported_call_failures() - failures_before, 1);
+  }
+  // through the macro the listing names the caller's own file and line
+  kxtest::fresh_session();
+  cyl = geomfix::cylinder({0, 0, 0}, 10, 12, {0, 0, 1});
+  ASSERT_EQ(kx_fail_call("UF_MODL_create_isocline_curves", 1, 9000), 0);
+  double min[3], max[3];
+  const int line = __LINE__ + 1;
+  EXPECT_EQ(MY_solid_box_iso(cyl, min, max), 0);
+  kx_clear_faults();
+  const std::string listing = kx::session().transcript.text_of("listing");
+  EXPECT_NE(listing.find("box_test.cpp, line " + std::to_string(line) + ":  UF_MODL_create_isocline_curves"),
+            std::string::npos)
+      << listing;
 }
 
 // Boxes along a coordinate system: with the absolute system they equal the
