@@ -40,6 +40,16 @@ std::vector<tag_t> open_edges(tag_t sheet) {
   return open;
 }
 
+// The rod's cylindrical face.
+tag_t cylinder_wall(tag_t rod) {
+  tag_t wall = NULL_TAG;
+  for (tag_t f : faces_of(rod)) {
+    int type = 0;
+    if (UF_MODL_ask_face_type(f, &type) == 0 && type == UF_MODL_CYLINDRICAL_FACE) wall = f;
+  }
+  return wall;
+}
+
 tag_t sheet_of(tag_t face) {
   tag_t sheet = NULL_TAG;
   EXPECT_EQ(UF_MODL_extract_face(face, 0, &sheet), 0);
@@ -106,11 +116,7 @@ TEST(ExtendSheet, APocketSheetGrowsStraightUpAcrossItsRim) {
 TEST(ExtendSheet, ACurvedFaceGrowsAlongItsOwnSurface) {
   kxtest::fresh_session();
   tag_t rod = cylinder(0, 0, 0, 10, 20);
-  tag_t wall = NULL_TAG;
-  for (tag_t f : faces_of(rod)) {
-    int type = 0;
-    if (UF_MODL_ask_face_type(f, &type) == 0 && type == UF_MODL_CYLINDRICAL_FACE) wall = f;
-  }
+  tag_t wall = cylinder_wall(rod);
   ASSERT_NE(wall, NULL_TAG);
   tag_t sheet = sheet_of(wall);
   double top_z = -1;
@@ -138,11 +144,7 @@ TEST(ExtendSheet, ACurvedFaceGrowsAlongItsOwnSurface) {
 TEST(ExtendSheet, AnEnlargedClosedFaceGrowsAtItsRimsOnly) {
   kxtest::fresh_session();
   tag_t rod = cylinder(0, 0, 0, 10, 20);
-  tag_t wall = NULL_TAG;
-  for (tag_t f : faces_of(rod)) {
-    int type = 0;
-    if (UF_MODL_ask_face_type(f, &type) == 0 && type == UF_MODL_CYLINDRICAL_FACE) wall = f;
-  }
+  tag_t wall = cylinder_wall(rod);
   ASSERT_NE(wall, NULL_TAG);
   char ten[] = "10";
   char *percent[4] = {ten, ten, ten, ten};
