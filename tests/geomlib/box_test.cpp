@@ -2,6 +2,10 @@
 // messages, one side by minimum distance, and boxes along a coordinate system.
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cmath>
 #include <string>
 
@@ -284,7 +288,13 @@ TEST(BoxReads, AFailedReadFailsTheBoxReportedUnderTheCaller) {
     const int failures_before = MY_reported_call_failures();
     ASSERT_EQ(kx_fail_call("UF_MODL_delete_list", 1, 9000), 0);
     double min[3], max[3];
-    EXPECT_EQ(MY_solid_box_iso(cyl, min, max), 1);
+    {
+#if defined(__SANITIZE_ADDRESS__)
+      // the list whose deletion is failed stays allocated: that is the failure
+      __lsan::ScopedDisabler failed_deletion_keeps_its_list;
+#endif
+      EXPECT_EQ(MY_solid_box_iso(cyl, min, max), 1);
+    }
     kx_clear_faults();
     expect_box(min, max, Box{{-6, -6, 0}, {6, 6, 10}}, 1e-3);
     EXPECT_EQ(MY_reported_call_failures() - failures_before, 1);
