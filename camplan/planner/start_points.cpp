@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "check_block_search.h"
 #include "geomlib.h"
 #include "my_func.h"
 #include "planner_build.h"
@@ -179,65 +180,6 @@ bool wanted_block(int code, const elec_cam_data *e, const dlg_defa *s, double mi
   return true;
 }
 
-// A solid body of the part as the block search sees it: a box solid of six
-// faces with its box, a body that is none, or one that could not be read.
-struct BlockCandidate {
-  tag_t body = NULL_TAG;
-  bool unreadable = false;
-  double min[3] = {0, 0, 0}, max[3] = {0, 0, 0};
-};
-
-// What the block search reads of one body: nothing for a body that is no
-// box solid (false, not unreadable); a failed read (reported) makes it
-// unreadable.
-bool read_candidate(tag_t body, BlockCandidate *out) {
-  out->body = body;
-  int type = 0, subtype = 0, body_type = 0;
-  if (UF_CALL(UF_OBJ_ask_type_and_subtype(body, &type, &subtype)) != 0) return out->unreadable = true;
-  if (subtype != UF_solid_body_subtype) return false;
-  if (UF_CALL(UF_MODL_ask_body_type(body, &body_type)) != 0) return out->unreadable = true;
-  if (body_type != UF_MODL_SOLID_BODY) return false;
-  uf_list_p_t faces = nullptr;
-  int n = 0;
-  const bool counted = UF_CALL(UF_MODL_ask_body_faces(body, &faces)) == 0 &&
-                       UF_CALL(UF_MODL_ask_list_count(faces, &n)) == 0;
-  if (faces) UF_MODL_delete_list(&faces);
-  if (!counted) return out->unreadable = true;
-  if (n != 6) return false;
-  if (!MY_solid_box_edge(body, out->min, out->max)) return out->unreadable = true;
-  return true;
-}
-
-// The part's box solids (and unreadable bodies) in the part's order, read
-// in one walk: every electrode looks for its block among them, and a walk
-// per electrode over a part of many electrodes and blocks grew with their
-// square.
-std::vector<BlockCandidate> block_candidates(tag_t part) {
-  std::vector<BlockCandidate> out;
-  for (tag_t body = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); body != NULL_TAG;
-       body = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, body)) {
-    BlockCandidate c;
-    if (read_candidate(body, &c) || c.unreadable) out.push_back(c);
-  }
-  return out;
-}
-
-// The first box solid matching the wanted corners within 0.03. A body that
-// cannot be read before it is no "other body": the block it may be would be
-// made a second time, so it fails the search.
-tag_t existing_block(const std::vector<BlockCandidate> &candidates, const double min[3], const double max[3],
-                     bool *failed) {
-  *failed = false;
-  for (const BlockCandidate &c : candidates) {
-    if (c.unreadable) {
-      *failed = true;
-      return NULL_TAG;
-    }
-    if (is_same_point_tol(c.min, min, 0.03) && is_same_point_tol(c.max, max, 0.03)) return c.body;
-  }
-  return NULL_TAG;
-}
-
 }  // namespace
 
 const start_point_set *planner_start_points(void) { return g_current; }
@@ -363,12 +305,12 @@ int create_check_bloc(int code, const elec_cam_data *electrodes, const dlg_defa 
   }
   check_block_rec **tail = list;
   while (*tail) tail = &(*tail)->next;
-  std::vector<BlockCandidate> candidates = block_candidates(part);
+  std::vector<cam_box_solid> candidates = cam_box_solids(part);
   for (const elec_cam_data *e = electrodes; e; e = e->next) {
     double min[3], max[3];
     if (!wanted_block(code, e, settings, min, max)) return 0;
     bool failed = false;
-    tag_t block = existing_block(candidates, min, max, &failed);
+    tag_t block = cam_existing_block(candidates, min, max, &failed);
     if (failed) return 0;
     if (block == NULL_TAG) {
       tag_t feature = NULL_TAG;
@@ -378,8 +320,8 @@ int create_check_bloc(int code, const elec_cam_data *electrodes, const dlg_defa 
       UF_CALL(UF_OBJ_set_blank_status(block, UF_OBJ_BLANKED));
       // A later electrode wanting the same block finds this one, as a
       // walk of the part after it was made would.
-      BlockCandidate made;
-      if (read_candidate(block, &made) || made.unreadable) candidates.push_back(made);
+      cam_box_solid made;
+      if (cam_read_box_solid(block, &made) || made.unreadable) candidates.push_back(made);
     }
     auto *node = static_cast<check_block_rec *>(std::calloc(1, sizeof(check_block_rec)));
     if (!node) {

@@ -3,6 +3,7 @@
 // the start points beside the electrodes.
 #define UF_CALL_SOURCE "my_func_cam"
 #include "kx_cam_setup.h"
+#include "check_block_search.h"
 
 #include <cmath>
 #include <cstdio>
@@ -379,82 +380,6 @@ bool allowance_on_absolute_axes(int code, const double o[3], double a[3]) {
   return true;
 }
 
-bool box_matches(const double mn[3], const double mx[3], const double want_min[3], const double want_max[3]) {
-  for (int k = 0; k < 3; k++)
-    if (std::fabs(mn[k] - want_min[k]) > 0.03 || std::fabs(mx[k] - want_max[k]) > 0.03) return false;
-  return true;
-}
-
-// The body's face count; -1 when it cannot be read (reported).
-int face_count_of(tag_t body) {
-  uf_list_p_t faces = nullptr;
-  int n = 0;
-  const bool counted = UF_CALL(UF_MODL_ask_body_faces(body, &faces)) == 0 && UF_CALL(UF_MODL_ask_list_count(faces, &n)) == 0;
-  if (faces) UF_MODL_delete_list(&faces);
-  return counted ? n : -1;
-}
-
-// A box solid of the part (six faces) with its box, or a body that could
-// not be read.
-struct BoxSolid {
-  tag_t body = NULL_TAG;
-  bool unreadable = false;
-  double mn[3] = {0, 0, 0}, mx[3] = {0, 0, 0};
-};
-
-// Whether the body is a box solid, its box read into `out`; a failed read
-// (reported) marks it unreadable.
-bool read_box_solid(tag_t b, BoxSolid *out) {
-  out->body = b;
-  int type = 0;
-  if (UF_CALL(UF_MODL_ask_body_type(b, &type)) != 0) return out->unreadable = true;
-  if (type != UF_MODL_SOLID_BODY) return false;
-  const int faces = face_count_of(b);
-  if (faces < 0) return out->unreadable = true;
-  if (faces != 6) return false;
-  if (!MY_solid_box_edge(b, out->mn, out->mx)) return out->unreadable = true;
-  return true;
-}
-
-// The part's box solids (and unreadable bodies) in the part's order, read
-// in one walk for all the electrodes: a walk per electrode over a part of
-// many electrodes and blocks grew with their square.
-std::vector<BoxSolid> box_solids_of_part() {
-  std::vector<BoxSolid> out;
-  tag_t part = UF_PART_ask_display_part();
-  for (tag_t b = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); b != NULL_TAG;
-       b = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, b)) {
-    int type = 0, subtype = 0;
-    if (UF_CALL(UF_OBJ_ask_type_and_subtype(b, &type, &subtype)) != 0) {
-      BoxSolid unread;
-      unread.body = b;
-      unread.unreadable = true;
-      out.push_back(unread);
-      continue;
-    }
-    if (subtype != UF_solid_body_subtype) continue;
-    BoxSolid box;
-    if (read_box_solid(b, &box) || box.unreadable) out.push_back(box);
-  }
-  return out;
-}
-
-// The first box solid matching the wanted corners. A body that cannot be
-// read before it fails the search (`*failed`): the block it may be would be
-// made a second time.
-tag_t existing_block(const std::vector<BoxSolid> &boxes, const double want_min[3], const double want_max[3],
-                     bool *failed) {
-  *failed = false;
-  for (const BoxSolid &b : boxes) {
-    if (b.unreadable) {
-      *failed = true;
-      return NULL_TAG;
-    }
-    if (box_matches(b.mn, b.mx, want_min, want_max)) return b.body;
-  }
-  return NULL_TAG;
-}
-
 }  // namespace
 
 int create_check_bloc(const elec_cam_data *list, int code, const double offsets[3], int layer, tag_t *blocks) {
@@ -465,13 +390,13 @@ int create_check_bloc(const elec_cam_data *list, int code, const double offsets[
     layer = 230;
   }
   int i = 0;
-  std::vector<BoxSolid> boxes = box_solids_of_part();
+  std::vector<cam_box_solid> boxes = cam_box_solids(UF_PART_ask_display_part());
   for (const elec_cam_data *e = list; e; e = e->next, i++) {
     double mn[3], mx[3];
     for (int k = 0; k < 3; k++)
       mn[k] = e->elec_data.elec_box_min[k] - grow[k], mx[k] = e->elec_data.elec_box_max[k] + grow[k];
     bool failed = false;
-    tag_t body = existing_block(boxes, mn, mx, &failed);
+    tag_t body = cam_existing_block(boxes, mn, mx, &failed);
     if (failed) return 0;
     if (body == NULL_TAG) {
       tag_t feature = NULL_TAG;
@@ -482,8 +407,8 @@ int create_check_bloc(const elec_cam_data *list, int code, const double offsets[
       UF_CALL(UF_OBJ_set_blank_status(body, UF_OBJ_BLANKED));
       // A later electrode wanting the same block finds this one, as a walk
       // of the part after it was made would.
-      BoxSolid made;
-      if (read_box_solid(body, &made) || made.unreadable) boxes.push_back(made);
+      cam_box_solid made;
+      if (cam_read_box_solid(body, &made) || made.unreadable) boxes.push_back(made);
     }
     blocks[i] = body;
   }

@@ -1,0 +1,33 @@
+/* The search for an electrode's check block among the part's box solids,
+   shared by the planner and template programming: the part is walked once
+   for all the electrodes (a walk per electrode grew with the square of a
+   part of many electrodes and blocks). */
+#ifndef KX_CAMLIB_CHECK_BLOCK_SEARCH_H
+#define KX_CAMLIB_CHECK_BLOCK_SEARCH_H
+
+#include <vector>
+
+#include "uf_defs.h"
+
+/* A box solid of the part (six faces) with its box, or a body that could
+   not be read. */
+struct cam_box_solid {
+  tag_t body = NULL_TAG;
+  bool unreadable = false;
+  double mn[3] = {0, 0, 0}, mx[3] = {0, 0, 0};
+};
+
+/* Whether the solid body is a box solid, its box read into `out`; a failed
+   read (reported) marks it unreadable. */
+bool cam_read_box_solid(tag_t body, cam_box_solid *out);
+
+/* The part's box solids and unreadable bodies, in the part's order. */
+std::vector<cam_box_solid> cam_box_solids(tag_t part);
+
+/* The first box solid matching the wanted corners within 0.03. A body that
+   cannot be read before it fails the search (`*failed`): the block it may be
+   would be made a second time. */
+tag_t cam_existing_block(const std::vector<cam_box_solid> &boxes, const double want_min[3],
+                         const double want_max[3], bool *failed);
+
+#endif
