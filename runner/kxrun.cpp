@@ -1406,18 +1406,26 @@ void start_answers(const Options& o) {
   kx::use_terminal(o.terminal, !o.transcript.empty() || !::isatty(STDOUT_FILENO));
 }
 
+// Holds --save's file for the run, or stops: another session holds it.
+void hold_for_run(const Options& o) {
+  std::string holder = kx::hold_part_file(o.save);
+  if (!holder.empty()) die(3, "cannot run on " + o.part + ": another session has it open to save it (" + holder + ")");
+}
+
 // The part the commands run on: --part's file, else a new part.
 void open_start_part(const Options& o) {
   try {
     if (!o.part.empty()) {
-      kx::Part& opened = kx::open_part(o.part);
-      // A run that saves its part back over the file it opened holds that
+      // A run that saves its part back over the file it opens holds that
       // file for the run: a second such run is refused now, with who holds
-      // it, rather than losing one run's work to the other's save.
-      if (!o.save.empty() && o.fail_each.empty() && kx::is_part_file_of(opened, o.save)) {
-        std::string holder = kx::hold_part_file(o.save);
-        if (!holder.empty()) die(3, "cannot run on " + o.part + ": another session has it open to save it (" + holder + ")");
-      }
+      // it, rather than losing one run's work to the other's save. The file
+      // is held before it is read: a run that read it while another was
+      // still working on it would find it saved under its feet at the end.
+      const bool saves_back = !o.save.empty() && o.fail_each.empty();
+      const bool held = saves_back && kx::same_part_file(o.part, o.save);
+      if (held) hold_for_run(o);
+      kx::Part& opened = kx::open_part(o.part);
+      if (saves_back && !held && kx::is_part_file_of(opened, o.save)) hold_for_run(o);
     } else {
       tag_t t;
       int rc = UF_PART_new(o.new_name.empty() ? "untitled.prt" : o.new_name.c_str(), UF_PART_METRIC, &t);

@@ -72,6 +72,24 @@ TEST(PartSessions, AKilledSessionsLockIsTakenOver) {
   EXPECT_FALSE(fs::exists(part + ".kxlock"));
 }
 
+// A run that will save over the file it opens holds the file before it
+// reads it: were it read first, a run started while another still worked on
+// the file would take the lock once that one had saved and find its own save
+// refused at the end, its work lost. The lock of a live holder (this test)
+// stands before a file no reader could open: the refusal names the holder.
+TEST(PartSessions, ARunHoldsItsFileBeforeItReadsIt) {
+  kxtest::TempDir dir;
+  std::string part = dir.file("P.prt");
+  kxtest::write_file(part, "not a part");
+  char host[256] = "";
+  ::gethostname(host, sizeof host - 1);
+  kxtest::write_file(part + ".kxlock", std::to_string(::getpid()) + " " + host + " 2026-12-29 12:00:00\n");
+  kxtest::RunResult r = kxtest::run_kxrun({"--part", part, "--save", part, "point_probe"});
+  EXPECT_EQ(r.exit_code, 3) << r.out << r.err;
+  EXPECT_NE(r.err.find("another session has it open to save it (process "), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists(part + ".kxlock")) << "the holder's lock stays";
+}
+
 // In one session: the part read, the file saved by another session, then
 // this session's save refused, the other's file as it was.
 TEST(PartSessions, ASaveOverAFileChangedSinceItWasOpenedIsRefused) {

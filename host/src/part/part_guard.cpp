@@ -147,6 +147,8 @@ bool is_part_file_of(const Part& part, const std::string& machine_path) {
   return !part.file_path.empty() && part.file_path == canonical(machine_path);
 }
 
+bool same_part_file(const std::string& a, const std::string& b) { return canonical(a) == canonical(b); }
+
 std::string hold_part_file(const std::string& machine_path) { return take_lock(lock_of(machine_path)); }
 
 void release_part_files() {

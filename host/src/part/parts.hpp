@@ -55,6 +55,7 @@ KX_INTERNAL void note_part_file(Part& part, const std::string& machine_path);
 KX_INTERNAL void write_part_over(Part& part, const std::string& machine_path, const std::string& bytes);
 KX_INTERNAL std::string hold_part_file(const std::string& machine_path);
 KX_INTERNAL bool is_part_file_of(const Part& part, const std::string& machine_path);   // the file it was read from
+KX_INTERNAL bool same_part_file(const std::string& a, const std::string& b);   // two spellings of one file
 KX_INTERNAL void release_part_files();
 
 // Copies objects (with their faces, edges and what their payloads refer to
