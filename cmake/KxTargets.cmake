@@ -202,9 +202,12 @@ endfunction()
 # command or bridge must say so with RUNS (kxrun alone: RUNS kxrun); one whose
 # sources call kxtest::run_kxrun without it fails to configure. A program in
 # which a test skipped (GTEST_SKIP) and none failed shows as Skipped, never as
-# passed.
+# passed. OPTIMISED: compiled with the build's optimisation (and without the
+# shared precompiled header, made for the unoptimised flags), for a program
+# whose own checks, dense samplings of the result compared point by point,
+# cost more unoptimised than the code they judge.
 function(kx_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;LINKS;RUNS" ${ARGN})
+  cmake_parse_arguments(A "OPTIMISED" "" "SOURCES;LINKS;RUNS" ${ARGN})
   if(NOT A_RUNS)
     foreach(src ${A_SOURCES})
       file(READ ${CMAKE_CURRENT_SOURCE_DIR}/${src} text)
@@ -221,10 +224,14 @@ function(kx_test name)
     add_executable(${name} ${A_SOURCES})
     set(registered TRUE)
   endif()
-  target_compile_options(${name} PRIVATE ${KX_WARNINGS} ${KX_TEST_FLAGS})
   target_link_libraries(${name} PRIVATE kxhost kxtestsupport kxtest_main ${A_LINKS} GTest::gtest)
-  kx_test_precompiled_header()
-  target_precompile_headers(${name} REUSE_FROM kxtest_pch)
+  if(A_OPTIMISED)
+    target_compile_options(${name} PRIVATE ${KX_WARNINGS})
+  else()
+    target_compile_options(${name} PRIVATE ${KX_WARNINGS} ${KX_TEST_FLAGS})
+    kx_test_precompiled_header()
+    target_precompile_headers(${name} REUSE_FROM kxtest_pch)
+  endif()
   kx_use_dialog_items(${name})
   if(NOT registered)
     return()
