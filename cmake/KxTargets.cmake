@@ -123,24 +123,29 @@ endfunction()
 
 # kx_bridge(NAME RELEASES r1 r2 ... SOURCES ... [LINKS ...])
 # A bridge library, loaded by path at run time: one build per host release
-# folder, placed in install/kx/application/ug<release>/NAME.so.
+# folder, placed in install/kx/application/ug<release>/NAME.so. The releases'
+# libraries are one code: their sources are compiled once and linked into
+# each release's folder (compiling them again per release was an eighth of
+# the compiles of a build).
 function(kx_bridge name)
   cmake_parse_arguments(A "" "FILE" "RELEASES;SOURCES;LINKS" ${ARGN})
   if(NOT A_FILE)
     set(A_FILE ${name})
   endif()
+  set(objects ${A_FILE}_bridge_objects)
+  add_library(${objects} OBJECT ${A_SOURCES})
+  target_compile_options(${objects} PRIVATE ${KX_WARNINGS} ${KX_SYSTEM_FLAGS})
+  target_link_libraries(${objects} PRIVATE kxhost ${A_LINKS} frame)
+  kx_use_dialog_items(${objects})
   foreach(rel ${A_RELEASES})
     string(REPLACE "." "_" relid ${rel})
     set(target ${A_FILE}_ug${relid})
-    add_library(${target} MODULE ${A_SOURCES})
+    add_library(${target} MODULE $<TARGET_OBJECTS:${objects}>)
     set_target_properties(${target} PROPERTIES
       PREFIX "" SUFFIX ".so" OUTPUT_NAME ${A_FILE}
       LIBRARY_OUTPUT_DIRECTORY ${KX_INSTALL_ROOT}/kx/application/ug${rel}
       BUILD_RPATH "${KX_LIB_DIR}")
-    target_compile_options(${target} PRIVATE ${KX_WARNINGS} ${KX_SYSTEM_FLAGS})
-    target_compile_definitions(${target} PRIVATE KX_BRIDGE_RELEASE="${rel}")
     target_link_libraries(${target} PRIVATE kxhost ${A_LINKS} frame)
-    kx_use_dialog_items(${target})
     # Commands load bridges by path, so the scenario cases need them built.
     add_dependencies(scenario_binaries ${target})
     add_dependencies(suite ${target})
@@ -197,9 +202,12 @@ endfunction()
 # command or bridge must say so with RUNS (kxrun alone: RUNS kxrun); one whose
 # sources call kxtest::run_kxrun without it fails to configure. A program in
 # which a test skipped (GTEST_SKIP) and none failed shows as Skipped, never as
-# passed.
+# passed. OPTIMISED: compiled with the build's optimisation (and without the
+# shared precompiled header, made for the unoptimised flags), for a program
+# whose own checks, dense samplings of the result compared point by point,
+# cost more unoptimised than the code they judge.
 function(kx_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;LINKS;RUNS" ${ARGN})
+  cmake_parse_arguments(A "OPTIMISED" "" "SOURCES;LINKS;RUNS" ${ARGN})
   if(NOT A_RUNS)
     foreach(src ${A_SOURCES})
       file(READ ${CMAKE_CURRENT_SOURCE_DIR}/${src} text)
@@ -216,10 +224,14 @@ function(kx_test name)
     add_executable(${name} ${A_SOURCES})
     set(registered TRUE)
   endif()
-  target_compile_options(${name} PRIVATE ${KX_WARNINGS} ${KX_TEST_FLAGS})
   target_link_libraries(${name} PRIVATE kxhost kxtestsupport kxtest_main ${A_LINKS} GTest::gtest)
-  kx_test_precompiled_header()
-  target_precompile_headers(${name} REUSE_FROM kxtest_pch)
+  if(A_OPTIMISED)
+    target_compile_options(${name} PRIVATE ${KX_WARNINGS})
+  else()
+    target_compile_options(${name} PRIVATE ${KX_WARNINGS} ${KX_TEST_FLAGS})
+    kx_test_precompiled_header()
+    target_precompile_headers(${name} REUSE_FROM kxtest_pch)
+  endif()
   kx_use_dialog_items(${name})
   if(NOT registered)
     return()

@@ -31,6 +31,7 @@
 
 #include "assy/assembly.hpp"
 #include "core/describe.hpp"
+#include "core/modules.hpp"
 #include "core/session.hpp"
 #include "part/partfile.hpp"
 #include "kx_win.h"
@@ -1208,6 +1209,20 @@ void end_run(int code) {
   std::_Exit(code);
 }
 
+// The host's sub-libraries that a run loads the first time it draws, reads
+// or writes an exchange file, loaded once before the first copy: a copy
+// loads what its parent had not, and the sheet sweeps' copies each spent a
+// twentieth of their time loading the renderer again. A library that cannot
+// be loaded is left to the run, which reports it where it needs it.
+void preload_host_libraries() {
+  for (const char* name : {"kxhost_render", "kxhost_dex"}) {
+    try {
+      kx::load_host_library(name);
+    } catch (const kx::Error&) {
+    }
+  }
+}
+
 // Sets the sweep up before the part is opened (its calls count too).
 void start_sweep(const Options& o, const std::string& workdir) {
   const std::string& spec = o.fail_each;
@@ -1244,6 +1259,7 @@ void start_sweep(const Options& o, const std::string& workdir) {
   // of an assembly with it, so that the files it leaves are a clean run's.
   sweep.save = (sweep.runs / "record.prt").string();
   if (!o.part.empty()) sweep.part_at_start = file_bytes(o.part, &sweep.part_present);
+  preload_host_libraries();
   kx::Session& s = kx::session();
   sweep.config = o.config_each;
   sweep.config_values = o.config_values.empty() ? hostile_values() : o.config_values;
