@@ -544,10 +544,10 @@ int manual_boolea(elec_base_module *m);
    did not become one body. */
 void report_unite_stopped(const char *elec_name);
 /* Samples the face on a grid of nu x nv points of its parameters (cell
-   middles): on_face counts those on the face, inside those that, moved
-   shift along the face's outward normal, lie inside the other body. No
-   body is made. 0 when a host call failed (reported). */
-int wf_face_samples(tag_t face, int nu, int nv, double shift, tag_t other, int *on_face, int *inside);
+   middles): inside counts those on the face that, moved shift along the
+   face's outward normal, lie inside the other body. No body is made. 0
+   when a host call failed (reported). */
+int wf_face_samples(tag_t face, int nu, int nv, double shift, tag_t other, int *inside);
 /* Points just off the picked insert faces, on the side the finished block
    lies against them: what of the block is the cavity the electrode burns.
    face_of holds each point's index in the picked faces. */

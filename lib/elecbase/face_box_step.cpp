@@ -630,8 +630,8 @@ static double face_resting_area(tag_t face, const tag_t *inserts, int insert_cou
   const int nv = (int)fmin(200, fmax(1, ceil((uv[3] - uv[2]) / 0.5)));
   int resting = 0;
   for (int i = 0; i < insert_count; ++i) {
-    int on_face = 0, inside = 0;
-    if (!wf_face_samples(face, nu, nv, 0.01, inserts[i], &on_face, &inside)) return 0;
+    int inside = 0;
+    if (!wf_face_samples(face, nu, nv, 0.01, inserts[i], &inside)) return 0;
     resting += inside;
   }
   return (uv[1] - uv[0]) * (uv[3] - uv[2]) * resting / ((double)nu * nv);

@@ -503,20 +503,30 @@ void report_unite_stopped(const char *elec_name) {
   uc1601(message, 1);
 }
 
-int wf_face_samples(tag_t face, int nu, int nv, double shift, tag_t other, int *on_face, int *inside) {
-  *on_face = *inside = 0;
-  double uv[4];
+/* Whether p lies within the box grown by margin. */
+static int in_box(const double p[3], const double box[6], double margin) {
+  for (int k = 0; k < 3; ++k)
+    if (p[k] < box[k] - margin || p[k] > box[k + 3] + margin) return 0;
+  return 1;
+}
+
+int wf_face_samples(tag_t face, int nu, int nv, double shift, tag_t other, int *inside) {
+  *inside = 0;
+  double uv[4], other_box[6];
   if (UF_CALL(UF_MODL_ask_face_uv_minmax(face, uv)) != 0) return 0;
+  if (UF_CALL(UF_MODL_ask_bounding_box(other, other_box)) != 0) return 0;
   for (int i = 0; i < nu; ++i)
     for (int j = 0; j < nv; ++j) {
       double param[2] = {uv[0] + (uv[1] - uv[0]) * (i + 0.5) / nu, uv[2] + (uv[3] - uv[2]) * (j + 0.5) / nv};
       double point[3], u1[3], v1[3], u2[3], v2[3], normal[3], radii[2];
       int status = 0;
       if (UF_CALL(UF_MODL_ask_face_props(face, param, point, u1, v1, u2, v2, normal, radii)) != 0) return 0;
+      double moved[3] = {point[0] + shift * normal[0], point[1] + shift * normal[1], point[2] + shift * normal[2]};
+      /* A point outside the other's box is not inside it: the kernel is
+         not asked about it (the face's own edges, then the other body). */
+      if (!in_box(moved, other_box, 0.001)) continue;
       if (UF_CALL(UF_MODL_ask_point_containment(point, face, &status)) != 0) return 0;
       if (status == UF_MODL_POINT_OUTSIDE) continue;
-      ++*on_face;
-      double moved[3] = {point[0] + shift * normal[0], point[1] + shift * normal[1], point[2] + shift * normal[2]};
       if (UF_CALL(UF_MODL_ask_point_containment(moved, other, &status)) != 0) return 0;
       if (status == UF_MODL_POINT_INSIDE) ++*inside;
     }
@@ -553,9 +563,16 @@ static int runs_into(tag_t electrode, tag_t other) {
   UF_CALL(UF_MODL_ask_list_count(faces, &count));
   for (int i = 0; i < count && inside == 0; ++i) {
     tag_t face = NULL_TAG;
-    int on_face = 0;
+    double face_box[6];
     UF_CALL(UF_MODL_ask_list_item(faces, i, &face));
-    if (!wf_face_samples(face, 8, 8, -0.01, other, &on_face, &inside)) break;
+    /* A face whose box (grown by the samples' step inwards) misses the
+       other's box has no sample inside it. */
+    if (UF_CALL(UF_MODL_ask_bounding_box(face, face_box)) != 0) break;
+    int apart = 0;
+    for (int k = 0; k < 3; ++k)
+      apart = apart || face_box[k] - 0.02 > box_b[k + 3] || box_b[k] > face_box[k + 3] + 0.02;
+    if (apart) continue;
+    if (!wf_face_samples(face, 8, 8, -0.01, other, &inside)) break;
   }
   UF_MODL_delete_list(&faces);
   return inside > 0;

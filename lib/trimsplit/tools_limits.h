@@ -13,11 +13,6 @@
 /* The sheets one road can make: the first, nine growths, and a spare. */
 #define TRIM_MAX_SHEETS 12
 
-/* A large tool body runs this far behind the face's point along its axis,
-   and this long in all, so it reaches across any solid of the shop. */
-#define TRIM_TOOL_BEHIND 1000.0
-#define TRIM_TOOL_LENGTH 2500.0
-
 /* The layer where construction objects that a trim still needs wait, blanked. */
 #define TRIM_PARK_LAYER 255
 

@@ -151,10 +151,35 @@ bool level_torus_centre(tag_t face, const double axis[3], double centre[3]) {
   return true;
 }
 
-// The large body of the kind, or null.
-tag_t make_large_body(tag_t face, trim_face_kind kind) {
+// How far the solid and the face reach behind the point along dir (the
+// farthest corner of either box), and ahead of it, each with a margin, so
+// a tool from point - behind * dir to point + ahead * dir crosses all of
+// them. A tool built no larger than the part needs keeps the kernel's
+// intersections of its faces short (the fixed reach of a metre made the
+// trim of a chamfer cone cost seconds).
+bool reach_along(tag_t solid, const double face_box[6], const double point[3], const double dir[3],
+                 double *behind, double *ahead) {
+  double solid_box[6];
+  if (UF_CALL(UF_MODL_ask_bounding_box(solid, solid_box)) != 0) return false;
+  const double margin = 10.0;
+  *behind = *ahead = 0;
+  const double *boxes[2] = {solid_box, face_box};
+  for (const double *box : boxes)
+    for (int corner = 0; corner < 8; ++corner) {
+      const double c[3] = {box[(corner & 1) ? 3 : 0], box[(corner & 2) ? 4 : 1], box[(corner & 4) ? 5 : 2]};
+      const double d[3] = {c[0] - point[0], c[1] - point[1], c[2] - point[2]}, along = dot3(d, dir);
+      *behind = fmax(*behind, -along);
+      *ahead = fmax(*ahead, along);
+    }
+  *behind += margin;
+  *ahead += margin;
+  return true;
+}
+
+// The large body of the kind, reaching across the solid, or null.
+tag_t make_large_body(tag_t face, trim_face_kind kind, tag_t solid) {
   int type = 0, norm_dir = 0;
-  double point[3], axis[3], box[6], radius = 0, rad_data = 0;
+  double point[3], axis[3], box[6], radius = 0, rad_data = 0, behind = 0, ahead = 0;
   if (UF_CALL(UF_MODL_ask_face_data(face, &type, point, axis, box, &radius, &rad_data, &norm_dir)) != 0)
     return NULL_TAG;
   tag_t feature = NULL_TAG;
@@ -162,9 +187,11 @@ tag_t make_large_body(tag_t face, trim_face_kind kind) {
   switch (kind) {
     case TRIM_FACE_CYLINDER: {
       double origin[3];
-      for (int k = 0; k < 3; ++k) origin[k] = point[k] - TRIM_TOOL_BEHIND * axis[k];
-      snprintf(a, sizeof a, "%f", TRIM_TOOL_LENGTH);
-      snprintf(b, sizeof b, "%f", 2.0 * radius);
+      if (!reach_along(solid, box, point, axis, &behind, &ahead)) return NULL_TAG;
+      for (int k = 0; k < 3; ++k) origin[k] = point[k] - behind * axis[k];
+      snprintf(a, sizeof a, "%f", behind + ahead);
+      // In full, as the cone's: the tool's wall is the face's own.
+      snprintf(b, sizeof b, "%.17g", 2.0 * radius);
       if (UF_CALL(UF_MODL_create_cyl1(UF_NULLSIGN, origin, a, b, axis, &feature)) != 0) return NULL_TAG;
       return feature_body(feature);
     }
@@ -178,10 +205,19 @@ tag_t make_large_body(tag_t face, trim_face_kind kind) {
         s = -s;
       }
       if (s < 1e-9) return NULL_TAG;
+      // The height is a whole number of millimetres and the diameter is
+      // written in full, so that the texts hold them exactly and the tool's
+      // cone is the face's own to the last digit: a drill point's apex is a
+      // vertex of the solid, and a tool whose apex or angle a text's
+      // rounding moved by 1e-7 cut the solid there into a body of the
+      // wrong volume, or not, by the rounding's sign.
       double origin[3];
-      for (int k = 0; k < 3; ++k) origin[k] = point[k] - TRIM_TOOL_BEHIND * along[k];
-      snprintf(a, sizeof a, "%f", radius / s + TRIM_TOOL_BEHIND);
-      snprintf(b, sizeof b, "%f", 2.0 * (radius + TRIM_TOOL_BEHIND * s));
+      if (!reach_along(solid, box, point, along, &behind, &ahead)) return NULL_TAG;
+      const double height = ceil(radius / s + behind);
+      behind = height - radius / s;
+      for (int k = 0; k < 3; ++k) origin[k] = point[k] - behind * along[k];
+      snprintf(a, sizeof a, "%f", height);
+      snprintf(b, sizeof b, "%.17g", 2.0 * height * s);
       snprintf(c, sizeof c, "%f", 0.0);
       char *diameters[2] = {b, c};
       if (UF_CALL(UF_MODL_create_cone1(UF_NULLSIGN, origin, a, diameters, along, &feature)) != 0) return NULL_TAG;
@@ -285,10 +321,10 @@ int make_face_dplane(tag_t face, int blank, tag_t *dplane) {
   return make_dplane(point, dir, blank, dplane);
 }
 
-int build_curved_tool(tag_t face, trim_face_kind kind, tag_t *aux, tag_t *tool) {
+int build_curved_tool(tag_t face, trim_face_kind kind, tag_t solid, tag_t *aux, tag_t *tool) {
   *aux = NULL_TAG;
   *tool = NULL_TAG;
-  tag_t body = make_large_body(face, kind);
+  tag_t body = make_large_body(face, kind, solid);
   if (body == NULL_TAG) return 0;
   int want1 = UF_MODL_CYLINDRICAL_FACE, want2 = UF_MODL_CONICAL_FACE;
   if (kind == TRIM_FACE_CONE) want1 = want2 = UF_MODL_CONICAL_FACE;

@@ -236,7 +236,7 @@ int curved_tool_split(tag_t solid, tag_t face, trim_face_kind kind, const char *
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   tag_t aux = NULL_TAG, tool = NULL_TAG;
-  int built = build_curved_tool(face, kind, &aux, &tool);
+  int built = build_curved_tool(face, kind, solid, &aux, &tool);
   if (built < 0) MY_show_catalogue_text(replace_failed, catalogue);
   if (built <= 0) return 0;
   tag_t sheet = NULL_TAG;
@@ -295,7 +295,7 @@ int curved_tool_trim(tag_t solid, tag_t face, trim_face_kind kind, const curved_
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   tag_t aux = NULL_TAG, tool = NULL_TAG;
-  int built = build_curved_tool(face, kind, &aux, &tool);
+  int built = build_curved_tool(face, kind, solid, &aux, &tool);
   if (built < 0) MY_show_catalogue_text(texts->replace_failed, texts->catalogue);
   if (built <= 0) return 0;
   /* A face that could not be measured (reported) would keep the wrong side

@@ -124,13 +124,13 @@ int make_face_dplane(tag_t face, int blank, tag_t *dplane);
 int make_dplane(const double point[3], const double normal[3], int blank, tag_t *dplane);
 /* The large body of the face's kind (cylinder, cone, sphere, torus) whose
    face of that kind is then replaced by the picked face, so that it follows
-   the face's exact surface far beyond its edges.
+   the face's exact surface beyond its edges, across the whole solid.
    1: *aux the body, *tool its replaced face.
    0: ended silently (no body, no face of the kind, a torus without a level
       edge), nothing left behind.
    -1: the replacement failed; the body is deleted (the caller shows its
       message). */
-int build_curved_tool(tag_t face, trim_face_kind kind, tag_t *aux, tag_t *tool);
+int build_curved_tool(tag_t face, trim_face_kind kind, tag_t solid, tag_t *aux, tag_t *tool);
 /* The sheet thickened by 0.3 (or the distance tolerance + 0.05 when that is
    larger; inwards for curved faces as the face's kind asks), blanked, with
    its face at the picked face's middle replaced by the picked face.

@@ -275,39 +275,57 @@ FloorGrid sample_floor(const Floor &f, double step) {
   return g;
 }
 
-// The ridge of the floor: the samples no neighbour stands further from the
-// walls than, that is the middle of every stroke (and the forks into its
-// corners, where the distance falls off).
-std::vector<std::pair<Q, double>> ridge_of(const FloorGrid &g) {
+// The ridge of the floor, the middle of every stroke (and the forks into
+// its corners, where the distance falls off), in two samplings: the
+// samples no neighbour stands further from the walls than (`peaks`), and
+// the samples that stand further from the walls than both their
+// neighbours along one of the grid's four directions, by a peak and not a
+// slope (`across`). The peaks find a slanted stroke's middle only here and
+// there, so that the upright strokes outweigh it; the samples across a
+// stroke find it along its whole length, whatever its slant.
+std::vector<std::pair<Q, double>> ridge_of(const FloorGrid &g, bool across) {
+  static const int kDirections[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
   std::vector<std::pair<Q, double>> ridge;
   for (int j = 0; j < g.ny; ++j)
     for (int i = 0; i < g.nx; ++i) {
       const double d = g.at(i, j);
-      bool top = d > 0;
+      bool top = d > 0 && !across;
       for (int dj = -1; dj <= 1 && top; ++dj)
         for (int di = -1; di <= 1 && top; ++di) top = g.at(i + di, j + dj) <= d;
+      for (const auto &dir : kDirections) {
+        if (!across || d <= 0) break;
+        const double a = g.at(i + dir[0], j + dir[1]), b = g.at(i - dir[0], j - dir[1]);
+        top = top || (a >= 0 && b >= 0 && d >= a && d >= b && 2 * d - a - b > 0.3 * g.step);
+      }
       if (top) ridge.push_back({g.point(i, j), d + g.step / 2});
     }
   return ridge;
 }
 
-StrokeFindings judge_strokes(const Floor &f, const std::vector<std::vector<P>> &curves) {
-  StrokeFindings out;
-  const FloorGrid g = sample_floor(f, 0.02);
-  std::vector<std::pair<Q, double>> ridge = ridge_of(g);
-  if (ridge.empty()) return out;
+// The middle of the strokes: the ridge where it stands at least 0.7 of the
+// typical half-width from the walls (the forks into square corners fall
+// below that).
+std::vector<std::pair<Q, double>> middle_of(const std::vector<std::pair<Q, double>> &ridge) {
   std::vector<double> widths;
   for (const auto &r : ridge) widths.push_back(r.second);
   std::sort(widths.begin(), widths.end());
-  const double typical = widths[widths.size() / 2];
-  // The middle of the strokes: the ridge where it stands at least 0.7 of
-  // the typical half-width from the walls (the forks into square corners
-  // fall below that); the thinnest stroke's half-width among them.
   std::vector<std::pair<Q, double>> middle;
   for (const auto &r : ridge)
-    if (r.second >= 0.7 * typical) middle.push_back(r);
+    if (r.second >= 0.7 * widths[widths.size() / 2]) middle.push_back(r);
+  return middle;
+}
+
+StrokeFindings judge_strokes(const Floor &f, const std::vector<std::vector<P>> &curves) {
+  StrokeFindings out;
+  const FloorGrid g = sample_floor(f, 0.02);
+  const std::vector<std::pair<Q, double>> ridge = ridge_of(g, false), across = ridge_of(g, true);
+  if (ridge.empty() || across.empty()) return out;
+  // The samples a tool must reach: the middle of the strokes by the peaks;
+  // the thinnest stroke's half-width: where a tenth of the middle lies
+  // below, sampled across the strokes.
+  const std::vector<std::pair<Q, double>> middle = middle_of(ridge);
   std::vector<double> middle_widths;
-  for (const auto &m : middle) middle_widths.push_back(m.second);
+  for (const auto &m : middle_of(across)) middle_widths.push_back(m.second);
   std::sort(middle_widths.begin(), middle_widths.end());
   const double thinnest = middle_widths[middle_widths.size() / 10];
   out.half_width = thinnest;
@@ -444,6 +462,7 @@ TEST(GlyphMidcurves, TheTypicalWidthAndTheSegmentCrossing) {
 struct LetteringCase {
   const char *what;
   const char *text;   // sunk into the sample insert; null: the electrode E1's name engraved on its top
+  int font;           // the lettering's font entry: 0 the sans-serif, 1 the serif
 };
 
 // Letters sunk 0.2 into the sample insert's top at height 5, or E1's name
@@ -452,14 +471,21 @@ struct LetteringCase {
 // into them), straight strokes and curved ones meeting at junctions.
 TEST(GlyphMidcurves, CentreCurvesCoverEveryStrokeToItsEndsAndStayInsideIt) {
   const LetteringCase cases[] = {
-      {"E1 engraved", nullptr}, {"a one", "1"}, {"a seven", "7"}, {"an L", "L"},
-      {"a T", "T"},             {"an E", "E"},  {"an H", "H"},
+      {"E1 engraved", nullptr, 0}, {"a one", "1", 0}, {"a seven", "7", 0}, {"an L", "L", 0},
+      {"a T", "T", 0},             {"an E", "E", 0},  {"an H", "H", 0},
       // Curved junctions: the 8's waist, the B's and R's bowls at their
       // bars, the S's turns, the 3's notch, the 5's, 6's and 9's bowls
       // meeting their strokes; the A's pointed top and the Z's sharp
       // corners.
-      {"an eight", "8"}, {"a B", "B"}, {"an R", "R"}, {"an S", "S"}, {"a three", "3"}, {"a five", "5"},
-      {"a six", "6"},    {"a nine", "9"}, {"an A", "A"}, {"a Z", "Z"},
+      {"an eight", "8", 0}, {"a B", "B", 0}, {"an R", "R", 0}, {"an S", "S", 0}, {"a three", "3", 0},
+      {"a five", "5", 0},   {"a six", "6", 0}, {"a nine", "9", 0}, {"an A", "A", 0}, {"a Z", "Z", 0},
+      // Slanted strokes beside an upright one (the K's arms are thinner
+      // than its stem), a small letter's bowl on its stem and a tail
+      // tapering to its end.
+      {"a K", "K", 0}, {"a small k", "k", 0}, {"a small a", "a", 0}, {"a small g", "g", 0},
+      // The serif letters: thin hairlines beside thick stems, serifs at
+      // the strokes' ends.
+      {"a serif K", "K", 1}, {"a serif a", "a", 1}, {"a serif g", "g", 1}, {"a serif B", "B", 1},
   };
   for (const LetteringCase &c : cases) {
     SCOPED_TRACE(c.what);
@@ -468,7 +494,8 @@ TEST(GlyphMidcurves, CentreCurvesCoverEveryStrokeToItsEndsAndStayInsideIt) {
                                        : kxtest::source_dir() + "/tests/data/export/electrodes.prt";
     kxtest::write_file(dir.file("letter.txt"),
                        c.text ? std::string("set RADIO_1 4\nset STR_0 ") + c.text +
-                                    "\nset REAL_1 5\nhover face of=INSERT max=Z at 60 7.5 40\n"
+                                    "\nset REAL_1 5\nset OPTION_13 " + std::to_string(c.font) +
+                                    "\nhover face of=INSERT max=Z at 60 7.5 40\n"
                                     "pick face of=INSERT max=Z at 60 7.5 40\napply\ncancel\n"
                               : std::string("pick name=E1\nset TOGGLE_1 off\nset TOGGLE_2 off\nok\n"));
     auto letter = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--part", part_in, "--answers",

@@ -473,7 +473,18 @@ TEST(Roads, AHolesConeTrimsByItsWholeCone) {
     ASSERT_EQ(UF_MODL_subtract_bodies(expected, cone_up_from(c.apex, c.degrees)), 0);
     const double want = volume_of(expected);
     EXPECT_NEAR(volume_of(solid), want, 0.01) << "mm3";
-    EXPECT_NEAR(kxfix::common_volume(solid, expected), want, 0.01) << "mm3 where the test's block is";
+    // Where the trimmed block is: it holds the test's block less a cone
+    // 0.01 wider (its apex 0.01 lower) and lies within the block less a
+    // cone 0.01 narrower, so that no face of the test's solids lies on
+    // the trimmed face (the kernel's Booleans of two faces on one cone
+    // fail or not by the last digits of the cones' data).
+    for (const double shift : {-0.01, 0.01}) {
+      tag_t bound = kxfix::drill_hole(block(0, 0, 0, 40, 40, 40), 20, 20, 40, 10, 10, false);
+      ASSERT_EQ(UF_MODL_subtract_bodies(bound, cone_up_from(c.apex + shift, c.degrees)), 0);
+      const double common = kxfix::common_volume(solid, bound), whole = shift < 0 ? volume_of(bound) : want;
+      EXPECT_NEAR(common, whole, 0.01) << (shift < 0 ? "mm3 of the wider cone's block outside the trimmed one"
+                                                     : "mm3 of the trimmed block outside the narrower cone's");
+    }
   }
 }
 

@@ -201,6 +201,25 @@ bool edge_points(tag_t edge, bool straight, std::vector<outline_point_record> *o
   return true;
 }
 
+/* The edge's wall (outline_edge_record::wall), running the way its
+   outline points run; its outline points when the finer ones cannot be
+   read (reported). */
+void read_edge_wall(outline_edge_record *e) {
+  e->wall.clear();
+  int n = 0;
+  double *pts = nullptr;
+  if (!e->straight && e->points.size() >= 2 && UF_CALL(UF_MODL_ask_curve_points(e->edge, 0.005, 0, 0, &n, &pts)) == 0)
+    for (int i = 0; i < n; ++i) e->wall.push_back({pts[3 * i], pts[3 * i + 1], pts[3 * i + 2]});
+  if (pts) UF_free(pts);
+  if (e->wall.size() < 2) {
+    e->wall.clear();
+    for (const outline_point_record &p : e->points) e->wall.push_back(p.p);
+    return;
+  }
+  if (dist(e->wall.front(), e->points.front().p) > dist(e->wall.back(), e->points.front().p))
+    std::reverse(e->wall.begin(), e->wall.end());
+}
+
 bool read_face_loop_points(tag_t face, glyph_face_record *rec) {
   // The outer slot stands even when the loops cannot be read: the face then
   // has no outline and makes no curve.
@@ -244,6 +263,8 @@ bool read_face_loop_points(tag_t face, glyph_face_record *rec) {
     }
   }
   UF_CALL(UF_MODL_delete_loop_list(&loops));
+  for (glyph_loop &loop : rec->loops)
+    for (outline_edge_record &e : loop.edges) read_edge_wall(&e);
   return ok;
 }
 
@@ -863,15 +884,19 @@ void longest_inward_chord(glyph_face_record *rec) {
 /* ---- Ends clear of the walls --------------------------------------------------------------------- */
 
 /* How far p stands from the floor's outline. */
-double outline_distance(const glyph_face_record *rec, const V3 &p) {
+double outline_distance(const glyph_face_record *rec, const V3 &p, V3 *nearest = nullptr) {
   double best = 1e18;
   for (const glyph_loop &loop : rec->loops)
     for (const outline_edge_record &e : loop.edges)
-      for (size_t k = 1; k < e.points.size(); ++k) {
-        const V3 a = e.points[k - 1].p, d = sub(e.points[k].p, a);
+      for (size_t k = 1; k < e.wall.size(); ++k) {
+        const V3 a = e.wall[k - 1], d = sub(e.wall[k], a);
         const double len2 = dot(d, d);
         const double t = len2 > 0 ? std::max(0.0, std::min(1.0, dot(sub(p, a), d) / len2)) : 0;
-        best = std::min(best, dist(p, add(a, mul(d, t))));
+        const V3 q = add(a, mul(d, t));
+        if (dist(p, q) < best) {
+          best = dist(p, q);
+          if (nearest) *nearest = q;
+        }
       }
   return best;
 }
@@ -906,8 +931,8 @@ bool on_floor(const glyph_face_record *rec, const V3 &p) {
   bool in = false;
   for (const glyph_loop &loop : rec->loops)
     for (const outline_edge_record &e : loop.edges)
-      for (size_t k = 1; k < e.points.size(); ++k) {
-        const V2 a = local2(rec, e.points[k - 1].p), b = local2(rec, e.points[k].p);
+      for (size_t k = 1; k < e.wall.size(); ++k) {
+        const V2 a = local2(rec, e.wall[k - 1]), b = local2(rec, e.wall[k]);
         if ((a[1] > q[1]) != (b[1] > q[1]) && q[0] < a[0] + (q[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1])) in = !in;
       }
   return in;
@@ -920,29 +945,76 @@ double room_at(const glyph_face_record *rec, const V3 &p) {
   return on_floor(rec, p) ? outline_distance(rec, p) : 0;
 }
 
-/* Half the width of the letter's thinnest stroke: the width below which a
-   tenth of the measured walls' length lies, each outline point standing for
-   half of the segments beside it (the necks where a stroke narrows into a
-   junction are short and fall below it). 0 when no wall has a width. */
+/* The radius of the largest disc on the floor touching the wall at p, its
+   centre along the inward normal n (no more than most), and where it
+   touches the outline elsewhere. A disc that fits holds every smaller one
+   touching at p, so the radius is found by halving. */
+double inscribed_radius_at(const glyph_face_record *rec, const V3 &p, const V3 &n, double most, V3 *touch) {
+  double lo = 0, hi = most;
+  while (hi - lo > 1e-4) {
+    const double t = (lo + hi) / 2;
+    const V3 c = add(p, mul(n, t));
+    if (on_floor(rec, c) && outline_distance(rec, c) >= t - 1e-4) lo = t;
+    else hi = t;
+  }
+  outline_distance(rec, add(p, mul(n, hi + 2e-3)), touch);
+  return lo;
+}
+
+/* Half the width of the letter's thinnest stroke. Along every wall (every
+   0.05), the largest disc on the floor touching it is grown; where it is
+   held by the wall across (touching it within 30 degrees of straight
+   across) its radius is the stroke's half width there, while a disc held
+   by a neighbouring wall (at a stroke's end, in a corner) measures no
+   stroke. The half width below which a tenth of those walls' length lies
+   (the necks where a stroke narrows into a junction are short and fall
+   below it). Measured on the walls themselves: the widths the opposite
+   walls' rays give are each taken from one pair of points, and one of a
+   stroke's two walls may be measured against a neighbouring stroke's.
+   0 when no wall has a stroke across it. */
 double thinnest_stroke_half_width(const glyph_face_record *rec) {
-  std::vector<std::pair<double, double>> widths;   // (width, wall length)
+  // No disc is wider than the outline's box.
+  V3 lo{1e18, 1e18, 1e18}, hi{-1e18, -1e18, -1e18};
+  for (const glyph_loop &loop : rec->loops)
+    for (const outline_edge_record &e : loop.edges)
+      for (const V3 &q : e.wall)
+        for (int c = 0; c < 3; ++c) lo[c] = std::min(lo[c], q[c]), hi[c] = std::max(hi[c], q[c]);
+  const double extent = hi[0] >= lo[0] ? dist(lo, hi) : 0;
+  std::vector<std::pair<double, double>> radii;   // (radius, wall length)
   double total = 0;
   for (const glyph_loop &loop : rec->loops)
     for (const outline_edge_record &e : loop.edges)
-      for (size_t k = 0; k < e.points.size(); ++k) {
-        const double w = smallest_entry(e.points[k]);
-        if (w <= 0) continue;
-        double length = 0;
-        if (k > 0) length += dist(e.points[k].p, e.points[k - 1].p) / 2;
-        if (k + 1 < e.points.size()) length += dist(e.points[k].p, e.points[k + 1].p) / 2;
-        widths.push_back({w, length});
-        total += length;
+      for (size_t k = 1; k < e.wall.size(); ++k) {
+        const V3 a = e.wall[k - 1], b = e.wall[k], n = inward(rec, loop, a, b);
+        const double len = dist(a, b);
+        const int steps = std::max(1, static_cast<int>(std::ceil(len / 0.05)));
+        for (int i = 0; i < steps; ++i) {
+          const V3 p = add(a, mul(sub(b, a), (i + 0.5) / steps));
+          V3 touch{}, across{};
+          const double r = inscribed_radius_at(rec, p, n, extent + 1, &touch);
+          if (r <= 0 || !unit(sub(touch, add(p, mul(n, r))), &across) || dot(across, n) < std::cos(M_PI / 6)) continue;
+          radii.push_back({r, len / steps});
+          total += len / steps;
+        }
       }
-  std::sort(widths.begin(), widths.end());
-  double below = 0;
-  for (const auto &w : widths) {
-    below += w.second;
-    if (below >= 0.1 * total) return w.first / 2;
+  std::sort(radii.begin(), radii.end());
+  // The tips a stroke tapers into (a tail's end, the necks into a
+  // junction) are narrower than any stroke: below 0.7 of the median they
+  // are left out.
+  double below = 0, median = 0;
+  for (const auto &r : radii)
+    if ((below += r.second) >= 0.5 * total) {
+      median = r.first;
+      break;
+    }
+  double kept = 0;
+  for (const auto &r : radii)
+    if (r.first >= 0.7 * median) kept += r.second;
+  below = 0;
+  for (const auto &r : radii) {
+    if (r.first < 0.7 * median) continue;
+    below += r.second;
+    if (below >= 0.1 * kept) return r.first;
   }
   return 0;
 }
@@ -1006,9 +1078,9 @@ double way_ahead(const glyph_face_record *rec, const V3 &p, const V3 &out) {
   double ahead = 1e18;
   for (const glyph_loop &loop : rec->loops)
     for (const outline_edge_record &e : loop.edges)
-      for (size_t k = 1; k < e.points.size(); ++k) {
+      for (size_t k = 1; k < e.wall.size(); ++k) {
         V3 hit{};
-        if (segment_cross_point(from, to, e.points[k - 1].p, e.points[k].p, &hit))
+        if (segment_cross_point(from, to, e.wall[k - 1], e.wall[k], &hit))
           ahead = std::min(ahead, lift + dist(from, hit));
       }
   return ahead;

@@ -47,6 +47,10 @@ struct outline_edge_record {
   std::vector<tag_t> partners; // the edges opposite across the slot
   std::vector<outline_point_record> points;
   std::vector<glyph_v3> centre;
+  // The wall as the tool meets it: a curved edge's points at a tenth of the
+  // outline points' chordal tolerance, in the same order (a straight edge
+  // keeps its two points). The room a tool has is measured against it.
+  std::vector<glyph_v3> wall;
 };
 
 struct glyph_loop {

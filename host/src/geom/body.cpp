@@ -254,6 +254,19 @@ BodyPayload::FaceMeasure measure_face(const TopoDS_Shape& face) {
   return m;
 }
 
+BodyPayload::TightBox BodyPayload::tight_box(int i) const {
+  if (!tight_boxes_) tight_boxes_ = std::make_shared<std::vector<TightBox>>(static_cast<size_t>(face_map_.Extent()) + 1);
+  TightBox& b = (*tight_boxes_)[static_cast<size_t>(i)];
+  if (!b.known) {
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(i == 0 ? shape_ : face_map_(i), box, Standard_False, Standard_False);
+    b.empty = box.IsVoid();
+    if (!b.empty) box.Get(b.v[0], b.v[1], b.v[2], b.v[3], b.v[4], b.v[5]);
+    b.known = true;
+  }
+  return b;
+}
+
 BodyPayload::UVBox BodyPayload::face_uv_box(int i) const {
   if (!uv_boxes_) uv_boxes_ = std::make_shared<std::vector<UVBox>>(static_cast<size_t>(face_map_.Extent()));
   UVBox& b = (*uv_boxes_)[static_cast<size_t>(i - 1)];

@@ -101,12 +101,24 @@ class KX_INTERNAL BodyPayload : public Payload {
   };
   UVBox face_uv_box(int i) const;
 
+  // The tight box (BRepBndLib::AddOptimal, what UF_MODL_ask_bounding_box
+  // gives) of the body, i = 0, or of the face at index i of face_map
+  // (1-based): worked out at the first question (commands ask the box of
+  // an insert before every point they test against it), since the shape
+  // never changes. `empty` for a shape with no extent.
+  struct TightBox {
+    double v[6] = {0, 0, 0, 0, 0, 0};
+    bool known = false, empty = false;
+  };
+  TightBox tight_box(int i) const;
+
  private:
   void index_tags();
   void find_boxes() const;
   mutable std::shared_ptr<const std::pair<std::vector<Bnd_Box>, Bnd_Box>> boxes_;
   mutable std::shared_ptr<std::vector<FaceMeasure>> measures_;   // face_map order, 0-based
   mutable std::shared_ptr<std::vector<UVBox>> uv_boxes_;        // face_map order, 0-based
+  mutable std::shared_ptr<std::vector<TightBox>> tight_boxes_;  // the body, then face_map order
   TopoDS_Shape shape_;
   std::vector<tag_t> faces_, edges_;
   TopTools_IndexedMapOfShape face_map_, edge_map_;

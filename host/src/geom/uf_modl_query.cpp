@@ -739,8 +739,21 @@ int UF_MODL_ask_bounding_box(tag_t object, double box[6]) {
       std::memcpy(box, v, sizeof v);
       return;
     }
-    Box b = box_of(shape_of(object));
-    std::memcpy(box, b.v, sizeof b.v);
+    BodyPayload::TightBox tight;
+    if (is_body(o)) {
+      tight = body_payload(object).tight_box(0);
+    } else if (is_face(o)) {
+      const BodyPayload& b = body_payload(o.parent);
+      const int i = b.face_index(object);
+      if (i < 0) fail(UF_err_object_deleted, "face no longer on its body");
+      tight = b.tight_box(i + 1);
+    } else {
+      Box b = box_of(shape_of(object));
+      std::memcpy(box, b.v, sizeof b.v);
+      return;
+    }
+    if (tight.empty) fail(UF_err_geometry_invalid, "empty shape has no extents");
+    std::memcpy(box, tight.v, sizeof tight.v);
   });
 }
 
