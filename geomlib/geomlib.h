@@ -47,6 +47,9 @@ typedef struct elec_data_record {
   tag_t chamfer_edge_tag;
   char is_tilt_elec;
   tag_t tilt_edm_faces[GEOM_TILT_FACE_MAX];
+  /* 1: its base stands along a frame turned or tilted against the absolute
+     axes, so it is described along its own axes (is_tilt_elec set too). */
+  char along_own_frame;
   int sheet_count;
   int sheet_no;
   struct elec_data_record *next;

@@ -77,17 +77,27 @@ elec_edm_record *analyse(Build *b, tag_t solid, int layer, int n, int k, bool *n
   }
   char msg[FRAME_TEXT_BUFSIZE * 2] = "";
   int auto_dir = run->state.abnormal_elec_auto_edm_dir;
+  const sheet_run_hooks *hooks = sheet_run_hooks_in_use();
   for (int method = 1; method <= 3; ++method) {
     msg[0] = '\0';
     int ok = run->state.compute_type
                  ? analy_elec_data_new_dist(solid, rec, layer, n, k, auto_dir, b->default_dir, method, msg)
                  : analy_elec_data_new(solid, rec, layer, n, k, auto_dir, b->default_dir, method, msg);
+    // An edition that analyses electrodes off the absolute axes in its own
+    // frame takes one whose base stands along a turned frame, as it takes
+    // those the analysis refuses.
+    if (ok && !(rec->along_own_frame && hooks && hooks->analyses_refused_elec)) {
+      rec->next = nullptr;
+      return rec;
+    }
     if (ok) {
+      // The library's record stands when the edition refuses it.
+      const elec_edm_record own = *rec;
+      if (hooks->analyses_refused_elec(solid, rec, layer, n, k) != 1) *rec = own;
       rec->next = nullptr;
       return rec;
     }
   }
-  const sheet_run_hooks *hooks = sheet_run_hooks_in_use();
   if (hooks && hooks->analyses_refused_elec && hooks->analyses_refused_elec(solid, rec, layer, n, k) == 1) {
     rec->next = nullptr;
     return rec;
