@@ -415,6 +415,11 @@ int geom_framed_base_record(const char *source, tag_t solid, elec_data_record *r
   // The sheets draw it in its own views and measure it along its own axes,
   // as they do a tilted electrode: no box side of the absolute axes holds
   // its faces.
+  memcpy(r->own_axes, own.elec_axes, sizeof r->own_axes);
+  memcpy(r->own_box_min, own.elec_box_min, sizeof r->own_box_min);
+  memcpy(r->own_box_max, own.elec_box_max, sizeof r->own_box_max);
+  memcpy(r->own_body_min, own.elec_body_min, sizeof r->own_body_min);
+  memcpy(r->own_body_max, own.elec_body_max, sizeof r->own_body_max);
   r->is_tilt_elec = 1;
   r->along_own_frame = 1;
   r->abnormal_elec = 1;

@@ -48,8 +48,16 @@ typedef struct elec_data_record {
   char is_tilt_elec;
   tag_t tilt_edm_faces[GEOM_TILT_FACE_MAX];
   /* 1: its base stands along a frame turned or tilted against the absolute
-     axes, so it is described along its own axes (is_tilt_elec set too). */
+     axes, so it is described along its own axes (is_tilt_elec set too):
+     own_axes (rows X, Y, Z; Z the back face's normal) and its box and its
+     body's along them from the absolute origin, where elec_box and
+     elec_body are the absolute boxes round them. */
   char along_own_frame;
+  double own_axes[9];
+  double own_box_min[3];
+  double own_box_max[3];
+  double own_body_min[3];
+  double own_body_max[3];
   int sheet_count;
   int sheet_no;
   struct elec_data_record *next;

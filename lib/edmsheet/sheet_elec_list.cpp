@@ -108,8 +108,13 @@ elec_edm_record *analyse(Build *b, tag_t solid, int layer, int n, int k, bool *n
   return nullptr;
 }
 
+/* The electrode's extents: along its own axes where it stands along a
+   turned frame (copies turned about their burn axis have other absolute
+   boxes). */
 void box_extents(const elec_edm_record *r, double e[3]) {
-  for (int i = 0; i < 3; ++i) e[i] = MY_round_to_decimals(r->elec_box_max[i] - r->elec_box_min[i], 3);
+  const double *lo = r->along_own_frame ? r->own_box_min : r->elec_box_min;
+  const double *hi = r->along_own_frame ? r->own_box_max : r->elec_box_max;
+  for (int i = 0; i < 3; ++i) e[i] = MY_round_to_decimals(hi[i] - lo[i], 3);
 }
 
 /* The three extents of b equal a's in one of the six orders (within 0.02). */
