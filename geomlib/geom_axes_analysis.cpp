@@ -425,3 +425,9 @@ int geom_framed_base_record(const char *source, tag_t solid, elec_data_record *r
   r->abnormal_elec = 1;
   return 1;
 }
+
+void MY_elec_data_extents(const elec_data_record *rec, double out[3]) {
+  const double *lo = rec->along_own_frame ? rec->own_box_min : rec->elec_box_min;
+  const double *hi = rec->along_own_frame ? rec->own_box_max : rec->elec_box_max;
+  for (int i = 0; i < 3; i++) out[i] = MY_round_to_decimals(hi[i] - lo[i], 3);
+}

@@ -428,6 +428,10 @@ int MY_line_line_closest_node(const double a1[3], const double a2[3], const doub
    frame's) with exact boxes; 0 after a message. */
 int MY_analy_elec_edm_data_dist(tag_t solid, elec_axes_data_record *rec, int layer,
                                 int layer_elec_count, int elec_index, const double reference[12]);
+/* The electrode's three extents, rounded to 3 decimals: along its own axes
+   when it stands along a turned frame (copies turned on their bases have
+   other boxes along the absolute axes), else of its box. */
+void MY_elec_data_extents(const elec_data_record *rec, double out[3]);
 
 /* A representative point of an edge: the middle chord point of a curved
    edge (1). A straight edge gets the midpoint of its vertices, answered 1. */

@@ -108,15 +108,6 @@ elec_edm_record *analyse(Build *b, tag_t solid, int layer, int n, int k, bool *n
   return nullptr;
 }
 
-/* The electrode's extents: along its own axes where it stands along a
-   turned frame (copies turned about their burn axis have other absolute
-   boxes). */
-void box_extents(const elec_edm_record *r, double e[3]) {
-  const double *lo = r->along_own_frame ? r->own_box_min : r->elec_box_min;
-  const double *hi = r->along_own_frame ? r->own_box_max : r->elec_box_max;
-  for (int i = 0; i < 3; ++i) e[i] = MY_round_to_decimals(hi[i] - lo[i], 3);
-}
-
 /* The three extents of b equal a's in one of the six orders (within 0.02). */
 bool same_shape(const double a[3], const double b[3]) {
   int order[3] = {0, 1, 2};
@@ -143,8 +134,8 @@ Refusal accept(elec_edm_record *rec, const elec_edm_record *previous) {
   if (!previous) return kAccepted;
   if (object_name(rec->elec_tag) != object_name(previous->elec_tag)) return kNameDiffers;
   double a[3], b[3];
-  box_extents(previous, a);
-  box_extents(rec, b);
+  MY_elec_data_extents(previous, a);
+  MY_elec_data_extents(rec, b);
   if (sheet_run_state()->switches.same_shape_check && !same_shape(a, b)) return kShapeDiffers;
   return kAccepted;
 }

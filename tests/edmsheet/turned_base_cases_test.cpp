@@ -5,7 +5,7 @@
 // judged by the numbers the fixture was built from, turned here by a
 // rotation of the test's own: the list's and the position dimensions' EDM
 // point, the electrode views' sizes and the burn direction the electrode's
-// own top view looks along.
+// own top view looks along; and the blank list's actual size.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -132,6 +132,26 @@ TEST(TurnedBaseCases, TheSheetsShowTheTurnedEdmPointAndTheBaseAlongItsOwnAxes) {
     EXPECT_NEAR(std::fabs(dot(normal, frame_z)), 1, 1e-5);
     EXPECT_NEAR(std::fabs(dot(vx, frame_x)) + std::fabs(dot(vx, frame_y)), 1, 1e-5);
   }
+}
+
+// The blank list measures the turned E1 along its own axes: its actual
+// size is the fixture's 22 x 22 x 12, and its blank the one the unturned
+// electrode of the main case gets (along the absolute axes the tipped
+// electrode's box is some 30 x 30 x 22).
+TEST(TurnedBaseCases, TheBlankListSizesTheTurnedElectrodeAsBuilt) {
+  const std::string root = kxtest::source_dir() + "/tests/scenarios/catalog_stock_height_loose/";
+  const std::string sheets = kxtest::read_file(root + "turned-part-tilted/expected.sheets");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(sheets, m, std::regex(R"(\n1 E1 (\S+) (\S+) )"))) << sheets;
+  EXPECT_EQ(m[2].str(), "22x22x12");
+  const std::regex blank(R"re(attr KL_SIZE_LEN_WIDTH_HEIGHT = "([^"]*)")re");
+  std::smatch tipped, unturned;
+  const std::string turned_dump = kxtest::read_file(root + "turned-part-tilted/expected.dump");
+  const std::string main_dump = kxtest::read_file(root + "main/expected.dump");
+  ASSERT_TRUE(std::regex_search(turned_dump, tipped, blank));
+  ASSERT_TRUE(std::regex_search(main_dump, unturned, blank));
+  EXPECT_EQ(tipped[1].str(), unturned[1].str());
+  EXPECT_EQ(m[1].str(), unturned[1].str()) << "the sheet's blank";
 }
 
 }  // namespace
