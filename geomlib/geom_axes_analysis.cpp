@@ -381,9 +381,7 @@ static void absolute_box_of(const double axes[9], const double lo[3], const doub
   geom_acc_write(&acc, out_lo, out_hi);
 }
 
-int geom_framed_base_record(const char *source, tag_t solid, elec_data_record *r, const double box_min[3],
-                            const double box_max[3]) {
-  (void)source;
+int geom_framed_base_record(tag_t solid, elec_data_record *r, const double box_min[3], const double box_max[3]) {
   double normal[3];
   tag_t back = framed_back_face(solid, normal);
   if (back == NULL_TAG) return -1;
@@ -412,14 +410,14 @@ int geom_framed_base_record(const char *source, tag_t solid, elec_data_record *r
   geom_round_box(r->elec_body_min, r->elec_body_max, 3);
   r->chamfer_corner = own.chamfer_corner;
   r->chamfer_edge_tag = own.chamfer_edge_tag;
-  // The sheets draw it in its own views and measure it along its own axes,
-  // as they do a tilted electrode: no box side of the absolute axes holds
-  // its faces.
   memcpy(r->own_axes, own.elec_axes, sizeof r->own_axes);
   memcpy(r->own_box_min, own.elec_box_min, sizeof r->own_box_min);
   memcpy(r->own_box_max, own.elec_box_max, sizeof r->own_box_max);
   memcpy(r->own_body_min, own.elec_body_min, sizeof r->own_body_min);
   memcpy(r->own_body_max, own.elec_body_max, sizeof r->own_body_max);
+  // The sheets draw it in its own views and measure it along its own axes,
+  // as they do a tilted electrode: no box side of the absolute axes holds
+  // its faces.
   r->is_tilt_elec = 1;
   r->along_own_frame = 1;
   r->abnormal_elec = 1;

@@ -144,7 +144,6 @@ int geom_chamfer_scan(const char *source, tag_t face, int dir, const double rmin
    in box (the caller's absolute box, which contains it). 1 when filled, 0
    when its own axes could not be analysed, -1 when the solid has no such
    base. */
-int geom_framed_base_record(const char *source, tag_t solid, elec_data_record *r, const double box_min[3],
-                            const double box_max[3]);
+int geom_framed_base_record(tag_t solid, elec_data_record *r, const double box_min[3], const double box_max[3]);
 
 #endif

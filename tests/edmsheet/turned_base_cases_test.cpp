@@ -154,4 +154,28 @@ TEST(TurnedBaseCases, TheBlankListSizesTheTurnedElectrodeAsBuilt) {
   EXPECT_EQ(m[1].str(), unturned[1].str()) << "the sheet's blank";
 }
 
+// The one-layer chart of the workflow's E1 in INSERT_A with the part
+// turned as above: its slot's size is E1's along its own axes (its base
+// 32 x 27 and 22 high, as the unturned ordinate-offset sheet
+// burn_sheet_offsets/main measures it), and its X, Y and Z that sheet's
+// EDM point turned.
+TEST(TurnedBaseCases, TheChartSlotSizesAndPlacesTheTurnedElectrode) {
+  const std::string root = kxtest::source_dir() + "/tests/scenarios/";
+  const std::string chart = kxtest::read_file(root + "burn_chart_solo/turned-part-tilted/expected.sheets");
+  const std::string unturned = kxtest::read_file(root + "burn_sheet_offsets/main/expected.sheets");
+  double before[3], point[3];
+  ASSERT_TRUE(list_point(unturned, before)) << unturned;
+  turned_point(before, point);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(chart, m, std::regex(R"(尺寸:(\S+)x(\S+)x(\S+))"))) << chart;
+  std::vector<double> sizes = {std::stod(m[1]), std::stod(m[2]), std::stod(m[3])};
+  EXPECT_EQ(sizes.back(), 22) << "the height along the burn axis last";
+  for (double want : {27.0, 32.0, 22.0}) EXPECT_TRUE(holds(sizes, want)) << want;
+  const char *axes[3] = {"X", "Y", "Z"};
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_TRUE(std::regex_search(chart, m, std::regex(std::string("\n") + axes[k] + R"(:([-0-9.]+))"))) << axes[k];
+    EXPECT_NEAR(std::stod(m[1]), point[k], 0.005) << axes[k];
+  }
+}
+
 }  // namespace
