@@ -695,6 +695,7 @@ static int reference_face_road(analysis *an) {
 static int layer_road(analysis *an) {
   if (!measure_layer_solid(an)) return 0;
   int result = touch_road(an);
+  if (result < 0) result = geom_framed_base_record(an->solid, an->rec, an->smin, an->smax);
   if (result < 0) result = base_faces_road(an);
   if (result < 0) result = reference_face_road(an);
   return result;

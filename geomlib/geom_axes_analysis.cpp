@@ -347,3 +347,85 @@ int MY_analy_elec_edm_data_dist(tag_t solid, elec_axes_data_record *r, int layer
   if (r->elec_top_face != NULL_TAG && !chamfer(r, ref_axes)) return 0;
   return 1;
 }
+
+// A back face this near an absolute axis is one: the base stands along the
+// absolute axes and the layer analysis finds its faces there.
+#define FRAMED_AXIS_TOL 0.005
+
+// The marked back face of the base (the block base's, else the work-frame
+// base's) when it faces no absolute axis; NULL_TAG otherwise.
+static tag_t framed_back_face(tag_t solid, double normal[3]) {
+  tag_t edm = NULL_TAG, back = NULL_TAG;
+  int code = 0;
+  if (MY_ask_elec_base_faces(solid, &edm, &back, &code) != 1 &&
+      MY_ask_elec_base_faces_wcs(solid, &edm, &back) != 1)
+    return NULL_TAG;
+  double point[3];
+  if (back == NULL_TAG || edm == NULL_TAG || !geom_face_mid_normal(back, point, normal)) return NULL_TAG;
+  for (int i = 0; i < 3; i++)
+    if (fabs(normal[i]) >= 1.0 - FRAMED_AXIS_TOL) return NULL_TAG;
+  return back;
+}
+
+// The box along the absolute axes round a box given along axes.
+static void absolute_box_of(const double axes[9], const double lo[3], const double hi[3], double out_lo[3],
+                            double out_hi[3]) {
+  geom_box_acc acc;
+  geom_acc_init(&acc);
+  for (int i = 0; i < 8; i++) {
+    const double corner[3] = {(i & 1) ? hi[0] : lo[0], (i & 2) ? hi[1] : lo[1], (i & 4) ? hi[2] : lo[2]};
+    double p[3];
+    MY_map_point_csys_to_abs(kZero, axes, corner, p);
+    geom_acc_point(&acc, p);
+  }
+  geom_acc_write(&acc, out_lo, out_hi);
+}
+
+int geom_framed_base_record(tag_t solid, elec_data_record *r, const double box_min[3], const double box_max[3]) {
+  double normal[3];
+  tag_t back = framed_back_face(solid, normal);
+  if (back == NULL_TAG) return -1;
+  // Along the back face's own axes (its edges): its box there is the base's
+  // outline, whose middle is the EDM point's, where the box along other
+  // axes of a chamfered outline is not centred on it.
+  double own_frame[12] = {0, 0, 0};
+  if (!MY_get_elec_bot_face_matrix(solid, back, own_frame + 3)) return 0;
+  elec_axes_data_record own;
+  memset(&own, 0, sizeof own);
+  if (MY_analy_elec_edm_data_dist(solid, &own, r->layer_info[0], r->layer_info[1], r->layer_info[2], own_frame) != 1)
+    return 0;
+  r->elec_tag = solid;
+  memcpy(r->elec_name, own.elec_name, sizeof r->elec_name);
+  r->elec_dir = geom_code_zyx(normal);
+  r->elec_top_face = own.elec_top_face;
+  r->elec_edm_face = own.elec_edm_face;
+  r->edm_dir_face = own.edm_dir_face;
+  r->touch_line_tag = own.touch_line_tag;
+  memcpy(r->elec_point, own.elec_point, sizeof r->elec_point);
+  memcpy(r->att_side_pt, own.att_side_pt, sizeof r->att_side_pt);
+  r->have_att_side_pt = own.have_att_side_pt;
+  memcpy(r->elec_box_min, box_min, sizeof r->elec_box_min);
+  memcpy(r->elec_box_max, box_max, sizeof r->elec_box_max);
+  absolute_box_of(own.elec_axes, own.elec_body_min, own.elec_body_max, r->elec_body_min, r->elec_body_max);
+  geom_round_box(r->elec_body_min, r->elec_body_max, 3);
+  r->chamfer_corner = own.chamfer_corner;
+  r->chamfer_edge_tag = own.chamfer_edge_tag;
+  memcpy(r->own_axes, own.elec_axes, sizeof r->own_axes);
+  memcpy(r->own_box_min, own.elec_box_min, sizeof r->own_box_min);
+  memcpy(r->own_box_max, own.elec_box_max, sizeof r->own_box_max);
+  memcpy(r->own_body_min, own.elec_body_min, sizeof r->own_body_min);
+  memcpy(r->own_body_max, own.elec_body_max, sizeof r->own_body_max);
+  // The sheets draw it in its own views and measure it along its own axes,
+  // as they do a tilted electrode: no box side of the absolute axes holds
+  // its faces.
+  r->is_tilt_elec = 1;
+  r->along_own_frame = 1;
+  r->abnormal_elec = 1;
+  return 1;
+}
+
+void MY_elec_data_extents(const elec_data_record *rec, double out[3]) {
+  const double *lo = rec->along_own_frame ? rec->own_box_min : rec->elec_box_min;
+  const double *hi = rec->along_own_frame ? rec->own_box_max : rec->elec_box_max;
+  for (int i = 0; i < 3; i++) out[i] = MY_round_to_decimals(hi[i] - lo[i], 3);
+}

@@ -138,4 +138,12 @@ int geom_box_side_covered(const double fmin[3], const double fmax[3],
 int geom_chamfer_scan(const char *source, tag_t face, int dir, const double rmin[3], const double rmax[3],
                       double tol, int *corner, tag_t *edge);
 
+/* The record of an electrode whose base the workflow built along a frame
+   turned or tilted against the absolute axes (its marked back face faces no
+   absolute axis): described along its own axes, as a tilted electrode is,
+   in box (the caller's absolute box, which contains it). 1 when filled, 0
+   when its own axes could not be analysed, -1 when the solid has no such
+   base. */
+int geom_framed_base_record(tag_t solid, elec_data_record *r, const double box_min[3], const double box_max[3]);
+
 #endif

@@ -47,6 +47,17 @@ typedef struct elec_data_record {
   tag_t chamfer_edge_tag;
   char is_tilt_elec;
   tag_t tilt_edm_faces[GEOM_TILT_FACE_MAX];
+  /* 1: its base stands along a frame turned or tilted against the absolute
+     axes, so it is described along its own axes (is_tilt_elec set too):
+     own_axes (rows X, Y, Z; Z the back face's normal) and its box and its
+     body's along them from the absolute origin, where elec_box and
+     elec_body are the absolute boxes round them. */
+  char along_own_frame;
+  double own_axes[9];
+  double own_box_min[3];
+  double own_box_max[3];
+  double own_body_min[3];
+  double own_body_max[3];
   int sheet_count;
   int sheet_no;
   struct elec_data_record *next;
@@ -417,6 +428,10 @@ int MY_line_line_closest_node(const double a1[3], const double a2[3], const doub
    frame's) with exact boxes; 0 after a message. */
 int MY_analy_elec_edm_data_dist(tag_t solid, elec_axes_data_record *rec, int layer,
                                 int layer_elec_count, int elec_index, const double reference[12]);
+/* The electrode's three extents, rounded to 3 decimals: along its own axes
+   when it stands along a turned frame (copies turned on their bases have
+   other boxes along the absolute axes), else of its box. */
+void MY_elec_data_extents(const elec_data_record *rec, double out[3]);
 
 /* A representative point of an edge: the middle chord point of a curved
    edge (1). A straight edge gets the midpoint of its vertices, answered 1. */

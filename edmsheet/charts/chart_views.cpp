@@ -361,7 +361,9 @@ void first_view_notes(tag_t elec, const elec_list_node &node, const dir_entry *d
 }
 
 /* The second view's caption, the electrode's name and its size along the
-   direction's axes. */
+   direction's axes (along its own axes, its burn axis last, for an
+   electrode along a turned frame: its box along the absolute axes is taken
+   round it). */
 void second_view_notes(tag_t elec, const elec_list_node &node, const dir_entry *d,
                        const double at[CHART_SLOT_ITEMS][2]) {
   note(s_slot.t[2], at[CHART_SECOND_CAPTION]);
@@ -373,9 +375,11 @@ void second_view_notes(tag_t elec, const elec_list_node &node, const dir_entry *
     line = s_slot.t[13];
   note(line.c_str(), at[CHART_NAME_NOTE]);
   char n[3][64];
+  const bool own = node.along_own_frame != 0;
+  const double *lo = own ? node.own_box_min : node.elec_box_min, *hi = own ? node.own_box_max : node.elec_box_max;
   for (int k = 0; k < 3; ++k) {
-    const int axis = d->size_axes[k];
-    MY_format_decimals_trim(node.elec_box_max[axis] - node.elec_box_min[axis], 2, n[k]);
+    const int axis = own ? k : d->size_axes[k];
+    MY_format_decimals_trim(hi[axis] - lo[axis], 2, n[k]);
   }
   line = std::string(s_slot.t[14]) + n[0] + "x" + n[1] + "x" + n[2];
   note(line.c_str(), at[CHART_SIZE_NOTE]);
@@ -394,7 +398,9 @@ double coordinate_notes(tag_t elec, const elec_list_node &node, int use_wcs, con
   }
   tag_t tilt[GEOM_TILT_FACE_MAX];
   int tilt_count = 0;
-  const bool leave_burn_axis = node.body_box_unset && !node.use_att_side_pt &&
+  // An electrode along its own turned frame has its EDM point on its base's
+  // EDM face: its coordinate along the burn axis is known.
+  const bool leave_burn_axis = node.body_box_unset && !node.use_att_side_pt && !node.along_own_frame &&
                                !MY_get_tilt_elec_edm_face(elec, tilt, &tilt_count);
   const int burn_axis = std::abs(node.edm_dir) == 3 ? 0 : std::abs(node.edm_dir) == 2 ? 1 : 2;
   double y = at[CHART_COORD_NOTE][1];

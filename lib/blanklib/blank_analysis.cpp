@@ -283,6 +283,22 @@ int analy_elec_kl_data(tag_t solid, elec_kl_record *rec, int method) { return an
 
 int analy_elec_kl_data_dist(tag_t solid, elec_kl_record *rec, int method) { return analyse(solid, rec, method, true); }
 
+namespace {
+
+/* The back face the base build marked (the block base's, else the
+   work-frame base's): true with it. */
+bool marked_back_face(tag_t solid, tag_t *face) {
+  tag_t edm = NULL_TAG, back = NULL_TAG;
+  int code = 0;
+  if (MY_ask_elec_base_faces(solid, &edm, &back, &code) != 1 && MY_ask_elec_base_faces_wcs(solid, &edm, &back) != 1)
+    return false;
+  if (back == NULL_TAG) return false;
+  *face = back;
+  return true;
+}
+
+}  // namespace
+
 int analy_elec_kl_data_face_csys(tag_t solid, elec_kl_record *rec) {
   if (!is_solid_body(solid, "错误! 你所传入的不是一个 solid_body 类型 ", "错误! 你所传入的不是一个 MODL_SOLID_BODY 的类型 "))
     return 0;
@@ -292,7 +308,12 @@ int analy_elec_kl_data_face_csys(tag_t solid, elec_kl_record *rec) {
   double point[3];
   if (MY_get_elec_edm_dir_face(solid, &face, &dir, point) != 1) {
     face = NULL_TAG;
-    if (MY_get_elec_bot_and_edm_face_any(solid, &face, &edm, &candidates) != 1 || candidates > 1) return 0;
+    // Where the geometry gives no single bottom face, the base's marked
+    // back face (a base built along a turned or tilted frame) gives the
+    // frame.
+    if ((MY_get_elec_bot_and_edm_face_any(solid, &face, &edm, &candidates) != 1 || candidates > 1) &&
+        !marked_back_face(solid, &face))
+      return 0;
   }
   double matrix[9], origin[3] = {0, 0, 0}, min[3], max[3];
   if (!MY_get_elec_bot_face_matrix(solid, face, matrix)) return 0;

@@ -49,10 +49,6 @@ std::string object_name(tag_t object) {
   return name;
 }
 
-void rounded_sizes(const elec_data *rec, double out[3]) {
-  for (int i = 0; i < 3; ++i) out[i] = MY_round_to_decimals(rec->elec_box_max[i] - rec->elec_box_min[i], 3);
-}
-
 void show_layer_box(const char *format, int layer) {
   char text[FRAME_TEXT_BUFSIZE * 3];
   std::snprintf(text, sizeof text, format, layer);
@@ -169,8 +165,8 @@ int check_ele_by_hooks(const sheet_elec_collection *e, int first_layer, int last
           h->unlike(layer, 0, h->user);
         } else if (h->shape_check) {
           double a[3], b[3];
-          rounded_sizes(rec, a);
-          rounded_sizes(previous, b);
+          MY_elec_data_extents(rec, a);
+          MY_elec_data_extents(previous, b);
           if (!sheet_elec_sizes_match(a, b, 0.02)) h->unlike(layer, 1, h->user);
         }
       }
@@ -270,8 +266,8 @@ int sheet_check_ele(const sheet_elec_collection *edition, int first_layer, int l
           return 0;
         }
         double a[3], b[3];
-        rounded_sizes(rec, a);
-        rounded_sizes(previous, b);
+        MY_elec_data_extents(rec, a);
+        MY_elec_data_extents(previous, b);
         if (!sheet_elec_sizes_match(a, b, 0.02)) {
           show_layer_box(edition->size_format, layer);
           return 0;

@@ -77,17 +77,27 @@ elec_edm_record *analyse(Build *b, tag_t solid, int layer, int n, int k, bool *n
   }
   char msg[FRAME_TEXT_BUFSIZE * 2] = "";
   int auto_dir = run->state.abnormal_elec_auto_edm_dir;
+  const sheet_run_hooks *hooks = sheet_run_hooks_in_use();
   for (int method = 1; method <= 3; ++method) {
     msg[0] = '\0';
     int ok = run->state.compute_type
                  ? analy_elec_data_new_dist(solid, rec, layer, n, k, auto_dir, b->default_dir, method, msg)
                  : analy_elec_data_new(solid, rec, layer, n, k, auto_dir, b->default_dir, method, msg);
+    // An edition that analyses electrodes off the absolute axes in its own
+    // frame takes one whose base stands along a turned frame, as it takes
+    // those the analysis refuses.
+    if (ok && !(rec->along_own_frame && hooks && hooks->analyses_refused_elec)) {
+      rec->next = nullptr;
+      return rec;
+    }
     if (ok) {
+      // The library's record stands when the edition refuses it.
+      const elec_edm_record own = *rec;
+      if (hooks->analyses_refused_elec(solid, rec, layer, n, k) != 1) *rec = own;
       rec->next = nullptr;
       return rec;
     }
   }
-  const sheet_run_hooks *hooks = sheet_run_hooks_in_use();
   if (hooks && hooks->analyses_refused_elec && hooks->analyses_refused_elec(solid, rec, layer, n, k) == 1) {
     rec->next = nullptr;
     return rec;
@@ -96,10 +106,6 @@ elec_edm_record *analyse(Build *b, tag_t solid, int layer, int n, int k, bool *n
   b->complete = false;
   if (b->messages.size() < kMessagesMax) b->messages.push_back(msg);
   return nullptr;
-}
-
-void box_extents(const elec_edm_record *r, double e[3]) {
-  for (int i = 0; i < 3; ++i) e[i] = MY_round_to_decimals(r->elec_box_max[i] - r->elec_box_min[i], 3);
 }
 
 /* The three extents of b equal a's in one of the six orders (within 0.02). */
@@ -128,8 +134,8 @@ Refusal accept(elec_edm_record *rec, const elec_edm_record *previous) {
   if (!previous) return kAccepted;
   if (object_name(rec->elec_tag) != object_name(previous->elec_tag)) return kNameDiffers;
   double a[3], b[3];
-  box_extents(previous, a);
-  box_extents(rec, b);
+  MY_elec_data_extents(previous, a);
+  MY_elec_data_extents(rec, b);
   if (sheet_run_state()->switches.same_shape_check && !same_shape(a, b)) return kShapeDiffers;
   return kAccepted;
 }

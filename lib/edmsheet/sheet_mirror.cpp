@@ -106,6 +106,30 @@ bool is_marked_mirror(const elec_edm_record *e) {
   return read_obj_int_att(e->elec_tag, "IS_MIRROR_ELEC", &value) == 1 && value == 1;
 }
 
+/* A copy's boxes and burn direction: along its own axes (burning along
+   their Z) where its base stands along a turned frame, whose chamfer
+   quadrant is numbered along them; else along the sheet frame's. */
+struct CopyBoxes {
+  double lo[3], hi[3], body_lo[3], body_hi[3];
+  int dir;
+};
+
+CopyBoxes copy_boxes(const elec_edm_record *e) {
+  CopyBoxes b;
+  if (e->along_own_frame) {
+    for (int i = 0; i < 3; ++i) {
+      b.lo[i] = e->own_box_min[i], b.hi[i] = e->own_box_max[i];
+      b.body_lo[i] = e->own_body_min[i], b.body_hi[i] = e->own_body_max[i];
+    }
+    b.dir = 1;
+    return b;
+  }
+  sheet_box_of_elec(e, b.lo, b.hi);
+  sheet_box_of_elec_body(e, b.body_lo, b.body_hi);
+  b.dir = sheet_box_direction_of_elec(e);
+  return b;
+}
+
 }  // namespace
 
 int quadrant_turn_angle(int a, int b) {
@@ -116,9 +140,8 @@ int quadrant_turn_angle(int a, int b) {
 
 int rotate_elec_boxes(const elec_edm_record *rec, const double axis[3], double angle, double box_min[3],
                       double box_max[3], double body_min[3], double body_max[3]) {
-  double lo[3], hi[3], body_lo[3], body_hi[3];
-  sheet_box_of_elec(rec, lo, hi);
-  sheet_box_of_elec_body(rec, body_lo, body_hi);
+  const CopyBoxes b = copy_boxes(rec);
+  const double *lo = b.lo, *hi = b.hi, *body_lo = b.body_lo, *body_hi = b.body_hi;
   if (angle == 0 || angle == 360) {
     for (int i = 0; i < 3; ++i) {
       box_min[i] = lo[i], box_max[i] = hi[i];
@@ -137,11 +160,15 @@ int compare_layer_elec_margins(elec_edm_record *const *recs, int count) {
   // Boxes and directions along the sheet frame's axes: in a turned frame
   // the records' boxes along the absolute axes are boxes taken round the
   // electrodes, whose margins do not turn with the copies.
-  int ri = direction_index(sheet_box_direction_of_elec(ref));
+  // An electrode along its own turned frame is compared along its own axes,
+  // with copies that stand along theirs.
+  const CopyBoxes r = copy_boxes(ref);
+  int ri = direction_index(r.dir);
   for (int n = 1; n < count; ++n) {
     const elec_edm_record *e = recs[n];
-    if (is_marked_mirror(e)) continue;
-    const int e_dir = sheet_box_direction_of_elec(e);
+    if (is_marked_mirror(e) || e->along_own_frame != ref->along_own_frame) continue;
+    const CopyBoxes copy = copy_boxes(e);
+    const int e_dir = copy.dir;
     int ei = direction_index(e_dir);
     if (ei < 0 || ri < 0) continue;
     if (e->chamfer_quadrant < 1 || e->chamfer_quadrant > 4) continue;
@@ -152,11 +179,9 @@ int compare_layer_elec_margins(elec_edm_record *const *recs, int count) {
     int q = changed_quadrant(ref->chamfer_quadrant, t.quadrant);
     int k = quadrant_turn_angle(q, e->chamfer_quadrant) / 90;
     Cross c = cross_axes(e_dir);
-    double rm[4], em[4], elo[3], ehi[3], body_lo[3], body_hi[3];
+    double rm[4], em[4];
     margins(bmin, bmax, dmin, dmax, c, rm);
-    sheet_box_of_elec(e, elo, ehi);
-    sheet_box_of_elec_body(e, body_lo, body_hi);
-    margins(elo, ehi, body_lo, body_hi, c, em);
+    margins(copy.lo, copy.hi, copy.body_lo, copy.body_hi, c, em);
     for (int i = 0; i < 4; ++i)
       if (!MY_equal_in_tol(rm[i], em[(i + k) % 4], 0.02)) return 0;
   }

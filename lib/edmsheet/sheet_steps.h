@@ -17,7 +17,8 @@
 /* 0, 90, 180 or 270: the turn from chamfer quadrant a to b. */
 int quadrant_turn_angle(int a, int b);
 /* The record's two boxes in box coordinates (sheet_box_of_elec,
-   sheet_box_of_elec_body) turned about the axis through the origin. */
+   sheet_box_of_elec_body; along its own axes for an electrode along a
+   turned frame) turned about the axis through the origin. */
 int rotate_elec_boxes(const elec_edm_record *rec, const double axis[3], double angle,
                       double box_min[3], double box_max[3], double body_min[3], double body_max[3]);
 /* 1 when every electrode of one layer (reference first) sits in its box like

@@ -263,6 +263,45 @@ TEST(MirrorCheck, TheMarginsOfCopiesInATurnedFrame) {
   s_frame_recs.clear();
 }
 
+// On a sheet along the absolute axes, copies whose bases stand along a
+// tipped frame are compared along their own axes, which their records
+// carry: a quarter-turned copy fits and a mirror image does not. Their
+// boxes along the absolute axes, taken round the tipped electrodes, would
+// take the quarter-turned copy for a mirror image.
+TEST(MirrorCheck, CopiesAlongTheirOwnTurnedFrameAreComparedAlongIt) {
+  kxtest::fresh_session();
+  const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6), h = 1 / std::sqrt(2.0);
+  const double matrix[9] = {(1 + c) / 2, (1 - c) / 2, -s * h, (1 - c) / 2, (1 + c) / 2, s * h, s * h, -s * h, c};
+  const double origin[3] = {5, 5, 0};
+  struct Row {
+    const char *name;
+    elec_edm_record copy;
+    int fits;
+  };
+  const Row rows[] = {
+      {"same corner, same margins", margin_elec(1, 3, 5, 7, 9), 1},
+      {"turned a quarter", margin_elec(2, 9, 3, 5, 7), 1},
+      {"mirror image", margin_elec(2, 9, 7, 5, 3), 0},
+  };
+  // Each record as the analysis gives it: its own boxes, and the boxes
+  // round it along the absolute axes in the record's boxes.
+  auto along_own_frame = [&](const elec_edm_record &own) {
+    elec_edm_record r = in_model(own, origin, matrix);
+    r.along_own_frame = 1;
+    std::memcpy(r.own_axes, matrix, sizeof matrix);
+    std::memcpy(r.own_box_min, own.elec_box_min, sizeof r.own_box_min);
+    std::memcpy(r.own_box_max, own.elec_box_max, sizeof r.own_box_max);
+    std::memcpy(r.own_body_min, own.elec_body_min, sizeof r.own_body_min);
+    std::memcpy(r.own_body_max, own.elec_body_max, sizeof r.own_body_max);
+    return r;
+  };
+  for (const Row &row : rows) {
+    elec_edm_record r = along_own_frame(margin_elec(1, 3, 5, 7, 9)), e = along_own_frame(row.copy);
+    elec_edm_record *layer[2] = {&r, &e};
+    EXPECT_EQ(compare_layer_elec_margins(layer, 2), row.fits) << row.name;
+  }
+}
+
 /* The burn vectors (along the absolute axes) the edition of
    BurnDirectionsInAFrameTurnedAboutZ kept, by tag. */
 std::vector<std::pair<tag_t, std::array<double, 3>>> s_burn_vectors;

@@ -127,6 +127,11 @@ def run_chain(chain, insert, switches, steps, scene=None):
             continue             # made right after the step before it, below
         if step.name in scene_plan.MODEL_STEPS:
             chain.snapshot_sheets()
+        if scene is not None and scene.turn and step.name == "burn_sheet_userframe":
+            # the work-frame sheet gives positions in the WCS: a user sets
+            # the part's frame again before it (the planner leaves the WCS
+            # at its machining frame, along the absolute axes)
+            scene_steps.restore_frame(chain, scene.turn)
         step.run(chain)
         drew = chain.drew
         if k + 1 < len(steps) and steps[k + 1].name == "print":

@@ -1,0 +1,181 @@
+// The EDM sheet and its ordinate-offset edition of an electrode whose base
+// stands along no absolute axis: the cases turned-part-tilted (the
+// workflow's E1 on the small insert, then the whole part turned 30 degrees
+// about the diagonal (1, 1, 0) through (5, 5, 0)). Their expected files are
+// judged by the numbers the fixture was built from, turned here by a
+// rotation of the test's own: the list's and the position dimensions' EDM
+// point, the electrode views' sizes and the burn direction the electrode's
+// own top view looks along; and the blank list's actual size.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kxtest.hpp"
+
+namespace {
+
+// The fixture: the blank X 20..40, Y 10..30, Z 10..16, the base 22 x 22 and
+// 6 high on its top, whose EDM face's middle is (30, 20, 16); then the turn.
+const double kTurnOrigin[3] = {5, 5, 0};
+const double kTurnAxis[3] = {1, 1, 0};
+const double kTurnDegrees = 30;
+const double kEdmPoint[3] = {30, 20, 16};
+
+// v turned by kTurnDegrees about kTurnAxis (Rodrigues).
+void turned(const double v[3], double out[3]) {
+  const double len = std::sqrt(kTurnAxis[0] * kTurnAxis[0] + kTurnAxis[1] * kTurnAxis[1] + kTurnAxis[2] * kTurnAxis[2]);
+  const double k[3] = {kTurnAxis[0] / len, kTurnAxis[1] / len, kTurnAxis[2] / len};
+  const double a = kTurnDegrees * M_PI / 180, c = std::cos(a), s = std::sin(a);
+  const double kv = k[0] * v[0] + k[1] * v[1] + k[2] * v[2];
+  const double kxv[3] = {k[1] * v[2] - k[2] * v[1], k[2] * v[0] - k[0] * v[2], k[0] * v[1] - k[1] * v[0]};
+  for (int i = 0; i < 3; ++i) out[i] = v[i] * c + kxv[i] * s + k[i] * kv * (1 - c);
+}
+
+void turned_point(const double p[3], double out[3]) {
+  const double d[3] = {p[0] - kTurnOrigin[0], p[1] - kTurnOrigin[1], p[2] - kTurnOrigin[2]};
+  turned(d, out);
+  for (int i = 0; i < 3; ++i) out[i] += kTurnOrigin[i];
+}
+
+// The first list row's X, Y and Z under the heading "序号 电极 X Y Z ...".
+bool list_point(const std::string &sheets, double out[3]) {
+  std::istringstream lines(sheets);
+  std::string line;
+  bool heading = false;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string x; words >> x;) w.push_back(x);
+    if (!heading) {
+      heading = w.size() > 4 && w[2] == "X" && w[3] == "Y" && w[4] == "Z";
+      continue;
+    }
+    if (w.size() > 4 && w[0] == "1" && w[1] == "E1") {
+      for (int k = 0; k < 3; ++k) out[k] = std::stod(w[2 + k]);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The values of the dimensions of a kind drawn in the member views that
+// match view (a pattern of their names, NAME@N).
+std::vector<double> dimensions(const std::string &dump, const std::string &kind, const std::string &view) {
+  std::vector<double> out;
+  std::regex dim("    " + kind + R"( dimension value=([-0-9.e]+) text="[^"]*" origin=\([^)]*\) view )" + view + " ");
+  for (auto it = std::sregex_iterator(dump.begin(), dump.end(), dim); it != std::sregex_iterator(); ++it)
+    out.push_back(std::stod((*it)[1]));
+  return out;
+}
+
+bool read_triple(const std::string &text, double out[3]) {
+  return std::sscanf(text.c_str(), "%lf, %lf, %lf", &out[0], &out[1], &out[2]) == 3;
+}
+
+// The axes of the first member view of the model view `view`.
+bool view_axes(const std::string &dump, const std::string &view, double x[3], double y[3]) {
+  std::regex member("member view of " + view + R"( centre \([^)]*\) x-axis \(([^)]*)\) y-axis \(([^)]*)\))");
+  std::smatch m;
+  return std::regex_search(dump, m, member) && read_triple(m[1], x) && read_triple(m[2], y);
+}
+
+double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+bool holds(const std::vector<double> &values, double want) {
+  for (double v : values)
+    if (std::fabs(v - want) < 0.0005) return true;
+  return false;
+}
+
+TEST(TurnedBaseCases, TheSheetsShowTheTurnedEdmPointAndTheBaseAlongItsOwnAxes) {
+  double point[3], frame_x[3], frame_y[3], frame_z[3];
+  const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1};
+  turned_point(kEdmPoint, point);
+  turned(x, frame_x);
+  turned(y, frame_y);
+  turned(z, frame_z);
+  for (const char *edition : {"burn_sheet_composer", "burn_sheet_offsets"}) {
+    SCOPED_TRACE(edition);
+    const std::string folder = kxtest::source_dir() + "/tests/scenarios/" + edition + "/turned-part-tilted/";
+    const std::string dump = kxtest::read_file(folder + "expected.dump");
+    const std::string sheets = kxtest::read_file(folder + "expected.sheets");
+    double listed[3];
+    ASSERT_TRUE(list_point(sheets, listed)) << sheets;
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(listed[k], point[k], 0.0005) << "list axis " << k;
+    // The positions from the absolute origin in the insert's top and front
+    // views (the sheet's first two).
+    EXPECT_TRUE(holds(dimensions(dump, "horizontal", "[A-Z_0-9]+@1"), point[0]));
+    EXPECT_TRUE(holds(dimensions(dump, "vertical", "[A-Z_0-9]+@1"), point[1]));
+    EXPECT_TRUE(holds(dimensions(dump, "vertical", "FRONT@2"), point[2]));
+    // The electrode's own views: the base 22 x 22 and the blank 20 x 20 in
+    // its top view, 12 high in all and the blank 6 in its side view.
+    const auto across = dimensions(dump, "horizontal", "EDM_ELEC_TOP_VIEW_1@\\d+"),
+               up = dimensions(dump, "vertical", "EDM_ELEC_TOP_VIEW_1@\\d+"),
+               side = dimensions(dump, "horizontal", "ORTHO@\\d+");
+    for (double size : {22.0, 20.0}) {
+      EXPECT_TRUE(holds(across, size)) << size;
+      EXPECT_TRUE(holds(up, size)) << size;
+    }
+    EXPECT_TRUE(holds(side, 12)) << "the electrode's height";
+    EXPECT_TRUE(holds(side, 6)) << "the blank's height";
+    // That top view looks along the burn direction, the turned Z, its
+    // sides along the turned X and Y.
+    double vx[3], vy[3];
+    ASSERT_TRUE(view_axes(dump, "EDM_ELEC_TOP_VIEW_1", vx, vy));
+    const double normal[3] = {vx[1] * vy[2] - vx[2] * vy[1], vx[2] * vy[0] - vx[0] * vy[2],
+                              vx[0] * vy[1] - vx[1] * vy[0]};
+    EXPECT_NEAR(std::fabs(dot(normal, frame_z)), 1, 1e-5);
+    EXPECT_NEAR(std::fabs(dot(vx, frame_x)) + std::fabs(dot(vx, frame_y)), 1, 1e-5);
+  }
+}
+
+// The blank list measures the turned E1 along its own axes: its actual
+// size is the fixture's 22 x 22 x 12, and its blank the one the unturned
+// electrode of the main case gets (along the absolute axes the tipped
+// electrode's box is some 30 x 30 x 22).
+TEST(TurnedBaseCases, TheBlankListSizesTheTurnedElectrodeAsBuilt) {
+  const std::string root = kxtest::source_dir() + "/tests/scenarios/catalog_stock_height_loose/";
+  const std::string sheets = kxtest::read_file(root + "turned-part-tilted/expected.sheets");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(sheets, m, std::regex(R"(\n1 E1 (\S+) (\S+) )"))) << sheets;
+  EXPECT_EQ(m[2].str(), "22x22x12");
+  const std::regex blank(R"re(attr KL_SIZE_LEN_WIDTH_HEIGHT = "([^"]*)")re");
+  std::smatch tipped, unturned;
+  const std::string turned_dump = kxtest::read_file(root + "turned-part-tilted/expected.dump");
+  const std::string main_dump = kxtest::read_file(root + "main/expected.dump");
+  ASSERT_TRUE(std::regex_search(turned_dump, tipped, blank));
+  ASSERT_TRUE(std::regex_search(main_dump, unturned, blank));
+  EXPECT_EQ(tipped[1].str(), unturned[1].str());
+  EXPECT_EQ(m[1].str(), unturned[1].str()) << "the sheet's blank";
+}
+
+// The one-layer chart of the workflow's E1 in INSERT_A with the part
+// turned as above: its slot's size is E1's along its own axes (its base
+// 32 x 27 and 22 high, as the unturned ordinate-offset sheet
+// burn_sheet_offsets/main measures it), and its X, Y and Z that sheet's
+// EDM point turned.
+TEST(TurnedBaseCases, TheChartSlotSizesAndPlacesTheTurnedElectrode) {
+  const std::string root = kxtest::source_dir() + "/tests/scenarios/";
+  const std::string chart = kxtest::read_file(root + "burn_chart_solo/turned-part-tilted/expected.sheets");
+  const std::string unturned = kxtest::read_file(root + "burn_sheet_offsets/main/expected.sheets");
+  double before[3], point[3];
+  ASSERT_TRUE(list_point(unturned, before)) << unturned;
+  turned_point(before, point);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(chart, m, std::regex(R"(尺寸:(\S+)x(\S+)x(\S+))"))) << chart;
+  std::vector<double> sizes = {std::stod(m[1]), std::stod(m[2]), std::stod(m[3])};
+  EXPECT_EQ(sizes.back(), 22) << "the height along the burn axis last";
+  for (double want : {27.0, 32.0, 22.0}) EXPECT_TRUE(holds(sizes, want)) << want;
+  const char *axes[3] = {"X", "Y", "Z"};
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_TRUE(std::regex_search(chart, m, std::regex(std::string("\n") + axes[k] + R"(:([-0-9.]+))"))) << axes[k];
+    EXPECT_NEAR(std::stod(m[1]), point[k], 0.005) << axes[k];
+  }
+}
+
+}  // namespace
