@@ -201,6 +201,7 @@ struct ProbeState {
 
 struct Run {
   const std::vector<Probe>& probes;
+  const StartingStock& start;
   std::vector<Prepared> ops;             // by operation index
   const std::vector<CuttingGroup>& groups;
   const MaterialLimits& limits;
@@ -309,11 +310,75 @@ std::vector<Candidate> candidates_at(Run& run, size_t i, size_t last, bool final
       Local l = local(p, probe);
       double stock = stock_at(p, probe, l);
       bool own = in_region(p, l, stock);
+      // Where the operation does not work itself, its spark gap (a stock
+      // below the model) sizes nothing: a face no operation was made for
+      // is held to what the tool would leave there at its stock, not to
+      // the gap that sizes the faces it was made for (a base's sides stand
+      // at size under a head finished to its gap).
       if (own || (final_group && in_programme(run, p, l, stock)))
-        c.push_back({allowed_at(p, l, stock, run.limits), o, own, own && meant_for(p, probe, l)});
+        c.push_back({allowed_at(p, l, own ? stock : std::max(stock, 0.0), run.limits), o, own,
+                     own && meant_for(p, probe, l)});
     }
   std::sort(c.begin(), c.end(), [](const Candidate& a, const Candidate& b) { return a.allowed < b.allowed; });
   return c;
+}
+
+// ---- material along another face's stock
+
+// The point of the triangle nearest p (by the regions of its vertices,
+// edges and inside).
+Vec nearest_on_triangle(Vec p, const Triangle& t) {
+  Vec a = t.v[0], b = t.v[1], c = t.v[2];
+  Vec ab = b - a, ac = c - a, ap = p - a;
+  double d1 = dot(ab, ap), d2 = dot(ac, ap);
+  if (d1 <= 0 && d2 <= 0) return a;
+  Vec bp = p - b;
+  double d3 = dot(ab, bp), d4 = dot(ac, bp);
+  if (d3 >= 0 && d4 <= d3) return b;
+  double vc = d1 * d4 - d3 * d2;
+  if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + (d1 / (d1 - d3)) * ab;
+  Vec cp = p - c;
+  double d5 = dot(ab, cp), d6 = dot(ac, cp);
+  if (d6 >= 0 && d5 <= d6) return c;
+  double vb = d5 * d2 - d1 * d6;
+  if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + (d2 / (d2 - d6)) * ac;
+  double va = d3 * d6 - d5 * d4;
+  if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0) return b + ((d4 - d3) / ((d4 - d3) + (d5 - d6))) * (c - b);
+  double den = 1 / (va + vb + vc);
+  return a + (vb * den) * ab + (vc * den) * ac;
+}
+
+const double kOtherFace = std::cos(M_PI / 6);
+
+// Whether the ray of probe i holds material, beyond what its own face may
+// keep (`own`) and up to its thickness t, that lies farther from every
+// other face of the bodies than that face's stock (a level floor `floor`, any
+// other face `wall`, each with the slack). A ray from a wall's foot runs
+// along the floor beside it within the floor's stock, one from a floor
+// beside a wall up along the wall's stock: that material is the other
+// face's, not left on this one.
+bool beyond_every_stock(const Run& run, size_t i, double t, double own, double wall, double floor) {
+  if (!run.start.bodies || run.start.bodies->triangles.empty()) return true;
+  const Mesh& m = *run.start.bodies;
+  Vec at = run.start.frame.point(run.probes[i].at), n = run.start.frame.direction(run.probes[i].normal);
+  double most = std::max({wall, floor, 0.0}) + 0.01;
+  for (double s = std::max(own, 0.0) + 0.005; s <= t; s += 0.01) {
+    Vec x = at + s * n;
+    Box near;
+    near.add(x);
+    near.grow(most);
+    bool kept = false;
+    m.query(near, [&](int k) {
+      const Triangle& tri = m.triangles[k];
+      // The point's own face (or one lying as it does) keeps its own allowance.
+      if (dot(tri.normal, n) > kOtherFace) return true;
+      double may = tri.normal.z > 0.99999 ? floor : wall;
+      kept = length(x - nearest_on_triangle(x, tri)) <= may;
+      return !kept;
+    });
+    if (!kept) return true;
+  }
+  return false;
 }
 
 // The first candidate (of those meant for the face, or of all) whose tool
@@ -337,6 +402,32 @@ bool finished_by_last(const Run& run, const std::vector<Candidate>& c) {
   return false;
 }
 
+// Whether the material found at probe i lies beyond every face's stock:
+// the stocks the last group working there leaves (its operations' part and
+// floor stocks, with the slack), as a shop takes a face to keep the stock
+// of the last programme that cut it.
+bool left_beyond_stocks(Run& run, size_t i, size_t last, double own) {
+  const Probe& probe = run.probes[i];
+  double wall = -INFINITY, floor = -INFINITY;
+  for (size_t g = last + 1; g-- > 0 && wall == -INFINITY;)
+    for (int o : run.groups[g].operations) {
+      Prepared& p = run.ops[o];
+      Local l = local(p, probe);
+      if (!in_region(p, l, stock_at(p, probe, l))) continue;
+      wall = std::max(wall, p.intent.part_stock);
+      floor = std::max(floor, p.intent.floor_stock);
+    }
+  if (wall == -INFINITY) return true;
+  double slack = run.limits.base.left + run.limits.base.mesh;
+  return beyond_every_stock(run, i, run.state[i].t, own, wall + slack, floor + slack);
+}
+
+double allowed_here(const std::vector<Candidate>& c, int op) {
+  for (const Candidate& k : c)
+    if (k.op == op) return k.allowed;
+  return 0;
+}
+
 void judge_point(Run& run, size_t i, size_t last, bool final_group, Tally& tally) {
   std::vector<Candidate> c = candidates_at(run, i, last, final_group);
   if (c.empty()) return;
@@ -348,6 +439,7 @@ void judge_point(Run& run, size_t i, size_t last, bool final_group, Tally& tally
   if (s.t <= c.front().allowed) return;
   int by = offended(run, i, c, true, s.t);
   if (by < 0 && final_group && !finished_by_last(run, c)) by = offended(run, i, c, false, s.t);
+  if (by >= 0 && !left_beyond_stocks(run, i, last, allowed_here(c, by))) return;
   if (by >= 0) {
     tally.left_area += probe.weight;
     tally.left.push_back(s.t);
@@ -382,7 +474,7 @@ void report(Run& run, const CuttingGroup& g, Tally& t, bool final_group) {
 std::vector<MaterialFinding> judge_material(const std::vector<Probe>& probes, const std::vector<CuttingOperation>& ops,
                                             const std::vector<CuttingGroup>& groups, const StartingStock& start,
                                             const MaterialLimits& limits) {
-  Run run{probes, {}, groups, limits, {}, -0.1, {}, INFINITY, {}};
+  Run run{probes, start, {}, groups, limits, {}, -0.1, {}, INFINITY, {}};
   for (const CuttingOperation& op : ops) run.ops.push_back(prepare(op, limits, probes.size()));
   start_rays(run, start);
   for (size_t g = 0; g < groups.size(); ++g) {

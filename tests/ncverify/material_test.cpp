@@ -180,6 +180,7 @@ struct Op {
   double stock, depth_step = 0, side_step = 0;
   bool finishing = false;
   ncv::OperationIntent::Reach reach = ncv::OperationIntent::Reach::all;
+  double floor_stock = NAN;  // the stock when not given
 };
 
 std::string program(const std::string& name, const std::vector<Op>& ops) {
@@ -226,6 +227,7 @@ std::vector<ncv::MaterialFinding> judge(const Electrode& e, const std::vector<st
       c.tool = tools[i];
       c.intent.name = o.name;
       c.intent.part_stock = c.intent.floor_stock = o.stock;
+      if (!std::isnan(o.floor_stock)) c.intent.floor_stock = o.floor_stock;
       c.intent.depth_step = o.depth_step;
       c.intent.side_step = o.side_step;
       c.intent.finishing = o.finishing;
@@ -315,6 +317,49 @@ TEST(Material, ARoughingThatStopsShortOfTheBlanksSideIsFoundThoughTheFinishingCu
   EXPECT_NEAR(left->value, 2.0, 0.01);
   EXPECT_LT(left->at.z, -10);
   EXPECT_EQ(find(f, "F", "left"), nullptr) << listed(f);
+}
+
+// A roughing at 0.1 on the walls and 0.3 on the floors, its head levels
+// `off` from the head's walls: the base's ring keeps 0.3, and a ray from
+// the walls' foot runs along that stock out over the ring, one from the
+// ring beside the wall up along the wall's 0.1.
+std::vector<Op> roughing_floor_thicker(double off) {
+  std::vector<double> head = range(-1, -9);
+  head.push_back(-9.7);
+  return {{"R_TOP", "D10", facing(0.3, 6, 22), 0.3, 0, 6},
+          {"R_HEAD", "D10", squares(15 + off, head), 0.1, 1, 0, false, ncv::OperationIntent::Reach::all, 0.3},
+          {"R_BASE", "D10", squares(20.1, range(-11, -15)), 0.1, 1}};
+}
+
+TEST(Material, MaterialWithinAnotherFacesStockIsNotLeftOnThisOne) {
+  std::vector<ncv::MaterialFinding> f = judge(sample(), {{"R", roughing_floor_thicker(0.1)}, {"F", finishing()}});
+  EXPECT_TRUE(f.empty()) << listed(f);
+  // The head's levels 0.2 farther off: the walls keep 0.3 where 0.1 is meant.
+  f = judge(sample(), {{"R", roughing_floor_thicker(0.3)}, {"F", finishing()}});
+  const ncv::MaterialFinding* left = find(f, "R", "left");
+  ASSERT_NE(left, nullptr) << listed(f);
+  EXPECT_NEAR(left->value, 0.3, 0.01);
+  EXPECT_EQ(find(f, "F", "left"), nullptr) << listed(f);
+}
+
+TEST(Material, AGapSizesOnlyTheFacesItsOperationWorks) {
+  // The head's walls finished 0.2 under the model (a D6 path made for a
+  // tool 0.2 smaller a side, its levels down to the base's top); the
+  // base's sides roughed at size, below every level of that finishing,
+  // whose D6 fits there too: the gap is not theirs.
+  std::vector<double> head = range(-1, -10);
+  std::vector<Op> f = {{"F_WALLS", "D6-0.2", squares(12.8, head), 0, 1, 0, true, ncv::OperationIntent::Reach::walls},
+                       {"F_TOP", "D6", facing(0, 4, 16), 0, 0, 4, true}};
+  std::vector<Op> r = roughing();
+  r[2] = {"R_BASE", "D10", squares(20, range(-11, -15)), 0, 1};
+  std::vector<ncv::MaterialFinding> found = judge(sample(), {{"R", r}, {"F", f}});
+  EXPECT_EQ(find(found, "F", "left"), nullptr) << listed(found);
+  // Roughed at 0.3 they keep it, and the D6 that fits there finds it.
+  found = judge(sample(), {{"R", roughing()}, {"F", f}});
+  const ncv::MaterialFinding* left = find(found, "F", "left");
+  ASSERT_NE(left, nullptr) << listed(found);
+  EXPECT_NEAR(left->value, 0.3, 0.01);
+  EXPECT_LT(left->at.z, -10);
 }
 
 TEST(Material, FacesNoToolFitsAreListed) {
