@@ -80,6 +80,13 @@ SHEET_STEPS = ("burn_sheet_composer", "burn_sheet_offsets", "burn_sheet_userfram
                "burn_chart_trio", "burn_chart_quintet", "burn_chart_tenfold", "burn_chart_fifteen")
 
 
+def pages_of(chain, i):
+    """The PDF the drawings were printed to after step i, and the pages of
+    it that step drew."""
+    pdf, drawings = chain.sheet_pdfs.get(i, (None, []))
+    return pdf, [k + 1 for k, d in enumerate(drawings) if chain.drawing_owner.get(d) == i]
+
+
 def check_sheets(chain):
     """Every electrode there was when an EDM sheet step ran is named on the
     pages that step drew, with its finish gap."""
@@ -87,8 +94,7 @@ def check_sheets(chain):
     for i, (name, status, _) in enumerate(chain.steps):
         if name not in SHEET_STEPS or status != 0:
             continue
-        pdf, drawings = chain.sheet_pdfs.get(i, (None, []))
-        pages = [k + 1 for k, d in enumerate(drawings) if chain.drawing_owner.get(d) == i]
+        pdf, pages = pages_of(chain, i)
         if not pages:
             chain.find("readback", "%s: no sheet" % name, "the run drew no drawing for %s" % ", ".join(chain.step_electrodes[i]))
             continue
@@ -116,6 +122,8 @@ def check_workbooks(chain):
     e = os.path.join(chain.drives, "e", "M2026")
     edm = last_runs(chain, ("burn_sheet_composer", "burn_sheet_offsets", "burn_sheet_userframe"))
     for name, i in edm.items():
+        if not pages_of(chain, i)[1]:
+            continue    # a run that drew nothing wrote no list either, as it should: its "no sheet" says it
         check_workbook(chain, os.path.join(e, name + ".xlsx"), "EDM list", chain.step_electrodes[i])
     blanks = last_runs(chain, ("spark_stock_bill", "catalog_stock_height_loose", "catalog_stock_length_loose"))
     if blanks:

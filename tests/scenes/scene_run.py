@@ -105,7 +105,7 @@ def plan(args):
         scene = scene_draw.Scene(args.seed)
         insert = scene_inserts.DrawnInsert(scene)
         made = made_for_scene(scene, insert)
-    switches = scene_switches.draw(random.Random("switches %d" % args.seed)) if not args.full else ("shipped", {})
+    switches = scene_switches.for_seed(args.seed) if not args.full else ("shipped", {})
     rng = random.Random("chain %d" % args.seed)
     if args.full:
         steps = scene_plan.full(made, letter_site_of(insert, scene), cam=not args.no_cam)
