@@ -110,7 +110,8 @@ def plan(args):
     if args.full:
         steps = scene_plan.full(made, letter_site_of(insert, scene), cam=not args.no_cam)
     else:
-        steps = scene_plan.draw(rng, made, letter_site_of(insert, scene), bool(scene and scene.turn))
+        steps = scene_plan.draw(rng, made, letter_site_of(insert, scene), bool(scene and scene.turn),
+                                random.Random("setup-sheet %d" % args.seed))
     return insert, made, switches, steps, scene
 
 
