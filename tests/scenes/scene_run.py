@@ -128,6 +128,10 @@ def run_chain(chain, insert, switches, steps, scene=None):
             continue             # made right after the step before it, below
         if step.name in scene_plan.MODEL_STEPS:
             chain.snapshot_sheets()
+        if scene is not None and scene.turn and step.name == "burn_sheet_userframe" and chain.electrodes:
+            # the work-frame edition measures along the WCS: a user sets his
+            # part's frame again first (the planner and others leave theirs)
+            scene_steps.restore_frame(chain, scene.turn)
         step.run(chain)
         drew = chain.drew
         if k + 1 < len(steps) and steps[k + 1].name == "print":
