@@ -115,6 +115,11 @@ def plan(args):
     return insert, made, switches, steps, scene
 
 
+# Steps that work along the WCS: the electrodes built along the part's
+# frame, the work-frame edition measuring in it.
+FRAME_STEPS = ("workflow", "auto", "burn_sheet_userframe")
+
+
 def run_chain(chain, insert, switches, steps, scene=None):
     chain.turn = scene.turn if scene is not None else None
     with open(os.path.join(chain.work, "switches.txt"), "w") as f:
@@ -128,9 +133,10 @@ def run_chain(chain, insert, switches, steps, scene=None):
             continue             # made right after the step before it, below
         if step.name in scene_plan.MODEL_STEPS:
             chain.snapshot_sheets()
-        if scene is not None and scene.turn and step.name == "burn_sheet_userframe" and chain.electrodes:
-            # the work-frame edition measures along the WCS: a user sets his
-            # part's frame again first (the planner and others leave theirs)
+        if scene is not None and scene.turn and step.name in FRAME_STEPS and chain.steps[-1][0] not in ("frame", "insert") and \
+                (chain.electrodes or step.name != "burn_sheet_userframe"):
+            # these work along the WCS: a user sets his part's frame again
+            # first (the planner and others leave theirs)
             scene_steps.restore_frame(chain, scene.turn)
         step.run(chain)
         drew = chain.drew
