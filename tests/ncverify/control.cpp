@@ -190,7 +190,9 @@ void character_findings(const Posted& p, std::vector<Line>& out) {
   emit(out, p.file, "character", bad);
 }
 
-// The definitions a file is judged by: its folder's post, else its extension's.
+// The definitions a file is judged by: its folder's post; else the posts
+// its extension is listed with first, then every other, the best reading
+// kept (the set-up sheet may give any post's files a fixed extension).
 std::vector<int> candidates(const Posted& p, const PostDefinitions& defs) {
   std::filesystem::path path(p.file);
   std::string folder = path.parent_path().filename().string(), ext = path.extension().string();
@@ -208,7 +210,10 @@ std::vector<int> candidates(const Posted& p, const PostDefinitions& defs) {
     if (lower(e.extension) == lower(ext)) add(by_ext);
     add(all);
   }
-  return !by_folder.empty() ? by_folder : (!by_ext.empty() ? by_ext : all);
+  if (!by_folder.empty()) return by_folder;
+  for (int d : all)
+    if (std::find(by_ext.begin(), by_ext.end(), d) == by_ext.end()) by_ext.push_back(d);
+  return by_ext;
 }
 
 // Blocks the definition does not form, and line numbers out of its count.

@@ -85,6 +85,10 @@ TEST(Control, TheGoldenProgrammePassesUnderItsPost) {
   // Named for no post, its extension's posts judge it: one of them forms it.
   f = judge({posted("NC/prog_1.nc", golden())});
   EXPECT_TRUE(f.empty()) << shown(f);
+  // A fixed extension the set-up sheet gave it (another post's .tap): the
+  // post that forms it still judges it.
+  f = judge({posted("NC/prog_1.tap", golden())});
+  EXPECT_TRUE(f.empty()) << shown(f);
 }
 
 struct Planted {

@@ -9,6 +9,10 @@
   high as the drawer lets it rise, a bowl in a side face) are cut within
   the boxes the chain names their faces by, and down to their depth: read
   back from the imported part's faces, not from scene_build;
+- the shop's switches drawn for seeds 1 to 400 are keys of their files
+  set to 0 or 1 away from their shipped values, turn no list column on
+  over another column of its list that stays on, and reach the switches a
+  name or a place hides (table SWITCHES_DRAWN), read from the files here;
 - each judge catches a fault planted on a generated scene's outputs: a text
   moved onto another (the sheet check), every cut of a posted programme
   lowered 0.05 (the path check), a group left out of the set-up sheet's
@@ -33,6 +37,7 @@ import scene_inserts  # noqa: E402
 import scene_judges  # noqa: E402
 import scene_run  # noqa: E402
 import scene_steps  # noqa: E402
+import scene_switches  # noqa: E402
 
 FAILURES = []
 
@@ -107,6 +112,83 @@ def test_pockets_within_boxes(build, work):
         want = p.depth + (p.floor_reach() if p.kind == "spline" else 0)
         ok = bool(mine) and (reach <= want + 0.01 and (p.kind == "spline" or reach >= p.depth - 0.01))
         check(ok, "pocket %s (%s) is cut %.3f deep, drawn %g" % (p.id, p.kind, reach, p.depth))
+
+
+# Switches some seed of 1 to 400 must draw away from its shipped value: a
+# switch named like a count or a place, the planner's file, the EDM list's
+# columns at x 86 that stand where the chamfer graph is shipped.
+SWITCHES_DRAWN = (
+    ("config_edm_sheet.def", "require_note_not_rf_count"),
+    ("config_edm_sheet.def", "elec_dis_edm_elec_base_top_z"),
+    ("config_edm_sheet.def", "require_low_point_value"),
+    ("config_edm_sheet.def", "require_chamfer_quad"),
+    ("config_elec_wcut_sheet.def", "require_note_not_rf_count"),
+    ("config_prog_sheet_elec_auto.def", "require_tool_number"),
+    ("config_kl_single_sheet.def", "require_elec_space_add_elec_count"),
+    ("config_cam.def", "require_list_cam_spark_fix_zero"),
+    ("config_cam.def", "require_elec_space"),
+    ("config.def", "require_attr_not_rf_count"),
+    ("config.def", "require_export_elec_y_axis_rotate_180"),
+)
+
+
+def conf_entries(path):
+    """{key: (value, list)} of a configuration file, the first of each key,
+    its list the comment block it stands in (a file's lists of columns are
+    told apart by their comments)."""
+    out, block = {}, 0
+    for line in open(path, "rb").read().decode("gbk").splitlines():
+        if line.lstrip().startswith("#"):
+            block += 1
+        m = re.match(r"^\s*([A-Za-z]\w*):\s*(\S+)", line)
+        if m and m.group(1) not in out:
+            out[m.group(1)] = (m.group(2), block)
+    return out
+
+
+def columns_on(values, entries):
+    """{key: (left, right, list)} of the columns the values turn on: a
+    require_NAME at 1 whose NAME_x_start_site and NAME_x_end_site (or
+    without "_value") are a span."""
+    out = {}
+    for key, value in values.items():
+        if not key.startswith("require_") or value != "1":
+            continue
+        for base in (key[8:], re.sub(r"_value$", "", key[8:])):
+            start, end = entries.get(base + "_x_start_site"), entries.get(base + "_x_end_site")
+            if start and end and float(start[0]) < float(end[0]):
+                out[key] = (float(start[0]), float(end[0]), start[1])
+                break
+    return out
+
+
+def clashes(columns):
+    keys = sorted(columns)
+    return {(a, b) for i, a in enumerate(keys) for b in keys[i + 1:]
+            if columns[a][2] == columns[b][2] and columns[a][0] < columns[b][1] and columns[b][0] < columns[a][1]}
+
+
+def test_switches():
+    conf = os.path.join(scene_switches.SRC, "conf")
+    files = scene_switches.FILES + tuple(scene_switches.LATE_FILES)
+    entries = {f: conf_entries(os.path.join(conf, f)) for f in files}
+    bad, overlaid, drawn = [], [], set()
+    for seed in range(1, 401):
+        for name, lines in scene_switches.for_seed(seed)[1].items():
+            values = {k: v for k, (v, _) in entries[name].items()}
+            for line in lines:
+                key, value = (w.strip() for w in line.split(":", 1))
+                if key not in values or value not in ("0", "1") or values[key] == value:
+                    bad.append("seed %d %s %s" % (seed, name, line))
+                values[key] = value
+                drawn.add((name, key))
+            shipped = {k: v for k, (v, _) in entries[name].items()}
+            new = clashes(columns_on(values, entries[name])) - clashes(columns_on(shipped, entries[name]))
+            overlaid += ["seed %d %s %s on %s" % ((seed, name) + pair) for pair in sorted(new)]
+    check(not bad, "every switch drawn is a key of its file set to 0 or 1 away from its shipped value (%s)" % bad[:3])
+    check(not overlaid, "no switch drawn turns a column on over another of its list (%s)" % overlaid[:3])
+    for name, key in SWITCHES_DRAWN:
+        check((name, key) in drawn, "some seed of 1 to 400 draws %s of %s" % (key, name))
 
 
 def small_scene():
@@ -238,6 +320,7 @@ def main():
     args = ap.parse_args()
     build = os.path.abspath(args.build)
     work = args.work or os.path.join(build, "scenes", "generator")
+    test_switches()
     test_repeatable(build, os.path.join(work, "repeat"))
     test_pockets_within_boxes(build, os.path.join(work, "pockets"))
     chain, scene = planted_chain(build, os.path.join(work, "planted"))

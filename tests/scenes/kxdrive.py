@@ -189,7 +189,11 @@ def _choose(req, script, rules, out):
                 continue
             script.insert(0, line)
         optional = text_of(line).startswith("?")
-        if fits(line, req):
+        # a dialog's closing answer the command may not ask for answers no
+        # question: a question the script did not foresee is a flow finding,
+        # not a "no" typed by chance
+        stray = optional and req.what == "a question" and keyword(text_of(line).lstrip("?")) in ("ok", "cancel")
+        if fits(line, req) and not stray:
             return text_of(script.pop(0)).lstrip("?")
         if optional:                   # an answer the command may not ask for
             script.pop(0)

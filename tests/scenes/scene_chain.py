@@ -34,6 +34,7 @@ class Chain:
         self.steps = []            # (name, status, seconds)
         self.electrodes = []       # electrodes made: scene_draw.Electrode-like records
         self.groups_posted = {}    # set-up sheet step index: (the groups it posted, its NC folder)
+        self.setup_outputs = {}    # set-up sheet step index: its outputs ("0" both, "1" the sheet, "2" the NC files)
         self.nc_programmed = False
         self.planner_ready = False
         self.drawing_owner = {}    # drawing name: the index of the step that made it

@@ -105,8 +105,32 @@ def cam_steps(rng, names, letter_site):
     return steps
 
 
-def draw(rng, made, letter_site, turned):
-    """The chain's steps for the electrodes `made` (scene_steps.Made)."""
+# The set-up sheet's dialog values the scenario cases use, as a shop turns
+# them: the outputs (1 the sheet alone, 2 the NC files alone), a fixed NC
+# extension, the sheet's name prefix, the workbook's picture of four views.
+SETUP_ITEMS = (
+    (0.15, [("OPTION_11", "1")]), (0.15, [("OPTION_11", "2")]), (0.2, [("OPTION_9", "tap")]),
+    (0.2, [("TOGGLE_16", "on"), ("STR_17", "AA_")]), (0.1, [("RADIO_27", "2"), ("OPTION_15", "4")]),
+)
+
+
+def setup_items(rng):
+    """A set-up sheet's drawn dialog values (one outputs choice at most), in
+    one scene of four (the others' chains stay as they were drawn before
+    these were)."""
+    items = []
+    if rng.randrange(4) != 0:
+        return items
+    for p, values in SETUP_ITEMS:
+        if rng.random() < p and not (values[0][0] == "OPTION_11" and any(i == "OPTION_11" for i, _ in items)):
+            items += values
+    return items
+
+
+def draw(rng, made, letter_site, turned, late_rng=None):
+    """The chain's steps for the electrodes `made` (scene_steps.Made); the
+    set-up sheet's dialog values from `late_rng` (a stream of their own,
+    so that the chains drawn before them stay as they were)."""
     workflow = [e for e in made if e.method == "workflow"]
     auto = [e for e in made if e.method == "auto"]
     split = rng.randint(1, len(workflow) - 1) if len(workflow) > 1 and rng.random() < 0.3 else len(workflow)
@@ -125,7 +149,10 @@ def draw(rng, made, letter_site, turned):
     if programmed and rng.random() < 0.85:
         at = rng.randint(programmed[0] + 1, len(rest))
         posts = rng.choice(("0", "1", "0,1"))
-        rest.insert(at, Step("setup-sheet", st.setup_sheet, {"posts": posts, "folder": "E01"}))
+        values = {"posts": posts, "folder": "E01"}
+        if late_rng is not None:
+            values["items"] = setup_items(late_rng)
+        rest.insert(at, Step("setup-sheet", st.setup_sheet, values))
     # drawn last, so that adding it left every seed's other draws as they were
     if rng.random() < 0.2:
         rest.insert(rng.randint(0, len(rest)), Step("transfer", st.transfer, {}))

@@ -80,6 +80,13 @@ SHEET_STEPS = ("burn_sheet_composer", "burn_sheet_offsets", "burn_sheet_userfram
                "burn_chart_trio", "burn_chart_quintet", "burn_chart_tenfold", "burn_chart_fifteen")
 
 
+def pages_of(chain, i):
+    """The PDF the drawings were printed to after step i, and the pages of
+    it that step drew."""
+    pdf, drawings = chain.sheet_pdfs.get(i, (None, []))
+    return pdf, [k + 1 for k, d in enumerate(drawings) if chain.drawing_owner.get(d) == i]
+
+
 def check_sheets(chain):
     """Every electrode there was when an EDM sheet step ran is named on the
     pages that step drew, with its finish gap."""
@@ -87,8 +94,7 @@ def check_sheets(chain):
     for i, (name, status, _) in enumerate(chain.steps):
         if name not in SHEET_STEPS or status != 0:
             continue
-        pdf, drawings = chain.sheet_pdfs.get(i, (None, []))
-        pages = [k + 1 for k, d in enumerate(drawings) if chain.drawing_owner.get(d) == i]
+        pdf, pages = pages_of(chain, i)
         if not pages:
             chain.find("readback", "%s: no sheet" % name, "the run drew no drawing for %s" % ", ".join(chain.step_electrodes[i]))
             continue
@@ -116,6 +122,8 @@ def check_workbooks(chain):
     e = os.path.join(chain.drives, "e", "M2026")
     edm = last_runs(chain, ("burn_sheet_composer", "burn_sheet_offsets", "burn_sheet_userframe"))
     for name, i in edm.items():
+        if not pages_of(chain, i)[1]:
+            continue    # a run that drew nothing wrote no list either, as it should: its "no sheet" says it
         check_workbook(chain, os.path.join(e, name + ".xlsx"), "EDM list", chain.step_electrodes[i])
     blanks = last_runs(chain, ("spark_stock_bill", "catalog_stock_height_loose", "catalog_stock_length_loose"))
     if blanks:
@@ -207,16 +215,20 @@ def check_setup_sheets(chain):
 
 
 def check_setup_sheet_run(chain, i):
+    """One set-up sheet run's groups on its pages, in its programme
+    information and workbooks. A run told to write the sheet alone posts
+    nothing, so each group it was given must be on its pages; one told to
+    write the NC files alone draws no sheet."""
     groups, folder = chain.groups_posted[i]
+    outputs = chain.setup_outputs.get(i, "0")
     root = os.path.join(chain.drives, "e", "NC", folder)
     import scene_switches
     switches = scene_switches.file_values(os.path.join(chain.conf, "config_prog_sheet_elec_auto.def"))
-    writes_info = switches.get("require_auto_prog_info_file") != "0"     # the shop may turn the file off
-    names_rows = switches.get("require_prog_name") != "0"                 # and the programme name column
+    writes_info = switches.get("require_auto_prog_info_file") != "0" and outputs != "1"  # the shop may turn the file off
+    names_rows = switches.get("require_prog_name") != "0" and outputs != "2"             # and the programme name column
     listed = info_groups(root)
-    pdf, drawings = chain.sheet_pdfs.get(i, (None, []))
-    pages = [k + 1 for k, d in enumerate(drawings) if chain.drawing_owner.get(d) == i]
-    if not pages:
+    pdf, pages = pages_of(chain, i)
+    if not pages and outputs != "2":
         return      # the run stopped before its sheet, with its message (a missing column place, ...)
     text = "\n".join(scene_judges.pdf_text(pdf, p) for p in pages)
     books = glob.glob(os.path.join(root, "**", "*.xlsx"), recursive=True)
@@ -224,7 +236,7 @@ def check_setup_sheet_run(chain, i):
     for book in books:
         cells.update((scene_judges.workbook_cells(book) or {}).values())
     written = {os.path.splitext(os.path.basename(f))[0] for f in scene_judges.nc_files(chain)}
-    for g in (g for g in groups if g in written):
+    for g in (g for g in groups if g in written or outputs == "1"):
         if writes_info and g not in listed:
             chain.find("readback", "setup-sheet: information lacks group", "%s is in no .postinfo of %s" % (g, folder))
         if names_rows and not re.search(r"(^|\s)%s(\s|$)" % re.escape(g), text):

@@ -105,13 +105,19 @@ def plan(args):
         scene = scene_draw.Scene(args.seed)
         insert = scene_inserts.DrawnInsert(scene)
         made = made_for_scene(scene, insert)
-    switches = scene_switches.draw(random.Random("switches %d" % args.seed)) if not args.full else ("shipped", {})
+    switches = scene_switches.for_seed(args.seed) if not args.full else ("shipped", {})
     rng = random.Random("chain %d" % args.seed)
     if args.full:
         steps = scene_plan.full(made, letter_site_of(insert, scene), cam=not args.no_cam)
     else:
-        steps = scene_plan.draw(rng, made, letter_site_of(insert, scene), bool(scene and scene.turn))
+        steps = scene_plan.draw(rng, made, letter_site_of(insert, scene), bool(scene and scene.turn),
+                                random.Random("setup-sheet %d" % args.seed))
     return insert, made, switches, steps, scene
+
+
+# Steps that work along the WCS: the electrodes built along the part's
+# frame, the work-frame edition measuring in it.
+FRAME_STEPS = ("workflow", "auto", "burn_sheet_userframe")
 
 
 def run_chain(chain, insert, switches, steps, scene=None):
@@ -127,10 +133,10 @@ def run_chain(chain, insert, switches, steps, scene=None):
             continue             # made right after the step before it, below
         if step.name in scene_plan.MODEL_STEPS:
             chain.snapshot_sheets()
-        if scene is not None and scene.turn and step.name == "burn_sheet_userframe":
-            # the work-frame sheet gives positions in the WCS: a user sets
-            # the part's frame again before it (the planner leaves the WCS
-            # at its machining frame, along the absolute axes)
+        if scene is not None and scene.turn and step.name in FRAME_STEPS and chain.steps[-1][0] not in ("frame", "insert") and \
+                (chain.electrodes or step.name != "burn_sheet_userframe"):
+            # these work along the WCS: a user sets his part's frame again
+            # first (the planner and others leave theirs)
             scene_steps.restore_frame(chain, scene.turn)
         step.run(chain)
         drew = chain.drew

@@ -449,13 +449,16 @@ def setup_sheet_run(chain, groups, v, folder):
     script += ["set %s %s" % iv for iv in v.get("items", ())] + ["ok", "cancel"]
     out = chain.run("setup-sheet", ["spark_setup_sheet_grouped"], script, app="cam", draws=True)
     if out.status == 0:
+        outputs = dict(v.get("items", ())).get("OPTION_11", "0")
         chain.groups_posted[len(chain.steps) - 1] = (groups, folder)
-        check_posted(chain, groups, folder, len(v["posts"].split(",")))
+        chain.setup_outputs[len(chain.steps) - 1] = outputs
+        check_posted(chain, groups, folder, 0 if outputs == "1" else len(v["posts"].split(",")))
     return out
 
 
 def check_posted(chain, groups, folder, posts):
-    """Every programme group picked has its NC file from each post."""
+    """Every programme group picked has its NC file from each post; none
+    when the set-up sheet alone was asked for (posts 0)."""
     import glob
     import os
     root = os.path.join(chain.drives, "e", "NC", folder)
@@ -463,7 +466,10 @@ def check_posted(chain, groups, folder, posts):
     for g in groups:
         files = [f for f in glob.glob(os.path.join(root, "**", g + ".*"), recursive=True)
                  if os.path.splitext(f)[1].lower() in (".nc", ".tap", ".ptp", ".mpf", ".eia")]
-        if len(files) < posts:
+        if posts == 0 and files:
+            chain.find("readback", "setup-sheet: posted with the sheet alone asked", "%s: %s" %
+                       (g, ", ".join(os.path.basename(f) for f in files)))
+        elif len(files) < posts:
             chain.find("readback", "group not posted", "%s: %d NC files of %d posts (%s)" %
                        (g, len(files), posts, said[-1][9:].strip() if said else "nothing said"))
 

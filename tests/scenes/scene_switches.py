@@ -3,7 +3,11 @@ that the chains' sheets, lists and programmes read, drawn for a scene.
 
 A switch is a key whose shipped value is 0 or 1 and whose name is not a
 place, size or count (`..._x`, `..._site`, `..._size`, ...): those are read
-from the file itself, so a switch added to a shipped file is drawn too."""
+from the file itself, so a switch added to a shipped file is drawn too.
+Switches that rule missed (a `require_` key named like a count or a place,
+the planner's and the shop's general files) are drawn from a stream of
+their own, in one scene of four, after the others: the scenes soaked
+before they were drawn keep their draws but for those."""
 import os
 import re
 
@@ -26,6 +30,27 @@ NOT_A_SWITCH = re.compile(r"(_x|_y|_z|_site|_size|_high|_ratio|_space|_width|_ro
 # 6), a stock in mm, a count of digits, an allowance.
 NUMBERS = {"elec_default_material", "kl_z_stock", "kl_size_decimal", "ug_holder_nip_tool_extra_add_value",
            "holder_nip_tool_extra_add_value"}
+# The further switches: a `require_` key is a switch whatever its name ends
+# in (require_tool_number, require_kl_size, require_note_not_rf_count: a
+# column or a note turned on), and so are the sheets' on/off keys named
+# like places (the Z of the EDM point, the base-top height note, a check
+# column's width less the gap: "0 否, 1 是").
+NAMED_SWITCHES = {"elec_dis_edm_z", "elec_dis_edm_elec_base_top_z", "check_list_elec_check_len_minus_space",
+                  "check_list_elec_check_width_minus_space", "check_list_elec_check_height_minus_space"}
+# Files drawn with the further switches, every switch of them: the
+# planner's settings, and of the shop's general file the keys the chain's
+# commands read (the spark-gap dialog's default stages, its six gaps and
+# counts kept or not, the listing's missing values, the export's half
+# turn, a finished electrode's parameters removed, the base dialog's
+# height).
+LATE_FILES = {
+    "config_cam.def": None,
+    "config.def": ("require_elec_rough", "require_elec_middle", "require_elec_finish", "require_attr_not_rf_count",
+                   "require_note_not_rf_count", "require_export_elec_y_axis_rotate_180", "elec_set_name_remove_para",
+                   "require_create_base_dlg_disp_height"),
+}
+# One scene in this many takes the further switches.
+LATE_SHARE = 4
 KEY = re.compile(r"^\s*([A-Za-z][A-Za-z0-9_]*):\s*(\S+)")
 
 
@@ -59,24 +84,67 @@ def _has_no_room(key, values):
 
 
 def column_of(key, values):
-    """The (left, right) of the list column the switch turns on, or None."""
+    """(left, right, list) of the list column the switch turns on, or None;
+    `list` tells the file's lists apart (the EDM list and the check list
+    below the electrode's view each have a column near x 86): the comment
+    block its place stands in."""
     base = column_base(key, values)
     if base is None:
         return None
     try:
-        return float(values[base + "_x_start_site"]), float(values[base + "_x_end_site"])
+        place = base + "_x_start_site"
+        return float(values[place]), float(values[base + "_x_end_site"]), values.block.get(place)
     except (KeyError, ValueError):
         return None
 
 
-def file_values(path):
+def meets(a, b):
+    """Whether two columns of one list overlap."""
+    return a[2] == b[2] and a[0] < b[1] and b[0] < a[1]
+
+
+_READ = {}
+
+
+def _text(path):
     with open(path, "rb") as f:
-        text = f.read().decode("gbk", "replace")
-    values = {}
+        return f.read().decode("gbk", "replace")
+
+
+def _once(fn):
+    """The reader read again only when its file changed (a drawn scene
+    reads each file many times; a chain overlays its own copies): callers
+    take what it returns as it is."""
+    def read(path, *args):
+        st = os.stat(path)
+        key = (fn.__name__, path, st.st_mtime_ns, st.st_size) + args
+        if key not in _READ:
+            _READ[key] = fn(path, *args)
+        return _READ[key]
+    read.__doc__ = fn.__doc__
+    return read
+
+
+class Values(dict):
+    """A file's KEY: VALUE pairs, the first of each key, and the comment
+    block each key stands in (`block`)."""
+
+    def __init__(self):
+        super().__init__()
+        self.block = {}
+
+
+@_once
+def file_values(path):
+    text = _text(path)
+    values, block = Values(), 0
     for line in text.splitlines():
+        if line.lstrip().startswith("#"):
+            block += 1
         m = KEY.match(line)
         if m:
             values.setdefault(m.group(1), m.group(2))
+            values.block.setdefault(m.group(1), block)
     return values
 
 
@@ -103,10 +171,12 @@ def placeless_columns(lines, values):
     return out
 
 
-def switches_of(path):
-    """(key, shipped value) of the file's switches, in file order."""
-    with open(path, "rb") as f:
-        text = f.read().decode("gbk", "replace")
+@_once
+def switches_of(path, late=False):
+    """(key, shipped value) of the file's switches, in file order; with
+    `late` the further ones alone (NAMED_SWITCHES, `require_` keys named
+    like a place or a count), with "both" every one."""
+    text = _text(path)
     values, keys = {}, []
     for line in text.splitlines():
         m = KEY.match(line)
@@ -119,44 +189,94 @@ def switches_of(path):
         v = values[k]
         if k in placeless:
             continue
-        if v in ("0", "1") and not NOT_A_SWITCH.search(k) and k not in NUMBERS and not _has_no_room(k, values):
+        named = NOT_A_SWITCH.search(k) is None
+        further = not named and (k.startswith("require_") or k in NAMED_SWITCHES)
+        wanted = named or further if late == "both" else further if late else named
+        if v in ("0", "1") and wanted and k not in NUMBERS and not _has_no_room(k, values):
             if (k, int(v)) not in out:
                 out.append((k, int(v)))
     return out
 
 
-def draw(rng, conf=os.path.join(SRC, "conf")):
-    """{file: ["KEY: VALUE", ...]}: the switches drawn away from their shipped
-    values. A scene takes the shipped files as they are, flips a few
-    switches, flips many, or turns every switch of one file on."""
+def _flip(rng, mood, shipped, on):
+    """The switch's value in the scene's mood (`on`: every switch of its
+    file on)."""
+    if on:
+        return 1
+    if mood == "few":
+        return 1 - shipped if rng.random() < 0.08 else shipped
+    if mood == "many":
+        return 1 - shipped if rng.random() < 0.35 else shipped
+    return shipped
+
+
+def _draw_file(rng, mood, path, on, taken=None, late=False, keys=None):
+    """The lines of one file's switches drawn away from their shipped
+    values. Columns sharing a place are alternatives (the low point, the
+    side note and the chamfer quadrant all at 86, where the chamfer graph
+    stands shipped): one of them at a time, so a column turned on must
+    not meet one left on (shipped on and not turned off, or turned on
+    before it). `taken` holds the places of the columns on before this
+    file's draw (every one shipped on when None); returns the lines and the
+    places on after it."""
+    values = file_values(path)
+    if taken is None:
+        taken = [column_of(k, values) for k, v in switches_of(path, "both") if v == 1 and column_of(k, values)]
+    drawn = []
+    for key, shipped in switches_of(path, late):
+        if keys is not None and key not in keys:
+            continue
+        drawn.append((key, shipped, _flip(rng, mood, shipped, on)))
+    off = [column_of(k, values) for k, shipped, value in drawn if shipped == 1 and value == 0 and column_of(k, values)]
+    taken = [c for c in taken if c not in off]
+    lines = []
+    for key, shipped, value in drawn:
+        column = column_of(key, values)
+        if value == 1 and shipped == 0 and column:
+            if any(meets(column, c) for c in taken):
+                continue
+            taken.append(column)
+        if value != shipped:
+            lines.append("%s: %d" % (key, value))
+    return lines, taken
+
+
+def for_seed(seed, conf=os.path.join(SRC, "conf")):
+    """The switches of a drawn scene: its own stream and the further
+    switches' (the scene and the chain are drawn from others)."""
+    import random
+    return draw(random.Random("switches %d" % seed), conf, random.Random("switches-late %d" % seed))
+
+
+def draw(rng, conf=os.path.join(SRC, "conf"), late_rng=None):
+    """(mood, {file: ["KEY: VALUE", ...]}): the switches drawn away from their
+    shipped values. A scene takes the shipped files as they are, flips a few
+    switches, flips many, or turns every switch of one file on; with
+    `late_rng`, one scene in LATE_SHARE the further switches too, in the
+    same mood."""
     mood = rng.choice(("shipped", "few", "few", "many", "all_on"))
     out = {}
     all_on = rng.choice(FILES) if mood == "all_on" else None
+    taken = {}
     for name in FILES:
         path = os.path.join(conf, name)
         if not os.path.exists(path):
             continue
-        lines = []
         values = file_values(path)
-        # Columns sharing a place are alternatives (the low point, the side
-        # note and the chamfer quadrant all at 86): one of them at a time.
-        taken = [column_of(k, values) for k, v in switches_of(path) if v == 1 and column_of(k, values)]
-        for key, shipped in switches_of(path):
-            if name == all_on:
-                value = 1
-            elif mood == "few":
-                value = 1 - shipped if rng.random() < 0.08 else shipped
-            elif mood == "many":
-                value = 1 - shipped if rng.random() < 0.35 else shipped
-            else:
-                value = shipped
-            column = column_of(key, values)
-            if value == 1 and shipped == 0 and column:
-                if any(column[0] < c[1] and c[0] < column[1] for c in taken):
-                    continue
-                taken.append(column)
-            if value != shipped:
-                lines.append("%s: %d" % (key, value))
+        # the places of the columns shipped on, the further switches' too
+        taken[name] = [column_of(k, values) for k, v in switches_of(path, "both") if v == 1 and column_of(k, values)]
+        lines, taken[name] = _draw_file(rng, mood, path, name == all_on, taken[name])
         if lines:
             out[name] = lines
+    if late_rng is None or late_rng.randrange(LATE_SHARE) != 0:
+        return mood, out
+    for name in FILES + tuple(LATE_FILES):
+        path = os.path.join(conf, name)
+        if not os.path.exists(path):
+            continue
+        late = "both" if name in LATE_FILES else True
+        lines, _ = _draw_file(late_rng, mood, path, name == all_on, taken.get(name), late=late,
+                              keys=LATE_FILES.get(name))
+        if lines:
+            out[name] = out.get(name, []) + lines
     return mood, out

@@ -101,6 +101,11 @@ def issue_of(check, what, detail):
     # named) is the judge's own fault, not the programme's
     if check == "nc" and what.startswith("left/") and "where  fits" in detail:
         return "91"
+    # an EDM sheet or chart that drew nothing, or left an electrode or its
+    # gap off its pages, is the sheets' (their refusal of a base along a
+    # turned or tilted frame among them)
+    if check == "readback" and re.search(r": (no sheet|sheet lacks \w+)$", what):
+        return "94"
     return next((i for c, p, i in ISSUE_OF if c == check and what.startswith(p)), "?")
 
 
