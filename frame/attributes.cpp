@@ -59,20 +59,24 @@ bool read_value(tag_t obj_tag, const char *attr_name, int type, UF_ATTR_value_t 
   return true;
 }
 
-int delete_typed(tag_t object, const char *title, int type, const char *empty_key, const char *long_key) {
-  if (!title_ok(title, empty_key, long_key)) return 0;
-  // A removal the host refused is reported: the attribute still says what
-  // the caller meant to take back.
-  if (has_attribute(object, type, title) && counted(UF_CALL(UF_ATTR_delete(object, type, title))) != 0) return 0;
-  return 1;
+// The removal of an attribute of the look-up's type: false when the host
+// refused the look-up or the removal (reported, counted), so that neither
+// a remover nor a writer goes on as if the old attribute were gone. An
+// attribute that is not there is no failure: there is nothing to remove.
+bool removed(tag_t object, int find_type, int delete_type, const char *title) {
+  int type_found = 0;
+  if (counted(UF_CALL(UF_ATTR_find_attribute(object, find_type, title, &type_found))) != 0) return false;
+  return type_found == 0 || counted(UF_CALL(UF_ATTR_delete(object, delete_type, title))) == 0;
 }
 
-// The removal before a write: false when the host refused it (reported, as
-// the removers report it), so that the writer does not go on as if the old
-// attribute were gone.
+int delete_typed(tag_t object, const char *title, int type, const char *empty_key, const char *long_key) {
+  if (!title_ok(title, empty_key, long_key)) return 0;
+  return removed(object, type, type, title) ? 1 : 0;
+}
+
+// The removal before a write.
 bool removed_before_write(tag_t object, int find_type, int delete_type, const char *title) {
-  return !has_attribute(object, find_type, title) ||
-         counted(UF_CALL(UF_ATTR_delete(object, delete_type, title))) == 0;
+  return removed(object, find_type, delete_type, title);
 }
 
 }  // namespace
