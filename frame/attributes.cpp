@@ -59,20 +59,33 @@ bool read_value(tag_t obj_tag, const char *attr_name, int type, UF_ATTR_value_t 
   return true;
 }
 
+// Whether the object holds the attribute: 1, 0, or -1 when the host refused
+// the look-up (reported, counted). A remover or writer takes a refusal for
+// a failure: the old attribute may still be there.
+int attribute_found(tag_t object, int type, const char *title) {
+  int type_found = 0;
+  if (counted(UF_CALL(UF_ATTR_find_attribute(object, type, title, &type_found))) != 0) return -1;
+  return type_found != 0 ? 1 : 0;
+}
+
 int delete_typed(tag_t object, const char *title, int type, const char *empty_key, const char *long_key) {
   if (!title_ok(title, empty_key, long_key)) return 0;
   // A removal the host refused is reported: the attribute still says what
-  // the caller meant to take back.
-  if (has_attribute(object, type, title) && counted(UF_CALL(UF_ATTR_delete(object, type, title))) != 0) return 0;
+  // the caller meant to take back. An attribute that is not there is no
+  // failure: there is nothing to remove.
+  const int found = attribute_found(object, type, title);
+  if (found < 0) return 0;
+  if (found && counted(UF_CALL(UF_ATTR_delete(object, type, title))) != 0) return 0;
   return 1;
 }
 
-// The removal before a write: false when the host refused it (reported, as
-// the removers report it), so that the writer does not go on as if the old
-// attribute were gone.
+// The removal before a write: false when the host refused the look-up or
+// the removal (reported, as the removers report it), so that the writer
+// does not go on as if the old attribute were gone.
 bool removed_before_write(tag_t object, int find_type, int delete_type, const char *title) {
-  return !has_attribute(object, find_type, title) ||
-         counted(UF_CALL(UF_ATTR_delete(object, delete_type, title))) == 0;
+  const int found = attribute_found(object, find_type, title);
+  if (found < 0) return false;
+  return !found || counted(UF_CALL(UF_ATTR_delete(object, delete_type, title))) == 0;
 }
 
 }  // namespace

@@ -324,6 +324,9 @@ void check_sheet_run_dialog(MY_dialog *dialog, const check_sheet_handover *h, in
   const int failures_before = MY_reported_call_failures();
   if (MY_dialog_run(dialog) == 0 && dialog->response == UF_UI_DIALOG_OK && h->handed_over) {
     const int done = make();
+    // A run that stopped before its first drawing leaves nothing of its
+    // preparations (standard views, burn points, view style).
+    if (!done) sheet_take_back_sheetless_run(mark, drawings_before);
     check_sheet_show_result(&session);
     // The drawings are laid out as finished, views updated; the end box
     // only after a run whose drawings were laid out too.

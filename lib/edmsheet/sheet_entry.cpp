@@ -356,11 +356,13 @@ void sheet_run_command(const sheet_edition *edition) {
   logical suppressed = FALSE;
   if (UF_CALL(UF_DRF_ask_suppress_view_update(&suppressed)) == 0 && !suppressed)
     UF_CALL(UF_DRF_set_suppress_view_update(TRUE));
+  // The mark stands before the view style is set, so that a run that stops
+  // before its first sheet takes the style back with the rest.
+  UF_UNDO_mark_id_t mark = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   call_occluded_edge_setup();
   run->sheet_count = 0;
   if (sw.view_style) call_pane_render_economy();
-  UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   SavedSettings saved;
   std::memset(&saved, 0, sizeof saved);
   save_settings(&saved);
@@ -379,8 +381,15 @@ void sheet_run_command(const sheet_edition *edition) {
   if (response == UF_UI_DIALOG_OK && run->values.handed_over) {
     const sheet_run_values *v = &run->values;
     if (sheet_compose_edm_sheets(v->first_unused, v->second_unused, v->first_elec_layer, v->last_elec_layer, v->use_wcs,
-                           v->mold_no, v->mr_no, v->mr_layers, v->last_value) == 1)
+                           v->mold_no, v->mr_no, v->mr_layers, v->last_value) == 1) {
       make_run_outputs(run, sw, &saved, failures_before);
+    } else {
+      // A run that stopped (after its message) before its first sheet
+      // leaves nothing of its preparations: model views, EDM points, the
+      // quick box, the work layer and view style.
+      if (run->switches.quick_box) delete_quick_box();
+      sheet_take_back_sheetless_run(mark, drawings_before);
+    }
   }
   if (response == UF_UI_DIALOG_OK && run->switches.quick_box) delete_quick_box();
   sheet_remove_unfilled_barcodes();

@@ -1056,6 +1056,18 @@ std::vector<tag_t> sheet_part_drawings(void) {
   return out;
 }
 
+int sheet_take_back_sheetless_run(UF_UNDO_mark_id_t mark, const std::vector<tag_t> &before) {
+  if (mark == 0) return 0;
+  int count = 0;
+  tag_t *list = nullptr;
+  if (UF_CALL(UF_DRAW_ask_drawings(&count, &list)) != 0) return 0;
+  bool made = false;
+  for (int i = 0; i < count && !made; ++i) made = std::find(before.begin(), before.end(), list[i]) == before.end();
+  UF_free(list);
+  if (made) return 0;
+  return UF_CALL(UF_UNDO_undo_to_mark(mark, NULL)) == 0;
+}
+
 int sheet_lay_out_run_sheets(const std::vector<tag_t> &before, tag_t continued, const tag_t *note_views, int count) {
   int moved = 0;
   bool failed = false;

@@ -24,6 +24,7 @@
 
 #include "kx_sheet_out.h"
 #include "uf_defs.h"
+#include "uf_undo.h"
 
 /* A member view's area on the sheet, the box of what it shows; or a linear
    dimension's, the box of its lines and text. */
@@ -119,5 +120,14 @@ std::vector<tag_t> sheet_part_drawings(void);
    is said in a box, as the sheets may not be wholly laid out. Returns the
    items moved, or -1 when a pass failed. */
 int sheet_lay_out_run_sheets(const std::vector<tag_t> &before, tag_t continued, const tag_t *note_views, int count);
+
+/* A run that stopped before it made a sheet goes back to its undo mark
+   (set before its first change): the model views, points, boxes, work
+   layer and view style it set up for sheets it never drew would otherwise
+   stay in the part. A run that made a sheet keeps it, as does one with no
+   mark or whose drawings cannot be listed (reported): nothing then tells
+   its sheets from the part's. `before`: the part's drawings at the mark.
+   1 when the run was taken back. */
+int sheet_take_back_sheetless_run(UF_UNDO_mark_id_t mark, const std::vector<tag_t> &before);
 
 #endif

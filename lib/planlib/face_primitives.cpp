@@ -34,7 +34,9 @@ static double angle_deg(const double a[3], const double b[3])
 int ask_face_radii_at_point(tag_t face, const double point[3], double normal[3], double *r_min, double *r_max)
 {
   double ref[3] = {point[0], point[1], point[2]}, parm[2], fp[3];
-  if (UF_MODL_ask_face_parm(face, ref, parm, fp) != 0) {
+  // A face that cannot be read at the point is reported, so that the
+  // analysis that leaves it out does not pass for whole.
+  if (UF_CALL(UF_MODL_ask_face_parm(face, ref, parm, fp)) != 0) {
     UF_DISP_set_highlight(face, 1);
     return 0;
   }

@@ -213,29 +213,36 @@ TEST_F(Attributes, RefusedRemovalsAreReportedAndKeepTheAttribute) {
   }
 }
 
-// A setter whose removal of the old attribute the host refuses writes
-// nothing and answers 0 with the failure in the listing: the old value
-// stays, read back through the host.
+// A setter whose look-up or removal of the old attribute the host refuses
+// writes nothing and answers 0 with the failure in the listing: the old
+// value stays, read back through the host.
 TEST_F(Attributes, SetterWhoseRemovalIsRefusedWritesNothing) {
   tag_t obj = add_object();
   ASSERT_EQ(MY_set_obj_int_attr(obj, "I", 1), 1);
   ASSERT_EQ(set_obj_real_attr(obj, "R", 0.5), 1);
   ASSERT_EQ(set_obj_string_att(obj, "S", "old"), 1);
-  struct Case { const char* what; std::function<int()> write; const char* title; int type; };
+  struct Case { const char* what; const char* refused; const char* listed; std::function<int()> write; const char* title; int type; };
+  const char* kDelete = "UF_ATTR_delete";
+  const char* kFind = "UF_ATTR_find_attribute";
+  const char* kDeleteListed = "UF_ATTR_delete(object, delete_type, title)";
+  const char* kFindListed = "UF_ATTR_find_attribute(object, type, title, &type_found)";
   const Case cases[] = {
-      {"integer", [&] { return MY_set_obj_int_attr(obj, "I", 2); }, "I", UF_ATTR_integer},
-      {"real", [&] { return set_obj_real_attr(obj, "R", 2.5); }, "R", UF_ATTR_real},
-      {"string", [&] { return set_obj_string_att(obj, "S", "new"); }, "S", UF_ATTR_string},
+      {"integer, removal", kDelete, kDeleteListed, [&] { return MY_set_obj_int_attr(obj, "I", 2); }, "I", UF_ATTR_integer},
+      {"real, removal", kDelete, kDeleteListed, [&] { return set_obj_real_attr(obj, "R", 2.5); }, "R", UF_ATTR_real},
+      {"string, removal", kDelete, kDeleteListed, [&] { return set_obj_string_att(obj, "S", "new"); }, "S", UF_ATTR_string},
+      {"integer, look-up", kFind, kFindListed, [&] { return MY_set_obj_int_attr(obj, "I", 2); }, "I", UF_ATTR_integer},
+      {"real, look-up", kFind, kFindListed, [&] { return set_obj_real_attr(obj, "R", 2.5); }, "R", UF_ATTR_real},
+      {"string, look-up", kFind, kFindListed, [&] { return set_obj_string_att(obj, "S", "new"); }, "S", UF_ATTR_string},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     clear_shown();
     const int failures_before = MY_attribute_call_failures();
-    kx_fail_call("UF_ATTR_delete", 1, 9001);
+    kx_fail_call(c.refused, 1, 9001);
     EXPECT_EQ(c.write(), 0);
     kx_clear_faults();
     EXPECT_EQ(MY_attribute_call_failures(), failures_before + 1);
-    EXPECT_NE(listing().find("UF_ATTR_delete(object, delete_type, title)"), std::string::npos) << listing();
+    EXPECT_NE(listing().find(c.listed), std::string::npos) << listing();
     UF_ATTR_value_t v;
     std::memset(&v, 0, sizeof v);
     ASSERT_EQ(UF_ATTR_read_value(obj, c.title, c.type, &v), 0);
@@ -253,11 +260,11 @@ TEST_F(Attributes, SetterWhoseRemovalIsRefusedWritesNothing) {
   }
 }
 
-// Every routine with a refused look-up or removal: it answers as it always
-// did (a reader as for no attribute, a writer that finds nothing to take
-// away writes), and the session's count of refused attribute calls rises by
-// one; a title that is simply not there, a read and a write that go
-// through leave the count alone.
+// Every routine with a refused look-up or removal: a reader answers as for
+// no attribute, a remover or writer whose look-up was refused fails (the
+// old attribute may still be there), and the session's count of refused
+// attribute calls rises by one; a title that is simply not there, a read
+// and a write that go through leave the count alone.
 TEST_F(Attributes, RefusedLookupsAndRemovalsAreCounted) {
   tag_t obj = add_object();
   ASSERT_EQ(MY_set_obj_int_attr(obj, "I", 1), 1);
@@ -278,9 +285,9 @@ TEST_F(Attributes, RefusedLookupsAndRemovalsAreCounted) {
       {"integer read, find refused", "UF_ATTR_find_attribute", [&] { return read_obj_int_att(obj, "I", &ival); }, 0, 1},
       {"real read, find refused", "UF_ATTR_find_attribute", [&] { return read_obj_real_att(obj, "R", &rval); }, 0, 1},
       {"string read, value refused", "UF_ATTR_read_value", [&] { return read_obj_string_att(obj, "S", text); }, 0, 1},
-      {"removal, find refused", "UF_ATTR_find_attribute", [&] { return delete_obj_real_att(obj, "R"); }, 1, 1},
+      {"removal, find refused", "UF_ATTR_find_attribute", [&] { return delete_obj_real_att(obj, "R"); }, 0, 1},
       {"removal refused", "UF_ATTR_delete", [&] { return delete_obj_int_att(obj, "I"); }, 0, 1},
-      {"write, find refused", "UF_ATTR_find_attribute", [&] { return set_obj_string_att(obj, "S", "y"); }, 1, 1},
+      {"write, find refused", "UF_ATTR_find_attribute", [&] { return set_obj_string_att(obj, "S", "y"); }, 0, 1},
       {"read of a title not there", nullptr, [&] { return read_obj_int_att(obj, "NONE", &ival); }, 0, 0},
       {"removal of a title not there", nullptr, [&] { return delete_obj_string_att(obj, "NONE"); }, 1, 0},
       {"read", nullptr, [&] { return read_obj_real_att(obj, "R", &rval); }, 1, 0},

@@ -381,6 +381,28 @@ measure_sheets() {
   done < <(case_lines measures)
 }
 
+# A part's dump without the host's standard views and default layout, as
+# the host makes them: each view's or layout's line with the line under it.
+without_host_views() {
+  awk '
+    BEGIN {
+      n = split("X=(1, 0, 0) Y=(0, 1, 0) Z=(0, 0, 1)|X=(1, 0, 0) Y=(0, 0, 1) Z=(0, -1, 0)|X=(0, 1, 0) Y=(0, 0, 1) Z=(1, 0, 0)|" \
+                "X=(-1, 0, 0) Y=(0, 0, 1) Z=(0, 1, 0)|X=(1, 0, 0) Y=(0, -1, 0) Z=(0, 0, -1)|X=(0, -1, 0) Y=(0, 0, 1) Z=(-1, 0, 0)|" \
+                "X=(0.707107, 0.707107, 0) Y=(-0.408248, 0.408248, 0.816497) Z=(0.57735, -0.57735, 0.57735)|" \
+                "X=(0.866025, 0.5, 0) Y=(-0.25, 0.433013, 0.866025) Z=(0.433013, -0.75, 0.5)", axes, "|")
+      for (i = 1; i <= n; i++) standard["    view " axes[i] " centre=(0, 0, 0) scale=1"] = 1
+    }
+    /^#[0-9]+ type=60\/7 name=(TOP|FRONT|RIGHT|BACK|BOTTOM|LEFT|TFR-ISO|TFR-TRI) layer=1 color=87$/ { held = $0; next }
+    /^#[0-9]+ type=61\/0 name=L1 layer=1 color=87$/ { held = $0; next }
+    held != "" {
+      line = held; held = ""
+      if (($0 in standard) || $0 == "    layout style=1 views=TFR-TRI(work) current") next
+      print line
+    }
+    { print }
+    END { if (held != "") print held }'
+}
+
 run_case() {
   run_kxrun "$tmp/run"
   check_sound "$tmp/run" "the run"
@@ -411,6 +433,12 @@ run_case() {
       dump_of "$tmp/empty.prt" | tail -n +2 >"$tmp/before.dump"
     fi
     tail -n +2 "$tmp/actual.dump" >"$tmp/after.dump"
+    # Against a part without views, the standard views and default layout
+    # the host gives every part the first time a view is asked for do not
+    # count (an undo cannot take them away), as in the sweep's judgement.
+    if ! grep -q ' type=60/' "$tmp/before.dump"; then
+      without_host_views <"$tmp/after.dump" >"$tmp/after.own" && mv "$tmp/after.own" "$tmp/after.dump"
+    fi
     if ! diff -u --label "part before the run" --label "part after the run" "$tmp/before.dump" "$tmp/after.dump"; then
       echo "$name: the run changed the part"; mismatch=1
     fi

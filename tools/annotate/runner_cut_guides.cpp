@@ -247,16 +247,17 @@ double smaller_radius(tag_t face) {
   return std::fmin(a, b);
 }
 
-/* The face's isoclines at angle 0 for the direction; the curves made. */
-std::vector<tag_t> isoclines(tag_t face, const double dir[3]) {
-  std::vector<tag_t> out;
+/* The face's isoclines at angle 0 for the direction into out (none where
+   the face has none along it); false when the host refused (reported). */
+bool isoclines(tag_t face, const double dir[3], std::vector<tag_t> *out) {
+  out->clear();
   int count = 0;
   tag_t *curves = nullptr;
   double d[3] = {dir[0], dir[1], dir[2]};
-  if (UF_MODL_create_isocline_curves(face, d, 0.0, 0.005, &curves, &count) != 0) return out;
-  out.assign(curves, curves + count);
+  if (UF_CALL(UF_MODL_create_isocline_curves(face, d, 0.0, 0.005, &curves, &count)) != 0) return false;
+  out->assign(curves, curves + count);
   if (curves) UF_free(curves);
-  return out;
+  return true;
 }
 
 void make_guides() {
@@ -273,9 +274,12 @@ void make_guides() {
     const double radius = smaller_radius(faces[i]);
     std::vector<tag_t> curves;
     if (direction == 0) {
-      for (int k = 0; k < 3 && curves.empty(); ++k) curves = isoclines(faces[i], kAxes[k]);
+      // A direction the host refused is no direction without curves: the
+      // face gets no guide rather than one along the next axis.
+      for (int k = 0; k < 3 && curves.empty(); ++k)
+        if (!isoclines(faces[i], kAxes[k], &curves)) break;
     } else {
-      curves = isoclines(faces[i], kAxes[direction - 1]);
+      isoclines(faces[i], kAxes[direction - 1], &curves);
     }
     for (tag_t c : curves) {
       UF_CALL(UF_OBJ_set_color(c, colour));
