@@ -19,6 +19,9 @@
    is under 200 bytes; a line far past that is a damaged or foreign file,
    refused whole rather than read as words nobody wrote. */
 #define FRAME_CONFIG_LINE_MAX 4096
+/* The largest magnitude the plain number reader takes (the largest int):
+   beyond it no setting has a meaning, and a ranged reader names its own. */
+#define FRAME_CONFIG_NUMBER_LIMIT 2147483647.0
 
 /* A dialog text item read into a record field is read whole up to this many
    bytes, then cut to the field at a character boundary. */
