@@ -324,36 +324,9 @@ static void trace_number_key(const char *key, const char *path) {
   }
 }
 
-namespace {
-
-// A value outside lo..hi refused with nothing to stand in for it: said with
-// the file, the key, the value and the range, and counted with the failures.
-void refuse_outside(const char *path, const char *key, double number, double lo, double hi) {
-  const std::string shown = frame::format("%g", number);
-  show_joined({{K, "read_config_value_10:"}, {W, path ? path : ""}, {K, "read_config_value_11:"}, {W, key ? key : ""},
-               {W, shown.c_str()}, {K, "read_config_value_12:"},
-               {W, frame::format("%.15g ~ %.15g", lo, hi).c_str()}, {K, "read_config_value_15:"}});
-  frame::report_refused_setting(path, key, shown.c_str());
-}
-
-}  // namespace
-
 int read_config_value(const char *key, double *value, const char *path) {
   trace_number_key(key, path);
-  // The end word leaves the value as it was: a NaN tells it from a number.
-  double number = std::nan("");
-  if (!read_number(key, &number, path, nullptr)) return 0;
-  if (std::isnan(number)) return 1;
-  // No setting of the suite lies beyond the whole numbers an int holds: not
-  // a count, colour, layer or mode (converted to int), nor a size, position,
-  // angle or tolerance (millimetres and degrees); a larger value (1e308) is
-  // a slip, and taken it would overflow the conversion or the geometry.
-  if (std::fabs(number) > FRAME_CONFIG_NUMBER_LIMIT) {
-    refuse_outside(path, key, number, -FRAME_CONFIG_NUMBER_LIMIT, FRAME_CONFIG_NUMBER_LIMIT);
-    return 0;
-  }
-  if (value) *value = number;
-  return 1;
+  return read_number(key, value, path, nullptr);
 }
 
 int read_config_value_char(const char *key, char value[FRAME_TEXT_BUFSIZE], const char *path) {
@@ -441,7 +414,11 @@ bool read_strict(const char *key, double *read, const char *path, double lo, dou
     return false;
   }
   if (*read >= lo && *read <= hi) return true;
-  refuse_outside(path, key, *read, lo, hi);
+  const std::string shown = frame::format("%g", *read);
+  show_joined({{K, "read_config_value_10:"}, {W, path ? path : ""}, {K, "read_config_value_11:"}, {W, key ? key : ""},
+               {W, shown.c_str()}, {K, "read_config_value_12:"},
+               {W, frame::format("%.15g ~ %.15g", lo, hi).c_str()}, {K, "read_config_value_15:"}});
+  frame::report_refused_setting(path, key, shown.c_str());
   return false;
 }
 

@@ -44,8 +44,7 @@ int read_lang_text(const char *key, char text[FRAME_TEXT_BUFSIZE], const char *c
 /* 1 and the number after the key; 1 with *value unchanged when the value is
    the end word "EOF"; 0 after a message, *value unchanged: also for a value
    with no number in front (an empty value, a text, "nan") and one that is
-   no finite number ("inf", 1e999) or one beyond FRAME_CONFIG_NUMBER_LIMIT
-   (1e308: counted as a failure, as they all are), and for a file with a line longer than
+   no finite number ("inf", 1e999), and for a file with a line longer than
    FRAME_CONFIG_LINE_MAX or a byte that is no character of code page 936
    (said once a run, with the file and the line; the text readers refuse
    such a file too). */

@@ -23,11 +23,6 @@ std::string value_missing(const std::string& k) {
 std::string not_a_number(const std::string& k, const std::string& value) {
   return "read_config_value_10 " + kPath + " read_config_value_11 " + k + " " + value + " read_config_value_14";
 }
-// A number beyond what any setting holds, refused with the reader's range.
-std::string beyond_every_setting(const std::string& value) {
-  return "read_config_value_10 " + kPath + " read_config_value_11 k: " + value +
-         " read_config_value_12 -2147483647 ~ 2147483647 read_config_value_15";
-}
 std::string char_key_missing(const std::string& k) {
   return "read_config_value_char_03 " + kPath + " read_config_value_char_04 " + k + " read_config_value_char_05";
 }
@@ -70,9 +65,7 @@ TEST_F(ConfigReader, NumberReader) {
       {"inf is refused", "k: -inf\n", "k:", 0, -7, not_a_number("k:", "-inf")},
       {"a number too large to hold is refused", "k: 1e999\n", "k:", 0, -7, not_a_number("k:", "1e999")},
       {"an empty value takes no next key for a number", "k:\nj: 4\n", "k:", 0, -7, not_a_number("k:", "j:")},
-      {"1e308 is beyond every setting", "k: 1e308\n", "k:", 0, -7, beyond_every_setting("1e+308")},
-      {"-1e10 is beyond every setting", "k: -1e10\n", "k:", 0, -7, beyond_every_setting("-1e+10")},
-      {"the largest int is a number", "k: 2147483647\n", "k:", 1, 2147483647.0, ""},
+      {"1e308 is a number (ranges are the callers')", "k: 1e308\n", "k:", 1, 1e308, ""},
       {"sign and exponent", "k: -1.5e2x\n", "k:", 1, -150.0, ""},
       {"an exponent without digits is not taken", "k: 2e,\n", "k:", 1, 2.0, ""},
       {"a point first", "k: .5\n", "k:", 1, 0.5, ""},
@@ -99,12 +92,11 @@ TEST_F(ConfigReader, NumberReader) {
 }
 
 TEST_F(ConfigReader, NumberValueKeepsAt256Characters) {
-  // 256 digits are kept, the 257th ends the value; the number is their value
-  // (leading zeros, so that it stays a number a setting may hold: 1, not 19).
-  put("k: " + std::string(255, '0') + "19\n");
+  // 256 digits are kept, the 257th ends the value; the number is their value.
+  put("k: " + std::string(256, '1') + "9\n");
   double v = 0;
   EXPECT_EQ(read_config_value("k:", &v, kPath.c_str()), 1);
-  EXPECT_DOUBLE_EQ(v, 1.0);
+  EXPECT_DOUBLE_EQ(v, std::strtod(std::string(256, '1').c_str(), nullptr));
 }
 
 struct TextCase {
@@ -268,11 +260,11 @@ TEST_F(ConfigReader, HostileValuesAgainstTheKeysRange) {
   enum Reader { plain, ranged, strict };
   struct Case {
     const char* value;   // as written after the key
-    double number;       // what it reads as, when it is a number
-    bool a_number;       // a finite number some setting may hold (within the largest int)
+    double number;       // what it reads as, when it is a finite number
+    bool finite;
   };
-  const Case values[] = {{"nan", 0, false}, {"inf", 0, false}, {"1e308", 1e308, false}, {"", 0, false},
-                         {"-1", -1, true},  {"0", 0, true},    {"abc", 0, false},     {"2e9", 2e9, true}};
+  const Case values[] = {{"nan", 0, false}, {"inf", 0, false}, {"1e308", 1e308, true}, {"", 0, false},
+                         {"-1", -1, true},  {"0", 0, true},    {"abc", 0, false}};
   const double lo = 1, hi = 100, fallback = 7;
   for (Reader reader : {plain, ranged, strict}) {
     for (const Case& c : values) {
@@ -284,8 +276,8 @@ TEST_F(ConfigReader, HostileValuesAgainstTheKeysRange) {
       int result = reader == plain    ? read_config_value("k:", &v, kPath.c_str())
                    : reader == ranged ? MY_read_config_value_in("k:", &v, kPath.c_str(), lo, hi, fallback)
                                       : MY_read_config_value_strict("k:", &v, kPath.c_str(), lo, hi);
-      const bool in_range = c.a_number && c.number >= lo && c.number <= hi;
-      const bool taken = reader == plain ? c.a_number : in_range;
+      const bool in_range = c.finite && c.number >= lo && c.number <= hi;
+      const bool taken = reader == plain ? c.finite : in_range;
       const bool defaulted = reader == ranged && !in_range;
       EXPECT_EQ(result, taken || defaulted ? 1 : 0);
       EXPECT_EQ(v, taken ? c.number : defaulted ? fallback : -7);
