@@ -129,7 +129,8 @@ int read_config_edm_descr(spark_gap_descr *out) {
   if (!read_config_value_char("elec_middle_number:", value, SHEET_CONFIG_DEF)) return 0;
   MY_copy_text(out->middle_number, sizeof out->middle_number, value);
   /* The gaps and counts are written on sheets and read back as numbers: a
-     word that is none (nan, inf, a text) is refused, and nothing stands in.
+     word that is none (nan, inf, a text, 1e308) is refused, and nothing
+     stands in.
      One of the first four given as the end word stays empty, as a word not
      set; any other empty word is refused. */
   const KeyField kWords[] = {
@@ -142,7 +143,7 @@ int read_config_edm_descr(spark_gap_descr *out) {
   for (int k = 0; k < 6; ++k) {
     double number = 0;
     if (kScanned[k] >= 0 && end_word[kScanned[k]]) continue;
-    if (!MY_text_to_real_in(kWords[k].field, -DBL_MAX, DBL_MAX, &number)) {
+    if (!MY_text_to_real_in(kWords[k].field, -FRAME_CONFIG_NUMBER_LIMIT, FRAME_CONFIG_NUMBER_LIMIT, &number)) {
       MY_refuse_config_value(SHEET_CONFIG_DEF, kWords[k].key, kWords[k].field);
       return 0;
     }
