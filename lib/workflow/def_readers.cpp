@@ -83,15 +83,16 @@ int read_config_edm_descr(char fields[6][WF_SPARK_TEXT_BUFSIZE], int set) {
   if (!read_config_value_char(keys[5], value, kConfigFile)) return 0;
   wf_copy_text(fields[4], WF_SPARK_TEXT_BUFSIZE, value);
   /* The gaps and counts are written on sheets and read back as numbers: a
-     word that is none (nan, inf, a text, 1e308) is refused, and nothing
-     stands in.
+     word that is none (nan, inf, a text) is refused, and nothing stands
+     in; a number is its caller's to bound (a default set says one outside
+     its range and reads 0).
      One of the first four given as the end word stays empty, as a word not
      set; any other empty word is refused. */
   static const int kKeyOfField[6] = {0, 4, 1, 2, 5, 3};
   for (int f = 0; f < 6; ++f) {
     double number = 0;
     if (end_word[f]) continue;
-    if (!MY_text_to_real_in(fields[f], -FRAME_CONFIG_NUMBER_LIMIT, FRAME_CONFIG_NUMBER_LIMIT, &number)) {
+    if (!MY_text_to_real_in(fields[f], -DBL_MAX, DBL_MAX, &number)) {
       MY_refuse_config_value(kConfigFile, keys[kKeyOfField[f]], fields[f]);
       return 0;
     }
