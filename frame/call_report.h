@@ -37,6 +37,12 @@ int MY_reported_call_failures(void);
    loaded from is unknown): text to the listing window, counted with the
    failed calls, so that the run's end does not say "done". */
 void MY_report_failure(const char *text);
+/* How many configuration values were refused with nothing to stand in for
+   them so far in the session (each is one of the failures counted above): a
+   command that reads its settings before a build compares the count with
+   the one at its run's start, since a build on a setting it lacks is not
+   done however cleanly the build itself went. */
+int MY_refused_settings(void);
 
 KX_END_C
 

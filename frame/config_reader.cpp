@@ -438,6 +438,18 @@ int MY_read_config_int_strict(const char *key, int *value, const char *path, int
   return 1;
 }
 
+int MY_read_config_switch_quiet(const char *key, const char *path) {
+  char text[FRAME_TEXT_BUFSIZE];
+  if (!read_config_value_char_quiet(key, text, path)) return 0;
+  double number = 0.0;
+  if (!leading_number(text, &number) || !std::isfinite(number) ||
+      std::fabs(number) > FRAME_CONFIG_NUMBER_LIMIT) {
+    MY_show_config_range_message(path, key, text, 0, 1, 0);
+    return 0;
+  }
+  return number != 0;
+}
+
 void MY_refuse_config_value(const char *path, const char *key, const char *value) {
   if (!path) path = "";
   if (!key) key = "";

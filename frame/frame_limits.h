@@ -19,6 +19,11 @@
    is under 200 bytes; a line far past that is a damaged or foreign file,
    refused whole rather than read as words nobody wrote. */
 #define FRAME_CONFIG_LINE_MAX 4096
+/* The largest magnitude a number kept as text in a setting may hold (the
+   largest int): no count, code, size or position of the suite lies beyond
+   it. The readers that check such a text themselves take nothing larger;
+   the number readers leave ranges to their callers. */
+#define FRAME_CONFIG_NUMBER_LIMIT 2147483647.0
 
 /* A dialog text item read into a record field is read whole up to this many
    bytes, then cut to the field at a character boundary. */

@@ -69,12 +69,16 @@ void MY_report_failure(const char *text) {
 // The count of failures right after the last refused setting: a run whose
 // failures include one is told apart at its end (-1: none yet).
 static int s_failures_at_refusal = -1;
+static int s_refused_settings = 0;
+
+int MY_refused_settings(void) { return s_refused_settings; }
 
 void frame::report_refused_setting(const char *path, const char *key, const char *value) {
   MY_report_failure(frame::format("配置文件 %s 中标题 %s 的数值 \"%s\" 不能使用, 没有默认值\n", path ? path : "",
                                   key ? key : "", value ? value : "")
                         .c_str());
   s_failures_at_refusal = s_reported_failures;
+  ++s_refused_settings;
 }
 
 int report_uf_call_error(const char *source, int line, const char *call, int code) {

@@ -259,6 +259,11 @@ int MY_read_config_int_in(const char *key, int *value, const char *path, int lo,
    int form rounds to the nearest whole number. */
 int MY_read_config_value_strict(const char *key, double *value, const char *path, double lo, double hi);
 int MY_read_config_int_strict(const char *key, int *value, const char *path, int lo, int hi);
+/* A switch whose missing key means off: 1 when the value is a number other
+   than 0; 0 when it is 0 or the key or file is missing (no message), and 0
+   after the range message naming the default 0 when the value is no number
+   (empty, nan, inf, a word, 1e308). */
+int MY_read_config_switch_quiet(const char *key, const char *path);
 /* The message of an out-of-range configuration value: file, key, value as
    read, the range and the default the command goes on with. */
 void MY_show_config_range_message(const char *path, const char *key, const char *value, double lo, double hi,

@@ -22,6 +22,7 @@
 
 #include "blanklib.h"
 #include "call_report.h"
+#include "config_refusal.h"
 #include "dialog_runner.h"
 #include "exchange.h"
 #include "kx_win.h"
@@ -244,6 +245,15 @@ static int read_book_keys(void) {
   return 1;
 }
 
+/* The workbook's columns in order, a code each (1 to 9): a text with no
+   code or another character (nan, a word) is no order it can be written by. */
+static bool strip_order_known(const char *order) {
+  if (!order[0]) return false;
+  for (const char *c = order; *c; ++c)
+    if (!strchr("123456789", *c)) return false;
+  return true;
+}
+
 static int read_strip_config(void) {
   strip_run *r = s_run;
   if (!read_number("kl_sheet_space_high:", &r->row_height) || !read_number("kl_sheet_note_high:", &r->note_height) ||
@@ -256,6 +266,10 @@ static int read_strip_config(void) {
       !read_config_value_char("excel_kl_order:", r->kl_order, CONFIG_FILE))
     return 0;
   if (!read_strip_columns(SC_NULL_1, SC_NOTE)) return 0;
+  if (r->options.workbook && !strip_order_known(r->kl_order)) {
+    MY_refuse_config_value(CONFIG_FILE, "excel_kl_order:", r->kl_order);
+    return 0;
+  }
   if (r->options.workbook && !read_book_keys()) return 0;
   static const char *const step_keys[3] = {"read_kl_x_int_modl:", "read_kl_y_int_modl:", "read_kl_z_int_modl:"};
   for (int i = 0; i < 3; ++i) {

@@ -97,6 +97,10 @@ int calc_tool_pat(const dlg_defa *settings, operation_row *rows, int row_count, 
                   const char *template_type, const tool_libref_rec *tools, const elec_cam_data *electrodes,
                   check_block_rec **check_blocks, int quiet) {
   if (!settings || (!settings->have_r && !settings->have_m && !settings->have_f)) return 0;
+  // A setting the analysis read before this build (the face classes' angles,
+  // the reference tool) was refused, listed with nothing to stand in: rows
+  // built on faces classed without it would be no done Apply.
+  if (planner_settings_refused()) return 0;
   const int failures = MY_reported_call_failures(), step_failures = planner_step_failures();
   UF_DISP_refresh();   // a display not refreshed changes nothing built
   tag_t csys = NULL_TAG;

@@ -6,6 +6,7 @@
 #include "chart_run.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "sheet_builders.h"
 #include "sheet_dialog_fill.h"
 #include "sheet_place.h"
+#include "sheet_rules.h"
 #include "sheet_run.h"
 #include "sheet_run_steps.h"
 #include "sheet_steps.h"
@@ -122,16 +124,36 @@ void layer_category_name(int layer, char *out, size_t size) {
   }
 }
 
+/* The part-number fill type of the chart settings: 1 and the type; 0 when
+   the key is missing (the reader's message) or its value is no number
+   (empty, nan, inf, a word: said once a run, naming its default, 0, the
+   text kept), and the part-number text then stays as it is: the run goes
+   on, the number is the user's to type. Types the list does not name (-1,
+   6, 1e308) are "any other" and give an empty text, as 5 does. */
+int part_no_fill_type(int *type) {
+  static const char kKey[] = "dlg_part_no_filling_in_type:";
+  char word[FRAME_TEXT_BUFSIZE];
+  if (!read_config_value_char(kKey, word, CHART_MORE_SETTINGS)) return 0;
+  double value = 0;
+  if (!MY_text_to_real_in(word, -DBL_MAX, DBL_MAX, &value)) {
+    if (!g_run.part_no_type_said) MY_show_config_range_message(CHART_MORE_SETTINGS, kKey, word, 0, 5, 0);
+    g_run.part_no_type_said = 1;
+    return 0;
+  }
+  *type = MY_real_to_int_in(value, 0, 5, 5);
+  return 1;
+}
+
 /* The part number by "dlg_part_no_filling_in_type:" (4: the first insert
    layer's category); 0 when the key cannot be read. */
 int part_no_by_rule(const char *stored, const int layers[SHEET_LAYER_LIST_MAX], char *out, size_t size) {
-  double type = 0;
-  if (!read_config_value("dlg_part_no_filling_in_type:", &type, CHART_MORE_SETTINGS)) return 0;
-  if (static_cast<int>(type) == 4) {
-    layer_category_name(layers[0], out, size);
-    return 1;
-  }
-  return fill_dlg_part_no(CHART_MORE_SETTINGS, stored, out, size);
+  int type = 0;
+  if (!part_no_fill_type(&type)) return 0;
+  char category[FRAME_TEXT_BUFSIZE] = "", name[FRAME_PATH_BUFSIZE] = "";
+  if (type == 4) layer_category_name(layers[0], category, sizeof category);
+  MY_ask_display_part_short_name(name);
+  sheet_fill_part_no(type, stored, name, category, out, size);
+  return 1;
 }
 
 void set_manual_sensitivity(int dialog_id) {
@@ -174,12 +196,10 @@ int str_4_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   char layers_text[256];
   MY_dlg_ask_text(src, dialog_id, I(STR_4), layers_text, sizeof layers_text);
   int layers[SHEET_LAYER_LIST_MAX] = {0};
-  double type = 0;
-  if (!divide_mr_layer_data_char(layers_text, layers) ||
-      !read_config_value("dlg_part_no_filling_in_type:", &type, CHART_MORE_SETTINGS))
-    return UF_UI_CB_CONTINUE_DIALOG;
+  int type = 0;
+  if (!divide_mr_layer_data_char(layers_text, layers) || !part_no_fill_type(&type)) return UF_UI_CB_CONTINUE_DIALOG;
   char name[FRAME_TEXT_BUFSIZE] = "";
-  if (static_cast<int>(type) == 4) layer_category_name(layers[0], name, sizeof name);
+  if (type == 4) layer_category_name(layers[0], name, sizeof name);
   MY_dlg_set_text(src, dialog_id, I(STR_2), name);
   return UF_UI_CB_CONTINUE_DIALOG;
 }

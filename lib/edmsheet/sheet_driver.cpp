@@ -73,11 +73,12 @@ const KeyRow kSheetKeys[] = {
     {"elec_dis_edm_elec_base_top_z:", &RunKeys::base_top_z},
 };
 
+/* Switches, modes and codes of the run: a value outside them (or no number)
+   is said, naming the default 0 the run goes on with (it was made 0 without
+   a word). */
 bool read_int(const char *key, const char *path, int *value) {
-  double v = 0;
-  if (!read_config_value(key, &v, path)) return false;
-  *value = MY_real_to_int_in(v, -1000000, 1000000, 0);
-  return true;
+  *value = 0;
+  return MY_read_config_int_in(key, value, path, -1000000, 1000000, 0) != 0;
 }
 
 bool read_run_keys(RunKeys *k) {

@@ -564,9 +564,11 @@ double column_floor(const elec_edm_record *first, double x0, double x1, double t
   tag_t drawing = NULL_TAG;
   UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
   double floor = drawing != NULL_TAG ? sheet_highest_line_below(drawing, x0, x1, top) : -1e300;
+  // the list's own reader says a value that is no number; here it is off
   char on[FRAME_TEXT_BUFSIZE];
-  double band[4];
-  if (read_config_value_char_quiet("require_elec_check_list:", on, sheet_settings_file()) && std::atof(on) != 0 &&
+  double band[4], list_on = 0;
+  if (read_config_value_char_quiet("require_elec_check_list:", on, sheet_settings_file()) &&
+      MY_text_to_real_in(on, -FRAME_CONFIG_NUMBER_LIMIT, FRAME_CONFIG_NUMBER_LIMIT, &list_on) && list_on != 0 &&
       sheet_check_list_band(first, band) && band[2] > x0 && band[0] < x1 && band[3] < top)
     floor = std::max(floor, band[3]);
   return floor;

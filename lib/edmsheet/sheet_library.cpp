@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "config_refusal.h"
+#include "kx_fault.h"
 #include "kx_sheet_out.h"
 #include "kx_win.h"
 #include "sheet_library.h"
@@ -102,6 +103,7 @@ int read_config_edm_descr(spark_gap_descr *out) {
       {"elec_rough_number:", out->rough_number},
       {"elec_finish_number:", out->finish_number},
   };
+  bool end_word[4] = {false, false, false, false};
   for (int k = 0; k < 4; ++k) {
     char value[SHEET_CONFIG_WORD_MAX + 1] = "";
     key_scan status = scan_key(file, kFirstKeys[k].key, value);
@@ -113,7 +115,12 @@ int read_config_edm_descr(spark_gap_descr *out) {
       show_text(message_key, MY_FUNC1_CATALOGUE);
       return 0;
     }
-    if (status == KEY_FOUND_VALUE) MY_copy_text(kFirstKeys[k].field, SHEET_SPARK_TEXT_BUFSIZE, value);
+    end_word[k] = status == VALUE_EOF_WORD;
+    if (status != KEY_FOUND_VALUE) continue;
+    // the runner's configuration sweep may give a hostile word in its place,
+    // as the frame's readers let it
+    kx_config_number_swept(SHEET_CONFIG_DEF, kFirstKeys[k].key, value, static_cast<int>(sizeof value));
+    MY_copy_text(kFirstKeys[k].field, SHEET_SPARK_TEXT_BUFSIZE, value);
   }
   std::fclose(file);
   char value[FRAME_TEXT_BUFSIZE];
@@ -122,19 +129,21 @@ int read_config_edm_descr(spark_gap_descr *out) {
   if (!read_config_value_char("elec_middle_number:", value, SHEET_CONFIG_DEF)) return 0;
   MY_copy_text(out->middle_number, sizeof out->middle_number, value);
   /* The gaps and counts are written on sheets and read back as numbers: a
-     word that is none (nan, inf, a text) is refused, and nothing stands in.
-     An empty one of the first four (the end word: their scan leaves the
-     field empty) stays empty, as a word not set. */
+     word that is none (nan, inf, a text, 1e308) is refused, and nothing
+     stands in.
+     One of the first four given as the end word stays empty, as a word not
+     set; any other empty word is refused. */
   const KeyField kWords[] = {
       // key                    field
       {"elec_rough_space:", out->rough_space},     {"elec_finish_space:", out->finish_space},
       {"elec_middle_space:", out->middle_space},   {"elec_rough_number:", out->rough_number},
       {"elec_finish_number:", out->finish_number}, {"elec_middle_number:", out->middle_number},
   };
+  static const int kScanned[6] = {0, 1, -1, 2, 3, -1};   // index of the first four; the middle words: none
   for (int k = 0; k < 6; ++k) {
     double number = 0;
-    const bool scanned = k != 2 && k != 5;   // the middle words come from the text reader
-    if ((kWords[k].field[0] || !scanned) && !MY_text_to_real_in(kWords[k].field, -DBL_MAX, DBL_MAX, &number)) {
+    if (kScanned[k] >= 0 && end_word[kScanned[k]]) continue;
+    if (!MY_text_to_real_in(kWords[k].field, -FRAME_CONFIG_NUMBER_LIMIT, FRAME_CONFIG_NUMBER_LIMIT, &number)) {
       MY_refuse_config_value(SHEET_CONFIG_DEF, kWords[k].key, kWords[k].field);
       return 0;
     }

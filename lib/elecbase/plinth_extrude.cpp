@@ -143,11 +143,7 @@ void create_append_offse(elec_base_module *m) {
 
 void calc_elec_disp_height(elec_base_module *m, const tag_t *faces, int count, int direction) {
   m->elec_tip_level = WF_TIP_NOT_MEASURED;
-  double switch_on = 0;
-  char text[FRAME_TEXT_BUFSIZE];
-  if (read_config_value_char_quiet("require_create_base_dlg_disp_height:", text, WF_CONFIG_FILE))
-    switch_on = atof(text);
-  if (switch_on == 0) return;
+  if (!MY_read_config_switch_quiet("require_create_base_dlg_disp_height:", WF_CONFIG_FILE)) return;
   tag_t bodies[100];
   int n = 0;
   for (int i = 0; i < count && n < 100; ++i)

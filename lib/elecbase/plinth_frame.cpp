@@ -216,10 +216,7 @@ void mark_wcs_base_faces(elec_base_module *m, tag_t body) {
    bodies' nearest distance to it, told from the plane's coordinate. */
 void calc_elec_disp_height_in_frame(elec_base_module *m, const tag_t *faces, int count, int direction) {
   m->elec_tip_level = WF_TIP_NOT_MEASURED;
-  char text[FRAME_TEXT_BUFSIZE];
-  if (!read_config_value_char_quiet("require_create_base_dlg_disp_height:", text, WF_CONFIG_FILE) ||
-      atof(text) == 0)
-    return;
+  if (!MY_read_config_switch_quiet("require_create_base_dlg_disp_height:", WF_CONFIG_FILE)) return;
   double u[3], origin[3], normal[3];
   if (!base_direction_in_work(m, direction, u)) return;
   for (int i = 0; i < 3; ++i) {

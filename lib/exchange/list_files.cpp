@@ -11,6 +11,7 @@
 
 #include "exchange.h"
 #include "kx_win.h"
+#include "config_refusal.h"
 #include "my_func.h"
 
 int MY_list_read_gap_defaults(char defaults[6][EXPORT_DESCR_BUFSIZE]) {
@@ -19,6 +20,14 @@ int MY_list_read_gap_defaults(char defaults[6][EXPORT_DESCR_BUFSIZE]) {
   for (int i = 0; i < 6; ++i) {
     char value[FRAME_TEXT_BUFSIZE];
     if (!read_config_value_char(kKeys[i], value, FRAME_CONF_DIR "\\config.def")) return 0;
+    // The gaps and counts go to outside EDM programs as numbers: a word that
+    // is none (nan, inf, a text, an empty value that took the next key) is
+    // refused, and nothing stands in for it.
+    double number = 0;
+    if (!MY_text_to_real_in(value, -FRAME_CONFIG_NUMBER_LIMIT, FRAME_CONFIG_NUMBER_LIMIT, &number)) {
+      MY_refuse_config_value(FRAME_CONF_DIR "\\config.def", kKeys[i], value);
+      return 0;
+    }
     snprintf(defaults[i], EXPORT_DESCR_BUFSIZE, "%.29s", value);
   }
   return 1;

@@ -35,6 +35,10 @@ int planner_messages_to_listing(void);
    compares the count before and after a build takes the build back. */
 void planner_note_step_failure(void);
 int planner_step_failures(void);
+/* 1 when a configuration value was refused (listed, nothing to stand in)
+   since the run began: the electrodes' analysis, the face classes and the
+   reference tool are read before any build, so a build then is not done. */
+int planner_settings_refused(void);
 /* A new run of a command that uses these routines: no tool or holder list,
    messages in boxes, no step failures. Called as the run starts. */
 void planlib_reset_run(void);

@@ -11,6 +11,7 @@ typedef struct planlib_run_state {
   const holder_libref_rec *holders;  /* the holder list, owned by its caller */
   int to_listing;                    /* messages to the listing window */
   int step_failures;                 /* build steps failed after their message */
+  int refused_at_start;              /* MY_refused_settings() as the run began */
 } planlib_run_state;
 
 planlib_run_state *planlib_run(void);

@@ -18,7 +18,12 @@ static planlib_run_state s_planlib_run;
 
 planlib_run_state *planlib_run(void) { return &s_planlib_run; }
 
-void planlib_reset_run(void) { s_planlib_run = planlib_run_state(); }
+void planlib_reset_run(void) {
+  s_planlib_run = planlib_run_state();
+  s_planlib_run.refused_at_start = MY_refused_settings();
+}
+
+int planner_settings_refused(void) { return MY_refused_settings() != planlib_run()->refused_at_start; }
 
 void set_planner_messages_to_listing(int on) { planlib_run()->to_listing = on; }
 int planner_messages_to_listing(void) { return planlib_run()->to_listing; }

@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "def_readers.h"
+#include "kx_fault.h"
 #include "kx_win.h"
 #include "my_func.h"
 #include "config_refusal.h"
@@ -59,9 +60,14 @@ int read_config_edm_descr(char fields[6][WF_SPARK_TEXT_BUFSIZE], int set) {
     if (read_lang_text("read_config_edm_descr_01:", text, MY_FUNC1_CATALOGUE)) uc1601(text, 1);
     return 0;
   }
+  int end_word[6] = {0, 0, 0, 0, 0, 0};   /* by field */
   for (int k = 0; k < 4; ++k) {
     rewind(file);
     int status = scan_key_value(file, keys[k], fields[kField[k]], WF_SPARK_TEXT_BUFSIZE);
+    end_word[kField[k]] = status == KEY_VALUE_END_WORD;
+    /* the runner's configuration sweep may give a hostile word in its place,
+       as the frame's readers let it */
+    if (status == KEY_VALUE_FOUND) kx_config_number_swept(kConfigFile, keys[k], fields[kField[k]], WF_SPARK_TEXT_BUFSIZE);
     if (status == KEY_VALUE_NO_KEY || status == KEY_VALUE_NO_VALUE) {
       char key[48], text[FRAME_TEXT_BUFSIZE];
       snprintf(key, sizeof key, "read_config_edm_descr_%02d:", 2 + 2 * k + (status == KEY_VALUE_NO_VALUE));
@@ -77,14 +83,16 @@ int read_config_edm_descr(char fields[6][WF_SPARK_TEXT_BUFSIZE], int set) {
   if (!read_config_value_char(keys[5], value, kConfigFile)) return 0;
   wf_copy_text(fields[4], WF_SPARK_TEXT_BUFSIZE, value);
   /* The gaps and counts are written on sheets and read back as numbers: a
-     word that is none (nan, inf, a text) is refused, and nothing stands in.
-     An empty one of the first four (the end word: their scan leaves the
-     field empty) stays empty, as a word not set. */
+     word that is none (nan, inf, a text) is refused, and nothing stands
+     in; a number is its caller's to bound (a default set says one outside
+     its range and reads 0).
+     One of the first four given as the end word stays empty, as a word not
+     set; any other empty word is refused. */
   static const int kKeyOfField[6] = {0, 4, 1, 2, 5, 3};
   for (int f = 0; f < 6; ++f) {
     double number = 0;
-    const int scanned = f != 1 && f != 4;   /* the middle words come from the text reader */
-    if ((fields[f][0] || !scanned) && !MY_text_to_real_in(fields[f], -DBL_MAX, DBL_MAX, &number)) {
+    if (end_word[f]) continue;
+    if (!MY_text_to_real_in(fields[f], -DBL_MAX, DBL_MAX, &number)) {
       MY_refuse_config_value(kConfigFile, keys[kKeyOfField[f]], fields[f]);
       return 0;
     }

@@ -35,7 +35,8 @@ TEST_F(SheetLibrary, DefaultSparkGapsReadAsWrittenOrRefusedWithTheKeysMessage) {
     const char* rough_space;
     const char* finish_number;
   };
-  const std::string long_value(40, '7');
+  // 40 characters, a number a gap may be (digits beyond every setting are refused)
+  const std::string long_value = "0." + std::string(38, '7'), cut_value = "0." + std::string(27, '7');
   const Case cases[] = {
       {"every key", kFullConfig, 1, "", "0.2", "2"},
       {"no file", "", 0, "read_config_edm_descr_01", "", ""},
@@ -56,7 +57,7 @@ TEST_F(SheetLibrary, DefaultSparkGapsReadAsWrittenOrRefusedWithTheKeysMessage) {
       {"a value longer than the field is cut",
        "elec_rough_space: " + long_value + "\nelec_middle_space: 0.1\nelec_finish_space: 0.05\n"
        "elec_rough_number: 1\nelec_middle_number: 0\nelec_finish_number: 1\n",
-       1, "", "77777777777777777777777777777", "1"},
+       1, "", cut_value.c_str(), "1"},
       {"a gap that is no number is refused by key and value",
        "elec_rough_space: nan\nelec_middle_space: 0.1\nelec_finish_space: 0.05\nelec_rough_number: 1\n"
        "elec_middle_number: 0\nelec_finish_number: 1\n",
@@ -89,6 +90,25 @@ TEST_F(SheetLibrary, DefaultSparkGapsReadAsWrittenOrRefusedWithTheKeysMessage) {
     }
   }
   kxtest::write_file(conf_file("config.def"), kFullConfig);
+  // The configuration sweep's hostile words reach the scanned keys as they
+  // reach the frame's readers; an empty word (not the end word) and a
+  // number beyond every setting are refused.
+  for (const char* word : {"nan", "", "1e308"}) {
+    SCOPED_TRACE(std::string("swept '") + word + "'");
+    kx::session().on_config_number = [word](const char*, const char* key, std::string& w) {
+      if (std::strcmp(key, "elec_finish_space:") != 0) return false;
+      w = word;
+      return true;
+    };
+    clear_shown();
+    spark_gap_descr swept;
+    const int result = read_config_edm_descr(&swept);
+    kx::session().on_config_number = nullptr;
+    EXPECT_EQ(result, 0);
+    auto shown = messages();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(shown[0].find("elec_finish_space:"), std::string::npos) << shown[0];
+  }
   spark_gap_descr d;
   ASSERT_EQ(read_config_edm_descr(&d), 1);
   EXPECT_STREQ(d.middle_space, "0.1");

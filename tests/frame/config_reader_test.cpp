@@ -299,6 +299,46 @@ TEST_F(ConfigReader, HostileValuesAgainstTheKeysRange) {
   }
 }
 
+// A switch a missing key turns off: any number but 0 is on; a value that is
+// no number is said with the default it goes on with (off), and the run
+// stays sound (no failure counted), since off is what a missing key means.
+TEST_F(ConfigReader, QuietSwitchIsOffWhenMissingAndSaysAValueThatIsNoNumber) {
+  struct Case {
+    const char* what;
+    std::string file;
+    int on;
+    std::string box;   // "default": the range message naming the default 0
+  };
+  const std::string named = "default";
+  const Case cases[] = {
+      {"on", "k: 1\n", 1, ""},
+      {"any number but 0 is on", "k: -1\n", 1, ""},
+      {"off", "k: 0\n", 0, ""},
+      {"missing key", "j: 1\n", 0, ""},
+      {"missing file: the text reader's message", "<none>", 0,
+       "read_config_value_char_01 " + kPath + " read_config_value_char_02"},
+      {"nan", "k: nan\n", 0, named},
+      {"inf", "k: inf\n", 0, named},
+      {"1e308", "k: 1e308\n", 0, named},
+      {"a word", "k: yes\n", 0, named},
+      {"empty: the next key is no number", "k:\nj: 5\n", 0, named},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(c.file);
+    const int failures_before = MY_reported_call_failures();
+    EXPECT_EQ(MY_read_config_switch_quiet("k:", kPath.c_str()), c.on);
+    const std::string box = shown();
+    if (c.box == named) {
+      EXPECT_NE(box.find(" k: "), std::string::npos) << box;
+      EXPECT_NE(box.find("read_config_value_13 0"), std::string::npos) << box;
+    } else {
+      EXPECT_EQ(box, c.box);
+    }
+    EXPECT_EQ(MY_reported_call_failures(), failures_before);
+  }
+}
+
 TEST_F(ConfigReader, MissingCatalogueTextGivesOnlyTheCatalogueBox) {
   kxtest::write_file(conf_file("lang/my_func.txt"), "read_config_value_01: only one\n");
   put("<none>");

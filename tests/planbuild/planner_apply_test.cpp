@@ -12,6 +12,7 @@
 #include "kx_path.h"
 #include "machprice.h"
 #include "my_func.h"
+#include "planbuild.h"
 #include "planbuild_fixture.hpp"
 #include "planner_build.h"
 #include "uf_csys.h"
@@ -302,6 +303,43 @@ TEST_F(Apply, AnAngleClassRowWithoutFacesIsPassedOverAndNamed) {
   EXPECT_NE(text.find("ZLE_0_90", head), std::string::npos) << text;
   EXPECT_NE(text.find("FIX_0_45", head), std::string::npos) << text;
   EXPECT_EQ(text.find("未能完成"), std::string::npos) << text;
+}
+
+// The dialog classes the electrodes' faces as it opens, long before Apply:
+// a user angle of the classes that is no number is refused there (listed,
+// nothing stands in for it), and an Apply of that run builds nothing and
+// shows no "done"; the next run, with its settings whole, builds.
+TEST_F(Apply, ASettingRefusedBeforeTheBuildLeavesTheApplyOfTheRunNotDone) {
+  make_electrodes({0});
+  set_up_cam();
+  rows = {make_row("CAV_BOT", "D10", 1, 0.2, 0.2, 0.5)};
+  planlib_reset_run();   // the planner's run begins
+  struct NoNumberFor {   // every read of the key gives nan, until the scope ends
+    explicit NoNumberFor(const char* key) {
+      kx::session().on_config_number = [key](const char*, const char* asked, std::string& word) {
+        if (std::strcmp(asked, key) != 0) return false;
+        word = "nan";
+        return true;
+      };
+    }
+    ~NoNumberFor() { kx::session().on_config_number = nullptr; }
+  };
+  {
+    NoNumberFor hostile("fix_user_def_oper_start_angle:");
+    face_angle_record classes;
+    std::memset(&classes, 0, sizeof classes);
+    const cam_elec_data& d = electrodes[0].elec_data;
+    EXPECT_EQ(MY_class_faces_by_angle(d.head_face_count, d.head_faces, 101, &classes), 0);
+    for (tag_t* faces : classes.faces) UF_free(faces);
+  }
+  EXPECT_NE(listing().find("fix_user_def_oper_start_angle:"), std::string::npos) << listing();
+  clear_shown();
+  EXPECT_EQ(apply(), 0);
+  EXPECT_EQ(rows[0].oper_count, 0);
+  EXPECT_TRUE(messages().empty());
+  planlib_reset_run();
+  EXPECT_EQ(apply(), 1) << listing();
+  EXPECT_EQ(rows[0].oper_count, 1);
 }
 
 TEST_F(Apply, UntickedRowsLoseTheirOperationsAndCopiesAtTheNextGrouping) {

@@ -461,6 +461,24 @@ TEST(ProgSheetOrigin, WhereTheMachiningOriginLies) {
     ASSERT_EQ(check_cam_ori_is_cente(&run, r.mn, r.mx), 1);
     EXPECT_EQ(run.cam_ori_text, r.expected) << r.mn[0] << " " << r.mn[2];
   }
+  // A tolerance below 0 holds no value at all: refused by name and counted,
+  // where every origin was found off its middle and corners; 0 is an exact
+  // test (the middle of the first row is at 0 exactly).
+  for (const char* tol : {"-1", "0"}) {
+    SCOPED_TRACE(tol);
+    kx::session().on_config_number = [tol](const char*, const char* key, std::string& word) {
+      if (std::strcmp(key, "cam_ori_xyz_axis_warning_tol:") != 0) return false;
+      word = tol;
+      return true;
+    };
+    const int failures = MY_reported_call_failures();
+    const int checked = check_cam_ori_is_cente(&run, rows[0].mn, rows[0].mx);
+    kx::session().on_config_number = nullptr;
+    const bool refused = std::strcmp(tol, "-1") == 0;
+    EXPECT_EQ(checked, refused ? 0 : 1);
+    EXPECT_EQ(MY_reported_call_failures() - failures, refused ? 1 : 0);
+    if (!refused) EXPECT_EQ(run.cam_ori_text, rows[0].expected);
+  }
 }
 
 }  // namespace
