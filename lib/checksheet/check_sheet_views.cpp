@@ -184,7 +184,8 @@ void mapped_rect(tag_t view, const double c1[3], const double c2[3], double rect
    reference point. */
 void bound_and_place(tag_t drawing, tag_t view, double scale, double rect[4], const double c1[3], const double c2[3],
                      double sheet_w, double sheet_h, bool sheet_test, const double at[2]) {
-  if (sheet_test && (rect[0] <= 0 || rect[1] <= 0 || rect[2] >= sheet_w || rect[3] >= sheet_h))
+  const bool fitted = sheet_test && (rect[0] <= 0 || rect[1] <= 0 || rect[2] >= sheet_w || rect[3] >= sheet_h);
+  if (fitted)
     sheet_fit_view_to_solid_box(drawing, view, scale, rect[2] - rect[0], rect[3] - rect[1], c1, c2, sheet_w, sheet_h);
   else
     UF_CALL(UF_DRAW_define_view_manual_rect(view, rect));
@@ -194,7 +195,9 @@ void bound_and_place(tag_t drawing, tag_t view, double scale, double rect[4], co
   UF_CALL(UF_VIEW_map_model_to_drawing(view, mid, m));
   double to[2] = {at[0] + ref[0] - m[0], at[1] + ref[1] - m[1]};
   UF_CALL(UF_DRAW_set_drawing_ref_pt(drawing, view, to));
-  sheet_clip_view_to_sheet(view, sheet_w, sheet_h);
+  double placed[4];
+  sheet_moved_border(rect, fitted, m, at, placed);
+  sheet_clip_view_to_sheet(view, sheet_w, sheet_h, placed);
 }
 
 void widen(double rect[4], double by) { rect[0] -= by, rect[1] -= by, rect[2] += by, rect[3] += by; }

@@ -134,8 +134,17 @@ int sheet_fit_view_to_solid_box(tag_t drawing, tag_t view, double view_scale, do
 /* The view's border cut to the sheet (0..width, 0..height) when it reaches
    past an edge: a border larger than its slot, once the view stands there,
    would hold the view's area off the page. Nothing shown is lost: the
-   body stands inside the sheet. */
-void sheet_clip_view_to_sheet(tag_t view, double sheet_width, double sheet_height);
+   body stands inside the sheet. placed: the border the caller gave the
+   view, where it stands now, cut in its stead when the host cannot tell
+   the view's bounds (NULL: then nothing is cut; the failure is reported
+   either way). */
+void sheet_clip_view_to_sheet(tag_t view, double sheet_width, double sheet_height,
+                              const double placed[4] = nullptr);
+/* Where the border a view was given stands once the view has moved so that
+   the body's middle, drawn at `from`, stands at `to`: the manual rectangle
+   moved with it, or a fitted one (sheet_fit_view_to_solid_box: a border of
+   the rectangle's size round the body's middle) of that size about `to`. */
+void sheet_moved_border(const double rect[4], bool fitted, const double from[2], const double to[2], double out[4]);
 
 /* The insert views of one sheet as sheet_import_mr_view's passes hand them on:
    the request, then the frame (view box, insert box, scales, centres), the
