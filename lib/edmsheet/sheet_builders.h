@@ -561,6 +561,9 @@ int sheet_elec_body_view_and_di_dist(tag_t elec, elec_dist_record *rec);
 /* The electrode's check-number list (plain and by site). */
 int sheet_create_elec_check_number_lis(const elec_edm_record *elec);
 int sheet_check_list_band(const elec_edm_record *elecs, double band[4]);
+/* Whether the check list's settings can be read: 1, or 0 once their
+   refusal is said (a list then cannot be drawn). */
+int sheet_check_list_readable(void);
 int sheet_create_elec_check_number_lis_site(const elec_edm_record *elec, int site_code);
 /* The electrode top C view. */
 int sheet_create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_view, tag_t edm_iso_view, int site_code);
