@@ -479,13 +479,20 @@ int import_vie(int first_layer, int last_layer, const char *mold_no, const char 
       if (solid_has_check_point(e->elec_tag)) break;
     }
     while (next && next->layer_info[0] == layer && next->layer_info[2] != 1) next = next->next;
+    // The check list stands where its settings put it, whatever the views
+    // take: the views keep off its box (its rows are this electrode's).
+    // Settings refused are said once, here, and the list is not drawn.
+    const bool list_readable = k.check_list && sheet_check_list_readable();
+    elec_list_node alone = *chosen;
+    alone.next = nullptr;
+    views.keep_off_block = list_readable && sheet_check_list_band(&alone, views.block);
     if (!create_elec_check_view_and_di(chosen->elec_tag, chosen, &views)) {
       result = 0;
       break;
     }
     // A list that cannot be drawn (its box said why) leaves the drawing
     // without it: the other drawings are made, but the run is not done.
-    if (k.check_list && !sheet_create_elec_check_number_lis(chosen)) lists_missing = true;
+    if (k.check_list && (!list_readable || !sheet_create_elec_check_number_lis(chosen))) lists_missing = true;
     sheet_check_note_edm_space_and_number(chosen->elec_tag);
     group = next;
   }

@@ -184,7 +184,8 @@ void mapped_rect(tag_t view, const double c1[3], const double c2[3], double rect
    reference point. */
 void bound_and_place(tag_t drawing, tag_t view, double scale, double rect[4], const double c1[3], const double c2[3],
                      double sheet_w, double sheet_h, bool sheet_test, const double at[2]) {
-  if (sheet_test && (rect[0] <= 0 || rect[1] <= 0 || rect[2] >= sheet_w || rect[3] >= sheet_h))
+  const bool fitted = sheet_test && (rect[0] <= 0 || rect[1] <= 0 || rect[2] >= sheet_w || rect[3] >= sheet_h);
+  if (fitted)
     sheet_fit_view_to_solid_box(drawing, view, scale, rect[2] - rect[0], rect[3] - rect[1], c1, c2, sheet_w, sheet_h);
   else
     UF_CALL(UF_DRAW_define_view_manual_rect(view, rect));
@@ -194,7 +195,9 @@ void bound_and_place(tag_t drawing, tag_t view, double scale, double rect[4], co
   UF_CALL(UF_VIEW_map_model_to_drawing(view, mid, m));
   double to[2] = {at[0] + ref[0] - m[0], at[1] + ref[1] - m[1]};
   UF_CALL(UF_DRAW_set_drawing_ref_pt(drawing, view, to));
-  sheet_clip_view_to_sheet(view, sheet_w, sheet_h);
+  double placed[4];
+  sheet_moved_border(rect, fitted, m, at, placed);
+  sheet_clip_view_to_sheet(view, sheet_w, sheet_h, placed);
 }
 
 void widen(double rect[4], double by) { rect[0] -= by, rect[1] -= by, rect[2] += by, rect[3] += by; }
@@ -834,28 +837,95 @@ void place_wcut_views(const layout_settings &s, const check_view_edition *ed, do
   place_wcut_iso(s, ed, group_right, std::sqrt(w0 * w0 + h0 * h0 + d * d), at);
 }
 
+/* The check sheet's orthographic group at scale k about its area's point:
+   the three views' reference points, the base moved right as far as its
+   ordinates need inside the border. */
+void place_check_group(const layout_settings &s, double w0, double h0, double d, double k, view_places *at) {
+  at->scale = k;
+  const double W = (w0 + d) * k + s.space, H = (h0 + d) * k + s.space;
+  at->base[0] = s.point_x - W / 2 + w0 * k / 2, at->base[1] = s.point_y + H / 2 - h0 * k / 2;
+  at->below[0] = at->base[0], at->below[1] = s.point_y - H / 2 + d * k / 2;
+  at->right[0] = s.point_x + W / 2 - d * k / 2, at->right[1] = at->base[1];
+  // The ordinates left of the base and the lower view keep inside the
+  // border: a group as wide as its area put the lower view's across it.
+  const double shift = std::fmax(0.0, kSheetBorder + kOrdinateRoom - (at->base[0] - w0 * k / 2));
+  at->base[0] += shift, at->below[0] += shift, at->right[0] += shift;
+}
+
+/* What the group takes on the sheet with its dimensions: the ordinates
+   left of and above the base, the overall sizes right of the side view
+   (its border's margin, 6 to the line, its text, 4.5 high, on either side
+   of it, 1.5 to spare) and below the lower one. */
+void check_group_box(double w0, double h0, double d, const view_places &at, double box[4]) {
+  const double k = at.scale, side_size_room = kViewMargin + 6 + 4.5 + 1.5;
+  box[0] = at.base[0] - w0 * k / 2 - kOrdinateRoom;
+  box[1] = at.below[1] - d * k / 2 - kSizeDimRoom;
+  box[2] = at.right[0] + d * k / 2 + side_size_room;
+  box[3] = at.base[1] + h0 * k / 2 + kOrdinateRoom;
+}
+
+bool boxes_overlap(const double a[4], const double b[4]) {
+  return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+}
+
+/* The largest scale from `fitted` down to a fifth of it at which what
+   box_at(k) gives keeps off the block (a table the area shares, placed by
+   its own settings): `fitted` when it does already, 0 when not even the
+   fifth does (the block covers the area's middle: left to the layout pass). */
+template <typename BoxAt>
+double largest_clear_scale(double fitted, const double block[4], BoxAt box_at) {
+  double box[4];
+  box_at(fitted, box);
+  if (!boxes_overlap(box, block)) return fitted;
+  double clear = fitted / 5, meets = fitted;
+  box_at(clear, box);
+  if (boxes_overlap(box, block)) return 0;
+  while (meets - clear > fitted * 1e-3) {
+    const double k = (clear + meets) / 2;
+    box_at(k, box);
+    (boxes_overlap(box, block) ? meets : clear) = k;
+  }
+  return clear;
+}
+
+/* The group and the iso view made as much smaller as they must to keep
+   off the block, each about its own point. */
+void keep_views_off(const layout_settings &s, double w0, double h0, double d, const double block[4],
+                    view_places *at) {
+  const double group = largest_clear_scale(at->scale, block, [&](double k, double box[4]) {
+    view_places trial = *at;
+    place_check_group(s, w0, h0, d, k, &trial);
+    check_group_box(w0, h0, d, trial, box);
+  });
+  if (group > 0 && group < at->scale) place_check_group(s, w0, h0, d, group, at);
+  // What the iso view shows lies within a square as wide as the box's
+  // diagonal about its point (place_iso_view; its border's margin, empty,
+  // may reach over the block).
+  const double half_diagonal = std::sqrt(w0 * w0 + h0 * h0 + d * d) / 2;
+  const double iso = largest_clear_scale(at->iso_scale, block, [&](double k, double box[4]) {
+    const double r = half_diagonal * k + 1;
+    box[0] = at->iso[0] - r, box[1] = at->iso[1] - r, box[2] = at->iso[0] + r, box[3] = at->iso[1] + r;
+  });
+  if (iso > 0) at->iso_scale = iso;
+}
+
 /* The four views' reference points and scales: the wire-cut sheet's from
-   its distances, the check sheet's filling its area around its point.
-   false when the check sheet's views have no scale. */
+   its distances, the check sheet's filling its area around its point (and
+   kept off the check list's block). false when the check sheet's views
+   have no scale. */
 bool place_views(const layout_settings &s, const check_view_edition *ed, double w0, double h0, double d,
                  view_places *at) {
   if (ed->wire_cut) {
     place_wcut_views(s, ed, w0, h0, d, at);
     return true;
   }
-  at->scale = check_view_scale(s.bound_x, s.bound_y, s.space, w0, h0, d);
-  if (at->scale <= 0) return false;
-  const double W = (w0 + d) * at->scale + s.space, H = (h0 + d) * at->scale + s.space;
-  at->base[0] = s.point_x - W / 2 + w0 * at->scale / 2, at->base[1] = s.point_y + H / 2 - h0 * at->scale / 2;
-  at->below[0] = at->base[0], at->below[1] = s.point_y - H / 2 + d * at->scale / 2;
-  at->right[0] = s.point_x + W / 2 - d * at->scale / 2, at->right[1] = at->base[1];
-  // The ordinates left of the base and the lower view keep inside the
-  // border: a group as wide as its area put the lower view's across it.
-  const double shift = std::fmax(0.0, kSheetBorder + kOrdinateRoom - (at->base[0] - w0 * at->scale / 2));
-  at->base[0] += shift, at->below[0] += shift, at->right[0] += shift;
+  const double scale = check_view_scale(s.bound_x, s.bound_y, s.space, w0, h0, d);
+  if (scale <= 0) return false;
+  place_check_group(s, w0, h0, d, scale, at);
   const double l = iso_length(w0, h0, d);
   at->iso_scale = l > 0 ? std::fmin(s.iso_bound_x, s.iso_bound_y) / l : 1;
   at->iso[0] = s.iso_point_x, at->iso[1] = s.iso_point_y;
+  if (ed->keep_off_block) keep_views_off(s, w0, h0, d, ed->block, at);
   return true;
 }
 

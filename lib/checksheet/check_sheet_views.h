@@ -20,6 +20,8 @@ typedef struct check_view_edition {
   double label_size;        /* ... of this character size */
   double label_distance;    /* ... this far from the view box */
   double note_size;         /* character size of the hole labels */
+  int keep_off_block;       /* check sheet: its views keep off block (the check list's box) */
+  double block[4];          /* ... x min, y min, x max, y max on the sheet */
 } check_view_edition;
 
 /* The views and dimensions of the electrode on the current drawing. 1 when

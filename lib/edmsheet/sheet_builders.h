@@ -134,8 +134,17 @@ int sheet_fit_view_to_solid_box(tag_t drawing, tag_t view, double view_scale, do
 /* The view's border cut to the sheet (0..width, 0..height) when it reaches
    past an edge: a border larger than its slot, once the view stands there,
    would hold the view's area off the page. Nothing shown is lost: the
-   body stands inside the sheet. */
-void sheet_clip_view_to_sheet(tag_t view, double sheet_width, double sheet_height);
+   body stands inside the sheet. placed: the border the caller gave the
+   view, where it stands now, cut in its stead when the host cannot tell
+   the view's bounds (NULL: then nothing is cut; the failure is reported
+   either way). */
+void sheet_clip_view_to_sheet(tag_t view, double sheet_width, double sheet_height,
+                              const double placed[4] = nullptr);
+/* Where the border a view was given stands once the view has moved so that
+   the body's middle, drawn at `from`, stands at `to`: the manual rectangle
+   moved with it, or a fitted one (sheet_fit_view_to_solid_box: a border of
+   the rectangle's size round the body's middle) of that size about `to`. */
+void sheet_moved_border(const double rect[4], bool fitted, const double from[2], const double to[2], double out[4]);
 
 /* The insert views of one sheet as sheet_import_mr_view's passes hand them on:
    the request, then the frame (view box, insert box, scales, centres), the
@@ -552,6 +561,9 @@ int sheet_elec_body_view_and_di_dist(tag_t elec, elec_dist_record *rec);
 /* The electrode's check-number list (plain and by site). */
 int sheet_create_elec_check_number_lis(const elec_edm_record *elec);
 int sheet_check_list_band(const elec_edm_record *elecs, double band[4]);
+/* Whether the check list's settings can be read: 1, or 0 once their
+   refusal is said (a list then cannot be drawn). */
+int sheet_check_list_readable(void);
 int sheet_create_elec_check_number_lis_site(const elec_edm_record *elec, int site_code);
 /* The electrode top C view. */
 int sheet_create_elec_top_c_vie(tag_t elec, elec_edm_record *rec, tag_t edm_top_view, tag_t edm_iso_view, int site_code);

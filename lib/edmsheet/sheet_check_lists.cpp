@@ -325,6 +325,8 @@ int sheet_check_list_band(const elec_edm_record *elecs, double band[4]) {
   return 1;
 }
 
+int sheet_check_list_readable(void) { return read_check_list_config() ? 1 : 0; }
+
 int sheet_create_elec_check_number_lis(const elec_edm_record *elec) { return draw_check_list(elec, 0, false); }
 
 int sheet_create_elec_check_number_lis_site(const elec_edm_record *elec, int site_code) {

@@ -174,7 +174,8 @@ void mapped_rect(tag_t view, const double c1[3], const double c2[3], double rect
    electrode's, stands at the given place. c1, c2: absolute box corners. */
 void bound_and_place(tag_t drawing, tag_t view, double scale, double rect[4], const double c1[3], const double c2[3],
                      double sheet_width, double sheet_high, const double centre[2]) {
-  if (rect[0] <= 0 || rect[1] <= 0 || rect[2] >= sheet_width || rect[3] >= sheet_high) {
+  const bool fitted = rect[0] <= 0 || rect[1] <= 0 || rect[2] >= sheet_width || rect[3] >= sheet_high;
+  if (fitted) {
     sheet_fit_view_to_solid_box(drawing, view, scale, rect[2] - rect[0], rect[3] - rect[1], c1, c2, sheet_width,
                           sheet_high);
   } else {
@@ -188,7 +189,9 @@ void bound_and_place(tag_t drawing, tag_t view, double scale, double rect[4], co
   UF_CALL(UF_VIEW_map_model_to_drawing(view, mid, at));
   double to[2] = {centre[0] + ref[0] - at[0], centre[1] + ref[1] - at[1]};
   UF_CALL(UF_DRAW_set_drawing_ref_pt(drawing, view, to));
-  sheet_clip_view_to_sheet(view, sheet_width, sheet_high);
+  double placed[4];
+  sheet_moved_border(rect, fitted, at, centre, placed);
+  sheet_clip_view_to_sheet(view, sheet_width, sheet_high, placed);
 }
 
 /* What one of the three body-view builders hands the shared procedure. */

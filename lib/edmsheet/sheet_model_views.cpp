@@ -538,9 +538,22 @@ int sheet_fit_view_to_solid_box(tag_t drawing, tag_t view, double view_scale, do
   return 1;
 }
 
-void sheet_clip_view_to_sheet(tag_t view, double sheet_width, double sheet_height) {
+void sheet_moved_border(const double rect[4], bool fitted, const double from[2], const double to[2], double out[4]) {
+  for (int k = 0; k < 2; ++k) {
+    const double half = (rect[k + 2] - rect[k]) / 2;
+    const double mid = fitted ? to[k] : (rect[k] + rect[k + 2]) / 2 + to[k] - from[k];
+    out[k] = mid - half, out[k + 2] = mid + half;
+  }
+}
+
+void sheet_clip_view_to_sheet(tag_t view, double sheet_width, double sheet_height, const double placed[4]) {
   double rect[4] = {0, 0, 0, 0};
-  if (UF_CALL(UF_DRAW_ask_view_bounds(view, rect)) != 0) return;
+  // Bounds the host cannot tell (reported) are those the caller gave the
+  // view: its border, once moved to its place, is still cut to the page.
+  if (UF_CALL(UF_DRAW_ask_view_bounds(view, rect)) != 0) {
+    if (placed == nullptr) return;
+    std::memcpy(rect, placed, sizeof rect);
+  }
   if (rect[0] >= 0 && rect[1] >= 0 && rect[2] <= sheet_width && rect[3] <= sheet_height) return;
   double clipped[4] = {std::fmax(rect[0], 0.0), std::fmax(rect[1], 0.0), std::fmin(rect[2], sheet_width),
                        std::fmin(rect[3], sheet_height)};

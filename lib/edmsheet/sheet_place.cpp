@@ -704,16 +704,19 @@ bool off_margin_allowed(place_kind kind, const std::pair<double, double> &m) {
   return std::fabs(off) <= kOffMargin;
 }
 
-/* Whether a dimension may move inward so: only one the frame stops, and
-   keeping its texts and its line out of the member views' areas: it comes
-   in only as far as the room between a view and the frame allows. */
+/* Whether a dimension may move inward so: only one the frame stops or one
+   set in a table's cell, and keeping its texts and its line out of the
+   member views' areas: it comes in only as far as the room between a view
+   and the frame (or the table) allows. */
 bool inward_clear(const sheet_board *b, const std::vector<KX_SHEET_item_t> &own, place_kind kind, int out,
                   const std::pair<double, double> &m) {
   const double across = kind == kOutX ? m.first : kind == kOutY ? m.second : 0;
   if (across * out >= 0) return true;
   // Only a dimension the frame stops comes in: its texts a little further
-  // out would leave the frame.
-  bool stopped = false;
+  // out would leave the frame; or one set in a cell of the sheet's own
+  // lines (a list placed by its own settings under the view), which it
+  // would only go deeper into.
+  bool stopped = in_a_cell(b, own, 0, 0);
   for (const KX_SHEET_item_t &it : own) {
     double box[4];
     moved_box(it, kind == kOutX ? kFrameRoom * out : 0, kind == kOutY ? kFrameRoom * out : 0, box);

@@ -275,10 +275,26 @@ bool views_area(const tag_t *views, int count, double area[4]) {
 // over and under the views' area (an ordinate's text hangs from its margin
 // by its length): how far the lowest text standing above the line under
 // the area reaches below it (need), and how far the highest may go up
-// before it meets the line over the area (room), each with a clearance.
+// before it meets the line over the area (room), each with a clearance;
+// and how far the leftmost text of the field reaches past the line left of
+// the area, or the page's edge (left: a view set near the sheet's side,
+// its left margin's ordinates off the page).
 struct text_clearance {
-  double need = 0, room = 0;
+  double need = 0, room = 0, left = 0;
 };
+
+// The nearest upright line of the sheet's own at or left of the area that
+// runs beside it, else the page's edge (0).
+double left_wall(const KX_SHEET_item_t *items, int n, const double area[4]) {
+  double wall = 0;
+  for (int i = 0; i < n; ++i) {
+    const KX_SHEET_item_t &it = items[i];
+    if (it.owner != NULL_TAG || it.is_text != 0 || fabs(it.p[0] - it.q[0]) > 1e-6 || it.p[0] > area[0]) continue;
+    if (fmax(it.p[1], it.q[1]) <= area[1] || fmin(it.p[1], it.q[1]) >= area[3]) continue;
+    wall = fmax(wall, it.p[0]);
+  }
+  return wall;
+}
 
 text_clearance ordinate_clearance(tag_t drawing, const double area[4]) {
   const double clearance = 0.5;
@@ -296,14 +312,21 @@ text_clearance ordinate_clearance(tag_t drawing, const double area[4]) {
     if (it.p[1] <= area[1]) floor_y = fmax(floor_y, it.p[1]);
     if (it.p[1] >= area[3]) ceiling_y = fmin(ceiling_y, it.p[1]);
   }
-  double lowest = 1e30, highest = -1e30;
+  const double wall = left_wall(items, n, area);
+  double lowest = 1e30, highest = -1e30, leftmost = 1e30;
   for (int i = 0; i < n; ++i) {
     const KX_SHEET_item_t &it = items[i];
-    if (it.owner == NULL_TAG || it.is_text != 1 || it.box[2] <= area[0] || it.box[0] >= area[2]) continue;
-    if (it.box[3] <= floor_y + clearance || it.box[1] >= ceiling_y) continue;
+    if (it.owner == NULL_TAG || it.is_text != 1 || it.box[3] <= floor_y + clearance || it.box[1] >= ceiling_y)
+      continue;
+    // A text left of the area stands in its field too (the left margin's).
+    if (it.box[0] < area[0]) leftmost = fmin(leftmost, it.box[0]);
+    if (it.box[2] <= area[0] || it.box[0] >= area[2]) continue;
     lowest = fmin(lowest, it.box[1]), highest = fmax(highest, it.box[3]);
   }
   UF_free(items);
+  // Off the sheet's side a text keeps a little more, to read clear of it.
+  const double side_clearance = 2;
+  if (leftmost < 1e29) c.left = fmax(0.0, wall + side_clearance - leftmost);
   if (lowest > 1e29) return c;
   c.need = fmax(0.0, floor_y + clearance - lowest);
   c.room = fmax(0.0, ceiling_y - clearance - highest);
@@ -318,11 +341,12 @@ struct placed_views {
   double top_at[2], second_at[2];
 };
 
-// The views moved up by lift and drawn smaller by `shrink` about the
-// middle of their area (their places drawn in as much): where the room
-// over the views is less than their texts lack below, they are made as
-// much smaller as it takes for their texts above and below to fit.
-bool lift_and_shrink(placed_views *v, const double area[4], double lift, double shrink) {
+// The views moved up by lift, right by `right` and drawn smaller by
+// `shrink` about the middle of their area (their places drawn in as
+// much): where the room over the views is less than their texts lack
+// below, they are made as much smaller as it takes for their texts above
+// and below to fit.
+bool lift_and_shrink(placed_views *v, const double area[4], double lift, double right, double shrink) {
   const tag_t views[2] = {v->top, v->second};
   double *at[2] = {v->top_at, v->second_at};
   const double mid[2] = {(area[0] + area[2]) / 2, (area[1] + area[3]) / 2};
@@ -331,7 +355,7 @@ bool lift_and_shrink(placed_views *v, const double area[4], double lift, double 
     if (shrink < 1 && (UF_CALL(UF_DRAW_ask_view_scale(views[i], &scale)) != 0 ||
                        UF_CALL(UF_DRAW_set_view_scale(views[i], scale * shrink)) != 0))
       return false;
-    at[i][0] = mid[0] + (at[i][0] - mid[0]) * shrink;
+    at[i][0] = mid[0] + (at[i][0] - mid[0]) * shrink + right;
     at[i][1] = mid[1] + (at[i][1] - mid[1]) * shrink + lift;
     if (!centre_on(v->drawing, views[i], v->box, at[i][0], at[i][1])) return false;
   }
@@ -341,7 +365,8 @@ bool lift_and_shrink(placed_views *v, const double area[4], double lift, double 
 // The views dimensioned; when a view's ordinate texts would reach the line
 // under the views, the dimensions are taken back and the two views go up
 // by what they lack (made smaller where the line over them leaves too
-// little room for that), then are dimensioned anew, at most twice. false
+// little room for that), or right by what the left margin's texts lack
+// past the sheet's side, then are dimensioned anew, at most twice. false
 // when a view cannot be moved (reported).
 bool dimension_clear_below(prog_sheet_run *run, const placed_views &placed, int arrangement, const layout_keys &k,
                            int code, tag_t point, const double mn[3], const double mx[3], const tag_t *bodies,
@@ -357,12 +382,13 @@ bool dimension_clear_below(prog_sheet_run *run, const placed_views &placed, int 
     text_clearance c;
     if (round < 2 && mark != 0 && views_area(views, 2, area)) c = ordinate_clearance(v.drawing, area);
     const double height = area[3] - area[1];
-    if (c.need > 0 && height > 1e-6 && UF_CALL(UF_UNDO_undo_to_mark(mark, NULL)) == 0) {
+    if ((c.need > 0 || c.left > 0) && height > 1e-6 && UF_CALL(UF_UNDO_undo_to_mark(mark, NULL)) == 0) {
       // Up by what the texts lack below, as far as the room above allows;
-      // what is left the views give by being smaller.
+      // what is left the views give by being smaller. Right by what the
+      // left margin's texts lack.
       const double shortfall = fmax(0.0, c.need - c.room);
       const double shrink = fmax(0.5, 1 - shortfall / height);
-      ok = lift_and_shrink(&v, area, fmin(c.need, c.room) + shortfall / 2, shrink);
+      ok = lift_and_shrink(&v, area, fmin(c.need, c.room) + shortfall / 2, c.left, shrink);
       if (mark != 0) UF_CALL(UF_UNDO_delete_mark(mark, NULL));
       continue;
     }

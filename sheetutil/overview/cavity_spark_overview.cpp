@@ -755,7 +755,9 @@ void electrode_view(tag_t drawing, const overview_entry &e, double w, double h, 
     sheet_fit_view_to_solid_box(drawing, view, scale, 2 * r, 2 * r, e.rec.box_min, e.rec.box_max, s.sheet_width,
                           s.sheet_height);
   centre_view_on_box(drawing, view, e.rec.box_min, e.rec.box_max, p);
-  sheet_clip_view_to_sheet(view, s.sheet_width, s.sheet_height);
+  // Either border is a square of 2r round the electrode's middle, now at p.
+  const double placed[4] = {p[0] - r, p[1] - r, p[0] + r, p[1] + r};
+  sheet_clip_view_to_sheet(view, s.sheet_width, s.sheet_height, placed);
 }
 
 /* ---- Notes and the name list --------------------------------------------------------- */

@@ -407,8 +407,9 @@ double half_line_width(size_t bytes, double fh) { return 0.9 * s_run.s.note_aspe
    as near the entry as the line gap's `pull` allows (the lines a little
    closer to the outline, as with no gap), else a block farther from the
    entry at a time (so that neighbours' notes do not run into each other,
-   and each block stands under its own electrode). With no clear place
-   within three blocks the first place stays and the answer is false. */
+   and each block stands under its own electrode); with none clear under
+   it, the same beside it. With no clear place within three blocks the
+   first place stays and the answer is false. */
 bool place_note_block(note_room *room, size_t own, const std::vector<std::string> &lines, double fh, double step,
                       int upward, double pull, double at[2]) {
   pull = upward ? pull : -pull;
@@ -422,21 +423,27 @@ bool place_note_block(note_room *room, size_t own, const std::vector<std::string
     out[1] = upward ? y - fh / 2 : y - height + fh / 2;
     out[3] = upward ? y + height - fh / 2 : y + fh / 2;
   };
-  // A block stays under its own entry: its middle within the entry's width.
+  // A block stays under its own entry: its middle within the entry's width;
+  // where none is clear (a small electrode on the insert's edge, its notes
+  // across the insert's outline wherever they stand under it), beside it:
+  // its near side within a letter's height of the entry's.
   const std::array<double, 4> &mine = room->outlines[own];
-  const double reach = std::max(0.0, (mine[2] - mine[0]) / 2);
+  const double under = std::max(0.0, (mine[2] - mine[0]) / 2);
   double box[4];
-  for (int tier = -1; tier <= 3; ++tier) {
-    if (tier == 0 && pull == 0) continue;
-    const double y = tier < 0 ? at[1] : at[1] + (upward ? 1 : -1) * tier * (height + fh / 2) - (tier ? 0 : pull);
-    for (int k = 0;; ++k) {
-      const double dx = (k % 2 ? -1 : 1) * ((k + 1) / 2) * fh / 2;
-      if (std::fabs(dx) > reach) break;
-      box_at(at[0] + dx, y, box);
-      if (!block_clear(*room, box, own)) continue;
-      at[0] += dx, at[1] = y;
-      room->blocks.push_back({box[0], box[1], box[2], box[3]});
-      return true;
+  for (const double reach : {under, under + half + fh}) {
+    for (int tier = -1; tier <= 3; ++tier) {
+      if (tier == 0 && pull == 0) continue;
+      const double y = tier < 0 ? at[1] : at[1] + (upward ? 1 : -1) * tier * (height + fh / 2) - (tier ? 0 : pull);
+      for (int k = 0;; ++k) {
+        const double dx = (k % 2 ? -1 : 1) * ((k + 1) / 2) * fh / 2;
+        if (std::fabs(dx) > reach) break;
+        if (reach > under && std::fabs(dx) <= under) continue;   // tried under it already
+        box_at(at[0] + dx, y, box);
+        if (!block_clear(*room, box, own)) continue;
+        at[0] += dx, at[1] = y;
+        room->blocks.push_back({box[0], box[1], box[2], box[3]});
+        return true;
+      }
     }
   }
   box_at(at[0], at[1], box);

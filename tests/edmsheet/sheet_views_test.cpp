@@ -308,6 +308,53 @@ TEST_F(ModelViews, FittedViewKeepsItsBodyWhereverItGoes) {
   EXPECT_NEAR(rect[3], 60, 1e-9);
 }
 
+// When the host cannot tell a view's bounds (reported), the border it was
+// given is cut to the page in their stead: a fitted border round the body's
+// middle and a manual rectangle, each moved near the sheet's corner, end
+// as the border would have been cut had the bounds been read.
+TEST_F(ModelViews, UnreadBoundsAreCutByTheBorderGiven) {
+  ASSERT_EQ(MY_create_std_view_family(), 1);
+  make_drawing();
+  kxfix::block(400, 300, 0, 420, 320, 20);
+  const double lo[3] = {400, 300, 0}, hi[3] = {420, 320, 20};
+  double mid[3] = {410, 310, 10};
+  struct {
+    bool fitted;
+    double place[2];
+    double cut[4];   // the border as the test works it out, cut to 297 x 210
+  } cases[] = {
+      {true, {20, 30}, {0, 0, 50, 60}},          // 60 x 60 about (20, 30)
+      {false, {280, 200}, {250, 170, 297, 210}},  // 60 x 60 about (280, 200)
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.fitted ? "fitted" : "manual");
+    tag_t view = import("TOP", 148, 105, 1.0);
+    double at[2] = {0, 0}, ref[2] = {0, 0};
+    double rect[4];
+    if (c.fitted) {
+      ASSERT_EQ(sheet_fit_view_to_solid_box(drawing, view, 1.0, 60, 60, lo, hi, 297, 210), 1);
+      rect[0] = rect[1] = 0, rect[2] = rect[3] = 60;   // its size alone counts
+    }
+    ASSERT_EQ(UF_VIEW_map_model_to_drawing(view, mid, at), 0);
+    if (!c.fitted) {
+      double given[4] = {at[0] - 30, at[1] - 30, at[0] + 30, at[1] + 30};
+      ASSERT_EQ(UF_DRAW_define_view_manual_rect(view, given), 0);
+      std::memcpy(rect, given, sizeof rect);
+    }
+    ASSERT_EQ(UF_DRAW_ask_drawing_ref_pt(drawing, view, ref), 0);
+    double to[2] = {c.place[0] + ref[0] - at[0], c.place[1] + ref[1] - at[1]};
+    ASSERT_EQ(UF_DRAW_set_drawing_ref_pt(drawing, view, to), 0);
+    double placed[4];
+    sheet_moved_border(rect, c.fitted, at, c.place, placed);
+    ASSERT_EQ(kx_fail_call("UF_DRAW_ask_view_bounds", 1, UF_err_fault_injected), 0);
+    sheet_clip_view_to_sheet(view, 297, 210, placed);
+    kx_clear_faults();
+    double now[4];
+    ASSERT_EQ(UF_DRAW_ask_view_bounds(view, now), 0);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(now[k], c.cut[k], 1e-9) << k;
+  }
+}
+
 // ---- edge finders
 
 using Ends = std::array<double, 6>;

@@ -37,6 +37,14 @@ how a sheet's chamfer labels reach their electrodes.
         every text matching REGEX stands inside one cell, its ink off the
         cell's lines and clear of the other texts of the cell.
 
+    sheet_measures.py tables-clear SHEET.pdf REGEX MM
+        every table (sheet_cells: three or more rows across one width,
+        closed at both ends) holding a text matching REGEX, one standing
+        apart from the sheet's other tables, keeps MM sheet millimetres of
+        paper from every stroke a view draws, and no other stroke runs into
+        it from outside (a dimension's line drawn across a list placed by
+        its own settings).
+
 Exit status 0 when all holds, 1 otherwise, 2 for bad usage."""
 import os
 import re
@@ -44,6 +52,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pdf_drawing  # noqa: E402
+import sheet_cells  # noqa: E402
 
 MM = 25.4 / 72     # millimetres per point
 FLAT = 0.05        # millimetres a stroke may lean and still be horizontal or vertical
@@ -342,6 +351,43 @@ def cells_of(pdf, pattern, want_in):
     return ok
 
 
+def centre_of(box):
+    return (box[0] + box[2]) / 2, (box[1] + box[3]) / 2
+
+
+def table_gap(table, segments, views):
+    """The least paper between the table's box and a view's stroke, 0 when a
+    stroke not wholly inside the box (no line of the table's own) runs in."""
+    inner = (table[0] + 0.5, table[1] + 0.5, table[2] - 0.5, table[3] - 0.5)
+    least = 1e300
+    for (a, b, width), view in zip(segments, views):
+        if view:
+            least = min(least, segment_gap(table, a, b, width))
+            continue
+        inside = all(table[0] - FLAT <= p[0] <= table[2] + FLAT and table[1] - FLAT <= p[1] <= table[3] + FLAT
+                     for p in (a, b))
+        if not inside and ink_within([(a, b)], inner) > 0:
+            least = 0.0
+    return least
+
+
+def tables_clear(pdf, pattern, least):
+    ok = True
+    for n, page in enumerate(pdf_drawing.pages(pdf), 1):
+        # Millimetres, y down as the page draws them: only distances count.
+        segments = [((a[0] * MM, a[1] * MM), (b[0] * MM, b[1] * MM), w * MM) for a, b, w in page.segments]
+        views = page.segment_views or [0] * len(segments)
+        named = [centre_of(w.box) for w in page.words if re.fullmatch(pattern, w.text)]
+        for table in sheet_cells.CellLines(page).tables():
+            if not any(table[0] < x < table[2] and table[1] < y < table[3] for x, y in named):
+                continue
+            box = tuple(v * MM for v in table)
+            gap = table_gap(box, segments, views)
+            print("page %d: the table (%.1f, %.1f)-(%.1f, %.1f) keeps %.2f mm clear" % ((n,) + box + (min(gap, 999),)))
+            ok = ok and gap >= least
+    return ok
+
+
 def main(argv):
     if len(argv) == 3 and argv[1] == "views":
         return 0 if views(argv[2]) else 1
@@ -351,6 +397,8 @@ def main(argv):
         return 0 if slots(argv[2]) else 1
     if len(argv) == 5 and argv[1] == "clear":
         return 0 if clear(argv[2], argv[3], float(argv[4])) else 1
+    if len(argv) == 5 and argv[1] == "tables-clear":
+        return 0 if tables_clear(argv[2], argv[3], float(argv[4])) else 1
     if len(argv) == 4 and argv[1] in ("out-of-cells", "in-cells"):
         return 0 if cells_of(argv[2], argv[3], argv[1] == "in-cells") else 1
     print(__doc__, file=sys.stderr)
