@@ -36,6 +36,7 @@
 #include "part/partfile.hpp"
 #include "kx_win.h"
 #include "part/parts.hpp"
+#include "drafting/drafting.hpp"
 #include "call_sites.hpp"
 #include "sweep_digest.hpp"
 #include "ui/display.hpp"
@@ -1452,6 +1453,19 @@ void open_start_part(const Options& o) {
   }
 }
 
+// The manufacturing application works on the model: a part saved with one
+// of its drawings shown opens on its model there, as entering the
+// application shows it, so that what a CAM command makes in the model (the
+// electrode names it engraves are notes) stands in the model and not on the
+// sheet shown last.
+void enter_application() {
+  kx::Session& s = kx::session();
+  if (s.config.application != UF_APP_CAM) return;
+  kx::Part* shown = s.find_part(s.display_part);
+  if (shown && kx::display_state_of(*shown) == UF_DRAW_DRAWING_DISPLAY)
+    kx::set_display_state(*shown, UF_DRAW_MODEL_DISPLAY);
+}
+
 // A sweep's copies save where sweep.save says once they are made. The part
 // as it starts is what a copy that stops early may save.
 [[noreturn]] void run_sweep(const Run& r) {
@@ -1488,6 +1502,7 @@ int main(int argc, char** argv) {
   // of its process, which is gone) goes before the commands run.
   kx_clean_stale_scratch("D:\\kx_conf\\temp");
   open_start_part(r.o);
+  enter_application();
   if (!r.o.fail_each.empty()) run_sweep(r);
   return run_and_save(r.o, r.commands_dir, r.o.save);
 }
