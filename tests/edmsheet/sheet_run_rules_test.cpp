@@ -222,6 +222,31 @@ elec_edm_record in_model(const elec_edm_record &rec, const double origin[3], con
   return r;
 }
 
+// A work frame tipped 30 degrees about (1, 1, 0) (rows of its X, Y, Z),
+// and copies of an electrode in it against the one at margins 3, 5, 7, 9:
+// the same, a quarter turned (fits) and a mirror image (does not).
+struct TippedFrame {
+  double matrix[9];
+  double origin[3];
+};
+
+TippedFrame tipped_frame() {
+  const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6), h = 1 / std::sqrt(2.0);
+  return TippedFrame{{(1 + c) / 2, (1 - c) / 2, -s * h, (1 - c) / 2, (1 + c) / 2, s * h, s * h, -s * h, c}, {5, 5, 0}};
+}
+
+struct CopyRow {
+  const char *name;
+  elec_edm_record copy;
+  int fits;
+};
+
+std::vector<CopyRow> tipped_copies() {
+  return {{"same corner, same margins", margin_elec(1, 3, 5, 7, 9), 1},
+          {"turned a quarter", margin_elec(2, 9, 3, 5, 7), 1},
+          {"mirror image", margin_elec(2, 9, 7, 5, 3), 0}};
+}
+
 // In a work frame tipped against the absolute axes the copies' margins are
 // compared along the frame: a copy turned a quarter on its base fits and a
 // mirror image does not, as in an unturned frame. Their boxes along the
@@ -229,20 +254,8 @@ elec_edm_record in_model(const elec_edm_record &rec, const double origin[3], con
 // copies: the quarter-turned copy was taken for a mirror image.
 TEST(MirrorCheck, TheMarginsOfCopiesInATurnedFrame) {
   kxtest::fresh_session();
-  // 30 degrees about (1, 1, 0): rows of the frame's X, Y, Z.
-  const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6), h = 1 / std::sqrt(2.0);
-  const double matrix[9] = {(1 + c) / 2, (1 - c) / 2, -s * h, (1 - c) / 2, (1 + c) / 2, s * h, s * h, -s * h, c};
-  const double origin[3] = {5, 5, 0};
-  struct Row {
-    const char *name;
-    elec_edm_record copy;
-    int fits;
-  };
-  const Row rows[] = {
-      {"same corner, same margins", margin_elec(1, 3, 5, 7, 9), 1},
-      {"turned a quarter", margin_elec(2, 9, 3, 5, 7), 1},
-      {"mirror image", margin_elec(2, 9, 7, 5, 3), 0},
-  };
+  const TippedFrame f = tipped_frame();
+  const double *matrix = f.matrix, *origin = f.origin;
   sheet_edition edition{};
   edition.frame_box = unused_frame_box;
   edition.elec_frame_box = test_elec_frame_box;
@@ -250,9 +263,9 @@ TEST(MirrorCheck, TheMarginsOfCopiesInATurnedFrame) {
   sheet_context_scope scope;
   scope.ctx.edition = &edition;
   scope.ctx.use_wcs = 1;
-  std::memcpy(scope.ctx.math.origin, origin, sizeof origin);
-  std::memcpy(scope.ctx.math.matrix, matrix, sizeof matrix);
-  for (const Row &row : rows) {
+  std::memcpy(scope.ctx.math.origin, origin, sizeof scope.ctx.math.origin);
+  std::memcpy(scope.ctx.math.matrix, matrix, sizeof scope.ctx.math.matrix);
+  for (const CopyRow &row : tipped_copies()) {
     elec_edm_record ref = margin_elec(1, 3, 5, 7, 9), copy = row.copy;
     ref.elec_tag = 1, copy.elec_tag = 2;
     s_frame_recs = {ref, copy};
@@ -270,32 +283,21 @@ TEST(MirrorCheck, TheMarginsOfCopiesInATurnedFrame) {
 // take the quarter-turned copy for a mirror image.
 TEST(MirrorCheck, CopiesAlongTheirOwnTurnedFrameAreComparedAlongIt) {
   kxtest::fresh_session();
-  const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6), h = 1 / std::sqrt(2.0);
-  const double matrix[9] = {(1 + c) / 2, (1 - c) / 2, -s * h, (1 - c) / 2, (1 + c) / 2, s * h, s * h, -s * h, c};
-  const double origin[3] = {5, 5, 0};
-  struct Row {
-    const char *name;
-    elec_edm_record copy;
-    int fits;
-  };
-  const Row rows[] = {
-      {"same corner, same margins", margin_elec(1, 3, 5, 7, 9), 1},
-      {"turned a quarter", margin_elec(2, 9, 3, 5, 7), 1},
-      {"mirror image", margin_elec(2, 9, 7, 5, 3), 0},
-  };
+  const TippedFrame f = tipped_frame();
+  const double *matrix = f.matrix, *origin = f.origin;
   // Each record as the analysis gives it: its own boxes, and the boxes
   // round it along the absolute axes in the record's boxes.
   auto along_own_frame = [&](const elec_edm_record &own) {
     elec_edm_record r = in_model(own, origin, matrix);
     r.along_own_frame = 1;
-    std::memcpy(r.own_axes, matrix, sizeof matrix);
+    std::memcpy(r.own_axes, matrix, sizeof r.own_axes);
     std::memcpy(r.own_box_min, own.elec_box_min, sizeof r.own_box_min);
     std::memcpy(r.own_box_max, own.elec_box_max, sizeof r.own_box_max);
     std::memcpy(r.own_body_min, own.elec_body_min, sizeof r.own_body_min);
     std::memcpy(r.own_body_max, own.elec_body_max, sizeof r.own_body_max);
     return r;
   };
-  for (const Row &row : rows) {
+  for (const CopyRow &row : tipped_copies()) {
     elec_edm_record r = along_own_frame(margin_elec(1, 3, 5, 7, 9)), e = along_own_frame(row.copy);
     elec_edm_record *layer[2] = {&r, &e};
     EXPECT_EQ(compare_layer_elec_margins(layer, 2), row.fits) << row.name;
