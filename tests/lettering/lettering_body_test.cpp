@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "elecrecord.h"
 #include "geom_fixtures.hpp"
@@ -26,11 +29,11 @@ double contour_area(const glyph_contour *c) {
 
 // The area the glyphs cover: a contour inside an odd number of the
 // glyph's other contours is a hole.
-double glyph_area(const char *text, double height, double *width) {
+double glyph_area(const char *text, double height, double *width, const char *font = "Arial") {
   kxtest::fresh_session();
   glyph_outline_list *glyphs = nullptr;
   double centre[3];
-  EXPECT_EQ(MY_build_glyph_contours(text, "Arial", height, 1.0, 0.1, &glyphs, centre, width), 1);
+  EXPECT_EQ(MY_build_glyph_contours(text, font, height, 1.0, 0.1, &glyphs, centre, width), 1);
   double area = 0;
   for (glyph_outline_list *g = glyphs; g != nullptr; g = g->next)
     for (glyph_contour *c = g->contours; c != nullptr; c = c->next) {
@@ -94,6 +97,46 @@ TEST(SolidLettering, ApplyWithoutASiteSaysSoAndLeavesTheInsert) {
   ASSERT_EQ(l.run.exit_code, 0) << l.run.out << l.run.err;
   EXPECT_NE(l.run.out.find("请先在面上点击确定文字位置"), std::string::npos);
   EXPECT_NEAR(l.volume, kInsertVolume, 1e-3);
+}
+
+// The font names of the shipped configuration as a shop reads its line:
+// everything after the key, split at ';'.
+std::vector<std::string> configured_fonts() {
+  std::ifstream in(kxtest::source_dir() + "/conf/config.def");
+  std::string line;
+  const std::string key = "mr_solid_kz_font:";
+  std::vector<std::string> fonts;
+  while (std::getline(in, line))
+    if (line.compare(0, key.size(), key) == 0) {
+      std::stringstream rest(line.substr(key.size()));
+      for (std::string name; std::getline(rest, name, ';');) {
+        name.erase(0, name.find_first_not_of(" \t\r"));
+        name.erase(name.find_last_not_of(" \t\r") + 1);
+        if (!name.empty()) fonts.push_back(name);
+      }
+    }
+  return fonts;
+}
+
+// Every configured font is an entry of the menu, in the configured order,
+// and letters in its own shapes: the letters cut take that font's glyph
+// area times the depth, and no two fonts cut alike.
+TEST(SolidLettering, TheFontMenuOffersEveryConfiguredFontAndLettersInIt) {
+  const std::vector<std::string> fonts = configured_fonts();
+  ASSERT_GE(fonts.size(), 3u) << "the shipped configuration names three fonts";
+  std::vector<double> cut;
+  for (size_t i = 0; i < fonts.size(); ++i) {
+    SCOPED_TRACE(fonts[i]);
+    double width = 0;
+    const double area = glyph_area("A9", 5.0, &width, fonts[i].c_str());
+    Lettered l = letter(std::string(kPlaceOnTop) + "set OPTION_13 " + std::to_string(i) + "\napply\ncancel\n");
+    ASSERT_EQ(l.run.exit_code, 0) << l.run.out << l.run.err;
+    EXPECT_NE(l.run.out.find("set OPTION_13 = " + std::to_string(i) + " \"" + fonts[i] + "\""), std::string::npos)
+        << l.run.out;
+    EXPECT_NEAR(kInsertVolume - l.volume, area * 0.2, area * 0.2 * 0.01);
+    for (double other : cut) EXPECT_GT(std::fabs(other - (kInsertVolume - l.volume)), 0.01 * other);
+    cut.push_back(kInsertVolume - l.volume);
+  }
 }
 
 }  // namespace
