@@ -91,8 +91,8 @@ static int recomputed_size(const double min[3], const double max[3], int directi
                            double margin, double *length, double *width) {
   int first, second, axis;
   if (!base_axes(direction, &first, &second, &axis)) return 0;
-  *length = wf_round_decimals(max[first] - min[first], 0) + 2.0 * allowance;
-  *width = wf_round_decimals(max[second] - min[second], 0) + 2.0 * allowance;
+  *length = wf_round_measured(max[first] - min[first]) + 2.0 * allowance;
+  *width = wf_round_measured(max[second] - min[second]) + 2.0 * allowance;
   return !grid || round_base_size_to_grid_shown(length, width, margin);
 }
 

@@ -86,6 +86,8 @@ int round_base_size_to_grid(double *length, double *width, double margin) {
   return 1;
 }
 
+double wf_round_measured(double value) { return wf_round_decimals(wf_round_decimals(value, 4), 0); }
+
 double round_level_down(double value) {
   double v = wf_round_decimals(value, 0), w = wf_round_decimals(value, 4);
   return v > w ? v - 1.0 : v;
@@ -129,8 +131,8 @@ void base_offset_signs(int direction, int *sign_first, int *sign_second) {
 int base_start_size(double extent_first, double extent_second, double allowance_first,
                     double allowance_second, double min_width, int use_grid, double grid_margin,
                     double *length, double *width) {
-  double l = wf_round_decimals(extent_first, 0) + 2.0 * allowance_first;
-  double w = wf_round_decimals(extent_second, 0) + 2.0 * allowance_second;
+  double l = wf_round_measured(extent_first) + 2.0 * allowance_first;
+  double w = wf_round_measured(extent_second) + 2.0 * allowance_second;
   if (l < min_width) l = min_width;
   if (w < min_width) w = min_width;
   if (use_grid && !round_base_size_to_grid(&l, &w, grid_margin)) return 0;
@@ -149,7 +151,10 @@ static double snap_small(double p, int closed) {
   return p;
 }
 
+/* The box's sides judged at 4 decimals, as its centre was rounded. */
 static double millimetre_corrections(double p, double lo, double hi, double size) {
+  lo = wf_round_decimals(lo, 4);
+  hi = wf_round_decimals(hi, 4);
   if (lo < p - size / 2.0) p -= 1.0;
   if (hi > p + size / 2.0) p += 1.0;
   return p;
@@ -181,8 +186,8 @@ int base_position(const base_position_input *in, double position[3], double labe
     pa = wf_round_decimals(ca, 3);
     pb = wf_round_decimals(cb, 3);
   } else {
-    pa = offset_centre(wf_round_decimals(ca, 0), in->offset_first, in->allowance, sign_first);
-    pb = offset_centre(wf_round_decimals(cb, 0), in->offset_second, in->allowance, sign_second);
+    pa = offset_centre(wf_round_measured(ca), in->offset_first, in->allowance, sign_first);
+    pb = offset_centre(wf_round_measured(cb), in->offset_second, in->allowance, sign_second);
     pa = snap_small(pa, in->snap_closed);
     pb = snap_small(pb, in->snap_closed);
     pa = millimetre_corrections(pa, in->min[first], in->max[first], in->length);
@@ -371,7 +376,7 @@ int layer_category_name(double length, double width, int size_category, int name
 }
 
 int rod_base_diameter(double measured, double addition, int use_grid, double rim, double *diameter) {
-  double d = wf_round_decimals(measured, 0) + 2.0 * addition;
+  double d = wf_round_measured(measured) + 2.0 * addition;
   if (use_grid) {
     double length = d, width = d;
     if (!round_base_size_to_grid(&length, &width, rim)) return 0;

@@ -164,6 +164,10 @@ TEST(StartSize, ExtentsRoundedPlusAllowancesWithMinimumAndGrid) {
       {10.4, 30.6, 2, 2, 15, 0, 0, 1, 15, 35},
       {10.4, 30.6, 2, 3, 0, 1, 1, 1, 18, 38},
       {1, 1, 1, 1, 0, 1, 1, 0, -1, -1},
+      // Extents on a half millimetre measured along a turned frame, a hair
+      // either side: both copies of an electrode get one size.
+      {14.5 - 2e-5, 22.5 + 2e-5, 0.5, 0.5, 0, 0, 0, 1, 16, 24},
+      {14.5 + 2e-5, 22.5 - 2e-5, 0.5, 0.5, 0, 0, 0, 1, 16, 24},
   };
   for (const auto& c : cases) {
     double l = -1, w = -1;
@@ -196,6 +200,18 @@ TEST(BasePosition, OffsetsSnapsAndOneMillimetreCorrections) {
       {"wider electrode cancels out", 1, {0, -50, 0}, {20, 50, 1}, 10, 200, 0, 0, 0, 0, 0, {10, 0, 0}},
       {"exact centre ignores offsets", 1, {12.34567, -50, 0}, {12.34567, 50, 1}, 200, 200, 5, 5, 2, 1, 0,
        {12.346, 0, 0}},
+      // Two copies of one electrode measured along a tilted frame (the
+      // second frame typed back to six decimals): a box 24 x 15 centred on
+      // (31, 28.5) a hair either side of the half millimetre. Both bases go
+      // to 29, as the exact box does, not one to 28 and one to 29 (margins
+      // 0.5 and 1.5 against 1.5 and 0.5).
+      {"half millimetre, exact", 1, {19, 21, 50.2}, {43, 36, 60}, 25, 16, 0, 0, 0.5, 0, 0, {31, 29, 50}},
+      {"half millimetre, a hair below", 1, {19, 21 - 2e-5, 50.2}, {43, 36 - 2e-5, 60}, 25, 16, 0, 0, 0.5, 0, 0,
+       {31, 29, 50}},
+      {"half millimetre, a hair above", 1, {19, 21 + 2e-5, 50.2}, {43, 36 + 2e-5, 60}, 25, 16, 0, 0, 0.5, 0, 0,
+       {31, 29, 50}},
+      {"half millimetre on -3, a hair below", -3, {3, -28.5 - 7.5 - 2e-5, 10}, {9, -28.5 + 7.5 - 2e-5, 35}, 16, 25, 0,
+       0, 0.5, 0, 0, {9, -29, 23}},
   };
   for (const auto& c : cases) {
     base_position_input in{};
