@@ -251,6 +251,7 @@ struct StrokeFindings {
   double half_width = 0, nearest_wall = 1e9;   // R, and the curves' least distance to a wall
   std::vector<Q> unreached;    // samples a tool of radius R could cut but the curves do not reach
   std::vector<Q> off_centre;   // curve points nearer a wall than the tool's radius allows
+  std::vector<Q> small_loops;  // a point of each closed ring of curves a tool of radius R sweeps whole
 };
 
 // Grid samples of a floor with their distance to its outline (-1 outside).
@@ -315,6 +316,104 @@ std::vector<std::pair<Q, double>> middle_of(const std::vector<std::pair<Q, doubl
   return middle;
 }
 
+// The curves cut where another curve's end meets them between their own
+// ends (within 0.03), so that a ring closed through such a junction shows
+// as arcs between ends.
+std::vector<std::vector<Q>> arcs_at_junctions(const std::vector<std::vector<P>> &curves) {
+  std::vector<Q> ends;
+  for (const auto &c : curves)
+    if (c.size() >= 2) ends.push_back(Q{c.front()[0], c.front()[1]}), ends.push_back(Q{c.back()[0], c.back()[1]});
+  std::vector<std::vector<Q>> arcs;
+  for (const auto &c : curves) {
+    if (c.size() < 2) continue;
+    std::vector<Q> arc = {Q{c[0][0], c[0][1]}};
+    for (size_t i = 1; i < c.size(); ++i) {
+      const Q a{c[i - 1][0], c[i - 1][1]}, b{c[i][0], c[i][1]};
+      // The ends met on this segment, in order along it.
+      std::vector<std::pair<double, Q>> met;
+      const double ex = b[0] - a[0], ey = b[1] - a[1], len2 = ex * ex + ey * ey;
+      for (const Q &e : ends) {
+        if (len2 <= 0 || seg_dist(e, a, b) > 0.03) continue;
+        const double t = ((e[0] - a[0]) * ex + (e[1] - a[1]) * ey) / len2;
+        const Q foot{a[0] + t * ex, a[1] + t * ey};
+        if (std::hypot(foot[0] - arc.front()[0], foot[1] - arc.front()[1]) > 0.03 &&
+            std::hypot(foot[0] - c.back()[0], foot[1] - c.back()[1]) > 0.03 && t > 0 && t < 1)
+          met.push_back({t, foot});
+      }
+      std::sort(met.begin(), met.end(), [](const std::pair<double, Q> &x, const std::pair<double, Q> &y) {
+        return x.first < y.first;
+      });
+      for (const auto &m : met) {
+        if (std::hypot(m.second[0] - arc.back()[0], m.second[1] - arc.back()[1]) <= 0.03) continue;
+        arc.push_back(m.second);
+        arcs.push_back(arc);
+        arc = {m.second};
+      }
+      arc.push_back(b);
+    }
+    arcs.push_back(arc);
+  }
+  return arcs;
+}
+
+// The closed rings the curves make (ends within 0.03 of each other taken
+// for one node, curves cut where others end on them) that a tool of
+// radius r sweeps whole: no point inside the ring stands r or more from
+// it, so running round it cuts nothing the tool would not cut passing
+// once. One point of each such ring. Arcs shorter than 0.1 (the last
+// steps of a line into a junction) close no ring.
+std::vector<Q> rings_swept_whole(const std::vector<std::vector<P>> &curves, double r) {
+  std::vector<Q> nodes;
+  auto node_of = [&](const Q &p) {
+    for (size_t i = 0; i < nodes.size(); ++i)
+      if (std::hypot(nodes[i][0] - p[0], nodes[i][1] - p[1]) <= 0.03) return static_cast<int>(i);
+    nodes.push_back(p);
+    return static_cast<int>(nodes.size() - 1);
+  };
+  struct Arc { int a, b; std::vector<Q> points; };
+  std::vector<Arc> arcs;
+  for (const auto &c : arcs_at_junctions(curves)) {
+    double length = 0;
+    for (size_t i = 1; i < c.size(); ++i) length += std::hypot(c[i][0] - c[i - 1][0], c[i][1] - c[i - 1][1]);
+    if (length >= 0.1) arcs.push_back({node_of(c.front()), node_of(c.back()), c});
+  }
+  std::vector<Q> found;
+  for (size_t k = 0; k < arcs.size(); ++k) {
+    // A ring through arc k: the shortest way back from its end to its
+    // start over the other arcs (breadth first), with the arc itself.
+    std::vector<int> from(nodes.size(), -2), by(nodes.size(), -1);
+    std::vector<int> queue = {arcs[k].b};
+    from[arcs[k].b] = -1;
+    for (size_t q = 0; q < queue.size() && from[arcs[k].a] == -2; ++q)
+      for (size_t j = 0; j < arcs.size(); ++j) {
+        if (j == k) continue;
+        const int u = queue[q], v = arcs[j].a == u ? arcs[j].b : arcs[j].b == u ? arcs[j].a : -1;
+        if (v < 0 || from[v] != -2) continue;
+        from[v] = u, by[v] = static_cast<int>(j);
+        queue.push_back(v);
+      }
+    if (arcs[k].a != arcs[k].b && from[arcs[k].a] == -2) continue;
+    Floor ring;
+    auto add_arc = [&](const Arc &arc) {
+      for (size_t i = 1; i < arc.points.size(); ++i) ring.outline.push_back({arc.points[i - 1], arc.points[i]});
+    };
+    add_arc(arcs[k]);
+    for (int v = arcs[k].a; arcs[k].a != arcs[k].b && from[v] != -1; v = from[v]) add_arc(arcs[by[v]]);
+    // The deepest point inside it (even-odd over the ring's segments, on a
+    // grid of a tenth of r).
+    double lo[2] = {1e9, 1e9}, hi[2] = {-1e9, -1e9};
+    for (const auto &s : ring.outline)
+      for (const Q &p : s)
+        for (int c = 0; c < 2; ++c) lo[c] = std::fmin(lo[c], p[c]), hi[c] = std::fmax(hi[c], p[c]);
+    double deepest = 0, d = 0;
+    for (double y = lo[1]; y <= hi[1]; y += r / 10)
+      for (double x = lo[0]; x <= hi[0]; x += r / 10)
+        if (inside(ring, Q{x, y}, &d)) deepest = std::fmax(deepest, d);
+    if (deepest < r) found.push_back(nodes[arcs[k].a]);
+  }
+  return found;
+}
+
 StrokeFindings judge_strokes(const Floor &f, const std::vector<std::vector<P>> &curves) {
   StrokeFindings out;
   const FloorGrid g = sample_floor(f, 0.02);
@@ -350,6 +449,13 @@ StrokeFindings judge_strokes(const Floor &f, const std::vector<std::vector<P>> &
     for (const auto &s : segs) best = std::fmin(best, seg_dist(m.first, s[0], s[1]));
     if (best > m.second + kReachTolerance) out.unreached.push_back(m.first);
   }
+  std::vector<std::vector<P>> on_floor;
+  for (const auto &c : curves) {
+    double d = 0;
+    if (!c.empty() && (inside(f, Q{c.front()[0], c.front()[1]}, &d) || inside(f, Q{c.back()[0], c.back()[1]}, &d)))
+      on_floor.push_back(c);
+  }
+  out.small_loops = rings_swept_whole(on_floor, thinnest);
   return out;
 }
 
@@ -486,6 +592,9 @@ TEST(GlyphMidcurves, CentreCurvesCoverEveryStrokeToItsEndsAndStayInsideIt) {
       // The serif letters: thin hairlines beside thick stems, serifs at
       // the strokes' ends.
       {"a serif K", "K", 1}, {"a serif a", "a", 1}, {"a serif g", "g", 1}, {"a serif B", "B", 1},
+      // The rest of the digits: the 0's ring, the 2's curve into its foot,
+      // the 4's crossing strokes.
+      {"a nought", "0", 0}, {"a two", "2", 0}, {"a four", "4", 0},
   };
   for (const LetteringCase &c : cases) {
     SCOPED_TRACE(c.what);
@@ -528,6 +637,11 @@ TEST(GlyphMidcurves, CentreCurvesCoverEveryStrokeToItsEndsAndStayInsideIt) {
         where += " (" + std::to_string(found.off_centre[i][0]) + ", " + std::to_string(found.off_centre[i][1]) + ")";
       EXPECT_TRUE(found.off_centre.empty()) << found.off_centre.size() << " curve points too near a wall (nearest "
                                             << found.nearest_wall << ", R " << found.half_width << "):" << where;
+      where.clear();
+      for (size_t i = 0; i < found.small_loops.size() && i < 8; ++i)
+        where += " (" + std::to_string(found.small_loops[i][0]) + ", " + std::to_string(found.small_loops[i][1]) + ")";
+      EXPECT_TRUE(found.small_loops.empty()) << found.small_loops.size() << " rings of curves a tool of radius "
+                                             << found.half_width << " sweeps whole, at:" << where;
     }
   }
 }

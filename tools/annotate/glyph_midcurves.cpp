@@ -1270,6 +1270,227 @@ std::vector<std::vector<V3>> clear_pieces(const glyph_face_record *rec, const st
   return pieces;
 }
 
+/* ---- Rings a tool sweeps whole ------------------------------------------------------------------- */
+
+/* A stretch of one of the face's polylines between the places where lines
+   meet (its ends, and where another line's end meets it on its way). */
+struct line_arc {
+  size_t line;
+  std::vector<V3> points;
+  int a = -1, b = -1;   // its end nodes
+  bool dropped = false;
+};
+
+/* The nearest point of the segment a-b to p and where it lies along it
+   (0 at a, 1 at b). */
+V3 foot_on(const V3 &p, const V3 &a, const V3 &b, double *t) {
+  const V3 d = sub(b, a);
+  const double len2 = dot(d, d);
+  *t = len2 > 0 ? std::max(0.0, std::min(1.0, dot(sub(p, a), d) / len2)) : 0;
+  return add(a, mul(d, *t));
+}
+
+/* The node the point stands at: an earlier node within 0.03, else a new one. */
+int node_at(std::vector<V3> *nodes, const V3 &p) {
+  for (size_t i = 0; i < nodes->size(); ++i)
+    if (dist((*nodes)[i], p) <= 0.03) return static_cast<int>(i);
+  nodes->push_back(p);
+  return static_cast<int>(nodes->size() - 1);
+}
+
+/* The polylines cut into arcs where another line's end meets them between
+   their own ends (within 0.03), so that a ring closed through a junction
+   shows as arcs from node to node. */
+std::vector<line_arc> arcs_of(const std::vector<std::vector<V3>> &lines, std::vector<V3> *nodes) {
+  std::vector<V3> ends;
+  for (const auto &c : lines) ends.push_back(c.front()), ends.push_back(c.back());
+  std::vector<line_arc> arcs;
+  for (size_t l = 0; l < lines.size(); ++l) {
+    const std::vector<V3> &c = lines[l];
+    line_arc arc;
+    arc.line = l;
+    arc.points = {c[0]};
+    for (size_t k = 1; k < c.size(); ++k) {
+      std::vector<std::pair<double, V3>> met;
+      for (const V3 &e : ends) {
+        double t = 0;
+        const V3 f = foot_on(e, c[k - 1], c[k], &t);
+        if (t > 0 && t < 1 && dist(f, e) <= 0.03 && dist(f, c.front()) > 0.03 && dist(f, c.back()) > 0.03)
+          met.push_back({t, f});
+      }
+      std::sort(met.begin(), met.end(), [](const std::pair<double, V3> &x, const std::pair<double, V3> &y) {
+        return x.first < y.first;
+      });
+      for (const auto &m : met) {
+        if (dist(m.second, arc.points.back()) <= 0.03) continue;
+        arc.points.push_back(m.second);
+        arcs.push_back(arc);
+        arc.points = {m.second};
+      }
+      arc.points.push_back(c[k]);
+    }
+    arcs.push_back(arc);
+  }
+  for (line_arc &arc : arcs) arc.a = node_at(nodes, arc.points.front()), arc.b = node_at(nodes, arc.points.back());
+  return arcs;
+}
+
+/* The ring through arc k: the arc from its start to its end, then the
+   shortest way (fewest arcs, breadth first) over the other arcs kept back
+   to its start, as one closed polygon. Empty when no way leads back. */
+std::vector<V3> ring_through(const std::vector<line_arc> &arcs, size_t k, size_t nodes, std::vector<size_t> *members) {
+  std::vector<int> from(nodes, -2), by(nodes, -1);
+  std::vector<int> queue = {arcs[k].b};
+  from[arcs[k].b] = -1;
+  for (size_t q = 0; q < queue.size() && from[arcs[k].a] == -2; ++q)
+    for (size_t j = 0; j < arcs.size(); ++j) {
+      if (j == k || arcs[j].dropped) continue;
+      const int u = queue[q], v = arcs[j].a == u ? arcs[j].b : arcs[j].b == u ? arcs[j].a : -1;
+      if (v < 0 || from[v] != -2) continue;
+      from[v] = u, by[v] = static_cast<int>(j);
+      queue.push_back(v);
+    }
+  members->assign(1, k);
+  std::vector<V3> ring = arcs[k].points;
+  if (arcs[k].a == arcs[k].b) return ring;
+  if (from[arcs[k].a] == -2) return {};
+  // Walked back from the start: each arc is met from its far node.
+  std::vector<size_t> way;
+  for (int v = arcs[k].a; from[v] != -1; v = from[v]) way.push_back(static_cast<size_t>(by[v]));
+  for (auto it = way.rbegin(); it != way.rend(); ++it) {
+    const line_arc &arc = arcs[*it];
+    members->push_back(*it);
+    const bool forward = dist(arc.points.front(), ring.back()) <= dist(arc.points.back(), ring.back());
+    if (forward) ring.insert(ring.end(), arc.points.begin(), arc.points.end());
+    else ring.insert(ring.end(), arc.points.rbegin(), arc.points.rend());
+  }
+  return ring;
+}
+
+/* Whether a tool of radius h running round the ring sweeps all it holds:
+   no point inside it stands h or more from it. Its area is no more than
+   its length times the depth of its deepest point, so a ring with more
+   area is deeper; the others are sampled on a grid of a tenth of h. */
+bool swept_whole(const glyph_face_record *rec, const std::vector<V3> &ring, double h) {
+  std::vector<V2> q;
+  for (const V3 &p : ring) q.push_back(local2(rec, p));
+  double area = 0, length = 0, lo[2] = {1e18, 1e18}, hi[2] = {-1e18, -1e18};
+  for (size_t i = 0; i < q.size(); ++i) {
+    const V2 &a = q[i], &b = q[(i + 1) % q.size()];
+    area += a[0] * b[1] - b[0] * a[1];
+    length += std::hypot(b[0] - a[0], b[1] - a[1]);
+    for (int c = 0; c < 2; ++c) lo[c] = std::min(lo[c], a[c]), hi[c] = std::max(hi[c], a[c]);
+  }
+  if (std::fabs(area) / 2 > length * h) return false;
+  for (double y = lo[1]; y <= hi[1]; y += h / 10)
+    for (double x = lo[0]; x <= hi[0]; x += h / 10) {
+      bool in = false;
+      double d = 1e18;
+      for (size_t i = 0; i < q.size(); ++i) {
+        const V2 &a = q[i], &b = q[(i + 1) % q.size()];
+        if ((a[1] > y) != (b[1] > y) && x < a[0] + (y - a[1]) * (b[0] - a[0]) / (b[1] - a[1])) in = !in;
+        double t = 0;
+        const V3 f = foot_on({x, y, 0}, {a[0], a[1], 0}, {b[0], b[1], 0}, &t);
+        d = std::min(d, std::hypot(f[0] - x, f[1] - y));
+      }
+      if (in && d >= h) return false;
+    }
+  return true;
+}
+
+/* How far a tool following the other arcs kept passes from arc k at most
+   (its points sampled every 0.01). */
+double arc_exposure(const std::vector<line_arc> &arcs, size_t k) {
+  double most = 0;
+  const std::vector<V3> &c = arcs[k].points;
+  for (size_t i = 1; i < c.size(); ++i) {
+    const int steps = std::max(1, static_cast<int>(std::ceil(dist(c[i - 1], c[i]) / 0.01)));
+    for (int s = 0; s <= steps; ++s) {
+      const V3 p = add(c[i - 1], mul(sub(c[i], c[i - 1]), double(s) / steps));
+      double best = 1e18, t = 0;
+      for (size_t j = 0; j < arcs.size(); ++j)
+        for (size_t m = 1; j != k && !arcs[j].dropped && m < arcs[j].points.size(); ++m)
+          best = std::min(best, dist(p, foot_on(p, arcs[j].points[m - 1], arcs[j].points[m], &t)));
+      most = std::max(most, best);
+    }
+  }
+  return most;
+}
+
+/* Drops one arc of a ring a tool of radius h sweeps whole: the one the
+   tool passes nearest to along the others, when that is within h. False
+   when no such ring is left. */
+bool drop_one_swept_ring(const glyph_face_record *rec, std::vector<line_arc> *arcs, size_t nodes, double h) {
+  for (size_t k = 0; k < arcs->size(); ++k) {
+    if ((*arcs)[k].dropped || polyline_length((*arcs)[k].points) < 0.1) continue;
+    std::vector<size_t> members;
+    const std::vector<V3> ring = ring_through(*arcs, k, nodes, &members);
+    if (ring.size() < 3 || !swept_whole(rec, ring, h)) continue;
+    size_t best = members[0];
+    double least = 1e18;
+    for (size_t m : members) {
+      const double e = arc_exposure(*arcs, m);
+      if (e < least) least = e, best = m;
+    }
+    if (least > h) continue;
+    (*arcs)[best].dropped = true;
+    return true;
+  }
+  return false;
+}
+
+/* The kept arcs of one line joined again into its pieces, in order. */
+std::vector<std::vector<V3>> kept_pieces(const std::vector<line_arc> &arcs, size_t line) {
+  std::vector<std::vector<V3>> pieces;
+  bool open = false;
+  for (const line_arc &arc : arcs) {
+    if (arc.line != line) continue;
+    if (arc.dropped) {
+      open = false;
+      continue;
+    }
+    if (open) pieces.back().insert(pieces.back().end(), arc.points.begin() + 1, arc.points.end());
+    else pieces.push_back(arc.points);
+    open = true;
+  }
+  return pieces;
+}
+
+/* Where centre lines and links close small rings (two lines side by side
+   joined at both ends, a link run out from a junction and back onto the
+   line it left, three lines crossing in a stem), a tool of radius h runs
+   round them for nothing: it sweeps the whole ring passing along all but
+   one of its arcs. That arc is left out, ring by ring; an edge keeps its
+   longest piece, the others become links. */
+void break_swept_rings(glyph_face_record *rec, const std::vector<edge_ref> &made, double h) {
+  std::vector<std::vector<V3>> lines;
+  for (edge_ref r : made) lines.push_back(at(rec, r).centre);
+  for (const auto &link : rec->links)
+    if (link.size() >= 2) lines.push_back(link);
+  std::vector<V3> nodes;
+  std::vector<line_arc> arcs = arcs_of(lines, &nodes);
+  bool any = false;
+  while (drop_one_swept_ring(rec, &arcs, nodes.size(), h)) any = true;
+  if (!any) return;
+  std::vector<std::vector<V3>> links;
+  for (size_t l = 0; l < lines.size(); ++l) {
+    std::vector<std::vector<V3>> pieces = kept_pieces(arcs, l);
+    if (l >= made.size()) {
+      links.insert(links.end(), pieces.begin(), pieces.end());
+      continue;
+    }
+    std::sort(pieces.begin(), pieces.end(), [](const std::vector<V3> &x, const std::vector<V3> &y) {
+      return polyline_length(x) > polyline_length(y);
+    });
+    outline_edge_record &e = at(rec, made[l]);
+    e.centre = pieces.empty() ? std::vector<V3>() : pieces[0];
+    // A straight edge's curve is a line through its first two points.
+    if (e.straight && e.centre.size() > 2) e.centre = {e.centre.front(), e.centre.back()};
+    links.insert(links.end(), pieces.size() > 1 ? pieces.begin() + 1 : pieces.end(), pieces.end());
+  }
+  rec->links = links;
+}
+
 /* With the ends pulled back, the curves are made for a tool as wide as the
    thinnest stroke. Where strokes meet at a sharp corner, end in a point or
    narrow into a junction, the centre lines run nearer the walls than that
@@ -1278,7 +1499,9 @@ std::vector<std::vector<V3>> clear_pieces(const glyph_face_record *rec, const st
    nowhere clears them is dropped; so is the stretch of a line that passes
    too near on its way. The tool may come within four fifths of its radius
    of the walls: the widths measured across one stroke vary by as much
-   along it. Then the open ends at junctions are linked. */
+   along it. Then the open ends at junctions are linked, and the rings so
+   small that a tool as wide as the thinnest stroke sweeps them whole are
+   broken. */
 void keep_curves_off_walls(glyph_face_record *rec) {
   const double tolerance = 0.02, half = thinnest_stroke_half_width(rec), h = 0.8 * half;
   const std::vector<edge_ref> made = curve_edges(rec);
@@ -1307,6 +1530,7 @@ void keep_curves_off_walls(glyph_face_record *rec) {
     if (c.size() >= 2) kept.push_back(r);
   }
   if (h > 0) link_open_ends(rec, kept, 2 * half, h);
+  if (h > 0) break_swept_rings(rec, kept, half);
 }
 
 /* ---- Curves -------------------------------------------------------------------------------------- */
