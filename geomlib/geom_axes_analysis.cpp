@@ -415,6 +415,7 @@ int geom_framed_base_record(tag_t solid, elec_data_record *r, const double box_m
   memcpy(r->own_box_max, own.elec_box_max, sizeof r->own_box_max);
   memcpy(r->own_body_min, own.elec_body_min, sizeof r->own_body_min);
   memcpy(r->own_body_max, own.elec_body_max, sizeof r->own_body_max);
+  r->own_body_unset = own.abnormal_elec;
   // The sheets draw it in its own views and measure it along its own axes,
   // as they do a tilted electrode: no box side of the absolute axes holds
   // its faces.

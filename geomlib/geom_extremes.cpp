@@ -26,6 +26,7 @@ typedef struct scan {
   edition_kind kind;
   const char *src;
   double lo[3], hi[3];
+  const double *axes; /* the edges' ends read along these axes (NULL: absolute) */
   tag_t pos[GEOM_EXTREME_EDGE_COUNT];
 } scan;
 
@@ -60,6 +61,12 @@ static void longest(scan *s, int position, tag_t edge, const double p[3], const 
   int count = 0;
   report_uf_call_error(s->src, __LINE__, "UF_MODL_ask_edge_verts( held_edge, temp_edge_point1, temp_edge_point2, &temp_vertex_count )",
                        UF_MODL_ask_edge_verts(s->pos[position], hp, hq, &count));
+  if (s->axes != NULL) {
+    static const double origin[3] = {0, 0, 0};
+    double a[3] = {hp[0], hp[1], hp[2]}, b[3] = {hq[0], hq[1], hq[2]};
+    MY_map_point_abs_to_csys(origin, s->axes, a, hp);
+    MY_map_point_abs_to_csys(origin, s->axes, b, hq);
+  }
   if (absd(p[along] - q[along]) > absd(hp[along] - hq[along])) s->pos[position] = edge;
 }
 
@@ -76,6 +83,12 @@ static void test_edge(scan *s, tag_t edge) {
   report_uf_call_error(s->src, __LINE__, "UF_MODL_ask_edge_verts( mr_edge_tag, edge_point1, edge_point2, &vertex_count )",
                        UF_MODL_ask_edge_verts(edge, p, q, &count));
   if (count != 2) return;
+  if (s->axes != NULL) {
+    static const double origin[3] = {0, 0, 0};
+    double a[3] = {p[0], p[1], p[2]}, b[3] = {q[0], q[1], q[2]};
+    MY_map_point_abs_to_csys(origin, s->axes, a, p);
+    MY_map_point_abs_to_csys(origin, s->axes, b, q);
+  }
   for (int i = 0; i < 3; i++) {
     p[i] = r2(p[i]);
     q[i] = r2(q[i]);
@@ -148,13 +161,14 @@ static void run(scan *s, const tag_t *objects, int count, const double low[3], c
 }
 
 static int electrode(const view_frame *vf, const tag_t *solids, int count, const double low[3],
-                     const double high[3], view_edge_extremes *out) {
+                     const double high[3], const double *axes, view_edge_extremes *out) {
   if (count < 1) {
     show_key(vf->elec_key);
     return 0;
   }
   scan s;
   s.vf = vf;
+  s.axes = axes;
   s.kind = ED_ELECTRODE;
   s.src = GEOM_SRC_FUNC;
   run(&s, solids, count, low, high, out);
@@ -177,6 +191,7 @@ static int insert_tags(const view_frame *vf, const tag_t *solids, int count, dou
   round_in_place(low, high);
   scan s;
   s.vf = vf;
+  s.axes = NULL;
   s.kind = ED_MR_TAGS;
   s.src = GEOM_SRC_FUNC;
   run(&s, solids, count, low, high, out);
@@ -210,6 +225,7 @@ static int insert_layers(const view_frame *vf, const int *layers, double low[3],
   round_in_place(low, high);
   scan s;
   s.vf = vf;
+  s.axes = NULL;
   s.kind = ED_MR_LAYERS;
   s.src = GEOM_SRC_FUNC;
   run(&s, bodies, n, low, high, out);
@@ -225,6 +241,7 @@ static int faces_edition(const view_frame *vf, const tag_t *faces, int count, co
   }
   scan s;
   s.vf = vf;
+  s.axes = NULL;
   s.kind = ED_FACES;
   s.src = GEOM_SRC_DRF;
   run(&s, faces, count, low, high, out);
@@ -233,15 +250,27 @@ static int faces_edition(const view_frame *vf, const tag_t *faces, int count, co
 
 int analy_elec_top(const tag_t *solids, int count, const double low[3], const double high[3],
                    view_edge_extremes *out) {
-  return electrode(&kTop, solids, count, low, high, out);
+  return electrode(&kTop, solids, count, low, high, NULL, out);
 }
 int analy_elec_front(const tag_t *solids, int count, const double low[3], const double high[3],
                      view_edge_extremes *out) {
-  return electrode(&kFront, solids, count, low, high, out);
+  return electrode(&kFront, solids, count, low, high, NULL, out);
 }
 int analy_elec_right(const tag_t *solids, int count, const double low[3], const double high[3],
                      view_edge_extremes *out) {
-  return electrode(&kRight, solids, count, low, high, out);
+  return electrode(&kRight, solids, count, low, high, NULL, out);
+}
+int analy_elec_top_along(const tag_t *solids, int count, const double low[3], const double high[3],
+                         const double *axes, view_edge_extremes *out) {
+  return electrode(&kTop, solids, count, low, high, axes, out);
+}
+int analy_elec_front_along(const tag_t *solids, int count, const double low[3], const double high[3],
+                           const double *axes, view_edge_extremes *out) {
+  return electrode(&kFront, solids, count, low, high, axes, out);
+}
+int analy_elec_right_along(const tag_t *solids, int count, const double low[3], const double high[3],
+                           const double *axes, view_edge_extremes *out) {
+  return electrode(&kRight, solids, count, low, high, axes, out);
 }
 int analy_mr_top(const int *layers, double low[3], double high[3], view_edge_extremes *out) {
   return insert_layers(&kTop, layers, low, high, out);

@@ -58,6 +58,8 @@ typedef struct elec_data_record {
   double own_box_max[3];
   double own_body_min[3];
   double own_body_max[3];
+  /* 1: no body box along its own axes (the body is the whole box there). */
+  char own_body_unset;
   int sheet_count;
   int sheet_no;
   struct elec_data_record *next;
@@ -366,6 +368,15 @@ int analy_elec_front(const tag_t *solids, int count, const double low[3], const 
                      view_edge_extremes *out);
 int analy_elec_right(const tag_t *solids, int count, const double low[3], const double high[3],
                      view_edge_extremes *out);
+/* The same with the box and the edges' ends in the axes (rows X, Y, Z from
+   the absolute origin; NULL: the absolute axes), as views along those axes
+   show them. */
+int analy_elec_top_along(const tag_t *solids, int count, const double low[3], const double high[3],
+                         const double *axes, view_edge_extremes *out);
+int analy_elec_front_along(const tag_t *solids, int count, const double low[3], const double high[3],
+                           const double *axes, view_edge_extremes *out);
+int analy_elec_right_along(const tag_t *solids, int count, const double low[3], const double high[3],
+                           const double *axes, view_edge_extremes *out);
 /* The same for the insert solids on the layers (or in the list, or one face):
    the straight insert edges at the limits of its box per view.
    layers: ended by 0, at most 50 read; the box is rounded in place. */

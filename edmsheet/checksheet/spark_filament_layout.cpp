@@ -202,7 +202,9 @@ int create_wcut_drawing(const char *name, const char *mold_no, const char *mr_no
   call_occluded_edge_setup();
   if (!read_layout_settings(s_layout)) return 0;
   double b = 0, w = 0, c = 0, need_w = 0, need_h = 0;
-  sheet_elec_extents_by_dir(rec->edm_dir, rec->elec_box_min, rec->elec_box_max, &b, &w, &c);
+  elec_data measured;   // its sizes as the views take them
+  check_sheet_measured_record(rec, &measured);
+  sheet_elec_extents_by_dir(measured.edm_dir, measured.elec_box_min, measured.elec_box_max, &b, &w, &c);
   double left = s_layout.left, bottom = s_layout.bottom;
   check_sheet_wcut_distances(g_run.state.with_dims, &left, &bottom);
   sheet_wcut_sheet_need(w, b, c, left, bottom, s_layout.gap, s_layout.iso_gap, g_run.state.with_iso, &need_w,

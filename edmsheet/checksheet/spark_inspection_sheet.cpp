@@ -492,7 +492,11 @@ int import_vie(int first_layer, int last_layer, const char *mold_no, const char 
     }
     // A list that cannot be drawn (its box said why) leaves the drawing
     // without it: the other drawings are made, but the run is not done.
-    if (k.check_list && (!list_readable || !sheet_create_elec_check_number_lis(chosen))) lists_missing = true;
+    // Its sizes as the views measure them (along its own axes when its base
+    // stands along a turned frame).
+    elec_list_node measured;
+    check_sheet_measured_record(chosen, &measured);
+    if (k.check_list && (!list_readable || !sheet_create_elec_check_number_lis(&measured))) lists_missing = true;
     sheet_check_note_edm_space_and_number(chosen->elec_tag);
     group = next;
   }

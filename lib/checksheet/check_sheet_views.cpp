@@ -169,15 +169,65 @@ void check_view_display(UF_DRAW_view_prfs_t *d) {
   d->edges_hidden_by_own_solid = 0;
 }
 
-void mapped_rect(tag_t view, const double c1[3], const double c2[3], double rect[4]) {
+/* A point given along the axes (rows X, Y, Z from the absolute origin;
+   NULL: the absolute axes) in the model, and a model point along them. */
+void to_model(const double *axes, const double in[3], double out[3]) {
+  static const double origin[3] = {0, 0, 0};
+  if (axes) MY_map_point_csys_to_abs(origin, axes, in, out);
+  else std::memcpy(out, in, 3 * sizeof(double));
+}
+
+void to_axes(const double *axes, const double in[3], double out[3]) {
+  static const double origin[3] = {0, 0, 0};
+  if (axes) MY_map_point_abs_to_csys(origin, axes, in, out);
+  else std::memcpy(out, in, 3 * sizeof(double));
+}
+
+/* A box given along axes (NULL: the absolute ones). */
+struct box_along {
+  const double *axes;
+  double lo[3], hi[3];
+};
+
+/* The electrode as the layout measures it: along the axes of its measured
+   record (check_sheet_measured_record), its box there, the box's two
+   corners in the model (their middle is the box's, their distance its
+   diagonal) and its direction code there. */
+struct measured {
+  tag_t elec;
+  const double *axes;
+  int dir;
+  box_along box;
+  double c1[3], c2[3];
+};
+
+measured measured_of(const elec_data &along, const double *axes) {
+  measured m{};
+  m.elec = along.elec_tag, m.axes = axes, m.dir = along.edm_dir;
+  m.box.axes = axes;
+  std::memcpy(m.box.lo, along.elec_box_min, sizeof m.box.lo);
+  std::memcpy(m.box.hi, along.elec_box_max, sizeof m.box.hi);
+  to_model(axes, m.box.lo, m.c1);
+  to_model(axes, m.box.hi, m.c2);
+  return m;
+}
+
+/* The drawing rectangle of the box's eight corners on the view. */
+void mapped_rect_along(tag_t view, const box_along &b, double rect[4]) {
   rect[0] = rect[1] = 1e300, rect[2] = rect[3] = -1e300;
   for (int i = 0; i < 8; ++i) {
-    const double p[3] = {i & 1 ? c2[0] : c1[0], i & 2 ? c2[1] : c1[1], i & 4 ? c2[2] : c1[2]};
-    double at[2] = {0, 0};
+    const double corner[3] = {i & 1 ? b.hi[0] : b.lo[0], i & 2 ? b.hi[1] : b.lo[1], i & 4 ? b.hi[2] : b.lo[2]};
+    double p[3], at[2] = {0, 0};
+    to_model(b.axes, corner, p);
     UF_CALL(UF_VIEW_map_model_to_drawing(view, p, at));
     rect[0] = std::fmin(rect[0], at[0]), rect[1] = std::fmin(rect[1], at[1]);
     rect[2] = std::fmax(rect[2], at[0]), rect[3] = std::fmax(rect[3], at[1]);
   }
+}
+
+void mapped_rect(tag_t view, const double c1[3], const double c2[3], double rect[4]) {
+  box_along b{nullptr, {c1[0], c1[1], c1[2]}, {c2[0], c2[1], c2[2]}};
+  mapped_rect_along(view, b, rect);
 }
 
 /* The view's border (fitted when it would leave the sheet) and its
@@ -204,7 +254,8 @@ void widen(double rect[4], double by) { rect[0] -= by, rect[1] -= by, rect[2] +=
 
 /* ---- overall sizes ---------------------------------------------------- */
 
-typedef int (*edge_analysis)(const tag_t *, int, const double *, const double *, view_edge_extremes *);
+typedef int (*edge_analysis)(const tag_t *, int, const double *, const double *, const double *,
+                             view_edge_extremes *);
 
 /* A point object at p (the display shows the model while it is made). */
 tag_t anchor_point(const double p[3]) {
@@ -252,20 +303,22 @@ const int kLow1[4] = {8, 10, 12, 14}, kHigh1[4] = {9, 11, 13, 15}, kLow2[4] = {0
 /* One size dimension along model axis between the box's two faces normal
    to it, placed beside the view. */
 void size_dim(tag_t view, edge_analysis analysis, int second_axis_of_analysis, int model_axis, bool horizontal,
-              double offset_sign, const elec_data *rec, double text_size) {
+              double offset_sign, const measured &m, double text_size) {
   view_edge_extremes set{};
-  tag_t solid = rec->elec_tag;
-  if (!analysis(&solid, 1, rec->elec_box_min, rec->elec_box_max, &set)) return;
-  double lo[3], hi[3];
-  for (int k = 0; k < 3; ++k) lo[k] = hi[k] = (rec->elec_box_min[k] + rec->elec_box_max[k]) / 2;
-  lo[model_axis] = rec->elec_box_min[model_axis];
-  hi[model_axis] = rec->elec_box_max[model_axis];
+  tag_t solid = m.elec;
+  if (!analysis(&solid, 1, m.box.lo, m.box.hi, m.axes, &set)) return;
+  double lo[3], hi[3], lo_model[3], hi_model[3];
+  for (int k = 0; k < 3; ++k) lo[k] = hi[k] = (m.box.lo[k] + m.box.hi[k]) / 2;
+  lo[model_axis] = m.box.lo[model_axis];
+  hi[model_axis] = m.box.hi[model_axis];
+  to_model(m.axes, lo, lo_model);
+  to_model(m.axes, hi, hi_model);
   const int *low = second_axis_of_analysis ? kLow2 : kLow1, *high = second_axis_of_analysis ? kHigh2 : kHigh1;
   const int axis = horizontal ? 0 : 1;
-  UF_DRF_object_t a = size_anchor(view, set, low, axis, false, lo);
-  UF_DRF_object_t b = size_anchor(view, set, high, axis, true, hi);
+  UF_DRF_object_t a = size_anchor(view, set, low, axis, false, lo_model);
+  UF_DRF_object_t b = size_anchor(view, set, high, axis, true, hi_model);
   double rect[4];
-  mapped_rect(view, rec->elec_box_min, rec->elec_box_max, rect);
+  mapped_rect_along(view, m.box, rect);
   double ref[2] = {(rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2};
   double at[3] = {ref[0], ref[1], 0};
   if (horizontal)
@@ -290,8 +343,8 @@ struct analysis_pick {
 
 /* The box's overall sizes: along the burn axis above and one across beside
    the view to the right, the other across below the view below. */
-void create_elec_overall_size_dims(tag_t right_view, tag_t below_view, const elec_data *rec, bool wire_cut) {
-  const int a = std::abs(rec->edm_dir);
+void create_elec_overall_size_dims(tag_t right_view, tag_t below_view, const measured &m, bool wire_cut) {
+  const int a = std::abs(m.dir);
   if (a < 1 || a > 3) return;
   sheet_prefs_guard saved;
   if (!saved.have_prefs) return;
@@ -311,14 +364,14 @@ void create_elec_overall_size_dims(tag_t right_view, tag_t below_view, const ele
     analysis_pick pa, pb, pc;
   };
   const plan plans[3] = {
-      {2, 1, 0, {analy_elec_right, 1}, {analy_elec_right, 0}, {analy_elec_front, 0}},
-      {1, 2, 0, {analy_elec_right, 0}, {analy_elec_right, 1}, {analy_elec_top, 0}},
-      {0, 2, 1, {analy_elec_front, 0}, {analy_elec_front, 1}, {analy_elec_top, 1}},
+      {2, 1, 0, {analy_elec_right_along, 1}, {analy_elec_right_along, 0}, {analy_elec_front_along, 0}},
+      {1, 2, 0, {analy_elec_right_along, 0}, {analy_elec_right_along, 1}, {analy_elec_top_along, 0}},
+      {0, 2, 1, {analy_elec_front_along, 0}, {analy_elec_front_along, 1}, {analy_elec_top_along, 1}},
   };
   const plan &p = plans[a - 1];
-  size_dim(right_view, p.pa.fn, p.pa.second, p.axis_a, true, 1, rec, mpr[UF_DRF_MPR_DIM_TEXT_SIZE]);
-  size_dim(right_view, p.pb.fn, p.pb.second, p.axis_b, false, 1, rec, mpr[UF_DRF_MPR_DIM_TEXT_SIZE]);
-  size_dim(below_view, p.pc.fn, p.pc.second, p.axis_c, true, -1, rec, mpr[UF_DRF_MPR_DIM_TEXT_SIZE]);
+  size_dim(right_view, p.pa.fn, p.pa.second, p.axis_a, true, 1, m, mpr[UF_DRF_MPR_DIM_TEXT_SIZE]);
+  size_dim(right_view, p.pb.fn, p.pb.second, p.axis_b, false, 1, m, mpr[UF_DRF_MPR_DIM_TEXT_SIZE]);
+  size_dim(below_view, p.pc.fn, p.pc.second, p.axis_c, true, -1, m, mpr[UF_DRF_MPR_DIM_TEXT_SIZE]);
 }
 
 }  // namespace
@@ -350,10 +403,10 @@ struct right_labels {
   double next_top = 0;             // the column's next free top
 };
 
-right_labels labels_beside(tag_t right_view, const elec_data *rec) {
+right_labels labels_beside(tag_t right_view, const measured &m) {
   right_labels r;
   if (right_view == NULL_TAG) return r;
-  mapped_rect(right_view, rec->elec_box_min, rec->elec_box_max, r.view);
+  mapped_rect_along(right_view, m.box, r.view);
   r.have = true;
   r.next_top = r.view[1] - 4;
   return r;
@@ -421,14 +474,20 @@ bool read_hole_texts(char texts[3][FRAME_TEXT_BUFSIZE]) {
   return true;
 }
 
-int create_arc_noe(tag_t view, tag_t face, double r1, double r2, double angle, int k, const elec_data *rec,
+int create_arc_noe(tag_t view, tag_t face, double r1, double r2, double angle, int k, const measured &m,
                    double note_size, hole_label_column *column, right_labels *beside) {
   char texts[3][FRAME_TEXT_BUFSIZE];
   if (!read_hole_texts(texts)) return 0;
-  double box[4], face_lo[3], face_hi[3], face_rect[4];
-  mapped_rect(view, rec->elec_box_min, rec->elec_box_max, box);
-  if (!MY_face_box_iso(face, face_lo, face_hi)) return 0;
-  mapped_rect(view, face_lo, face_hi, face_rect);
+  double box[4], face_rect[4];
+  mapped_rect_along(view, m.box, box);
+  // The face's box along the axes the view looks along: its rectangle there
+  // is the hole's outline.
+  box_along face_box{m.axes, {0, 0, 0}, {0, 0, 0}};
+  static const double zero[3] = {0, 0, 0};
+  if (m.axes ? !MY_face_box_dist_method_wcs_math(face, zero, m.axes, face_box.lo, face_box.hi)
+             : !MY_face_box_iso(face, face_box.lo, face_box.hi))
+    return 0;
+  mapped_rect_along(view, face_box, face_rect);
   char lines[3][FRAME_TEXT_BUFSIZE + 64];
   char number[64], number2[64];
   int count = 1;
@@ -465,11 +524,12 @@ int create_arc_noe(tag_t view, tag_t face, double r1, double r2, double angle, i
 }
 
 /* Up to three round hole faces along the burn axis, each labelled. */
-int find_elec_hole_faces(tag_t base_view, const elec_data *rec, double note_size, right_labels *beside) {
-  double burn[3];
-  burn_direction(rec->edm_dir, burn);
+int find_elec_hole_faces(tag_t base_view, const measured &elec, double note_size, right_labels *beside) {
+  double burn_along[3], burn[3];
+  burn_direction(elec.dir, burn_along);
+  to_model(elec.axes, burn_along, burn);   // a direction: the axes turn it about the origin
   uf_list_p_t faces = nullptr;
-  if (UF_CALL(UF_MODL_ask_body_faces(rec->elec_tag, &faces)) != 0) return 1;
+  if (UF_CALL(UF_MODL_ask_body_faces(elec.elec, &faces)) != 0) return 1;
   int count = 0;
   UF_MODL_ask_list_count(faces, &count);
   std::vector<tag_t> kept;
@@ -520,7 +580,7 @@ int find_elec_hole_faces(tag_t base_view, const elec_data *rec, double note_size
         r_max = std::fmax(r_max, std::fabs(radii[0]));
       }
     }
-    if (!create_arc_noe(base_view, face, r_min, r_max, angle, static_cast<int>(kept.size()), rec, note_size,
+    if (!create_arc_noe(base_view, face, r_min, r_max, angle, static_cast<int>(kept.size()), elec, note_size,
                         &column, beside))
       return 0;
   }
@@ -583,12 +643,12 @@ void split_note_points(std::vector<label_node> pts, std::vector<label_node> out[
   }
 }
 
-void create_check_point_labels(tag_t view, const elec_data *rec, std::vector<label_node> &nodes,
+void create_check_point_labels(tag_t view, const measured &m, std::vector<label_node> &nodes,
                                const check_view_edition *ed, right_labels *beside) {
   sheet_prefs_guard saved;
   if (!saved.have_prefs) return;
   double box[4];
-  mapped_rect(view, rec->elec_box_min, rec->elec_box_max, box);
+  mapped_rect_along(view, m.box, box);
   std::vector<label_node> lists[4];
   split_note_points(nodes, lists);
   // groups: 1 right upper, 2 right lower, 3 left upper, 4 left lower
@@ -645,8 +705,10 @@ void create_check_point_labels(tag_t view, const elec_data *rec, std::vector<lab
   }
 }
 
-void label_elec_check_points(tag_t view, const elec_data *rec, const check_view_edition *ed, right_labels *beside) {
-  const double *ref = rec->use_att_side_pt ? rec->att_side_pt : rec->elec_point;
+void label_elec_check_points(tag_t view, const elec_data *rec, const measured &m, const check_view_edition *ed,
+                             right_labels *beside) {
+  double ref[3];
+  to_axes(m.axes, rec->use_att_side_pt ? rec->att_side_pt : rec->elec_point, ref);
   sheet_check_point *points = nullptr;
   if (!get_solid_check_point_dat(rec->elec_tag, &points)) return;
   std::vector<label_node> nodes;
@@ -654,7 +716,9 @@ void label_elec_check_points(tag_t view, const elec_data *rec, const check_view_
   for (sheet_check_point *p = points; p; p = p->next) {
     if (!p->complete) continue;
     label_node n{};
-    if (!map_point_to_elec_frame(p->point, n.local, rec->edm_dir, ref)) {
+    double point[3];
+    to_axes(m.axes, p->point, point);
+    if (!map_point_to_elec_frame(point, n.local, m.dir, ref)) {
       dir_ok = false;
       break;
     }
@@ -666,7 +730,7 @@ void label_elec_check_points(tag_t view, const elec_data *rec, const check_view_
     uc1601("Elec dir err!", 1);
     return;
   }
-  if (!nodes.empty()) create_check_point_labels(view, rec, nodes, ed, beside);
+  if (!nodes.empty()) create_check_point_labels(view, m, nodes, ed, beside);
 }
 
 /* ---- the layout ------------------------------------------------------- */
@@ -948,20 +1012,100 @@ void place_iso_view(tag_t drawing, tag_t iso, const view_places &at, const doubl
 int dimension_and_label(tag_t drawing, const tag_t views[3], tag_t point, elec_data *rec,
                         const check_view_edition *ed, int dim_type) {
   const tag_t base = views[0], below = views[1], right = views[2];
-  elec_data copy = *rec;
+  elec_data copy;
+  check_sheet_measured_record(rec, &copy);
+  const double *axes = check_sheet_measure_axes(rec);
   if (dim_type != 0) {
-    if (!sheet_create_elec_chcek_top_or(base, point, &copy)) return 0;
-    sheet_create_elec_chcek_front_or(below, point, &copy);
-  } else if (!sheet_create_elec_check_dim(drawing, base, below, copy.edm_dir, 3, copy.elec_box_min, copy.elec_box_max,
-                                          copy)) {
+    if (!sheet_create_elec_chcek_top_or_along(base, point, &copy, axes)) return 0;
+    sheet_create_elec_chcek_front_or_along(below, point, &copy, axes);
+  } else if (axes ? !sheet_create_elec_check_dim_along(drawing, base, below, 3, copy, axes)
+                  : !sheet_create_elec_check_dim(drawing, base, below, copy.edm_dir, 3, copy.elec_box_min,
+                                                 copy.elec_box_max, copy)) {
     return 0;
   }
-  create_elec_overall_size_dims(right, below, rec, ed->wire_cut != 0);
+  const measured m = measured_of(copy, axes);
+  create_elec_overall_size_dims(right, below, m, ed->wire_cut != 0);
   if (ed->wire_cut) return 1;
-  right_labels beside = labels_beside(right, rec);
-  if (!find_elec_hole_faces(base, rec, ed->note_size, &beside)) return 0;
-  if (ed->label_points) label_elec_check_points(base, rec, ed, &beside);
+  right_labels beside = labels_beside(right, m);
+  if (!find_elec_hole_faces(base, m, ed->note_size, &beside)) return 0;
+  if (ed->label_points) label_elec_check_points(base, rec, m, ed, &beside);
   return 1;
+}
+
+/* The model view of the name, or for an electrode measured along its own
+   axes the view that shows them as the named view shows the absolute axes
+   (made once, found again by later runs). Null after the message. */
+tag_t layout_model_view(const char *name, const double *axes, const char *base, const char *error) {
+  if (!axes) {
+    tag_t view = model_view_named(name);
+    if (view == NULL_TAG) uc1601(error, 1);
+    return view;
+  }
+  double standard[9], along[9];
+  if (UF_CALL(uc6433(name, standard)) != 0) {
+    uc1601(error, 1);
+    return NULL_TAG;
+  }
+  // Each row of the view's matrix, a direction along the absolute axes,
+  // taken along the electrode's.
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; k < 3; ++k)
+      along[3 * r + k] = standard[3 * r] * axes[k] + standard[3 * r + 1] * axes[3 + k] + standard[3 * r + 2] * axes[6 + k];
+  const char *const texts[3] = {"构建电极的检测视图失败!", "保存电极的检测视图失败!", "查找电极的检测视图失败!"};
+  tag_t view = NULL_TAG;
+  return sheet_model_view_along(base, along, texts, &view) ? view : NULL_TAG;
+}
+
+}  // namespace
+
+namespace {
+
+/* The four views placed on the drawing: the base view, the two projected
+   from it and the isometric one (when made). */
+struct placed_views {
+  tag_t base = NULL_TAG, below = NULL_TAG, right = NULL_TAG;
+};
+
+/* The three orthographic views and the isometric one of the measured box
+   at their places; the base view null when it cannot be imported. */
+placed_views place_all_views(tag_t drawing, tag_t base_model, tag_t iso_model, const measured &m,
+                             const view_places &at, int work, const std::vector<tag_t> &erase, double sheet_w,
+                             double sheet_h) {
+  placed_views v;
+  const double centre[2] = {sheet_w / 2, sheet_h / 2};
+  const double *c1 = m.c1, *c2 = m.c2;
+  v.base = import_check_view(drawing, base_model, centre, work, erase, nullptr, at.scale);
+  if (v.base == NULL_TAG) return v;
+  UF_DRAW_view_prfs_t display{};
+  const bool have_display = UF_CALL(UF_DRAW_ask_view_display(v.base, &display)) == 0;
+  if (have_display) {
+    MY_adjust_drf_prefs_by_release(&display);
+    check_view_display(&display);
+    UF_CALL(UF_DRAW_set_view_display(v.base, &display));
+    UF_CALL(UF_DRAW_update_one_view(drawing, v.base));
+  }
+  const UF_DRAW_view_prfs_t *shared = have_display ? &display : nullptr;
+  double rect[4];
+  mapped_rect_along(v.base, m.box, rect);
+  widen(rect, kViewMargin);
+  bound_and_place(drawing, v.base, at.scale, rect, c1, c2, sheet_w, sheet_h, true, at.base);
+  v.below = projected_view(drawing, v.base, UF_DRAW_project_below, centre, work, erase, shared);
+  if (v.below != NULL_TAG) {
+    mapped_rect_along(v.below, m.box, rect);
+    widen(rect, kViewMargin);
+    bound_and_place(drawing, v.below, at.scale, rect, c1, c2, sheet_w, sheet_h, false, at.below);
+  }
+  v.right = projected_view(drawing, v.base, UF_DRAW_project_right, centre, work, erase, shared);
+  if (v.right != NULL_TAG) {
+    mapped_rect_along(v.right, m.box, rect);
+    widen(rect, kViewMargin);
+    bound_and_place(drawing, v.right, at.scale, rect, c1, c2, sheet_w, sheet_h, false, at.right);
+  }
+  if (iso_model != NULL_TAG) {
+    tag_t iso = import_check_view(drawing, iso_model, centre, work, erase, shared, at.iso_scale);
+    if (iso != NULL_TAG) place_iso_view(drawing, iso, at, c1, c2, sheet_w, sheet_h);
+  }
+  return v;
 }
 
 }  // namespace
@@ -984,9 +1128,14 @@ int create_elec_check_view_and_di(tag_t elec, elec_data *rec, const check_view_e
   if (!find_edm_point(&point, rec, rec->layer_info[0])) return 0;
   std::vector<tag_t> erase;
   if (!blanked(elec) && !views_erase_list(elec, layer, point, ed, &erase)) return 0;
+  // An electrode whose base stands along a turned frame is drawn in views
+  // along its own axes and measured there.
+  elec_data along;
+  check_sheet_measured_record(rec, &along);
+  const measured m = measured_of(along, check_sheet_measure_axes(rec));
   double w0 = 0, h0 = 0, d = 0;
-  const dir_views *names = views_of(rec->edm_dir);
-  if (!names || !check_view_extents(rec->edm_dir, rec->elec_box_min, rec->elec_box_max, &w0, &h0, &d)) {
+  const dir_views *names = views_of(m.dir);
+  if (!names || !check_view_extents(m.dir, m.box.lo, m.box.hi, &w0, &h0, &d)) {
     uc1601("analy elec body dir err", 1);
     return 0;
   }
@@ -999,17 +1148,11 @@ int create_elec_check_view_and_di(tag_t elec, elec_data *rec, const check_view_e
                                             : "MY_create_elec_body_view_and_ord fine modl view err!";
   const char *const iso_err = ed->wire_cut ? "create_elec_body_view_and_ord fine modl iso view err!"
                                            : "MY_create_elec_body_view_and_ord fine modl iso view err!";
-  tag_t base_model = model_view_named(names->base);
-  if (base_model == NULL_TAG) {
-    uc1601(view_err, 1);
-    return 0;
-  }
+  tag_t base_model = layout_model_view(names->base, m.axes, "ELEC_CHECK_VIEW", view_err);
+  if (base_model == NULL_TAG) return 0;
   const bool with_iso = !ed->wire_cut || ed->with_iso;
-  tag_t iso_model = with_iso ? model_view_named(names->iso) : NULL_TAG;
-  if (with_iso && iso_model == NULL_TAG) {
-    uc1601(iso_err, 1);
-    return 0;
-  }
+  tag_t iso_model = with_iso ? layout_model_view(names->iso, m.axes, "ELEC_CHECK_ISO_VIEW", iso_err) : NULL_TAG;
+  if (with_iso && iso_model == NULL_TAG) return 0;
   tag_t drawing = NULL_TAG;
   UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
   UF_CALL(UF_DRAW_set_border_display(false));
@@ -1018,49 +1161,34 @@ int create_elec_check_view_and_di(tag_t elec, elec_data *rec, const check_view_e
     display_state.show_widths = 0;
     UF_CALL(UF_DISP_set_drawing_display(&display_state));
   }
-  const double centre[2] = {sheet_w / 2, sheet_h / 2};
-  const double *c1 = rec->elec_box_min, *c2 = rec->elec_box_max;
-  tag_t base = import_check_view(drawing, base_model, centre, work, erase, nullptr, at.scale);
-  if (base == NULL_TAG) {
+  const placed_views v = place_all_views(drawing, base_model, iso_model, m, at, work, erase, sheet_w, sheet_h);
+  if (v.base == NULL_TAG) {
     uc1601(view_err, 1);
     return 0;
-  }
-  UF_DRAW_view_prfs_t display{};
-  const bool have_display = UF_CALL(UF_DRAW_ask_view_display(base, &display)) == 0;
-  if (have_display) {
-    MY_adjust_drf_prefs_by_release(&display);
-    check_view_display(&display);
-    UF_CALL(UF_DRAW_set_view_display(base, &display));
-    UF_CALL(UF_DRAW_update_one_view(drawing, base));
-  }
-  const UF_DRAW_view_prfs_t *shared = have_display ? &display : nullptr;
-  double rect[4];
-  mapped_rect(base, c1, c2, rect);
-  widen(rect, kViewMargin);
-  bound_and_place(drawing, base, at.scale, rect, c1, c2, sheet_w, sheet_h, true, at.base);
-  tag_t below = projected_view(drawing, base, UF_DRAW_project_below, centre, work, erase, shared);
-  if (below != NULL_TAG) {
-    mapped_rect(below, c1, c2, rect);
-    widen(rect, kViewMargin);
-    bound_and_place(drawing, below, at.scale, rect, c1, c2, sheet_w, sheet_h, false, at.below);
-  }
-  tag_t right = projected_view(drawing, base, UF_DRAW_project_right, centre, work, erase, shared);
-  if (right != NULL_TAG) {
-    mapped_rect(right, c1, c2, rect);
-    widen(rect, kViewMargin);
-    bound_and_place(drawing, right, at.scale, rect, c1, c2, sheet_w, sheet_h, false, at.right);
-  }
-  if (with_iso) {
-    tag_t iso = import_check_view(drawing, iso_model, centre, work, erase, shared, at.iso_scale);
-    if (iso != NULL_TAG) place_iso_view(drawing, iso, at, c1, c2, sheet_w, sheet_h);
   }
   if (ed->wire_cut && !ed->with_dims) return 1;
-  if (below == NULL_TAG || right == NULL_TAG) {
+  if (v.below == NULL_TAG || v.right == NULL_TAG) {
     uc1601(view_err, 1);
     return 0;
   }
-  const tag_t views[3] = {base, below, right};
+  const tag_t views[3] = {v.base, v.below, v.right};
   return dimension_and_label(drawing, views, point, rec, ed, s.dim_type);
+}
+
+void check_sheet_measured_record(const elec_data *rec, elec_data *out) {
+  *out = *rec;
+  if (!rec->along_own_frame) return;
+  // Its base's back face faces its own +Z: there it burns down Z.
+  out->edm_dir = 1;
+  std::memcpy(out->elec_box_min, rec->own_box_min, sizeof out->elec_box_min);
+  std::memcpy(out->elec_box_max, rec->own_box_max, sizeof out->elec_box_max);
+  std::memcpy(out->elec_body_min, rec->own_body_min, sizeof out->elec_body_min);
+  std::memcpy(out->elec_body_max, rec->own_body_max, sizeof out->elec_body_max);
+  out->body_box_unset = rec->own_body_unset;
+}
+
+const double *check_sheet_measure_axes(const elec_data *rec) {
+  return rec->along_own_frame ? rec->own_axes : nullptr;
 }
 
 void check_sheet_wcut_distances(int with_dims, double *left, double *bottom) {

@@ -28,6 +28,17 @@ typedef struct check_view_edition {
    done, 0 after a message box. The settings are read once per load. */
 int create_elec_check_view_and_di(tag_t elec, elec_data *rec, const check_view_edition *edition);
 
+/* The record as these sheets measure the electrode: itself when it stands
+   along the absolute axes; when its base stands along a turned or tilted
+   frame, a copy whose boxes, body box and direction code are along its own
+   axes (rec->own_axes), where it stands as an electrode burning down its
+   Z (code 1). Sizes taken of the copy are the electrode's own. */
+void check_sheet_measured_record(const elec_data *rec, elec_data *out);
+
+/* The axes the measured record is given along (rows X, Y, Z from the
+   absolute origin), NULL for the absolute axes. */
+const double *check_sheet_measure_axes(const elec_data *rec);
+
 /* The wire-cut views' distances from the sheet's edge as the layout uses
    them: the configured left and bottom ones, grown to the room the views'
    dimensions need inside the border (10 from the edge) when they carry

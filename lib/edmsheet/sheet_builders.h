@@ -112,6 +112,11 @@ int sheet_elec_own_axes(const elec_edm_record *e, const double frame[12], elec_d
    chain of records); *views gets every model view of the display part, in a
    list the caller frees with sheet_free_model_view_list. 1, or 0 after a message. */
 int sheet_create_elec_model_views(elec_edm_record *elecs, model_view_entry **views);
+/* The model view of that orientation named base followed by a number: one
+   an earlier run made, else a new one (the model shown while it is made,
+   the current drawing opened again after). 1 with *view set; 0 after the
+   message the failed step names (orient, save or find). */
+int sheet_model_view_along(const char *base, const double matrix[9], const char *const texts[3], tag_t *view);
 /* Lists a model view at the tail with its name and orientation; a tag that
    is no model view, or whose name or orientation cannot be read, is shown
    as a message and not listed. */
@@ -469,6 +474,13 @@ void sheet_create_xd_angle_dim(tag_t front_view, const double mr_min[3], const d
 int sheet_create_elec_chcek_top_or(tag_t top_view, tag_t edm_point, const elec_edm_record *elec);
 int sheet_create_elec_chcek_front_or(tag_t front_view, tag_t edm_point, const elec_edm_record *elec);
 int sheet_create_elec_chcek_right_or(tag_t side_view, tag_t edm_point, const elec_edm_record *elec);
+/* The same for views that look along an electrode's own axes (rows X, Y, Z
+   from the absolute origin): the record's boxes and its direction code are
+   given along those axes. */
+int sheet_create_elec_chcek_top_or_along(tag_t top_view, tag_t edm_point, const elec_edm_record *elec,
+                                         const double *axes);
+int sheet_create_elec_chcek_front_or_along(tag_t front_view, tag_t edm_point, const elec_edm_record *elec,
+                                           const double *axes);
 /* Two dimensions between the electrode box and its body box on the top
    view (edge tables of both, sheet-frame edition _csys). 1, or 0 when
    "draw_dim_arrow_type:" cannot be read. */

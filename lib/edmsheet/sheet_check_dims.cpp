@@ -275,10 +275,22 @@ void box_to_abs(const double box_matrix[9], const double in[3], double out[3]) {
   MY_map_point_csys_to_abs(zero, box_matrix, in, out);
 }
 
+/* The rules of the three check dimensions and the axes they read. */
+struct check_dim_rules_t {
+  check_dim_rule rules[3];
+  int axes[4];
+};
+
 }  // namespace
 
-int sheet_create_elec_check_dim(tag_t drawing, tag_t top_view, tag_t side_view, int dir, int projection,
-                          const double box_min[3], const double box_max[3], elec_edm_record elec) {
+namespace {
+
+/* The box and body dimensions of the direction code's rules, measured along
+   the axes (NULL: the absolute axes; else the boxes are given along them),
+   then the step dimensions where the absolute axes hold them. */
+int check_dims_along(tag_t drawing, tag_t top_view, tag_t side_view, int dir, int projection,
+                     const double box_min[3], const double box_max[3], const elec_edm_record &elec,
+                     const double *axes) {
   sheet_key_table &keys = sheet_family_keys("check_dims.box");
   const bool first = !keys.loaded;
   int arrow = 0;
@@ -290,27 +302,44 @@ int sheet_create_elec_check_dim(tag_t drawing, tag_t top_view, tag_t side_view, 
   }
   const int check_decimals = static_cast<int>(keys.get("elec_check_decimals:"));
   check_job job{};
-  check_dim_rule rules[3];
-  int axes[4];
+  check_dim_rules_t rules;
+  math_csys_record frame{};
+  if (axes) std::memcpy(frame.matrix, axes, sizeof frame.matrix);
   {
     sheet_prefs_guard saved;
     apply_check_prefs(saved, check_decimals, arrow);
-    if (!sheet_check_dim_rules(dir, projection, rules, axes)) return 1;
+    if (!sheet_check_dim_rules(dir, projection, rules.rules, rules.axes)) return 1;
     job.drawing = drawing, job.top_view = top_view, job.side_view = side_view, job.projection = projection;
-    job.rules = rules, job.view_axes = axes, job.csys = nullptr, job.elec = elec.elec_tag;
-    std::memcpy(job.box_c1, box_min, sizeof job.box_c1);
-    std::memcpy(job.box_c2, box_max, sizeof job.box_c2);
-    std::memcpy(job.body_c1, elec.elec_body_min, sizeof job.body_c1);
-    std::memcpy(job.body_c2, elec.elec_body_max, sizeof job.body_c2);
+    job.rules = rules.rules, job.view_axes = rules.axes, job.csys = axes ? &frame : nullptr;
+    job.elec = elec.elec_tag;
+    const double *corners[4] = {box_min, box_max, elec.elec_body_min, elec.elec_body_max};
+    double *into[4] = {job.box_c1, job.box_c2, job.body_c1, job.body_c2};
+    for (int i = 0; i < 4; ++i)
+      if (axes) box_to_abs(axes, corners[i], into[i]);
+      else std::memcpy(into[i], corners[i], 3 * sizeof(double));
     job.box_only = elec.abnormal_elec != 0;
     job.step = sheet_ctx()->elec_view_check_dims != 0;
     if (!make_check_dims(job)) return 0;
     if (job.box_only) return 1;
   }
-  if (job.step)
+  // The step dimensions measure along the absolute axes only.
+  if (job.step && !axes)
     sheet_create_elec_body_offset_dim(drawing, top_view, dir, projection, box_min, box_max, elec, &job.top_box,
                                 &job.top_body, job.shift);
   return 1;
+}
+
+}  // namespace
+
+int sheet_create_elec_check_dim(tag_t drawing, tag_t top_view, tag_t side_view, int dir, int projection,
+                          const double box_min[3], const double box_max[3], elec_edm_record elec) {
+  return check_dims_along(drawing, top_view, side_view, dir, projection, box_min, box_max, elec, nullptr);
+}
+
+int sheet_create_elec_check_dim_along(tag_t drawing, tag_t top_view, tag_t side_view, int projection,
+                                      elec_edm_record elec, const double axes[9]) {
+  return check_dims_along(drawing, top_view, side_view, elec.elec_dir, projection, elec.elec_box_min,
+                          elec.elec_box_max, elec, axes);
 }
 
 int sheet_create_elec_check_dim_csys(tag_t drawing, tag_t top_view, tag_t side_view, int dir, int projection,

@@ -49,7 +49,25 @@ bool valid_dir(int dir) { return dir != 0 && std::abs(dir) <= 3; }
 /* Index 0..5 of a direction code in the tables below: 1, -1, 2, -2, 3, -3. */
 int dir_row(int dir) { return (std::abs(dir) - 1) * 2 + (dir < 0 ? 1 : 0); }
 
-typedef int (*edge_finder)(const tag_t *, int, const double *, const double *, view_edge_extremes *);
+typedef int (*edge_finder)(const tag_t *, int, const double *, const double *, const double *,
+                           view_edge_extremes *);
+
+/* The axes the record's boxes and the construction places are given in:
+   the absolute axes, or an electrode's own (rows X, Y, Z from the absolute
+   origin) when its views look along them. */
+struct along {
+  const double *axes;
+  void model(const double in[3], double out[3]) const {
+    static const double origin[3] = {0, 0, 0};
+    if (axes) MY_map_point_csys_to_abs(origin, axes, in, out);
+    else std::memcpy(out, in, 3 * sizeof(double));
+  }
+  void drawing(tag_t view, const double in[3], double out[2]) const {
+    double p[3];
+    model(in, p);
+    sheet_map_to_drawing(view, p, out);
+  }
+};
 
 /* Coordinates of a point of a box by code per axis: 0 min, 1 mid, 2 max. */
 void box_point(const double lo[3], const double hi[3], const int code[3], double out[3]) {
@@ -65,10 +83,10 @@ struct sheet_rect {
   double left, right, bottom, top;
 };
 
-sheet_rect rect_of(tag_t view, const double a[3], const double b[3]) {
+sheet_rect rect_of(const along &f, tag_t view, const double a[3], const double b[3]) {
   double p[2], q[2];
-  sheet_map_to_drawing(view, a, p);
-  sheet_map_to_drawing(view, b, q);
+  f.drawing(view, a, p);
+  f.drawing(view, b, q);
   return {std::fmin(p[0], q[0]), std::fmax(p[0], q[0]), std::fmin(p[1], q[1]), std::fmax(p[1], q[1])};
 }
 
@@ -120,11 +138,11 @@ tag_t margin_edge(tag_t view, const mr_box_edges &table, int slot, int k, double
 
 /* The place of a fallback point (box codes per axis) moved to the measured
    side of the view when the view shows the box turned the other way. */
-void fallback_on_side(tag_t view, const double lo[3], const double hi[3], const int code[3], int k, double at,
-                      double out[3]) {
+void fallback_on_side(const along &f, tag_t view, const double lo[3], const double hi[3], const int code[3], int k,
+                      double at, double out[3]) {
   box_point(lo, hi, code, out);
   double p[2];
-  sheet_map_to_drawing(view, out, p);
+  f.drawing(view, out, p);
   if (std::fabs(p[k] - at) < 0.01) return;
   for (int axis = 0; axis < 3; ++axis) {
     if (code[axis] == 1) continue;
@@ -132,7 +150,7 @@ void fallback_on_side(tag_t view, const double lo[3], const double hi[3], const 
     flipped[axis] = 2 - code[axis];
     double q[3];
     box_point(lo, hi, flipped, q);
-    sheet_map_to_drawing(view, q, p);
+    f.drawing(view, q, p);
     if (std::fabs(p[k] - at) < 0.01) {
       std::memcpy(out, q, sizeof q);
       return;
@@ -164,13 +182,15 @@ int edge_end(tag_t view, tag_t edge, int candidate, bool vertical_ordinate, bool
 
 /* The measured object of a side: the first candidate edge, else a
    construction point at the fallback place (work layer). */
-UF_DRF_object_t side_object(tag_t view, const mr_box_edges &table, const int slots[4], const double fallback[3],
-                            bool vertical_ordinate, bool high, double at) {
+UF_DRF_object_t side_object(const along &f, tag_t view, const mr_box_edges &table, const int slots[4],
+                            const double fallback[3], bool vertical_ordinate, bool high, double at) {
   int candidate = 0;
   tag_t edge = slots ? first_candidate(table, slots, &candidate) : NULL_TAG;
   if (edge != NULL_TAG)
     return sheet_drf_object(edge, view, edge_end(view, edge, candidate, vertical_ordinate, high, at));
-  return sheet_drf_object(sheet_construction_point(fallback, 0), view, UF_DRF_first_end_point);
+  double place[3];
+  f.model(fallback, place);
+  return sheet_drf_object(sheet_construction_point(place, 0), view, UF_DRF_first_end_point);
 }
 
 /* Working preferences of the check ordinates with the text size h. */
@@ -243,13 +263,17 @@ const margin_line_rule kMarginLines[6] = {
 
 /* The construction line of the X margin (at the view's box top) or of the
    Y margin (at its left). */
-tag_t margin_line(tag_t view, const double lo[3], const double hi[3], int dir, bool x_margin, double at) {
+tag_t margin_line(const along &f, tag_t view, const double lo[3], const double hi[3], int dir, bool x_margin,
+                  double at) {
   const margin_line_rule &r = kMarginLines[dir_row(dir)];
   double a[3], b[3];
-  fallback_on_side(view, lo, hi, r.corner, x_margin ? 1 : 0, at, a);
+  fallback_on_side(f, view, lo, hi, r.corner, x_margin ? 1 : 0, at, a);
   const double *step = x_margin ? r.x_step : r.y_step;
   for (int k = 0; k < 3; ++k) b[k] = a[k] + step[k];
-  return sheet_construction_line(a, b, kConstructionLayer);
+  double from[3], to[3];
+  f.model(a, from);
+  f.model(b, to);
+  return sheet_construction_line(from, to, kConstructionLayer);
 }
 
 enum feature { kTop, kBottom, kRight, kLeft };
@@ -310,9 +334,31 @@ const int *top_candidates(feature what, int dir) {
   }
 }
 
-}  // namespace
+/* The two margins of the top view: X above the box, Y left of it, on the
+   outline edge there, else on a construction line at the box corner. false
+   after the message when one cannot be made. */
+bool top_margins(const along &f, tag_t top_view, tag_t origin, const mr_box_edges &table_a, int dir,
+                 const double box_lo[3], const double box_hi[3], const sheet_rect &box, tag_t *x_margin,
+                 tag_t *y_margin) {
+  tag_t x_object = margin_edge(top_view, table_a, dir == 1 ? 4 : 5, 1, box.top);
+  if (x_object == NULL_TAG) x_object = margin_line(f, top_view, box_lo, box_hi, dir, true, box.top);
+  if (x_object == NULL_TAG) {
+    MY_show_catalogue_text("create_elec_chcek_top_or_01:", sheet_catalogue());
+    return false;
+  }
+  *x_margin = margin_on(UF_DRF_margin_horizontal, origin, x_object, top_view, kMarginOffset);
+  tag_t y_object = margin_edge(top_view, table_a, dir == 2 || dir == 3 ? 13 : 12, 0, box.left);
+  if (y_object == NULL_TAG) y_object = margin_line(f, top_view, box_lo, box_hi, dir, false, box.left);
+  if (y_object == NULL_TAG) {
+    uc1601("构建边幅错误!", 1);
+    return false;
+  }
+  *y_margin = margin_on(UF_DRF_margin_vertical, origin, y_object, top_view, -kMarginOffset);
+  return true;
+}
 
-int sheet_create_elec_chcek_top_or(tag_t top_view, tag_t edm_point, const elec_edm_record *elec) {
+/* The top view's ordinates of the record's boxes, given along f's axes. */
+int top_ordinates(const along &f, tag_t top_view, tag_t edm_point, const elec_edm_record *elec) {
   check_decimals();
   if (top_view == NULL_TAG) {
     uc1601("t_view_tag is null, err!", 1);
@@ -331,30 +377,18 @@ int sheet_create_elec_chcek_top_or(tag_t top_view, tag_t edm_point, const elec_e
   double box_lo[3], box_hi[3], body_lo[3], body_hi[3];
   sorted_box(elec->elec_box_min, elec->elec_box_max, box_lo, box_hi);
   sorted_box(elec->elec_body_min, elec->elec_body_max, body_lo, body_hi);
-  const sheet_rect box = rect_of(top_view, box_lo, box_hi), body = rect_of(top_view, body_lo, body_hi);
+  const sheet_rect box = rect_of(f, top_view, box_lo, box_hi), body = rect_of(f, top_view, body_lo, body_hi);
   tag_t origin = ordinate_origin(top_view, edm_point);
 
-  edge_finder finder = std::abs(dir) == 1 ? analy_elec_top : std::abs(dir) == 2 ? analy_elec_front : analy_elec_right;
+  edge_finder finder = std::abs(dir) == 1   ? analy_elec_top_along
+                       : std::abs(dir) == 2 ? analy_elec_front_along
+                                            : analy_elec_right_along;
   mr_box_edges table_a, table_b;
-  if (!finder(&elec->elec_tag, 1, box_lo, box_hi, &table_a) || !finder(&elec->elec_tag, 1, body_lo, body_hi, &table_b))
+  if (!finder(&elec->elec_tag, 1, box_lo, box_hi, f.axes, &table_a) ||
+      !finder(&elec->elec_tag, 1, body_lo, body_hi, f.axes, &table_b))
     return 0;
-
-  // The X margin stands above the box, the Y margin left of it: on the
-  // outline edge there, else on a construction line at the box corner.
-  tag_t x_object = margin_edge(top_view, table_a, dir == 1 ? 4 : 5, 1, box.top);
-  if (x_object == NULL_TAG) x_object = margin_line(top_view, box_lo, box_hi, dir, true, box.top);
-  if (x_object == NULL_TAG) {
-    MY_show_catalogue_text("create_elec_chcek_top_or_01:", sheet_catalogue());
-    return 0;
-  }
-  tag_t x_margin = margin_on(UF_DRF_margin_horizontal, origin, x_object, top_view, kMarginOffset);
-  tag_t y_object = margin_edge(top_view, table_a, dir == 2 || dir == 3 ? 13 : 12, 0, box.left);
-  if (y_object == NULL_TAG) y_object = margin_line(top_view, box_lo, box_hi, dir, false, box.left);
-  if (y_object == NULL_TAG) {
-    uc1601("构建边幅错误!", 1);
-    return 0;
-  }
-  tag_t y_margin = margin_on(UF_DRF_margin_vertical, origin, y_object, top_view, -kMarginOffset);
+  tag_t x_margin = NULL_TAG, y_margin = NULL_TAG;
+  if (!top_margins(f, top_view, origin, table_a, dir, box_lo, box_hi, box, &x_margin, &y_margin)) return 0;
 
   const bool body_sides = !elec->body_box_unset;
   const double re[2] = {MY_round_to_decimals(e[0], 2), MY_round_to_decimals(e[1], 2)};
@@ -378,11 +412,11 @@ int sheet_create_elec_chcek_top_or(tag_t top_view, tag_t edm_point, const elec_e
     const double *lo = slot.body ? body_lo : box_lo, *hi = slot.body ? body_hi : box_hi;
     const int k = vertical_ordinate ? 1 : 0;
     double fallback[3];
-    fallback_on_side(top_view, lo, hi, kTopFallbacks[dir_row(dir)][slot.what], k, at, fallback);
+    fallback_on_side(f, top_view, lo, hi, kTopFallbacks[dir_row(dir)][slot.what], k, at, fallback);
     const bool high = slot.what == kTop || slot.what == kRight;
     const mr_box_edges &table = slot.body ? table_b : table_a;
     UF_DRF_object_t object =
-        side_object(top_view, table, side_slots(top_view, table, top_candidates(slot.what, dir), k, at), fallback,
+        side_object(f, top_view, table, side_slots(top_view, table, top_candidates(slot.what, dir), k, at), fallback,
                     vertical_ordinate, high, at);
 
     double &ref = reference[slot.group];
@@ -410,6 +444,16 @@ int sheet_create_elec_chcek_top_or(tag_t top_view, tag_t edm_point, const elec_e
   return 1;
 }
 
+}  // namespace
+
+int sheet_create_elec_chcek_top_or(tag_t top_view, tag_t edm_point, const elec_edm_record *elec) {
+  return top_ordinates(along{nullptr}, top_view, edm_point, elec);
+}
+
+int sheet_create_elec_chcek_top_or_along(tag_t top_view, tag_t edm_point, const elec_edm_record *elec,
+                                         const double *axes) {
+  return top_ordinates(along{axes}, top_view, edm_point, elec);
+}
 namespace {
 
 /* ---- the front and side views ----------------------------------------- */
@@ -428,17 +472,17 @@ struct second_view_rule {
 };
 
 const second_view_rule kSecondViews[6] = {
-    {analy_elec_front, 12, analy_elec_right, 12, kEven, kOdd, kEven, kOdd, {1, 1, 0}, {1, 1, 2}},      // 1
-    {analy_elec_front, 12, analy_elec_right, 13, kOdd, kEven, kOdd, kEven, {1, 1, 2}, {1, 1, 0}},      // -1
-    {analy_elec_top, 13, analy_elec_right, 5, kOdd, kEven, kOddX, kEvenX, {1, 2, 1}, {1, 0, 1}},       // 2
-    {analy_elec_top, 12, analy_elec_right, 5, kEven, kOdd, kEvenX, kOddX, {1, 0, 1}, {1, 2, 1}},       // -2
-    {analy_elec_top, 5, analy_elec_front, 5, kEvenX, kOddX, kEvenX, kOddX, {0, 1, 1}, {2, 1, 1}},      // 3
-    {analy_elec_top, 4, analy_elec_front, 5, kOddX, kEvenX, kOddX, kEvenX, {2, 1, 1}, {0, 1, 1}},      // -3
+    {analy_elec_front_along, 12, analy_elec_right_along, 12, kEven, kOdd, kEven, kOdd, {1, 1, 0}, {1, 1, 2}},      // 1
+    {analy_elec_front_along, 12, analy_elec_right_along, 13, kOdd, kEven, kOdd, kEven, {1, 1, 2}, {1, 1, 0}},      // -1
+    {analy_elec_top_along, 13, analy_elec_right_along, 5, kOdd, kEven, kOddX, kEvenX, {1, 2, 1}, {1, 0, 1}},       // 2
+    {analy_elec_top_along, 12, analy_elec_right_along, 5, kEven, kOdd, kEvenX, kOddX, {1, 0, 1}, {1, 2, 1}},       // -2
+    {analy_elec_top_along, 5, analy_elec_front_along, 5, kEvenX, kOddX, kEvenX, kOddX, {0, 1, 1}, {2, 1, 1}},      // 3
+    {analy_elec_top_along, 4, analy_elec_front_along, 5, kOddX, kEvenX, kOddX, kEvenX, {2, 1, 1}, {0, 1, 1}},      // -3
 };
 
 /* The check ordinates of the box on the second view: front (vertical, top
    then bottom) or side (horizontal, left then right). */
-int second_view_ordinates(tag_t view, tag_t edm_point, const elec_edm_record *elec, bool front) {
+int second_view_ordinates(const along &f, tag_t view, tag_t edm_point, const elec_edm_record *elec, bool front) {
   check_decimals();
   if (view == NULL_TAG) {
     MY_show_catalogue_text(front ? "create_elec_chcek_front_or_01:" : "create_elec_chcek_right_or_01:",
@@ -462,12 +506,12 @@ int second_view_ordinates(tag_t view, tag_t edm_point, const elec_edm_record *el
   sheet_point_on_drawing(view, edm_point, e);
   double lo[3], hi[3];
   sorted_box(elec->elec_box_min, elec->elec_box_max, lo, hi);
-  const sheet_rect box = rect_of(view, lo, hi);
+  const sheet_rect box = rect_of(f, view, lo, hi);
   tag_t origin = ordinate_origin(view, edm_point);
 
   const second_view_rule &rule = kSecondViews[dir_row(dir)];
   mr_box_edges table;
-  if (!(front ? rule.front_finder : rule.side_finder)(&elec->elec_tag, 1, lo, hi, &table)) return 0;
+  if (!(front ? rule.front_finder : rule.side_finder)(&elec->elec_tag, 1, lo, hi, f.axes, &table)) return 0;
   // The front view's margin stands left of the box, the side view's above.
   tag_t margin_object = front ? margin_edge(view, table, rule.front_margin_slot, 0, box.left)
                               : margin_edge(view, table, rule.side_margin_slot, 1, box.top);
@@ -480,11 +524,13 @@ int second_view_ordinates(tag_t view, tag_t edm_point, const elec_edm_record *el
       const int code[3] = {i & 1 ? 2 : 0, i & 2 ? 2 : 0, i & 4 ? 2 : 0};
       double p[3], s[2];
       box_point(lo, hi, code, p);
-      sheet_map_to_drawing(view, p, s);
+      f.drawing(view, p, s);
       double at = front ? -s[0] : s[1];
       if (i == 0 || at > best_at) best_at = at, std::memcpy(best, p, sizeof best);
     }
-    margin_object = sheet_construction_point(best, kConstructionLayer);
+    double place[3];
+    f.model(best, place);
+    margin_object = sheet_construction_point(place, kConstructionLayer);
     if (margin_object == NULL_TAG) {
       uc1601("构建边幅错误!", 1);
       return 0;
@@ -503,10 +549,10 @@ int second_view_ordinates(tag_t view, tag_t edm_point, const elec_edm_record *el
     const int *slots = front ? (side == 0 ? rule.front_top : rule.front_bottom)
                              : (side == 0 ? rule.side_left : rule.side_right);
     double fallback[3];
-    fallback_on_side(view, lo, hi, side == 0 ? rule.first_fallback : rule.second_fallback, k, at, fallback);
+    fallback_on_side(f, view, lo, hi, side == 0 ? rule.first_fallback : rule.second_fallback, k, at, fallback);
     const bool high = front ? side == 0 : side == 1;
     UF_DRF_object_t object =
-        side_object(view, table, side_slots(view, table, slots, k, at), fallback, front, high, at);
+        side_object(f, view, table, side_slots(view, table, slots, k, at), fallback, front, high, at);
     const double d = high ? at - e[k] : e[k] - at;
     const bool moved = d < 4;
     double text_at[3] = {0, 0, 0};
@@ -519,9 +565,14 @@ int second_view_ordinates(tag_t view, tag_t edm_point, const elec_edm_record *el
 }  // namespace
 
 int sheet_create_elec_chcek_front_or(tag_t front_view, tag_t edm_point, const elec_edm_record *elec) {
-  return second_view_ordinates(front_view, edm_point, elec, true);
+  return second_view_ordinates(along{nullptr}, front_view, edm_point, elec, true);
+}
+
+int sheet_create_elec_chcek_front_or_along(tag_t front_view, tag_t edm_point, const elec_edm_record *elec,
+                                           const double *axes) {
+  return second_view_ordinates(along{axes}, front_view, edm_point, elec, true);
 }
 
 int sheet_create_elec_chcek_right_or(tag_t side_view, tag_t edm_point, const elec_edm_record *elec) {
-  return second_view_ordinates(side_view, edm_point, elec, false);
+  return second_view_ordinates(along{nullptr}, side_view, edm_point, elec, false);
 }

@@ -22,6 +22,11 @@
    0 when "draw_dim_arrow_type:" cannot be read or an edge finder fails. */
 int sheet_create_elec_check_dim(tag_t drawing, tag_t top_view, tag_t side_view, int dir, int projection,
                           const double box_min[3], const double box_max[3], elec_edm_record elec);
+/* The same for views that look along an electrode's own axes (rows X, Y, Z
+   from the absolute origin): the record's boxes and its direction code are
+   given along them; no step dimensions. */
+int sheet_create_elec_check_dim_along(tag_t drawing, tag_t top_view, tag_t side_view, int projection,
+                                      elec_edm_record elec, const double axes[9]);
 /* The same six measured in the sheet frame (the run's sheet_math), the top
    view looking along its Z whatever the direction code. */
 int sheet_create_elec_check_dim_csys(tag_t drawing, tag_t top_view, tag_t side_view, int dir, int projection,

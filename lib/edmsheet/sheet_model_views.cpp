@@ -448,6 +448,22 @@ int sheet_elec_own_axes(const elec_edm_record *e, const double frame[12], elec_d
   return 1;
 }
 
+int sheet_model_view_along(const char *base, const double matrix[9], const char *const texts[3], tag_t *view) {
+  *view = earlier_view_like(base, matrix);
+  if (*view != NULL_TAG) return 1;
+  int state = UF_DRAW_MODEL_DISPLAY;
+  tag_t drawing = NULL_TAG;
+  UF_CALL(UF_DRAW_ask_display_state(&state));
+  if (state == UF_DRAW_DRAWING_DISPLAY) UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
+  show_model_display();
+  model_view_entry *list = nullptr;
+  const int made = make_listed_view(base, matrix, &list, texts[0], texts[1], texts[2]);
+  if (made && list) *view = list->view;
+  sheet_free_model_view_list(&list);
+  if (drawing != NULL_TAG) UF_CALL(UF_DRAW_open_drawing(drawing));
+  return made && *view != NULL_TAG ? 1 : 0;
+}
+
 int sheet_create_elec_model_views(elec_edm_record *elecs, model_view_entry **views) {
   *views = nullptr;
   show_model_display();

@@ -8,8 +8,10 @@
 // own top view looks along; and the blank list's actual size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -175,6 +177,191 @@ TEST(TurnedBaseCases, TheChartSlotSizesAndPlacesTheTurnedElectrode) {
   for (int k = 0; k < 3; ++k) {
     ASSERT_TRUE(std::regex_search(chart, m, std::regex(std::string("\n") + axes[k] + R"(:([-0-9.]+))"))) << axes[k];
     EXPECT_NEAR(std::stod(m[1]), point[k], 0.005) << axes[k];
+  }
+}
+
+
+// ---- The check and wire-cut sheets of the turned part ----------------------
+
+// The workflow's E1 in POCKET_A of INSERT_A before the turn (the case
+// burn_sheet_offsets/main dumps its box): the base outline 27 x 32 at
+// X 34.5..61.5, Y 24..56 on top at Z 41..47, the head the pocket's 25 x 30
+// (X 35..60, Y 25..55) down to Z 25, the EDM point the middle of the base's
+// outline on its EDM face, and its rough and finish gaps.
+const double kBoxLo[3] = {34.5, 24, 25}, kBoxHi[3] = {61.5, 56, 47};
+const double kBodyLo[3] = {35, 25, 25}, kBodyHi[3] = {60, 55, 41};
+const double kE1Point[3] = {48, 40, 41};
+const double kGaps[2] = {-0.2, -0.05};
+
+struct axes_pair {
+  double x[3], y[3];
+};
+
+// The axes of each member view by its name (NAME@N).
+std::map<std::string, axes_pair> member_views(const std::string &dump) {
+  std::map<std::string, axes_pair> out;
+  std::regex member(R"(name=(\S+@\d+) [^\n]*\n    member view of \S+ centre \([^)]*\) x-axis \(([^)]*)\) y-axis \(([^)]*)\))");
+  for (auto it = std::sregex_iterator(dump.begin(), dump.end(), member); it != std::sregex_iterator(); ++it) {
+    axes_pair a;
+    if (read_triple((*it)[2], a.x) && read_triple((*it)[3], a.y)) out[(*it)[1]] = a;
+  }
+  return out;
+}
+
+// A dimension as the saved part holds it: its kind, text, the text's place
+// on the sheet, its view and (ordinates) the margin's axis.
+struct shown_dim {
+  std::string kind, text, view;
+  double at[2];
+  char axis;
+};
+
+std::vector<shown_dim> shown_dims(const std::string &dump) {
+  std::vector<shown_dim> out;
+  std::regex dim(
+      R"re((ordinate|horizontal|vertical) dimension value=\S+ text="([^"]*)" origin=\(([-0-9.e]+), ([-0-9.e]+), [^)]*\) view (\S+)( [xy])?)re");
+  for (auto it = std::sregex_iterator(dump.begin(), dump.end(), dim); it != std::sregex_iterator(); ++it) {
+    const std::smatch &m = *it;
+    shown_dim d{m[1], m[2], m[5], {std::stod(m[3]), std::stod(m[4])}, m[6].length() ? m[6].str()[1] : ' '};
+    out.push_back(d);
+  }
+  return out;
+}
+
+// The least and greatest of the fixture's box lo..hi turned, along u.
+void turned_extent(const double lo[3], const double hi[3], const double u[3], double *least, double *most) {
+  *least = 1e300, *most = -1e300;
+  for (int i = 0; i < 8; ++i) {
+    const double c[3] = {i & 1 ? hi[0] : lo[0], i & 2 ? hi[1] : lo[1], i & 4 ? hi[2] : lo[2]};
+    double t[3];
+    turned_point(c, t);
+    *least = std::min(*least, dot(t, u)), *most = std::max(*most, dot(t, u));
+  }
+}
+
+std::string text_of(double v) {
+  char t[32];
+  std::snprintf(t, sizeof t, "%.2f", v + 1e-9);
+  return t;
+}
+
+// The texts of a view's ordinates along axis ('x' or 'y') on the low and on
+// the high side of the EDM point's own ordinate (0.00), sorted.
+void ordinate_sides(const std::vector<shown_dim> &dims, const std::string &view, char axis,
+                    std::vector<std::string> *low, std::vector<std::string> *high) {
+  const int k = axis == 'x' ? 0 : 1;
+  double zero = 0;
+  bool have_zero = false;
+  for (const shown_dim &d : dims)
+    if (d.kind == "ordinate" && d.view == view && d.axis == axis && d.text == "0.00") zero = d.at[k], have_zero = true;
+  ASSERT_TRUE(have_zero) << view << " " << axis;
+  for (const shown_dim &d : dims)
+    if (d.kind == "ordinate" && d.view == view && d.axis == axis && d.text != "0.00")
+      (d.at[k] < zero ? low : high)->push_back(d.text);
+  std::sort(low->begin(), low->end());
+  std::sort(high->begin(), high->end());
+}
+
+// The fixture's distances from the turned EDM point to the turned boxes'
+// sides along u: below (or left) and above (or right) of it, sorted.
+void expected_sides(const double u[3], bool with_body, std::vector<std::string> *low, std::vector<std::string> *high) {
+  double e[3];
+  turned_point(kE1Point, e);
+  const double at = dot(e, u);
+  for (int body = 0; body <= (with_body ? 1 : 0); ++body) {
+    double least, most;
+    turned_extent(body ? kBodyLo : kBoxLo, body ? kBodyHi : kBoxHi, u, &least, &most);
+    if (at - least > 0.005) low->push_back(text_of(at - least));
+    if (most - at > 0.005) high->push_back(text_of(most - at));
+  }
+  std::sort(low->begin(), low->end());
+  std::sort(high->begin(), high->end());
+}
+
+std::string linear_text(const std::vector<shown_dim> &dims, const std::string &kind, const std::string &view) {
+  for (const shown_dim &d : dims)
+    if (d.kind == kind && d.view == view) return d.text;
+  return "";
+}
+
+bool same_axis(const double a[3], const double b[3]) { return std::fabs(dot(a, b)) > 1 - 1e-6; }
+
+// The check sheet and the wire-cut sheet of the workflow's E1 with the part
+// turned (cases turned-part-tilted): its base view looks along the turned
+// burn axis, and every ordinate from its EDM point, every overall size and
+// the check list's sizes are the fixture's box, body and gaps turned by the
+// test's own rotation and measured along each view's own axes.
+TEST(TurnedBaseCases, TheCheckAndWireCutSheetsMeasureTheTurnedElectrodeAlongItsOwnAxes) {
+  double z[3];
+  const double up[3] = {0, 0, 1};
+  turned(up, z);
+  for (const char *command : {"spark_inspection_sheet", "spark_filament_layout"}) {
+    SCOPED_TRACE(command);
+    const std::string folder = kxtest::source_dir() + "/tests/scenarios/" + command + "/turned-part-tilted/";
+    const std::string dump = kxtest::read_file(folder + "expected.dump");
+    const std::string sheets = kxtest::read_file(folder + "expected.sheets");
+    const auto views = member_views(dump);
+    const auto dims = shown_dims(dump);
+    std::string base, below, right;
+    for (const auto &v : views)
+      if (v.first.rfind("ELEC_CHECK_VIEW_", 0) == 0) base = v.first;
+    ASSERT_FALSE(base.empty()) << dump;
+    const axes_pair &b = views.at(base);
+    for (const auto &v : views) {
+      if (v.first.rfind("ORTHO@", 0) != 0) continue;
+      if (same_axis(v.second.x, b.x)) below = v.first;
+      if (same_axis(v.second.y, b.y)) right = v.first;
+    }
+    ASSERT_FALSE(below.empty());
+    ASSERT_FALSE(right.empty());
+    const double normal[3] = {b.x[1] * b.y[2] - b.x[2] * b.y[1], b.x[2] * b.y[0] - b.x[0] * b.y[2],
+                              b.x[0] * b.y[1] - b.x[1] * b.y[0]};
+    EXPECT_NEAR(std::fabs(dot(normal, z)), 1, 1e-5) << "the base view looks along the burn axis";
+    // The base view's ordinates: box and body sides; the lower view's: the
+    // tip and the base's back.
+    struct margin {
+      const std::string *view;
+      char axis;
+      const double *u;
+      bool body;
+    } const margins[] = {{&base, 'x', b.x, true}, {&base, 'y', b.y, true}, {&below, 'y', views.at(below).y, false}};
+    for (const margin &m : margins) {
+      SCOPED_TRACE(*m.view + " " + m.axis);
+      std::vector<std::string> low, high, want_low, want_high;
+      ordinate_sides(dims, *m.view, m.axis, &low, &high);
+      expected_sides(m.u, m.body, &want_low, &want_high);
+      EXPECT_EQ(low, want_low);
+      EXPECT_EQ(high, want_high);
+    }
+    // The overall sizes along the right view's axes and the lower view's.
+    struct size {
+      std::string kind, view;
+      const double *u;
+    } const sizes[] = {{"horizontal", right, views.at(right).x},
+                       {"vertical", right, views.at(right).y},
+                       {"horizontal", below, views.at(below).x}};
+    for (const size &s : sizes) {
+      double least, most;
+      turned_extent(kBoxLo, kBoxHi, s.u, &least, &most);
+      const std::string text = linear_text(dims, s.kind, s.view);
+      EXPECT_EQ(text, text_of(most - least)) << s.kind << " " << s.view;
+      EXPECT_NE(sheets.find(text), std::string::npos) << text << " on the page";
+    }
+    if (std::string(command) != "spark_inspection_sheet") continue;
+    // The check list: the head across the base view's axes less a gap on
+    // each side, and along the burn axis less one.
+    for (int row = 0; row < 2; ++row) {
+      double across[2], height, least, most;
+      for (int k = 0; k < 2; ++k) {
+        turned_extent(kBodyLo, kBodyHi, k ? b.y : b.x, &least, &most);
+        across[k] = most - least + 2 * kGaps[row];
+      }
+      turned_extent(kBodyLo, kBodyHi, z, &least, &most);
+      height = most - least + kGaps[row];
+      const std::string line = std::to_string(row + 1) + " " + text_of(across[0]) + " " + text_of(across[1]) + " " +
+                               text_of(height) + "\n";
+      EXPECT_NE(sheets.find("\n" + line), std::string::npos) << line << sheets;
+    }
   }
 }
 
