@@ -9,6 +9,7 @@ import re
 import subprocess
 
 import scene_judges
+import scene_said
 
 BODY = re.compile(r"^#(\d+) type=70/0 (?:name=(\S+) )?")
 
@@ -254,3 +255,4 @@ def read_back(chain):
     check_exports(chain, solids)
     check_transfer(chain, solids)
     check_setup_sheets(chain)
+    scene_said.check_steps(chain)
