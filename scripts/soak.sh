@@ -6,9 +6,10 @@
 # findings by check. Seeds listed in tests/scenes/known_seeds.txt (a known
 # fault, its issue) are shown apart.
 #
-#   scripts/soak.sh N [--from FIRST] [--jobs J] [--out DIR] [--inserts] [--cases]
+#   scripts/soak.sh N [--from FIRST] [--seeds "S1 S2 .."] [--jobs J] [--out DIR] [--inserts] [--cases]
 #
-# Seeds FIRST .. FIRST+N-1 (default 1); J processes at once (default 4, the
+# Seeds FIRST .. FIRST+N-1 (default 1), then the seeds --seeds lists (a re-run
+# of the seeds a change touched; N may be 0); J processes at once (default 4, the
 # most a shared machine takes); DIR the results (default build/soak): a
 # folder per seed with its part, transcripts and answers, seed-S.log, and
 # the table in summary.txt. --inserts also runs the real cavity inserts
@@ -20,12 +21,13 @@
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 2
 src=$PWD
-count=${1:?usage: scripts/soak.sh N [--from FIRST] [--jobs J] [--out DIR] [--inserts] [--cases]}
+count=${1:?usage: scripts/soak.sh N [--from FIRST] [--seeds LIST] [--jobs J] [--out DIR] [--inserts] [--cases]}
 shift
-first=1 jobs=4 out=build/soak inserts=0 cases=0
+first=1 jobs=4 out=build/soak inserts=0 cases=0 listed=
 while [ $# -gt 0 ]; do
   case $1 in
     --from) first=$2; shift 2 ;;
+    --seeds) listed=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --out) out=$2; shift 2 ;;
     --inserts) inserts=1; shift ;;
@@ -41,6 +43,10 @@ py=/usr/bin/python3
 
 runs=()
 for ((s = first; s < first + count; s++)); do runs+=("--seed $s --work $out/seed-$s"); done
+for s in $listed; do
+  [[ $s =~ ^[0-9]+$ ]] || { echo "soak: --seeds takes seed numbers, not $s" >&2; exit 2; }
+  runs+=("--seed $s --work $out/seed-$s")
+done
 if [ $inserts = 1 ]; then
   for name in $($py -c "import sys; sys.path.insert(0, 'tests/scenes'); import scene_inserts; print(' '.join(sorted(scene_inserts.INSERTS)))"); do
     runs+=("--insert $name --full --work $out/insert-$name")

@@ -267,7 +267,8 @@ int FIX_SEL_SU(const GenCall &c) {
 // profile along the single lines of narrow faces and a zig-zag inside the
 // three-line boundaries of wide ones. The tables grow with the lines.
 int PLAN_LINE_TO(const GenCall &c) {
-  if (!c.node->tool) return 0;
+  if (!c.node->tool) return 1;   // no tool, no lines to cut: nothing to do
+
   if (!mcs_aligned(c, "PLAN_LINE_TO_01:", "PLAN_LINE_TO_02:")) return 0;
   UF_CAMGEOM_app_data_t member[3];
   set_line_member_app_data(member);

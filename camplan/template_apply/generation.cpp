@@ -128,18 +128,31 @@ bool waits_for_faces(const template_oper_node *n, int use_default) {
   return !named && use_default && fallback.gen && fallback.face_class >= 0;
 }
 
+// What a build passed over and what failed in it, named after the build.
+struct BuildNotes {
+  std::string faceless;   // entries no electrode face serves
+  std::string failed;     // entries whose generator stopped on a failure (it said why)
+  int failed_count = 0;
+};
+
 void dispatch(template_run *run, template_prog_group_node *p, template_group_node *g, template_oper_node *o,
-              std::vector<tag_t> *calc, std::string *faceless) {
+              std::vector<tag_t> *calc, BuildNotes *notes) {
   if (o->type != UF_machining_operation_type) return;
   generator gen = nullptr;
   int face_class = -1;
   if (!choose(o, run->classes, run->settings.toggle_38, &gen, &face_class)) {
-    if (waits_for_faces(o, run->settings.toggle_38)) *faceless += std::string("\n  ") + o->name;
+    if (waits_for_faces(o, run->settings.toggle_38)) notes->faceless += std::string("\n  ") + o->name;
     return;
   }
   GenCall c{run, p, g, o, calc, nullptr, 0};
   if (face_class >= 0) c.faces = run->classes.faces[face_class], c.face_count = run->classes.count[face_class];
-  gen(c);
+  // A generator that stops on a failure has shown its message and leaves
+  // what it made; the build goes on, but is not done: the entry is named
+  // at its end.
+  if (!gen(c)) {
+    notes->failed += std::string("\n  ") + o->name;
+    ++notes->failed_count;
+  }
 }
 
 // CAM running, with set-up types and a set-up on the part (made from "TT",
@@ -248,17 +261,17 @@ int calculate(const std::vector<tag_t> &calc) {
 }
 
 // The entries that found no face, under their heading in the listing.
-void list_faceless(const std::string &names) {
+void list_names(const char *head_key, const std::string &names) {
   if (names.empty()) return;
   char head[FRAME_TEXT_BUFSIZE] = "";
-  if (!tpl_text("apply_cal_06:", head)) return;
+  if (!tpl_text(head_key, head)) return;
   MY_write_listing_window(("\n" + std::string(head) + names + "\n").c_str());
 }
 
 }  // namespace
 
 static int build_operations(template_run *run, int all, template_oper_node *const *selected, int selected_count,
-                            std::vector<tag_t> *calc_out, std::string *faceless);
+                            std::vector<tag_t> *calc_out, BuildNotes *notes);
 
 namespace {
 
@@ -339,11 +352,12 @@ int apply_cal(template_run *run, int all, template_oper_node *const *selected, i
   if (run->start_mark != 0 && nothing_built(run)) mark = run->start_mark;
   int failures = MY_reported_call_failures();
   std::vector<tag_t> calc;
-  std::string faceless;
+  BuildNotes notes;
   run->without_path = 0;
   run->offered = 0;
+  run->failed_entries = 0;
   const int made_before = operations_made(run);
-  int built = build_operations(run, all, selected, selected_count, &calc, &faceless);
+  int built = build_operations(run, all, selected, selected_count, &calc, &notes);
   if (!built || MY_reported_call_failures() != failures) {
     if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, nullptr));
     forget_undone_objects(run, slots);
@@ -353,13 +367,15 @@ int apply_cal(template_run *run, int all, template_oper_node *const *selected, i
   }
   run->offered = operations_made(run) - made_before + static_cast<int>(calc.size());
   if (!run->no_calculation) run->without_path = calculate(calc);
-  list_faceless(faceless);
+  list_names("apply_cal_06:", notes.faceless);
+  list_names("apply_cal_07:", notes.failed);
+  run->failed_entries = notes.failed_count;
   order_cam_objects_by_tree(run->tree);
   return 1;
 }
 
 static int build_operations(template_run *run, int all, template_oper_node *const *selected, int selected_count,
-                            std::vector<tag_t> *calc_out, std::string *faceless) {
+                            std::vector<tag_t> *calc_out, BuildNotes *notes) {
   std::vector<tag_t> &calc = *calc_out;
   UF_DISP_refresh();
   ensure_cam_setup(UF_PART_ask_display_part());
@@ -380,7 +396,7 @@ static int build_operations(template_run *run, int all, template_oper_node *cons
           if (o->tag != NULL_TAG) {
             if (o->changed && s.toggle_32) calc.push_back(o->tag), o->changed = 0;
           } else if (!tool_missing(o)) {
-            dispatch(run, p, g, o, &calc, faceless);
+            dispatch(run, p, g, o, &calc, notes);
           }
         }
       }
@@ -399,7 +415,7 @@ static int build_operations(template_run *run, int all, template_oper_node *cons
       template_prog_group_node *p = nullptr;
       if (!find_oper_by_name(run->tree, o->name, &found, &g, &p)) continue;
       if (!create_group(run, p->name, root, &p->tag) || !create_group(run, g->name, p->tag, &g->tag)) return 0;
-      dispatch(run, p, g, found, &calc, faceless);
+      dispatch(run, p, g, found, &calc, notes);
     }
   }
   return 1;

@@ -200,9 +200,12 @@ double floor_by_level(const GenCall &c, double s) {
 // the electrodes' EDM faces (top false) or the faces their bases stand on.
 int face_bounded(const GenCall &c, bool top) {
   const char *k01 = top ? "FACE_BO_01:" : "FACE_ED_01:", *k02 = top ? "FACE_BO_02:" : "FACE_ED_02:";
-  if (!top && c.run->settings.radio_1 == 1) return 0;
+  // Electrodes taken without their EDM faces give the EDM-face milling
+  // nothing to bound, and no electrode nothing to mill: nothing to do, not
+  // a failure.
+  if (!top && c.run->settings.radio_1 == 1) return 1;
   if (!mcs_aligned(c, k01, k02)) return 0;
-  if (!c.run->elec_list) return 0;
+  if (!c.run->elec_list) return 1;
   std::vector<tag_t> faces;
   for (const elec_cam_data *e = c.run->elec_list; e; e = e->next) {
     const cam_elec_data &d = e->elec_data;
@@ -213,7 +216,7 @@ int face_bounded(const GenCall &c, bool top) {
       faces.push_back(d.elec_edm_face);
     }
   }
-  if (faces.empty()) return 0;
+  if (faces.empty()) return 1;   // no electrode has the faces it bounds: nothing to do
   tag_t tool = NULL_TAG;
   tag_t oper = make_operation(c, c.run->workpiece, &tool, false);
   if (oper == NULL_TAG) return 0;
@@ -264,7 +267,9 @@ bool use_block_font() {
 }
 
 int FIX_TEX(const GenCall &c) {
-  if (c.run->settings.radio_1 == 1 || !c.node->tool) return 0;
+  // Names are not engraved on electrodes taken without their EDM faces, and
+  // an entry without a tool engraves nothing: nothing to do, not a failure.
+  if (c.run->settings.radio_1 == 1 || !c.node->tool) return 1;
   // The notes take the kind of the program group that holds the group of
   // that name in the tree (the look-up shows its own message).
   template_group_node *group = nullptr;

@@ -514,12 +514,17 @@ int apply_main(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   const int failures_before = MY_reported_call_failures();
   if (!g_run.ok_running) g_run.failures_at_start = failures_before;
   g_run.apply_ok = apply_cal(&g_run.tpl, 1, nullptr, 0) != 0;
-  if (g_run.apply_ok && g_more.current >= 0) g_more.list[static_cast<size_t>(g_more.current)].done = 1;
+  if (g_run.apply_ok && g_run.tpl.failed_entries == 0 && g_more.current >= 0)
+    g_more.list[static_cast<size_t>(g_more.current)].done = 1;   // a part with a failed entry is not programmed
   refresh_rows(dialog_id);
   refresh_more_part_rows(dialog_id);
-  // Operations left without a path are named in the listing: the build is
-  // not done, whatever else it made.
-  if (g_run.apply_ok && g_run.tpl.without_path > 0) {
+  // Entries whose generator failed (each said why) and operations left
+  // without a path are named in the listing: the build is not done,
+  // whatever else it made.
+  if (g_run.apply_ok && g_run.tpl.failed_entries > 0) {
+    tpl_message("KX_CAM_apply_c_04:");
+    if (g_run.tpl.without_path > 0) tpl_message("KX_CAM_apply_c_02:");
+  } else if (g_run.apply_ok && g_run.tpl.without_path > 0) {
     char short_of[FRAME_TEXT_BUFSIZE];
     if (tpl_text("KX_CAM_apply_c_02:", short_of)) MY_show_message(short_of);
   } else if (g_run.apply_ok && g_run.tpl.offered == 0) {
@@ -542,7 +547,8 @@ int ok_main(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data
     g_run.ok_running = 1;
     g_run.failures_at_start = MY_reported_call_failures();
     apply_main(dialog_id, dialog, data);
-    if (g_run.apply_ok && g_run.tpl.without_path == 0 && g_run.tpl.offered > 0) MY_show_run_end(done, g_run.failures_at_start);
+    if (g_run.apply_ok && g_run.tpl.without_path == 0 && g_run.tpl.failed_entries == 0 && g_run.tpl.offered > 0)
+      MY_show_run_end(done, g_run.failures_at_start);
   }
   return UF_UI_CB_CONTINUE_DIALOG;
 }

@@ -17,7 +17,8 @@
   moved onto another (the sheet check), every cut of a posted programme
   lowered 0.05 (the path check), a group left out of the set-up sheet's
   programme information (the read-back), an electrode sunk 1 mm into the
-  steel (the solid judge). Each plant must add findings of its kind to those the
+  steel (the solid judge), a failure before a step's done text (the
+  read-back of what the steps said). Each plant must add findings of its kind to those the
   scene had before it.
 
     generator_test.py [--build DIR] [--work DIR]
@@ -313,6 +314,46 @@ def plant_info(chain):
           % lacks(after))
 
 
+def plant_said(chain):
+    """A failure put before the done text of the EDM sheet's and the
+    planner's runs (a failed call in the listing; the name engraving's
+    failure box, its text read from the catalogue): the read-back must
+    find each done after a failure; the same failure answered by the user
+    acting again (a refusal he corrects), or a notice, must not count."""
+    import scene_said
+    said = lambda: [w for c, w, d in judged(chain, scene_said.check_steps) if w.endswith("done after a failure")]
+    check(not said(), "the small scene's steps say no done after a failure (%s)" % said())
+    # a key renamed in a catalogue would leave a command's done unjudged
+    unread = [c for c, texts in scene_said.DONE.items() if len(scene_said.done_texts(chain.conf, c)) != len(texts)]
+    unread += [n for n in scene_said.notice_texts(chain.conf) if n == "\0"]
+    check(not unread, "every done text and notice of the table is read from the configuration (%s)" % unread)
+    engraving = scene_said.catalogue_text(chain.conf, "my_func_cam.txt", "create_path_elec_name_not_06:")
+    check(bool(engraving), "the engraving's failure text is read from the CAM library's catalogue")
+    plants = (("burn_sheet_composer", "[listing] lib/sheet/x.cpp, line 12:  UF_DRF_create_note(1, lines, origin, 0, &note)", True),
+              ("planner", "[message] %s" % engraving, True),
+              ("planner", "[message] %s\n[answer] Apply" % engraving, False),
+              ("planner", "[message] 无法找到基准台, 将当为一个实体来加工。", False))
+    for step, line, found in plants:
+        index = next((i for i, st in enumerate(chain.steps) if st[0] == step), None)
+        if index is None:
+            check(False, "the small scene ran %s" % step)
+            continue
+        path = os.path.join(chain.logs, "%02d-%s.txt" % (index + 1, step))
+        text = open(path, encoding="utf-8").read()
+        done = [l for l in text.splitlines() if l.startswith("[message] ") and
+                l[10:] in scene_said.done_texts(chain.conf, scene_said.runs_of(text)[-1][0])]
+        check(bool(done), "%s said its done text" % step)
+        if not done:
+            continue
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text.replace(done[-1], line + "\n" + done[-1]))
+        got = said()
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        check(bool(got) == found, "%s: %s before its done text is %s (%s)" %
+              (step, line.replace("\n", " | ")[:70], "a done after a failure" if found else "no finding", got))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default=os.path.join(scene_chain.SRC, "build"))
@@ -332,6 +373,7 @@ def main():
         plant_path(chain)
         plant_info(chain)
         plant_solid(chain)
+        plant_said(chain)
     print("%d checks failed" % len(FAILURES))
     return 1 if FAILURES else 0
 

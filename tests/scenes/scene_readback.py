@@ -9,6 +9,7 @@ import re
 import subprocess
 
 import scene_judges
+import scene_said
 
 BODY = re.compile(r"^#(\d+) type=70/0 (?:name=(\S+) )?")
 
@@ -218,13 +219,15 @@ def check_setup_sheet_run(chain, i):
     """One set-up sheet run's groups on its pages, in its programme
     information and workbooks. A run told to write the sheet alone posts
     nothing, so each group it was given must be on its pages; one told to
-    write the NC files alone draws no sheet."""
+    write the NC files alone draws no sheet and no programme information."""
     groups, folder = chain.groups_posted[i]
     outputs = chain.setup_outputs.get(i, "0")
     root = os.path.join(chain.drives, "e", "NC", folder)
     import scene_switches
     switches = scene_switches.file_values(os.path.join(chain.conf, "config_prog_sheet_elec_auto.def"))
-    writes_info = switches.get("require_auto_prog_info_file") != "0" and outputs != "1"  # the shop may turn the file off
+    # the shop may turn the file off; it is written with the sheet's table,
+    # so a run told to write the NC files alone writes none
+    writes_info = switches.get("require_auto_prog_info_file") != "0" and outputs != "2"
     names_rows = switches.get("require_prog_name") != "0" and outputs != "2"             # and the programme name column
     listed = info_groups(root)
     pdf, pages = pages_of(chain, i)
@@ -254,3 +257,4 @@ def read_back(chain):
     check_exports(chain, solids)
     check_transfer(chain, solids)
     check_setup_sheets(chain)
+    scene_said.check_steps(chain)
