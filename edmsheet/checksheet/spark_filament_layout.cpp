@@ -82,7 +82,6 @@ struct wcut_run {
   MY_dlg_record record;
   check_sheet_handover handover;
   double sheet_height, sheet_width;   // of the drawing being made
-  char nothing_text[128];             // the box of a run that found no electrode to draw
 };
 static wcut_run g_run;
 
@@ -406,9 +405,6 @@ int make_wcut_sheets(int first_layer, int last_layer, const char *mold_no, const
 
 int make_handed_over_sheets(void) {
   const check_sheet_handover &h = g_run.handover;
-  // worded by the filter the dialog ended with
-  std::snprintf(g_run.nothing_text, sizeof g_run.nothing_text, "%s",
-                g_run.state.wcut_only ? "图层中没有要线割的铜公, 没有画线割图!" : "图层中没有铜公, 没有画线割图!");
   return make_wcut_sheets(h.first_layer, h.last_layer, h.mold_no, h.mr_no);
 }
 
@@ -427,9 +423,8 @@ void run_command(void) {
   MY_dialog_state_path("spark_filament_layout", 0, path);
   MY_dialog dialog;
   check_sheet_dialog_init(&dialog, &kDialogSteps, &g_run.record, path, "写默认值错误!");
-  // "Done" only after a run that went through; a stopped run said why, and
-  // one that found no electrode to draw says that.
-  check_sheet_run_dialog(&dialog, &g_run.handover, 0, make_handed_over_sheets, "完成!", g_run.nothing_text);
+  // "Done" only after a run that went through; a stopped run said why.
+  check_sheet_run_dialog(&dialog, &g_run.handover, 0, make_handed_over_sheets, "完成!");
 }
 
 }  // namespace

@@ -512,10 +512,8 @@ int make_check_sheets(void) {
 }
 
 void run_command(void) {
-  char texts[3][FRAME_TEXT_BUFSIZE];
-  if (!read_lang_text("ufusr_01:", texts[0], CATALOGUE) || !read_lang_text("ufusr_02:", texts[1], CATALOGUE) ||
-      !read_lang_text("ufusr_03:", texts[2], CATALOGUE))
-    return;
+  char texts[2][FRAME_TEXT_BUFSIZE];
+  if (!read_lang_text("ufusr_01:", texts[0], CATALOGUE) || !read_lang_text("ufusr_02:", texts[1], CATALOGUE)) return;
   if (UF_PART_ask_display_part() == NULL_TAG) {
     uc1601(texts[0], 1);
     return;
@@ -531,7 +529,7 @@ void run_command(void) {
   state_path(path);
   MY_dialog dialog;
   check_sheet_dialog_init(&dialog, &kDialogSteps, &g_run.record, path, NULL);
-  check_sheet_run_dialog(&dialog, &g_run.handover, 1, make_check_sheets, texts[1], texts[2]);
+  check_sheet_run_dialog(&dialog, &g_run.handover, 1, make_check_sheets, texts[1]);
 }
 
 }  // namespace

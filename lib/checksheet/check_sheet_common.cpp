@@ -3,7 +3,6 @@
 
 #include "check_sheet_common.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -313,27 +312,8 @@ void check_sheet_first_drawing(check_sheet_handover *h) {
   h->first_drawing_done = 1;
 }
 
-namespace {
-
-bool drawing_made_since(const std::vector<tag_t> &before) {
-  for (tag_t d : sheet_part_drawings())
-    if (std::find(before.begin(), before.end(), d) == before.end()) return true;
-  return false;
-}
-
-// The box of a run that found nothing to draw in the layers asked for: what
-// was looked for and where, not "done".
-void show_nothing_drawn(const check_sheet_handover *h, const char *nothing_text) {
-  char text[FRAME_TEXT_BUFSIZE + 64];
-  std::snprintf(text, sizeof text, "%s (第 %d 层到第 %d 层)", nothing_text ? nothing_text : "", h->first_layer,
-                h->last_layer);
-  MY_show_message(text);
-}
-
-}  // namespace
-
 void check_sheet_run_dialog(MY_dialog *dialog, const check_sheet_handover *h, int hidden_line_style,
-                            int (*make)(void), const char *done_text, const char *nothing_text) {
+                            int (*make)(void), const char *done_text) {
   check_sheet_session session;
   check_sheet_begin(&session);
   UF_UNDO_mark_id_t mark = 0;
@@ -344,18 +324,14 @@ void check_sheet_run_dialog(MY_dialog *dialog, const check_sheet_handover *h, in
   const int failures_before = MY_reported_call_failures();
   if (MY_dialog_run(dialog) == 0 && dialog->response == UF_UI_DIALOG_OK && h->handed_over) {
     const int done = make();
-    // A run that drew nothing (no electrode of the kind in the layers) is
-    // not done either: it says so instead of the done box.
-    const bool nothing = done && !drawing_made_since(drawings_before);
-    // A run that stopped or drew nothing leaves nothing of its preparations
-    // (standard views, burn points, view style).
-    if (!done || nothing) sheet_take_back_sheetless_run(mark, drawings_before);
+    // A run that stopped before its first drawing leaves nothing of its
+    // preparations (standard views, burn points, view style).
+    if (!done) sheet_take_back_sheetless_run(mark, drawings_before);
     check_sheet_show_result(&session);
     // The drawings are laid out as finished, views updated; the end box
     // only after a run whose drawings were laid out too.
     const int laid_out = sheet_lay_out_run_sheets(drawings_before, NULL_TAG, nullptr, 0);
-    if (nothing) show_nothing_drawn(h, nothing_text);
-    else if (done && laid_out >= 0) MY_show_run_end(done_text, failures_before);
+    if (done && laid_out >= 0) MY_show_run_end(done_text, failures_before);
   }
   check_sheet_end(&session);
 }

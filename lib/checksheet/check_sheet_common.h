@@ -122,10 +122,9 @@ void check_sheet_first_drawing(check_sheet_handover *h);
    1 (the bridge sets a mark of its own), the dialog run; after an OK that
    handed over, make()
    draws the sheets, the result is shown and done_text boxed when make gave
-   1 (a run that stopped has said why), nothing_text with the layers asked
-   for when make gave 1 without a drawing; the session given back. */
+   1 (a run that stopped has said why); the session given back. */
 void check_sheet_run_dialog(MY_dialog *dialog, const check_sheet_handover *h, int hidden_line_style,
-                            int (*make)(void), const char *done_text, const char *nothing_text);
+                            int (*make)(void), const char *done_text);
 
 /* A point of the settings: the values of STEM_x: and STEM_y: of the .def
    file settings. 0 when either is missing. */
