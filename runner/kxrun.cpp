@@ -136,6 +136,15 @@ options:
                       calls), drawn from SEED; default 0:0:0, first calls only.
                       With CALL= the sample of that function alone, in place
                       of the one without (repeatable)
+  --fail-sample-places functions|order
+                      how the sample draws a place: by the functions it lies
+                      in (LIBRARY:FUNCTION of the call and its caller, from
+                      the libraries' symbol tables) and its number among the
+                      places in them, so that an edit of other code leaves
+                      the draw as it was (functions, the default); or by its
+                      number among all the function's places in the order of
+                      first calls, which a call added anywhere before it
+                      shifts (order: the draw of the sweeps reviewed with it)
   --config-each       a configuration sweep in one process, as --fail-each
                       runs one: at the first read of each number key of a
                       configuration file the process forks a copy of itself
@@ -264,6 +273,7 @@ struct Options {
   int fail_max = 200;
   kxrun::SampleRate sample;                                  // --fail-sample P:K:SEED
   std::map<std::string, kxrun::SampleRate> sample_of_call;   // --fail-sample CALL=P:K:SEED
+  bool places_by_order = false;                              // --fail-sample-places order
   long long time = 0;
   long max_sleeps = 0;
   std::vector<std::string> run;
@@ -379,6 +389,11 @@ Options parse(int argc, char** argv) {
     else if (a == "--fail-skip") o.fail_skip.push_back(value(i));
     else if (a == "--fail-max") o.fail_max = std::atoi(value(i).c_str());
     else if (a == "--fail-sample") sample_of(value(i), o);
+    else if (a == "--fail-sample-places") {
+      const std::string how = value(i);
+      if (how != "functions" && how != "order") die(2, "--fail-sample-places wants functions or order, not " + how);
+      o.places_by_order = how == "order";
+    }
     else if (a == "--dump") o.dump = value(i);
     else if (a == "--paths") o.paths = true;
     else if (a == "--faces") o.faces = true;
@@ -888,6 +903,7 @@ struct Sweep {
   int seen = 0;                  // functions counted so far
   kxrun::SampleRate sample;      // the later calls failed, of every function
   std::map<std::string, kxrun::SampleRate> sample_of_call;   // of the functions with a sample of their own
+  bool places_by_order = false;  // the draw of a place by its number among all (--fail-sample-places order)
   int forks = 0;                 // copies made so far
   bool in_copy = false;          // this process is a copy
   bool config = false;           // a configuration sweep (--config-each)
@@ -1020,6 +1036,8 @@ struct SweptFunction {
   kxrun::SampleRate sample;   // how its later calls are drawn (none: first call only)
   std::map<std::string, int> places;   // call_site_key -> number from 0
   std::vector<long> place_calls;
+  std::vector<std::string> place_names;   // what the draws take of each place (kxrun::drawn)
+  std::map<std::string, int> named;       // call_site_function -> its places so far
 };
 std::map<std::string, SweptFunction> swept_functions;
 
@@ -1054,11 +1072,22 @@ void sweep_call(const char* call, long nth) {
   if (s.any()) {
     auto placed = f.places.emplace(kxrun::call_site_key(kSiteDepth), static_cast<int>(f.places.size()));
     const int place = placed.first->second;
-    if (placed.second) f.place_calls.push_back(0);
+    if (placed.second) {
+      // a place is drawn by its functions and its number among their
+      // places, not by its address or its number among all the function's
+      // places: an edit elsewhere leaves the sample as it was
+      const std::string function = kxrun::call_site_function(kSiteDepth);
+      f.place_names.push_back(function + " #" + std::to_string(f.named[function]++));
+      f.place_calls.push_back(0);
+    }
     const long m = ++f.place_calls[place];
-    if (!why && placed.second && kxrun::drawn(s.seed, call, place, 0, s.places)) why = "first call from a place";
-    if (!why && !placed.second && kxrun::drawn(s.seed, call, place, m, s.repeats / static_cast<double>(m)))
-      why = "repeated call from a place";
+    const std::string& name = f.place_names[place];
+    auto draw = [&](long nth_from_place, double chance) {
+      return sweep.places_by_order ? kxrun::drawn_by_order(s.seed, call, place, nth_from_place, chance)
+                                   : kxrun::drawn(s.seed, call, name, nth_from_place, chance);
+    };
+    if (!why && placed.second && draw(0, s.places)) why = "first call from a place";
+    if (!why && !placed.second && draw(m, s.repeats / static_cast<double>(m))) why = "repeated call from a place";
   }
   if (why) fork_failing_run(call, nth, why, s.any());
 }
@@ -1238,6 +1267,7 @@ void start_sweep(const Options& o, const std::string& workdir) {
   sweep.max = o.fail_max;
   sweep.sample = o.sample;
   sweep.sample_of_call = o.sample_of_call;
+  sweep.places_by_order = o.places_by_order;
   sweep.skip = o.fail_skip;
   sweep.runs = fs::absolute(o.runs);
   sweep.root = fs::current_path();

@@ -405,10 +405,11 @@ static int create_rod_base(rod_command *c, int d, const double origin[3], double
   tag_t edm_face = NULL_TAG;
   if (edm_on && find_block_face_facing_dir(body, axis, &edm_face) && edm_face != NULL_TAG)
     UF_CALL(UF_OBJ_set_color(edm_face, edm_colour));
-  mark_base_faces(m->box.direction, body);
+  /* A base whose markers could not be written (reported) is no round base
+     the sheets and programmes can find: the build fails. */
+  if (!mark_base_faces(m->box.direction, body)) return 0;
   if (check) report_base_interference(c, body);
-  set_obj_string_att(body, "CYLINDERELEC_ELEC_BASE", "1");
-  return 1;
+  return set_obj_string_att(body, "CYLINDERELEC_ELEC_BASE", "1");
 }
 
 /* ---- callbacks ---- */
@@ -645,9 +646,9 @@ static int rod_ok(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
   if (ask_int(d, ROD_ITEM(TOGGLE_22)) && option > 0) {
     char scheme[FRAME_TEXT_BUFSIZE];
     MY_dlg_entry_text(UF_CALL_SOURCE, d, ROD_ITEM(OPTION_21), option, scheme, sizeof scheme);
-    set_obj_string_att(m->run.base_tag, "ELEC_DEFA_LIST_CAM_TEMPLATE", scheme);
-  } else {
-    delete_obj_string_att(m->run.base_tag, "ELEC_DEFA_LIST_CAM_TEMPLATE");
+    if (!set_obj_string_att(m->run.base_tag, "ELEC_DEFA_LIST_CAM_TEMPLATE", scheme)) return close_without_ok();
+  } else if (!delete_obj_string_att(m->run.base_tag, "ELEC_DEFA_LIST_CAM_TEMPLATE")) {
+    return close_without_ok();
   }
   m->run.ok_done = 1;
   return UF_UI_CB_EXIT_DIALOG;
@@ -717,23 +718,25 @@ static const MY_dialog_item kRodItems[] = {
 
 /* ---- after the dialog ---- */
 
-/* The old base markers go from the planar faces of the picked face's body. */
-static void clear_elec_base_face_marks(tag_t face) {
+/* The old base markers go from the planar faces of the picked face's body;
+   0 when one could not be removed (reported). */
+static int clear_elec_base_face_marks(tag_t face) {
   tag_t body = NULL_TAG;
   uf_list_p_t faces = NULL;
-  int count = 0;
-  if (UF_CALL(UF_MODL_ask_face_body(face, &body)) != 0) return;
-  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return;
+  int count = 0, whole = 1;
+  if (UF_CALL(UF_MODL_ask_face_body(face, &body)) != 0) return 0;
+  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return 0;
   UF_CALL(UF_MODL_ask_list_count(faces, &count));
   for (int i = 0; i < count; ++i) {
     tag_t f = NULL_TAG;
     int type = 0;
     UF_CALL(UF_MODL_ask_list_item(faces, i, &f));
     if (UF_CALL(UF_MODL_ask_face_type(f, &type)) != 0 || type != UF_MODL_PLANAR_FACE) continue;
-    delete_obj_string_att(f, "ELEC_BASE_BOTTOM_FACE");
-    delete_obj_string_att(f, "ELEC_BASE_EDM_FACE");
+    whole &= delete_obj_string_att(f, "ELEC_BASE_BOTTOM_FACE");
+    whole &= delete_obj_string_att(f, "ELEC_BASE_EDM_FACE");
   }
   UF_MODL_delete_list(&faces);
+  return whole;
 }
 
 static void layer_steps_after_ok(const rod_command *c) {
@@ -807,14 +810,17 @@ static void run_rod_command(rod_command *c) {
   dialog.user = c;
   MY_dialog_run(&dialog);
   int response = dialog.response;
-  if (response == UF_UI_DIALOG_OK && m->run.ok_done) clear_elec_base_face_marks(picked[0]);
+  /* Old markers left on the rod would give the electrode two EDM faces. */
+  if (response == UF_UI_DIALOG_OK && m->run.ok_done && !clear_elec_base_face_marks(picked[0])) m->run.ok_done = 0;
   int joined = 1;
   if (m->run.ok_done) {
     if (c->state.unite_mode == 1) joined = manual_boolea(m);
     else if (c->state.unite_mode == 2) joined = auto_boolea(m);
     if (joined && c->state.elec_mr_interference) report_elec_interference(m->run.base_tag);
   }
-  if (response == UF_UI_DIALOG_BACK || response == UF_UI_DIALOG_CANCEL) {
+  if (response == UF_UI_DIALOG_BACK || response == UF_UI_DIALOG_CANCEL || !m->run.ok_done) {
+    /* An OK that could not build the base whole (said where it failed)
+       leaves nothing of it, as Cancel does. */
     UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
   } else if (!joined) {
     /* A base apart from its rod is no electrode. */

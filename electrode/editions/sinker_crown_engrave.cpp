@@ -117,11 +117,10 @@ static int engrave_bottom_face_text(const bottom_face_text_frame *f, const engra
 static int engrave_on_bottom_face(tag_t electrode, const engrave_settings *s) {
   bottom_face_text_frame f;
   if (!analyse_bottom_face_target(electrode, &f)) return 0;
-  mark_elec_top_kz_face(electrode, f.face);
+  if (!mark_elec_top_kz_face(electrode, f.face)) return 0;
   if (!engrave_bottom_face_text(&f, s)) return 0;
   /* islands inside letters split off the face with its marker */
-  mark_elec_top_kz_face(electrode, f.face);
-  return 1;
+  return mark_elec_top_kz_face(electrode, f.face);
 }
 
 /* After the module's engraving: parameters and feature names. */

@@ -142,10 +142,9 @@ static int engrave_adjacent_side_text(const side_face_text_frame *f, const engra
 static int engrave_on_adjacent_side(tag_t electrode, const engrave_settings *s) {
   side_face_text_frame f;
   if (!analyse_adjacent_side_target(electrode, &f)) return 0;
-  mark_elec_side_kz_face(electrode, f.face);
+  if (!mark_elec_side_kz_face(electrode, f.face)) return 0;
   if (!engrave_adjacent_side_text(&f, s)) return 0;
-  mark_elec_side_kz_face(electrode, f.face);
-  return 1;
+  return mark_elec_side_kz_face(electrode, f.face);
 }
 
 /* After either path: parameters and feature names. */

@@ -367,24 +367,30 @@ static const struct {
     {"ELEC_MINUS_TOL", UF_ATTR_real},
 };
 
-static void delete_attribute(tag_t body, const char *title, int type) {
-  if (type == UF_ATTR_string) delete_obj_string_att(body, title);
-  else if (type == UF_ATTR_integer) delete_obj_int_att(body, title);
-  else delete_obj_real_att(body, title);
+/* 1 when the attribute is gone (or was never there). */
+static int delete_attribute(tag_t body, const char *title, int type) {
+  if (type == UF_ATTR_string) return delete_obj_string_att(body, title);
+  if (type == UF_ATTR_integer) return delete_obj_int_att(body, title);
+  return delete_obj_real_att(body, title);
 }
 
-static void delete_base_face_markers(tag_t body) {
+/* 1 when every base face marker of the body is gone. */
+static int delete_base_face_markers(tag_t body) {
   uf_list_p_t faces = NULL;
-  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return;
-  int count = 0;
+  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return 0;
+  int count = 0, whole = 1;
   UF_CALL(UF_MODL_ask_list_count(faces, &count));
   for (int i = 0; i < count; ++i) {
     tag_t face = NULL_TAG;
-    if (UF_CALL(UF_MODL_ask_list_item(faces, i, &face)) != 0) continue;
-    delete_obj_string_att(face, "ELEC_BASE_EDM_FACE");
-    delete_obj_string_att(face, "ELEC_BASE_BOTTOM_FACE");
+    if (UF_CALL(UF_MODL_ask_list_item(faces, i, &face)) != 0) {
+      whole = 0;
+      continue;
+    }
+    whole &= delete_obj_string_att(face, "ELEC_BASE_EDM_FACE");
+    whole &= delete_obj_string_att(face, "ELEC_BASE_BOTTOM_FACE");
   }
   UF_MODL_delete_list(&faces);
+  return whole;
 }
 
 /* 1 only when the user answers "yes". */
@@ -414,9 +420,16 @@ void delect_elec_note_att(void) {
   int count = 0;
   if (!MY_select_solids(&solids, &count, prompt)) return;
   if (delete_confirmed(question)) {
-    for (int i = 0; i < count; ++i) {
-      for (const auto &a : kElectrodeAttributes) delete_attribute(solids[i], a.title, a.type);
-      delete_base_face_markers(solids[i]);
+    int whole = 1;
+    for (int i = 0; i < count && whole; ++i) {
+      for (const auto &a : kElectrodeAttributes) whole &= delete_attribute(solids[i], a.title, a.type);
+      whole &= delete_base_face_markers(solids[i]);
+    }
+    /* An electrode stripped of half its set would pass for another: a
+       removal that failed (reported) takes the others back. */
+    if (!whole) {
+      UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+      MY_show_message("电极属性没有全部删除, 所选电极保持原样, 请查看信息窗口!");
     }
   }
   if (solids != NULL) UF_free(solids);

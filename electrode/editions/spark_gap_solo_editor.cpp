@@ -25,6 +25,7 @@
 #include "uf.h"
 #include "uf_styler.h"
 #include "uf_ui.h"
+#include "uf_undo.h"
 
 #define SOLO_ITEM(id) SPARK_GAP_SOLO_EDITOR_##id
 #define SOLO_CONFIG "D:\\kx_conf\\config.def"
@@ -58,23 +59,25 @@ struct attr_group;
 /* Reads the group's items into v (a failed read is counted by the dialog
    layer). */
 typedef void (*group_reader)(int dialog_id, const struct attr_group *g, group_values *v);
-typedef void (*group_writer)(const solo_selection *sel, const struct attr_group *g, const group_values *v,
-                             int keep_empty_stages);
+/* Writes the group on every picked electrode; 0 when a write or removal
+   failed (reported where it failed). */
+typedef int (*group_writer)(const solo_selection *sel, const struct attr_group *g, const group_values *v,
+                            int keep_empty_stages);
 
 static void read_counts_and_gaps(int d, const struct attr_group *, group_values *v);
-static void write_counts_and_gaps(const solo_selection *sel, const struct attr_group *, const group_values *v,
-                                  int keep_empty_stages);
+static int write_counts_and_gaps(const solo_selection *sel, const struct attr_group *, const group_values *v,
+                                 int keep_empty_stages);
 static void read_menu(int d, const struct attr_group *g, group_values *v);
-static void write_material(const solo_selection *sel, const struct attr_group *g, const group_values *v, int);
-static void write_menu_string(const solo_selection *sel, const struct attr_group *g, const group_values *v, int);
+static int write_material(const solo_selection *sel, const struct attr_group *g, const group_values *v, int);
+static int write_menu_string(const solo_selection *sel, const struct attr_group *g, const group_values *v, int);
 static void read_inlays(int d, const struct attr_group *, group_values *v);
-static void write_inlays(const solo_selection *sel, const struct attr_group *, const group_values *v, int);
+static int write_inlays(const solo_selection *sel, const struct attr_group *, const group_values *v, int);
 static void read_toggle(int d, const struct attr_group *g, group_values *v);
-static void write_toggle_int(const solo_selection *sel, const struct attr_group *g, const group_values *v, int);
-static void write_mirror(const solo_selection *sel, const struct attr_group *g, const group_values *v, int);
+static int write_toggle_int(const solo_selection *sel, const struct attr_group *g, const group_values *v, int);
+static int write_mirror(const solo_selection *sel, const struct attr_group *g, const group_values *v, int);
 static void read_note(int d, const struct attr_group *g, group_values *v);
 static void read_tolerances(int d, const struct attr_group *, group_values *v);
-static void write_tolerances(const solo_selection *sel, const struct attr_group *, const group_values *v, int);
+static int write_tolerances(const solo_selection *sel, const struct attr_group *, const group_values *v, int);
 
 typedef struct gated_item {
   const char *item;
@@ -152,9 +155,8 @@ static void refresh_group_sensitivity(int d) {
 
 /* ---- reading and writing ---- */
 
-static void set_or_delete_string(tag_t body, const char *title, const char *text) {
-  if (text[0] != '\0') set_obj_string_att(body, title, text);
-  else delete_obj_string_att(body, title);
+static int set_or_delete_string(tag_t body, const char *title, const char *text) {
+  return text[0] != '\0' ? set_obj_string_att(body, title, text) : delete_obj_string_att(body, title);
 }
 
 /* The stages' counts (0 where a stage's toggle is off), gaps and material
@@ -180,25 +182,27 @@ static int counts_accepted(const group_values *v) {
   return 1;
 }
 
-static void write_counts_and_gaps(const solo_selection *sel, const struct attr_group *, const group_values *v,
-                                  int keep_empty_stages) {
+static int write_counts_and_gaps(const solo_selection *sel, const struct attr_group *, const group_values *v,
+                                 int keep_empty_stages) {
   /* stage: gap title, count title, material title */
   static const char *const titles[3][3] = {{"elec_rough_space", "elec_rough_number", "ELEC_R_MAT_NAME"},
                                            {"ELEC_MIDDLE_SPACE", "ELEC_MIDDLE_NUMBER", "ELEC_M_MAT_NAME"},
                                            {"elec_finish_space", "elec_finish_number", "ELEC_F_MAT_NAME"}};
+  int whole = 1;
   for (int i = 0; i < sel->count; ++i) {
     tag_t b = sel->solids[i];
     for (int s = 0; s < 3; ++s) {
-      set_obj_real_attr(b, titles[s][0], v->reals[s]);
-      MY_set_obj_int_attr(b, titles[s][1], v->ints[s]);
+      whole &= set_obj_real_attr(b, titles[s][0], v->reals[s]);
+      whole &= MY_set_obj_int_attr(b, titles[s][1], v->ints[s]);
     }
     for (int s = 0; s < 3 && !keep_empty_stages; ++s) {
       if (v->ints[s] > 0) continue;
-      delete_obj_real_att(b, titles[s][0]);
-      delete_obj_int_att(b, titles[s][1]);
+      whole &= delete_obj_real_att(b, titles[s][0]);
+      whole &= delete_obj_int_att(b, titles[s][1]);
     }
-    for (int s = 0; s < 3; ++s) set_or_delete_string(b, titles[s][2], v->texts[s]);
+    for (int s = 0; s < 3; ++s) whole &= set_or_delete_string(b, titles[s][2], v->texts[s]);
   }
+  return whole;
 }
 
 /* The chosen entry's text of the group's menu, "" for entry 0. */
@@ -207,13 +211,17 @@ static void read_menu(int d, const struct attr_group *g, group_values *v) {
 }
 
 /* The material: set, or deleted for entry 0. */
-static void write_material(const solo_selection *sel, const struct attr_group *g, const group_values *v, int) {
-  for (int i = 0; i < sel->count; ++i) set_or_delete_string(sel->solids[i], g->title, v->texts[0]);
+static int write_material(const solo_selection *sel, const struct attr_group *g, const group_values *v, int) {
+  int whole = 1;
+  for (int i = 0; i < sel->count; ++i) whole &= set_or_delete_string(sel->solids[i], g->title, v->texts[0]);
+  return whole;
 }
 
 /* A text as a string attribute; "" is written too. */
-static void write_menu_string(const solo_selection *sel, const struct attr_group *g, const group_values *v, int) {
-  for (int i = 0; i < sel->count; ++i) set_obj_string_att(sel->solids[i], g->title, v->texts[0]);
+static int write_menu_string(const solo_selection *sel, const struct attr_group *g, const group_values *v, int) {
+  int whole = 1;
+  for (int i = 0; i < sel->count; ++i) whole &= set_obj_string_att(sel->solids[i], g->title, v->texts[0]);
+  return whole;
 }
 
 static void read_inlays(int d, const struct attr_group *, group_values *v) {
@@ -223,13 +231,15 @@ static void read_inlays(int d, const struct attr_group *, group_values *v) {
   dlg_ask_text(d, SOLO_ITEM(STR_12), v->texts[1], sizeof v->texts[1]);
 }
 
-static void write_inlays(const solo_selection *sel, const struct attr_group *, const group_values *v, int) {
+static int write_inlays(const solo_selection *sel, const struct attr_group *, const group_values *v, int) {
+  int whole = 1;
   for (int i = 0; i < sel->count; ++i) {
-    delete_obj_string_att(sel->solids[i], "ELEC_ADD_INLAY_CHAR");
-    delete_obj_string_att(sel->solids[i], "ELEC_SUB_INLAY_CHAR");
-    if (v->ints[0]) set_obj_string_att(sel->solids[i], "ELEC_ADD_INLAY_CHAR", v->texts[0]);
-    if (v->ints[1]) set_obj_string_att(sel->solids[i], "ELEC_SUB_INLAY_CHAR", v->texts[1]);
+    whole &= delete_obj_string_att(sel->solids[i], "ELEC_ADD_INLAY_CHAR");
+    whole &= delete_obj_string_att(sel->solids[i], "ELEC_SUB_INLAY_CHAR");
+    if (v->ints[0]) whole &= set_obj_string_att(sel->solids[i], "ELEC_ADD_INLAY_CHAR", v->texts[0]);
+    if (v->ints[1]) whole &= set_obj_string_att(sel->solids[i], "ELEC_SUB_INLAY_CHAR", v->texts[1]);
   }
+  return whole;
 }
 
 static void read_toggle(int d, const struct attr_group *g, group_values *v) {
@@ -237,16 +247,18 @@ static void read_toggle(int d, const struct attr_group *g, group_values *v) {
 }
 
 /* A toggle's value as an integer attribute. */
-static void write_toggle_int(const solo_selection *sel, const struct attr_group *g, const group_values *v, int) {
-  for (int i = 0; i < sel->count; ++i) MY_set_obj_int_attr(sel->solids[i], g->title, v->ints[0]);
+static int write_toggle_int(const solo_selection *sel, const struct attr_group *g, const group_values *v, int) {
+  int whole = 1;
+  for (int i = 0; i < sel->count; ++i) whole &= MY_set_obj_int_attr(sel->solids[i], g->title, v->ints[0]);
+  return whole;
 }
 
 /* A mirror electrode carries the integer 1; another none. */
-static void write_mirror(const solo_selection *sel, const struct attr_group *g, const group_values *v, int) {
-  for (int i = 0; i < sel->count; ++i) {
-    if (v->ints[0]) MY_set_obj_int_attr(sel->solids[i], g->title, 1);
-    else delete_obj_int_att(sel->solids[i], g->title);
-  }
+static int write_mirror(const solo_selection *sel, const struct attr_group *g, const group_values *v, int) {
+  int whole = 1;
+  for (int i = 0; i < sel->count; ++i)
+    whole &= v->ints[0] ? MY_set_obj_int_attr(sel->solids[i], g->title, 1) : delete_obj_int_att(sel->solids[i], g->title);
+  return whole;
 }
 
 static void read_note(int d, const struct attr_group *g, group_values *v) {
@@ -259,20 +271,23 @@ static void read_tolerances(int d, const struct attr_group *, group_values *v) {
   v->reals[1] = dlg_ask_real(d, SOLO_ITEM(REAL_65));
 }
 
-static void write_tolerances(const solo_selection *sel, const struct attr_group *, const group_values *v, int) {
+static int write_tolerances(const solo_selection *sel, const struct attr_group *, const group_values *v, int) {
+  int whole = 1;
   for (int i = 0; i < sel->count; ++i) {
-    delete_obj_real_att(sel->solids[i], "ELEC_PLUS_TOL");
-    delete_obj_real_att(sel->solids[i], "ELEC_MINUS_TOL");
+    whole &= delete_obj_real_att(sel->solids[i], "ELEC_PLUS_TOL");
+    whole &= delete_obj_real_att(sel->solids[i], "ELEC_MINUS_TOL");
     if (!v->ints[0]) continue;
-    set_obj_real_attr(sel->solids[i], "ELEC_PLUS_TOL", v->reals[0]);
-    set_obj_real_attr(sel->solids[i], "ELEC_MINUS_TOL", v->reals[1]);
+    whole &= set_obj_real_attr(sel->solids[i], "ELEC_PLUS_TOL", v->reals[0]);
+    whole &= set_obj_real_attr(sel->solids[i], "ELEC_MINUS_TOL", v->reals[1]);
   }
+  return whole;
 }
 
 /* Writes the ticked groups in table order; 1 when it ran to the end, 0 when
-   the configuration, a failed dialog read or set (since the dialog opened)
-   or a refused count stopped it. Every ticked group is read before any is
-   written: a refused apply changes no electrode. */
+   the configuration, a failed dialog read or set (since the dialog opened),
+   a refused count or a failed write stopped it. Every ticked group is read
+   before any is written, and a write that fails takes the apply's writes
+   back: a refused or failed apply changes no electrode. */
 int apply_ticked_spark_attrs(int dialog_id, const solo_selection *sel) {
   int keep_empty_stages = 0;
   if (!MY_read_config_int_in("require_attr_not_rf_count:", &keep_empty_stages, SOLO_CONFIG, 0, 1, 0)) return 0;
@@ -285,9 +300,15 @@ int apply_ticked_spark_attrs(int dialog_id, const solo_selection *sel) {
   }
   if (MY_dlg_item_failures() != sel->item_failures_at_open) return MY_show_dialog_item_failure(), 0;
   if (ticked[0] && !counts_accepted(&values[0])) return 0;
-  for (int i = 0; i < GROUP_COUNT; ++i)
-    if (ticked[i]) kGroups[i].write(sel, &kGroups[i], &values[i], keep_empty_stages);
-  return 1;
+  UF_UNDO_mark_id_t mark = 0;
+  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark)) != 0) return 0;
+  int whole = 1;
+  for (int i = 0; i < GROUP_COUNT && whole; ++i)
+    if (ticked[i]) whole = kGroups[i].write(sel, &kGroups[i], &values[i], keep_empty_stages);
+  if (whole) return 1;
+  UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+  MY_show_message("电极信息没有写全, 所选电极保持原样, 请查看信息窗口!");
+  return 0;
 }
 
 /* ---- initial values ---- */

@@ -396,8 +396,9 @@ int base_position_in_wcs(const elec_base_module *m);
 void calc_elec_disp_height_in_frame(elec_base_module *m, const tag_t *faces, int count, int direction);
 /* Work-frame edition: ELEC_BASE_BOTTOM_FACE_WCS and ELEC_BASE_EDM_FACE_WCS on
    the one planar face along and against WCS +Z, IS_WCS_BASE_ELEC on the
-   body; the bodies of the picked faces lose these markers. */
-void mark_wcs_base_faces(elec_base_module *m, tag_t body);
+   body; the bodies of the picked faces lose these markers. 0 when a
+   marker could not be written or removed (reported). */
+int mark_wcs_base_faces(elec_base_module *m, tag_t body);
 /* Work-frame edition: the lowest point of the picked faces' bodies along WCS
    Z for the total-height label, when config.def asks for it. */
 void calc_elec_disp_height_wcs(elec_base_module *m, const tag_t *faces, int count);
@@ -505,10 +506,11 @@ int create_bas(elec_base_module *m, int dialog_id, double px, double py, double 
 /* The rotated block of a two-angle base, or 0 with body null after a message. */
 int create_base_two_angl(elec_base_module *m, int dialog_id, const double point[3], tag_t *body);
 /* ELEC_BASE_BOTTOM_FACE and ELEC_BASE_EDM_FACE on the one planar face
-   facing along and against the direction; none when not exactly one. */
-void mark_base_faces(int direction, tag_t body);
+   facing along and against the direction; none when not exactly one. 0
+   when a marker could not be written (reported). */
+int mark_base_faces(int direction, tag_t body);
 /* The same along a direction in work coordinates (a framed base's). */
-void mark_base_faces_along(const double direction[3], tag_t body);
+int mark_base_faces_along(const double direction[3], tag_t body);
 /* The planar face whose normal lies nearest -v; 0 when there is none. */
 int find_block_face_facing_dir(tag_t body, const double v[3], tag_t *face);
 

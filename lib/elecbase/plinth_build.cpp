@@ -417,11 +417,15 @@ int create_bas(elec_base_module *m, int dialog_id, double px, double py, double 
   const double *toward = m->params->on_work_frame ? frame_z : m->pick_face_normal;
   if (it.require_edm_face_color && find_block_face_facing_dir(m->run.base_tag, toward, &edm_face))
     UF_CALL(UF_OBJ_set_color(edm_face, it.edm_face_color));
+  /* A base whose face markers could not be written (reported) would burn
+     from a face no sheet or programme finds: the build fails. */
   double along[3];
-  if (m->params->on_work_frame) mark_wcs_base_faces(m, m->run.base_tag);
-  else if (base_direction_in_work(m, box->direction, along)) mark_base_faces_along(along, m->run.base_tag);
+  int marked = 1;
+  if (m->params->on_work_frame) marked = mark_wcs_base_faces(m, m->run.base_tag);
+  else if (base_direction_in_work(m, box->direction, along)) marked = mark_base_faces_along(along, m->run.base_tag);
+  if (!marked) return 0;
   if (it.base_mr_interference) check_base_interference(m, dialog_id, box->direction, m->run.base_tag);
-  delete_obj_string_att(m->run.base_tag, "CYLINDERELEC_ELEC_BASE");
+  if (!delete_obj_string_att(m->run.base_tag, "CYLINDERELEC_ELEC_BASE")) return 0;
   if (m->run.static_two_angle_base_body != NULL_TAG) UF_OBJ_delete_object(m->run.static_two_angle_base_body);
   m->run.static_two_angle_base_body = NULL_TAG;
   if (it.use_two_angle) {
@@ -499,18 +503,18 @@ static int planar_face_normal(tag_t face, double normal[3]) {
   return ask_face_centre_normal(face, normal);
 }
 
-void mark_base_faces(int direction, tag_t body) {
+int mark_base_faces(int direction, tag_t body) {
   double along[3];
-  if (base_direction_vector(direction, along)) mark_base_faces_along(along, body);
+  return base_direction_vector(direction, along) ? mark_base_faces_along(along, body) : 1;
 }
 
 /* The component of each planar face's normal along the direction tells
    the back face (+1) from the EDM face (-1). */
-void mark_base_faces_along(const double along[3], tag_t body) {
+int mark_base_faces_along(const double along[3], tag_t body) {
   uf_list_p_t faces = NULL;
   int count = 0, backs = 0, edms = 0;
   tag_t back = NULL_TAG, edm = NULL_TAG;
-  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return;
+  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return 0;
   UF_CALL(UF_MODL_ask_list_count(faces, &count));
   for (int i = 0; i < count; ++i) {
     tag_t face = NULL_TAG;
@@ -527,8 +531,10 @@ void mark_base_faces_along(const double along[3], tag_t body) {
     }
   }
   UF_MODL_delete_list(&faces);
-  if (backs == 1) set_obj_string_att(back, "ELEC_BASE_BOTTOM_FACE", "1");
-  if (edms == 1) set_obj_string_att(edm, "ELEC_BASE_EDM_FACE", "1");
+  int whole = 1;
+  if (backs == 1) whole &= set_obj_string_att(back, "ELEC_BASE_BOTTOM_FACE", "1");
+  if (edms == 1) whole &= set_obj_string_att(edm, "ELEC_BASE_EDM_FACE", "1");
+  return whole;
 }
 
 int find_block_face_facing_dir(tag_t body, const double v[3], tag_t *face) {

@@ -495,12 +495,16 @@ int elec_base_ok_cb(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_
   }
   file_layer_category(m, dialog_id);
   char scheme[WF_CAM_NAME_BUFSIZE];
+  int marked = 0;
   if (wf_ask_int(dialog_id, BASE_ITEM(TOGGLE_22)) && wf_ask_int(dialog_id, BASE_ITEM(OPTION_21)) != 0) {
     chosen_cam_scheme(dialog_id, scheme, sizeof scheme);
-    set_obj_string_att(m->run.base_tag, "ELEC_DEFA_LIST_CAM_TEMPLATE", scheme);
+    marked = set_obj_string_att(m->run.base_tag, "ELEC_DEFA_LIST_CAM_TEMPLATE", scheme);
   } else {
-    delete_obj_string_att(m->run.base_tag, "ELEC_DEFA_LIST_CAM_TEMPLATE");
+    marked = delete_obj_string_att(m->run.base_tag, "ELEC_DEFA_LIST_CAM_TEMPLATE");
   }
+  /* Without its programming scheme (reported) the electrode would be
+     programmed by another: the step takes the base back. */
+  if (!marked) return close_without_ok();
   m->run.ok_done = 1;
   return UF_UI_CB_EXIT_DIALOG;
 }

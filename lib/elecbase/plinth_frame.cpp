@@ -160,30 +160,32 @@ static int same_direction(const double a[3], const double b[3], double sign) {
   return 1;
 }
 
-/* Takes the work-frame markers off an electrode marked by an earlier run. */
-static void clear_wcs_markers(tag_t body) {
+/* Takes the work-frame markers off an electrode marked by an earlier run;
+   0 when one could not be removed (reported). */
+static int clear_wcs_markers(tag_t body) {
   char flag[FRAME_ATTR_TEXT_BUFSIZE];
-  if (!read_obj_string_att(body, "IS_WCS_BASE_ELEC", flag)) return;
-  delete_obj_string_att(body, "IS_WCS_BASE_ELEC");
+  if (!read_obj_string_att(body, "IS_WCS_BASE_ELEC", flag)) return 1;
+  int whole = delete_obj_string_att(body, "IS_WCS_BASE_ELEC");
   uf_list_p_t faces = NULL;
   int count = 0;
-  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return;
+  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return 0;
   UF_CALL(UF_MODL_ask_list_count(faces, &count));
   for (int i = 0; i < count; ++i) {
     tag_t face = NULL_TAG;
     UF_CALL(UF_MODL_ask_list_item(faces, i, &face));
-    for (const char *title : kWcsFaceMarkers) delete_obj_string_att(face, title);
+    for (const char *title : kWcsFaceMarkers) whole &= delete_obj_string_att(face, title);
   }
   UF_MODL_delete_list(&faces);
+  return whole;
 }
 
-void mark_wcs_base_faces(elec_base_module *m, tag_t body) {
+int mark_wcs_base_faces(elec_base_module *m, tag_t body) {
   double z[3];
   base_frame_z_axis(m, z);
   uf_list_p_t faces = NULL;
   int count = 0, backs = 0, edms = 0;
   tag_t back = NULL_TAG, edm = NULL_TAG;
-  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return;
+  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return 0;
   UF_CALL(UF_MODL_ask_list_count(faces, &count));
   for (int i = 0; i < count; ++i) {
     tag_t face = NULL_TAG;
@@ -201,14 +203,16 @@ void mark_wcs_base_faces(elec_base_module *m, tag_t body) {
     }
   }
   UF_MODL_delete_list(&faces);
-  if (backs == 1) set_obj_string_att(back, kWcsFaceMarkers[0], "1");
-  if (edms == 1) set_obj_string_att(edm, kWcsFaceMarkers[1], "1");
-  set_obj_string_att(body, "IS_WCS_BASE_ELEC", "1");
+  int whole = 1;
+  if (backs == 1) whole &= set_obj_string_att(back, kWcsFaceMarkers[0], "1");
+  if (edms == 1) whole &= set_obj_string_att(edm, kWcsFaceMarkers[1], "1");
+  whole &= set_obj_string_att(body, "IS_WCS_BASE_ELEC", "1");
   for (int i = 0; i < m->sel_face_count; ++i) {
     tag_t picked = NULL_TAG;
     if (UF_MODL_ask_face_body(m->static_sel_face_p[i], &picked) != 0 || picked == body) continue;
-    clear_wcs_markers(picked);
+    whole &= clear_wcs_markers(picked);
   }
+  return whole;
 }
 
 /* The reference plane lies farther from the frame's origin than any

@@ -236,7 +236,9 @@ static int run_base_step(elec_base_module *m, int use_given, tag_t given_face) {
     else if (m->run.unite_mode == 2) joined = auto_boolea(m);
     if (joined && m->state.elec_mr_interference) check_elec_interference(m->run.base_tag);
   }
-  if (response == UF_UI_DIALOG_BACK || response == UF_UI_DIALOG_CANCEL) {
+  if (response == UF_UI_DIALOG_BACK || response == UF_UI_DIALOG_CANCEL || !m->run.ok_done) {
+    /* An OK that could not build the base whole (said where it failed)
+       leaves nothing of it, as Cancel does. */
     UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
   } else if (!joined) {
     /* A base apart from its head is no electrode: named, gapped and filed

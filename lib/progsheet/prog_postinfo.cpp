@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "call_report.h"
+#include "config_refusal.h"
 #include "kx_win.h"
 #include "my_func.h"
 #include "progsheetlib.h"
@@ -183,6 +184,17 @@ static void show_table_error(const char *file, const char *key, int line_no, int
   MY_show_message(text);
 }
 
+/* A stock threshold of a table line: a number of millimetres, as a stock
+   can be (none is beyond a metre either way). A threshold that is no such
+   number would choose the descriptions by chance (atof took "nan" for a
+   threshold no stock reaches, a word for 0): refused by file, key and
+   value, 0. */
+static int table_threshold(const char *path, const char *key, const char *item, double *value) {
+  if (MY_text_to_real_in(item, -1000.0, 1000.0, value)) return 1;
+  MY_refuse_config_value(path, key, item);
+  return 0;
+}
+
 int read_config_cut_descr(const char *key, cut_descr_table *table, const char *config_path) {
   table->t0 = table->a2 = table->b2 = table->a3 = table->b3 = 1000;
   for (int i = 0; i < 4; ++i) table->text[i][0] = '\0';
@@ -214,24 +226,13 @@ int read_config_cut_descr(const char *key, cut_descr_table *table, const char *c
       show_table_error(config_path, key, l + 1, 1);
       return 0;
     }
-    switch (l) {
-      case 0:
-        table->t0 = atof(items[0]);
-        MY_copy_text(table->text[0], 256, items[1]);
-        break;
-      case 1:
-        table->a2 = atof(items[0]);
-        table->b2 = atof(items[1]);
-        MY_copy_text(table->text[1], 256, items[2]);
-        break;
-      case 2:
-        table->a3 = atof(items[0]);
-        table->b3 = atof(items[1]);
-        MY_copy_text(table->text[2], 256, items[2]);
-        break;
-      default:
-        MY_copy_text(table->text[3], 256, items[0]);
-    }
+    double *const thresholds[3][2] = {{&table->t0, NULL}, {&table->a2, &table->b2}, {&table->a3, &table->b3}};
+    for (int k = 0; l < 3 && k < 2 && thresholds[l][k] != NULL; ++k)
+      if (!table_threshold(config_path, key, items[k], thresholds[l][k])) {
+        fclose(f);
+        return 0;
+      }
+    MY_copy_text(table->text[l], 256, items[kWanted[l] - 1]);
   }
   fclose(f);
   return 1;

@@ -303,7 +303,8 @@ typedef struct cut_descr_table {
   char text[4][256];
 } cut_descr_table;
 /* 1 with the table of key read from the configuration file; 0 after a
-   message naming the file, the key and the line. */
+   message naming the file, the key and the line, or the file, the key and
+   a threshold that is no number of millimetres (-1000 to 1000). */
 int read_config_cut_descr(const char *key, cut_descr_table *table, const char *config_path);
 /* The text the table gives for the stocks ("--" for a side stock of 1000
    that matches no line). */

@@ -13,9 +13,9 @@ int analyse_side_engrave_target(tag_t electrode, engrave_target *target) {
   return analy_elec_text_dat(ENGRAVE_SIDE, electrode, target);
 }
 
-void mark_elec_top_kz_face(tag_t solid, tag_t face) { mark_elec_kz_face(ENGRAVE_TOP, solid, face); }
+int mark_elec_top_kz_face(tag_t solid, tag_t face) { return mark_elec_kz_face(ENGRAVE_TOP, solid, face); }
 
-void mark_elec_side_kz_face(tag_t solid, tag_t face) { mark_elec_kz_face(ENGRAVE_SIDE, solid, face); }
+int mark_elec_side_kz_face(tag_t solid, tag_t face) { return mark_elec_kz_face(ENGRAVE_SIDE, solid, face); }
 
 tag_t find_elec_side_kz_face(tag_t solid) {
   uf_list_p_t faces = NULL;

@@ -313,9 +313,10 @@ int analy_elec_text_dat_mode(int kind, tag_t electrode, engrave_target *t, int b
   return 1;
 }
 
-void mark_elec_kz_face(int kind, tag_t electrode, tag_t face) {
+int mark_elec_kz_face(int kind, tag_t electrode, tag_t face) {
   const char *title = kind == ENGRAVE_TOP ? "ELEC_TOP_KZ_FACE" : "ELEC_SIDE_KZ_FACE";
-  if (face == NULL_TAG) return;
+  if (face == NULL_TAG) return 1;
+  int whole = 1;
   uf_list_p_t faces = NULL;
   if (UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_body_faces(electrode, &faces)) == 0) {
     int n = 0;
@@ -325,11 +326,11 @@ void mark_elec_kz_face(int kind, tag_t electrode, tag_t face) {
     for (int i = 0; i < n; i++) {
       tag_t f = NULL_TAG;
       if (UF_CALL_AS(engrave_call_source(kind), UF_MODL_ask_list_item(faces, i, &f)) != 0) continue;
-      delete_obj_string_att(f, title);
+      whole &= delete_obj_string_att(f, title);
     }
     UF_MODL_delete_list(&faces);
   }
-  set_obj_string_att(face, title, "1");
+  return set_obj_string_att(face, title, "1") && whole;
 }
 
 int read_default_gap_count(int kind, tag_t electrode, int counts[3], double gaps[3]) {
@@ -553,16 +554,16 @@ int engrave_run(int kind, const engrave_settings *s) {
       continue;
     }
     if (t.name[0] == '\0') continue;
-    mark_elec_kz_face(kind, t.electrode, t.engrave_face);
-    if (!elec_k(kind, &t, s->max_work_height, s->add_elec_count, s->add_elec_space)) {
+    /* islands inside letters such as "0" split off the engraved face and
+       inherit its marker; the face itself keeps its tag and stays the one */
+    if (!mark_elec_kz_face(kind, t.electrode, t.engrave_face) ||
+        !elec_k(kind, &t, s->max_work_height, s->add_elec_count, s->add_elec_space) ||
+        !mark_elec_kz_face(kind, t.electrode, t.engrave_face)) {
       /* The failure is reported; the electrode goes back to before its
          letters: no half text, and no marker for letters it does not carry. */
       if (before_letters != 0) UF_CALL_AS(engrave_call_source(kind), UF_UNDO_undo_to_mark(before_letters, NULL));
       break;
     }
-    /* islands inside letters such as "0" split off the engraved face and
-       inherit its marker; the face itself keeps its tag and stays the one */
-    mark_elec_kz_face(kind, t.electrode, t.engrave_face);
     if (ed->finish) ed->finish(electrode, t.name);
   }
   UF_CALL_AS(engrave_call_source(kind), UF_PART_close(template_part, 0, 1));

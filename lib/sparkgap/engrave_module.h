@@ -91,8 +91,9 @@ int engrave_longest_straight_edge(tag_t face, double *length, double first[3], d
 /* The engraving command of the edition (NULL: the module itself): pick,
    name check, layer order, dialog. */
 void run_engrave_command(int kind, const engrave_edition *edition);
-/* Moves the engraving marker of the kind to the face. */
-void mark_elec_kz_face(int kind, tag_t electrode, tag_t face);
+/* Moves the engraving marker of the kind to the face; 0 when a marker
+   could not be written or removed (reported). */
+int mark_elec_kz_face(int kind, tag_t electrode, tag_t face);
 /* The counts and gaps to engrave (rough, middle, finish); 0 when a
    configuration key or an attribute of the electrode cannot be read. */
 int read_default_gap_count(int kind, tag_t electrode, int counts[3], double gaps[3]);
@@ -132,9 +133,10 @@ const char *engrave_call_source(int kind);
 int analyse_top_engrave_target(tag_t electrode, engrave_target *target);
 int analyse_side_engrave_target(tag_t electrode, engrave_target *target);
 /* Moves ELEC_TOP_KZ_FACE (ELEC_SIDE_KZ_FACE) of the solid's faces onto face;
-   a null face changes nothing. */
-void mark_elec_top_kz_face(tag_t solid, tag_t face);
-void mark_elec_side_kz_face(tag_t solid, tag_t face);
+   a null face changes nothing. 0 when a marker could not be written or
+   removed (reported). */
+int mark_elec_top_kz_face(tag_t solid, tag_t face);
+int mark_elec_side_kz_face(tag_t solid, tag_t face);
 /* The first face of the solid carrying ELEC_SIDE_KZ_FACE, or null. */
 tag_t find_elec_side_kz_face(tag_t solid);
 /* The run without dialog over the module's list with the stored settings;

@@ -240,8 +240,11 @@ int write_spark_attr_set(spark_module_state *sm, int d) {
   const double minus = tolerances ? dlg_ask_real(d, SPARK_ITEM(REAL_65)) : 0;
   if (MY_dlg_item_failures() != failed_before) return MY_show_dialog_item_failure(), 0;
 
+  /* A pick that wrote its markers only in part would leave electrodes
+     marked half: nothing more is written on top of that. */
+  if (sm->pick_marks_failed || sm->blank_marks_failed) return spark_show_catalogue("set_inf_05:"), 0;
   int failures[1] = {0};
-  if (sm->edition->axis_marks_at_apply) write_axis_marks_at_apply(&sm->axes, sel);
+  if (sm->edition->axis_marks_at_apply) note(failures, write_axis_marks_at_apply(&sm->axes, sel));
   for (int i = 0; i < sel->solid_count; i++)
     write_body(failures, sel->solid_p[i], &v, extra2, keep_counts != 0, sm->measured_blank_size);
 

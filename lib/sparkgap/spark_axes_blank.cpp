@@ -155,14 +155,13 @@ tag_t main_axis_body(const axis_face_slots *s) {
 
 /* Removes the six face markers and the body marker of one electrode.
    any_value: the body marker goes whatever its value (the face markers
-   only when it was 1); else an electrode without the value 1 is left. */
-static void clear_axis_markers_of(tag_t body, int any_value) {
+   only when it was 1); else an electrode without the value 1 is left.
+   0 when a marker could not be removed (reported). */
+static int clear_axis_markers_of(tag_t body, int any_value) {
   int set = 0;
-  if (!read_obj_int_att(body, "HAVE_SET_SOLID_FACE_AXIS", &set)) return;
-  if (set != 1) {
-    if (any_value) delete_obj_int_att(body, "HAVE_SET_SOLID_FACE_AXIS");
-    return;
-  }
+  if (!read_obj_int_att(body, "HAVE_SET_SOLID_FACE_AXIS", &set)) return 1;
+  if (set != 1) return any_value ? delete_obj_int_att(body, "HAVE_SET_SOLID_FACE_AXIS") : 1;
+  int whole = 1;
   uf_list_p_t faces = NULL;
   if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) == 0) {
     int n = 0;
@@ -170,46 +169,52 @@ static void clear_axis_markers_of(tag_t body, int any_value) {
     for (int i = 0; i < n; i++) {
       tag_t f = NULL_TAG;
       UF_MODL_ask_list_item(faces, i, &f);
-      for (const char *title : face_markers) delete_obj_int_att(f, title);
+      for (const char *title : face_markers) whole &= delete_obj_int_att(f, title);
     }
     UF_MODL_delete_list(&faces);
+  } else {
+    whole = 0;
   }
-  delete_obj_int_att(body, "HAVE_SET_SOLID_FACE_AXIS");
+  return delete_obj_int_att(body, "HAVE_SET_SOLID_FACE_AXIS") && whole;
 }
 
-static void clear_axis_markers(tag_t body) { clear_axis_markers_of(body, 0); }
+static int clear_axis_markers(tag_t body) { return clear_axis_markers_of(body, 0); }
 
 /* The markers of the recorded faces on the axis body (cleared first by the
-   caller). */
-static void mark_recorded_axis_faces(const axis_face_slots *s, tag_t body) {
+   caller); 0 when one could not be written (reported). */
+static int mark_recorded_axis_faces(const axis_face_slots *s, tag_t body) {
+  int whole = 1;
   if (s->pos_z_cyl) {
-    MY_set_obj_int_attr(s->pos_z_cyl, "INPUT_POS_Z_DIR_CYLINDER_FACE", 1);
+    whole &= MY_set_obj_int_attr(s->pos_z_cyl, "INPUT_POS_Z_DIR_CYLINDER_FACE", 1);
   } else if (s->neg_z_cyl) {
-    MY_set_obj_int_attr(s->neg_z_cyl, "INPUT_NEG_Z_DIR_CYLINDER_FACE", 1);
+    whole &= MY_set_obj_int_attr(s->neg_z_cyl, "INPUT_NEG_Z_DIR_CYLINDER_FACE", 1);
   } else if (s->pos_z || s->neg_z) {
-    if (s->pos_z) MY_set_obj_int_attr(s->pos_z, "INPUT_POS_Z_DIR_FACE", 1);
-    else MY_set_obj_int_attr(s->neg_z, "INPUT_NEG_Z_DIR_FACE", 1);
-    if (s->pos_x) MY_set_obj_int_attr(s->pos_x, "INPUT_POS_X_DIR_FACE", 1);
-    else if (s->pos_y) MY_set_obj_int_attr(s->pos_y, "INPUT_POS_Y_DIR_FACE", 1);
+    if (s->pos_z) whole &= MY_set_obj_int_attr(s->pos_z, "INPUT_POS_Z_DIR_FACE", 1);
+    else whole &= MY_set_obj_int_attr(s->neg_z, "INPUT_NEG_Z_DIR_FACE", 1);
+    if (s->pos_x) whole &= MY_set_obj_int_attr(s->pos_x, "INPUT_POS_X_DIR_FACE", 1);
+    else if (s->pos_y) whole &= MY_set_obj_int_attr(s->pos_y, "INPUT_POS_Y_DIR_FACE", 1);
   } else {
-    MY_set_obj_int_attr(s->pos_x, "INPUT_POS_X_DIR_FACE", 1);
-    MY_set_obj_int_attr(s->pos_y, "INPUT_POS_Y_DIR_FACE", 1);
+    whole &= MY_set_obj_int_attr(s->pos_x, "INPUT_POS_X_DIR_FACE", 1);
+    whole &= MY_set_obj_int_attr(s->pos_y, "INPUT_POS_Y_DIR_FACE", 1);
   }
-  MY_set_obj_int_attr(body, "HAVE_SET_SOLID_FACE_AXIS", 1);
+  return MY_set_obj_int_attr(body, "HAVE_SET_SOLID_FACE_AXIS", 1) && whole;
 }
 
-static void write_axis_markers(const axis_face_slots *s) {
+/* 1 when the markers of the recorded axis faces were written whole (or
+   there is no axis body to mark). */
+static int write_axis_markers(const axis_face_slots *s) {
   tag_t body = main_axis_body(s);
-  if (body == NULL_TAG) return;
-  clear_axis_markers(body);
-  mark_recorded_axis_faces(s, body);
+  if (body == NULL_TAG) return 1;
+  int cleared = clear_axis_markers(body);
+  return mark_recorded_axis_faces(s, body) && cleared;
 }
 
-void write_axis_marks_at_apply(const axis_face_slots *axes, const spark_selection *sel) {
+int write_axis_marks_at_apply(const axis_face_slots *axes, const spark_selection *sel) {
   tag_t body = main_axis_body(axes);
-  if (body == NULL_TAG) return;
-  for (int i = 0; i < sel->solid_count; i++) clear_axis_markers_of(sel->solid_p[i], 1);
-  mark_recorded_axis_faces(axes, body);
+  if (body == NULL_TAG) return 1;
+  int whole = 1;
+  for (int i = 0; i < sel->solid_count; i++) whole &= clear_axis_markers_of(sel->solid_p[i], 1);
+  return mark_recorded_axis_faces(axes, body) && whole;
 }
 
 /* The label in the view named "top", in the display properties of the
@@ -318,15 +323,17 @@ static int pick_axis_face(const spark_selection *sel, const char *prompt, tag_t 
 static void reset_axes(spark_module_state *sm, int d) {
   UF_CALL(UF_DISP_refresh());
   memset(&sm->axes, 0, sizeof sm->axes);
+  int whole = 1;
   for (int i = 0; i < sm->selection.solid_count; i++) {
     tag_t b = sm->selection.solid_p[i];
-    clear_axis_markers(b);
-    delete_obj_int_att(b, "USE_INPUT_KL_SIZE");
-    delete_obj_int_att(b, "INPUT_KL_SIZE_LWH_EXTRA_ADD");
-    delete_obj_real_att(b, "INPUT_KL_SIZE_LEN");
-    delete_obj_real_att(b, "INPUT_KL_SIZE_WIDTH");
-    delete_obj_real_att(b, "INPUT_KL_SIZE_HEIGHT");
+    whole &= clear_axis_markers(b);
+    whole &= delete_obj_int_att(b, "USE_INPUT_KL_SIZE");
+    whole &= delete_obj_int_att(b, "INPUT_KL_SIZE_LWH_EXTRA_ADD");
+    whole &= delete_obj_real_att(b, "INPUT_KL_SIZE_LEN");
+    whole &= delete_obj_real_att(b, "INPUT_KL_SIZE_WIDTH");
+    whole &= delete_obj_real_att(b, "INPUT_KL_SIZE_HEIGHT");
   }
+  sm->pick_marks_failed = !whole;
   calc_elec_blank_size(sm, d);
 }
 
@@ -409,7 +416,7 @@ int set_zx_axis_c(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
     calc_elec_blank_size(sm, d);
     show_solid_axis_faces(s, sm->selection.solid_p, sm->selection.solid_count);
     /* An edition that marks at apply keeps the part as it was until then. */
-    if (!sm->edition->axis_marks_at_apply) write_axis_markers(s);
+    if (!sm->edition->axis_marks_at_apply) sm->pick_marks_failed = !write_axis_markers(s);
   }
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -528,11 +535,12 @@ void calc_elec_blank_size(spark_module_state *sm, int d) {
     static const char *const size_titles[3] = {"INPUT_KL_SIZE_LEN", "INPUT_KL_SIZE_WIDTH", "INPUT_KL_SIZE_HEIGHT"};
     static const char *const real_titles[3] = {"INPUT_KL_REAL_SIZE_LEN", "INPUT_KL_REAL_SIZE_WIDTH",
                                                "INPUT_KL_REAL_SIZE_HEIGHT"};
-    MY_set_obj_int_attr(main_body, "USE_INPUT_KL_SIZE", 1);
+    int whole = MY_set_obj_int_attr(main_body, "USE_INPUT_KL_SIZE", 1);
     for (int k = 0; k < 3; k++) {
-      set_obj_real_attr(main_body, size_titles[k], size[k]);
-      set_obj_real_attr(main_body, real_titles[k], size[k]);
+      whole &= set_obj_real_attr(main_body, size_titles[k], size[k]);
+      whole &= set_obj_real_attr(main_body, real_titles[k], size[k]);
     }
+    sm->blank_marks_failed = !whole;
   }
   draw_blank_box_lines(sm);
 }

@@ -88,6 +88,11 @@ typedef struct spark_module_state {
   int undo_mark;           /* set at opening and after each apply */
   int have_undo_mark;
   int item_failures_at_open;   /* MY_dlg_item_failures() when the dialog opened */
+  /* The markers a pick writes at once (the axis faces, the blank size) when
+     the last pick could not write them whole (reported): OK and Apply
+     refuse until a pick writes them again, and Cancel takes them back. */
+  int pick_marks_failed;
+  int blank_marks_failed;
   const spark_edition *edition;   /* never null while the dialog is open */
   spark_dialog_keep *keep;
   spark_material_names materials;
@@ -187,8 +192,9 @@ int set_zx_axis_c(int, MY_dialog *, UF_STYLER_item_value_type_p_t);
 /* The markers of the recorded axis faces, written by OK and Apply in the
    editions that record at pick time: with an axis face, every electrode of
    the selection loses its old axis markers, then the faces and the body of
-   the axis face get theirs; without one nothing changes. */
-void write_axis_marks_at_apply(const axis_face_slots *axes, const spark_selection *sel);
+   the axis face get theirs; without one nothing changes. 0 when a marker
+   could not be written or removed (reported). */
+int write_axis_marks_at_apply(const axis_face_slots *axes, const spark_selection *sel);
 /* Temporary arrows with their labels at the recorded axis faces (none
    recorded: at the faces the electrodes' markers name). */
 void show_solid_axis_faces(const axis_face_slots *axes, const tag_t *electrodes, int count);

@@ -121,6 +121,12 @@ TEST(ProgSheetCutDescr, ReadFromConfiguration) {
   EXPECT_DOUBLE_EQ(t.b3, 0.05);
   EXPECT_STREQ(t.text[1], "R2");
   EXPECT_STREQ(t.text[3], "R4");
+  // a negative threshold is a stock below the finished face: taken
+  kxtest::write_file(good, "prog_cut_descr_r:\n(-0.2)(N1)\n(-0.1)(0)(N2)\n(-1)(1)(N3)\n(N4)\n");
+  ASSERT_EQ(read_config_cut_descr("prog_cut_descr_r:", &t, good.c_str()), 1);
+  EXPECT_DOUBLE_EQ(t.t0, -0.2);
+  EXPECT_DOUBLE_EQ(t.a3, -1);
+  EXPECT_STREQ(t.text[2], "N3");
   struct Bad {
     const char* what;
     const char* text;
@@ -129,6 +135,12 @@ TEST(ProgSheetCutDescr, ReadFromConfiguration) {
       {"line 4 missing", "prog_cut_descr_r:\n(1)(a)\n(1)(1)(b)\n(1)(1)(c)\n"},
       {"line 4 unclosed", "prog_cut_descr_r:\n(1)(a)\n(1)(1)(b)\n(1)(1)(c)\n(d\n"},
       {"line 2 short", "prog_cut_descr_r:\n(1)(a)\n(1)(b)\n(1)(1)(c)\n(d)\n"},
+      // a threshold that is no number of millimetres, on each line and item
+      {"nan threshold", "prog_cut_descr_r:\n(nan)(a)\n(1)(1)(b)\n(1)(1)(c)\n(d)\n"},
+      {"empty threshold", "prog_cut_descr_r:\n(1)(a)\n()(1)(b)\n(1)(1)(c)\n(d)\n"},
+      {"word threshold", "prog_cut_descr_r:\n(1)(a)\n(1)(side)(b)\n(1)(1)(c)\n(d)\n"},
+      {"inf threshold", "prog_cut_descr_r:\n(1)(a)\n(1)(1)(b)\n(inf)(1)(c)\n(d)\n"},
+      {"1e308 threshold", "prog_cut_descr_r:\n(1)(a)\n(1)(1)(b)\n(1)(1e308)(c)\n(d)\n"},
   };
   for (const Bad& b : bad) {
     std::string path = dir.file("bad.def");

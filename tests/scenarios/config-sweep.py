@@ -13,7 +13,10 @@ judged here:
 
 - no copy ends by a signal or with a sanitizer report;
 - a value that is never a number (nan, inf, empty) is refused by name: a
-  message or listing line names the key;
+  message or listing line names the key, unless the copy runs as the clean
+  one did from that read on (a text the run reads in its order but uses
+  only elsewhere, such as a workbook's column order without the workbook:
+  the value took part in nothing);
 - a refusal by name either names the default the run goes on with (the
   range message's "将使用默认值": the key has a default for a value it
   cannot use, and the run is sound with it), or the run stops short of the
@@ -89,7 +92,10 @@ def verdict(runs, number, key, value, record, record_done):
     if rc >= 128 or "runtime error:" in out + err or "Sanitizer" in out + err:
         return "finding", f"ended by a signal or a sanitizer report (exit {rc_text or '?'})"
     naming = [l for l in shown_lines(out) if key in l]
-    if value in NEVER_NUMBERS and not naming:
+    # A text read that the run never uses on this path (a workbook's column
+    # order without the workbook) leaves the run as the clean one: nothing
+    # was taken for a number, so there is nothing to refuse.
+    if value in NEVER_NUMBERS and not naming and not record.endswith(out):
         return "finding", "taken without a word naming the key"
     if naming and not any(DEFAULT_NAMED in l for l in naming):
         if record_done and last_message(out) == record_done and naming[-1] != record_done:

@@ -491,7 +491,7 @@ reference_dumps() {
 }
 
 run_sweep() {
-  local shard=${sweep%/*} shards=${sweep#*/} skips=() quiet=() unreported=() partial=() limits=() max=200 samples_of=()
+  local shard=${sweep%/*} shards=${sweep#*/} skips=() quiet=() unreported=() partial=() limits=() max=200 samples_of=() places=()
   local unreviewed=0 ends_refused=0 sample_line=
   local listed=" "
   # The calls after each function's first that fail too (kxrun
@@ -516,6 +516,8 @@ run_sweep() {
                 [[ " ${samples_of[*]} " == *" $call="* ]] && fail "sweep: two sample lines for $call"
                 samples_of+=(--fail-sample "$call=$p:$k:$seed")
               done ;;
+      places) [ "$value" = order ] && [ -n "$reason" ] || fail "sweep: places wants order and its reason"
+              places=(--fail-sample-places order) ;;
       skip) skips+=(--fail-skip "$value") ;;
       quiet) quiet+=("$value") ;;
       unreported) unreported+=("$value") ;;
@@ -541,7 +543,7 @@ run_sweep() {
   rm -rf "$tmp/runs"; mkdir "$tmp/runs"
   save_args=()
   sample=${KX_SWEEP_SAMPLE:-$sample}
-  run_kxrun "$tmp/runs/record" --fail-each "$sweep" --runs "$tmp/runs" --fail-sample "$sample" "${samples_of[@]}" "${skips[@]}" "${limits[@]}"
+  run_kxrun "$tmp/runs/record" --fail-each "$sweep" --runs "$tmp/runs" --fail-sample "$sample" "${samples_of[@]}" "${places[@]}" "${skips[@]}" "${limits[@]}"
   check_sound "$tmp/runs/record" "the recording run"
   [ "$(cat "$tmp/runs/record.rc")" = 0 ] || { cat "$tmp/runs/record.out" "$tmp/runs/record.err"; fail "the recording run failed"; }
   reference_dumps "$tmp/refs"

@@ -225,7 +225,7 @@ int faces_marked(tag_t body, const char* title) {
 TEST(EngraveMarkers, EachMarkerMovesToTheLastFaceGivenAndStaysOnOneFace) {
   struct Case {
     const char* title;
-    void (*mark)(tag_t, tag_t);
+    int (*mark)(tag_t, tag_t);
   };
   const Case cases[] = {{"ELEC_TOP_KZ_FACE", mark_elec_top_kz_face}, {"ELEC_SIDE_KZ_FACE", mark_elec_side_kz_face}};
   for (const auto& c : cases) {
