@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,8 +121,9 @@ options:
                       with a sample the place, as LIBRARY+0xOFFSET words),
                       J.out (its transcript from the failing call on),
                       J.err, J.rc (exit status; 128+S when ended by signal
-                      S), J.prt (the part, saved only when the run
-                      succeeded), J.dump (that part as --dump shows it) and
+                      S), J.cpu (its processor seconds), J.prt (the
+                      part, saved only when the run succeeded), J.dump
+                      (that part as --dump shows it) and
                       J.touched when it changed the part file the run
                       started from; the file calls lists every function
                       counted, one a line, in order, and start.dump the
@@ -153,8 +155,8 @@ options:
                       that value (a text key's too, when its value reads as
                       a number); copy J leaves in the --runs folder J.key
                       (the file, the key and the value, a line each), J.out,
-                      J.err and J.rc (no part, dump or tree); record.out is
-                      the run without hostile values
+                      J.err, J.rc and J.cpu (no part, dump or tree);
+                      record.out is the run without hostile values
   --config-values L   the hostile values of --config-each, a comma list of
                       some of nan,inf,empty,1e308,-1,0 (default all six)
   --fail-skip CALL    never fail this function in the sweep (repeatable)
@@ -1112,6 +1114,17 @@ void fork_failing_run(const char* call, long nth, const char* why, bool sampled)
   kx::session().faults = {fault};
 }
 
+// A process's processor time (user and system) in seconds, as the sweep
+// leaves it for each copy: where a sweep spends its time is in what each
+// failure leaves the copy to do.
+std::string processor_seconds(const struct rusage& u) {
+  const double s = static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+                   static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", s);
+  return text;
+}
+
 // A copy of the session whose results go to base.*: true in the copy, which
 // runs on to its end; the original waits for it, puts back what it changed
 // and gets false.
@@ -1150,9 +1163,11 @@ bool fork_sweep_copy(const std::string& base) {
     return true;
   }
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+  struct rusage used {};
+  while (::wait4(pid, &status, 0, &used) < 0 && errno == EINTR) {}
   int rc = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 255;
   write_bytes(base + ".rc", std::to_string(rc) + "\n");
+  write_bytes(base + ".cpu", processor_seconds(used) + "\n");
   if (!sweep.part.empty()) {
     bool present = false;
     if (file_bytes(sweep.part, &present) != sweep.part_at_start || present != sweep.part_present)

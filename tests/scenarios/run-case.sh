@@ -607,6 +607,24 @@ run_sweep() {
       return out line
     }
     function new_dump() { delete seen_tags; tag_count = 0 }
+    # The processor seconds of each copy (kxrun leaves them in N.cpu): a
+    # sweep costs what its failures leave the copies to do, and the
+    # costliest copies say where to look.
+    function costed(what, file,    secs, i, j) {
+      if ((getline secs < file) <= 0) { close(file); return }
+      close(file)
+      copy_seconds += secs; copies_timed++
+      for (i = 1; i <= 5 && (i in top_secs) && top_secs[i] + 0 >= secs + 0; i++) {}
+      if (i > 5) return
+      for (j = 5; j > i; j--) if ((j - 1) in top_secs) { top_secs[j] = top_secs[j - 1]; top_what[j] = top_what[j - 1] }
+      top_secs[i] = secs; top_what[i] = what
+    }
+    function print_costs(    i) {
+      if (!copies_timed) return
+      printf "copies: %d, %.1f processor seconds; the costliest:", copies_timed, copy_seconds
+      for (i = 1; i <= 5 && (i in top_secs); i++) printf " %s %.1f s%s", top_what[i], top_secs[i], (i < 5 && ((i + 1) in top_secs) ? "," : "")
+      print ""
+    }
     # Whether a failing run says it did the clean run`s work: it ends with
     # the recording run`s last message box, and every message box it showed
     # after the failure is one the recording run showed too (a run that told
@@ -725,6 +743,7 @@ run_sweep() {
           print "---- " what " failing: the sweep ended in this run"; print replay; failures++; break
         }
         close(run ".rc")
+        costed(what, run ".cpu")
         delete seen; reports(run, seen); fresh = 0
         for (line in seen) if (!(line in record)) fresh = 1
         known = index(unreported, " " call " ") > 0
@@ -802,6 +821,7 @@ run_sweep() {
         failures++
         place[call] = max + 0   # once, also when it is listed for both
       }
+      print_costs()
       print failures > (runs "/failures")
     }'
   local failures
