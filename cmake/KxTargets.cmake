@@ -8,6 +8,12 @@ set(KX_WARNINGS -Wall -Wextra -Wshadow)
 set(KX_TEST_FLAGS -O0)
 
 # The system's own sources: texts are code page 936 at run time.
+# They are compiled one to a unit and without a precompiled header. A unit of
+# several sources would merge the file-local helpers that many of them name
+# alike and the call-site name each source defines (UF_CALL_SOURCE), which
+# the listings show. Most of them include only C headers, so a shared header
+# of the standard library cost more to load than it saved (on random samples
+# of forty sources: 12.5 processor seconds without, 12.7 to 13.8 with).
 set(KX_SYSTEM_FLAGS -fexec-charset=GBK -finput-charset=UTF-8)
 
 # Every system target sees the generated dialog item names (cmake/KxDialogs.cmake)

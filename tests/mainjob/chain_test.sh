@@ -10,7 +10,7 @@
 # - the quote lists each electrode once.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
-kxrun=$src/build/bin/kxrun
+kxrun=${KX_BUILD:-$src/build}/bin/kxrun
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 KX_MAIN_JOB_OUT=$tmp/job "$src/scripts/main-job.sh" >"$tmp/job.log" 2>&1 || {
