@@ -153,6 +153,16 @@ bool finish_planar(const GenCall &c, tag_t oper, tag_t tool, const char *allocat
   return ok;
 }
 
+// Whether the set-up machines the electrode along its own burn axis. The
+// planar rows take their boundary plane and floor from the electrode's base
+// and box along the tool axis and bound it by its top face seen down that
+// axis: for an electrode that faces another way the top face is seen edge
+// on, the boundary falls to a line and the floor to the middle of its head,
+// so a profile along it would run through the electrode.
+static bool faces_tool_axis(const GenCall &c, const elec_cam_data *e) {
+  return check_dir_code_axis(c.run->mcs_code, e->elec_data.elec_dir) != 0;
+}
+
 // PLAN_ED: planar milling round the holes and bosses of each electrode's
 // EDM face, the floor on the EDM face.
 int PLAN_ED(const GenCall &c) {
@@ -161,7 +171,7 @@ int PLAN_ED(const GenCall &c) {
   int kind = c.node->kind >= TPL_ROUGH && c.node->kind <= TPL_FINISH ? c.node->kind : c.group->kind;
   double floor = kind == TPL_FINISH ? 0 : 0.1;
   for (const elec_cam_data *e = c.run->elec_list; e; e = e->next) {
-    if (e->elec_data.elec_edm_face == NULL_TAG) continue;
+    if (e->elec_data.elec_edm_face == NULL_TAG || !faces_tool_axis(c, e)) continue;
     face_edge_loops loops;
     if (!get_edm_body_boun(e->elec_data.elec_edm_face, &loops)) return 0;
     // An EDM face without holes or bosses gives this row nothing to bound:
@@ -195,16 +205,28 @@ int PLAN_ED(const GenCall &c) {
 // from its EDM base level, from the deepest base level of all, or from its top.
 enum class DownFrom { kBase, kDeepestBase, kTop };
 
+// The electrodes the set-up machines along their burn axis, copied into a
+// list of their own: the deepest base level is theirs alone.
+static std::vector<elec_cam_data> along_tool_axis(const GenCall &c) {
+  std::vector<elec_cam_data> out;
+  for (const elec_cam_data *e = c.run->elec_list; e; e = e->next)
+    if (faces_tool_axis(c, e)) out.push_back(*e);
+  for (size_t i = 0; i < out.size(); i++) out[i].next = i + 1 < out.size() ? &out[i + 1] : nullptr;
+  return out;
+}
+
 int plane_to_bottom(const GenCall &c, DownFrom from, const char *k01, const char *k02, const char *k12) {
   if (!mcs_aligned(c, k01, k02)) return 0;
   const template_run *run = c.run;
   template_oper_node *last = c.node;
   bool node_used = false;
+  std::vector<elec_cam_data> aligned = along_tool_axis(c);
+  const elec_cam_data *aligned_list = aligned.empty() ? nullptr : &aligned[0];
   for (const elec_cam_data *e = run->elec_list; e; e = e->next) {
     const cam_elec_data &d = e->elec_data;
-    bool qualifies = d.elec_top_face != NULL_TAG &&
+    bool qualifies = d.elec_top_face != NULL_TAG && faces_tool_axis(c, e) &&
                      (from == DownFrom::kTop || (from == DownFrom::kBase && !d.whole_solid) ||
-                      (from == DownFrom::kDeepestBase && elec_reaches_set_extreme(run->elec_list, e, run->mcs_code)));
+                      (from == DownFrom::kDeepestBase && elec_reaches_set_extreme(aligned_list, e, run->mcs_code)));
     // The template node programmes the first electrode of the list (the
     // first that qualifies, from the deepest base).
     bool use_node = from == DownFrom::kDeepestBase ? !node_used : e == run->elec_list;
@@ -214,7 +236,7 @@ int plane_to_bottom(const GenCall &c, DownFrom from, const char *k01, const char
     // From the deepest base the boundary comes first: an electrode it
     // cannot be made for gets no operation at all.
     if (from == DownFrom::kDeepestBase &&
-        !create_all_elec_plane_bound_data(run->elec_list, e, run->mcs_code, run->workpiece, &data, &xform))
+        !create_all_elec_plane_bound_data(aligned_list, e, run->mcs_code, run->workpiece, &data, &xform))
       continue;
     GenCall ec = c;
     ec.node = node_for_electrode(c, use_node, &last);

@@ -268,6 +268,25 @@ void list_names(const char *head_key, const std::string &names) {
   MY_write_listing_window(("\n" + std::string(head) + names + "\n").c_str());
 }
 
+// The electrodes of the run that do not face along the set-up's tool axis,
+// named in the listing under their heading; their count. The set-up takes
+// its axis from the first electrode: the others' bases and heads cannot be
+// machined from it, and the per-electrode planar rows leave them out.
+int list_facing_away(const template_run *run) {
+  std::string names;
+  int count = 0;
+  for (const elec_cam_data *e = run->elec_list; e; e = e->next) {
+    if (check_dir_code_axis(run->mcs_code, e->elec_data.elec_dir)) continue;
+    char name[FRAME_TEXT_BUFSIZE] = "";
+    if (MY_read_object_name(e->elec_data.elec_tag, name) <= 0) std::snprintf(name, sizeof name, "#%u", e->elec_data.elec_tag);
+    names += std::string("\n  ") + name;
+    count++;
+  }
+  char head[FRAME_TEXT_BUFSIZE] = "";
+  if (count > 0 && tpl_text("apply_cal_08:", head)) MY_write_listing_window(("\n" + std::string(head) + names + "\n").c_str());
+  return count;
+}
+
 }  // namespace
 
 static int build_operations(template_run *run, int all, template_oper_node *const *selected, int selected_count,
@@ -356,6 +375,7 @@ int apply_cal(template_run *run, int all, template_oper_node *const *selected, i
   run->without_path = 0;
   run->offered = 0;
   run->failed_entries = 0;
+  run->facing_away = 0;
   const int made_before = operations_made(run);
   int built = build_operations(run, all, selected, selected_count, &calc, &notes);
   if (!built || MY_reported_call_failures() != failures) {
@@ -370,6 +390,7 @@ int apply_cal(template_run *run, int all, template_oper_node *const *selected, i
   list_names("apply_cal_06:", notes.faceless);
   list_names("apply_cal_07:", notes.failed);
   run->failed_entries = notes.failed_count;
+  run->facing_away = list_facing_away(run);
   order_cam_objects_by_tree(run->tree);
   return 1;
 }

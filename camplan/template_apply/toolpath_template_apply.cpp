@@ -527,6 +527,10 @@ int apply_main(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   } else if (g_run.apply_ok && g_run.tpl.without_path > 0) {
     char short_of[FRAME_TEXT_BUFSIZE];
     if (tpl_text("KX_CAM_apply_c_02:", short_of)) MY_show_message(short_of);
+  } else if (g_run.apply_ok && g_run.tpl.facing_away > 0) {
+    // Electrodes the set-up cannot machine along their axis are named in
+    // the listing: the programme does not finish them.
+    tpl_message("KX_CAM_apply_c_05:");
   } else if (g_run.apply_ok && g_run.tpl.offered == 0) {
     // A template (or the kinds ticked) that makes nothing for these
     // electrodes is said so, not reported done.
@@ -547,7 +551,8 @@ int ok_main(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data
     g_run.ok_running = 1;
     g_run.failures_at_start = MY_reported_call_failures();
     apply_main(dialog_id, dialog, data);
-    if (g_run.apply_ok && g_run.tpl.without_path == 0 && g_run.tpl.failed_entries == 0 && g_run.tpl.offered > 0)
+    if (g_run.apply_ok && g_run.tpl.without_path == 0 && g_run.tpl.failed_entries == 0 && g_run.tpl.offered > 0 &&
+        g_run.tpl.facing_away == 0)
       MY_show_run_end(done, g_run.failures_at_start);
   }
   return UF_UI_CB_CONTINUE_DIALOG;

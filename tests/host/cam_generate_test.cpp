@@ -1839,6 +1839,16 @@ TEST(GeneratePlanar, AClosedBoundaryIsCutFromItsPlaneDownToTheFloorPlaneOnItsMat
     }
     EXPECT_NEAR(nearest, keep, 0.02) << "the tool runs along the boundary";
     EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+    if (r.pocket || r.method != UF_PARAM_cut_method_profile) continue;
+    // Each level is entered out beside the wall, not down on it into the
+    // stock a roughing left along it, and from one level to the next the
+    // tool goes down out there: it leaves for the clearance plane once.
+    for (const Motion& e : of_kind(*path, MotionKind::Engage)) {
+      double x = e.end[0], y = e.end[1];
+      double base = std::min(from_rect(x, y, 4, 0, 40, 30), from_rect(x, y, 0, 0, 40, 26));
+      EXPECT_GE(std::min(base, from_rect(x, y, 2, 2, 38, 28)), keep + 0.5) << x << " " << y << " " << e.end[2];
+    }
+    EXPECT_EQ(of_kind(*path, MotionKind::Retract).size(), 1u);
   }
 }
 

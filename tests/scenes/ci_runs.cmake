@@ -27,7 +27,9 @@ set(KX_SCENE_CI_INSERTS nut:1 screw:1)
 # shows here beside the lettering's posted programme and its path check,
 # and the cases of this soak's findings (letters-after-template,
 # left-nothing-thick), for CI's budget; the deep narrow bowl's automatic
-# electrode (auto-deep-bowl, 2 s) pins its mend here.
+# electrode (auto-deep-bowl, 2 s) pins its mend here, and template programming
+# of a top and a side electrode in one run (template-side-electrode, 14 s)
+# its planar rows' mend.
 set(KX_SCENE_CI_CASES auto-bowl wire-long-electrode codebar-off count-codes-missing blank-list-portrait placement-turned
   auto-turned-side auto-deep-bowl strip-then-overview list-upward face-box-tilted-frame template-after-letters template-empty
-  edge-position-dimensions)
+  edge-position-dimensions template-side-electrode)

@@ -162,6 +162,22 @@ CASES = {
         "electrodes": [("E3", "P7", "auto", 4, {"rough": (-0.2, 1), "finish": (-0.03, 2)}, 1)],
         "steps": ["auto"],
     },
+    # seeds 152 and 164: template programming of a top pocket's electrode
+    # and a side pocket's (its burn direction along -X) in one run, by the
+    # rough-and-finish template: the set-up takes its tool axis from the
+    # first; the side electrode's base profile (PLA_EDM_TO_BOT-F_1), bounded
+    # by its top face seen edge on and floored at its head's middle, ran
+    # along a line through the electrode, 3.000 into it. The planar rows
+    # leave such an electrode out and the command names it, not "done".
+    "template-side-electrode": {
+        "issue": 98,
+        "insert": "insert 90 60 30\npocket P1 rect 55 30 30 0 0 1 1 0 0 16 12 6 2 0 0\n"
+                  "pocket P2 rect 0 30 11.5 -1 0 0 0 -1 0 15.5 10 4.5 3.5 0 0\n",
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.2, 1), "finish": (-0.05, 1)}, 1),
+                       ("E2", "P2", "auto", 3, {"finish": (-0.07, 2)}, 1)],
+        "steps": ["workflow", "auto", ("template", {"template": 4}),
+                  ("setup-sheet", {"posts": "1"})],
+    },
     # seed 18: template programming of one electrode by the fourth template,
     # then the set-up sheet: its groups T1 and T2 are not posted, the
     # template's CAV_TOP-R cutter D10R0.5 having tool number 0.

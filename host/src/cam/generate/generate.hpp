@@ -412,6 +412,9 @@ std::vector<Pass> line_passes(const Paths2& region, double step, double angle, b
 // Cuts closed or open passes at height z, each entered from `engage_from`
 // and left again.
 void cut_passes(Builder& b, const std::vector<Pass>& passes, double z, double engage_from);
+// The closed pass turned to start at its point nearest (x, y); an open one
+// as it is.
+void start_near(Pass& pass, double x, double y);
 
 // The generators, one per kind of operation.
 std::shared_ptr<ToolPath> cavity_path(const Setting& s);

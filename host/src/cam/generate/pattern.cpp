@@ -86,9 +86,6 @@ std::vector<Pass> line_passes(const Paths2& region, double step, double angle, b
   return out;
 }
 
-namespace {
-
-// The closed pass turned to start at its point nearest (x, y).
 void start_near(Pass& pass, double x, double y) {
   if (!pass.closed || pass.points.empty()) return;
   size_t best = 0;
@@ -102,8 +99,6 @@ void start_near(Pass& pass, double x, double y) {
   }
   std::rotate(pass.points.begin(), pass.points.begin() + best, pass.points.end());
 }
-
-}  // namespace
 
 void clear_region(Builder& b, const Setting& s, const Paths2& region, double z, double engage_from) {
   // The share of the tolerance the cuts are thinned to anyway.

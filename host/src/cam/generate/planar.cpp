@@ -278,6 +278,67 @@ Paths2 with_touching(const Paths2& region, const Paths2& obstacles) {
   return out;
 }
 
+// How far beyond the tool's radius a profile's lead starts: clear of the
+// stock a roughing leaves along the wall.
+constexpr double kLeadBeyond = 1.0;
+
+// Whether the straight move a-b of the tool's centre keeps out of the
+// region (sampled finer than any stock the roughing leaves).
+bool keeps_out(const RegionTest& forbidden, Pt2 a, Pt2 b) {
+  int n = std::max(4, static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / 0.05)));
+  for (int i = 1; i <= n; ++i) {
+    double t = static_cast<double>(i) / n;
+    if (forbidden.inside({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t})) return false;
+  }
+  return true;
+}
+
+// A profile's pass with its leads: the tool goes down beside the wall,
+// `length` out from the pass's start along its normal, comes in to the
+// start, goes round and back out the same way, so that it never goes down
+// into the stock the roughing left along the wall and can go down to the
+// next level out there, in the air. The pass as it was when no lead of a
+// quarter of that length keeps out of the material.
+Pass with_leads(Pass pass, const RegionTest& forbidden, double length) {
+  const Loop2& pts = pass.points;
+  if (!pass.closed || pts.size() < 3) return pass;
+  const Pt2 p = pts.front(), a = pts.back(), c = pts[1];
+  double tx = c.x - a.x, ty = c.y - a.y, t = std::hypot(tx, ty);
+  if (t < 1e-9) return pass;
+  for (double l = length; l >= length / 4 - 1e-9; l /= 2)
+    for (double side : {1.0, -1.0}) {
+      Pt2 q{p.x - side * ty / t * l, p.y + side * tx / t * l};
+      if (!keeps_out(forbidden, p, q)) continue;
+      Pass led{{q}, false};
+      led.points.insert(led.points.end(), pts.begin(), pts.end());
+      led.points.push_back(p);
+      led.points.push_back(q);
+      return led;
+    }
+  return pass;
+}
+
+// The profile's passes of one level, cut from the top down: each starts
+// near where the tool stands and carries its leads; from one pass's lead
+// to the next one's the tool stays down when the move across and down
+// keeps out of the material at and above this level.
+void cut_profile_level(Builder& b, std::vector<Pass> passes, const Paths2& forbidden, double z, double engage_from,
+                       double lead) {
+  RegionTest test(forbidden);
+  std::vector<Pt2> leads;
+  for (Pass& pass : passes) {
+    start_near(pass, b.at()[0], b.at()[1]);
+    pass = with_leads(std::move(pass), test, lead);
+    if (!pass.closed) leads.push_back(pass.points.front());
+  }
+  LinkClear reach_down = [&](const double from[3], Pt2 to, double) {
+    bool is_lead = std::any_of(leads.begin(), leads.end(),
+                               [&](Pt2 l) { return std::abs(l.x - to.x) < 1e-9 && std::abs(l.y - to.y) < 1e-9; });
+    return is_lead && !test.inside(to) && keeps_out(test, {from[0], from[1]}, to);
+  };
+  cut_level_passes(b, passes, z, engage_from, 1.0, reach_down);
+}
+
 std::shared_ptr<ToolPath> planar_milling(const Setting& s) {
   std::vector<Boundary> parts = boundaries_of(s, UF_CAM_part);
   if (parts.empty()) fail(UF_err_cam_no_geometry, "planar milling needs part boundaries");
@@ -330,6 +391,13 @@ std::shared_ptr<ToolPath> planar_milling(const Setting& s) {
   // base's profile on a workpiece of a hundred electrodes sections its own.
   const Setting near = setting_near(s, limit, keep + s.stepover * (extra + 1) + s.cutter.radius);
   PartShadow shadow(near);
+  // The bodies of the frame's other workpieces beside this one (electrodes
+  // beside an electrode): the profile's leads reach out toward them.
+  const double lead = s.cutter.radius + kLeadBeyond;
+  Setting others = s;
+  others.part = s.cut_method == UF_PARAM_cut_method_profile ? bodies_beside(s) : std::vector<TopoDS_Shape>{};
+  const Setting others_near = setting_near(others, offset_region(limit, lead), keep + lead + s.cutter.radius);
+  PartShadow beside(others_near);
   Builder b(s);
   double above = top;
   for (double z : steps_down(top, floor, depth)) {
@@ -337,21 +405,27 @@ std::shared_ptr<ToolPath> planar_milling(const Setting& s) {
     if (s.cut_method == UF_PARAM_cut_method_profile) {
       // Passes along the boundaries: round the kept material, inside the
       // pockets; out round the part where it stands over them.
-      std::vector<Pass> passes;
+      std::vector<Pass> round_passes, inside_passes;
       for (int k = 0; k <= extra; ++k) {
         Paths2 round = with_touching(offset_region(kept, keep + s.stepover * k),
                                      offset_region(part_here, s.stepover * k));
-        for (const Path2& p : round) passes.push_back(Pass{loop_of(p), true});
+        for (const Path2& p : round) round_passes.push_back(Pass{loop_of(p), true});
         Paths2 inside = subtract(offset_region(pockets, -keep - s.stepover * k), offset_region(part_here, s.stepover * k));
-        for (const Path2& p : inside) passes.push_back(Pass{loop_of(p), true});
+        for (const Path2& p : inside) inside_passes.push_back(Pass{loop_of(p), true});
       }
-      cut_passes(b, passes, z, std::min(above + 1, s.clearance));
+      // The passes round the kept material lead in from outside it (a
+      // little inside the loops, which the offsets only approximate).
+      Paths2 material = unite(unite(offset_region(kept, keep), part_here), offset_region(beside.down_to(z), keep));
+      cut_profile_level(b, round_passes, offset_region(material, -0.005), z, std::min(above + 1, s.clearance), lead);
+      if (b.inside() && !inside_passes.empty()) b.leave(1.0);
+      cut_passes(b, inside_passes, z, std::min(above + 1, s.clearance));
     } else {
       Paths2 here = subtract(free, part_here);
       if (region_area(here) > 1e-6) clear_region(b, s, here, z, std::min(above + 1, s.clearance));
     }
     above = z;
   }
+  if (b.inside()) b.leave(1.0);
   return b.finish();
 }
 
