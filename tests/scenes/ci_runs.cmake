@@ -30,4 +30,4 @@ set(KX_SCENE_CI_INSERTS nut:1 screw:1)
 # electrode (auto-deep-bowl, 2 s) pins its mend here.
 set(KX_SCENE_CI_CASES auto-bowl wire-long-electrode codebar-off count-codes-missing blank-list-portrait placement-turned
   auto-turned-side auto-deep-bowl strip-then-overview list-upward face-box-tilted-frame template-after-letters template-empty
-  edge-position-dimensions)
+  edge-position-dimensions placement-slanted-edge)

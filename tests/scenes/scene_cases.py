@@ -180,6 +180,17 @@ CASES = {
                                                                                   ("TOGGLE_13", "off")]}),
                   ("placement", {"items": [("TOGGLE_42", "on")]})],
     },
+    # seed 65: the placement drawing of a part turned 60 degrees, a side
+    # electrode at the insert's slanted edge: its notes stood inside the
+    # insert's box but across its drawn edge ("F1-0.070"). About 4 s.
+    "placement-slanted-edge": {
+        "issue": 94, "insert": "insert 137 90 58\n"
+                              "pocket P5 spline 137 14.5 19 1 0 0 0 1 0 7 29 7 0 0 0 1 0.6 0.1 0.1 -0.1 0 0.5 0.5 0.5 "
+                              "-0.6 -0.4 -0.3 -0.3 0.2 0.7 0.6 -0.4\n",
+        "turn": "turn_a60",
+        "electrodes": [("E2", "P5", "auto", 3, {"finish": (-0.07, 1)}, 1)],
+        "steps": ["auto", ("placement", {"items": [("TOGGLE_41", "on"), ("TOGGLE_42", "off"), ("RADIO_46", "2")]})],
+    },
     # seeds 2 and 45: the blank lists on a portrait sheet (kl_sheet_orientation:
     # 1) draw their shipped columns, which reach x 287, past the page's 210
     # without a word.
