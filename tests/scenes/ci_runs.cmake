@@ -27,7 +27,10 @@ set(KX_SCENE_CI_INSERTS nut:1 screw:1)
 # shows here beside the lettering's posted programme and its path check,
 # and the cases of this soak's findings (letters-after-template,
 # left-nothing-thick), for CI's budget; the deep narrow bowl's automatic
-# electrode (auto-deep-bowl, 2 s) pins its mend here.
+# electrode (auto-deep-bowl, 2 s) pins its mend here, as the placement notes
+# at a turned insert's slanted edge (placement-slanted-edge, 4 s) do; the
+# insert's iso view over an electrode's sizes (iso-view-over-sizes, 16 s) runs
+# in the soak.
 set(KX_SCENE_CI_CASES auto-bowl wire-long-electrode codebar-off count-codes-missing blank-list-portrait placement-turned
   auto-turned-side auto-deep-bowl strip-then-overview list-upward face-box-tilted-frame template-after-letters template-empty
   edge-position-dimensions placement-slanted-edge)
