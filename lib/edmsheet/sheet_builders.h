@@ -353,6 +353,14 @@ int sheet_import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, cons
                    int view_set, const double mr_min[3], const double mr_max[3], tag_t edm_top_view,
                    tag_t edm_iso_view, int dir_code, int group);
 
+/* Moves the sheet's insert iso view (sheet_insert_view_place keeps it in
+   the context) the least way within the room its settings give it that
+   keeps the outline it draws the insert's box in off the dimensions'
+   texts drawn since (an electrode's dimension stack reaching up into its
+   room, whose texts the view would stand on); it stays where it is when
+   it meets none or finds no clear place (host failures reported). */
+void sheet_keep_mr_iso_view_clear(tag_t drawing);
+
 /* ---- Centre lines and quick box (sheet_center_lines.cpp, sheet_quick_box.cpp) */
 
 /* Makes, or finds again on mr_layer, the insert's three centre lines through

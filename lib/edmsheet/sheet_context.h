@@ -173,6 +173,9 @@ typedef struct sheet_context {
   int have_base_point;
   double base_point[3];                      /* the insert's base point */
   tag_t front_edm_dim_view;                  /* the front view whose EDM Z dimension was made last */
+  tag_t mr_iso_view;                         /* the insert's iso view of the sheet drawn now (null: none) */
+  double mr_iso_frame[4];                    /* the room its settings give it on the sheet */
+  double mr_iso_box[6];                      /* the box it shows (sheet frame), its outline's corners */
   int front_edm_dim_side;                    /* its side there: 0 left, 1 right */
   tag_t *views;                              /* member views to refresh at the end (owned) */
   int view_count;

@@ -717,6 +717,9 @@ bool make_sheet(LoopState *ls, std::vector<elec_edm_record *> batch, int group, 
   if (!electrode_views(ls, &w)) return false;
   electrode_top_view(ls, &w);
   if (!sheet_notes(ls, &w, place)) return false;
+  // The insert's iso view keeps off the electrode views' dimension texts,
+  // which stand where their views put them.
+  sheet_keep_mr_iso_view_clear(w.drawing);
   // A count the electrode lacks (no rough electrodes, say) or an unnamed
   // electrode leaves its bar code empty: the sheet shows no "**" for it.
   sheet_remove_unfilled_barcodes();

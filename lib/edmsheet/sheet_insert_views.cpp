@@ -6,6 +6,7 @@
 #define UF_CALL_SOURCE "burn_sheet_composer"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "drafting_prefs.h"
+#include "kx_sheet_out.h"
 #include "sheet_context.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
@@ -512,6 +514,7 @@ int sheet_insert_view_place(insert_view_plan *plan) {
   const tag_t drawing = plan->drawing;
   const std::vector<tag_t> &erase = plan->erase;
   const double *lo = plan->view_min, *hi = plan->view_max;
+  ctx->mr_iso_view = NULL_TAG;
 
   // The views, under the import's own preferences.
   sheet_prefs_guard saved;
@@ -572,7 +575,163 @@ int sheet_insert_view_place(insert_view_plan *plan) {
   if (*front_view) place_view(drawing, *front_view, lo, hi, 5, 10, plan->front_centre);
   const double iso_centre[2] = {v.iso_point_x, v.iso_point_y};
   if (iso) place_view(drawing, iso, lo, hi, 10, 30, iso_centre);
+  ctx->mr_iso_view = iso;
+  const double frame[4] = {v.iso_point_x - v.iso_bound_x / 2, v.iso_point_y - v.iso_bound_y / 2,
+                           v.iso_point_x + v.iso_bound_x / 2, v.iso_point_y + v.iso_bound_y / 2};
+  std::memcpy(ctx->mr_iso_frame, frame, sizeof frame);
+  for (int i = 0; i < 3; ++i) ctx->mr_iso_box[i] = lo[i], ctx->mr_iso_box[i + 3] = hi[i];
   return 1;
+}
+
+namespace {
+
+typedef std::array<double, 2> pt2;
+
+/* What the insert's iso view keeps off on its drawing: the dimensions'
+   texts (their boxes, as convex outlines), which stand where their views
+   put them, and which the view must not be drawn through. Their lines may
+   cross it, as an extension line crosses a view; notes the layout pass
+   moves, and the sheet's own texts are where the settings put them, as is
+   the view. */
+std::vector<std::vector<pt2>> read_obstacles(tag_t drawing, bool *ok) {
+  std::vector<std::vector<pt2>> out;
+  *ok = false;
+  int n = 0;
+  KX_SHEET_item_t *items = nullptr;
+  if (UF_CALL(KX_SHEET_ask_items(drawing, drawing, &n, &items)) != 0) return out;
+  auto box_outline = [](const double b[4]) {
+    return std::vector<pt2>{{b[0], b[1]}, {b[2], b[1]}, {b[2], b[3]}, {b[0], b[3]}};
+  };
+  for (int i = 0; i < n; ++i) {
+    const KX_SHEET_item_t &it = items[i];
+    int type = 0, subtype = 0;
+    if (it.owner == NULL_TAG || it.is_text != 1 || UF_CALL(UF_OBJ_ask_type_and_subtype(it.owner, &type, &subtype)) != 0 ||
+        type != UF_dimension_type)
+      continue;
+    out.push_back(box_outline(it.box));
+  }
+  UF_free(items);
+  *ok = true;
+  return out;
+}
+
+/* Whether the projections of two convex outlines (a point, a segment or a
+   polygon each) on the normal of every edge of either overlap: then they
+   meet (by more than a touch). */
+bool outlines_meet(const std::vector<pt2> &a, const std::vector<pt2> &b) {
+  // Outlines that share less than half a millimetre touch (a text box holds
+  // some room round its ink; a view drawn so near a text is left to the
+  // layout pass, which moves the text).
+  const double kTouch = 0.5;
+  for (const std::vector<pt2> *shape : {&a, &b})
+    for (size_t i = 0; i < shape->size(); ++i) {
+      const pt2 &p = (*shape)[i], &q = (*shape)[(i + 1) % shape->size()];
+      const double nx = q[1] - p[1], ny = p[0] - q[0], len = std::hypot(nx, ny);
+      if (len < 1e-12) continue;
+      double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+      for (int k = 0; k < 2; ++k)
+        for (const pt2 &v : k ? b : a) {
+          const double d = (v[0] * nx + v[1] * ny) / len;
+          lo[k] = std::fmin(lo[k], d), hi[k] = std::fmax(hi[k], d);
+        }
+      if (hi[0] <= lo[1] + kTouch || hi[1] <= lo[0] + kTouch) return false;
+    }
+  return true;
+}
+
+bool meets_obstacle(const std::vector<std::vector<pt2>> &obstacles, const std::vector<pt2> &outline) {
+  for (const std::vector<pt2> &o : obstacles)
+    if (outlines_meet(o, outline)) return true;
+  return false;
+}
+
+/* The convex hull of the points (counter-clockwise). */
+std::vector<pt2> convex_hull(std::vector<pt2> p) {
+  std::sort(p.begin(), p.end());
+  p.erase(std::unique(p.begin(), p.end()), p.end());
+  if (p.size() < 3) return p;
+  std::vector<pt2> h(2 * p.size());
+  size_t k = 0;
+  auto cross = [](const pt2 &o, const pt2 &a, const pt2 &b) {
+    return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+  };
+  for (size_t i = 0; i < p.size(); ++i) {
+    while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+    h[k++] = p[i];
+  }
+  for (size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
+    while (k >= t && cross(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
+    h[k++] = p[i - 1];
+  }
+  h.resize(k - 1);
+  return h;
+}
+
+/* The outline the view draws the box in (the hull of its mapped corners),
+   at scale k of what it is now about its reference point moved to `at`. */
+std::vector<pt2> outline_at(const std::vector<pt2> &now, const double ref[2], double k, const double at[2]) {
+  std::vector<pt2> out;
+  for (const pt2 &p : now) out.push_back({at[0] + k * (p[0] - ref[0]), at[1] + k * (p[1] - ref[1])});
+  return out;
+}
+
+/* The nearest place in the frame, in steps of kIsoStep, at which the view
+   at scale k meets nothing; false when there is none. */
+const double kIsoStep = 0.5;
+bool clear_place(const std::vector<std::vector<pt2>> &obstacles, const std::vector<pt2> &now, const double ref[2],
+                 double k, const double frame[4], double at[2]) {
+  double box[4] = {1e300, 1e300, -1e300, -1e300};
+  for (const pt2 &p : now)
+    box[0] = std::fmin(box[0], p[0]), box[1] = std::fmin(box[1], p[1]), box[2] = std::fmax(box[2], p[0]),
+    box[3] = std::fmax(box[3], p[1]);
+  const int nx = static_cast<int>((frame[2] - frame[0] - k * (box[2] - box[0])) / kIsoStep);
+  const int ny = static_cast<int>((frame[3] - frame[1] - k * (box[3] - box[1])) / kIsoStep);
+  if (nx < 0 || ny < 0) return false;
+  double best = 1e300;
+  for (int i = 0; i <= nx; ++i)
+    for (int j = 0; j <= ny; ++j) {
+      // The reference point that puts the outline's lower left at this step.
+      const double trial[2] = {frame[0] + i * kIsoStep - k * (box[0] - ref[0]),
+                               frame[1] + j * kIsoStep - k * (box[1] - ref[1])};
+      const double d = std::hypot(trial[0] - ref[0], trial[1] - ref[1]);
+      if (d >= best || meets_obstacle(obstacles, outline_at(now, ref, k, trial))) continue;
+      best = d, at[0] = trial[0], at[1] = trial[1];
+    }
+  return best < 1e300;
+}
+
+}  // namespace
+
+void sheet_keep_mr_iso_view_clear(tag_t drawing) {
+  sheet_context *ctx = sheet_ctx();
+  const tag_t view = ctx->mr_iso_view;
+  if (view == NULL_TAG) return;
+  double ref[2];
+  if (UF_CALL(UF_DRAW_ask_drawing_ref_pt(drawing, view, ref)) != 0) return;
+  std::vector<pt2> corners;
+  const double *b = ctx->mr_iso_box;
+  for (int i = 0; i < 8; ++i) {
+    const double p[3] = {b[i & 1 ? 3 : 0], b[i & 2 ? 4 : 1], b[i & 4 ? 5 : 2]};
+    double model[3], at[2];
+    sheet_box_model_point(p, model);
+    if (UF_CALL(UF_VIEW_map_model_to_drawing(view, model, at)) != 0) return;
+    corners.push_back({at[0], at[1]});
+  }
+  const std::vector<pt2> now = convex_hull(corners);
+  bool read = false;
+  const std::vector<std::vector<pt2>> obstacles = read_obstacles(drawing, &read);
+  if (!read || !meets_obstacle(obstacles, now)) return;
+  // The frame holds the view as it stands, when the view was set larger.
+  double frame[4];
+  std::memcpy(frame, ctx->mr_iso_frame, sizeof frame);
+  for (const pt2 &p : now)
+    frame[0] = std::fmin(frame[0], p[0]), frame[1] = std::fmin(frame[1], p[1]), frame[2] = std::fmax(frame[2], p[0]),
+    frame[3] = std::fmax(frame[3], p[1]);
+  // Moved at its size (its settings give its scale).
+  double at[2];
+  if (!clear_place(obstacles, now, ref, 1, frame, at)) return;
+  UF_CALL(UF_DRAW_set_drawing_ref_pt(drawing, view, at));
+  UF_CALL(UF_DRAW_update_one_view(drawing, view));
 }
 
 const sheet_insert_view_passes kSheetInsertViewPasses = {sheet_insert_view_frame, sheet_insert_view_center_lines,

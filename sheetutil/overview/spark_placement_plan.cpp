@@ -29,6 +29,7 @@
 #include "sheet_cells.h"
 #include "sheet_drafting_preferences.h"
 #include "sheet_library.h"
+#include "sheet_place.h"
 #include "template_drawing.h"
 #include "spark_placement_plan_dlg_items.h"
 #include "uf.h"
@@ -374,10 +375,13 @@ bool box_inside(const double inner[4], const double outer[4]) {
    (a block wholly inside one that holds its own electrode's middle, as an
    electrode's notes inside the insert, crosses none of its lines; inside
    another electrode's it would be read as that one's), the blocks placed
-   before and the room the notes stand in. */
+   before, the room the notes stand in and, once the view is where it
+   stays, what the drawing shows (a turned or round insert's outline is no
+   box: a block inside its box may still lie across its edge). */
 struct note_room {
   std::vector<std::array<double, 4>> outlines, blocks;
   double frame[4];
+  const sheet_board *drawn = nullptr;
 };
 
 bool block_clear(const note_room &room, const double box[4], size_t own) {
@@ -391,7 +395,11 @@ bool block_clear(const note_room &room, const double box[4], size_t own) {
   }
   for (const std::array<double, 4> &b : room.blocks)
     if (boxes_meet(box, b.data())) return false;
-  return true;
+  if (!room.drawn) return true;
+  KX_SHEET_item_t block{};
+  block.is_text = 1;
+  std::memcpy(block.box, box, sizeof block.box);
+  return sheet_board_free(room.drawn, &block, 1, 0, 0, NULL_TAG);
 }
 
 /* Half the width of a note line of so many bytes (a byte of code page 936
@@ -491,12 +499,15 @@ note_pitch pitch_of(const placement_settings_record &s) {
 
 /* Where each entry's blocks of notes stand (the first line's middle of
    the block under it and of the one above it), the entries' outlines
-   given, in the room: true when every block found a clear place. */
+   given, in the room (and off what `drawn` shows, when given): true when
+   every block found a clear place. */
 bool lay_note_blocks(const std::vector<std::array<double, 4>> &outlines, const std::vector<entry_notes> &notes,
-                     const double frame[4], std::vector<std::array<double, 4>> *places) {
+                     const double frame[4], std::vector<std::array<double, 4>> *places,
+                     const sheet_board *drawn = nullptr) {
   const note_pitch p = pitch_of(s_run.s);
   note_room room;
   std::memcpy(room.frame, frame, sizeof room.frame);
+  room.drawn = drawn;
   room.outlines = outlines;
   places->clear();
   bool clear = true;
@@ -511,8 +522,10 @@ bool lay_note_blocks(const std::vector<std::array<double, 4>> &outlines, const s
   return clear;
 }
 
-void electrode_notes(tag_t view, const std::vector<placement_entry> &entries, const std::vector<entry_notes> &notes,
-                     const double frame[4]) {
+/* The notes written where lay_note_blocks puts them on the drawing as it
+   stands (its view where fit_view left it). */
+void electrode_notes(tag_t drawing, tag_t view, const std::vector<placement_entry> &entries,
+                     const std::vector<entry_notes> &notes, const double frame[4]) {
   const placement_settings_record &s = s_run.s;
   const note_pitch p = pitch_of(s);
   lettering_guard keep;
@@ -523,7 +536,10 @@ void electrode_notes(tag_t view, const std::vector<placement_entry> &entries, co
     mapped_outline(view, e, o);
     outlines.push_back({o[0], o[1], o[2], o[3]});
   }
-  lay_note_blocks(outlines, notes, frame, &places);
+  // The drawing read once: a host that cannot draw it leaves the boxes alone to keep clear of.
+  sheet_board drawn;
+  const bool read = sheet_board_read(drawing, &drawn) && !drawn.failed;
+  lay_note_blocks(outlines, notes, frame, &places, read ? &drawn : nullptr);
   for (size_t i = 0; i < entries.size(); ++i) {
     double y = places[i][1];
     for (const std::string &text : notes[i].below) {
@@ -769,7 +785,7 @@ int compose(void) {
     for (const placement_entry &e : entries) notes.push_back(notes_of(e, defaults));
     double frame[4];
     fit_view(drawing, view, entries, notes, frame);
-    electrode_notes(view, entries, notes, frame);
+    electrode_notes(drawing, view, entries, notes, frame);
   }
   date_plate_and_list(entries);
   return 1;

@@ -196,6 +196,94 @@ CASES = {
                                                                                   ("TOGGLE_13", "off")]}),
                   ("placement", {"items": [("TOGGLE_42", "on")]})],
     },
+    # seed 65: the placement drawing of a part turned 60 degrees, a side
+    # electrode at the insert's slanted edge: its notes stood inside the
+    # insert's box but across its drawn edge ("F1-0.070"). About 4 s.
+    "placement-slanted-edge": {
+        "issue": 94, "insert": "insert 137 90 58\n"
+                              "pocket P5 spline 137 14.5 19 1 0 0 0 1 0 7 29 7 0 0 0 1 0.6 0.1 0.1 -0.1 0 0.5 0.5 0.5 "
+                              "-0.6 -0.4 -0.3 -0.3 0.2 0.7 0.6 -0.4\n",
+        "turn": "turn_a60",
+        "electrodes": [("E2", "P5", "auto", 3, {"finish": (-0.07, 1)}, 1)],
+        "steps": ["auto", ("placement", {"items": [("TOGGLE_41", "on"), ("TOGGLE_42", "off"), ("RADIO_46", "2")]})],
+    },
+    # seed 66's E13 on its insert of 40 pockets: a side electrode whose size
+    # dimensions stack three deep over its top view, up into the room of
+    # the insert's iso view just above it: "19" and "17" stood on the iso
+    # view's pockets. About 5 s.
+    "iso-view-over-sizes": {
+        "issue": 94, "insert": "insert 242 217 47\n"
+                  "pocket P1 bowl 31 34.5 47 0 0 1 1 0 0 9 9 20.5 0 0 0 0.5 0.4 0.3\n"
+                  "pocket P2 bowl 61 34.5 47 0 0 1 1 0 0 6.5 6.5 5 0 0 0 0.8 0.5\n"
+                  "pocket P3 rect 91 34.5 47 0 0 1 1 0 0 17.5 22 21.5 0 0 0\n"
+                  "pocket P4 rect 121 34.5 47 0 0 1 1 0 0 16.5 20 21 0 2 0\n"
+                  "pocket P5 rect 151 34.5 47 0 0 1 1 0 0 7 23.5 9 2 3 0\n"
+                  "pocket P6 spline 181 34.5 47 0 0 1 1 0 0 7 8 8 0 0 0 2 -0.3 0.2 -0.9 -0.2 0.4 0.5 0.2 -0.4 0.6 0.6 0.8 0.4 -0.6 -1 -0.4 -0.4\n"
+                  "pocket P7 rect 211 34.5 47 0 0 1 1 0 0 10.5 26.5 14 0 0 0\n"
+                  "pocket P8 bowl 31 71.5 47 0 0 1 1 0 0 11.5 11.5 15 0 0 0 0.8 0.5 0.5\n"
+                  "pocket P9 rect 61 71.5 47 0 0 1 1 0 0 19 6.5 3.5 0 0 0\n"
+                  "pocket P10 round 91 71.5 47 0 0 1 1 0 0 8.5 8.5 11 0 0 1\n"
+                  "pocket P11 rect 121 71.5 47 0 0 1 1 0 0 7 23 4 0 1 0\n"
+                  "pocket P12 round 151 71.5 47 0 0 1 1 0 0 17 17 7 0 3 1\n"
+                  "pocket P13 spline 181 71.5 47 0 0 1 1 0 0 7.5 23.5 6 0 0 0 1 -0.6 -0.7 -0.5 -0.9 -1 -0.8 -0.2 0.8 0.7 0.1 -0.7 0.9 -0.5 0 0.1 -0.2\n"
+                  "pocket P14 rect 211 71.5 47 0 0 1 1 0 0 17 24 9 0 3 0\n"
+                  "pocket P15 rect 31 108.5 47 0 0 1 1 0 0 10.5 6.5 4.5 2 3 0\n"
+                  "pocket P16 rect 61 108.5 47 0 0 1 1 0 0 9 11 20 2 0 0\n"
+                  "pocket P17 rect 91 108.5 47 0 0 1 1 0 0 12 27.5 14.5 4.5 5 0\n"
+                  "pocket P18 rect 121 108.5 47 0 0 1 1 0 0 17 7.5 5.5 0 3 0\n"
+                  "pocket P19 rect 151 108.5 47 0 0 1 1 0 0 17.5 23.5 6.5 2 3 0\n"
+                  "pocket P20 round 181 108.5 47 0 0 1 1 0 0 9.5 9.5 8.5 0 0 2\n"
+                  "pocket P21 bowl 211 108.5 47 0 0 1 1 0 0 18.5 18.5 21 0 0 0 0.8 0.6 0.5\n"
+                  "pocket P22 spline 31 145.5 47 0 0 1 1 0 0 18 18.5 20 0 0 0 2 0.8 -0.1 0.6 -0.9 0.9 -0.7 -0.2 -0.5 0.6 0.4 -0.1 -0.8 -0 0.7 0.7 -0.4\n"
+                  "pocket P23 rect 61 145.5 47 0 0 1 1 0 0 10.5 27.5 5 1 3 0\n"
+                  "pocket P24 bowl 91 145.5 47 0 0 1 1 0 0 14.5 14.5 16.5 0 0 0 0.6 0.3\n"
+                  "pocket P25 rect 121 145.5 47 0 0 1 1 0 0 16.5 18.5 9.5 0 0 1\n"
+                  "pocket P26 rect 151 145.5 47 0 0 1 1 0 0 20 24 19.5 5.5 5 0\n"
+                  "pocket P27 round 181 145.5 47 0 0 1 1 0 0 20 20 12.5 0 0 1\n"
+                  "pocket P28 rect 211 145.5 47 0 0 1 1 0 0 17.5 27.5 19 0 0 0.5\n"
+                  "pocket P29 rect 31 182.5 47 0 0 1 1 0 0 12 19 7 5 5 0\n"
+                  "pocket P30 rect 61 182.5 47 0 0 1 1 0 0 14.5 19.5 4.5 0 0 0\n"
+                  "pocket P31 spline 91 182.5 47 0 0 1 1 0 0 8 12.5 7.5 0 0 0 2 -0.1 0.2 -1 -0.6 0 0.4 0.6 -0.7 0.1 -0.5 0.3 0.8 -0.7 -0.9 -0.4 0.8\n"
+                  "pocket P32 rect 121 182.5 47 0 0 1 1 0 0 20 18.5 19 0 0 0\n"
+                  "pocket P33 rect 151 182.5 47 0 0 1 1 0 0 20 6.5 20.5 1.5 0 0\n"
+                  "pocket P34 round 242 142 15 1 0 0 0 1 0 6 6 8 0 3 1\n"
+                  "pocket P35 bowl 0 141.5 11.5 -1 0 0 0 -1 0 9.5 9.5 8.5 0 0 0 0.4 0.3\n"
+                  "pocket P36 rect 114 217 9 0 1 0 -1 0 0 17 9.5 8 0 0 0\n"
+                  "pocket P37 rect 136 0 13.5 0 -1 0 1 0 0 12 11.5 7 0 0 0\n",
+        "electrodes": [("E13", "P36", "workflow", 14, {"finish": (-0.07, 1), "middle": (-0.15, 1), "rough": (-0.25, 1)}, 1)],
+        "switches": {"config_edm_sheet.def": [
+            "require_output_edm_mr_fz_data: 1",
+            "require_label_mirror_elec: 0",
+            "require_draw_add_eoo1_sort: 1",
+            "elec_ori_csys_edm_xyz: 1",
+            "mr_compute_rate: 1",
+            "list_y_sort: 1",
+            "require_tarn_or_ratate: 0",
+            "require_edm_add_inlay_note: 1",
+            "require_edm_sub_inlay_note: 1",
+            "require_elec_mach_type_note: 1",
+            "require_new_or_modify_modl_note: 1",
+            "require_wcut_text_note: 0",
+            "require_jk_text_note: 1",
+            "require_elec_top_c_view: 0",
+            "mr_iso_lhidden_line_disp: 1",
+            "draw_dim_arrow_type: 0",
+            "mr_front_view_ori_dim_y_max: 0",
+            "mr_top_view_ori_dim_y_edm: 0",
+            "mr_top_view_ori_dim_y_max: 0",
+            "mr_top_view_ori_dim_x_edm: 0",
+            "mr_top_view_ori_dim_x_min: 0",
+            "require_xd_angle_dim_remove_tail_zero: 0",
+            "require_codebar: 0",
+            "draw_chamf_arrow_type: 0",
+            "csys_edm_add_quadrant: 0",
+            "require_elec_edm_mach_dir_note: 0",
+            "elec_dis_edm_z: 0",
+            "require_elec_len_width_high: 1",
+            "require_check_list_elec_check_width: 0"]},
+        "steps": ["workflow", ("burn_sheet_composer", {"per_sheet": 10, "items": [("RADIO_10", "1"), ("TOGGLE_34", "on"),
+                  ("TOGGLE_23", "off"), ("TOGGLE_12", "off"), ("TOGGLE_13", "off")]})],
+    },
     # seeds 2 and 45: the blank lists on a portrait sheet (kl_sheet_orientation:
     # 1) draw their shipped columns, which reach x 287, past the page's 210
     # without a word.
