@@ -383,9 +383,11 @@ struct strip_list_entry {
 };
 
 /* The strip's counts and gaps (the defaults when only counts are given),
-   material, note, sizes and gap fields; 0 after the message when the
-   strip's box cannot be had. */
-static int gather_strip_entry(const blank_strip *g, strip_list_entry *e) {
+   material, note, sizes and gap fields. The sizes are those of the box its
+   copies were measured by before they were written, so that an entry is
+   never missing from the list beside files already written. */
+static void gather_strip_entry(const blank_strip *g, const double min[3], const double max[3],
+                               strip_list_entry *e) {
   static const char *const kCounts[3] = {"GROUP_ELEC_ROUGH_NUMBER", "GROUP_ELEC_MIDDLE_NUMBER", "GROUP_ELEC_FINISH_NUMBER"};
   static const char *const kGaps[3] = {"GROUP_ELEC_ROUGH_SPACE", "GROUP_ELEC_MIDDLE_SPACE", "GROUP_ELEC_FINISH_SPACE"};
   static const char *const kElecGaps[3] = {"elec_rough_space", "elec_middle_space", "elec_finish_space"};
@@ -394,17 +396,11 @@ static int gather_strip_entry(const blank_strip *g, strip_list_entry *e) {
     for (int k = 0; k < 3; ++k) e->gaps[k] = atof(s_defaults[k]);
   for (int i = 0; i < g->count && !e->material[0]; ++i) read_obj_string_att(g->solids[i], "ELEC_MAT_NAME", e->material);
   for (int i = 0; i < g->count && !e->note[0]; ++i) read_obj_string_att(g->solids[i], "GROUP_ELEC_NOTE", e->note);
-  double min[3], max[3];
-  if (!MY_solid_list_box_dist(g->solids, g->count, min, max)) {
-    show_key("output_other_wg_forma_27:");
-    return 0;
-  }
   for (int k = 0; k < 3; ++k) {
     MY_format_decimals_trim(max[k] - min[k], 3, e->sz[k]);
     MY_format_decimals(max[k] - min[k], 2, e->sz2[k]);
   }
   strip_gap_fields(e->have_counts, e->counts, e->gaps, e->fields, sizeof e->fields);
-  return 1;
 }
 
 /* The machine list's entry (.jmml): in the run's list file, or in a file
@@ -487,7 +483,8 @@ static void write_strip_ini_entry(const strip_list_entry *e, const char *name) {
   if (!MY_list_file_commit(temp)) show_key("output_other_wg_forma_23:");
 }
 
-static void output_strip_list_entry(const blank_strip *g, const char *name, const char *part_path) {
+static void output_strip_list_entry(const blank_strip *g, const strip_box_node *box, const char *name,
+                                    const char *part_path) {
   int kind = s_run.s.list_kind;
   if (kind == 0 || !load_list_texts()) return;
   if (!part_path[0]) return;
@@ -504,7 +501,7 @@ static void output_strip_list_entry(const blank_strip *g, const char *name, cons
     MY_write_listing_window(line);
     return;
   }
-  if (!gather_strip_entry(g, &e)) return;
+  gather_strip_entry(g, box->min, box->max, &e);
   if (kind == 1)
     write_strip_jmml_entry(&e, name);
   else if (kind == 2)
@@ -531,6 +528,16 @@ static int open_list_file(void) {
   return 1;
 }
 
+/* A strip whose copies could not be made whole: said, counted with the
+   failures, and the run goes on with the next strip. */
+static int strip_not_made(const char *name, int *failures) {
+  char line[128];
+  snprintf(line, sizeof line, "\n电极排 %s 没有完整做成, 没有导出!", name);
+  MY_write_listing_window(line);
+  ++*failures;
+  return 1;
+}
+
 /* One strip copied, moved and written; *failures counts its files not
    written. 0 ends the run. */
 static int export_strip(int k, int *failures) {
@@ -551,13 +558,18 @@ static int export_strip(int k, int *failures) {
     // then not written, below
     if (MY_read_object_name(g->solids[i], body_name) > 0) UF_CALL(UF_OBJ_set_name(copies[i], body_name));
   }
+  // A strip whose box cannot be measured is not made (said below): it
+  // keeps no place among the strips compared for overlaps.
+  double box_min[3], box_max[3];
+  if (!MY_solid_list_box_dist(copies, g->count, box_min, box_max)) return strip_not_made(name, failures);
   strip_box_node *node = (strip_box_node *)calloc(1, sizeof *node);
   if (!node) return MY_show_message(txt(20)), 0;
   snprintf(node->name, sizeof node->name, "%s", name);
+  memcpy(node->min, box_min, sizeof box_min);
+  memcpy(node->max, box_max, sizeof box_max);
   strip_box_node **tail = &s_run.nodes;
   while (*tail) tail = &(*tail)->next;
   *tail = node;
-  if (!MY_solid_list_box_dist(copies, g->count, node->min, node->max)) return 0;
   double t[3] = {0, 0, s_run.s.z_level};
   if (s_run.s.to_origin) {
     t[0] = -(node->min[0] + node->max[0]) / 2;
@@ -565,15 +577,9 @@ static int export_strip(int k, int *failures) {
     t[2] = s_run.s.z_level - node->max[2];
   }
   if ((t[0] != 0 || t[1] != 0 || t[2] != 0) && !MY_move_objects(copies, g->count, t)) return 0;
-  if (MY_reported_call_failures() != failures_before) {
-    // copies not named, measured or moved as asked (the failure in the
-    // listing window) would pass for the strip: it is not written
-    char line[128];
-    snprintf(line, sizeof line, "\n电极排 %s 没有完整做成, 没有导出!", name);
-    MY_write_listing_window(line);
-    ++*failures;
-    return 1;
-  }
+  // copies not named, measured or moved as asked (the failure in the
+  // listing window) would pass for the strip: it is not written
+  if (MY_reported_call_failures() != failures_before) return strip_not_made(name, failures);
   if (s_run.s.write_part || !s_run.bridge) {
     if (!write_part_file(copies, g->count, part_path)) {
       if (!s_run.bridge) return 0;   // the legacy translators need the part: the run ends
@@ -595,7 +601,7 @@ static int export_strip(int k, int *failures) {
   if (s_run.s.write_iges || s_run.s.write_step) MY_translator_logs_add(&s_run.logs, stem);
   MY_export_guard_delete_copies(&s_run.guard);
   if (!s_run.s.write_part) kx_remove(part_path);
-  output_strip_list_entry(g, name, part_path);
+  output_strip_list_entry(g, node, name, part_path);
   const char *exts[3] = {s_run.s.write_part ? "prt" : NULL, s_run.s.write_iges ? "igs" : NULL,
                          s_run.s.write_step ? "stp" : NULL};
   for (int f = 0; f < 3; ++f) {

@@ -120,9 +120,11 @@ static void drop_block(corner_pair_run *run) {
   run->block = run->block_feature = NULL_TAG;
 }
 
+/* 1 when the solid touches the block, 0 when not, -1 when the distance
+   cannot be had (reported). */
 static int touches(tag_t solid, tag_t block) {
   double dist = 1.0, p1[3], p2[3], accuracy = 0;
-  if (UF_CALL(UF_MODL_ask_minimum_dist_2(solid, block, 0, NULL, 0, NULL, &dist, p1, p2, &accuracy)) != 0) return 0;
+  if (UF_CALL(UF_MODL_ask_minimum_dist_2(solid, block, 0, NULL, 0, NULL, &dist, p1, p2, &accuracy)) != 0) return -1;
   return dist <= PAIR_TOUCH_DIST;
 }
 
@@ -138,7 +140,8 @@ static void rectangle(const corner_pair_run *run, int view, double min[3], doubl
 
 /* The box of the visible solids inside the rectangle, through their
    intersections with a block across the solids' whole depth, with the
-   view's side pulled in by pull_in + 0.01. 1 when some solid lies there. */
+   view's side pulled in by pull_in + 0.01. 1 when some solid lies there,
+   -1 when one cannot be measured (reported). */
 static int fit_corner_pair_depth(corner_pair_run *run, int view, double pull_in) {
   double min[3], max[3];
   rectangle(run, view, min, max);
@@ -153,21 +156,31 @@ static int fit_corner_pair_depth(corner_pair_run *run, int view, double pull_in)
   }
   int started = 0;
   double box_min[3] = {0, 0, 0}, box_max[3] = {0, 0, 0};
-  for (int i = 0; i < run->solid_count; ++i) {
-    if (!touches(run->solids[i], probe)) continue;
+  // A solid inside the rectangle that cannot be measured (reported) would
+  // fit the depth to the others, a block too shallow: no depth then.
+  int lost = 0;
+  for (int i = 0; i < run->solid_count && !lost; ++i) {
+    int touching = touches(run->solids[i], probe);
+    lost = touching < 0;
+    if (touching != 1) continue;
     tag_t common = NULL_TAG;
-    if (UF_CALL(UF_MODL_intersect_bodies_with_retained_options(run->solids[i], probe, TRUE, TRUE, &common)) != 0)
+    if (UF_CALL(UF_MODL_intersect_bodies_with_retained_options(run->solids[i], probe, TRUE, TRUE, &common)) != 0) {
+      lost = 1;
       continue;
+    }
     tag_t body = NULL_TAG;
     double bmin[3], bmax[3];
     if (UF_CALL(UF_MODL_ask_feat_body(common, &body)) == 0 && MY_solid_box_edge_box(body, bmin, bmax)) {
       /* a running box without X extent has not started */
       if (started && box_max[0] - box_min[0] == 0.0) started = 0;
       merge_box(&started, box_min, box_max, bmin, bmax);
+    } else {
+      lost = 1;
     }
     delete_feature(common);
   }
   delete_feature(feature);
+  if (lost) return -1;
   if (kViews[view].pull_max) box_max[depth] -= pull_in + 0.01;
   else box_min[depth] += pull_in + 0.01;
   memcpy(run->depth_min, box_min, sizeof box_min);
@@ -190,7 +203,12 @@ static int create_corner_pair_box(corner_pair_run *run, int dialog_id, int apply
   int cut_colour = wf_ask_int(dialog_id, PAIR_ITEM(CTOL_22));
   if (view < 0 || view > 5) view = 0;
   if (!run->corners_picked || (!auto_depth && !run->depth_given)) return 1;
-  if (auto_depth && !run->skip_depth && !fit_corner_pair_depth(run, view, extent[5])) {
+  int fitted = auto_depth && !run->skip_depth ? fit_corner_pair_depth(run, view, extent[5]) : 1;
+  if (fitted < 0) {
+    drop_block(run);   // the preview of the last values is not this block
+    return 0;
+  }
+  if (fitted == 0) {
     uc1601(s_texts[TEXT_NO_DEPTH], 1);
     return 1;
   }
@@ -220,7 +238,12 @@ static int create_corner_pair_box(corner_pair_run *run, int dialog_id, int apply
   if (!apply) return 1;
   int first = 1;
   for (int i = 0; i < run->solid_count && subtract; ++i) {
-    if (!touches(run->solids[i], run->block)) continue;
+    int touching = touches(run->solids[i], run->block);
+    if (touching < 0) {
+      drop_block(run);   // a block not cut by every solid it touches is not made
+      return 0;
+    }
+    if (touching == 0) continue;
     if (!subtract_kept_solid(run->block, run->solids[i], first ? cut_colour : -1)) return 0;
     first = 0;
   }

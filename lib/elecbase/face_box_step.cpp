@@ -405,7 +405,9 @@ static void colour_cut_faces(tag_t block, tag_t feature, const face_box_state *s
   if (cut != NULL) UF_MODL_delete_list(&cut);
 }
 
-/* The solid bodies of the work part, for telling the pieces of a cut. */
+/* The solid bodies of the work part, for telling the pieces of a cut. 0
+   when a body's kind cannot be read (reported): a body missing from the
+   list would be taken for a piece of the cut and moved. */
 static int work_part_bodies(tag_t **bodies, int *count) {
   int room = 0;
   *bodies = NULL;
@@ -414,7 +416,8 @@ static int work_part_bodies(tag_t **bodies, int *count) {
   for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); o != NULL_TAG;
        o = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, o)) {
     int type = 0, subtype = 0;
-    if (UF_OBJ_ask_type_and_subtype(o, &type, &subtype) != 0 || subtype != UF_solid_body_subtype) continue;
+    if (UF_CALL(UF_OBJ_ask_type_and_subtype(o, &type, &subtype)) != 0) return 0;
+    if (subtype != UF_solid_body_subtype) continue;
     if (!append_tag(bodies, count, &room, o)) return 0;
   }
   return 1;
@@ -453,11 +456,13 @@ static void report_block_pieces(tag_t block, const tag_t *before, int before_cou
 static int subtract_insert(tag_t block, tag_t insert, const face_box_state *s, int colour_cut) {
   tag_t *before = NULL;
   int before_count = 0;
-  work_part_bodies(&before, &before_count);
+  // Without the bodies before the cut its pieces cannot be told from the
+  // part's own: they stay where the cut leaves them (the failure is said).
+  int pieces_known = work_part_bodies(&before, &before_count);
   tag_t feature = NULL_TAG;
   if (UF_CALL(UF_MODL_subtract_bodies_with_retained_options(block, insert, FALSE, TRUE, &feature)) == 0) {
     if (colour_cut) colour_cut_faces(block, feature, s);
-    report_block_pieces(block, before, before_count);
+    if (pieces_known) report_block_pieces(block, before, before_count);
     free(before);
     return 1;
   }

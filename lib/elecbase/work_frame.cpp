@@ -35,6 +35,16 @@ static void widen_box(int *started, double min[3], double max[3], const double b
   widen(started, min, max, bmax);
 }
 
+/* A list's box reaches the caller only whole: a member that cannot be
+   measured (reported) leaves the caller's box as it was, since callers keep
+   it between passes and a box of some members would size a block too small. */
+static void write_whole_box(int started, const double lo[3], const double hi[3], double min[3],
+                            double max[3]) {
+  if (!started) return;
+  memcpy(min, lo, 3 * sizeof(double));
+  memcpy(max, hi, 3 * sizeof(double));
+}
+
 static int is_type(tag_t object, int type, int subtype) {
   int t = 0, s = 0;
   if (UF_CALL(UF_OBJ_ask_type_and_subtype(object, &t, &s)) != 0) return 0;
@@ -91,11 +101,13 @@ int MY_face_list_box(const tag_t *faces, int count, double min[3], double max[3]
     }
   }
   int started = 0;
+  double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
   for (int i = 0; i < count; ++i) {
     double fmin[3], fmax[3];
     if (!MY_face_box_dist_method(faces[i], fmin, fmax)) return 0;
-    widen_box(&started, min, max, fmin, fmax);
+    widen_box(&started, lo, hi, fmin, fmax);
   }
+  write_whole_box(started, lo, hi, min, max);
   return 1;
 }
 
@@ -111,11 +123,13 @@ int MY_solid_list_box(const tag_t *solids, int count, double min[3], double max[
     }
   }
   int started = 0;
+  double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
   for (int i = 0; i < count; ++i) {
     double box[6];
-    if (UF_CALL(UF_MODL_ask_bounding_box(solids[i], box)) != 0) continue;
-    widen_box(&started, min, max, box, box + 3);
+    if (UF_CALL(UF_MODL_ask_bounding_box(solids[i], box)) != 0) return 0;
+    widen_box(&started, lo, hi, box, box + 3);
   }
+  write_whole_box(started, lo, hi, min, max);
   return 1;
 }
 
@@ -186,11 +200,13 @@ int MY_face_box_dist_method_wcs(tag_t face, double min[3], double max[3]) {
 
 int MY_face_list_box_wcs(const tag_t *faces, int count, double min[3], double max[3]) {
   int started = 0;
+  double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
   for (int i = 0; i < count; ++i) {
     double fmin[3], fmax[3];
     if (!MY_face_box_dist_method_wcs(faces[i], fmin, fmax)) return 0;
-    widen_box(&started, min, max, fmin, fmax);
+    widen_box(&started, lo, hi, fmin, fmax);
   }
+  write_whole_box(started, lo, hi, min, max);
   return 1;
 }
 
