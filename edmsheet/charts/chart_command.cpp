@@ -728,6 +728,13 @@ void report_refused_attribute_reads(void) {
   MY_report_failure(text);
 }
 
+/* The end box: done only when no call failed and no attribute read was
+   refused since the command began. */
+void show_chart_end(const char *done_text) {
+  report_refused_attribute_reads();
+  MY_show_run_end(done_text, g_run.failures_at_start);
+}
+
 void run_command(void) {
   const chart_edition *ed = g_run.edition;
   char texts[3][FRAME_TEXT_BUFSIZE];
@@ -823,10 +830,7 @@ void run_command(void) {
   if (g_run.saved_wcs != NULL_TAG) UF_CALL(UF_CSYS_set_wcs(g_run.saved_wcs));
   // The end box last, once the session is given back: a failure there
   // (layers, preferences) keeps the run from ending done.
-  if (finished) {
-    report_refused_attribute_reads();
-    MY_show_run_end(texts[2], g_run.failures_at_start);
-  }
+  if (finished) show_chart_end(texts[2]);
 }
 
 }  // namespace
