@@ -439,6 +439,13 @@ int ask_mirror_copies(elec_list_node *list) {
   return MY_ask_yes_back_no("分析到同层中有镜像电极, 是否退出检查?") == 1 ? 0 : 1;
 }
 
+/* A search the host fails (reported, so the run does not end done) counts
+   the name as taken: a name that may be in use is never given twice. */
+bool name_taken(const char *name) {
+  tag_t object = NULL_TAG;
+  return UF_CALL(UF_OBJ_cycle_by_name(name, &object)) != 0 || object != NULL_TAG;
+}
+
 /* The first free series letter: none of the composer's series marks
    MY_ELEC_SHEET<letter>1 and no chart sheet ELEC_SHEET_<letter>01. */
 int first_free_letter(char *letter) {
@@ -446,20 +453,12 @@ int first_free_letter(char *letter) {
     char mark[32], sheet[32];
     chart_series_mark_name(c, mark, sizeof mark);
     chart_sheet_name(c, 1, sheet, sizeof sheet);
-    tag_t object = NULL_TAG;
-    if (UF_OBJ_cycle_by_name(mark, &object) == 0 && object != NULL_TAG) continue;
-    object = NULL_TAG;
-    if (UF_OBJ_cycle_by_name(sheet, &object) == 0 && object != NULL_TAG) continue;
+    if (name_taken(mark) || name_taken(sheet)) continue;
     *letter = c;
     return 1;
   }
   show_text("import_vie_04:");
   return 0;
-}
-
-bool name_taken(const char *name) {
-  tag_t object = NULL_TAG;
-  return UF_OBJ_cycle_by_name(name, &object) == 0 && object != NULL_TAG;
 }
 
 /* The next series name after *counter that nothing carries. */
@@ -718,6 +717,24 @@ void keep_chart_preferences(int blockfont) {
   UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
 }
 
+/* The attribute readers take a look-up the host refused for "no such
+   attribute" without a word (an electrode's free note, its mirror mark):
+   the slots lack what it held, so the run says so and does not end done. */
+void report_refused_attribute_reads(void) {
+  const int refused = MY_attribute_call_failures() - g_run.attribute_failures_at_start;
+  if (refused <= 0) return;
+  char text[160];
+  std::snprintf(text, sizeof text, "\n有 %d 次电极属性读取失败, 图纸中可能缺少相应的注释!", refused);
+  MY_report_failure(text);
+}
+
+/* The end box: done only when no call failed and no attribute read was
+   refused since the command began. */
+void show_chart_end(const char *done_text) {
+  report_refused_attribute_reads();
+  MY_show_run_end(done_text, g_run.failures_at_start);
+}
+
 void run_command(void) {
   const chart_edition *ed = g_run.edition;
   char texts[3][FRAME_TEXT_BUFSIZE];
@@ -778,6 +795,7 @@ void run_command(void) {
   dialog.items = kItemSteps;
   dialog.item_count = static_cast<int>(sizeof kItemSteps / sizeof kItemSteps[0]);
   dialog.save_when = MY_DIALOG_SAVE_BY_COMMAND;
+  bool finished = false;
   if (MY_dialog_run(&dialog) == 0 && dialog.response == UF_UI_DIALOG_OK && g_run.handed_over) {
     // The hidden-line view style only for a run that draws: a dialog left
     // with Cancel or Back leaves the part as it was.
@@ -799,7 +817,7 @@ void run_command(void) {
     // run that went through, its sheets laid out.
     const int laid_out = sheet_lay_out_run_sheets(drawings_before, g_run.continued, g_run.note_views,
                                                   g_run.note_view_count);
-    if (done && laid_out >= 0) MY_show_run_end(texts[2], g_run.failures_at_start);
+    finished = done && laid_out >= 0;
   } else {
     // A dialog left without a run takes back what its refused OKs did (the
     // insert solids' widths, a half-made view family).
@@ -810,6 +828,9 @@ void run_command(void) {
   if (!ed->tenfold_session) keep_chart_preferences(g_run.blockfont);
   // The WCS moved to the sheet datum goes back.
   if (g_run.saved_wcs != NULL_TAG) UF_CALL(UF_CSYS_set_wcs(g_run.saved_wcs));
+  // The end box last, once the session is given back: a failure there
+  // (layers, preferences) keeps the run from ending done.
+  if (finished) show_chart_end(texts[2]);
 }
 
 }  // namespace
@@ -823,6 +844,7 @@ void chart_command(const chart_edition *edition) {
   g_run.edition = edition;
   g_run.manual.asking = 1;
   g_run.failures_at_start = MY_reported_call_failures();
+  g_run.attribute_failures_at_start = MY_attribute_call_failures();
   g_record = {edition->source, kFields, static_cast<int>(sizeof kFields / sizeof kFields[0]), &g_run.state,
               sizeof g_run.state, 0};
   run_command();

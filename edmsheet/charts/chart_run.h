@@ -80,6 +80,7 @@ typedef struct chart_run {
   int note_view_count;      /* their base marks and notes when laid out */
   sheet_context *ctx;
   int failures_at_start;    /* reported call failures when the command began */
+  int attribute_failures_at_start; /* attribute look-ups the host refused then */
   int part_no_type_said;    /* the refused part-number fill type was said */
 } chart_run;
 

@@ -230,7 +230,7 @@ void chart_number_series_pages(char letter) {
     char note_name[UF_OBJ_NAME_BUFSIZE], text[2 * FRAME_TEXT_BUFSIZE + 32];
     tag_t note = NULL_TAG;
     // (a sheet drawn before its page note was named keeps its note)
-    if (!page_note_name(series[i].name, note_name) || UF_OBJ_cycle_by_name(note_name, &note) != 0 ||
+    if (!page_note_name(series[i].name, note_name) || UF_CALL(UF_OBJ_cycle_by_name(note_name, &note)) != 0 ||
         note == NULL_TAG)
       continue;
     page_note_text(i + 1, total, text, sizeof text);

@@ -47,7 +47,7 @@ void show_only_layers(const int *layers, int count) {
   int work = 0;
   UF_CALL(UF_LAYER_ask_work_layer(&work));
   for (int layer = 1; layer <= 256; ++layer)
-    if (layer != work) UF_LAYER_set_status(layer, UF_LAYER_INACTIVE_LAYER);
+    if (layer != work) UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_INACTIVE_LAYER));
   for (int i = 0; i < count; ++i)
     if (layers[i] >= 1 && layers[i] <= 256 && layers[i] != work) UF_CALL(UF_LAYER_set_status(layers[i], UF_LAYER_ACTIVE_LAYER));
 }

@@ -35,9 +35,11 @@ void show_model(void) {
   if (display_state() == UF_DRAW_DRAWING_DISPLAY) UF_CALL(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY));
 }
 
+/* A search the host fails (reported, so the run does not end done) counts
+   the name as taken: a name that may be in use is never given twice. */
 bool name_taken(const char *name) {
   tag_t object = NULL_TAG;
-  return UF_OBJ_cycle_by_name(name, &object) == 0 && object != NULL_TAG;
+  return UF_CALL(UF_OBJ_cycle_by_name(name, &object)) != 0 || object != NULL_TAG;
 }
 
 int close_dialog_step(int, MY_dialog *, UF_STYLER_item_value_type_p_t) { return UF_UI_CB_EXIT_DIALOG; }
@@ -112,8 +114,10 @@ void check_sheet_end(const check_sheet_session *s) {
   if (!s->layers_saved || UF_CALL(UF_LAYER_ask_work_layer(&work)) != 0) return;
   for (int layer = 1; layer <= 256; ++layer) {
     const int was = s->layer_status[layer - 1];
-    int now = 0;
-    if (layer == work || UF_LAYER_ask_status(layer, &now) != 0 || now == was) continue;
+    // A state the host cannot read (reported) is set back all the same:
+    // setting a layer to the state it has changes nothing.
+    int now = -1;
+    if (layer == work || (UF_CALL(UF_LAYER_ask_status(layer, &now)) == 0 && now == was)) continue;
     // The run's former work layer comes back selectable.
     UF_CALL(UF_LAYER_set_status(layer, was == UF_LAYER_WORK_LAYER ? UF_LAYER_ACTIVE_LAYER : was));
   }
@@ -171,7 +175,9 @@ int check_sheet_in_modelling_or_drafting(void) {
 }
 
 void check_sheet_temporary_name(char *out, size_t size) {
-  for (int n = 1;; ++n) {
+  // Bounded: a host that fails every search (each failure reported, so the
+  // run does not end done) would otherwise keep the loop going for ever.
+  for (int n = 1; n <= 10000; ++n) {
     std::snprintf(out, size, "ZZZZZZZZZZ%d", n);
     if (!name_taken(out)) return;
   }
@@ -322,6 +328,7 @@ void check_sheet_run_dialog(MY_dialog *dialog, const check_sheet_handover *h, in
   if (hidden_line_style) call_occluded_edge_setup();
   const std::vector<tag_t> drawings_before = sheet_part_drawings();
   const int failures_before = MY_reported_call_failures();
+  bool finished = false;
   if (MY_dialog_run(dialog) == 0 && dialog->response == UF_UI_DIALOG_OK && h->handed_over) {
     const int done = make();
     // A run that stopped before its first drawing leaves nothing of its
@@ -331,7 +338,10 @@ void check_sheet_run_dialog(MY_dialog *dialog, const check_sheet_handover *h, in
     // The drawings are laid out as finished, views updated; the end box
     // only after a run whose drawings were laid out too.
     const int laid_out = sheet_lay_out_run_sheets(drawings_before, NULL_TAG, nullptr, 0);
-    if (done && laid_out >= 0) MY_show_run_end(done_text, failures_before);
+    finished = done && laid_out >= 0;
   }
   check_sheet_end(&session);
+  // The end box once the session is given back: a failure there (layers,
+  // preferences) keeps the run from ending done.
+  if (finished) MY_show_run_end(done_text, failures_before);
 }
