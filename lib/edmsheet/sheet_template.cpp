@@ -54,9 +54,42 @@ title_settings s_title;         // read once per context
 tag_t s_barcodes[kRoleCount];   // of the last imported sheet
 bool s_first_sheet_done = false;   // per context: the drawing display is set on its first sheet
 
+/* Ranges of the title block's settings, in sheet millimetres. No sheet and
+   no note of a shop lies beyond them; a value outside (nan, 1e308, a size of
+   0 or less) would place or size a note nobody sees, so it is refused by
+   name and the sheet is not made, as for a missing key. */
+const double kNotePointLimit = 10000;     // note origins: -10 m .. 10 m
+const double kSheetSideMin = 1, kSheetSideMax = 10000;
+const double kCharSizeMin = 0.01, kCharSizeMax = 1000;
+const double kAspectMin = 0.01, kAspectMax = 100;
+
+bool read_ranged(const char *key, double *out, double lo, double hi) {
+  return MY_read_config_value_strict(key, out, sheet_settings_file(), lo, hi) != 0;
+}
+
 bool read_pair(const char *x_key, const char *y_key, double out[2]) {
-  return read_config_value(x_key, &out[0], sheet_settings_file()) &&
-         read_config_value(y_key, &out[1], sheet_settings_file());
+  return read_ranged(x_key, &out[0], -kNotePointLimit, kNotePointLimit) &&
+         read_ranged(y_key, &out[1], -kNotePointLimit, kNotePointLimit);
+}
+
+/* The sheet's sizes and the notes' character sizes, in reading order. */
+bool read_title_sizes(title_settings &t) {
+  const struct {
+    const char *key;
+    double *value, lo, hi;
+  } sizes[] = {
+      {"edm_sheet_high:", &t.sheet_high, kSheetSideMin, kSheetSideMax},
+      {"edm_sheet_width:", &t.sheet_width, kSheetSideMin, kSheetSideMax},
+      {"part_path_note_char_size:", &t.path_size, kCharSizeMin, kCharSizeMax},
+      {"part_path_note_ratio:", &t.path_ratio, kAspectMin, kAspectMax},
+      {"client_no_note_size:", &t.client_size, kCharSizeMin, kCharSizeMax},
+      {"mold_no_note_size:", &t.mold_no_size, kCharSizeMin, kCharSizeMax},
+      {"part_no_note_size:", &t.part_no_size, kCharSizeMin, kCharSizeMax},
+      {"part_type_note_size:", &t.part_type_size, kCharSizeMin, kCharSizeMax},
+  };
+  for (const auto &s : sizes)
+    if (!read_ranged(s.key, s.value, s.lo, s.hi)) return false;
+  return true;
 }
 
 bool read_title_settings(title_settings &t) {
@@ -66,6 +99,8 @@ bool read_title_settings(title_settings &t) {
     std::snprintf(key, sizeof key, "import_dra_%02d:", i + 1);
     if (!read_lang_text(key, t.texts[i], sheet_catalogue())) return false;
   }
+  // The two switches take any number: non-zero (the path note) and 1 (the
+  // bar codes) are their only meanings.
   double path_true = 0, codebar = 0;
   bool ok = read_pair("mold_no_note_point_x:", "mold_no_note_point_y:", t.mold_no) &&
             read_pair("part_no_note_point_x:", "part_no_note_point_y:", t.part_no) &&
@@ -74,15 +109,7 @@ bool read_title_settings(title_settings &t) {
             read_pair("part_type_note_point_x:", "part_type_note_point_y:", t.part_type) &&
             read_pair("part_path_note_point_x:", "part_path_note_point_y:", t.part_path) &&
             read_config_value("part_path_true:", &path_true, sheet_settings_file()) &&
-            read_config_value("require_codebar:", &codebar, sheet_settings_file()) &&
-            read_config_value("edm_sheet_high:", &t.sheet_high, sheet_settings_file()) &&
-            read_config_value("edm_sheet_width:", &t.sheet_width, sheet_settings_file()) &&
-            read_config_value("part_path_note_char_size:", &t.path_size, sheet_settings_file()) &&
-            read_config_value("part_path_note_ratio:", &t.path_ratio, sheet_settings_file()) &&
-            read_config_value("client_no_note_size:", &t.client_size, sheet_settings_file()) &&
-            read_config_value("mold_no_note_size:", &t.mold_no_size, sheet_settings_file()) &&
-            read_config_value("part_no_note_size:", &t.part_no_size, sheet_settings_file()) &&
-            read_config_value("part_type_note_size:", &t.part_type_size, sheet_settings_file());
+            read_config_value("require_codebar:", &codebar, sheet_settings_file()) && read_title_sizes(t);
   if (!ok) return false;
   t.part_path_true = path_true != 0;
   t.require_codebar = codebar == 1;
@@ -267,18 +294,23 @@ struct OrderNotes {
 };
 OrderNotes s_order;
 
+// The shop-system notes lie where the title block's do (kNotePointLimit).
+bool read_order_point(const char *key, double *out, const char *path) {
+  return MY_read_config_value_strict(key, out, path, -kNotePointLimit, kNotePointLimit) != 0;
+}
+
 bool read_order_keys(void) {
   const char *path = sheet_automation_file();
   double v = 0;
   if (!read_config_value("require_kx_auto_sys_order_number:", &v, path)) return false;
   s_order.order_on = v != 0;
-  if (s_order.order_on && (!read_config_value("kx_auto_sys_order_number_note_point_x:", &s_order.order_x, path) ||
-                           !read_config_value("kx_auto_sys_order_number_note_point_y:", &s_order.order_y, path)))
+  if (s_order.order_on && (!read_order_point("kx_auto_sys_order_number_note_point_x:", &s_order.order_x, path) ||
+                           !read_order_point("kx_auto_sys_order_number_note_point_y:", &s_order.order_y, path)))
     return false;
   if (!read_config_value("require_kx_auto_sys_draw_no:", &v, path)) return false;
   s_order.draw_on = v != 0;
-  if (s_order.draw_on && (!read_config_value("kx_auto_sys_draw_no_note_point_x:", &s_order.draw_x, path) ||
-                          !read_config_value("kx_auto_sys_draw_no_note_point_y:", &s_order.draw_y, path)))
+  if (s_order.draw_on && (!read_order_point("kx_auto_sys_draw_no_note_point_x:", &s_order.draw_x, path) ||
+                          !read_order_point("kx_auto_sys_draw_no_note_point_y:", &s_order.draw_y, path)))
     return false;
   s_order.read = 1;
   return true;

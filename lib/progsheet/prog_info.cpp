@@ -209,6 +209,10 @@ struct PassOper {
 
 // Reads the keys of every call and the NX release; 0 when one is missing
 // (the release after its message).
+// Holder values per section: 1 to 4, and more than 4 shows the four there
+// are; 0, a negative count or one past any int names no count and is refused.
+const double kHolderCountMax = 1000000;
+
 bool read_call_keys(const char *config, ProgInfoKeys *k) {
   double source_d = 0;
   if (!read_config_value("is_final_letter:", &k->is_final, config) ||
@@ -217,7 +221,7 @@ bool read_call_keys(const char *config, ProgInfoKeys *k) {
       !read_config_value_char("m_letter:", k->letters[2], config) ||
       !read_config_value("tool_number_source:", &source_d, config) ||
       !read_config_value("require_holder_data:", &k->holder_data_on, config) ||
-      !read_config_value("holder_data_disp_count:", &k->per_section, config) ||
+      !MY_read_config_value_strict("holder_data_disp_count:", &k->per_section, config, 1, kHolderCountMax) ||
       !read_config_value_char("rmf_specify_des:", k->rules_text, config))
     return false;
   if (!read_config_cut_descr("prog_cut_descr_r:", &k->tables[0], config) ||
@@ -368,7 +372,7 @@ bool widen_by_later_operation(ProgPass *p, const PassOper *o) {
 void take_holder_data(ProgPass *p, const PassOper *o) {
   prog_info_record *r = p->r;
   char data[1000];
-  holder_text(o->tool, MY_real_to_int_in(p->keys->per_section, 1, 4, 1), data, sizeof data);
+  holder_text(o->tool, MY_real_to_int_in(p->keys->per_section, 1, (int)kHolderCountMax, 1), data, sizeof data);
   if (o->index == 0)
     MY_copy_text(r->holder_data, sizeof r->holder_data, data);
   else if (strcasecmp(data, r->holder_data) != 0) {

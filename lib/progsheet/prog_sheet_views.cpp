@@ -103,35 +103,46 @@ struct layout_keys {
   double stacked, sheet_high, sheet_width, project_type, hidden[3];
 };
 
+/* Ranges of a view layout's settings, in sheet millimetres: no sheet of a
+   shop lies beyond them. A box of no size scales its views to nothing and
+   a code past any int cannot be truncated to one, so such a value is
+   refused by name and the layout not made, as for a missing key. */
+const double kPointLimit = 10000;
+const double kBoxMin = 0.01, kBoxMax = 10000;
+const double kSheetSideMin = 1, kSheetSideMax = 10000;
+const double kCodeLimit = 2147483647.0;
+
 bool read_layout_keys(const prog_sheet_run *run, const char *prefix, layout_keys &k) {
   char key[128];
   struct named {
     const char *format;
-    double *value;
+    double *value, lo, hi;
   } const keys[] = {
-      {"%s_prog_elec_top_and_front_view_bound_x:", &k.bound_x},
-      {"%s_prog_elec_top_and_front_view_bound_y:", &k.bound_y},
-      {"%s_prog_elec_top_and_front_view_point_x:", &k.point_x},
-      {"%s_prog_elec_top_and_front_view_point_y:", &k.point_y},
-      {"%s_prog_elec_top_and_front_view_space:", &k.space},
-      {"require_%s_prog_elec_iso_view:", &k.iso},
-      {"%s_prog_elec_iso_view_bound_x:", &k.iso_bound_x},
-      {"%s_prog_elec_iso_view_bound_y:", &k.iso_bound_y},
-      {"%s_prog_elec_iso_view_point_x:", &k.iso_point_x},
-      {"%s_prog_elec_iso_view_point_y:", &k.iso_point_y},
-      {"%s_prog_elec_view_select:", &k.stacked},
-      {"project_type:", &k.project_type},
-      {"top_view_hidden_line_disp:", &k.hidden[0]},
-      {"side_view_hidden_line_disp:", &k.hidden[1]},
-      {"iso_view_hidden_line_disp:", &k.hidden[2]},
+      {"%s_prog_elec_top_and_front_view_bound_x:", &k.bound_x, kBoxMin, kBoxMax},
+      {"%s_prog_elec_top_and_front_view_bound_y:", &k.bound_y, kBoxMin, kBoxMax},
+      {"%s_prog_elec_top_and_front_view_point_x:", &k.point_x, -kPointLimit, kPointLimit},
+      {"%s_prog_elec_top_and_front_view_point_y:", &k.point_y, -kPointLimit, kPointLimit},
+      {"%s_prog_elec_top_and_front_view_space:", &k.space, 0, kBoxMax},
+      {"require_%s_prog_elec_iso_view:", &k.iso, -kCodeLimit, kCodeLimit},
+      {"%s_prog_elec_iso_view_bound_x:", &k.iso_bound_x, kBoxMin, kBoxMax},
+      {"%s_prog_elec_iso_view_bound_y:", &k.iso_bound_y, kBoxMin, kBoxMax},
+      {"%s_prog_elec_iso_view_point_x:", &k.iso_point_x, -kPointLimit, kPointLimit},
+      {"%s_prog_elec_iso_view_point_y:", &k.iso_point_y, -kPointLimit, kPointLimit},
+      {"%s_prog_elec_view_select:", &k.stacked, -kCodeLimit, kCodeLimit},
+      {"project_type:", &k.project_type, -kCodeLimit, kCodeLimit},
+      {"top_view_hidden_line_disp:", &k.hidden[0], -kCodeLimit, kCodeLimit},
+      {"side_view_hidden_line_disp:", &k.hidden[1], -kCodeLimit, kCodeLimit},
+      {"iso_view_hidden_line_disp:", &k.hidden[2], -kCodeLimit, kCodeLimit},
   };
   for (const named &n : keys) {
     snprintf(key, sizeof key, n.format, prefix);
-    if (!read_config_value(key, n.value, run->config_path)) return false;
+    if (!MY_read_config_value_strict(key, n.value, run->config_path, n.lo, n.hi)) return false;
   }
   bool picture = strcmp(prefix, "excel") == 0;
-  if (!read_config_value(picture ? "excel_sheet_high:" : "prog_sheet_high:", &k.sheet_high, run->config_path) ||
-      !read_config_value(picture ? "excel_sheet_width:" : "prog_sheet_width:", &k.sheet_width, run->config_path))
+  if (!MY_read_config_value_strict(picture ? "excel_sheet_high:" : "prog_sheet_high:", &k.sheet_high,
+                                   run->config_path, kSheetSideMin, kSheetSideMax) ||
+      !MY_read_config_value_strict(picture ? "excel_sheet_width:" : "prog_sheet_width:", &k.sheet_width,
+                                   run->config_path, kSheetSideMin, kSheetSideMax))
     return false;
   k.iso = (int)k.iso, k.stacked = (int)k.stacked, k.project_type = (int)k.project_type;
   for (double &h : k.hidden) h = (int)h;
@@ -418,17 +429,20 @@ int place_standard_views(const prog_sheet_run *run, tag_t drawing, const tag_t *
                                        "top_and_front_view_bound_x:", "top_and_front_view_bound_y:",
                                        "iso_view_point_x:",           "iso_view_point_y:",
                                        "iso_view_bound_x:",           "iso_view_bound_y:"};
-  for (int i = 0; i < 4; ++i) {
+  // Each group of four: the centre (a point), then the box (a size).
+  auto read_view_key = [&](int i) {
     snprintf(key, sizeof key, "%s_prog_elec_%s", prefix, kKeys[i]);
-    if (!read_config_value(key, &v[i], run->config_path)) return 0;
-  }
+    const bool point = i % 4 < 2;
+    return MY_read_config_value_strict(key, &v[i], run->config_path, point ? -kPointLimit : kBoxMin,
+                                       point ? kPointLimit : kBoxMax) != 0;
+  };
+  for (int i = 0; i < 4; ++i)
+    if (!read_view_key(i)) return 0;
   snprintf(key, sizeof key, "require_%s_prog_elec_iso_view:", prefix);
   if (!read_config_value(key, &iso, run->config_path)) return 0;
   if (iso != 0)
-    for (int i = 4; i < 8; ++i) {
-      snprintf(key, sizeof key, "%s_prog_elec_%s", prefix, kKeys[i]);
-      if (!read_config_value(key, &v[i], run->config_path)) return 0;
-    }
+    for (int i = 4; i < 8; ++i)
+      if (!read_view_key(i)) return 0;
   if (!place_view(drawing, "TOP", box, v[0], v[1], v[2], v[3], NULL)) return 0;
   if (iso != 0 && !place_view(drawing, "TFR-ISO", box, v[4], v[5], v[6], v[7], iso_view)) return 0;
   return 1;
@@ -576,13 +590,9 @@ int create_excel_picture(prog_sheet_run *run, const tag_t *bodies, int count) {
     return 0;
   }
   double high = 0, width = 0;
-  if (!read_config_value("excel_sheet_high:", &high, run->config_path) ||
-      !read_config_value("excel_sheet_width:", &width, run->config_path))
+  if (!MY_read_config_value_strict("excel_sheet_high:", &high, run->config_path, kSheetSideMin, kSheetSideMax) ||
+      !MY_read_config_value_strict("excel_sheet_width:", &width, run->config_path, kSheetSideMin, kSheetSideMax))
     return 0;
-  if (high <= 0 || width <= 0) {
-    MY_show_message("excel_sheet_high: 和 excel_sheet_width: 须大于 0!");
-    return 0;
-  }
   tag_t shown = NULL_TAG;
   UF_CALL(UF_DRAW_ask_current_drawing(&shown));
   tag_t drawing = NULL_TAG;

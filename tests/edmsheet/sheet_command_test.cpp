@@ -266,6 +266,41 @@ void set_key(const std::string& file, const std::string& key, const std::string&
   kxtest::write_file(file, text);
 }
 
+// The title block's sizes and note origins against their ranges: a sheet
+// side or character size of 0 or less, 1e308 anywhere, or no number is
+// refused by key and the sheet is not said to be made; a note origin of -1
+// is a place on the sheet and an odd but positive size a size, both made.
+TEST_F(SheetCommand, TitleBlockSettingsOutsideTheirRangesAreRefusedByName) {
+  struct Case {
+    const char* file;
+    const char* key;
+    const char* value;
+    bool made;
+  };
+  const Case cases[] = {
+      {"config_edm_sheet.def", "edm_sheet_width", "0", false},
+      {"config_edm_sheet.def", "edm_sheet_high", "-1", false},
+      {"config_edm_sheet.def", "mold_no_note_size", "1e308", false},
+      {"config_edm_sheet.def", "part_path_note_ratio", "nan", false},
+      {"config_edm_sheet.def", "time_note_point_x", "1e308", false},
+      {"config_edm_sheet.def", "client_note_point_y", "-1", true},
+      {"config_edm_sheet.def", "part_no_note_size", "0.5", true},
+  };
+  const std::string done = "EDM放电图已生成完毕!";
+  const std::string part = electrode_part();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.value);
+    fs::remove_all(conf);
+    fs::copy(kxtest::source_dir() + "/conf", conf, fs::copy_options::recursive);
+    set_key(conf + "/" + c.file, c.key, c.value);
+    auto r = run(with_picks("set INT_1 1\nset INT_2 1\n") + "ok\n", {}, {"burn_sheet_composer"}, part);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const bool named = r.out.find(std::string("中标题 ") + c.key + ":") != std::string::npos;
+    EXPECT_EQ(named, !c.made) << r.out;
+    EXPECT_EQ(r.out.find(done) != std::string::npos, c.made) << r.out;
+  }
+}
+
 TEST_F(SheetCommand, TheListProgramStartsWithTheWorkbookAsItsOneArgumentOnlyWhenPresent) {
   set_key(conf + "/other_def/auto_sys.def", "require_edm_draw_run_exe", "1");
   const std::string books = conf + "/temp/edm list books";

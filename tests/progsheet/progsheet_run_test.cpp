@@ -46,10 +46,13 @@ Scene& scene() {
 }
 
 kxtest::RunResult run_sheet(const std::string& work, const std::string& part, const std::string& answers,
-                            const std::vector<std::string>& extra = {}) {
+                            const std::vector<std::string>& extra = {}, const std::string& conf_edit = "") {
   Scene& s = scene();
   std::string conf = work + "/conf";
   std::system(("rm -rf '" + conf + "' && cp -r '" + s.conf + "' '" + conf + "'").c_str());
+  // conf_edit: a sed script run on the sheet's own configuration file
+  if (!conf_edit.empty())
+    std::system(("sed -i '" + conf_edit + "' '" + conf + "/config_prog_sheet_elec_auto.def'").c_str());
   std::string answers_file = work + "/answers";
   kxtest::write_file(answers_file, answers);
   std::vector<std::string> args = {"--commands", kxtest::build_dir() + "/commands", "--conf", conf, "--drives",
@@ -341,6 +344,39 @@ TEST(ProgSheetRun, APartOpenedByABareFileNameKeepsItsName) {
 // (its PDF), the programme information file and the workbook show them,
 // each read from its own output: every programme's minutes and the total
 // are the same figure in all three, the total the sum of the programmes'.
+// The holder values per section and the view box against their ranges: a
+// count or box of 0, -1, 1e308 or no number is refused by key and no
+// information file is written; six values per section is a count ("4 or
+// more" shows four) and the run writes its file.
+TEST(ProgSheetRun, CountsAndViewBoxesOutsideTheirRangesAreRefusedByName) {
+  Scene& s = scene();
+  ASSERT_TRUE(s.made);
+  struct Case {
+    const char* key;
+    const char* value;
+    bool made;
+  };
+  const Case cases[] = {
+      {"holder_data_disp_count", "0", false},     {"holder_data_disp_count", "-1", false},
+      {"holder_data_disp_count", "1e308", false}, {"holder_data_disp_count", "nan", false},
+      {"holder_data_disp_count", "6", true},      {"nc_prog_elec_top_and_front_view_bound_x", "0", false},
+      {"nc_prog_elec_top_and_front_view_bound_y", "1e308", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.value);
+    kxtest::TempDir work;
+    ASSERT_EQ(std::system(("mkdir -p '" + work.file("drives/e/NC") + "'").c_str()), 0);
+    kxtest::RunResult r = run_sheet(work.path, s.cam,
+                                    "pick name=E1-R01; name=E1-F01\nset MULTI_LIST_0 0\nok\nset STR_0 M7\n"
+                                    "set WIDE_S_1 E:\\NC\nset TOGGLE_43 off\nset TOGGLE_14 on\nok\ncancel\n",
+                                    {}, std::string("s/^") + c.key + ":.*/" + c.key + ": " + c.value + "/");
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const bool named = r.out.find(std::string("中标题 ") + c.key + ":") != std::string::npos;
+    EXPECT_EQ(named, !c.made) << r.out;
+    EXPECT_EQ(exists(work.file("drives/e/NC/cam.postinfo")), c.made) << r.out;
+  }
+}
+
 TEST(ProgSheetRun, SheetInformationFileAndWorkbookGiveTheSameMinutes) {
   Scene& s = scene();
   ASSERT_TRUE(s.made);
