@@ -112,21 +112,37 @@ void sort_to_sides(mr_fz_record *record, const Touch mapped[4], const Touch &zm,
   }
 }
 
-}  // namespace
+/* The touch points, the Z point and the box mapped into the frame csys and
+   sorted to the record's sides: 1 when filled, 0 when a mapping failed or
+   (after its message) the pattern's Z normal or a side is wrong. */
+int map_and_sort(tag_t csys, const Touch touches[4], const Touch &z, const Pattern &p, bool known,
+                 int pattern, mr_fz_record *record, const double box_min[3], const double box_max[3]) {
+  Touch mapped[4], zm;
+  double lo[3], hi[3];
+  bool ok = abs_to_wcsr(csys, z.point, zm.point) && abs_to_wcsr_vec(csys, z.normal, zm.normal) &&
+            abs_to_wcsr(csys, box_min, lo) && abs_to_wcsr(csys, box_max, hi);
+  for (int i = 0; i < 4 && ok; ++i)
+    ok = abs_to_wcsr(csys, touches[i].point, mapped[i].point) && abs_to_wcsr_vec(csys, touches[i].normal, mapped[i].normal);
+  if (!ok) return 0;
+  record->pattern = pattern;
+  for (int i = 0; i < 3; ++i) {
+    record->box_min[i] = lo[i] < hi[i] ? lo[i] : hi[i];
+    record->box_max[i] = lo[i] < hi[i] ? hi[i] : lo[i];
+  }
+  if (!known) return 1;
+  char message[FRAME_TEXT_BUFSIZE];
+  sort_to_sides(record, mapped, zm, p, message, sizeof message);
+  if (message[0]) {
+    uc1601(message, 1);
+    return 0;
+  }
+  return 1;
+}
 
-int get_mr_fz_data(mr_fz_record *record, const double box_min[3], const double box_max[3]) {
-  sheet_run *run = sheet_run_state();
-  record->pattern = 0;
-  record->sphere_dia = 0;
-  double *fields[7] = {record->x_plus, record->x_minus, record->y_plus, record->y_minus,
-                       record->z_point, record->box_min, record->box_max};
-  for (double *f : fields) f[0] = f[1] = f[2] = 0;
-  record->mold_no[0] = record->mr_no[0] = '\0';
-  tag_t solid = NULL_TAG;
-  int pattern = 0;
-  for (int i = 0; i < run->ctx.mr_solid_count && solid == NULL_TAG; ++i)
-    if (read_obj_int_att(run->ctx.mr_solids[i], "MR_FZ_TYPE", &pattern)) solid = run->ctx.mr_solids[i];
-  if (solid == NULL_TAG) return 0;
+/* The record from the centring data of solid (of the given pattern): 1
+   when filled, 0 after saying why it cannot be. */
+int read_centring_of(sheet_run *run, tag_t solid, int pattern, mr_fz_record *record, const double box_min[3],
+                     const double box_max[3]) {
   // A pattern the shop does not know has no touch points to check: its
   // record carries the pattern, the sphere and the box only, and the
   // listing window says why the sides are empty.
@@ -154,28 +170,29 @@ int get_mr_fz_data(mr_fz_record *record, const double box_min[3], const double b
   if (!known || p.y_points < 2) touches[3] = Touch();
   tag_t csys = NULL_TAG, made = NULL_TAG;
   if (!centring_csys(run, &csys, &made)) return 0;
-  Touch mapped[4], zm;
-  double lo[3], hi[3];
-  bool ok = abs_to_wcsr(csys, z.point, zm.point) && abs_to_wcsr_vec(csys, z.normal, zm.normal) &&
-            abs_to_wcsr(csys, box_min, lo) && abs_to_wcsr(csys, box_max, hi);
-  for (int i = 0; i < 4 && ok; ++i)
-    ok = abs_to_wcsr(csys, touches[i].point, mapped[i].point) && abs_to_wcsr_vec(csys, touches[i].normal, mapped[i].normal);
-  if (!ok) return 0;
-  record->pattern = pattern;
-  for (int i = 0; i < 3; ++i) {
-    record->box_min[i] = lo[i] < hi[i] ? lo[i] : hi[i];
-    record->box_max[i] = lo[i] < hi[i] ? hi[i] : lo[i];
-  }
-  if (!known) {
-    if (made != NULL_TAG) UF_CALL(UF_OBJ_delete_object(made));
-    return 1;
-  }
-  char message[FRAME_TEXT_BUFSIZE];
-  sort_to_sides(record, mapped, zm, p, message, sizeof message);
-  if (message[0]) {
-    uc1601(message, 1);
-    return 0;
-  }
+  const int filled = map_and_sort(csys, touches, z, p, known, pattern, record, box_min, box_max);
   if (made != NULL_TAG) UF_CALL(UF_OBJ_delete_object(made));
-  return 1;
+  return filled;
+}
+
+}  // namespace
+
+int get_mr_fz_data(mr_fz_record *record, const double box_min[3], const double box_max[3]) {
+  sheet_run *run = sheet_run_state();
+  record->pattern = 0;
+  record->sphere_dia = 0;
+  double *fields[7] = {record->x_plus, record->x_minus, record->y_plus, record->y_minus,
+                       record->z_point, record->box_min, record->box_max};
+  for (double *f : fields) f[0] = f[1] = f[2] = 0;
+  record->mold_no[0] = record->mr_no[0] = '\0';
+  tag_t solid = NULL_TAG;
+  int pattern = 0;
+  for (int i = 0; i < run->ctx.mr_solid_count && solid == NULL_TAG; ++i)
+    if (read_obj_int_att(run->ctx.mr_solids[i], "MR_FZ_TYPE", &pattern)) solid = run->ctx.mr_solids[i];
+  // An insert without centring data asks for none: nothing is left out.
+  if (solid == NULL_TAG) return 0;
+  if (read_centring_of(run, solid, pattern, record, box_min, box_max)) return 1;
+  // The shop asked for the centring workbook and this run cannot write it.
+  sheet_run_leave_out(run, "模仁分中数据");
+  return 0;
 }

@@ -177,6 +177,43 @@ bool write_centring_workbook(sheet_run *run) {
   return placed;
 }
 
+/* The endings of a run that made its sheets but not all it was asked for:
+   each says what is short and answers false. */
+
+/* A workbook that lacks the rows of some sheets is no finished run: the
+   refusals were shown sheet by sheet, the end says the list is short. */
+bool list_rows_whole(const sheet_run *run) {
+  if (!run->switches.write_edm_list || run->list_rows_refused <= 0) return true;
+  char text[FRAME_TEXT_BUFSIZE + 96];
+  snprintf(text, sizeof text, "EDM清单缺少 %d 张图纸的电极, 请检查上面的提示!", run->list_rows_refused);
+  uc1601(text, 1);
+  return false;
+}
+
+/* A host call that failed on the way (each in the listing window) leaves
+   sheets that may lack what it would have drawn or named. */
+bool calls_went_through(int failures_before) {
+  const int failed = MY_reported_call_failures() - failures_before;
+  if (failed <= 0) return true;
+  char text[FRAME_TEXT_BUFSIZE];
+  snprintf(text, sizeof text, "EDM放电图已生成, 但有 %d 次调用失败 (见信息窗口), 图纸可能不完整, 请检查!", failed);
+  uc1601(text, 1);
+  return false;
+}
+
+/* An output a step refused after its message (the centring data of an
+   insert whose touch points do not fit the burn frame) while the sheets
+   were made without it. */
+bool outputs_whole(const sheet_run *run) {
+  if (run->left_out_count == 0) return true;
+  std::string what;
+  for (int i = 0; i < run->left_out_count; ++i) what += (i ? ", " : "") + std::string(run->left_out[i]);
+  char text[FRAME_TEXT_BUFSIZE + 128];
+  snprintf(text, sizeof text, "EDM放电图已生成, 但没有输出%s, 请检查上面的提示!", what.c_str());
+  uc1601(text, 1);
+  return false;
+}
+
 /* The outputs of a run that went through. */
 void make_run_outputs(sheet_run *run, const EntrySwitches &sw, const SavedSettings *saved, int failures_before) {
   char kept[MAX_FSPEC_SIZE] = "";
@@ -202,24 +239,11 @@ void make_run_outputs(sheet_run *run, const EntrySwitches &sw, const SavedSettin
   }
   // A workbook not written has said so: the run is not done.
   if (!written) return;
-  // A workbook that lacks the rows of some sheets is no finished run: the
-  // refusals were shown sheet by sheet, the end says the list is short.
-  if (run->switches.write_edm_list && run->list_rows_refused > 0) {
-    char text[FRAME_TEXT_BUFSIZE + 96];
-    snprintf(text, sizeof text, "EDM清单缺少 %d 张图纸的电极, 请检查上面的提示!", run->list_rows_refused);
-    uc1601(text, 1);
-    return;
-  }
-  // A host call that failed on the way (each in the listing window) leaves
-  // sheets that may lack what it would have drawn or named: no "done" then.
-  const int failed = MY_reported_call_failures() - failures_before;
-  if (failed > 0) {
-    char text[FRAME_TEXT_BUFSIZE];
-    snprintf(text, sizeof text, "EDM放电图已生成, 但有 %d 次调用失败 (见信息窗口), 图纸可能不完整, 请检查!", failed);
-    uc1601(text, 1);
-    return;
-  }
-  uc1601(s_entry_texts[2], 1);
+  // Each short of a whole run is said at the end, and then no "done".
+  const bool rows_whole = list_rows_whole(run);
+  const bool calls_whole = calls_went_through(failures_before);
+  const bool nothing_left_out = outputs_whole(run);
+  if (rows_whole && calls_whole && nothing_left_out) uc1601(s_entry_texts[2], 1);
 }
 
 /* The model objects a sheet's views show by their layers (points, curves,
@@ -330,6 +354,7 @@ void sheet_run_command(const sheet_edition *edition) {
   clean_quick_box_leftovers();
   run->group_count = 0;
   run->list_rows_refused = 0;
+  run->left_out_count = 0;
   if (!MY_lang_block_read(&s_entry_block)) return;
   const int failures_before = MY_reported_call_failures();
   EntrySwitches sw;

@@ -50,6 +50,12 @@ void free_dim_faces(mr_dim_face **head) {
 
 sheet_run *sheet_run_state(void) { return &s_run; }
 
+void sheet_run_leave_out(sheet_run *run, const char *what) {
+  for (int i = 0; i < run->left_out_count; ++i)
+    if (std::strcmp(run->left_out[i], what) == 0) return;
+  if (run->left_out_count < SHEET_LEFT_OUT_MAX) run->left_out[run->left_out_count++] = what;
+}
+
 void sheet_run_free_lists(sheet_run *run) {
   std::free(run->note_views);
   run->note_views = nullptr;

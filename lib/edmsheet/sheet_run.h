@@ -71,6 +71,9 @@ typedef struct mr_group_data {
   mr_compute_rate_points rate_points;
 } mr_group_data;
 
+/* The outputs a run can leave out while it still makes its sheets. */
+#define SHEET_LEFT_OUT_MAX 4
+
 /* The run's state: one record for the load. The sheet context the
    builders draw in is part of it; the composer fills it from the dialog's
    values (fill_sheet_context) and the run writes the sheet's frame,
@@ -102,12 +105,18 @@ typedef struct sheet_run {
   tag_t edm_top_view, edm_iso_view, edm_elec_top_view;   /* the run's model views */
   int view_site_code;                        /* dir_code of the insert views */
   int list_rows_refused;                     /* sheets whose EDM list rows were refused */
+  const char *left_out[SHEET_LEFT_OUT_MAX];  /* the outputs a step refused (after its message) */
+  int left_out_count;                        /* while the sheets were still made */
   tag_t *note_views;                         /* the insert views of the run's sheets (malloc'd): */
   int note_view_count;                       /* the views notes may stand on when laid out */
 } sheet_run;
 
 /* The run of this load. */
 sheet_run *sheet_run_state(void);
+/* A step of the run refused its output (what, a static text naming it,
+   e.g. "模仁分中数据") after saying why, and the run goes on: the run's end
+   names it instead of saying the run is done. */
+void sheet_run_leave_out(sheet_run *run, const char *what);
 /* Frees the picks, the groups, the electrode and dimension-face lists and
    the lists of the run's sheet context. */
 void sheet_run_free_lists(sheet_run *run);

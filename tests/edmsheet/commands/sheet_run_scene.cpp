@@ -39,6 +39,8 @@
      ufusr_centring_unknown: INSERT_A as ufusr_layer_11 makes it, with the
        centring data of a pattern the shop does not know (12): the sphere
        of 10 and the Z point only;
+     ufusr_centring_incomplete: INSERT_A as ufusr_layer_11 makes it, with
+       the centring data of a four-sided pattern that lacks its Y points;
      ufusr_centring: on a part holding INSERT (0..120 x 0..80 x 0..40), the
        centring data of a four-sided pattern with a sphere of 10;
      ufusr_check_sheet: on a part holding the workflow's electrode E1, a
@@ -510,6 +512,24 @@ KX_EXPORT void ufusr_centring_unknown(char *, int *, int) {
   touch(insert, "MR_FZ_Z_AXIS_PT", z, nz);
   check(UF_LAYER_set_status(11, UF_LAYER_WORK_LAYER), "work layer");
   finish("the unknown centring pattern");
+  UF_terminate();
+}
+
+/* A four-sided pattern whose Y touch points were never measured: the
+   centring record cannot be filled, the sheets can. */
+KX_EXPORT void ufusr_centring_incomplete(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  insert_with_pocket(0, 35, "INSERT_A", "POCKET_A");
+  tag_t insert = body_named("INSERT_A");
+  check(MY_set_obj_int_attr(insert, "MR_FZ_TYPE", 0) ? 0 : 1, "MR_FZ_TYPE");
+  real_attr(insert, "MR_FZ_SPHERE_DIA", 10);
+  const double x1[3] = {120, 40, 20}, nx1[3] = {1, 0, 0}, x2[3] = {0, 40, 20}, nx2[3] = {-1, 0, 0};
+  const double z[3] = {10, 10, 40}, nz[3] = {0, 0, 1};
+  touch(insert, "MR_FZ_X_AXIS_PT1", x1, nx1);
+  touch(insert, "MR_FZ_X_AXIS_PT2", x2, nx2);
+  touch(insert, "MR_FZ_Z_AXIS_PT", z, nz);
+  check(UF_LAYER_set_status(11, UF_LAYER_WORK_LAYER), "work layer");
+  finish("the incomplete centring data");
   UF_terminate();
 }
 
