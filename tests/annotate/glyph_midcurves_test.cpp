@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -277,27 +281,17 @@ FloorGrid sample_floor(const Floor &f, double step) {
 }
 
 // The ridge of the floor, the middle of every stroke (and the forks into
-// its corners, where the distance falls off), in two samplings: the
-// samples no neighbour stands further from the walls than (`peaks`), and
-// the samples that stand further from the walls than both their
-// neighbours along one of the grid's four directions, by a peak and not a
-// slope (`across`). The peaks find a slanted stroke's middle only here and
-// there, so that the upright strokes outweigh it; the samples across a
-// stroke find it along its whole length, whatever its slant.
-std::vector<std::pair<Q, double>> ridge_of(const FloorGrid &g, bool across) {
-  static const int kDirections[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+// its corners, where the distance falls off): the samples no neighbour
+// stands further from the walls than. They find a slanted stroke's middle
+// only here and there, so that the upright strokes outweigh it.
+std::vector<std::pair<Q, double>> ridge_of(const FloorGrid &g) {
   std::vector<std::pair<Q, double>> ridge;
   for (int j = 0; j < g.ny; ++j)
     for (int i = 0; i < g.nx; ++i) {
       const double d = g.at(i, j);
-      bool top = d > 0 && !across;
+      bool top = d > 0;
       for (int dj = -1; dj <= 1 && top; ++dj)
         for (int di = -1; di <= 1 && top; ++di) top = g.at(i + di, j + dj) <= d;
-      for (const auto &dir : kDirections) {
-        if (!across || d <= 0) break;
-        const double a = g.at(i + dir[0], j + dir[1]), b = g.at(i - dir[0], j - dir[1]);
-        top = top || (a >= 0 && b >= 0 && d >= a && d >= b && 2 * d - a - b > 0.3 * g.step);
-      }
       if (top) ridge.push_back({g.point(i, j), d + g.step / 2});
     }
   return ridge;
@@ -414,19 +408,17 @@ std::vector<Q> rings_swept_whole(const std::vector<std::vector<P>> &curves, doub
   return found;
 }
 
+// Half the width of the floor's thinnest stroke (below, from its walls).
+double floor_thinnest_half_width(const Floor &f);
+
 StrokeFindings judge_strokes(const Floor &f, const std::vector<std::vector<P>> &curves) {
   StrokeFindings out;
   const FloorGrid g = sample_floor(f, 0.02);
-  const std::vector<std::pair<Q, double>> ridge = ridge_of(g, false), across = ridge_of(g, true);
-  if (ridge.empty() || across.empty()) return out;
-  // The samples a tool must reach: the middle of the strokes by the peaks;
-  // the thinnest stroke's half-width: where a tenth of the middle lies
-  // below, sampled across the strokes.
+  const std::vector<std::pair<Q, double>> ridge = ridge_of(g);
+  if (ridge.empty()) return out;
+  // The samples a tool must reach: the middle of the strokes by the peaks.
   const std::vector<std::pair<Q, double>> middle = middle_of(ridge);
-  std::vector<double> middle_widths;
-  for (const auto &m : middle_of(across)) middle_widths.push_back(m.second);
-  std::sort(middle_widths.begin(), middle_widths.end());
-  const double thinnest = middle_widths[middle_widths.size() / 10];
+  const double thinnest = floor_thinnest_half_width(f);
   out.half_width = thinnest;
   std::vector<std::array<Q, 2>> segs;
   for (const auto &c : curves)
@@ -644,6 +636,344 @@ TEST(GlyphMidcurves, CentreCurvesCoverEveryStrokeToItsEndsAndStayInsideIt) {
                                              << found.half_width << " sweeps whole, at:" << where;
     }
   }
+}
+
+// ---- Walls within reach of a pass -------------------------------------------------
+//
+// A tool following the centre curves, as wide at each point as the room
+// there (the disc about a curve point touching the nearest wall), reaches
+// a wall sample when the sample lies on one of those discs. The best a
+// pass can do is measured the same way from the floor alone: at every
+// wall sample the largest disc on the floor touching it, kept where the
+// wall straight across holds it (within 60 degrees: the middle of a
+// stroke or of a tapering tail, not the fork into a corner, which no
+// round tool follows) and where it is at least three quarters of the
+// thinnest stroke's half-width (a tool as wide as the thinnest stroke
+// goes no further into a taper). Corners and tips no such disc touches
+// are asked no more of the curves than of those discs. A stroke wider
+// than the tool keeps one centre line in its middle: its walls are judged
+// by the disc as wide as the stroke there, that is, the line must run
+// halfway between them. The curves may leave a wall 0.07 further than
+// the best pass: the outline points they are built from lie within 0.05
+// of the walls, and the test samples at 0.02.
+
+const double kReachSlack = 0.07;
+
+// The floor's outline segments bucketed by square cells (for the nearest
+// wall) and by rows (for the even-odd crossings), so that the many
+// distance and inside queries of the wall samples stay cheap.
+struct OutlineIndex {
+  const std::vector<std::array<Q, 2>> *segs = nullptr;
+  double x0 = 0, y0 = 0, cell = 0.1;
+  int nx = 0, ny = 0;
+  std::vector<std::vector<int>> cells, rows;
+};
+
+OutlineIndex index_outline(const Floor &f) {
+  OutlineIndex ix;
+  ix.segs = &f.outline;
+  ix.x0 = f.box[0] - ix.cell, ix.y0 = f.box[1] - ix.cell;
+  ix.nx = static_cast<int>((f.box[3] - f.box[0]) / ix.cell) + 3;
+  ix.ny = static_cast<int>((f.box[4] - f.box[1]) / ix.cell) + 3;
+  ix.cells.resize(static_cast<size_t>(ix.nx) * ix.ny);
+  ix.rows.resize(ix.ny);
+  auto clamp = [](int v, int n) { return std::max(0, std::min(n - 1, v)); };
+  for (size_t k = 0; k < f.outline.size(); ++k) {
+    const Q &a = f.outline[k][0], &b = f.outline[k][1];
+    const int i0 = clamp(static_cast<int>((std::fmin(a[0], b[0]) - ix.x0) / ix.cell), ix.nx);
+    const int i1 = clamp(static_cast<int>((std::fmax(a[0], b[0]) - ix.x0) / ix.cell), ix.nx);
+    const int j0 = clamp(static_cast<int>((std::fmin(a[1], b[1]) - ix.y0) / ix.cell), ix.ny);
+    const int j1 = clamp(static_cast<int>((std::fmax(a[1], b[1]) - ix.y0) / ix.cell), ix.ny);
+    for (int j = j0; j <= j1; ++j) {
+      ix.rows[j].push_back(static_cast<int>(k));
+      for (int i = i0; i <= i1; ++i) ix.cells[static_cast<size_t>(j) * ix.nx + i].push_back(static_cast<int>(k));
+    }
+  }
+  return ix;
+}
+
+// The distance from p to the outline and its nearest point there: the
+// cells in rings about p's cell until no farther ring can hold a nearer one.
+double nearest_wall(const OutlineIndex &ix, const Q &p, Q *at) {
+  const int ci = static_cast<int>(std::floor((p[0] - ix.x0) / ix.cell));
+  const int cj = static_cast<int>(std::floor((p[1] - ix.y0) / ix.cell));
+  const int last = ix.nx + ix.ny + std::abs(ci) + std::abs(cj);
+  double best = 1e18;
+  for (int ring = 0; ring <= last && best > (ring - 1) * ix.cell; ++ring)
+    for (int j = cj - ring; j <= cj + ring; ++j)
+      for (int i = ci - ring; i <= ci + ring; ++i) {
+        if (std::max(std::abs(i - ci), std::abs(j - cj)) != ring || i < 0 || j < 0 || i >= ix.nx || j >= ix.ny)
+          continue;
+        for (int k : ix.cells[static_cast<size_t>(j) * ix.nx + i]) {
+          const Q &a = (*ix.segs)[k][0], &b = (*ix.segs)[k][1];
+          const double ex = b[0] - a[0], ey = b[1] - a[1], len2 = ex * ex + ey * ey;
+          const double t = len2 > 0 ? std::fmax(0, std::fmin(1, ((p[0] - a[0]) * ex + (p[1] - a[1]) * ey) / len2)) : 0;
+          const Q q{a[0] + t * ex, a[1] + t * ey};
+          const double d = std::hypot(p[0] - q[0], p[1] - q[1]);
+          if (d < best) best = d, *at = q;
+        }
+      }
+  return best;
+}
+
+bool on_floor(const OutlineIndex &ix, const Q &p) {
+  const int j = static_cast<int>(std::floor((p[1] - ix.y0) / ix.cell));
+  if (j < 0 || j >= ix.ny) return false;
+  bool in = false;
+  for (int k : ix.rows[j]) {
+    const Q &a = (*ix.segs)[k][0], &b = (*ix.segs)[k][1];
+    if ((a[1] > p[1]) != (b[1] > p[1]) && p[0] < a[0] + (p[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1])) in = !in;
+  }
+  return in;
+}
+
+// The room a tool has at p: its distance to the walls on the floor, 0 off it.
+double room(const OutlineIndex &ix, const Q &p) {
+  Q at{};
+  return on_floor(ix, p) ? nearest_wall(ix, p, &at) : 0;
+}
+
+struct WallDisc {
+  Q wall, centre;
+  double r = 0;
+  bool across = false;   // held by the wall across, within 60 degrees of straight across
+  bool square = false;   // within 30 degrees: the disc measures the stroke's width
+};
+
+// The largest disc on the floor touching the wall at w from the side n
+// points to (the discs touching there nest, so it is found by halving),
+// and whether the wall it meets besides lies straight across.
+WallDisc disc_at_wall(const OutlineIndex &ix, const Q &w, const Q &n, double most) {
+  WallDisc out;
+  out.wall = w;
+  double lo = 0, hi = most;
+  while (hi - lo > 5e-4) {
+    const double t = (lo + hi) / 2;
+    const Q c{w[0] + n[0] * t, w[1] + n[1] * t};
+    Q at{};
+    if (on_floor(ix, c) && nearest_wall(ix, c, &at) >= t - 1e-4) lo = t;
+    else hi = t;
+  }
+  out.r = lo;
+  out.centre = Q{w[0] + n[0] * lo, w[1] + n[1] * lo};
+  const Q beyond{w[0] + n[0] * (hi + 2e-3), w[1] + n[1] * (hi + 2e-3)};
+  Q other{};
+  nearest_wall(ix, beyond, &other);
+  const double ux = other[0] - out.centre[0], uy = other[1] - out.centre[1], len = std::hypot(ux, uy);
+  const double facing = len > 1e-9 ? -(ux * n[0] + uy * n[1]) / len : 1;
+  out.across = lo > 0 && facing <= std::cos(2 * M_PI / 3);
+  out.square = lo > 0 && facing <= std::cos(5 * M_PI / 6);
+  return out;
+}
+
+// The floor's walls sampled every step, each with its largest disc.
+std::vector<WallDisc> wall_discs(const Floor &f, const OutlineIndex &ix, double step) {
+  const double most = std::hypot(f.box[3] - f.box[0], f.box[4] - f.box[1]);
+  std::vector<WallDisc> out;
+  for (const auto &s : f.outline) {
+    const double ex = s[1][0] - s[0][0], ey = s[1][1] - s[0][1], len = std::hypot(ex, ey);
+    if (len < 1e-9) continue;
+    const int steps = std::max(1, static_cast<int>(std::ceil(len / step)));
+    for (int i = 0; i < steps; ++i) {
+      const Q w{s[0][0] + ex * (i + 0.5) / steps, s[0][1] + ey * (i + 0.5) / steps};
+      Q n{-ey / len, ex / len};
+      if (!on_floor(ix, Q{w[0] + 0.01 * n[0], w[1] + 0.01 * n[1]})) n = Q{-n[0], -n[1]};
+      if (!on_floor(ix, Q{w[0] + 0.01 * n[0], w[1] + 0.01 * n[1]})) continue;
+      out.push_back(disc_at_wall(ix, w, n, most));
+    }
+  }
+  return out;
+}
+
+struct ReachFindings {
+  double half_width = 0, worst = 0;
+  Q worst_at{};
+  std::vector<Q> out_of_reach;
+};
+
+// Half the width of the thinnest stroke, from the walls alone: the disc
+// radius below which a tenth of the walls held straight across (within
+// 30 degrees) lie. The tips strokes taper into and the necks into
+// junctions are left out: a stretch of wall held thinner than 0.7 of the
+// median that runs on for less than one and a half median stroke widths.
+// A hairline (a serif letter's bar or arm) runs on much further and
+// stays; a stretch between a neck and a hairline is taken for a stroke,
+// so that the tool judged is never wider than the one the curves may be
+// made for.
+double thinnest_by_discs(const std::vector<WallDisc> &discs, double step) {
+  std::vector<double> radii;
+  for (const WallDisc &d : discs)
+    if (d.square) radii.push_back(d.r);
+  if (radii.empty()) return 0;
+  std::sort(radii.begin(), radii.end());
+  const double median = radii[radii.size() / 2];
+  // The thin samples joined into stretches by their neighbours along the
+  // wall (the outline's edges come in no particular order or direction).
+  std::vector<size_t> thin;
+  for (size_t i = 0; i < discs.size(); ++i)
+    if (discs[i].square && discs[i].r < 0.7 * median) thin.push_back(i);
+  std::vector<size_t> root(thin.size());
+  for (size_t i = 0; i < root.size(); ++i) root[i] = i;
+  std::function<size_t(size_t)> find = [&](size_t i) { return root[i] == i ? i : root[i] = find(root[i]); };
+  for (size_t i = 0; i < thin.size(); ++i)
+    for (size_t j = i + 1; j < thin.size(); ++j) {
+      const Q &p = discs[thin[i]].wall, &q = discs[thin[j]].wall;
+      if (std::hypot(p[0] - q[0], p[1] - q[1]) <= 1.5 * step) root[find(i)] = find(j);
+    }
+  std::vector<int> members(thin.size(), 0);
+  for (size_t i = 0; i < thin.size(); ++i) ++members[find(i)];
+  std::vector<double> kept;
+  for (const WallDisc &d : discs)
+    if (d.square && d.r >= 0.7 * median) kept.push_back(d.r);
+  for (size_t i = 0; i < thin.size(); ++i)
+    if (members[find(i)] * step >= 3 * median) kept.push_back(discs[thin[i]].r);
+  std::sort(kept.begin(), kept.end());
+  return kept.empty() ? 0 : kept[kept.size() / 10];
+}
+
+double floor_thinnest_half_width(const Floor &f) {
+  const OutlineIndex ix = index_outline(f);
+  return thinnest_by_discs(wall_discs(f, ix, 0.02), 0.02);
+}
+
+ReachFindings judge_wall_reach(const Floor &f, const std::vector<std::vector<P>> &curves) {
+  ReachFindings out;
+  const OutlineIndex ix = index_outline(f);
+  const std::vector<WallDisc> discs = wall_discs(f, ix, 0.02);
+  out.half_width = thinnest_by_discs(discs, 0.02);
+  std::vector<WallDisc> best;
+  for (const WallDisc &d : discs)
+    if (d.across && d.r >= 0.75 * out.half_width) best.push_back(d);
+  // The discs of a pass along the curves on this floor, every 0.01.
+  std::vector<std::pair<Q, double>> pass;
+  for (const auto &c : curves)
+    for (size_t i = 1; i < c.size(); ++i) {
+      const Q a{c[i - 1][0], c[i - 1][1]}, b{c[i][0], c[i][1]};
+      if (!on_floor(ix, a) && !on_floor(ix, b)) continue;
+      const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(b[0] - a[0], b[1] - a[1]) / 0.01)));
+      for (int k = 0; k <= steps; ++k) {
+        const Q p{a[0] + (b[0] - a[0]) * k / steps, a[1] + (b[1] - a[1]) * k / steps};
+        pass.push_back({p, room(ix, p)});
+      }
+    }
+  for (const WallDisc &w : discs) {
+    double ideal = 1e18, made = 1e18;
+    for (const WallDisc &d : best)
+      ideal = std::fmin(ideal, std::hypot(w.wall[0] - d.centre[0], w.wall[1] - d.centre[1]) - d.r);
+    for (const auto &p : pass)
+      made = std::fmin(made, std::hypot(w.wall[0] - p.first[0], w.wall[1] - p.first[1]) - p.second);
+    const double short_by = made - std::fmax(0.0, ideal);
+    if (short_by > kReachSlack) out.out_of_reach.push_back(w.wall);
+    if (short_by > out.worst) out.worst = short_by, out.worst_at = w.wall;
+  }
+  return out;
+}
+
+
+// The letters of a text sunk 0.2 into the sample insert's top at height
+// 5 in font entry `font`, traced with the ends pulled back; the part
+// saved by the trace, and the centre curves it made.
+tag_t lettered_and_traced(const kxtest::TempDir &dir, const std::string &text, int font,
+                          std::vector<std::vector<P>> *curves) {
+  kxtest::write_file(dir.file("letter.txt"), "set RADIO_1 4\nset STR_0 " + text + "\nset REAL_1 5\nset OPTION_13 " +
+                                                 std::to_string(font) +
+                                                 "\nhover face of=INSERT max=Z at 60 7.5 40\n"
+                                                 "pick face of=INSERT max=Z at 60 7.5 40\napply\ncancel\n");
+  auto letter = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--part",
+                                   kxtest::source_dir() + "/samples/insert.prt", "--answers", dir.file("letter.txt"),
+                                   "--save", dir.file("in.prt"), "insert_lettering_body"});
+  EXPECT_EQ(letter.exit_code, 0) << letter.out << letter.err;
+  tag_t part = traced_part(dir, dir.file("in.prt"), "set TOGGLE_4 on\nset REAL_0 0.25\npress TOOL_4 0\npick type face\ncancel\n");
+  *curves = centre_curves(part);
+  return part;
+}
+
+// The letter each floor belongs to: floors whose spans along X overlap
+// are one letter's (the dot of an i over its stem), and the letters stand
+// in the text's order; "?" when the spans do not part into as many
+// letters as the text has.
+std::vector<std::string> letters_of_floors(const std::vector<Floor> &floors, const std::string &text) {
+  std::vector<size_t> order(floors.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return floors[a].box[0] < floors[b].box[0]; });
+  std::vector<int> group(floors.size(), 0);
+  int groups = 0;
+  double reach = -1e18;
+  for (size_t k = 0; k < order.size(); ++k) {
+    if (k == 0 || floors[order[k]].box[0] > reach) ++groups;
+    group[order[k]] = groups - 1;
+    reach = std::fmax(k == 0 || floors[order[k]].box[0] > reach ? -1e18 : reach, floors[order[k]].box[3]);
+  }
+  std::vector<std::string> out(floors.size(), "?");
+  if (groups == static_cast<int>(text.size()))
+    for (size_t i = 0; i < floors.size(); ++i) out[i] = text.substr(group[i], 1);
+  return out;
+}
+
+// Letters whose curves still leave walls out of a pass's reach, with the
+// cause, by font entry. A letter listed that comes within reach is
+// reported, so that its line goes.
+struct ShortOfReach {
+  int font;
+  const char *letters;
+  const char *why;
+};
+const ShortOfReach kLeftShort[] = {
+    {0, "AKVWXYZkvwxy", "a slanted stroke's centre line is set half a width measured at another point of it, off its middle"},
+    {0, "BRabdghmnpqrtu3689", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction "
+                              "(the d's ascender has none)"},
+    {2, "AKVWXYZkvwxy", "a slanted stroke's centre line is set half a width measured at another point of it, off its middle"},
+    {2, "BRabdghmnpqrtu13689", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction "
+                               "(the d's ascender and the m's middle stem have none)"},
+    {1, "ABDEFGHJKLMNPQRSTUVWXYZ12357abcdefghijkmnopqrstuvwxyz689",
+     "the serifs and the brackets into them have no centre curves, the slanted strokes' lines stand off their middle, "
+     "and the lines stop short of the junctions"},
+};
+
+bool left_short(int font, const std::string &letter) {
+  for (const ShortOfReach &s : kLeftShort)
+    if (s.font == font && letter.size() == 1 && std::strchr(s.letters, letter[0])) return true;
+  return false;
+}
+
+// Every letter and digit of the three shipped fonts, sixteen to a run,
+// traced with the ends pulled back and judged by the test's own discs.
+TEST(GlyphMidcurves, APassAlongTheCentreCurvesReachesEveryWallOfTheShippedFontsLetters) {
+  const char *texts[] = {"ABCDEFGHIJKLMNOP", "QRSTUVWXYZ012345", "abcdefghijklmnop", "qrstuvwxyz6789"};
+  for (int font = 0; font < 3; ++font)
+    for (const char *text : texts) {
+      SCOPED_TRACE(std::string(text) + " in font entry " + std::to_string(font));
+      kxtest::TempDir dir;
+      std::vector<std::vector<P>> curves;
+      tag_t part = lettered_and_traced(dir, text, font, &curves);
+      tag_t body = NULL_TAG;
+      UF_OBJ_cycle_by_name_and_type(part, "INSERT", UF_solid_type, FALSE, &body);
+      ASSERT_NE(body, NULL_TAG);
+      const std::vector<Floor> floors = letter_floors(body, 0.25);
+      ASSERT_FALSE(floors.empty()) << "the letters' floors";
+      const std::vector<std::string> letters = letters_of_floors(floors, text);
+      // A letter of several floors (an i and its dot) falls short when
+      // any of them does.
+      std::map<std::string, std::string> short_of;
+      for (size_t i = 0; i < floors.size(); ++i) {
+        const ReachFindings found = judge_wall_reach(floors[i], curves);
+        if (found.out_of_reach.empty()) {
+          short_of.insert({letters[i], ""});
+          continue;
+        }
+        std::ostringstream what;
+        what << found.out_of_reach.size() << " wall samples beyond a pass's reach by more than " << kReachSlack
+             << " (worst " << found.worst << " at (" << found.worst_at[0] << ", " << found.worst_at[1] << "), R "
+             << found.half_width << ")";
+        short_of[letters[i]] = what.str();
+      }
+      for (const auto &letter : short_of) {
+        if (left_short(font, letter.first))
+          EXPECT_FALSE(letter.second.empty()) << "the " << letter.first << " now reaches every wall: drop it from the list";
+        else
+          EXPECT_TRUE(letter.second.empty()) << "the " << letter.first << ": " << letter.second;
+      }
+    }
 }
 
 }  // namespace

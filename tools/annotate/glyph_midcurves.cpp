@@ -961,18 +961,17 @@ double inscribed_radius_at(const glyph_face_record *rec, const V3 &p, const V3 &
   return lo;
 }
 
-/* Half the width of the letter's thinnest stroke. Along every wall (every
-   0.05), the largest disc on the floor touching it is grown; where it is
-   held by the wall across (touching it within 30 degrees of straight
-   across) its radius is the stroke's half width there, while a disc held
-   by a neighbouring wall (at a stroke's end, in a corner) measures no
-   stroke. The half width below which a tenth of those walls' length lies
-   (the necks where a stroke narrows into a junction are short and fall
-   below it). Measured on the walls themselves: the widths the opposite
-   walls' rays give are each taken from one pair of points, and one of a
-   stroke's two walls may be measured against a neighbouring stroke's.
-   0 when no wall has a stroke across it. */
-double thinnest_stroke_half_width(const glyph_face_record *rec) {
+/* A wall sample of the thinnest-stroke estimate: the radius of the
+   largest disc held across from it (0 where none is: at a stroke's end,
+   in a corner) and the length of wall it stands for. */
+struct wall_disc_sample {
+  double r, length;
+};
+
+/* The wall samples of the face in loop order: every 0.05 along every
+   wall, the largest disc on the floor touching it, kept where it is held
+   by the wall across (touching it within 30 degrees of straight across). */
+std::vector<std::vector<wall_disc_sample>> wall_disc_samples(const glyph_face_record *rec) {
   // No disc is wider than the outline's box.
   V3 lo{1e18, 1e18, 1e18}, hi{-1e18, -1e18, -1e18};
   for (const glyph_loop &loop : rec->loops)
@@ -980,9 +979,9 @@ double thinnest_stroke_half_width(const glyph_face_record *rec) {
       for (const V3 &q : e.wall)
         for (int c = 0; c < 3; ++c) lo[c] = std::min(lo[c], q[c]), hi[c] = std::max(hi[c], q[c]);
   const double extent = hi[0] >= lo[0] ? dist(lo, hi) : 0;
-  std::vector<std::pair<double, double>> radii;   // (radius, wall length)
-  double total = 0;
-  for (const glyph_loop &loop : rec->loops)
+  std::vector<std::vector<wall_disc_sample>> out;
+  for (const glyph_loop &loop : rec->loops) {
+    out.emplace_back();
     for (const outline_edge_record &e : loop.edges)
       for (size_t k = 1; k < e.wall.size(); ++k) {
         const V3 a = e.wall[k - 1], b = e.wall[k], n = inward(rec, loop, a, b);
@@ -991,31 +990,61 @@ double thinnest_stroke_half_width(const glyph_face_record *rec) {
         for (int i = 0; i < steps; ++i) {
           const V3 p = add(a, mul(sub(b, a), (i + 0.5) / steps));
           V3 touch{}, across{};
-          const double r = inscribed_radius_at(rec, p, n, extent + 1, &touch);
-          if (r <= 0 || !unit(sub(touch, add(p, mul(n, r))), &across) || dot(across, n) < std::cos(M_PI / 6)) continue;
-          radii.push_back({r, len / steps});
-          total += len / steps;
+          double r = inscribed_radius_at(rec, p, n, extent + 1, &touch);
+          if (r <= 0 || !unit(sub(touch, add(p, mul(n, r))), &across) || dot(across, n) < std::cos(M_PI / 6)) r = 0;
+          out.back().push_back({r, len / steps});
         }
       }
+  }
+  return out;
+}
+
+/* Half the width of the letter's thinnest stroke: the half width below
+   which a tenth of the walls held across lie. Measured on the walls
+   themselves: the widths the opposite walls' rays give are each taken from
+   one pair of points, and one of a stroke's two walls may be measured
+   against a neighbouring stroke's. The tips a stroke tapers into (a
+   tail's end, the necks into a junction) are narrower than any stroke and
+   short: a stretch of wall thinner than 0.7 of the median that runs on for
+   less than two widths of the median stroke is left out. A hairline (the
+   serif K's arm, the serif H's bar) runs on far longer and is the
+   thinnest stroke. 0 when no wall has a stroke across it. */
+double thinnest_stroke_half_width(const glyph_face_record *rec) {
+  const std::vector<std::vector<wall_disc_sample>> loops = wall_disc_samples(rec);
+  std::vector<std::pair<double, double>> radii;   // (radius, wall length)
+  double total = 0;
+  for (const auto &loop : loops)
+    for (const wall_disc_sample &w : loop)
+      if (w.r > 0) radii.push_back({w.r, w.length}), total += w.length;
   std::sort(radii.begin(), radii.end());
-  // The tips a stroke tapers into (a tail's end, the necks into a
-  // junction) are narrower than any stroke: below 0.7 of the median they
-  // are left out.
   double below = 0, median = 0;
   for (const auto &r : radii)
     if ((below += r.second) >= 0.5 * total) {
       median = r.first;
       break;
     }
-  double kept = 0;
-  for (const auto &r : radii)
-    if (r.first >= 0.7 * median) kept += r.second;
+  // The thin stretches, each kept whole or left out whole.
+  std::vector<std::pair<double, double>> kept;
+  for (const auto &loop : loops)
+    for (size_t i = 0; i < loop.size();) {
+      if (loop[i].r <= 0) {
+        ++i;
+        continue;
+      }
+      const bool thin = loop[i].r < 0.7 * median;
+      size_t j = i;
+      double run = 0;
+      for (; j < loop.size() && loop[j].r > 0 && (loop[j].r < 0.7 * median) == thin; ++j) run += loop[j].length;
+      if (!thin || run >= 4 * median)
+        for (size_t k = i; k < j; ++k) kept.push_back({loop[k].r, loop[k].length});
+      i = j;
+    }
+  std::sort(kept.begin(), kept.end());
+  double share = 0;
+  for (const auto &r : kept) share += r.second;
   below = 0;
-  for (const auto &r : radii) {
-    if (r.first < 0.7 * median) continue;
-    below += r.second;
-    if (below >= 0.1 * kept) return r.first;
-  }
+  for (const auto &r : kept)
+    if ((below += r.second) >= 0.1 * share) return r.first;
   return 0;
 }
 
@@ -1025,6 +1054,13 @@ double least_room_between(const glyph_face_record *rec, const V3 &a, const V3 &b
   const int steps = std::max(1, static_cast<int>(std::ceil(dist(a, b) / 0.01)));
   double least = 1e18;
   for (int k = 0; k <= steps; ++k) least = std::min(least, room_at(rec, add(a, mul(sub(b, a), double(k) / steps))));
+  return least;
+}
+
+/* The least room a tool has along the polyline. */
+double least_room_along(const glyph_face_record *rec, const std::vector<V3> &c) {
+  double least = 1e18;
+  for (size_t k = 1; k < c.size(); ++k) least = std::min(least, least_room_between(rec, c[k - 1], c[k]));
   return least;
 }
 
@@ -1520,6 +1556,10 @@ void keep_curves_off_walls(glyph_face_record *rec) {
     std::vector<V3> &c = at(rec, r).centre;
     if (h > 0 && c.size() >= 2) {
       std::vector<std::vector<V3>> pieces = clear_pieces(rec, c, h);
+      // A slot hardly wider than the tool every way (the dot of an i)
+      // leaves a line too short to count as a piece, all of it clear of
+      // the walls: it stays, so that the tool goes down there.
+      if (pieces.empty() && c.size() >= 2 && least_room_along(rec, c) >= h) pieces.push_back(c);
       // The longest piece stays the edge's; the others are made as links.
       std::sort(pieces.begin(), pieces.end(), [](const std::vector<V3> &x, const std::vector<V3> &y) {
         return polyline_length(x) > polyline_length(y);
