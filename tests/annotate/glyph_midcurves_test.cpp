@@ -645,9 +645,10 @@ TEST(GlyphMidcurves, CentreCurvesCoverEveryStrokeToItsEndsAndStayInsideIt) {
 // a wall sample when the sample lies on one of those discs. The best a
 // pass can do is measured the same way from the floor alone: at every
 // wall sample the largest disc on the floor touching it, kept where the
-// wall straight across holds it (within 60 degrees: the middle of a
-// stroke or of a tapering tail, not the fork into a corner, which no
-// round tool follows) and where it is at least three quarters of the
+// wall straight across holds it (within 30 degrees: the middle of a
+// stroke or of a tapering tail, not the fork into a corner or into the
+// sharp corner of a slanted cut end, which no round tool following the
+// middle goes into) and where it is at least three quarters of the
 // thinnest stroke's half-width (a tool as wide as the thinnest stroke
 // goes no further into a taper). Corners and tips no such disc touches
 // are asked no more of the curves than of those discs. A stroke wider
@@ -736,8 +737,7 @@ double room(const OutlineIndex &ix, const Q &p) {
 struct WallDisc {
   Q wall, centre;
   double r = 0;
-  bool across = false;   // held by the wall across, within 60 degrees of straight across
-  bool square = false;   // within 30 degrees: the disc measures the stroke's width
+  bool across = false;   // held by the wall straight across (within 30 degrees): the stroke's middle
 };
 
 // The largest disc on the floor touching the wall at w from the side n
@@ -761,8 +761,7 @@ WallDisc disc_at_wall(const OutlineIndex &ix, const Q &w, const Q &n, double mos
   nearest_wall(ix, beyond, &other);
   const double ux = other[0] - out.centre[0], uy = other[1] - out.centre[1], len = std::hypot(ux, uy);
   const double facing = len > 1e-9 ? -(ux * n[0] + uy * n[1]) / len : 1;
-  out.across = lo > 0 && facing <= std::cos(2 * M_PI / 3);
-  out.square = lo > 0 && facing <= std::cos(5 * M_PI / 6);
+  out.across = lo > 0 && facing <= std::cos(5 * M_PI / 6);
   return out;
 }
 
@@ -803,7 +802,7 @@ struct ReachFindings {
 double thinnest_by_discs(const std::vector<WallDisc> &discs, double step) {
   std::vector<double> radii;
   for (const WallDisc &d : discs)
-    if (d.square) radii.push_back(d.r);
+    if (d.across) radii.push_back(d.r);
   if (radii.empty()) return 0;
   std::sort(radii.begin(), radii.end());
   const double median = radii[radii.size() / 2];
@@ -811,7 +810,7 @@ double thinnest_by_discs(const std::vector<WallDisc> &discs, double step) {
   // wall (the outline's edges come in no particular order or direction).
   std::vector<size_t> thin;
   for (size_t i = 0; i < discs.size(); ++i)
-    if (discs[i].square && discs[i].r < 0.7 * median) thin.push_back(i);
+    if (discs[i].across && discs[i].r < 0.7 * median) thin.push_back(i);
   std::vector<size_t> root(thin.size());
   for (size_t i = 0; i < root.size(); ++i) root[i] = i;
   std::function<size_t(size_t)> find = [&](size_t i) { return root[i] == i ? i : root[i] = find(root[i]); };
@@ -824,7 +823,7 @@ double thinnest_by_discs(const std::vector<WallDisc> &discs, double step) {
   for (size_t i = 0; i < thin.size(); ++i) ++members[find(i)];
   std::vector<double> kept;
   for (const WallDisc &d : discs)
-    if (d.square && d.r >= 0.7 * median) kept.push_back(d.r);
+    if (d.across && d.r >= 0.7 * median) kept.push_back(d.r);
   for (size_t i = 0; i < thin.size(); ++i)
     if (members[find(i)] * step >= 3 * median) kept.push_back(discs[thin[i]].r);
   std::sort(kept.begin(), kept.end());
@@ -868,7 +867,6 @@ ReachFindings judge_wall_reach(const Floor &f, const std::vector<std::vector<P>>
   }
   return out;
 }
-
 
 // The letters of a text sunk 0.2 into the sample insert's top at height
 // 5 in font entry `font`, traced with the ends pulled back; the part
@@ -919,11 +917,11 @@ struct ShortOfReach {
   const char *why;
 };
 const ShortOfReach kLeftShort[] = {
-    {0, "AKVWXYZkvwxy", "a slanted stroke's centre line is set half a width measured at another point of it, off its middle"},
-    {0, "BRabdghmnpqrtu3689", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction "
+    {0, "AVWZvwxy", "a slanted stroke's centre line is set half a width measured at another point of it, off its middle"},
+    {0, "Babdghmnpqrtu3689", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction "
                               "(the d's ascender has none)"},
-    {2, "AKVWXYZkvwxy", "a slanted stroke's centre line is set half a width measured at another point of it, off its middle"},
-    {2, "BRabdghmnpqrtu13689", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction "
+    {2, "AVWZkvwy", "a slanted stroke's centre line is set half a width measured at another point of it, off its middle"},
+    {2, "Babdghmnpqrtu3689", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction "
                                "(the d's ascender and the m's middle stem have none)"},
     {1, "ABDEFGHJKLMNPQRSTUVWXYZ12357abcdefghijkmnopqrstuvwxyz689",
      "the serifs and the brackets into them have no centre curves, the slanted strokes' lines stand off their middle, "
