@@ -587,6 +587,9 @@ TEST(GlyphMidcurves, CentreCurvesCoverEveryStrokeToItsEndsAndStayInsideIt) {
       // The rest of the digits: the 0's ring, the 2's curve into its foot,
       // the 4's crossing strokes.
       {"a nought", "0", 0}, {"a two", "2", 0}, {"a four", "4", 0},
+      // A stem running on past the bowl that breaks its other wall, and a
+      // dot hardly wider than the tool.
+      {"a small d", "d", 0}, {"a small i", "i", 0},
   };
   for (const LetteringCase &c : cases) {
     SCOPED_TRACE(c.what);
@@ -918,11 +921,10 @@ struct ShortOfReach {
 };
 const ShortOfReach kLeftShort[] = {
     {0, "AVWZvwxy", "a slanted stroke's centre line is set half a width measured at another point of it, off its middle"},
-    {0, "Babdghmnpqrtu3689", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction "
-                              "(the d's ascender has none)"},
+    {0, "Babdghmnpqrtu3689", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
     {2, "AVWZkvwy", "a slanted stroke's centre line is set half a width measured at another point of it, off its middle"},
     {2, "Babdghmnpqrtu3689", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction "
-                               "(the d's ascender and the m's middle stem have none)"},
+                               "(the m's middle stem has none)"},
     {1, "ABDEFGHJKLMNPQRSTUVWXYZ12357abcdefghijkmnopqrstuvwxyz689",
      "the serifs and the brackets into them have no centre curves, the slanted strokes' lines stand off their middle, "
      "and the lines stop short of the junctions"},

@@ -724,6 +724,12 @@ std::vector<V3> toward(const std::vector<V3> &c, bool ends_at_junction) {
   return ends_at_junction ? c : std::vector<V3>(c.rbegin(), c.rend());
 }
 
+/* Whether the polyline passes x on its way, more than two widths w from
+   either of its ends. */
+bool runs_on_past(const std::vector<V3> &c, const V3 &x, double w) {
+  return c.size() >= 2 && w > 0 && dist(c.front(), x) > 2 * w && dist(c.back(), x) > 2 * w;
+}
+
 void join_centre_at_junction(glyph_face_record *rec, int h, int m, const std::vector<int> &run, double a) {
   glyph_loop &loop = rec->loops[0];
   outline_edge_record &he = loop.edges[h], &me = loop.edges[m];
@@ -760,7 +766,11 @@ void join_centre_at_junction(glyph_face_record *rec, int h, int m, const std::ve
     }
   }
   if (have_x) {
-    if (!cut_at(&he.centre, h_end, hc[hi], x) || !cut_at(&me.centre, m_end, mc[mj], x)) return;
+    // A line that runs on past the junction (the stem of a d beside its
+    // bowl, standing for the stem's wall the bowl breaks) is met there,
+    // not cut: the other line is cut to it.
+    const bool h_on = runs_on_past(he.centre, x, a), m_on = runs_on_past(me.centre, x, a);
+    if ((!h_on && !cut_at(&he.centre, h_end, hc[hi], x)) || (!m_on && !cut_at(&me.centre, m_end, mc[mj], x))) return;
   }
   if (!have_x || point_in_chain(loop.chain, local2(rec, x)) != 0) {
     for (int r : run) loop.edges[r].forced = true;
