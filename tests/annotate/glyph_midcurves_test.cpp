@@ -663,6 +663,10 @@ TEST(GlyphMidcurves, CentreCurvesCoverEveryStrokeToItsEndsAndStayInsideIt) {
 
 const double kReachSlack = 0.07;
 
+// The length of (x, y): the judge asks it many times, and std::hypot's
+// care for overflow costs more than the sums here need.
+inline double norm2d(double x, double y) { return std::sqrt(x * x + y * y); }
+
 // The floor's outline segments bucketed by square cells (for the nearest
 // wall) and by rows (for the even-odd crossings), so that the many
 // distance and inside queries of the wall samples stay cheap.
@@ -713,7 +717,7 @@ double nearest_wall(const OutlineIndex &ix, const Q &p, Q *at) {
           const double ex = b[0] - a[0], ey = b[1] - a[1], len2 = ex * ex + ey * ey;
           const double t = len2 > 0 ? std::fmax(0, std::fmin(1, ((p[0] - a[0]) * ex + (p[1] - a[1]) * ey) / len2)) : 0;
           const Q q{a[0] + t * ex, a[1] + t * ey};
-          const double d = std::hypot(p[0] - q[0], p[1] - q[1]);
+          const double d = norm2d(p[0] - q[0], p[1] - q[1]);
           if (d < best) best = d, *at = q;
         }
       }
@@ -762,7 +766,7 @@ WallDisc disc_at_wall(const OutlineIndex &ix, const Q &w, const Q &n, double mos
   const Q beyond{w[0] + n[0] * (hi + 2e-3), w[1] + n[1] * (hi + 2e-3)};
   Q other{};
   nearest_wall(ix, beyond, &other);
-  const double ux = other[0] - out.centre[0], uy = other[1] - out.centre[1], len = std::hypot(ux, uy);
+  const double ux = other[0] - out.centre[0], uy = other[1] - out.centre[1], len = norm2d(ux, uy);
   const double facing = len > 1e-9 ? -(ux * n[0] + uy * n[1]) / len : 1;
   out.across = lo > 0 && facing <= std::cos(5 * M_PI / 6);
   return out;
@@ -770,10 +774,10 @@ WallDisc disc_at_wall(const OutlineIndex &ix, const Q &w, const Q &n, double mos
 
 // The floor's walls sampled every step, each with its largest disc.
 std::vector<WallDisc> wall_discs(const Floor &f, const OutlineIndex &ix, double step) {
-  const double most = std::hypot(f.box[3] - f.box[0], f.box[4] - f.box[1]);
+  const double most = norm2d(f.box[3] - f.box[0], f.box[4] - f.box[1]);
   std::vector<WallDisc> out;
   for (const auto &s : f.outline) {
-    const double ex = s[1][0] - s[0][0], ey = s[1][1] - s[0][1], len = std::hypot(ex, ey);
+    const double ex = s[1][0] - s[0][0], ey = s[1][1] - s[0][1], len = norm2d(ex, ey);
     if (len < 1e-9) continue;
     const int steps = std::max(1, static_cast<int>(std::ceil(len / step)));
     for (int i = 0; i < steps; ++i) {
@@ -820,7 +824,7 @@ double thinnest_by_discs(const std::vector<WallDisc> &discs, double step) {
   for (size_t i = 0; i < thin.size(); ++i)
     for (size_t j = i + 1; j < thin.size(); ++j) {
       const Q &p = discs[thin[i]].wall, &q = discs[thin[j]].wall;
-      if (std::hypot(p[0] - q[0], p[1] - q[1]) <= 1.5 * step) root[find(i)] = find(j);
+      if (norm2d(p[0] - q[0], p[1] - q[1]) <= 1.5 * step) root[find(i)] = find(j);
     }
   std::vector<int> members(thin.size(), 0);
   for (size_t i = 0; i < thin.size(); ++i) ++members[find(i)];
@@ -852,7 +856,7 @@ ReachFindings judge_wall_reach(const Floor &f, const std::vector<std::vector<P>>
     for (size_t i = 1; i < c.size(); ++i) {
       const Q a{c[i - 1][0], c[i - 1][1]}, b{c[i][0], c[i][1]};
       if (!on_floor(ix, a) && !on_floor(ix, b)) continue;
-      const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(b[0] - a[0], b[1] - a[1]) / 0.01)));
+      const int steps = std::max(1, static_cast<int>(std::ceil(norm2d(b[0] - a[0], b[1] - a[1]) / 0.01)));
       for (int k = 0; k <= steps; ++k) {
         const Q p{a[0] + (b[0] - a[0]) * k / steps, a[1] + (b[1] - a[1]) * k / steps};
         pass.push_back({p, room(ix, p)});
@@ -861,9 +865,9 @@ ReachFindings judge_wall_reach(const Floor &f, const std::vector<std::vector<P>>
   for (const WallDisc &w : discs) {
     double ideal = 1e18, made = 1e18;
     for (const WallDisc &d : best)
-      ideal = std::fmin(ideal, std::hypot(w.wall[0] - d.centre[0], w.wall[1] - d.centre[1]) - d.r);
+      ideal = std::fmin(ideal, norm2d(w.wall[0] - d.centre[0], w.wall[1] - d.centre[1]) - d.r);
     for (const auto &p : pass)
-      made = std::fmin(made, std::hypot(w.wall[0] - p.first[0], w.wall[1] - p.first[1]) - p.second);
+      made = std::fmin(made, norm2d(w.wall[0] - p.first[0], w.wall[1] - p.first[1]) - p.second);
     const double short_by = made - std::fmax(0.0, ideal);
     if (short_by > kReachSlack) out.out_of_reach.push_back(w.wall);
     if (short_by > out.worst) out.worst = short_by, out.worst_at = w.wall;
