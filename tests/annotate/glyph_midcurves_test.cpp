@@ -6,16 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
-#include <functional>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "geom_fixtures.hpp"
 #include "glyph_midcurves.h"
 #include "kxtest.hpp"
+#include "letter_floors.hpp"
 #include "uf.h"
 #include "uf_curve.h"
 #include "uf_modl.h"
@@ -25,41 +22,7 @@
 
 namespace {
 
-typedef std::array<double, 3> P;
-
-tag_t open_part(const std::string &path) {
-  tag_t part = kxtest::open_in_fresh_session(path);
-  EXPECT_NE(part, NULL_TAG);
-  return part;
-}
-
-// Runs the command with the answers on the part and opens what it saved.
-tag_t traced_part(const kxtest::TempDir &dir, const std::string &in, const std::string &answers) {
-  kxtest::write_file(dir.file("answers.txt"), answers);
-  auto run = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--part", in, "--answers",
-                                dir.file("answers.txt"), "--save", dir.file("out.prt"), "glyph_midcurve_trace"});
-  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
-  return open_part(dir.file("out.prt"));
-}
-
-// The lines and splines the command made (colour 212), as point lists.
-std::vector<std::vector<P>> centre_curves(tag_t part) {
-  std::vector<std::vector<P>> out;
-  for (int type : {UF_line_type, UF_spline_type})
-    for (tag_t o = UF_OBJ_cycle_objs_in_part(part, type, NULL_TAG); o != NULL_TAG;
-         o = UF_OBJ_cycle_objs_in_part(part, type, o)) {
-      UF_OBJ_disp_props_t props;
-      if (UF_OBJ_ask_display_properties(o, &props) != 0 || props.color != 212) continue;
-      int n = 0;
-      double *pts = nullptr;
-      if (UF_MODL_ask_curve_points(o, 0.01, 0, 0, &n, &pts) != 0) continue;
-      std::vector<P> c;
-      for (int i = 0; i < n; ++i) c.push_back({pts[3 * i], pts[3 * i + 1], pts[3 * i + 2]});
-      UF_free(pts);
-      out.push_back(c);
-    }
-  return out;
-}
+using namespace letterfloor;
 
 TEST(GlyphMidcurves, AStraightSlotGivesOneLineOnItsMiddleEndingAtTheEndArcsCentres) {
   kxtest::TempDir dir;
@@ -80,27 +43,6 @@ TEST(GlyphMidcurves, AStraightSlotGivesOneLineOnItsMiddleEndingAtTheEndArcsCentr
     EXPECT_NEAR(lo, 5.0, 0.03) << retract;
     EXPECT_NEAR(hi, 15.0, 0.03) << retract;
   }
-}
-
-// The edges of a face as segments.
-std::vector<std::array<P, 2>> floor_outline_of_face(tag_t f) {
-  std::vector<std::array<P, 2>> segs;
-  uf_list_p_t edges = nullptr;
-  UF_MODL_ask_face_edges(f, &edges);
-  int n = 0;
-  UF_MODL_ask_list_count(edges, &n);
-  for (int i = 0; i < n; ++i) {
-    tag_t e = NULL_TAG;
-    UF_MODL_ask_list_item(edges, i, &e);
-    int np = 0;
-    double *pts = nullptr;
-    if (UF_MODL_ask_curve_points(e, 0.005, 0, 0, &np, &pts) != 0) continue;
-    for (int k = 1; k < np; ++k)
-      segs.push_back({P{pts[3 * k - 3], pts[3 * k - 2], pts[3 * k - 1]}, P{pts[3 * k], pts[3 * k + 1], pts[3 * k + 2]}});
-    UF_free(pts);
-  }
-  UF_MODL_delete_list(&edges);
-  return segs;
 }
 
 // The outline of the letter floors (planar faces facing +Z below the top of
@@ -201,36 +143,10 @@ TEST(GlyphMidcurves, EveryCurveInEngravedLettersRunsEquallyFarFromBothWalls) {
 // a curve must stand at least the thinnest stroke's half-width (less a
 // quarter of it) from the walls, so that the tool cuts no wall.
 
-typedef std::array<double, 2> Q;
-
 // How far a curve may stray towards a wall, as a share of the thinnest
 // stroke's half-width, and how far beyond the tool's reach a middle sample
 // may lie, in mm.
 const double kWallShare = 0.25, kReachTolerance = 0.02;
-
-struct Floor {
-  std::vector<std::array<Q, 2>> outline;
-  double box[6];
-};
-
-// The letter floors of the body: planar faces facing +Z lying between the
-// body's top and depth below it.
-std::vector<Floor> letter_floors(tag_t body, double depth) {
-  double body_box[6];
-  UF_MODL_ask_bounding_box(body, body_box);
-  std::vector<Floor> out;
-  for (tag_t f : kxfix::faces_of(body)) {
-    int type = 0, flag = 0;
-    double p[3], d[3], box[6], r = 0, rd = 0;
-    if (UF_MODL_ask_face_data(f, &type, p, d, box, &r, &rd, &flag) != 0 || type != UF_MODL_PLANAR_FACE) continue;
-    if (d[2] < 0.999 || box[5] > body_box[5] - 0.05 || box[5] < body_box[5] - depth) continue;
-    Floor fl;
-    std::copy(box, box + 6, fl.box);
-    for (const auto &s : floor_outline_of_face(f)) fl.outline.push_back({Q{s[0][0], s[0][1]}, Q{s[1][0], s[1][1]}});
-    out.push_back(fl);
-  }
-  return out;
-}
 
 double seg_dist(const Q &p, const Q &a, const Q &b) {
   const double ex = b[0] - a[0], ey = b[1] - a[1], len2 = ex * ex + ey * ey;
@@ -407,9 +323,6 @@ std::vector<Q> rings_swept_whole(const std::vector<std::vector<P>> &curves, doub
   }
   return found;
 }
-
-// Half the width of the floor's thinnest stroke (below, from its walls).
-double floor_thinnest_half_width(const Floor &f);
 
 StrokeFindings judge_strokes(const Floor &f, const std::vector<std::vector<P>> &curves) {
   StrokeFindings out;
@@ -641,343 +554,5 @@ TEST(GlyphMidcurves, CentreCurvesCoverEveryStrokeToItsEndsAndStayInsideIt) {
   }
 }
 
-// ---- Walls within reach of a pass -------------------------------------------------
-//
-// A tool following the centre curves, as wide at each point as the room
-// there (the disc about a curve point touching the nearest wall), reaches
-// a wall sample when the sample lies on one of those discs. The best a
-// pass can do is measured the same way from the floor alone: at every
-// wall sample the largest disc on the floor touching it, kept where the
-// wall straight across holds it (within 30 degrees: the middle of a
-// stroke or of a tapering tail, not the fork into a corner or into the
-// sharp corner of a slanted cut end, which no round tool following the
-// middle goes into) and where it is at least three quarters of the
-// thinnest stroke's half-width (a tool as wide as the thinnest stroke
-// goes no further into a taper). Corners and tips no such disc touches
-// are asked no more of the curves than of those discs. A stroke wider
-// than the tool keeps one centre line in its middle: its walls are judged
-// by the disc as wide as the stroke there, that is, the line must run
-// halfway between them. The curves may leave a wall 0.07 further than
-// the best pass: the outline points they are built from lie within 0.05
-// of the walls, and the test samples at 0.02.
-
-const double kReachSlack = 0.07;
-
-// The length of (x, y): the judge asks it many times, and std::hypot's
-// care for overflow costs more than the sums here need.
-inline double norm2d(double x, double y) { return std::sqrt(x * x + y * y); }
-
-// The floor's outline segments bucketed by square cells (for the nearest
-// wall) and by rows (for the even-odd crossings), so that the many
-// distance and inside queries of the wall samples stay cheap.
-struct OutlineIndex {
-  const std::vector<std::array<Q, 2>> *segs = nullptr;
-  double x0 = 0, y0 = 0, cell = 0.1;
-  int nx = 0, ny = 0;
-  std::vector<std::vector<int>> cells, rows;
-};
-
-OutlineIndex index_outline(const Floor &f) {
-  OutlineIndex ix;
-  ix.segs = &f.outline;
-  ix.x0 = f.box[0] - ix.cell, ix.y0 = f.box[1] - ix.cell;
-  ix.nx = static_cast<int>((f.box[3] - f.box[0]) / ix.cell) + 3;
-  ix.ny = static_cast<int>((f.box[4] - f.box[1]) / ix.cell) + 3;
-  ix.cells.resize(static_cast<size_t>(ix.nx) * ix.ny);
-  ix.rows.resize(ix.ny);
-  auto clamp = [](int v, int n) { return std::max(0, std::min(n - 1, v)); };
-  for (size_t k = 0; k < f.outline.size(); ++k) {
-    const Q &a = f.outline[k][0], &b = f.outline[k][1];
-    const int i0 = clamp(static_cast<int>((std::fmin(a[0], b[0]) - ix.x0) / ix.cell), ix.nx);
-    const int i1 = clamp(static_cast<int>((std::fmax(a[0], b[0]) - ix.x0) / ix.cell), ix.nx);
-    const int j0 = clamp(static_cast<int>((std::fmin(a[1], b[1]) - ix.y0) / ix.cell), ix.ny);
-    const int j1 = clamp(static_cast<int>((std::fmax(a[1], b[1]) - ix.y0) / ix.cell), ix.ny);
-    for (int j = j0; j <= j1; ++j) {
-      ix.rows[j].push_back(static_cast<int>(k));
-      for (int i = i0; i <= i1; ++i) ix.cells[static_cast<size_t>(j) * ix.nx + i].push_back(static_cast<int>(k));
-    }
-  }
-  return ix;
-}
-
-// The distance from p to the outline and its nearest point there: the
-// cells in rings about p's cell until no farther ring can hold a nearer one.
-double nearest_wall(const OutlineIndex &ix, const Q &p, Q *at) {
-  const int ci = static_cast<int>(std::floor((p[0] - ix.x0) / ix.cell));
-  const int cj = static_cast<int>(std::floor((p[1] - ix.y0) / ix.cell));
-  const int last = ix.nx + ix.ny + std::abs(ci) + std::abs(cj);
-  double best = 1e18;
-  for (int ring = 0; ring <= last && best > (ring - 1) * ix.cell; ++ring)
-    for (int j = cj - ring; j <= cj + ring; ++j)
-      for (int i = ci - ring; i <= ci + ring; ++i) {
-        if (std::max(std::abs(i - ci), std::abs(j - cj)) != ring || i < 0 || j < 0 || i >= ix.nx || j >= ix.ny)
-          continue;
-        for (int k : ix.cells[static_cast<size_t>(j) * ix.nx + i]) {
-          const Q &a = (*ix.segs)[k][0], &b = (*ix.segs)[k][1];
-          const double ex = b[0] - a[0], ey = b[1] - a[1], len2 = ex * ex + ey * ey;
-          const double t = len2 > 0 ? std::fmax(0, std::fmin(1, ((p[0] - a[0]) * ex + (p[1] - a[1]) * ey) / len2)) : 0;
-          const Q q{a[0] + t * ex, a[1] + t * ey};
-          const double d = norm2d(p[0] - q[0], p[1] - q[1]);
-          if (d < best) best = d, *at = q;
-        }
-      }
-  return best;
-}
-
-bool on_floor(const OutlineIndex &ix, const Q &p) {
-  const int j = static_cast<int>(std::floor((p[1] - ix.y0) / ix.cell));
-  if (j < 0 || j >= ix.ny) return false;
-  bool in = false;
-  for (int k : ix.rows[j]) {
-    const Q &a = (*ix.segs)[k][0], &b = (*ix.segs)[k][1];
-    if ((a[1] > p[1]) != (b[1] > p[1]) && p[0] < a[0] + (p[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1])) in = !in;
-  }
-  return in;
-}
-
-// The room a tool has at p: its distance to the walls on the floor, 0 off it.
-double room(const OutlineIndex &ix, const Q &p) {
-  Q at{};
-  return on_floor(ix, p) ? nearest_wall(ix, p, &at) : 0;
-}
-
-struct WallDisc {
-  Q wall, centre;
-  double r = 0;
-  bool across = false;   // held by the wall straight across (within 30 degrees): the stroke's middle
-};
-
-// The largest disc on the floor touching the wall at w from the side n
-// points to (the discs touching there nest, so it is found by halving),
-// and whether the wall it meets besides lies straight across.
-WallDisc disc_at_wall(const OutlineIndex &ix, const Q &w, const Q &n, double most) {
-  WallDisc out;
-  out.wall = w;
-  double lo = 0, hi = most;
-  while (hi - lo > 5e-4) {
-    const double t = (lo + hi) / 2;
-    const Q c{w[0] + n[0] * t, w[1] + n[1] * t};
-    Q at{};
-    if (on_floor(ix, c) && nearest_wall(ix, c, &at) >= t - 1e-4) lo = t;
-    else hi = t;
-  }
-  out.r = lo;
-  out.centre = Q{w[0] + n[0] * lo, w[1] + n[1] * lo};
-  const Q beyond{w[0] + n[0] * (hi + 2e-3), w[1] + n[1] * (hi + 2e-3)};
-  Q other{};
-  nearest_wall(ix, beyond, &other);
-  const double ux = other[0] - out.centre[0], uy = other[1] - out.centre[1], len = norm2d(ux, uy);
-  const double facing = len > 1e-9 ? -(ux * n[0] + uy * n[1]) / len : 1;
-  out.across = lo > 0 && facing <= std::cos(5 * M_PI / 6);
-  return out;
-}
-
-// The floor's walls sampled every step, each with its largest disc.
-std::vector<WallDisc> wall_discs(const Floor &f, const OutlineIndex &ix, double step) {
-  const double most = norm2d(f.box[3] - f.box[0], f.box[4] - f.box[1]);
-  std::vector<WallDisc> out;
-  for (const auto &s : f.outline) {
-    const double ex = s[1][0] - s[0][0], ey = s[1][1] - s[0][1], len = norm2d(ex, ey);
-    if (len < 1e-9) continue;
-    const int steps = std::max(1, static_cast<int>(std::ceil(len / step)));
-    for (int i = 0; i < steps; ++i) {
-      const Q w{s[0][0] + ex * (i + 0.5) / steps, s[0][1] + ey * (i + 0.5) / steps};
-      Q n{-ey / len, ex / len};
-      if (!on_floor(ix, Q{w[0] + 0.01 * n[0], w[1] + 0.01 * n[1]})) n = Q{-n[0], -n[1]};
-      if (!on_floor(ix, Q{w[0] + 0.01 * n[0], w[1] + 0.01 * n[1]})) continue;
-      out.push_back(disc_at_wall(ix, w, n, most));
-    }
-  }
-  return out;
-}
-
-struct ReachFindings {
-  double half_width = 0, worst = 0;
-  Q worst_at{};
-  std::vector<Q> out_of_reach;
-};
-
-// Half the width of the thinnest stroke, from the walls alone: the disc
-// radius below which a tenth of the walls held straight across (within
-// 30 degrees) lie. The tips strokes taper into and the necks into
-// junctions are left out: a stretch of wall held thinner than 0.7 of the
-// median that runs on for less than one and a half median stroke widths.
-// A hairline (a serif letter's bar or arm) runs on much further and
-// stays; a stretch between a neck and a hairline is taken for a stroke,
-// so that the tool judged is never wider than the one the curves may be
-// made for.
-double thinnest_by_discs(const std::vector<WallDisc> &discs, double step) {
-  std::vector<double> radii;
-  for (const WallDisc &d : discs)
-    if (d.across) radii.push_back(d.r);
-  if (radii.empty()) return 0;
-  std::sort(radii.begin(), radii.end());
-  const double median = radii[radii.size() / 2];
-  // The thin samples joined into stretches by their neighbours along the
-  // wall (the outline's edges come in no particular order or direction).
-  std::vector<size_t> thin;
-  for (size_t i = 0; i < discs.size(); ++i)
-    if (discs[i].across && discs[i].r < 0.7 * median) thin.push_back(i);
-  std::vector<size_t> root(thin.size());
-  for (size_t i = 0; i < root.size(); ++i) root[i] = i;
-  std::function<size_t(size_t)> find = [&](size_t i) { return root[i] == i ? i : root[i] = find(root[i]); };
-  for (size_t i = 0; i < thin.size(); ++i)
-    for (size_t j = i + 1; j < thin.size(); ++j) {
-      const Q &p = discs[thin[i]].wall, &q = discs[thin[j]].wall;
-      if (norm2d(p[0] - q[0], p[1] - q[1]) <= 1.5 * step) root[find(i)] = find(j);
-    }
-  std::vector<int> members(thin.size(), 0);
-  for (size_t i = 0; i < thin.size(); ++i) ++members[find(i)];
-  std::vector<double> kept;
-  for (const WallDisc &d : discs)
-    if (d.across && d.r >= 0.7 * median) kept.push_back(d.r);
-  for (size_t i = 0; i < thin.size(); ++i)
-    if (members[find(i)] * step >= 3 * median) kept.push_back(discs[thin[i]].r);
-  std::sort(kept.begin(), kept.end());
-  return kept.empty() ? 0 : kept[kept.size() / 10];
-}
-
-double floor_thinnest_half_width(const Floor &f) {
-  const OutlineIndex ix = index_outline(f);
-  return thinnest_by_discs(wall_discs(f, ix, 0.02), 0.02);
-}
-
-ReachFindings judge_wall_reach(const Floor &f, const std::vector<std::vector<P>> &curves) {
-  ReachFindings out;
-  const OutlineIndex ix = index_outline(f);
-  const std::vector<WallDisc> discs = wall_discs(f, ix, 0.02);
-  out.half_width = thinnest_by_discs(discs, 0.02);
-  std::vector<WallDisc> best;
-  for (const WallDisc &d : discs)
-    if (d.across && d.r >= 0.75 * out.half_width) best.push_back(d);
-  // The discs of a pass along the curves on this floor, every 0.01.
-  std::vector<std::pair<Q, double>> pass;
-  for (const auto &c : curves)
-    for (size_t i = 1; i < c.size(); ++i) {
-      const Q a{c[i - 1][0], c[i - 1][1]}, b{c[i][0], c[i][1]};
-      if (!on_floor(ix, a) && !on_floor(ix, b)) continue;
-      const int steps = std::max(1, static_cast<int>(std::ceil(norm2d(b[0] - a[0], b[1] - a[1]) / 0.01)));
-      for (int k = 0; k <= steps; ++k) {
-        const Q p{a[0] + (b[0] - a[0]) * k / steps, a[1] + (b[1] - a[1]) * k / steps};
-        pass.push_back({p, room(ix, p)});
-      }
-    }
-  for (const WallDisc &w : discs) {
-    double ideal = 1e18, made = 1e18;
-    for (const WallDisc &d : best)
-      ideal = std::fmin(ideal, norm2d(w.wall[0] - d.centre[0], w.wall[1] - d.centre[1]) - d.r);
-    for (const auto &p : pass)
-      made = std::fmin(made, norm2d(w.wall[0] - p.first[0], w.wall[1] - p.first[1]) - p.second);
-    const double short_by = made - std::fmax(0.0, ideal);
-    if (short_by > kReachSlack) out.out_of_reach.push_back(w.wall);
-    if (short_by > out.worst) out.worst = short_by, out.worst_at = w.wall;
-  }
-  return out;
-}
-
-// The letters of a text sunk 0.2 into the sample insert's top at height
-// 5 in font entry `font`, traced with the ends pulled back; the part
-// saved by the trace, and the centre curves it made.
-tag_t lettered_and_traced(const kxtest::TempDir &dir, const std::string &text, int font,
-                          std::vector<std::vector<P>> *curves) {
-  kxtest::write_file(dir.file("letter.txt"), "set RADIO_1 4\nset STR_0 " + text + "\nset REAL_1 5\nset OPTION_13 " +
-                                                 std::to_string(font) +
-                                                 "\nhover face of=INSERT max=Z at 60 7.5 40\n"
-                                                 "pick face of=INSERT max=Z at 60 7.5 40\napply\ncancel\n");
-  auto letter = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--part",
-                                   kxtest::source_dir() + "/samples/insert.prt", "--answers", dir.file("letter.txt"),
-                                   "--save", dir.file("in.prt"), "insert_lettering_body"});
-  EXPECT_EQ(letter.exit_code, 0) << letter.out << letter.err;
-  tag_t part = traced_part(dir, dir.file("in.prt"), "set TOGGLE_4 on\nset REAL_0 0.25\npress TOOL_4 0\npick type face\ncancel\n");
-  *curves = centre_curves(part);
-  return part;
-}
-
-// The letter each floor belongs to: floors whose spans along X overlap
-// are one letter's (the dot of an i over its stem), and the letters stand
-// in the text's order; "?" when the spans do not part into as many
-// letters as the text has.
-std::vector<std::string> letters_of_floors(const std::vector<Floor> &floors, const std::string &text) {
-  std::vector<size_t> order(floors.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return floors[a].box[0] < floors[b].box[0]; });
-  std::vector<int> group(floors.size(), 0);
-  int groups = 0;
-  double reach = -1e18;
-  for (size_t k = 0; k < order.size(); ++k) {
-    if (k == 0 || floors[order[k]].box[0] > reach) ++groups;
-    group[order[k]] = groups - 1;
-    reach = std::fmax(k == 0 || floors[order[k]].box[0] > reach ? -1e18 : reach, floors[order[k]].box[3]);
-  }
-  std::vector<std::string> out(floors.size(), "?");
-  if (groups == static_cast<int>(text.size()))
-    for (size_t i = 0; i < floors.size(); ++i) out[i] = text.substr(group[i], 1);
-  return out;
-}
-
-// Letters whose curves still leave walls out of a pass's reach, with the
-// cause, by font entry. A letter listed that comes within reach is
-// reported, so that its line goes.
-struct ShortOfReach {
-  int font;
-  const char *letters;
-  const char *why;
-};
-const ShortOfReach kLeftShort[] = {
-    {0, "AVWZvwxy", "a slanted stroke's centre line is set half a width measured at another point of it, off its middle"},
-    {0, "Babdghmnpqrtu3689", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
-    {2, "AVWZkvwy", "a slanted stroke's centre line is set half a width measured at another point of it, off its middle"},
-    {2, "Babdghmnpqrtu3689", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction "
-                               "(the m's middle stem has none)"},
-    {1, "ABDEFGHJKLMNPQRSTUVWXYZ12357abcdefghijkmnopqrstuvwxyz689",
-     "the serifs and the brackets into them have no centre curves, the slanted strokes' lines stand off their middle, "
-     "and the lines stop short of the junctions"},
-};
-
-bool left_short(int font, const std::string &letter) {
-  for (const ShortOfReach &s : kLeftShort)
-    if (s.font == font && letter.size() == 1 && std::strchr(s.letters, letter[0])) return true;
-  return false;
-}
-
-// Every letter and digit of the three shipped fonts, sixteen to a run,
-// traced with the ends pulled back and judged by the test's own discs.
-TEST(GlyphMidcurves, APassAlongTheCentreCurvesReachesEveryWallOfTheShippedFontsLetters) {
-  const char *texts[] = {"ABCDEFGHIJKLMNOP", "QRSTUVWXYZ012345", "abcdefghijklmnop", "qrstuvwxyz6789"};
-  for (int font = 0; font < 3; ++font)
-    for (const char *text : texts) {
-      SCOPED_TRACE(std::string(text) + " in font entry " + std::to_string(font));
-      kxtest::TempDir dir;
-      std::vector<std::vector<P>> curves;
-      tag_t part = lettered_and_traced(dir, text, font, &curves);
-      tag_t body = NULL_TAG;
-      UF_OBJ_cycle_by_name_and_type(part, "INSERT", UF_solid_type, FALSE, &body);
-      ASSERT_NE(body, NULL_TAG);
-      const std::vector<Floor> floors = letter_floors(body, 0.25);
-      ASSERT_FALSE(floors.empty()) << "the letters' floors";
-      const std::vector<std::string> letters = letters_of_floors(floors, text);
-      // A letter of several floors (an i and its dot) falls short when
-      // any of them does.
-      std::map<std::string, std::string> short_of;
-      for (size_t i = 0; i < floors.size(); ++i) {
-        const ReachFindings found = judge_wall_reach(floors[i], curves);
-        if (found.out_of_reach.empty()) {
-          short_of.insert({letters[i], ""});
-          continue;
-        }
-        std::ostringstream what;
-        what << found.out_of_reach.size() << " wall samples beyond a pass's reach by more than " << kReachSlack
-             << " (worst " << found.worst << " at (" << found.worst_at[0] << ", " << found.worst_at[1] << "), R "
-             << found.half_width << ")";
-        short_of[letters[i]] = what.str();
-      }
-      for (const auto &letter : short_of) {
-        if (left_short(font, letter.first))
-          EXPECT_FALSE(letter.second.empty()) << "the " << letter.first << " now reaches every wall: drop it from the list";
-        else
-          EXPECT_TRUE(letter.second.empty()) << "the " << letter.first << ": " << letter.second;
-      }
-    }
-}
 
 }  // namespace
