@@ -109,9 +109,10 @@ std::vector<std::string> letters_of_floors(const std::vector<Floor> &floors, con
   int groups = 0;
   double reach = -1e18;
   for (size_t k = 0; k < order.size(); ++k) {
-    if (k == 0 || floors[order[k]].box[0] > reach) ++groups;
+    const Floor &f = floors[order[k]];
+    if (k == 0 || f.box[0] > reach) ++groups, reach = -1e18;   // a floor clear of the letter before
     group[order[k]] = groups - 1;
-    reach = std::fmax(k == 0 || floors[order[k]].box[0] > reach ? -1e18 : reach, floors[order[k]].box[3]);
+    reach = std::fmax(reach, f.box[3]);
   }
   std::vector<std::string> out(floors.size(), "?");
   if (groups == static_cast<int>(text.size()))
