@@ -735,15 +735,7 @@ void report_refused_attribute_reads(void) {
    to the mark taken at the start, and the end says so. */
 void end_chart_run(const char *done_text, bool finished, UF_UNDO_mark_id_t mark) {
   report_refused_attribute_reads();
-  if (MY_reported_call_failures() == g_run.failures_at_start) {
-    if (finished) MY_show_run_end(done_text, g_run.failures_at_start);
-    return;
-  }
-  if (mark != 0 && UF_CALL(UF_UNDO_undo_to_mark(mark, NULL)) == 0) {
-    MY_show_message("运行中有错误(见信息窗口), 放电图已撤销, 没有生成!");
-    return;
-  }
-  MY_show_run_end(done_text, g_run.failures_at_start);
+  check_sheet_end_run(done_text, finished, mark, g_run.failures_at_start);
 }
 
 void run_command(void) {
