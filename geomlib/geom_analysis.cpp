@@ -245,7 +245,9 @@ static void collect_lines(analysis *an) {
   for (;;) {
     if (GEOM_CALL(an->ed->src, UF_LAYER_cycle_by_layer(an->layer, &object)) != 0 || object == NULL_TAG) break;
     int type = 0, sub = 0;
-    if (UF_OBJ_ask_type_and_subtype(object, &type, &sub) != 0) continue;
+    // A layer object whose kind cannot be read is no touch line, and said:
+    // the electrode's lines then lack it.
+    if (GEOM_CALL(an->ed->src, UF_OBJ_ask_type_and_subtype(object, &type, &sub)) != 0) continue;
     if (type != GEOM_LINE_TYPE || sub != 0) continue;
     if (an->line_count == cap) {
       int ncap = cap ? 2 * cap : 16;

@@ -728,11 +728,14 @@ void report_refused_attribute_reads(void) {
   MY_report_failure(text);
 }
 
-/* The end box: done only when no call failed and no attribute read was
-   refused since the command began. */
-void show_chart_end(const char *done_text) {
+/* The end of a run that drew: done only when no call failed and no
+   attribute read was refused since the command began. A chart that met a
+   failure lacks what the failed call would have drawn (a slot, a note, a
+   dimension) and would be sent to the shop as if whole: the part goes back
+   to the mark taken at the start, and the end says so. */
+void end_chart_run(const char *done_text, bool finished, UF_UNDO_mark_id_t mark) {
   report_refused_attribute_reads();
-  MY_show_run_end(done_text, g_run.failures_at_start);
+  check_sheet_end_run(done_text, finished, mark, g_run.failures_at_start);
 }
 
 void run_command(void) {
@@ -795,8 +798,9 @@ void run_command(void) {
   dialog.items = kItemSteps;
   dialog.item_count = static_cast<int>(sizeof kItemSteps / sizeof kItemSteps[0]);
   dialog.save_when = MY_DIALOG_SAVE_BY_COMMAND;
-  bool finished = false;
+  bool finished = false, ran = false;
   if (MY_dialog_run(&dialog) == 0 && dialog.response == UF_UI_DIALOG_OK && g_run.handed_over) {
+    ran = true;
     // The hidden-line view style only for a run that draws: a dialog left
     // with Cancel or Back leaves the part as it was.
     call_occluded_edge_setup();
@@ -828,9 +832,9 @@ void run_command(void) {
   if (!ed->tenfold_session) keep_chart_preferences(g_run.blockfont);
   // The WCS moved to the sheet datum goes back.
   if (g_run.saved_wcs != NULL_TAG) UF_CALL(UF_CSYS_set_wcs(g_run.saved_wcs));
-  // The end box last, once the session is given back: a failure there
-  // (layers, preferences) keeps the run from ending done.
-  if (finished) show_chart_end(texts[2]);
+  // The end last, once the session is given back: a failure there (layers,
+  // preferences) keeps the run from ending done.
+  if (ran) end_chart_run(texts[2], finished, mark);
 }
 
 }  // namespace

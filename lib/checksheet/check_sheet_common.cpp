@@ -320,6 +320,7 @@ void check_sheet_first_drawing(check_sheet_handover *h) {
 
 void check_sheet_run_dialog(MY_dialog *dialog, const check_sheet_handover *h, int hidden_line_style,
                             int (*make)(void), const char *done_text) {
+  const int failures_before = MY_reported_call_failures();
   check_sheet_session session;
   check_sheet_begin(&session);
   UF_UNDO_mark_id_t mark = 0;
@@ -327,9 +328,9 @@ void check_sheet_run_dialog(MY_dialog *dialog, const check_sheet_handover *h, in
   check_sheet_keep_layout(&session);
   if (hidden_line_style) call_occluded_edge_setup();
   const std::vector<tag_t> drawings_before = sheet_part_drawings();
-  const int failures_before = MY_reported_call_failures();
-  bool finished = false;
+  bool finished = false, ran = false;
   if (MY_dialog_run(dialog) == 0 && dialog->response == UF_UI_DIALOG_OK && h->handed_over) {
+    ran = true;
     const int done = make();
     // A run that stopped before its first drawing leaves nothing of its
     // preparations (standard views, burn points, view style).
@@ -341,7 +342,19 @@ void check_sheet_run_dialog(MY_dialog *dialog, const check_sheet_handover *h, in
     finished = done && laid_out >= 0;
   }
   check_sheet_end(&session);
-  // The end box once the session is given back: a failure there (layers,
+  // The end once the session is given back: a failure there (layers,
   // preferences) keeps the run from ending done.
-  if (finished) MY_show_run_end(done_text, failures_before);
+  if (ran) check_sheet_end_run(done_text, finished, mark, failures_before);
+}
+
+void check_sheet_end_run(const char *done_text, bool finished, UF_UNDO_mark_id_t mark, int failures_before) {
+  if (MY_reported_call_failures() == failures_before) {
+    if (finished) MY_show_run_end(done_text, failures_before);
+    return;
+  }
+  if (mark != 0 && UF_CALL(UF_UNDO_undo_to_mark(mark, NULL)) == 0) {
+    MY_show_message("运行中有错误(见信息窗口), 图纸已撤销, 没有生成!");
+    return;
+  }
+  MY_show_run_end(done_text, failures_before);
 }

@@ -10,6 +10,7 @@
 #include "uf_defs.h"
 #include "uf_drf.h"
 #include "uf_obj.h"
+#include "uf_undo.h"
 
 /* What a run changes in the session and gives back at its end. */
 typedef struct check_sheet_session {
@@ -122,9 +123,18 @@ void check_sheet_first_drawing(check_sheet_handover *h);
    1 (the bridge sets a mark of its own), the dialog run; after an OK that
    handed over, make()
    draws the sheets, the result is shown and done_text boxed when make gave
-   1 (a run that stopped has said why); the session given back. */
+   1 (a run that stopped has said why); the session given back. A run that
+   met a failed call is taken back whole (check_sheet_end_run). */
 void check_sheet_run_dialog(MY_dialog *dialog, const check_sheet_handover *h, int hidden_line_style,
                             int (*make)(void), const char *done_text);
+
+/* The end of a run that drew, once the session is given back: done_text
+   boxed when no call failed since failures_before and the run finished. A
+   sheet that met a failure lacks what the failed call would have drawn and
+   would go to the shop as if whole: the part goes back to mark and the end
+   says so (the failures, and the mark if it cannot be gone back to, are in
+   the listing window). */
+void check_sheet_end_run(const char *done_text, bool finished, UF_UNDO_mark_id_t mark, int failures_before);
 
 /* A point of the settings: the values of STEM_x: and STEM_y: of the .def
    file settings. 0 when either is missing. */

@@ -3,14 +3,18 @@
    The tables say which release loads which build. */
 #define UF_CALL_SOURCE "my_func"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "install_root_locator.h"
 #include "kx_win.h"
 #include "sheet_library.h"
+#include "call_report.h"
 #include "uf.h"
 #include "uf_drf.h"
+#include "uf_obj.h"
+#include "uf_object_types.h"
 
 namespace {
 
@@ -63,7 +67,8 @@ double running_release() {
 }
 
 // A loaded bridge and its export; library null when either is missing (the
-// missing one has been written to the listing window).
+// missing one has been reported). A missing bridge is a failure of the run:
+// the sheet lacks what it would have set, so the run's end must not say done.
 struct Loaded {
   HMODULE library = nullptr;
   FARPROC function = nullptr;
@@ -80,13 +85,13 @@ Loaded load_bridge(enum sheet_bridge bridge, const char *folder) {
   char message[FRAME_TEXT_BUFSIZE];
   if (!library) {
     std::snprintf(message, sizeof message, "\n找不到库文件 %s.dll", name);
-    MY_write_listing_window(message);
+    MY_report_failure(message);
     return loaded;
   }
   FARPROC function = GetProcAddress(library, name);
   if (!function) {
     std::snprintf(message, sizeof message, "\n在 %s.dll 库中找不到 %s 函数!", name, name);
-    MY_write_listing_window(message);
+    MY_report_failure(message);
     FreeLibrary(library);
     return loaded;
   }
@@ -100,6 +105,37 @@ Fn export_of(const Loaded &loaded) {
   Fn fn;
   std::memcpy(&fn, &loaded.function, sizeof fn);
   return fn;
+}
+
+// A bridge is a library of its own with its own copy of the frame: a failed
+// call it meets is listed there but counted only in that copy, and most of
+// its settings it drops without a word. So each loader looks at what its
+// bridge was to leave behind and counts a bridge that did not leave it, as
+// the run's end reads the count.
+void report_bridge_shortfall(enum sheet_bridge bridge, const char *what) {
+  char message[FRAME_TEXT_BUFSIZE];
+  std::snprintf(message, sizeof message, "\n扩展库 %s.dll 未能完成: %s, 图纸可能不完整!\n", kBridges[bridge].name,
+                what);
+  MY_report_failure(message);
+}
+
+// The view style as a bridge left it; false (the failed read reported) when
+// it cannot be read.
+bool read_view_style(UF_DRF_view_style_defaults_t *style) {
+  std::memset(style, 0, sizeof *style);
+  return UF_CALL(UF_DRF_ask_view_style_defaults(style)) == 0;
+}
+
+// The dogleg of an ordinate dimension ends at end_offset; a dimension that is
+// no ordinate the bridge leaves alone, and so does this check. A read that
+// fails is reported by itself and not counted twice.
+void check_dogleg_end(tag_t dimension, double end_offset) {
+  int type = 0, subtype = 0;
+  if (UF_CALL(UF_OBJ_ask_type_and_subtype(dimension, &type, &subtype)) != 0) return;
+  if (type != UF_dimension_type || subtype != UF_dim_ordinate_subtype) return;
+  double angle = 0, offset = 0;
+  if (UF_CALL(UF_DRF_ask_ord_dogleg(dimension, &angle, &offset)) != 0) return;
+  if (std::fabs(offset - end_offset) > 1e-9) report_bridge_shortfall(SHEET_BRIDGE_DOGLEG, "坐标尺寸的折线没有设置");
 }
 
 }  // namespace
@@ -124,6 +160,7 @@ int call_baseline_dogleg_shift(tag_t dimension, int unused1, double end_offset, 
   if (!loaded.library) return 0;
   export_of<baseline_dogleg_shift_fn>(loaded)(dimension, 0, end_offset, KX_CALLER_GUARD);
   FreeLibrary(loaded.library);
+  check_dogleg_end(dimension, end_offset);
   return 1;
 }
 
@@ -165,6 +202,11 @@ void call_pane_render_economy(void) {
   if (!loaded.library) return;
   export_of<pane_render_economy_fn>(loaded)(KX_CALLER_GUARD);
   FreeLibrary(loaded.library);
+  UF_DRF_view_style_defaults_t style;
+  if (read_view_style(&style) &&
+      (style.representation != UF_DRF_VIEW_REPRESENTATION_LIGHTWEIGHT || style.quality != UF_DRF_VIEW_QUALITY_MEDIUM ||
+       style.wireframe_color_source != UF_DRF_WIREFRAME_COLOR_FROM_BODY))
+    report_bridge_shortfall(SHEET_BRIDGE_VIEW_STYLE, "视图样式没有设置");
 }
 
 int call_pane_refresh_shim(tag_t *views, int view_count) {
@@ -185,5 +227,8 @@ int call_occluded_edge_setup(void) {
   if (!loaded.library) return 0;
   export_of<occluded_edge_setup_fn>(loaded)(KX_CALLER_GUARD);
   FreeLibrary(loaded.library);
+  UF_DRF_view_style_defaults_t style;
+  if (read_view_style(&style) && (style.edges_hidden_by_edges || style.reference_edges_only))
+    report_bridge_shortfall(SHEET_BRIDGE_HIDDEN_LINE, "隐藏线视图样式没有设置");
   return 1;
 }

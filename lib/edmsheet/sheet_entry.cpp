@@ -215,6 +215,18 @@ bool outputs_whole(const sheet_run *run) {
 }
 
 /* The outputs of a run that went through. */
+/* A run that a failed call stopped after it had drawn sheets keeps them (the
+   run's undo mark takes them back): its end says so, since the listing alone
+   is easily missed. A stop without a failed call (its own message said why)
+   needs no more. */
+void say_stopped_run(int failures_before) {
+  const int failed = MY_reported_call_failures() - failures_before;
+  if (failed <= 0) return;
+  char text[FRAME_TEXT_BUFSIZE];
+  snprintf(text, sizeof text, "EDM放电图没有全部生成: 有 %d 次调用失败 (见信息窗口), 已生成的图纸保留, 请检查!", failed);
+  uc1601(text, 1);
+}
+
 void make_run_outputs(sheet_run *run, const EntrySwitches &sw, const SavedSettings *saved, int failures_before) {
   char kept[MAX_FSPEC_SIZE] = "";
   bool written = true;
@@ -397,6 +409,7 @@ void sheet_run_command(const sheet_edition *edition) {
   std::vector<tag_t> drawings_before = sheet_part_drawings();
   const std::vector<tag_t> objects_before = viewed_model_objects();
   int response = 0;
+  bool stopped_with_sheets = false;
   int code = sheet_dialog_run(&response);
   if (code != 0) {
     char message[133] = "";
@@ -413,7 +426,7 @@ void sheet_run_command(const sheet_edition *edition) {
       // leaves nothing of its preparations: model views, EDM points, the
       // quick box, the work layer and view style.
       if (run->switches.quick_box) delete_quick_box();
-      sheet_take_back_sheetless_run(mark, drawings_before);
+      stopped_with_sheets = !sheet_take_back_sheetless_run(mark, drawings_before);
     }
   }
   if (response == UF_UI_DIALOG_OK && run->switches.quick_box) delete_quick_box();
@@ -422,5 +435,6 @@ void sheet_run_command(const sheet_edition *edition) {
   lay_out_new_sheets(run, drawings_before);
   finish_run(run, &saved);
   if (hooks && hooks->session_given_back) hooks->session_given_back();
+  if (stopped_with_sheets) say_stopped_run(failures_before);
 }
 

@@ -154,11 +154,8 @@ tag_t insert_side_ordinate(tag_t view, tag_t margin, const mr_box_edges *edges, 
     if (edge == NULL_TAG) continue;
     UF_DRF_object_t o = sheet_drf_object(edge, view, end_towards(view, edge, c, margin_right, top));
     double at[3] = {text_at[0], text_at[1], text_at[2]};
-    tag_t dim = NULL_TAG;
-    if (UF_DRF_create_orddimension(margin, UF_DRF_ordinate_y, &o, dogleg_angle, dogleg_dist, &text, 1, at, &dim) ==
-            0 &&
-        dim != NULL_TAG)
-      return dim;
+    const tag_t dim = sheet_edge_ordinate(margin, UF_DRF_ordinate_y, &o, dogleg_angle, dogleg_dist, &text, at);
+    if (dim != NULL_TAG) return dim;
   }
   tag_t anchor = points ? points->point[top ? 5 : 4] : NULL_TAG;
   if (anchor == NULL_TAG) anchor = sheet_box_side_anchor(view, mr_min, mr_max, 1, side_y);

@@ -123,20 +123,18 @@ UF_DRF_object_t drf_object(tag_t object, tag_t view, int end) {
   return o;
 }
 
-/* An ordinate on the margin; quiet: a refusal is the caller's to handle
-   (an edge the view hides cannot carry one). */
+/* An ordinate on the margin; quiet: one of several candidate edges, which
+   the view may hide (the caller takes the next), any other refusal said. */
 tag_t ordinate(tag_t margin, const UF_DRF_object_t &object, double text_y, bool moved, bool quiet = false) {
   char user[] = "a", appended_line[] = "b";
   char *appended[1] = {appended_line};
   UF_DRF_text_t text{user, 1, appended};
   double at[3] = {0, text_y, 0};
   UF_DRF_object_t o = object;
+  if (quiet) return sheet_edge_ordinate(margin, UF_DRF_ordinate_y, &o, moved ? 60 : 0, moved ? 3 : 0, &text, at);
   tag_t dim = NULL_TAG;
-  if (quiet)
-    UF_DRF_create_orddimension(margin, UF_DRF_ordinate_y, &o, moved ? 60 : 0, moved ? 3 : 0, &text, 1, at, &dim);
-  else
-    UF_CALL(UF_DRF_create_orddimension(margin, UF_DRF_ordinate_y, &o, moved ? 60 : 0, moved ? 3 : 0, &text, 1, at,
-                                       &dim));
+  UF_CALL(UF_DRF_create_orddimension(margin, UF_DRF_ordinate_y, &o, moved ? 60 : 0, moved ? 3 : 0, &text, 1, at,
+                                     &dim));
   return dim;
 }
 

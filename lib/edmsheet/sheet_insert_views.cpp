@@ -195,9 +195,10 @@ std::vector<tag_t> kept_inserts(const sheet_context *ctx, int group) {
   return out;
 }
 
+// A layer that cannot be read (said) is none: the views then lack it.
 int layer_of(tag_t object) {
   UF_OBJ_disp_props_t p{};
-  return UF_OBJ_ask_display_properties(object, &p) == 0 ? p.layer : 0;
+  return UF_CALL(UF_OBJ_ask_display_properties(object, &p)) == 0 ? p.layer : 0;
 }
 
 /* The insert layers to show: of the group's or picked solids (distinct, at

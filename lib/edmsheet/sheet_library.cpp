@@ -353,7 +353,9 @@ std::vector<tag_t> sheet_drawing_objects(tag_t drawing, int type) {
   std::vector<tag_t> out;
   for (int i = 0; i < count; ++i) {
     int t = 0, subtype = 0;
-    if (UF_OBJ_ask_type_and_subtype(objects[i], &t, &subtype) == 0 && t == type) out.push_back(objects[i]);
+    // An object whose kind cannot be read is left out, and said: the sheet
+    // then lacks what the caller would have done with it.
+    if (UF_CALL(UF_OBJ_ask_type_and_subtype(objects[i], &t, &subtype)) == 0 && t == type) out.push_back(objects[i]);
   }
   UF_free(objects);
   return out;

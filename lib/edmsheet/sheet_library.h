@@ -63,8 +63,9 @@ int copy_file(const char *source, const char *target);
 /* ---- Drawing bridges ----------------------------------------------------- */
 /* Each loader asks the release and the install folder, loads
    <install>\kx\application\<folder>\<bridge>.dll for one call with the caller
-   guard and frees it again. A missing library or export is written to the
-   listing window; the caller goes on without the bridge's effect. */
+   guard and frees it again. A missing library or export, and a bridge that
+   did not leave what it sets (read back after the call), is reported and
+   counted with the failed calls; the caller goes on without the effect. */
 
 enum sheet_bridge {
   SHEET_BRIDGE_DOGLEG = 0,   /* baseline_dogleg_shift */

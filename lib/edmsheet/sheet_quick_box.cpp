@@ -27,7 +27,7 @@ bool is_visible_solid(tag_t object) {
     return false;
   if (UF_MODL_ask_body_type(object, &body_type) != 0 || body_type != UF_MODL_SOLID_BODY) return false;
   UF_OBJ_disp_props_t props{};
-  return UF_OBJ_ask_display_properties(object, &props) == 0 && props.blank_status == UF_OBJ_NOT_BLANKED;
+  return UF_CALL(UF_OBJ_ask_display_properties(object, &props)) == 0 && props.blank_status == UF_OBJ_NOT_BLANKED;
 }
 
 /* The visible insert solids of the run: the picked ones, else those on the

@@ -253,10 +253,8 @@ tag_t extreme_ordinate(const top_view_frame &f, tag_t margin, int dim_type, cons
     if (edge == NULL_TAG) continue;
     UF_DRF_object_t o = sheet_drf_object(edge, f.view, extreme_edge_end(f, edge, c, p, upper));
     double at[3] = {text_at[0], text_at[1], text_at[2]};
-    tag_t dim = NULL_TAG;
-    if (UF_DRF_create_orddimension(margin, dim_type, &o, dogleg_angle, dogleg_dist, &text, 1, at, &dim) == 0 &&
-        dim != NULL_TAG)
-      return dim;
+    const tag_t dim = sheet_edge_ordinate(margin, dim_type, &o, dogleg_angle, dogleg_dist, &text, at);
+    if (dim != NULL_TAG) return dim;
   }
   if (anchor == NULL_TAG && insert_side) anchor = extreme_anchor(f, p, upper);
   if (anchor == NULL_TAG) return NULL_TAG;

@@ -11,6 +11,7 @@
 #include "sheet_context.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
+#include "uf_errors.h"
 #include "uf_curve.h"
 #include "uf_draw.h"
 #include "uf_modl.h"
@@ -300,4 +301,15 @@ void sheet_ordinate_prefs(const sheet_prefs_guard &saved, int decimals, double t
 
 bool sheet_set_prefs(int mpi[UF_DRF_NUM_INT_PREFS], double mpr[UF_DRF_NUM_REAL_PREFS]) {
   return UF_CALL(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr)) == 0;
+}
+
+tag_t sheet_edge_ordinate(tag_t margin, int dim_type, UF_DRF_object_t *object, double dogleg_angle, double dogleg_dist,
+                          UF_DRF_text_t *text, double at[3]) {
+  tag_t dim = NULL_TAG;
+  const int code =
+      UF_DRF_create_orddimension(margin, dim_type, object, dogleg_angle, dogleg_dist, text, 1, at, &dim);
+  if (code == 0) return dim;
+  if (code != UF_err_object_not_in_view)
+    report_uf_call_error(UF_CALL_SOURCE, __LINE__, "UF_DRF_create_orddimension(margin, dim_type, object, ...)", code);
+  return NULL_TAG;
 }

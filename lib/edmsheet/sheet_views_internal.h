@@ -86,6 +86,11 @@ bool sheet_edge_ends_on_drawing(tag_t view, tag_t edge, double first[2], double 
 /* A drafting object record: the object seen through the view, at the end
    (UF_DRF_first_end_point or UF_DRF_last_end_point). */
 UF_DRF_object_t sheet_drf_object(tag_t object, tag_t view, int end);
+/* An ordinate dimension on one of several candidate edges: the host's
+   "not shown in the view" means the next candidate must carry it and is no
+   failure; any other refusal is reported. The dimension, or null. */
+tag_t sheet_edge_ordinate(tag_t margin, int dim_type, UF_DRF_object_t *object, double dogleg_angle, double dogleg_dist,
+                          UF_DRF_text_t *text, double at[3]);
 /* An ordinate dimension of the object on the margin (dim_type matches the
    margin: UF_DRF_ordinate_y on a vertical margin), with the user text "a"
    and one appended line; its text at text_at ((0, 0, 0): at the object),

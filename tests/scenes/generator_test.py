@@ -316,8 +316,9 @@ def plant_info(chain):
 
 def plant_said(chain):
     """A failure put before the done text of the EDM sheet's and the
-    planner's runs (a failed call in the listing; the name engraving's
-    failure box, its text read from the catalogue): the read-back must
+    planner's runs (a failed call in the listing; a sheet's box saying what
+    it lacks; the name engraving's failure box, its text read from the
+    catalogue): the read-back must
     find each done after a failure; the same failure answered by the user
     acting again (a refusal he corrects), or a notice, must not count."""
     import scene_said
@@ -330,6 +331,8 @@ def plant_said(chain):
     engraving = scene_said.catalogue_text(chain.conf, "my_func_cam.txt", "create_path_elec_name_not_06:")
     check(bool(engraving), "the engraving's failure text is read from the CAM library's catalogue")
     plants = (("burn_sheet_composer", "[listing] lib/sheet/x.cpp, line 12:  UF_DRF_create_note(1, lines, origin, 0, &note)", True),
+              # a sheet that says it lacks something has not done the work
+              ("burn_sheet_composer", "[message] 缺少模仁分中数据!", True),
               ("planner", "[message] %s" % engraving, True),
               ("planner", "[message] %s\n[answer] Apply" % engraving, False),
               ("planner", "[message] 无法找到基准台, 将当为一个实体来加工。", False))

@@ -9,7 +9,8 @@ A failure is what a run shows of one: a failed host call in the listing
 (the frame writes "SOURCE, line N:  CALL"), the frame's end box that
 counts failures, or a message box whose text says something failed (the
 failure texts of these commands' catalogues and sources say 失败, 错误,
-err, 无法, 不能, 未能, 不完整, 不全, 没有建完 or 没有写成; a refused dialog
+err, 无法, 不能, 未能, 不完整, 不全, 没有建完, 没有写成 or 缺少, a sheet or
+list that lacks something: "缺少模仁分中数据!"; a refused dialog
 value is not a failure: the user corrects it and the run goes on), or a
 text of a catalogue whose texts are failures, as the CAM library's (the
 name engraving that finds no room says only "字高小于最小字高 ...")."""
@@ -55,7 +56,7 @@ NOTICES = ("无法找到基准台, 将当为一个实体来加工。",          
 # the user's answers that start the work again (OK, Apply, a pick's OK)
 ACTION = re.compile(r"^\[answer\] (OK|Apply)\b")
 FAILED_CALL = re.compile(r"^\[listing\] \S+, line \d+:  ")
-FAILURE_WORDS = re.compile(r"失败|错误|err\b|无法|不能|未能|不完整|不全|没有建完|没有写成")
+FAILURE_WORDS = re.compile(r"失败|错误|err\b|无法|不能|未能|不完整|不全|没有建完|没有写成|缺少")
 # the frame's end box of a run that met failures ("有 N 次调用失败 ...",
 # "有 N 处失败 ..."): a failure word of its own, listed for the reader
 RUN_END_FAILED = re.compile(r"^有 \d+ (次调用|处)失败")
