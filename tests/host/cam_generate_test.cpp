@@ -1852,6 +1852,44 @@ TEST(GeneratePlanar, AClosedBoundaryIsCutFromItsPlaneDownToTheFloorPlaneOnItsMat
   }
 }
 
+// Two bases side by side on one workpiece, 20 x 20 x 5 each, the second
+// the gap along X from the first; a D6's profile round the first at no
+// stock, bounded by its bottom face, cut from the top down by 1.25. Where the gap is the tool's width
+// exactly, the offsets of the two meet, and a loop round both left the
+// first base's wall facing the second uncut; the tool fits there, touching
+// both. Judged by the tool swept along the tips, sharing nothing with the
+// generator: the facing wall is passed along, the other base not entered.
+TEST(GeneratePlanar, AProfileRunsBetweenBasesTheToolsWidthApart) {
+  ncv::Tool d6;
+  ASSERT_TRUE(ncv::tool_from_name("D6", d6));
+  for (double gap : {6.0, 6.002, 7.0}) {
+    SCOPED_TRACE(gap);
+    Shop shop;
+    tag_t first = kxfix::block(0, 0, 0, 20, 20, 5), second = kxfix::block(20 + gap, 0, 0, 20, 20, 5);
+    shop.add_part(first);
+    shop.add_part(second);
+    tag_t op = shop.operation("PLANAR_MILL", shop.tool("D12", 6, 0));
+    UF_CAMBND_boundary_data_t bnd{};
+    bnd.material_side = 1;
+    ASSERT_EQ(UF_CAMBND_append_bnd_from_face(op, UF_CAM_part, kxfix::face_facing(first, 0, 0, -1), &bnd), 0);
+    set_d(op, UF_PARAM_STOCK_PART, 0);
+    set_d(op, UF_PARAM_CUTLEV_MAX_DEPTH, 1.25);
+    set_i(op, UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_profile);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.2, kFeedKinds);
+    double facing = 0, other = 1e9;
+    for (double z = 0.5; z < 5; z += 1)
+      for (double y = 1; y < 20; y += 2) {
+        facing = std::max(facing, left_at(d6, tips, {20, y, z}));
+        other = std::min(other, left_at(d6, tips, {20 + gap, y, z}));
+      }
+    EXPECT_LE(facing, 0.01) << "the wall facing the second base is left";
+    EXPECT_EQ(cut_levels(*path).size(), 4u);
+    EXPECT_GE(other, -0.01) << "the second base is entered";
+  }
+}
+
 TEST(GeneratePlunge, PlungesReachThePocketFloorClearOfItsWalls) {
   Shop shop;
   shop.add_part(pocket_block());

@@ -640,4 +640,72 @@ TEST(NcVerify, PlanarProfilesAreMeantForTheWallsOnTheirBoundary) {
   }
 }
 
+// A floor facing the spindle at height z, x0..x1 by y0..y1, as a face of
+// its own: a strip of it where a face meets an outline, meshed as finely
+// as the kernel meshes it along an edge.
+void add_floor(ncv::Mesh& mesh, double x0, double x1, double y0, double y1, double z) {
+  ncv::MeshFace f;
+  f.body = "part";
+  f.planar_floor = true;
+  mesh.faces.push_back(f);
+  int face = static_cast<int>(mesh.faces.size()) - 1;
+  Vec a{x0, y0, z}, b{x1, y0, z}, c{x1, y1, z}, d{x0, y1, z};
+  mesh.triangles.push_back({{a, b, c}, face, {0, 0, 1}});
+  mesh.triangles.push_back({{a, c, d}, face, {0, 0, 1}});
+}
+
+// The same profile where the boundary's outline crosses floors: the
+// base's own rim round the head (walls left at a stock, floors at none)
+// and the EDM face of a copy of the base overlapping it (x 15..35), the
+// two profiled as one. The floors are face milling's, not the profile's:
+// none is left, while a side left out still is.
+TEST(NcVerify, PlanarProfilesLeaveTheFloorsTheirOutlineCrosses) {
+  ncv::Scene scene = two_box_scene({0, 0, -10}, {20, 20, -3}, {4, 4, -3}, {16, 16, 0});
+  ncv::MeshFace far_face = scene.mesh.faces[0];
+  far_face.tag = 7;
+  scene.mesh.faces.push_back(far_face);
+  scene.mesh.triangles[0].face = scene.mesh.triangles[1].face = static_cast<int>(scene.mesh.faces.size()) - 1;
+  ncv::Box copy;
+  copy.add({15, 0, -10});
+  copy.add({35, 20, -3});
+  struct Row {
+    const char* what;
+    bool copy, skip_side, left;
+    double stock;
+  } rows[] = {{"the rim, walls at 0.2", false, false, false, 0.2},
+              {"a copy's EDM face under the outline", true, false, false, 0.0},
+              {"a copy beside, a side left out", true, true, true, 0.0}};
+  for (const Row& r : rows) {
+    ncv::Scene here = scene;
+    if (r.copy) {
+      ncv::add_box(here.mesh, copy, "part");
+      add_floor(here.mesh, 20, 20.02, 2, 18, -3);
+    } else {
+      add_floor(here.mesh, 0, 0.02, 2, 18, -3);
+    }
+    here.mesh.index();
+    double off = 3 + r.stock, x1 = (r.copy ? 35 : 20) + off;
+    auto f3 = [](double v) { return std::to_string(v); };
+    std::string nc = "G00 G90 X" + f3(-off) + " Y" + f3(-off) + "\nG43 Z5. H1\n";
+    for (int i = 1; i <= 13; ++i) {
+      std::string z = f3(-3 - 0.5 * i);
+      nc += "G01 Z" + z + " F500\nX" + f3(x1) + "\nY" + f3(20 + off) + "\nX" + f3(-off) + "\n";
+      if (!r.skip_side || i <= 6) nc += "Y" + f3(-off) + "\n";
+      nc += "G00 Z5.\nX" + f3(-off) + " Y" + f3(-off) + "\n";
+    }
+    ncv::OperationIntent intent;
+    intent.finishing = true;
+    intent.top_level = -2.7;
+    intent.part_stock = r.stock;
+    intent.kept_inside = {7};
+    intent.profile = true;
+    std::vector<Finding> f = run(program("D6", nc), here, intent);
+    EXPECT_EQ(find(f, "gouge"), nullptr) << r.what;
+    const Finding* u = find(f, "unfinished");
+    EXPECT_EQ(u != nullptr, r.left) << r.what << ": " << (u ? u->share : 0) << " at " << (u ? u->at.x : 0) << ","
+                                    << (u ? u->at.y : 0) << "," << (u ? u->at.z : 0);
+    if (u && r.skip_side) EXPECT_NEAR(u->at.x, 0.0, 1e-6) << r.what;
+  }
+}
+
 }  // namespace

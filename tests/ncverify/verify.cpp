@@ -108,6 +108,10 @@ namespace {
 
 bool meant_here(const OperationIntent& intent, const MeshFace& f, int face, Vec n) {
   if (f.body != "part" || n.z < -0.01) return false;
+  // A profile goes round its boundaries at its levels: the floors its
+  // outline crosses (a neighbouring electrode's EDM face under a base's
+  // side) are face milling's, not its.
+  if (intent.profile && n.z >= std::cos(M_PI / 6)) return false;
   switch (intent.reach) {
     case OperationIntent::Reach::walls: return n.z < std::cos(M_PI / 6);
     case OperationIntent::Reach::slopes: return n.z > 0.1;

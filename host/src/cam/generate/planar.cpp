@@ -339,6 +339,52 @@ void cut_profile_level(Builder& b, std::vector<Pass> passes, const Paths2& forbi
   cut_level_passes(b, passes, z, engage_from, 1.0, reach_down);
 }
 
+// Two bodies the tool's width apart (bases side by side): their offsets
+// by the tool's radius meet, unite into one piece, and the loop round it
+// leaves out the channel between them, where the tool still fits. Such a
+// level takes its loops a hair nearer the walls, well within the path's
+// tolerance, so that the channel stays open.
+constexpr double kChannelOpen = 0.003;
+
+double keep_apart(const Paths2& kept, const Paths2& shadow, double keep) {
+  const double nearer = keep - kChannelOpen;
+  if (shadow.empty() || nearer <= 0) return keep;
+  const Paths2 all = unite(kept, shadow);
+  return pieces_of(offset_region(all, nearer)).size() > pieces_of(offset_region(all, keep)).size() ? nearer : keep;
+}
+
+// One level of a profile: the part boundaries' material (kept, pockets),
+// the part's and the neighbouring bodies' material at and above the level.
+struct ProfileLevel {
+  const Paths2& kept;
+  const Paths2& pockets;
+  const Paths2& part;
+  const Paths2& beside;
+  double keep;
+  int extra;
+  double lead;
+};
+
+// Passes along the boundaries: round the kept material, inside the
+// pockets; out round the part where it stands over them.
+void cut_profile(Builder& b, const Setting& s, const ProfileLevel& l, double z, double engage_from) {
+  const double keep = keep_apart(l.kept, l.part, l.keep);
+  const Paths2 part_here = offset_region(l.part, keep);
+  std::vector<Pass> round_passes, inside_passes;
+  for (int k = 0; k <= l.extra; ++k) {
+    Paths2 round = with_touching(offset_region(l.kept, keep + s.stepover * k), offset_region(part_here, s.stepover * k));
+    for (const Path2& p : round) round_passes.push_back(Pass{loop_of(p), true});
+    Paths2 inside = subtract(offset_region(l.pockets, -keep - s.stepover * k), offset_region(part_here, s.stepover * k));
+    for (const Path2& p : inside) inside_passes.push_back(Pass{loop_of(p), true});
+  }
+  // The passes round the kept material lead in from outside it (a little
+  // inside the loops, which the offsets only approximate).
+  Paths2 material = unite(unite(offset_region(l.kept, keep), part_here), offset_region(l.beside, keep));
+  cut_profile_level(b, round_passes, offset_region(material, -0.005), z, engage_from, l.lead);
+  if (b.inside() && !inside_passes.empty()) b.leave(1.0);
+  cut_passes(b, inside_passes, z, engage_from);
+}
+
 std::shared_ptr<ToolPath> planar_milling(const Setting& s) {
   std::vector<Boundary> parts = boundaries_of(s, UF_CAM_part);
   if (parts.empty()) fail(UF_err_cam_no_geometry, "planar milling needs part boundaries");
@@ -401,26 +447,11 @@ std::shared_ptr<ToolPath> planar_milling(const Setting& s) {
   Builder b(s);
   double above = top;
   for (double z : steps_down(top, floor, depth)) {
-    Paths2 part_here = offset_region(shadow.down_to(z), keep);
     if (s.cut_method == UF_PARAM_cut_method_profile) {
-      // Passes along the boundaries: round the kept material, inside the
-      // pockets; out round the part where it stands over them.
-      std::vector<Pass> round_passes, inside_passes;
-      for (int k = 0; k <= extra; ++k) {
-        Paths2 round = with_touching(offset_region(kept, keep + s.stepover * k),
-                                     offset_region(part_here, s.stepover * k));
-        for (const Path2& p : round) round_passes.push_back(Pass{loop_of(p), true});
-        Paths2 inside = subtract(offset_region(pockets, -keep - s.stepover * k), offset_region(part_here, s.stepover * k));
-        for (const Path2& p : inside) inside_passes.push_back(Pass{loop_of(p), true});
-      }
-      // The passes round the kept material lead in from outside it (a
-      // little inside the loops, which the offsets only approximate).
-      Paths2 material = unite(unite(offset_region(kept, keep), part_here), offset_region(beside.down_to(z), keep));
-      cut_profile_level(b, round_passes, offset_region(material, -0.005), z, std::min(above + 1, s.clearance), lead);
-      if (b.inside() && !inside_passes.empty()) b.leave(1.0);
-      cut_passes(b, inside_passes, z, std::min(above + 1, s.clearance));
+      ProfileLevel level{kept, pockets, shadow.down_to(z), beside.down_to(z), keep, extra, lead};
+      cut_profile(b, s, level, z, std::min(above + 1, s.clearance));
     } else {
-      Paths2 here = subtract(free, part_here);
+      Paths2 here = subtract(free, offset_region(shadow.down_to(z), keep));
       if (region_area(here) > 1e-6) clear_region(b, s, here, z, std::min(above + 1, s.clearance));
     }
     above = z;
