@@ -55,21 +55,22 @@ static tag_t body_of_face(tag_t face) {
   return body;
 }
 
-/* Asks before each marked face of the body is cleared; 0 at the first answer
-   other than yes (nothing cleared from then on), and when a mark could not
-   be removed (reported): a new mark beside it would give the body two. */
+/* Asks before each marked face of the body is cleared; 1 when all went, 0 at
+   the first answer other than yes (nothing cleared from then on), -1 when a
+   mark could not be removed (reported): a new mark beside it would give the
+   body two. The caller takes the clearing back on either. */
 static int clear_old_marks(tag_t body) {
   tag_t *faces = NULL;
   int count = 0;
   if (!ask_body_face_array(SOURCE, body, &faces, &count)) return 1;
   int go_on = 1;
-  for (int i = 0; i < count && go_on; ++i) {
+  for (int i = 0; i < count && go_on == 1; ++i) {
     int value = 0;
     if (!read_obj_int_att(faces[i], FACE_MARK, &value)) continue;
     UF_CALL(UF_DISP_set_highlight(faces[i], 1));
     go_on = MY_ask_yes_back_no(s_set_texts[SET_QUESTION]);
     UF_CALL(UF_DISP_set_highlight(faces[i], 0));
-    if (go_on) go_on = delete_obj_int_att(faces[i], FACE_MARK);
+    if (go_on && !delete_obj_int_att(faces[i], FACE_MARK)) go_on = -1;
   }
   if (faces != NULL) UF_free(faces);
   return go_on;
@@ -97,16 +98,26 @@ static void set_marks(void) {
     picked[taken++] = picked[i];
   }
   if (dropped) MY_show_message(s_set_texts[SET_ONE_FACE]);
-  int go_on = 1;
-  for (int i = 0; i < taken && go_on; ++i) go_on = clear_old_marks(body_of_face(picked[i]));
+  // Every picked face marked and its old marks gone, or (a refused write or
+  // removal, reported) every electrode as it was, and a box that says so.
+  UF_UNDO_mark_id_t mark = 0;
+  int go_on = UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark)) == 0 && mark != 0;
+  int refused = 0;   // the user kept an old mark: nothing is set, nothing said
   for (int i = 0; i < taken && go_on; ++i) {
-    MY_set_obj_int_attr(picked[i], FACE_MARK, 1);
+    const int cleared = clear_old_marks(body_of_face(picked[i]));
+    refused = cleared == 0;
+    go_on = cleared == 1;
+  }
+  for (int i = 0; i < taken && go_on; ++i) {
+    go_on = MY_set_obj_int_attr(picked[i], FACE_MARK, 1);
     tag_t body = body_of_face(picked[i]);
     if (body == NULL_TAG)
       MY_show_message(s_set_texts[SET_NO_BODY]);
-    else
-      MY_set_obj_int_attr(body, BODY_MARK, 1);
+    else if (go_on)
+      go_on = MY_set_obj_int_attr(body, BODY_MARK, 1);
   }
+  if (!go_on && mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+  if (!go_on && !refused) MY_show_message("电极信息没有写全, 所选电极保持原样, 请查看信息窗口!");
   UF_free(picked);
 }
 
@@ -137,17 +148,25 @@ static void delete_marks(void) {
   tag_t *solids = NULL;
   int count = 0;
   if (!MY_select_solids(&solids, &count, s_delete_texts[0])) return;
-  for (int i = 0; i < count; ++i) {
+  // The marks go from every picked electrode or, at a refused removal
+  // (reported), from none.
+  UF_UNDO_mark_id_t mark = 0;
+  int whole = UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark)) == 0 && mark != 0;
+  for (int i = 0; i < count && whole; ++i) {
     tag_t *faces = NULL;
     int face_count = 0;
     if (ask_body_face_array(SOURCE, solids[i], &faces, &face_count)) {
-      for (int k = 0; k < face_count; ++k) {
-        delete_obj_int_att(faces[k], FACE_MARK);
+      for (int k = 0; k < face_count && whole; ++k) {
+        whole = delete_obj_int_att(faces[k], FACE_MARK);
         UF_CALL(UF_DISP_set_highlight(faces[k], 0));
       }
       if (faces != NULL) UF_free(faces);
     }
-    delete_obj_int_att(solids[i], BODY_MARK);
+    whole = whole && delete_obj_int_att(solids[i], BODY_MARK);
+  }
+  if (!whole) {
+    if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+    MY_show_message("电极属性没有全部删除, 所选电极保持原样, 请查看信息窗口!");
   }
   highlight_register_clear(SOURCE, &s_highlights);
   if (solids != NULL) UF_free(solids);

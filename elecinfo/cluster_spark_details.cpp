@@ -280,20 +280,35 @@ typedef struct group_values {
   char note[GROUP_TEXT_BUFSIZE];
 } group_values;
 
-static void write_group_set(const group_values *v) {
-  for (int i = 0; i < s_run.elec_count; ++i) {
+/* Writes the set on every picked electrode: 1 when all of it went, 0 at the
+   first write the host refused (reported), the caller taking the set back. */
+static int write_group_set(const group_values *v) {
+  int whole = 1;
+  for (int i = 0; i < s_run.elec_count && whole; ++i) {
     tag_t body = s_run.elec_p[i];
-    set_obj_string_att(body, "GROUP_ELEC_NAME", v->name);
-    set_obj_real_attr(body, "GROUP_ELEC_ROUGH_SPACE", v->rough_gap);
-    MY_set_obj_int_attr(body, "GROUP_ELEC_ROUGH_NUMBER", v->rough_count);
-    set_obj_real_attr(body, "GROUP_ELEC_FINISH_SPACE", v->finish_gap);
-    MY_set_obj_int_attr(body, "GROUP_ELEC_FINISH_NUMBER", v->finish_count);
-    set_obj_real_attr(body, "GROUP_ELEC_MIDDLE_SPACE", v->middle_gap);
-    MY_set_obj_int_attr(body, "GROUP_ELEC_MIDDLE_NUMBER", v->middle_count);
-    MY_set_obj_int_attr(body, "GROUP_MATERIAL_TYPE", v->material);
-    MY_set_obj_int_attr(body, "GROUP_REQUIRE_WCUT", v->wire_cut);
-    set_obj_string_att(body, "GROUP_ELEC_NOTE", v->note);
+    whole = set_obj_string_att(body, "GROUP_ELEC_NAME", v->name) &&
+            set_obj_real_attr(body, "GROUP_ELEC_ROUGH_SPACE", v->rough_gap) &&
+            MY_set_obj_int_attr(body, "GROUP_ELEC_ROUGH_NUMBER", v->rough_count) &&
+            set_obj_real_attr(body, "GROUP_ELEC_FINISH_SPACE", v->finish_gap) &&
+            MY_set_obj_int_attr(body, "GROUP_ELEC_FINISH_NUMBER", v->finish_count) &&
+            set_obj_real_attr(body, "GROUP_ELEC_MIDDLE_SPACE", v->middle_gap) &&
+            MY_set_obj_int_attr(body, "GROUP_ELEC_MIDDLE_NUMBER", v->middle_count) &&
+            MY_set_obj_int_attr(body, "GROUP_MATERIAL_TYPE", v->material) &&
+            MY_set_obj_int_attr(body, "GROUP_REQUIRE_WCUT", v->wire_cut) &&
+            set_obj_string_att(body, "GROUP_ELEC_NOTE", v->note);
   }
+  return whole;
+}
+
+/* The set on every electrode or on none: a refused write takes the apply's
+   writes back and says so (the refusal itself is in the listing). */
+static int write_group_set_whole(const group_values *v) {
+  UF_UNDO_mark_id_t mark = 0;
+  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark)) != 0 || mark == 0) return 0;
+  if (write_group_set(v)) return 1;
+  UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+  MY_show_message("电极信息没有写全, 所选电极保持原样, 请查看信息窗口!");
+  return 0;
 }
 
 /* The drafting note of the lines at origin, mid-centred, in the absolute
@@ -385,7 +400,7 @@ static void apply_group_info(int dialog_id) {
     return show_catalogue("sel_group_elec_c_03:");
   if (make_note && !(MY_dlg_ask_real(SOURCE, dialog_id, CLUSTER_SPARK_DETAILS_REAL_23) > 0))
     return show_catalogue("sel_group_elec_c_04:");
-  write_group_set(&v);
+  if (!write_group_set_whole(&v)) return;
   if (MY_dlg_ask_int(SOURCE, dialog_id, CLUSTER_SPARK_DETAILS_TOGGLE_16)) {
     char next[GROUP_NAME_BUFSIZE];
     if (next_group_name(v.upper, next, sizeof next)) MY_dlg_set_text(SOURCE, dialog_id, CLUSTER_SPARK_DETAILS_STR_1, next);
@@ -536,6 +551,21 @@ static const char *const kGroupInts[] = {"GROUP_ELEC_ROUGH_NUMBER", "GROUP_ELEC_
                                          "GROUP_MATERIAL_TYPE", "GROUP_REQUIRE_WCUT"};
 static const char *const kGroupTexts[] = {"GROUP_ELEC_NOTE", "GROUP_ELEC_NAME"};
 
+/* Removes the set from every body; a removal the host refuses (reported)
+   takes the removals back to the mark (none: nothing can be taken back, so
+   nothing is removed): 0 then. */
+static int delete_group_sets(const tag_t *bodies, int count, UF_UNDO_mark_id_t mark) {
+  if (mark == 0) return 0;
+  int whole = 1;
+  for (int i = 0; i < count && whole; ++i) {
+    for (const char *title : kGroupReals) whole = whole && delete_obj_real_att(bodies[i], title);
+    for (const char *title : kGroupInts) whole = whole && delete_obj_int_att(bodies[i], title);
+    for (const char *title : kGroupTexts) whole = whole && delete_obj_string_att(bodies[i], title);
+  }
+  if (!whole) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+  return whole;
+}
+
 static void delete_group_info(void) {
   if (!MY_lang_block_read(&s_delete_lang)) return;
   UF_UNDO_mark_id_t mark = 0;
@@ -543,12 +573,8 @@ static void delete_group_info(void) {
   tag_t *bodies = NULL;
   int count = 0;
   if (!MY_select_solids(&bodies, &count, s_delete[0])) return;
-  if (ask_warning_two_buttons(s_delete[1], "yes", "no"))
-    for (int i = 0; i < count; ++i) {
-      for (const char *title : kGroupReals) delete_obj_real_att(bodies[i], title);
-      for (const char *title : kGroupInts) delete_obj_int_att(bodies[i], title);
-      for (const char *title : kGroupTexts) delete_obj_string_att(bodies[i], title);
-    }
+  if (ask_warning_two_buttons(s_delete[1], "yes", "no") && !delete_group_sets(bodies, count, mark))
+    MY_show_message("电极属性没有全部删除, 所选电极保持原样, 请查看信息窗口!");
   if (bodies != NULL) UF_free(bodies);
 }
 

@@ -285,6 +285,10 @@ static void option_text(int dialog_id, const char *item, char *text, size_t size
   if (strcmp(text, EMPTY_ENTRY) == 0) text[0] = '\0';
 }
 
+/* The box of a write or removal the host refused (the refusal is in the
+   listing window) after the change was taken back whole. */
+static const char kTakenBackText[] = "有 NX 调用失败 (见信息窗口), 本次修改已全部撤销!";
+
 /* The record onto every insert, or onto none: a value the host refuses
    (reported) takes the write back. */
 static int write_insert_texts(const insert_run *run, char values[6][MR_TEXT_BUFSIZE], int count) {
@@ -329,15 +333,17 @@ static int write_mr_info_att(int dialog_id, const insert_run *run) {
   option_text(dialog_id, CORE_INSERT_RECORD_OPTION_4, values[5], MR_TEXT_BUFSIZE);
   int check_unique = MY_dlg_ask_int(SOURCE, dialog_id, CORE_INSERT_RECORD_TOGGLE_7);
   /* a field that could not be read (reported) would be written as empty */
-  if (MY_dlg_item_failures() != failed_reads) return 0;
+  if (MY_dlg_item_failures() != failed_reads) return MY_show_dialog_item_failure(), 0;
   if (check_unique && !check_same_mr_numbe(run, values[2])) return 0;
-  if (!write_insert_texts(run, values, count)) return 0;
+  if (!write_insert_texts(run, values, count)) return MY_show_message(kTakenBackText), 0;
   char done[FRAME_TEXT_BUFSIZE];
   if (read_lang_text("core_insert_record_att_04:", done, CATALOGUE))
     MY_dlg_set_label(SOURCE, dialog_id, CORE_INSERT_RECORD_LABEL_8, done);
   return 1;
 }
 
+/* OK closes whatever the write gave: a refusal or a failure was said, and a
+   failed write was taken back whole. */
 static int mr_info_ok_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
   write_mr_info_att(dialog_id, (const insert_run *)dialog->user);
   return UF_UI_CB_EXIT_DIALOG;
@@ -524,9 +530,17 @@ static void delete_mr_note_att(void) {
   int count = 0;
   if (!MY_select_solids(&solids, &count, prompt)) return;
   disp_mr_base_points(solids, count);
-  for (int i = 0; i < count; ++i) {
-    for (const char *title : kStringTitles) delete_obj_string_att(solids[i], title);
-    delete_obj_int_att(solids[i], "MR_COUNT");
+  // The record goes from every picked insert or, at a refused removal
+  // (reported), from none.
+  UF_UNDO_mark_id_t mark = 0;
+  int whole = UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark)) == 0 && mark != 0;
+  for (int i = 0; i < count && whole; ++i) {
+    for (const char *title : kStringTitles) whole = whole && delete_obj_string_att(solids[i], title);
+    whole = whole && delete_obj_int_att(solids[i], "MR_COUNT");
+  }
+  if (!whole) {
+    if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+    MY_show_message(kTakenBackText);
   }
   if (solids != NULL) UF_free(solids);
 }

@@ -167,45 +167,49 @@ static tag_t chosen_axis_face(const axis_face_slots *s, tag_t *partner) {
 
 /* Removes the body flag of a picked solid, and its six face markers when
    the flag was 1. */
-static void clear_axis_markers(tag_t solid) {
+/* 0 when a marker stays that should go (reported): a face read or a removal
+   the host refused. */
+static int clear_axis_markers(tag_t solid) {
   int flag = 0;
-  if (!read_obj_int_att(solid, BODY_AXIS_MARKER, &flag)) return;
+  if (!read_obj_int_att(solid, BODY_AXIS_MARKER, &flag)) return 1;
+  int cleared = 1;
   if (flag == 1) {
     uf_list_p_t faces = NULL;
-    if (UF_CALL(UF_MODL_ask_body_faces(solid, &faces)) == 0) {
-      int n = 0;
-      UF_CALL(UF_MODL_ask_list_count(faces, &n));
-      for (int i = 0; i < n; ++i) {
-        tag_t face = NULL_TAG;
-        UF_CALL(UF_MODL_ask_list_item(faces, i, &face));
-        for (const char *title : kFaceMarkers) delete_obj_int_att(face, title);
-      }
-      UF_MODL_delete_list(&faces);
+    if (UF_CALL(UF_MODL_ask_body_faces(solid, &faces)) != 0) return 0;
+    int n = 0;
+    if (UF_CALL(UF_MODL_ask_list_count(faces, &n)) != 0) cleared = 0;
+    for (int i = 0; i < n && cleared; ++i) {
+      tag_t face = NULL_TAG;
+      if (UF_CALL(UF_MODL_ask_list_item(faces, i, &face)) != 0) cleared = 0;
+      for (const char *title : kFaceMarkers) cleared = cleared && delete_obj_int_att(face, title);
     }
+    UF_MODL_delete_list(&faces);
   }
-  delete_obj_int_att(solid, BODY_AXIS_MARKER);
+  return cleared && delete_obj_int_att(solid, BODY_AXIS_MARKER);
 }
 
-/* Records the picked axis faces as markers on their faces and body. */
-static void write_axis_markers(const part_info_run *run) {
+/* Records the picked axis faces as markers on their faces and body; 0 when
+   the host refused a removal or a write (reported): the caller takes the
+   apply back, since half a marker set names a wrong frame. */
+static int write_axis_markers(const part_info_run *run) {
   const axis_face_slots *s = run->axes;
   tag_t partner = NULL_TAG;
   tag_t chosen = chosen_axis_face(s, &partner);
-  if (chosen == NULL_TAG) return;
-  for (int i = 0; i < run->count; ++i) clear_axis_markers(run->solids[i]);
+  if (chosen == NULL_TAG) return 1;
+  for (int i = 0; i < run->count; ++i)
+    if (!clear_axis_markers(run->solids[i])) return 0;
   if (s->pos_z_cyl) {
-    MY_set_obj_int_attr(s->pos_z_cyl, kFaceMarkers[0], 1);
+    if (!MY_set_obj_int_attr(s->pos_z_cyl, kFaceMarkers[0], 1)) return 0;
   } else if (s->neg_z_cyl) {
-    MY_set_obj_int_attr(s->neg_z_cyl, kFaceMarkers[1], 1);
+    if (!MY_set_obj_int_attr(s->neg_z_cyl, kFaceMarkers[1], 1)) return 0;
   } else {
     /* A pair on two bodies gives no frame: nothing is written. */
-    if (body_of_face(chosen) != body_of_face(partner)) return;
+    if (body_of_face(chosen) != body_of_face(partner)) return 1;
     const char *first = chosen == s->pos_z ? kFaceMarkers[2] : chosen == s->neg_z ? kFaceMarkers[3] : kFaceMarkers[4];
     const char *second = partner == s->pos_x ? kFaceMarkers[4] : kFaceMarkers[5];
-    MY_set_obj_int_attr(chosen, first, 1);
-    MY_set_obj_int_attr(partner, second, 1);
+    if (!MY_set_obj_int_attr(chosen, first, 1) || !MY_set_obj_int_attr(partner, second, 1)) return 0;
   }
-  MY_set_obj_int_attr(body_of_face(chosen), BODY_AXIS_MARKER, 1);
+  return MY_set_obj_int_attr(body_of_face(chosen), BODY_AXIS_MARKER, 1);
 }
 
 /* ---- writing the attribute set ---- */
@@ -284,15 +288,14 @@ int write_part_info_att(int dialog_id, part_info_run *run) {
     free(names);
     return 0;
   }
-  write_axis_markers(run);
   /* every solid gets the whole record or the write is taken back */
-  for (int i = 0; i < run->count; ++i)
-    if (!write_one_solid(run->solids[i], &values, names[i])) {
-      UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
-      free(names);
-      return 0;
-    }
+  int whole = write_axis_markers(run);
+  for (int i = 0; i < run->count && whole; ++i) whole = write_one_solid(run->solids[i], &values, names[i]);
   free(names);
+  if (!whole) {
+    UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+    return 0;
+  }
   if (blank)
     for (int i = 0; i < run->count; ++i) UF_CALL(UF_OBJ_set_blank_status(run->solids[i], UF_OBJ_BLANKED));
   return 1;

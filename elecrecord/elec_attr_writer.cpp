@@ -33,12 +33,15 @@ static void count_failure(int code)
   if (code != 0) s_failures++;
 }
 
-/* Removes the title's attribute of the type when the body carries one. */
+/* Removes the title's attribute of the type when the body carries one. A
+   look-up the host refuses is a failure of the write (its old value may
+   stay), counted as a refused removal is. */
 static void remove_title(tag_t solid, int type, const char *title)
 {
   int found = 0;
-  UF_CALL(UF_ATTR_find_attribute( solid, type, title, &found ));
-  if (found != 0) count_failure(UF_CALL(UF_ATTR_delete( solid, type, title )));
+  const int code = UF_CALL(UF_ATTR_find_attribute( solid, type, title, &found ));
+  count_failure(code);
+  if (code == 0 && found != 0) count_failure(UF_CALL(UF_ATTR_delete( solid, type, title )));
 }
 
 /* Assigns a text; the title was removed before, so nothing is replaced. */

@@ -59,7 +59,9 @@ static void run_reset(void) {
 
 /* Cuts the solid by the moved work-coordinate plane, as the dialog says. */
 static void split_normal_gap_solid(int dialog_id, tag_t solid) {
-  if (!MY_dlg_record_from_dialog(dialog_id, &s_record)) return;
+  // A value that cannot be read (reported) would cut at another offset or
+  // side: this solid is not cut, and the box says why.
+  if (!MY_dlg_record_from_dialog(dialog_id, &s_record)) return MY_show_dialog_item_failure();
   double origin[3], matrix[9], normal[3];
   if (!ask_wcs_origin_matrix(origin, matrix)) return;
   for (int k = 0; k < 3; ++k) normal[k] = matrix[3 * s_state.axis + k];

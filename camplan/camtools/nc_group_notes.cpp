@@ -130,7 +130,8 @@ static void report_write(tag_t group, const char *title, int written) {
 }
 
 /* The seven attributes in their order, each replaced; a write the host
-   refuses goes to the listing window and the next attribute follows. */
+   refuses goes to the listing window and the next attribute follows (the
+   action around the writes then takes them all back). */
 static void write_notes(tag_t group, const group_notes *n) {
   report_write(group, "PROG_DESC", set_obj_string_att(group, "PROG_DESC", n->description));
   report_write(group, "ADD_PROG_DESC", set_obj_string_att(group, "ADD_PROG_DESC", n->additional));
@@ -160,15 +161,22 @@ static int take_selection(const char *none_key, int *count, tag_t **nodes) {
   return taken == CAM_SELECTION_MADE;
 }
 
-static void apply_prog_desc_cb(int dialog_id) {
+/* 0 when the writes were refused and taken back (said), else 1. */
+static int apply_prog_desc_cb(int dialog_id) {
   group_notes notes;
   read_dialog(dialog_id, &notes);
   int count = 0;
   tag_t *nodes = NULL;
-  if (!take_selection("CHANGE_apply_c_01:", &count, &nodes)) return;
+  if (!take_selection("CHANGE_apply_c_01:", &count, &nodes)) return 1;
+  // Every group gets the whole description or none does: a refused write
+  // takes the apply back and says so.
+  camutil_action action;
+  camutil_action_begin(&action);
   for (int i = 0; i < count; ++i)
     if (camutil_is_program_group(nodes[i])) write_notes(nodes[i], &notes);
+  const int written = camutil_action_end(&action);
   UF_free(nodes);
+  return written;
 }
 
 static void clear_dialog(int dialog_id) {
@@ -232,8 +240,12 @@ static int delete_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t
   int count = 0;
   tag_t *nodes = NULL;
   if (take_selection("CHANGE_delete_prog_desc_c_01:", &count, &nodes)) {
+    // A removal the host refuses (reported) takes the deletion back whole.
+    camutil_action action;
+    camutil_action_begin(&action);
     for (int i = 0; i < count; ++i)
       if (camutil_is_program_group(nodes[i])) delete_notes(nodes[i]);
+    camutil_action_end(&action);
     UF_free(nodes);
   }
   read_back(dialog_id);
@@ -257,9 +269,9 @@ static int notes_apply(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
+/* OK after writes that were taken back keeps the dialog open to try again. */
 static int notes_ok(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
-  apply_prog_desc_cb(dialog_id);
-  return UF_UI_CB_EXIT_DIALOG;
+  return apply_prog_desc_cb(dialog_id) ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;
 }
 
 static int open_notes_dialog(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {

@@ -407,9 +407,9 @@ static int create_rod_base(rod_command *c, int d, const double origin[3], double
     UF_CALL(UF_OBJ_set_color(edm_face, edm_colour));
   /* A base whose markers could not be written (reported) is no round base
      the sheets and programmes can find: the build fails. */
-  if (!mark_base_faces(m->box.direction, body)) return 0;
+  if (!mark_base_faces(m->box.direction, body)) return base_markers_refused();
   if (check) report_base_interference(c, body);
-  return set_obj_string_att(body, "CYLINDERELEC_ELEC_BASE", "1");
+  return set_obj_string_att(body, "CYLINDERELEC_ELEC_BASE", "1") || base_markers_refused();
 }
 
 /* ---- callbacks ---- */
@@ -646,9 +646,10 @@ static int rod_ok(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
   if (ask_int(d, ROD_ITEM(TOGGLE_22)) && option > 0) {
     char scheme[FRAME_TEXT_BUFSIZE];
     MY_dlg_entry_text(UF_CALL_SOURCE, d, ROD_ITEM(OPTION_21), option, scheme, sizeof scheme);
-    if (!set_obj_string_att(m->run.base_tag, "ELEC_DEFA_LIST_CAM_TEMPLATE", scheme)) return close_without_ok();
+    if (!set_obj_string_att(m->run.base_tag, "ELEC_DEFA_LIST_CAM_TEMPLATE", scheme))
+      return base_markers_refused(), close_without_ok();
   } else if (!delete_obj_string_att(m->run.base_tag, "ELEC_DEFA_LIST_CAM_TEMPLATE")) {
-    return close_without_ok();
+    return base_markers_refused(), close_without_ok();
   }
   m->run.ok_done = 1;
   return UF_UI_CB_EXIT_DIALOG;
@@ -811,7 +812,8 @@ static void run_rod_command(rod_command *c) {
   MY_dialog_run(&dialog);
   int response = dialog.response;
   /* Old markers left on the rod would give the electrode two EDM faces. */
-  if (response == UF_UI_DIALOG_OK && m->run.ok_done && !clear_elec_base_face_marks(picked[0])) m->run.ok_done = 0;
+  if (response == UF_UI_DIALOG_OK && m->run.ok_done && !clear_elec_base_face_marks(picked[0]))
+    m->run.ok_done = base_markers_refused();
   int joined = 1;
   if (m->run.ok_done) {
     if (c->state.unite_mode == 1) joined = manual_boolea(m);

@@ -152,7 +152,7 @@ void find_chamfer(tag_t face, const double mn[3], const double mx[3], int *corne
 }
 
 // Sets the general text's lettering for the note; false when the host
-// refuses it.
+// refuses it (reported).
 bool set_note_lettering(const UF_DRF_lettering_preferences_t *saved, double size, double ratio) {
   UF_DRF_lettering_preferences_t l = *saved;
   l.general_text.size = size;
@@ -160,7 +160,7 @@ bool set_note_lettering(const UF_DRF_lettering_preferences_t *saved, double size
   l.general_text.aspect_ratio = ratio;
   l.general_text.angle = 0;
   l.align_position = 5;   // the text point is the text's centre
-  return UF_DRF_set_lettering_preferences(&l) == 0;
+  return UF_CALL(UF_DRF_set_lettering_preferences(&l)) == 0;
 }
 
 double side_angle(int side) {
@@ -320,18 +320,19 @@ int create_path_elec_name_not(const elec_cam_data *rec, double tool_radius, tag_
   UF_DRF_lettering_preferences_t saved;
   if (UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) != 0) return 0;
   if (!set_note_lettering(&saved, std::min(size, s->max_size), s->ratio)) {
-    UF_DRF_set_lettering_preferences(&saved);
+    UF_CALL(UF_DRF_set_lettering_preferences(&saved));
     return 0;
   }
   double origin[3];
   // a point that cannot be mapped would place the note at an unknown spot
   if (UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, place.point, UF_CSYS_WORK_COORDS, origin)) != 0) {
-    UF_DRF_set_lettering_preferences(&saved);
+    UF_CALL(UF_DRF_set_lettering_preferences(&saved));
     return 0;
   }
   char *lines[1] = {&text[0]};
   int rc = UF_CALL(UF_DRF_create_note(1, lines, origin, UF_DRF_NOTE_HORIZONTAL, note));
-  UF_DRF_set_lettering_preferences(&saved);
+  // A lettering not set back (reported) would letter the shop's next notes.
+  UF_CALL(UF_DRF_set_lettering_preferences(&saved));
   if (rc != 0) {
     *note = NULL_TAG;
     return 0;

@@ -509,6 +509,11 @@ int create_base_two_angl(elec_base_module *m, int dialog_id, const double point[
    facing along and against the direction; none when not exactly one. 0
    when a marker could not be written (reported). */
 int mark_base_faces(int direction, tag_t body);
+/* The box of an OK whose base markers (the base faces', the round-base
+   and programming-scheme markers, the old markers' removal) could not be
+   written whole: the refusal itself is in the listing window, the box
+   tells the user why OK built nothing. Answers 0, for the failed step. */
+int base_markers_refused(void);
 /* The same along a direction in work coordinates (a framed base's). */
 int mark_base_faces_along(const double direction[3], tag_t body);
 /* The planar face whose normal lies nearest -v; 0 when there is none. */

@@ -44,6 +44,9 @@ typedef struct extrude_run {
   int along_axis;
   int hide_faces;
   UF_UNDO_mark_id_t mark;
+  /* A changed value the dialog could not read (reported): the extrusions on
+     show are not the dialog's, so OK keeps none until a read succeeds. */
+  int values_unread;
   /* The extrusion command hides only planar faces along the face's direction. */
   int hide_planar_only;
   /* The cylindrical electrode's edition: no region-extrude fall-back, and the
@@ -242,6 +245,10 @@ static int on_extrude_ok(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_
   (void)dialog_id;
   (void)dialog;
   (void)data;
+  if (s_run.values_unread) {
+    MY_show_dialog_item_failure();
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
   s_run.state.reserved = 0;
   if (take_build_values(&s_run.state, 0) && !build_face_extrusions()) return UF_UI_CB_EXIT_DIALOG;
   if (s_run.state.unite && s_run.extrusion_count > 0) create_boolean_unit();
@@ -262,7 +269,8 @@ static int on_extrude_cancel(int dialog_id, MY_dialog *dialog, UF_STYLER_item_va
 static int on_extrude_apply(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
   (void)dialog;
   (void)data;
-  if (!MY_dlg_record_from_dialog(dialog_id, &s_run.record)) return UF_UI_CB_CONTINUE_DIALOG;
+  s_run.values_unread = !MY_dlg_record_from_dialog(dialog_id, &s_run.record);
+  if (s_run.values_unread) return MY_show_dialog_item_failure(), UF_UI_CB_CONTINUE_DIALOG;
   s_run.state.reserved = 0;
   if (take_build_values(&s_run.state, 1)) build_face_extrusions();
   return UF_UI_CB_CONTINUE_DIALOG;
@@ -284,6 +292,7 @@ enum { EXTRUDE_ITEM_COUNT = (int)(sizeof kExtrudeItems / sizeof kExtrudeItems[0]
    released. */
 static int extrude_picked_faces(int with_height_row) {
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_run.mark));
+  s_run.values_unread = 0;
   int error = 0, response = 0;
   s_run.extrusions = (tag_t *)UF_allocate_memory((unsigned int)((s_run.face_count + 1) * sizeof(tag_t)), &error);
   s_run.extrusion_count = 0;
@@ -304,6 +313,9 @@ static int extrude_picked_faces(int with_height_row) {
     d->items = with_height_row ? kExtrudeItems : kExtrudeItems + 1;
     d->item_count = with_height_row ? EXTRUDE_ITEM_COUNT : EXTRUDE_ITEM_COUNT - 1;
     d->save_when = MY_DIALOG_SAVE_ON_OK;
+    // An OK whose values cannot be read keeps the dialog open: the
+    // extrusions on show may not be the height it shows.
+    d->flags = MY_DIALOG_OK_NEEDS_RECORD;
     response = MY_dialog_run(d) == 0 ? d->response : 0;
     UF_free(s_run.extrusions);
     s_run.extrusions = NULL;

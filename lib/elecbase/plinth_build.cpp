@@ -24,6 +24,7 @@
 #include "elec_base_module.h"
 #include "plinth_on_workframe_dlg_kx_items.h"
 #include "call_report.h"
+#include "spark_gap_module.h"
 
 static const char *const kTwoAngleKeys[6] = {
     "create_base_two_angl_01:", "create_base_two_angl_02:", "create_base_two_angl_03:",
@@ -423,9 +424,9 @@ int create_bas(elec_base_module *m, int dialog_id, double px, double py, double 
   int marked = 1;
   if (m->params->on_work_frame) marked = mark_wcs_base_faces(m, m->run.base_tag);
   else if (base_direction_in_work(m, box->direction, along)) marked = mark_base_faces_along(along, m->run.base_tag);
-  if (!marked) return 0;
+  if (!marked) return base_markers_refused();
   if (it.base_mr_interference) check_base_interference(m, dialog_id, box->direction, m->run.base_tag);
-  if (!delete_obj_string_att(m->run.base_tag, "CYLINDERELEC_ELEC_BASE")) return 0;
+  if (!delete_obj_string_att(m->run.base_tag, "CYLINDERELEC_ELEC_BASE")) return base_markers_refused();
   if (m->run.static_two_angle_base_body != NULL_TAG) UF_OBJ_delete_object(m->run.static_two_angle_base_body);
   m->run.static_two_angle_base_body = NULL_TAG;
   if (it.use_two_angle) {
@@ -501,6 +502,13 @@ static int planar_face_normal(tag_t face, double normal[3]) {
   int type = 0;
   if (UF_CALL(UF_MODL_ask_face_type(face, &type)) != 0 || type != UF_MODL_PLANAR_FACE) return 0;
   return ask_face_centre_normal(face, normal);
+}
+
+int base_markers_refused(void) {
+  // The spark-gap editors' text of a refused electrode attribute: the base
+  // editors hand on to them and share their catalogue.
+  MY_show_catalogue_text("set_inf_05:", SPARK_CATALOGUE);
+  return 0;
 }
 
 int mark_base_faces(int direction, tag_t body) {

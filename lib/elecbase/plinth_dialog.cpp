@@ -504,7 +504,7 @@ int elec_base_ok_cb(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_
   }
   /* Without its programming scheme (reported) the electrode would be
      programmed by another: the step takes the base back. */
-  if (!marked) return close_without_ok();
+  if (!marked) return base_markers_refused(), close_without_ok();
   m->run.ok_done = 1;
   return UF_UI_CB_EXIT_DIALOG;
 }

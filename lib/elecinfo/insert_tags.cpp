@@ -263,11 +263,18 @@ static void delete_insert_tags(const insert_tag_edition *e) {
   tag_t *electrodes = NULL;
   int count = 0;
   if (!MY_select_solids(&electrodes, &count, prompt)) return;
-  if (count > 0 && ask_yes_back_no_answer(e->source, question) == 1)
-    for (int i = 0; i < count; ++i) {
-      delete_obj_string_att(electrodes[i], e->mould_title);
-      delete_obj_string_att(electrodes[i], e->number_title);
+  if (count > 0 && ask_yes_back_no_answer(e->source, question) == 1) {
+    // The tags go from every picked electrode or, at a refused removal
+    // (reported), back to the mark: from none, and a box says so.
+    int whole = mark != 0;
+    for (int i = 0; i < count && whole; ++i)
+      whole = delete_obj_string_att(electrodes[i], e->mould_title) &&
+              delete_obj_string_att(electrodes[i], e->number_title);
+    if (!whole) {
+      if (mark != 0) UF_CALL_AS(e->source, UF_UNDO_undo_to_mark(mark, NULL));
+      MY_show_message("电极属性没有全部删除, 所选电极保持原样, 请查看信息窗口!");
     }
+  }
   if (electrodes != NULL) UF_free(electrodes);
 }
 

@@ -10,6 +10,7 @@
 #include "uf_disp.h"
 #include "uf_modl.h"
 #include "uf_ui.h"
+#include "uf_undo.h"
 
 void run_datum_menu(const char *title, const char *const items[3], const datum_mode_fn modes[3]) {
   char menu[3][UF_UI_MENU_ITEM_BUFSIZE];
@@ -23,6 +24,21 @@ void run_datum_menu(const char *title, const char *const items[3], const datum_m
     modes[item]();
     default_item = item + 1;
   }
+}
+
+int datum_change_begin(int *mark) {
+  UF_UNDO_mark_id_t id = 0;
+  *mark = 0;
+  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &id)) != 0 || id == 0) return 0;
+  *mark = (int)id;
+  return 1;
+}
+
+int datum_change_end(int mark, int whole) {
+  if (whole) return 1;
+  UF_CALL(UF_UNDO_undo_to_mark((UF_UNDO_mark_id_t)mark, NULL));
+  MY_show_message("有 NX 调用失败 (见信息窗口), 本次修改已全部撤销!");
+  return 0;
 }
 
 int body_face_array(tag_t body, tag_t **faces, int *count) {

@@ -144,6 +144,14 @@ void run_datum_menu(const char *title, const char *const items[3], const datum_m
    none when the host cannot list them. */
 int body_face_array(tag_t body, tag_t **faces, int *count);
 
+/* A datum change (a set's markers, a delete's removals) kept whole or not
+   at all: begin sets an invisible undo mark, 0 when none can be set (the
+   caller then changes nothing, since nothing could be taken back); end with
+   whole 0 (a write or removal the host refused, reported) goes back to the
+   mark and says so in a box. end answers whole. */
+int datum_change_begin(int *mark);
+int datum_change_end(int mark, int whole);
+
 /* Faces highlighted by a look mode: remembered (no duplicates, at most
    capacity) so that they can be unhighlighted later. */
 #define DATUM_HIGHLIGHT_ROOM 500

@@ -121,7 +121,9 @@ void set_holder_sections(tag_t tool, const tool_libref_rec *rec) {
   free_holder_sections(&sections);
 }
 
-void set_cutting_data(tag_t tool, const tool_libref_rec *rec) {
+/* The library's feeds, speeds, holder and description on the cutter; 0 at
+   the first value the host refuses (reported). */
+static int set_cutting_data(tag_t tool, const tool_libref_rec *rec) {
   const struct { const char *title; double value; } reals[] = {
       {"speed", rec->speed},
       {"per_cut_depth", rec->per_cut_depth},
@@ -133,14 +135,19 @@ void set_cutting_data(tag_t tool, const tool_libref_rec *rec) {
       {"traversal_feed", rec->traversal_feed},
       {"retract_feed", rec->retract_feed},
   };
-  for (const auto &r : reals) {
-    delete_obj_real_att(tool, r.title);
-    set_obj_real_attr(tool, r.title, r.value);
-  }
-  delete_obj_string_att(tool, "holder_name");
-  set_obj_string_att(tool, "holder_name", rec->holder_name);
-  delete_obj_string_att(tool, "tool_descr");
-  set_obj_string_att(tool, "tool_descr", rec->tool_descr);
+  for (const auto &r : reals)
+    if (!delete_obj_real_att(tool, r.title) || !set_obj_real_attr(tool, r.title, r.value)) return 0;
+  return delete_obj_string_att(tool, "holder_name") && set_obj_string_att(tool, "holder_name", rec->holder_name) &&
+         delete_obj_string_att(tool, "tool_descr") && set_obj_string_att(tool, "tool_descr", rec->tool_descr);
+}
+
+/* A cutter made without all its library values is a failed step: said with
+   its name, counted, and not handed on. */
+static int cutting_data_set(tag_t made, const tool_libref_rec *rec, const char *name) {
+  if (set_cutting_data(made, rec)) return 1;
+  planner_message_around("create_too_04", name, "create_too_05");
+  planner_note_step_failure();
+  return 0;
 }
 
 // The cutter's name for a wanted diameter: the library name, or it with
@@ -240,7 +247,7 @@ int with_tool_struct_data_create_too(const tool_libref_rec *rec, tag_t *tool) {
   UF_CALL(UF_OBJ_set_name(made, rec->tool_name));
   set_tool_data(made, rec, rec->tool_dia, rec->tool_r);
   set_holder_sections(made, rec);
-  set_cutting_data(made, rec);
+  if (!cutting_data_set(made, rec, rec->tool_name)) return 0;
   UF_CALL(UF_UI_ONT_refresh());
   *tool = made;
   return 1;
@@ -280,7 +287,7 @@ int create_too(double dia, double corner, const tool_libref_rec *rec, tag_t *too
     return 0;
   }
   set_holder_sections(made, rec);
-  set_cutting_data(made, rec);
+  if (!cutting_data_set(made, rec, candidate.c_str())) return 0;
   *tool = made;
   return 1;
 }

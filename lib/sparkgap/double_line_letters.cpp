@@ -135,10 +135,15 @@ typedef struct glyph_curves {
   hole_group *holes;
 } glyph_curves;
 
-static int curve_int_attr(tag_t curve, const char *title) {
+/* The curve's integer attribute into *value (0 when it has none); 0 when the
+   host fails the read (reported): a glyph curve filed by a guess would draw
+   a wrong outline. */
+static int curve_int_attr(tag_t curve, const char *title, int *value) {
   UF_ATTR_value_t v;
-  if (UF_ATTR_read_value(curve, title, UF_ATTR_integer, &v) != 0 || v.type != UF_ATTR_integer) return 0;
-  return v.value.integer;
+  *value = 0;
+  if (UF_CALL(UF_ATTR_read_value(curve, title, UF_ATTR_integer, &v)) != 0) return 0;
+  if (v.type == UF_ATTR_integer) *value = v.value.integer;
+  return 1;
 }
 
 /* Deletes the list's objects and the list; 0 when the list could not be read
@@ -333,7 +338,9 @@ static int copy_glyph_curves(tag_t template_part, int layer, double advance, con
   for (tag_t obj = UF_OBJ_cycle_all(template_part, NULL_TAG); obj != NULL_TAG;
        obj = UF_OBJ_cycle_all(template_part, obj)) {
     int type = 0, subtype = 0;
-    if (UF_OBJ_ask_type_and_subtype(obj, &type, &subtype) != 0) continue;
+    // A template object whose type cannot be read (reported) may be one of
+    // the glyph's curves: the letter is not made without it.
+    if (UF_CALL(UF_OBJ_ask_type_and_subtype(obj, &type, &subtype)) != 0) return 0;
     if (type != UF_line_type && type != UF_spline_type) continue;
     UF_OBJ_disp_props_t props;
     if (UF_CALL(UF_OBJ_ask_display_properties(obj, &props)) != 0 || props.layer != layer) continue;
@@ -349,13 +356,22 @@ static int copy_glyph_curves(tag_t template_part, int layer, double advance, con
       }
       continue;
     }
-    int bord = curve_int_attr(obj, "BORD");
-    int child = curve_int_attr(obj, "CHILD_BORD");
-    int parent = curve_int_attr(obj, "PARENT_BORD_NO");
+    int bord = 0, child = 0, parent = 0;
+    if (!curve_int_attr(obj, "BORD", &bord) || !curve_int_attr(obj, "CHILD_BORD", &child) ||
+        !curve_int_attr(obj, "PARENT_BORD_NO", &parent)) {
+      UF_OBJ_delete_object(copy);
+      return 0;
+    }
     int filed = 0;
     if ((bord != 0 || child == 0) && bord >= 0 && bord < OUTLINE_SLOTS) {
-      if (g->outline[bord] == NULL) UF_MODL_create_list(&g->outline[bord]);
-      UF_MODL_put_list_item(g->outline[bord], copy);
+      if (g->outline[bord] == NULL && UF_CALL(UF_MODL_create_list(&g->outline[bord])) != 0) {
+        UF_OBJ_delete_object(copy);
+        return 0;
+      }
+      if (UF_CALL(UF_MODL_put_list_item(g->outline[bord], copy)) != 0) {
+        UF_OBJ_delete_object(copy);
+        return 0;
+      }
       filed = 1;
     }
     if (child != 0 && parent != 0) {

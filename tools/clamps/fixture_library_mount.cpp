@@ -154,6 +154,7 @@ typedef struct mount_run {
   int far_end_count;
   UF_UNDO_mark_id_t start_mark;
   double turn_degrees; /* the turn the next rotate step makes, in degrees */
+  int ok_removal;      /* what OK removes: the settings' fixture_remove value */
 } mount_run;
 
 static mount_run *run_of(MY_dialog *dialog) { return (mount_run *)dialog->user; }
@@ -269,12 +270,15 @@ static void unhighlight_clamp_scene(mount_run *run) {
 /* The record as the dialog shows it now. */
 static void sync_record(int dialog_id) { MY_dlg_record_from_dialog(dialog_id, &s_record); }
 
+/* The chosen LIST_1 row, -1 none, ROW_UNREAD when the host failed the read
+   (reported): a step that compares rows must not take it for "none". */
+enum { ROW_UNREAD = -2 };
 static int selected_row(int dialog_id) {
   UF_STYLER_item_value_type_t data;
   memset(&data, 0, sizeof data);
   data.item_id = FIXTURE_LIBRARY_MOUNT_LIST_1;
   data.item_attr = UF_STYLER_LIST_INDICES;
-  if (UF_CALL(UF_STYLER_ask_value(dialog_id, &data)) != 0) return -1;
+  if (UF_CALL(UF_STYLER_ask_value(dialog_id, &data)) != 0) return ROW_UNREAD;
   int row = data.count > 0 && data.value.integers != NULL ? data.value.integers[0] : -1;
   UF_STYLER_free_value(&data);
   return row;
@@ -558,12 +562,9 @@ static int hand_on_clamp_data(mount_run *run) {
     if (!set_obj_string_att(electrode, CLAMP_ATTR_TYPE, type) || !set_obj_string_att(electrode, CLAMP_ATTR_NAME, name) ||
         !set_obj_real_attr(electrode, CLAMP_ATTR_Z_BLANK, z))
       return 0;
-    for (int k = 0; k < 3; ++k) {
-      if (has_sizes)
-        set_obj_real_attr(electrode, kSizes[k], sizes[k]);
-      else
-        delete_obj_real_att(electrode, kSizes[k]);
-    }
+    for (int k = 0; k < 3; ++k)
+      if (!(has_sizes ? set_obj_real_attr(electrode, kSizes[k], sizes[k]) : delete_obj_real_att(electrode, kSizes[k])))
+        return 0;
   }
   return 1;
 }
@@ -621,11 +622,10 @@ static int copy_to_other_electrodes(mount_run *run, int dialog_id) {
     }
     run->clamps[run->clamp_count++] = clamp;
     int id = clamp_take_next_id();
-    if (id <= 0) {
+    if (id <= 0 || !MY_set_obj_int_attr(clamp, CLAMP_ATTR_ID, id)) {
       show_key("apple_other_ele_09:");
       return 0;
     }
-    MY_set_obj_int_attr(clamp, CLAMP_ATTR_ID, id);
     if (run->block_count > 0) {
       tag_t block = NULL_TAG;
       if (!transform_object(matrix, run->blocks[0], 1, &block)) {
@@ -633,7 +633,10 @@ static int copy_to_other_electrodes(mount_run *run, int dialog_id) {
         return 0;
       }
       run->blocks[run->block_count++] = block;
-      MY_set_obj_int_attr(block, CLAMP_ATTR_ID, id);
+      if (!MY_set_obj_int_attr(block, CLAMP_ATTR_ID, id)) {
+        show_key("apple_other_ele_09:");
+        return 0;
+      }
     }
     clamp_target target = {body_of_face(run->faces[i]), id};
     run->targets[run->target_count++] = target;
@@ -653,10 +656,15 @@ static int check_inte(mount_run *run, int final_message) {
     show_key("check_inte_01:");
     return 1;
   }
+  // A marker that cannot be cleared or set (reported) would name the wrong
+  // electrode as interfering: the check fails as a failed analysis does.
   for (int i = 0; i < run->face_count; ++i) {
     tag_t electrode = body_of_face(run->faces[i]);
-    delete_obj_string_att(electrode, CLAMP_ATTR_CLAMP_INTERFERES);
-    delete_obj_string_att(electrode, CLAMP_ATTR_BLOCK_INTERFERES);
+    if (!delete_obj_string_att(electrode, CLAMP_ATTR_CLAMP_INTERFERES) ||
+        !delete_obj_string_att(electrode, CLAMP_ATTR_BLOCK_INTERFERES)) {
+      show_key("check_inte_02:");
+      return 0;
+    }
   }
   /* bodies | count | message | marker */
   const struct {
@@ -679,7 +687,10 @@ static int check_inte(mount_run *run, int final_message) {
       interfered = 1;
       show_key(kind.message);
       unhighlight_clamp_scene(run);
-      if (i < run->face_count) set_obj_string_att(body_of_face(run->faces[i]), kind.marker, "1");
+      if (i < run->face_count && !set_obj_string_att(body_of_face(run->faces[i]), kind.marker, "1")) {
+        show_key("check_inte_02:");
+        return 0;
+      }
     }
   }
   if (interfered) return 2;
@@ -916,6 +927,7 @@ static int load_clamp(mount_run *run, int dialog_id) {
   }
   if (!set_translucency_all(run, s_state.translucency)) return 0;
   run->loaded_row = selected_row(dialog_id);
+  if (run->loaded_row == ROW_UNREAD) return 0;
   if (s_state.create_elec_bot_block && z == 0.0) return 1;
   if (s_state.create_elec_bot_block && !make_bottom_block(run, &blank, layer, id, clamp->family, clamp->name))
     return 0;
@@ -936,20 +948,39 @@ static void load_or_info(mount_run *run, int dialog_id) {
     only_set_inf(run, dialog_id);
 }
 
-/* Writes the clamp choice on every electrode of the target list. */
-static void write_choice_on_targets(mount_run *run) {
-  if (!run->has_choice) return;
-  for (int i = 0; i < run->target_count; ++i) {
-    tag_t e = run->targets[i].electrode;
-    MY_set_obj_int_attr(e, CLAMP_ATTR_ID, run->targets[i].id);
-    set_obj_string_att(e, CLAMP_ATTR_TYPE, run->choice_family);
-    set_obj_string_att(e, CLAMP_ATTR_NAME, run->choice_name);
-    set_obj_real_attr(e, CLAMP_ATTR_Z_BLANK, run->choice_z_blank);
-    if (!s_state.write_blank_lwh_attr) continue;
-    if (run->choice_length != 0.0) set_obj_real_attr(e, CLAMP_ATTR_BLANK_LEN, run->choice_length);
-    if (run->choice_width != 0.0) set_obj_real_attr(e, CLAMP_ATTR_BLANK_WIDTH, run->choice_width);
-    if (run->choice_height != 0.0) set_obj_real_attr(e, CLAMP_ATTR_BLANK_HEIGHT, run->choice_height);
-  }
+/* Writes the clamp choice on one electrode; 0 at the first refused write. */
+static int write_choice_on(const mount_run *run, tag_t e, int id) {
+  if (!MY_set_obj_int_attr(e, CLAMP_ATTR_ID, id) || !set_obj_string_att(e, CLAMP_ATTR_TYPE, run->choice_family) ||
+      !set_obj_string_att(e, CLAMP_ATTR_NAME, run->choice_name) ||
+      !set_obj_real_attr(e, CLAMP_ATTR_Z_BLANK, run->choice_z_blank))
+    return 0;
+  if (!s_state.write_blank_lwh_attr) return 1;
+  const struct {
+    const char *title;
+    double value;
+  } kSizes[] = {{CLAMP_ATTR_BLANK_LEN, run->choice_length},
+                {CLAMP_ATTR_BLANK_WIDTH, run->choice_width},
+                {CLAMP_ATTR_BLANK_HEIGHT, run->choice_height}};
+  for (const auto &size : kSizes)
+    if (size.value != 0.0 && !set_obj_real_attr(e, size.title, size.value)) return 0;
+  return 1;
+}
+
+/* Writes the clamp choice on every electrode of the target list: 1 when all
+   went (or there is no choice), 0 at a refused write (reported). */
+static int write_choice_on_targets(mount_run *run, int) {
+  if (!run->has_choice) return 1;
+  for (int i = 0; i < run->target_count; ++i)
+    if (!write_choice_on(run, run->targets[i].electrode, run->targets[i].id)) return 0;
+  return 1;
+}
+
+/* The choice on every target or on none: a refused write takes the writes
+   back and says so; 0 then. */
+static int write_choice_whole(mount_run *run, int dialog_id) {
+  if (as_one_step(run, dialog_id, write_choice_on_targets)) return 1;
+  MY_show_message("电极信息没有写全, 所选电极保持原样, 请查看信息窗口!");
+  return 0;
 }
 
 /* ---- dialog steps ---- */
@@ -1056,11 +1087,26 @@ static int tools_pressed(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-/* Loads when nothing (or another row) is loaded; copies when the load does not. */
-static void apply_other(mount_run *run, int dialog_id) {
+/* Whether the loaded clamp is not the chosen row's (or none is loaded): 1
+   load, 0 keep, -1 the row could not be read (reported and said). */
+static int needs_load(mount_run *run, int dialog_id) {
+  int row = selected_row(dialog_id);
+  if (row == ROW_UNREAD) {
+    MY_show_dialog_item_failure();
+    return -1;
+  }
+  return run->clamp_count == 0 || row != run->loaded_row;
+}
+
+/* Loads when nothing (or another row) is loaded; copies when the load does
+   not. 0 when the chosen row could not be read. */
+static int apply_other(mount_run *run, int dialog_id) {
   sync_record(dialog_id);
-  if (run->clamp_count == 0 || selected_row(dialog_id) != run->loaded_row) mount_clamp(run, dialog_id);
+  int load = needs_load(run, dialog_id);
+  if (load < 0) return 0;
+  if (load) mount_clamp(run, dialog_id);
   if (!s_state.copy_to_others) apple_other_ele(run, dialog_id);
+  return 1;
 }
 
 static int apply_other_pressed(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
@@ -1088,7 +1134,9 @@ static int blank_option_changed(int dialog_id, MY_dialog *dialog, UF_STYLER_item
 static int blank_size_changed(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
   mount_run *run = run_of(dialog);
   sync_record(dialog_id);
-  if (selected_row(dialog_id) >= 0) {
+  const int row = selected_row(dialog_id);
+  if (row == ROW_UNREAD) return UF_UI_CB_CONTINUE_DIALOG;  // reported: no row to choose a clamp by
+  if (row >= 0) {
     load_or_info(run, dialog_id);
     return UF_UI_CB_CONTINUE_DIALOG;
   }
@@ -1097,23 +1145,43 @@ static int blank_size_changed(int dialog_id, MY_dialog *dialog, UF_STYLER_item_v
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
+/* 1 when the choice is written on every target, 0 (said) when not. */
+static int apply_choice(mount_run *run, int dialog_id) {
+  int load = needs_load(run, dialog_id);
+  if (load < 0 || (load && !apply_other(run, dialog_id))) return 0;
+  return write_choice_whole(run, dialog_id);
+}
+
 static int apply_mount(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
-  mount_run *run = run_of(dialog);
-  if (run->clamp_count == 0 || selected_row(dialog_id) != run->loaded_row) apply_other(run, dialog_id);
-  write_choice_on_targets(run);
+  apply_choice(run_of(dialog), dialog_id);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
-static int ok_mount(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data) {
+/* The removal OK ends with, by the settings: the loaded clamps (1, 2) and
+   the electrodes' clamp data (1); 1 when all of it went. */
+static int remove_after_ok(mount_run *run, int) {
+  const int what = run->ok_removal;
+  if (what == 1 || what == 2) delete_loaded(run);
+  if (what != 1) return 1;
+  for (int i = 0; i < run->face_count; ++i)
+    if (!clamp_remove_electrode_data(body_of_face(run->faces[i]))) return 0;
+  return 1;
+}
+
+/* OK writes the choice and makes the removal the settings ask for; a write
+   or a removal the host refuses is taken back and said, and the dialog
+   stays open. */
+static int ok_mount(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
   mount_run *run = run_of(dialog);
-  apply_mount(dialog_id, dialog, data);
+  if (!apply_choice(run, dialog_id)) return UF_UI_CB_CONTINUE_DIALOG;
   double removal = 0.0;
   if (!read_config_value("fixture_library_mount_ok_cb_fixture_remove:", &removal, CLAMP_SETTINGS_FILE))
     return UF_UI_CB_EXIT_DIALOG;
-  int what = MY_real_to_int_in(removal, -1000, 1000, 0);
-  if (what == 1 || what == 2) delete_loaded(run);
-  if (what == 1)
-    for (int i = 0; i < run->face_count; ++i) clamp_remove_electrode_data(body_of_face(run->faces[i]));
+  run->ok_removal = MY_real_to_int_in(removal, -1000, 1000, 0);
+  if (!as_one_step(run, dialog_id, remove_after_ok)) {
+    MY_show_message("电极属性没有全部删除, 所选电极保持原样, 请查看信息窗口!");
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
   return UF_UI_CB_EXIT_DIALOG;
 }
 

@@ -162,7 +162,9 @@ static void copy_to_layer(tag_t *objects, int count, int layer) {
   for (int i = 0; i < count && passed; ++i)
     if (copies[i] != NULL_TAG && display_is_solid_body(copies[i])) passed = pass_on_identity(objects[i], copies[i]);
   UF_free(copies);
-  if (!passed || MY_reported_call_failures() != failed_before) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+  if (passed && MY_reported_call_failures() == failed_before) return;
+  UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+  uc1601("有 NX 调用失败 (见信息窗口), 本次修改已全部撤销!", 1);
 }
 
 static void move_or_copy_picked(void) {

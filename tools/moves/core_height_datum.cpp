@@ -88,17 +88,18 @@ static int collect_z0_faces(tag_t solid, tag_t faces[Z0_FACE_ROOM], int show) {
   return found;
 }
 
-/* Removes the insert's Z0: its flag and the site reals of its faces. */
-static void delete_z0(tag_t solid) {
-  delete_obj_int_att(solid, SOLID_FLAG);
+/* Removes the insert's Z0: its flag and the site reals of its faces; 0 when
+   the faces cannot be listed or the host refuses a removal (reported). */
+static int delete_z0(tag_t solid) {
+  if (!delete_obj_int_att(solid, SOLID_FLAG)) return 0;
   tag_t *all = NULL;
   int count = 0;
-  if (!body_face_array(solid, &all, &count)) return;
-  for (int i = 0; i < count; ++i) {
-    delete_obj_real_att(all[i], U_SITE);
-    delete_obj_real_att(all[i], V_SITE);
-  }
+  if (!body_face_array(solid, &all, &count)) return 0;
+  int removed = 1;
+  for (int i = 0; i < count && removed; ++i)
+    removed = delete_obj_real_att(all[i], U_SITE) && delete_obj_real_att(all[i], V_SITE);
   free(all);
+  return removed;
 }
 
 static int near_box(const double p[3], const double min[3], const double max[3]) {
@@ -166,12 +167,13 @@ static int set_one_point(const char *cue, const tag_t *solids, int count) {
     if (read_lang_text("set_z_0_plan_05:", text, CATALOGUE)) MY_show_message(text);
     return 0;
   }
-  /* The new Z0 can be written: only now does the old one go. */
-  if (replacing) delete_z0(solid);
-  MY_set_obj_int_attr(solid, SOLID_FLAG, 1);
-  set_obj_real_attr(face, U_SITE, param[0]);
-  set_obj_real_attr(face, V_SITE, param[1]);
-  return 1;
+  /* The new Z0 can be written: only now does the old one go. The old one
+     gone and the new one written, or neither: a refusal ends the set mode. */
+  int mark = 0;
+  if (!datum_change_begin(&mark)) return 0;
+  int whole = (!replacing || delete_z0(solid)) && MY_set_obj_int_attr(solid, SOLID_FLAG, 1) &&
+              set_obj_real_attr(face, U_SITE, param[0]) && set_obj_real_attr(face, V_SITE, param[1]);
+  return datum_change_end(mark, whole);
 }
 
 static void set_mode(void) {
@@ -211,10 +213,12 @@ static void delete_mode(void) {
   tag_t *solids = NULL;
   int count = 0;
   if (!MY_select_solids(&solids, &count, prompt)) return;
-  for (int s = 0; s < count; ++s) {
+  int mark = 0, whole = datum_change_begin(&mark);
+  for (int s = 0; s < count && whole; ++s) {
     int flag = 0;
-    if (read_obj_int_att(solids[s], SOLID_FLAG, &flag)) delete_z0(solids[s]);
+    if (read_obj_int_att(solids[s], SOLID_FLAG, &flag)) whole = delete_z0(solids[s]);
   }
+  if (mark != 0) datum_change_end(mark, whole);
   if (solids != NULL) UF_free(solids);
   datum_unhighlight_all(&s_run.highlights);
   UF_CALL(UF_DISP_refresh());

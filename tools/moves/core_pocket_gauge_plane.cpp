@@ -119,33 +119,45 @@ static int is_flagged(tag_t solid) {
 }
 
 /* Writes the new marks, then takes the old ones away where the new
-   selection does not keep them. */
-static void replace_marks(const tag_t *visible, int visible_count, const face_list *old_marks, const tag_t *picked,
-                          int picked_count) {
+   selection does not keep them; 0 at the first write or removal the host
+   refuses (reported) or a face list that cannot grow. */
+static int write_marks(const tag_t *visible, int visible_count, const face_list *old_marks, const tag_t *picked,
+                       int picked_count) {
   face_list kept = {NULL, 0, 0};
   tag_t owners[FLAGGED_SOLID_ROOM];
-  int owner_count = 0;
-  for (int i = 0; i < picked_count; ++i) {
-    set_obj_string_att(picked[i], FACE_MARK, "1");
-    face_list_add(&kept, picked[i]);
+  int owner_count = 0, whole = 1;
+  for (int i = 0; i < picked_count && whole; ++i) {
+    whole = set_obj_string_att(picked[i], FACE_MARK, "1") && face_list_add(&kept, picked[i]);
     tag_t solid = NULL_TAG;
-    if (UF_CALL(UF_MODL_ask_face_body(picked[i], &solid)) != 0 || solid == NULL_TAG) continue;
+    if (!whole || UF_CALL(UF_MODL_ask_face_body(picked[i], &solid)) != 0 || solid == NULL_TAG) continue;
     int known = 0;
     for (int k = 0; k < owner_count; ++k) known |= owners[k] == solid;
     if (!known && owner_count < FLAGGED_SOLID_ROOM) owners[owner_count++] = solid;
     if (!is_flagged(solid) && s_run.flagged_count < FLAGGED_SOLID_ROOM) {
-      set_obj_string_att(solid, SOLID_MARK, "1");
+      whole = set_obj_string_att(solid, SOLID_MARK, "1");
       s_run.flagged[s_run.flagged_count++] = solid;
     }
   }
-  for (int i = 0; i < old_marks->count; ++i)
-    if (!face_list_has(&kept, old_marks->faces[i])) delete_obj_string_att(old_marks->faces[i], FACE_MARK);
-  for (int s = 0; s < visible_count; ++s) {
+  for (int i = 0; i < old_marks->count && whole; ++i)
+    if (!face_list_has(&kept, old_marks->faces[i])) whole = delete_obj_string_att(old_marks->faces[i], FACE_MARK);
+  for (int s = 0; s < visible_count && whole; ++s) {
     int owns = 0;
     for (int k = 0; k < owner_count; ++k) owns |= owners[k] == visible[s];
-    if (!owns) delete_obj_string_att(visible[s], SOLID_MARK);
+    if (!owns) whole = delete_obj_string_att(visible[s], SOLID_MARK);
   }
   free(kept.faces);
+  return whole;
+}
+
+/* The new marks whole or none: a refusal takes the set back (and the solids
+   it flagged) and says so. */
+static void replace_marks(const tag_t *visible, int visible_count, const face_list *old_marks, const tag_t *picked,
+                          int picked_count) {
+  int mark = 0;
+  if (!datum_change_begin(&mark)) return;
+  const int flagged_before = s_run.flagged_count;
+  if (!datum_change_end(mark, write_marks(visible, visible_count, old_marks, picked, picked_count)))
+    s_run.flagged_count = flagged_before;
 }
 
 static void set_mode(void) {
@@ -188,20 +200,24 @@ static void delete_mode(void) {
   tag_t *solids = NULL;
   int count = 0;
   if (!MY_select_solids(&solids, &count, prompt)) return;
-  for (int s = 0; s < count; ++s) {
+  // The marks go from every picked insert or, at a refused removal or a
+  // face list that cannot be read (reported), from none.
+  int mark = 0, whole = datum_change_begin(&mark);
+  for (int s = 0; s < count && whole; ++s) {
     if (is_marked(solids[s], SOLID_MARK)) {
       tag_t *faces = NULL;
       int face_count = 0;
-      if (body_face_array(solids[s], &faces, &face_count))
-        for (int f = 0; f < face_count; ++f)
-          if (is_marked(faces[f], FACE_MARK)) {
-            UF_DISP_set_highlight(faces[f], 0);
-            delete_obj_string_att(faces[f], FACE_MARK);
-          }
+      whole = body_face_array(solids[s], &faces, &face_count);
+      for (int f = 0; f < face_count && whole; ++f)
+        if (is_marked(faces[f], FACE_MARK)) {
+          UF_DISP_set_highlight(faces[f], 0);
+          whole = delete_obj_string_att(faces[f], FACE_MARK);
+        }
       free(faces);
     }
-    delete_obj_string_att(solids[s], SOLID_MARK);
+    whole = whole && delete_obj_string_att(solids[s], SOLID_MARK);
   }
+  if (mark != 0) datum_change_end(mark, whole);
   if (solids != NULL) UF_free(solids);
 }
 

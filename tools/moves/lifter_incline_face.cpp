@@ -58,16 +58,29 @@ static int old_marks_may_go(tag_t solid) {
   return agreed;
 }
 
-static void clear_face_marks(tag_t solid) {
+/* 0 when the faces cannot be listed or a removal is refused (reported). */
+static int clear_face_marks(tag_t solid) {
   tag_t *faces = NULL;
   int count = 0;
-  if (!body_face_array(solid, &faces, &count)) return;
-  for (int f = 0; f < count; ++f)
+  if (!body_face_array(solid, &faces, &count)) return 0;
+  int cleared = 1;
+  for (int f = 0; f < count && cleared; ++f)
     if (has_face_mark(faces[f])) {
-      delete_obj_int_att(faces[f], FACE_MARK);
+      cleared = delete_obj_int_att(faces[f], FACE_MARK);
       UF_DISP_set_highlight(faces[f], 0);
     }
   free(faces);
+  return cleared;
+}
+
+/* The solid's one slope face: the old marks gone, the new ones written, or
+   (a refusal, reported and said) the solid as it was; 0 then. */
+static int mark_slope_face(const slope_entry *entry) {
+  int mark = 0;
+  if (!datum_change_begin(&mark)) return 0;
+  int whole = clear_face_marks(entry->solid) && MY_set_obj_int_attr(entry->face, FACE_MARK, 1) &&
+              MY_set_obj_int_attr(entry->solid, SOLID_MARK, 1);
+  return datum_change_end(mark, whole);
 }
 
 static void set_mode(void) {
@@ -102,10 +115,7 @@ static void set_mode(void) {
       MY_show_message("所选的面不是平面类型，该面将不设定斜顶斜度面!");
       continue;
     }
-    if (!old_marks_may_go(entries[e].solid)) break;
-    clear_face_marks(entries[e].solid);
-    MY_set_obj_int_attr(entries[e].face, FACE_MARK, 1);
-    MY_set_obj_int_attr(entries[e].solid, SOLID_MARK, 1);
+    if (!old_marks_may_go(entries[e].solid) || !mark_slope_face(&entries[e])) break;
   }
   free(entries);
 }
@@ -133,10 +143,9 @@ static void delete_mode(void) {
   tag_t *solids = NULL;
   int count = 0;
   if (!MY_select_solids(&solids, &count, "请选择有斜顶斜度面属性的实体.")) return;
-  for (int s = 0; s < count; ++s) {
-    clear_face_marks(solids[s]);
-    delete_obj_int_att(solids[s], SOLID_MARK);
-  }
+  int mark = 0, whole = datum_change_begin(&mark);
+  for (int s = 0; s < count && whole; ++s) whole = clear_face_marks(solids[s]) && delete_obj_int_att(solids[s], SOLID_MARK);
+  if (mark != 0) datum_change_end(mark, whole);
   if (solids != NULL) UF_free(solids);
   datum_unhighlight_all(&s_run.highlights);
 }
