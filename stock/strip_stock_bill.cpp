@@ -20,6 +20,7 @@
 
 #include <string>
 
+#include "sheet_setting.h"
 #include "blanklib.h"
 #include "call_report.h"
 #include "config_refusal.h"
@@ -187,7 +188,7 @@ static const char *text_of(int number) { return s_run->texts[number]; }
 
 /* ---- Configuration ------------------------------------------------------------- */
 
-static int read_number(const char *key, double *value) { return read_config_value(key, value, CONFIG_FILE); }
+static int read_number(const char *key, double *value) { return sheet_read_setting(key, value, CONFIG_FILE); }
 
 static int read_flag(const char *key, int *flag) {
   double v = 0;
@@ -262,7 +263,9 @@ static int read_strip_config(void) {
   if (!read_strip_columns(SC_SEQUENCE, SC_COUNT) || !read_flag("require_total_elec:", &r->total_elec) ||
       !read_strip_columns(SC_REMARK, SC_GROUP_NAMES))
     return 0;
-  if (!read_number("density_copper:", &r->density_copper) || !read_number("density_graphite:", &r->density_graphite) ||
+  // densities in g/cm3: a weight by 0, a negative or a huge density is no weight
+  if (!MY_read_config_value_strict("density_copper:", &r->density_copper, CONFIG_FILE, 0.01, 100) ||
+      !MY_read_config_value_strict("density_graphite:", &r->density_graphite, CONFIG_FILE, 0.01, 100) ||
       !read_config_value_char("excel_kl_order:", r->kl_order, CONFIG_FILE))
     return 0;
   if (!read_strip_columns(SC_NULL_1, SC_NOTE)) return 0;

@@ -20,6 +20,7 @@
 #include <strings.h>
 #include <time.h>
 
+#include "sheet_setting.h"
 #include "blanklib.h"
 #include "call_report.h"
 #include "dialog_runner.h"
@@ -207,7 +208,7 @@ static const char *text_of(int number) { return s_run->texts[number - 1]; }
 
 /* ---- Configuration ------------------------------------------------------------ */
 
-static int read_number(const char *key, double *value) { return read_config_value(key, value, CONFIG_FILE); }
+static int read_number(const char *key, double *value) { return sheet_read_setting(key, value, CONFIG_FILE); }
 
 static int read_flag(const char *key, int *flag) {
   double v = 0;

@@ -323,7 +323,8 @@ void set_fix_mach_angle_value(int dialog_id, const elec_cam_data *list, const fa
   static int s_read = 0;
   static double s_type = 0;
   if (!s_read) {
-    if (!read_config_value("fix_mach_angle_type:", &s_type, PLAN_CONFIG)) return;
+    if (!MY_read_config_value_strict("fix_mach_angle_type:", &s_type, PLAN_CONFIG, -PLAN_CODE_LIMIT, PLAN_CODE_LIMIT))
+      return;
     s_read = 1;
   }
   if (s_type != 1 || classes == NULL || classes->count[ANG_0_45_FACE] == 0) return;

@@ -60,7 +60,7 @@ bool key_ends_with(const std::string &key, const char *tail) {
 
 }  // namespace
 
-void sheet_setting_range(const char *key, double *lo, double *hi) {
+bool sheet_setting_range(const char *key, double *lo, double *hi) {
   std::string k = key ? key : "";
   if (!k.empty() && k.back() == ':') k.pop_back();
   const struct {
@@ -74,20 +74,26 @@ void sheet_setting_range(const char *key, double *lo, double *hi) {
       {"_space", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},   {"_gap", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},
       {"_height", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},  {"_size", SHEET_CHAR_SIZE_MIN, SHEET_CHAR_SIZE_MAX},
       {"_decimals", 0, SHEET_DECIMALS_MAX},               {"_decimal_places", 0, SHEET_DECIMALS_MAX},
+      {"_note_high", SHEET_CHAR_SIZE_MIN, SHEET_CHAR_SIZE_MAX}, {"_note_ratio", SHEET_ASPECT_MIN, SHEET_ASPECT_MAX},
+      {"_space_high", SHEET_BOX_MIN, SHEET_POINT_LIMIT},  {"_min_len", 0, SHEET_POINT_LIMIT},
+      {"_int_modl", 0, SHEET_POINT_LIMIT},                {"_stock", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},
   };
   // a switch ("require_...") is any number, whatever its name ends with
   const bool is_switch = k.compare(0, 8, "require_") == 0;
   for (const auto &kind : kinds)
     if (!is_switch && key_ends_with(k, kind.tail)) {
       *lo = kind.lo, *hi = kind.hi;
-      return;
+      return true;
     }
   *lo = -SHEET_SETTING_LIMIT, *hi = SHEET_SETTING_LIMIT;
+  return false;
 }
 
 int sheet_read_setting(const char *key, double *value, const char *file) {
   double lo = 0, hi = 0;
-  sheet_setting_range(key, &lo, &hi);
+  // Switches and codes are bounded where they are used: a switch is any
+  // number, and a code outside its few values has its own default there.
+  if (!sheet_setting_range(key, &lo, &hi)) return read_config_value(key, value, file);
   return MY_read_config_value_strict(key, value, file, lo, hi);
 }
 

@@ -10,6 +10,7 @@
 #ifndef KX_SHEET_CONTEXT_H
 #define KX_SHEET_CONTEXT_H
 
+#include "sheet_setting.h"
 #include "my_func.h"
 #include "sheet_library.h"
 
@@ -226,17 +227,6 @@ T &sheet_context_record(T &record, const char *family) {
    and the value; with a NaN fallback (nothing stands in) the value is
    refused, as a setting lost, so that the run does not end as done. */
 double sheet_optional_number(const char *key, double fallback);
-/* The range of a number setting of the sheets, told by its name: places
-   (_point_x/_y, _site, _dist, _space, _gap), box sides (_bound_x/_y), sheet
-   sides (_sheet_high/_width), sizes (_size), decimal places (_decimals,
-   _decimal_places); any other (switches, codes, counts)
-   -SHEET_SETTING_LIMIT .. SHEET_SETTING_LIMIT. */
-void sheet_setting_range(const char *key, double *lo, double *hi);
-/* read_config_value within the setting's range: 1 and the value, or 0 after
-   a message naming file, key, value and range (the reader's own for a
-   missing key or no number), the value then unchanged. There is no
-   default: the caller's step ends as for a missing key. */
-int sheet_read_setting(const char *key, double *value, const char *file);
 /* The settings files and catalogue of the current context. */
 const char *sheet_settings_file(void);
 const char *sheet_automation_file(void);

@@ -37,5 +37,7 @@
 #define SHEET_CHAR_SIZE_MIN 0.01     /* a character size or a line size */
 #define SHEET_CHAR_SIZE_MAX 1000.0
 #define SHEET_DECIMALS_MAX 6.0       /* decimal places of a printed value */
+#define SHEET_ASPECT_MIN 0.01        /* a note's width to height */
+#define SHEET_ASPECT_MAX 100.0
 
 #endif

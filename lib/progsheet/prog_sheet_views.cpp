@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "call_report.h"
+#include "sheet_setting.h"
 #include "my_func.h"
 #include "prog_elec_views.h"
 #include "prog_sheet_drawing.h"
@@ -457,7 +458,7 @@ int place_standard_views(const prog_sheet_run *run, tag_t drawing, const tag_t *
   for (int i = 0; i < 4; ++i)
     if (!read_view_key(i)) return 0;
   snprintf(key, sizeof key, "require_%s_prog_elec_iso_view:", prefix);
-  if (!read_config_value(key, &iso, run->config_path)) return 0;
+  if (!sheet_read_setting(key, &iso, run->config_path)) return 0;
   if (iso != 0)
     for (int i = 4; i < 8; ++i)
       if (!read_view_key(i)) return 0;
@@ -712,7 +713,7 @@ int call_pane_grid_builder(const char *layout, char names[][UF_OBJ_NAME_BUFSIZE]
 
 int create_excel_picture_views(const prog_sheet_run *run, int kind) {
   double keep_colour = 0, release = 0;
-  if (!read_config_value("require_picture_back_color:", &keep_colour, run->config_path)) return 0;
+  if (!sheet_read_setting("require_picture_back_color:", &keep_colour, run->config_path)) return 0;
   MY_ask_nx_release_real(&release);
   char layout[UF_OBJ_NAME_BUFSIZE] = "", work[UF_OBJ_NAME_BUFSIZE] = "";
   UF_CALL(uc6466(layout, work));

@@ -269,8 +269,8 @@ void set_key(const std::string& file, const std::string& key, const std::string&
 // The sheet's number settings against their ranges: a sheet or box side or
 // a character size of 0 or less, a place or distance of 1e308 or far off
 // the sheet, decimals past 6, or no number is refused by key and the sheet
-// is not said to be made, nor is a switch of 1e308; a place of -1, a gap
-// of 0, no decimals and an odd but positive size are taken, the sheet made.
+// is not said to be made; a place of -1, a gap of 0, no decimals and an
+// odd but positive size are taken, the sheet made.
 TEST_F(SheetCommand, SheetSettingsOutsideTheirRangesAreRefusedByName) {
   struct Case {
     const char* file;
@@ -298,7 +298,6 @@ TEST_F(SheetCommand, SheetSettingsOutsideTheirRangesAreRefusedByName) {
       {"config_edm_sheet.def", "list_y_start_site", "1e308", false},
       {"config_edm_sheet.def", "elec_name_x_end_site", "1e5", false},
       {"config_edm_sheet.def", "xd_angle_dim_to_edge_dist", "-1", true},
-      {"config_edm_sheet.def", "require_elec_top_c_view", "1e308", false},
   };
   const std::string done = "EDM放电图已生成完毕!";
   const std::string part = electrode_part();
