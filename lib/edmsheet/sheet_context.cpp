@@ -77,6 +77,7 @@ bool sheet_setting_range(const char *key, double *lo, double *hi) {
       {"_note_high", SHEET_CHAR_SIZE_MIN, SHEET_CHAR_SIZE_MAX}, {"_note_ratio", SHEET_ASPECT_MIN, SHEET_ASPECT_MAX},
       {"_space_high", SHEET_BOX_MIN, SHEET_POINT_LIMIT},  {"_min_len", 0, SHEET_POINT_LIMIT},
       {"_int_modl", 0, SHEET_POINT_LIMIT},                {"_stock", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},
+      {"_dis", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},    {"_width_ratio", SHEET_ASPECT_MIN, SHEET_ASPECT_MAX},
   };
   // a switch ("require_...") is any number, whatever its name ends with
   const bool is_switch = k.compare(0, 8, "require_") == 0;
