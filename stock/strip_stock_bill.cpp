@@ -227,7 +227,10 @@ static int read_book_keys(void) {
   static const char *const rows[] = {"excel_body_start_row:", "excel_body_end_row:", "requisition_more_page:",
                                      "requisition_per_page_elec_count:", "requisition_per_page_elec_weight:"};
   int *values[] = {&r->body_start_row, &r->body_end_row, &r->more_page, &r->per_page_count, &r->per_page_weight};
-  for (int i = 0; i < 5; ++i)
+  // the first body row is a row of the worksheet: a default 0 would put
+  // the lines over the workbook's title, so it has none
+  if (!MY_read_config_int_strict(rows[0], values[0], CONFIG_FILE, 1, FRAME_SHEET_ROWS_MAX)) return 0;
+  for (int i = 1; i < 5; ++i)
     if (!MY_read_config_int_in(rows[i], values[i], CONFIG_FILE, 0, 1000000, 0)) return 0;
   static const char *const cells[5][3] = {
       {"require_client:", "client_row:", "client_column:"},

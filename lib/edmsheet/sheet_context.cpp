@@ -78,6 +78,11 @@ bool sheet_setting_range(const char *key, double *lo, double *hi) {
       {"_space_high", SHEET_BOX_MIN, SHEET_POINT_LIMIT},  {"_min_len", 0, SHEET_POINT_LIMIT},
       {"_int_modl", 0, SHEET_POINT_LIMIT},                {"_stock", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},
       {"_dis", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},    {"_width_ratio", SHEET_ASPECT_MIN, SHEET_ASPECT_MAX},
+      {"_note_x", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT}, {"_note_y", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},
+      {"_extend_len", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT}, {"_add_x", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},
+      {"_add_y", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},  {"_add_z", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},
+      {"_word_high", SHEET_CHAR_SIZE_MIN, SHEET_CHAR_SIZE_MAX}, {"_word_ratio", SHEET_ASPECT_MIN, SHEET_ASPECT_MAX},
+      {"_decimal", 0, SHEET_DECIMALS_MAX},
   };
   // a switch ("require_...") is any number, whatever its name ends with
   const bool is_switch = k.compare(0, 8, "require_") == 0;

@@ -3,9 +3,11 @@
 #define KX_SHEET_SETTING_H
 
 /* The range of a number setting of the sheets, told by its name: places
-   (_point_x/_y, _site, _dist, _dis, _space, _gap), box sides (_bound_x/_y), sheet
-   sides (_sheet_high/_width), sizes (_size, _note_high), a note's aspect
-   (_note_ratio, _width_ratio), decimal places (_decimals, _decimal_places), a list's row
+   (_point_x/_y, _note_x/_y, _site, _dist, _dis, _space, _gap, _extend_len,
+   _add_x/_y/_z), box sides (_bound_x/_y), sheet
+   sides (_sheet_high/_width), sizes (_size, _note_high, _word_high), a note's
+   aspect (_note_ratio, _width_ratio, _word_ratio), decimal places (_decimal,
+   _decimals, _decimal_places), a list's row
    height (_space_high), a blank's least length, rounding step and stock
    (_min_len, _int_modl, _stock): true and the range. Any other (switches,
    codes, counts): false, -SHEET_SETTING_LIMIT .. SHEET_SETTING_LIMIT. */
