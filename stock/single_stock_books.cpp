@@ -231,7 +231,10 @@ int stock_book_read_layout(const char *config_path, stock_book_layout *layout) {
                                      "requisition_per_page_elec_count:", "requisition_per_page_elec_weight:"};
   int *values[] = {&layout->body_start_row, &layout->body_end_row, &layout->more_page, &layout->per_page_count,
                    &layout->per_page_weight};
-  for (int i = 0; i < 5; ++i)
+  // the first body row is a row of the worksheet: a default 0 would put
+  // the lines over the workbook's title, so it has none
+  if (!MY_read_config_int_strict(rows[0], values[0], config_path, 1, FRAME_SHEET_ROWS_MAX)) return 0;
+  for (int i = 1; i < 5; ++i)
     if (!MY_read_config_int_in(rows[i], values[i], config_path, 0, 1000000, 0)) return 0;
   /* switch | row | column */
   static const char *const cells[5][3] = {

@@ -9,6 +9,7 @@
 #include <strings.h>
 #include <time.h>
 
+#include "sheet_setting.h"
 #include "blanklib.h"
 #include "call_report.h"
 #include "catalog_stock_height_loose_dlg_items.h"
@@ -39,7 +40,7 @@ namespace single_stock {
 
 /* ---- Configuration ------------------------------------------------------- */
 
-int read_number(const char *key, double *value) { return read_config_value(key, value, CONFIG_FILE); }
+int read_number(const char *key, double *value) { return sheet_read_setting(key, value, CONFIG_FILE); }
 
 static int read_flag(const char *key, int *flag) {
   double v = 0;

@@ -891,8 +891,9 @@ static int prepare(rows_run *run, tag_t **solids, int *count) {
   if (!read_elec_materia(CATALOGUE, &run->widths, &run->width_count)) return 0;
   run->widths[run->width_count++] = LAST_WIDTH; /* the reader leaves a slot for it */
   double z_stock = 0.0;
-  if (!read_config_value("kl_x_stock:", &run->kl_x_stock, KL_CONFIG_FILE) ||
-      !read_config_value("kl_z_stock:", &z_stock, KL_CONFIG_FILE))
+  // the blank's stock beyond the electrode, millimetres either way
+  if (!MY_read_config_value_strict("kl_x_stock:", &run->kl_x_stock, KL_CONFIG_FILE, -1000, 1000) ||
+      !MY_read_config_value_strict("kl_z_stock:", &z_stock, KL_CONFIG_FILE, -1000, 1000))
     return 0;
   int picked = s_state.same_name_select_one ? remove_same_nam(solids, count, s_texts[TEXT_PICK])
                                             : MY_select_solids(solids, count, s_texts[TEXT_PICK]);

@@ -20,6 +20,7 @@
 
 #include <string>
 
+#include "sheet_setting.h"
 #include "blanklib.h"
 #include "call_report.h"
 #include "config_refusal.h"
@@ -187,7 +188,7 @@ static const char *text_of(int number) { return s_run->texts[number]; }
 
 /* ---- Configuration ------------------------------------------------------------- */
 
-static int read_number(const char *key, double *value) { return read_config_value(key, value, CONFIG_FILE); }
+static int read_number(const char *key, double *value) { return sheet_read_setting(key, value, CONFIG_FILE); }
 
 static int read_flag(const char *key, int *flag) {
   double v = 0;
@@ -226,7 +227,10 @@ static int read_book_keys(void) {
   static const char *const rows[] = {"excel_body_start_row:", "excel_body_end_row:", "requisition_more_page:",
                                      "requisition_per_page_elec_count:", "requisition_per_page_elec_weight:"};
   int *values[] = {&r->body_start_row, &r->body_end_row, &r->more_page, &r->per_page_count, &r->per_page_weight};
-  for (int i = 0; i < 5; ++i)
+  // the first body row is a row of the worksheet: a default 0 would put
+  // the lines over the workbook's title, so it has none
+  if (!MY_read_config_int_strict(rows[0], values[0], CONFIG_FILE, 1, FRAME_SHEET_ROWS_MAX)) return 0;
+  for (int i = 1; i < 5; ++i)
     if (!MY_read_config_int_in(rows[i], values[i], CONFIG_FILE, 0, 1000000, 0)) return 0;
   static const char *const cells[5][3] = {
       {"require_client:", "client_row:", "client_column:"},
@@ -262,7 +266,9 @@ static int read_strip_config(void) {
   if (!read_strip_columns(SC_SEQUENCE, SC_COUNT) || !read_flag("require_total_elec:", &r->total_elec) ||
       !read_strip_columns(SC_REMARK, SC_GROUP_NAMES))
     return 0;
-  if (!read_number("density_copper:", &r->density_copper) || !read_number("density_graphite:", &r->density_graphite) ||
+  // densities in g/cm3: a weight by 0, a negative or a huge density is no weight
+  if (!MY_read_config_value_strict("density_copper:", &r->density_copper, CONFIG_FILE, 0.01, 100) ||
+      !MY_read_config_value_strict("density_graphite:", &r->density_graphite, CONFIG_FILE, 0.01, 100) ||
       !read_config_value_char("excel_kl_order:", r->kl_order, CONFIG_FILE))
     return 0;
   if (!read_strip_columns(SC_NULL_1, SC_NOTE)) return 0;

@@ -20,6 +20,7 @@
 #include <strings.h>
 #include <time.h>
 
+#include "sheet_setting.h"
 #include "blanklib.h"
 #include "call_report.h"
 #include "dialog_runner.h"
@@ -207,7 +208,7 @@ static const char *text_of(int number) { return s_run->texts[number - 1]; }
 
 /* ---- Configuration ------------------------------------------------------------ */
 
-static int read_number(const char *key, double *value) { return read_config_value(key, value, CONFIG_FILE); }
+static int read_number(const char *key, double *value) { return sheet_read_setting(key, value, CONFIG_FILE); }
 
 static int read_flag(const char *key, int *flag) {
   double v = 0;
@@ -246,7 +247,8 @@ static int read_cell(const char *stem, int cell[3]) {
   static const char *const parts[2] = {"row", "column"};
   for (int i = 0; i < 2; ++i) {
     snprintf(key, sizeof key, "%s_%s:", strcmp(stem, "excel_project_no") == 0 ? "project_no" : stem, parts[i]);
-    if (!read_flag(key, &cell[i + 1])) return 0;
+    // a cell of the worksheet, as the other lists read theirs
+    if (!MY_read_config_int_in(key, &cell[i + 1], CONFIG_FILE, 0, i == 0 ? 1000000 : 16384, 0)) return 0;
   }
   return 1;
 }
@@ -276,10 +278,17 @@ static int read_list_config(void) {
       !read_config_value("require_part_kl_run_exe:", &desk, AUTO_SYS_FILE))
     return 0;
   c->run_desk = MY_real_to_int_in(desk, -1000000, 1000000, 0);
-  return read_flag("excel_body_start_row:", &c->body_start_row) && read_flag("excel_body_end_row:", &c->body_end_row) &&
-         read_flag("requisition_more_page:", &c->more_page) &&
-         read_flag("requisition_per_page_elec_count:", &c->per_page_count) &&
-         read_flag("requisition_erp_excel_head:", &c->erp_head) && read_cell("client", c->cells[0]) &&
+  // the workbook's first body row is a row of the worksheet (a default
+  // would write over its title); its last row and page counts are said
+  // with the default 0 they go on with outside 0..1000000
+  if (!MY_read_config_int_strict("excel_body_start_row:", &c->body_start_row, CONFIG_FILE, 1, FRAME_SHEET_ROWS_MAX))
+    return 0;
+  static const char *const rows[] = {"excel_body_end_row:", "requisition_more_page:",
+                                     "requisition_per_page_elec_count:"};
+  int *values[] = {&c->body_end_row, &c->more_page, &c->per_page_count};
+  for (int i = 0; i < 3; ++i)
+    if (!MY_read_config_int_in(rows[i], values[i], CONFIG_FILE, 0, 1000000, 0)) return 0;
+  return read_flag("requisition_erp_excel_head:", &c->erp_head) && read_cell("client", c->cells[0]) &&
          read_cell("excel_project_no", c->cells[1]) && read_cell("requisition_name", c->cells[2]) &&
          read_cell("requisition_date", c->cells[3]);
 }

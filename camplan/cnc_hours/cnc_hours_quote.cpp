@@ -19,6 +19,7 @@
 #include <string.h>
 #include <strings.h>
 
+#include "sheet_setting.h"
 #include "blanklib.h"
 #include "call_report.h"
 #include "cnc_hours.h"
@@ -999,7 +1000,7 @@ static void run_command(void) {
   }
   static const char *const stock_keys[3] = {"kl_x_stock:", "kl_y_stock:", "kl_z_stock:"};
   for (int i = 0; i < 3; ++i)
-    if (!read_config_value(stock_keys[i], &s_run->stock[i], CONFIG_FILE)) return;
+    if (!sheet_read_setting(stock_keys[i], &s_run->stock[i], CONFIG_FILE)) return;
   MY_dialog dialog;
   memset(&dialog, 0, sizeof dialog);
   dialog.source = UF_CALL_SOURCE;

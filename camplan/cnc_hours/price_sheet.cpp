@@ -16,6 +16,7 @@
 
 #include <initializer_list>
 
+#include "sheet_setting.h"
 #include "blanklib.h"
 #include "call_report.h"
 #include "cnc_hours.h"
@@ -153,7 +154,7 @@ typedef struct sheet_run {
 
 /* ---- Configuration ----------------------------------------------------------- */
 
-static int read_number(const char *key, double *value) { return read_config_value(key, value, CONFIG_FILE); }
+static int read_number(const char *key, double *value) { return sheet_read_setting(key, value, CONFIG_FILE); }
 
 static int read_flag(const char *key, int *flag) {
   double v = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "elec_name_note.h"
+#include "planlib_limits.h"
 #include "my_func.h"
 #include "planner_build.h"
 #include "setter_common.hpp"
@@ -36,7 +37,7 @@ int face_setter(const setter_args *a, bool corner_clean) {
       static double fallback = -100.0;
       if (fallback == -100.0) {
         double v = 0;
-        if (!read_config_value("zle_and_face_qj_oper_default_tool_r:", &v, "D:\\kx_conf\\config_cam.def")) return 0;
+        if (!MY_read_config_value_strict("zle_and_face_qj_oper_default_tool_r:", &v, PLAN_CONFIG, 0, PLAN_SIZE_MAX)) return 0;
         fallback = v;
       }
       dist = fallback;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geomlib.h"
+#include "planlib_limits.h"
 #include "my_func.h"
 #include "planner_build.h"
 #include "setter_common.hpp"
@@ -30,10 +31,10 @@ double g_steep_percent = -100.0;
 char g_rmf_texts[7][FRAME_TEXT_BUFSIZE];
 bool g_rmf_loaded = false;
 
-bool read_once(const char *key, double *cache) {
+bool read_once(const char *key, double *cache, double lo, double hi) {
   if (*cache != -100.0) return true;
   double v = 0;
-  if (!read_config_value(key, &v, kConfig)) return false;
+  if (!MY_read_config_value_strict(key, &v, kConfig, lo, hi)) return false;
   *cache = v;
   return true;
 }
@@ -139,8 +140,9 @@ int set_oper_par(const operation_row *row, tag_t oper, const tool_libref_rec *to
   int type = 0, subtype = 0;
   UF_OBJ_ask_type_and_subtype(oper, &type, &subtype);
   if (type != UF_machining_operation_type || subtype == UF_mach_drill_subtype) return 0;
-  if (!read_once("r_mach_step_or_dist_ratio:", &g_r_ratio) || !read_once("f_mach_step_or_dist_ratio:", &g_f_ratio) ||
-      !read_once("fix_mach_angle_type:", &g_angle_type_par))
+  if (!read_once("r_mach_step_or_dist_ratio:", &g_r_ratio, PLAN_RATIO_MIN, PLAN_RATIO_MAX) ||
+      !read_once("f_mach_step_or_dist_ratio:", &g_f_ratio, PLAN_RATIO_MIN, PLAN_RATIO_MAX) ||
+      !read_once("fix_mach_angle_type:", &g_angle_type_par, -PLAN_CODE_LIMIT, PLAN_CODE_LIMIT))
     return 0;
   const char *kind = row->oper.oper_name;
   double s = row->oper.step_or_depth;
@@ -204,7 +206,8 @@ int set_oper_par(const operation_row *row, tag_t oper, const tool_libref_rec *to
 }
 
 void set_oper_start_point(tag_t oper, const operation_row *row, int angle) {
-  if (g_angle_type_start == -100.0 && !read_once("fix_mach_angle_type:", &g_angle_type_start)) return;
+  if (g_angle_type_start == -100.0 && !read_once("fix_mach_angle_type:", &g_angle_type_start, -PLAN_CODE_LIMIT, PLAN_CODE_LIMIT))
+    return;
   int type = 0, subtype = 0;
   UF_OBJ_ask_type_and_subtype(oper, &type, &subtype);
   if (type != UF_machining_operation_type || subtype == UF_mach_drill_subtype) return;

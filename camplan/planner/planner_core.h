@@ -138,9 +138,12 @@ typedef struct diam_feed_table {
   int count;
 } diam_feed_table;
 /* Parses "d=f;d=f..." (blanks dropped; entries without "=" give no pair;
-   at most 50 pairs) and sorts it. */
-void parse_diam_feed_text(const char *text, diam_feed_table *table);
-/* The table of plane_f_path_diam_match_feed; 0 with count 0 when missing. */
+   at most 50 pairs) and sorts it: 1. 0 and no pairs when a diameter lies
+   outside 0.01..1000 mm or a feed outside 1..100000 mm/min (or is no
+   number). */
+int parse_diam_feed_text(const char *text, diam_feed_table *table);
+/* The table of plane_f_path_diam_match_feed; 0 with count 0 when missing,
+   or when a pair is refused (said with file, key and value). */
 int read_plane_f_path_diam_feed(diam_feed_table *table, int *count);
 
 /* ---- Operation table -------------------------------------------------- */

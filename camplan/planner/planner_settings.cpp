@@ -10,6 +10,7 @@
 #include "planner_core.h"
 
 #include "geomlib.h"
+#include "config_refusal.h"
 #include "my_func.h"
 #include "sheet_library.h"
 #include "operation_row_planner_dlg_items.h"
@@ -185,7 +186,7 @@ int list_mcs_group_names(char names[PLAN_MCS_GROUP_MAX][PLAN_MCS_GROUP_NAME_SIZE
   return 1;
 }
 
-void parse_diam_feed_text(const char *text, diam_feed_table *t)
+int parse_diam_feed_text(const char *text, diam_feed_table *t)
 {
   std::string flat;
   for (const char *p = text; *p; p++)
@@ -195,8 +196,14 @@ void parse_diam_feed_text(const char *text, diam_feed_table *t)
   for (char *e = strtok_r(&flat[0], ";", &save); e && t->count < PLAN_DIAM_FEED_MAX; e = strtok_r(NULL, ";", &save)) {
     char *eq = strchr(e, '=');
     if (eq == NULL) continue;
-    t->diameter[t->count] = atof(e);
-    t->feed[t->count] = atof(eq + 1);
+    *eq = '\0';
+    // a tool of 0.01 to 1000 mm at a feed of 1 to 100000 mm/min: a pair
+    // beyond (1e308, nan, a word) would set a feed no machine runs
+    if (!MY_text_to_real_in(e, PLAN_TOOL_DIA_MIN, PLAN_SIZE_MAX, &t->diameter[t->count]) ||
+        !MY_text_to_real_in(eq + 1, 1, 100000, &t->feed[t->count])) {
+      t->count = 0;
+      return 0;
+    }
     t->count++;
   }
   for (int i = 0; i < t->count; i++)
@@ -206,6 +213,7 @@ void parse_diam_feed_text(const char *text, diam_feed_table *t)
         t->diameter[i] = t->diameter[j], t->feed[i] = t->feed[j];
         t->diameter[j] = d, t->feed[j] = f;
       }
+  return 1;
 }
 
 int read_plane_f_path_diam_feed(diam_feed_table *table, int *count)
@@ -214,7 +222,10 @@ int read_plane_f_path_diam_feed(diam_feed_table *table, int *count)
   table->count = 0;
   *count = 0;
   if (!read_config_value_char_quiet("plane_f_path_diam_match_feed:", text, PLAN_CONFIG)) return 0;
-  parse_diam_feed_text(text, table);
+  if (!parse_diam_feed_text(text, table)) {
+    MY_refuse_config_value(PLAN_CONFIG, "plane_f_path_diam_match_feed:", text);
+    return 0;
+  }
   *count = table->count;
   return 1;
 }
@@ -323,7 +334,8 @@ void set_fix_mach_angle_value(int dialog_id, const elec_cam_data *list, const fa
   static int s_read = 0;
   static double s_type = 0;
   if (!s_read) {
-    if (!read_config_value("fix_mach_angle_type:", &s_type, PLAN_CONFIG)) return;
+    if (!MY_read_config_value_strict("fix_mach_angle_type:", &s_type, PLAN_CONFIG, -PLAN_CODE_LIMIT, PLAN_CODE_LIMIT))
+      return;
     s_read = 1;
   }
   if (s_type != 1 || classes == NULL || classes->count[ANG_0_45_FACE] == 0) return;

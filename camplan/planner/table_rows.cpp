@@ -554,7 +554,9 @@ int set_flow_row_ref_tool(int dialog_id, static_tool_path *table, const tool_lib
     }
     if (!found) {
       if (!s_read) {
-        if (!read_config_value("flow_oper_tool_dia_than_large:", &s_larger, PLAN_CONFIG)) return 0;
+        if (!MY_read_config_value_strict("flow_oper_tool_dia_than_large:", &s_larger, PLAN_CONFIG, -PLAN_LENGTH_LIMIT,
+                                         PLAN_LENGTH_LIMIT))
+          return 0;
         s_read = 1;
       }
       const tool_libref_rec *best = NULL;

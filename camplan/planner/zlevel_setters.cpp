@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "planlib_limits.h"
 #include "my_func.h"
 #include "planner_build.h"
 #include "setter_common.hpp"
@@ -159,7 +160,7 @@ int ZLE_Q(const setter_args *a) {
       static double fallback = -100.0;
       if (fallback == -100.0) {
         double v = 0;
-        if (!read_config_value("zle_and_face_qj_oper_default_tool_r:", &v, "D:\\kx_conf\\config_cam.def")) {
+        if (!MY_read_config_value_strict("zle_and_face_qj_oper_default_tool_r:", &v, PLAN_CONFIG, 0, PLAN_SIZE_MAX)) {
           result = 0;
           break;
         }

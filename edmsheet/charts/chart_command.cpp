@@ -328,10 +328,10 @@ const MY_dialog_item kItemSteps[] = {
    them; 0 when the user chose to stop. */
 int fetch_barcodes(void) {
   double wanted = 0, create = 0;
-  if (!read_config_value("require_kx_auto_sys_part_barcode:", &wanted, SHEET_CONFIG_EDM_SHEET_AUTO)) return 0;
+  if (!sheet_read_setting("require_kx_auto_sys_part_barcode:", &wanted, SHEET_CONFIG_EDM_SHEET_AUTO)) return 0;
   if (wanted == 0) return 1;
   char user[FRAME_TEXT_BUFSIZE] = "admin";
-  if (!read_config_value("require_get_part_barcode_create_part:", &create, SHEET_CONFIG_EDM_SHEET_AUTO) ||
+  if (!sheet_read_setting("require_get_part_barcode_create_part:", &create, SHEET_CONFIG_EDM_SHEET_AUTO) ||
       !read_config_value_char("kx_auto_sys_user_code:", user, FRAME_CONF_DIR "\\other_def\\auto_sys.def"))
     return 0;
   if (!user[0]) MY_copy_text(user, sizeof user, "-");

@@ -86,10 +86,10 @@ void create_elec_fz_sphere_dia_note(const char *text) {
   if (!text[0] || s_sphere_state < 0) return;
   if (s_sphere_state == 0) {
     double on = 0;
-    s_sphere_state = read_config_value("require_elec_fz_sphere_dia_note:", &on, CHART_MORE_SETTINGS) && on != 0 &&
-                             read_config_value("elec_fz_sphere_dia_note_x:", &s_sphere_at[0], CHART_MORE_SETTINGS) &&
-                             read_config_value("elec_fz_sphere_dia_note_y:", &s_sphere_at[1], CHART_MORE_SETTINGS) &&
-                             read_config_value("elec_fz_sphere_dia_note_size:", &s_sphere_size, CHART_MORE_SETTINGS)
+    s_sphere_state = sheet_read_setting("require_elec_fz_sphere_dia_note:", &on, CHART_MORE_SETTINGS) && on != 0 &&
+                             sheet_read_setting("elec_fz_sphere_dia_note_x:", &s_sphere_at[0], CHART_MORE_SETTINGS) &&
+                             sheet_read_setting("elec_fz_sphere_dia_note_y:", &s_sphere_at[1], CHART_MORE_SETTINGS) &&
+                             sheet_read_setting("elec_fz_sphere_dia_note_size:", &s_sphere_size, CHART_MORE_SETTINGS)
                          ? 1
                          : -1;
     if (s_sphere_state < 0) return;
@@ -241,7 +241,7 @@ void chart_number_series_pages(char letter) {
 int chart_check_elec_fz_sphere_dia(const elec_list_node *list, char text[256]) {
   text[0] = '\0';
   double on = 0;
-  if (!read_config_value("require_elec_fz_sphere_dia_note:", &on, CHART_MORE_SETTINGS)) return 0;
+  if (!sheet_read_setting("require_elec_fz_sphere_dia_note:", &on, CHART_MORE_SETTINGS)) return 0;
   if (on == 0) return 1;
   std::vector<std::string> missing, differs;
   auto add = [](std::vector<std::string> &lines, const char *line) {

@@ -214,12 +214,12 @@ bool read_slot_texts(void) {
       return false;
     }
   }
-  if (!read_config_value("require_elec_note_limit_char:", &s_slot.shorten, CHART_MORE_SETTINGS)) {
+  if (!sheet_read_setting("require_elec_note_limit_char:", &s_slot.shorten, CHART_MORE_SETTINGS)) {
     s_slot.state = -1;
     return false;
   }
-  s_slot.counts_read = read_config_value("require_elec_count_note:", &s_slot.counts, CHART_MORE_SETTINGS);
-  s_slot.gaps_read = read_config_value("require_elec_space_note:", &s_slot.gaps, CHART_MORE_SETTINGS);
+  s_slot.counts_read = sheet_read_setting("require_elec_count_note:", &s_slot.counts, CHART_MORE_SETTINGS);
+  s_slot.gaps_read = sheet_read_setting("require_elec_space_note:", &s_slot.gaps, CHART_MORE_SETTINGS);
   s_slot.state = 1;
   return true;
 }

@@ -255,14 +255,14 @@ bool read_note_settings(note_settings &n) {
            check_sheet_read_point(SETTINGS, "elec_f_space_note_point", n.f_space) &&
            check_sheet_read_point(SETTINGS, "elec_r_count_note_point", n.r_count) &&
            check_sheet_read_point(SETTINGS, "elec_f_count_note_point", n.f_count) &&
-           read_config_value("require_elec_middle_note:", &n.middle, SETTINGS) &&
+           sheet_read_setting("require_elec_middle_note:", &n.middle, SETTINGS) &&
            (n.middle == 0 || (check_sheet_read_point(SETTINGS, "elec_m_space_note_point", n.m_space) &&
                               check_sheet_read_point(SETTINGS, "elec_m_count_note_point", n.m_count))) &&
-           read_config_value("require_auto_sinker_wizard_middle_note:", &n.wizard_on, SETTINGS) &&
+           sheet_read_setting("require_auto_sinker_wizard_middle_note:", &n.wizard_on, SETTINGS) &&
            (n.wizard_on == 0 || check_sheet_read_point(SETTINGS, "auto_sinker_wizard_middle_note_point", n.wizard)) &&
-           read_config_value("require_note_not_rf_count:", &n.zero_count_gaps, SETTINGS) &&
+           sheet_read_setting("require_note_not_rf_count:", &n.zero_count_gaps, SETTINGS) &&
            check_sheet_read_point(SETTINGS, "elec_name_note_point", n.name) &&
-           read_config_value("require_elec_layer_note:", &n.layer_on, SETTINGS) &&
+           sheet_read_setting("require_elec_layer_note:", &n.layer_on, SETTINGS) &&
            (n.layer_on == 0 || check_sheet_read_point(SETTINGS, "elec_layer_note_point", n.layer));
   return n.read;
 }

@@ -257,9 +257,9 @@ bool read_title_settings(title_settings &t) {
            check_sheet_read_point(SETTINGS, "elec_check_time_note_point", t.time) &&
            check_sheet_read_point(SETTINGS, "elec_check_part_path_note_point", t.path) &&
            check_sheet_read_point(SETTINGS, "elec_check_page_note_point", t.page) &&
-           read_config_value("elec_check_part_path_true:", &t.path_on, SETTINGS) &&
-           read_config_value("edm_sheet_high:", &t.sheet_high, SETTINGS) &&
-           read_config_value("edm_sheet_width:", &t.sheet_width, SETTINGS);
+           sheet_read_setting("elec_check_part_path_true:", &t.path_on, SETTINGS) &&
+           sheet_read_setting("edm_sheet_high:", &t.sheet_high, SETTINGS) &&
+           sheet_read_setting("edm_sheet_width:", &t.sheet_width, SETTINGS);
   return t.read;
 }
 
@@ -355,7 +355,7 @@ bool read_elec_note_settings(elec_note_settings &n) {
            read_lang_text("create_elec_info_not_01:", n.types[0], CATALOGUE) &&
            read_lang_text("create_elec_info_not_02:", n.types[1], CATALOGUE) &&
            check_sheet_read_point(SETTINGS, "elec_check_elec_no_note_point", n.name) &&
-           read_config_value("elec_default_material:", &n.default_material, SETTINGS) &&
+           sheet_read_setting("elec_default_material:", &n.default_material, SETTINGS) &&
            check_sheet_read_point(SETTINGS, "elec_type_note_point", n.type) &&
            check_sheet_read_point(SETTINGS, "elec_require_wcut_point", n.wcut);
   return n.read;
@@ -394,8 +394,8 @@ struct run_keys {
 
 bool read_run_keys(run_keys *k) {
   double list = 0, numbered = 0;
-  if (!read_config_value("require_elec_check_list:", &list, SETTINGS) ||
-      !read_config_value("require_draw_add_eoo1_sort:", &numbered, SETTINGS))
+  if (!sheet_read_setting("require_elec_check_list:", &list, SETTINGS) ||
+      !sheet_read_setting("require_draw_add_eoo1_sort:", &numbered, SETTINGS))
     return false;
   k->check_list = list != 0, k->numbered = numbered != 0;
   return true;
@@ -519,7 +519,7 @@ void run_command(void) {
     return;
   }
   MY_set_grid_off();
-  if (!read_config_value("elec_check_note_size:", &g_run.note_size, SETTINGS) || !restrict_nx_versio()) return;
+  if (!sheet_read_setting("elec_check_note_size:", &g_run.note_size, SETTINGS) || !restrict_nx_versio()) return;
   sheet_context_scope scope;
   sheet_context *ctx = &scope.ctx;
   MY_copy_text(ctx->settings.edm_sheet, sizeof ctx->settings.edm_sheet, SETTINGS);

@@ -180,7 +180,8 @@ static int read_text_rule(void) {
   if (!read_config_value("require_elec_space:", &gap, ET_CONFIG_CAM)) return 0;
   s_run.rule.with_gap = gap != 0;
   for (int k = 0; k < 3; ++k)
-    if (!read_config_value(kDefaults[k], &s_run.rule.default_gap[k], ET_CONFIG)) return 0;
+    // a spark gap of a shop lies well within +-100 mm; outside, the rule is not made
+    if (!MY_read_config_value_strict(kDefaults[k], &s_run.rule.default_gap[k], ET_CONFIG, -100, 100)) return 0;
   s_run.rule_ok = 1;
   return 1;
 }

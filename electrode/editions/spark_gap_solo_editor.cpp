@@ -423,8 +423,9 @@ void load_solo_editor_values(int d, const solo_selection *sel) {
   int want_finish = config_flag("require_elec_finish:", 1);
   int want_middle = config_flag("require_elec_middle:", 1);
   double plus_default = 0.02, minus_default = -0.02;
-  read_config_value("plus_tol_default_value:", &plus_default, SOLO_CONFIG);
-  read_config_value("minus_tol_default_value:", &minus_default, SOLO_CONFIG);
+  // tolerances in millimetres: outside +-10 the defaults stand, said by name
+  MY_read_config_value_in("plus_tol_default_value:", &plus_default, SOLO_CONFIG, -10, 10, 0.02);
+  MY_read_config_value_in("minus_tol_default_value:", &minus_default, SOLO_CONFIG, -10, 10, -0.02);
 
   /* gap item, attribute, default text index */
   static const struct {

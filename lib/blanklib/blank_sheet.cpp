@@ -10,6 +10,7 @@
 
 #include "blanklib.h"
 #include "call_report.h"
+#include "sheet_setting.h"
 #include "kx_sheet_out.h"
 #include "kx_win.h"
 #include "my_func.h"
@@ -41,7 +42,7 @@ const char *const kPointKeys[NOTE_COUNT][2] = {
 
 bool read_sheet_settings(const char *config_path, int *portrait, double points[NOTE_COUNT][3]) {
   double orientation = 0;
-  if (!read_config_value("kl_sheet_orientation:", &orientation, config_path)) return false;
+  if (!sheet_read_setting("kl_sheet_orientation:", &orientation, config_path)) return false;
   *portrait = MY_real_to_int_in(orientation, -1000000, 1000000, 0) != 0;
   /* The file lists the mould number's place first. */
   static const int read_order[NOTE_COUNT] = {NOTE_MOULD, NOTE_PAGE, NOTE_TIME, NOTE_CLIENT, NOTE_PART,
@@ -49,8 +50,8 @@ bool read_sheet_settings(const char *config_path, int *portrait, double points[N
   for (int k = 0; k < NOTE_COUNT; ++k) {
     int i = read_order[k];
     points[i][2] = 0;
-    if (!read_config_value(kPointKeys[i][0], &points[i][0], config_path) ||
-        !read_config_value(kPointKeys[i][1], &points[i][1], config_path))
+    if (!sheet_read_setting(kPointKeys[i][0], &points[i][0], config_path) ||
+        !sheet_read_setting(kPointKeys[i][1], &points[i][1], config_path))
       return false;
   }
   return true;

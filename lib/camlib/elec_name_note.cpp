@@ -32,13 +32,20 @@ const double kEndMargin = 0.8;
 elec_text_settings g_settings;
 bool g_settings_read = false;
 
-bool read_number(const char *key, double *value, const char *path) { return read_config_value(key, value, path) != 0; }
+/* Ranges of the name note's settings (millimetres, a ratio, a switch): no
+   electrode's note lies beyond them. A value outside is refused by name and
+   the note not made, as for a missing key; a switch past any int cannot
+   be made one. */
+const double kDistLimit = 1000, kSizeMin = 0.01, kSizeMax = 1000, kRatioMin = 0.01, kRatioMax = 100;
+const double kGapLimit = 100;
+const int kSwitchLimit = 1000000;
+
+bool read_number(const char *key, double *value, const char *path, double lo, double hi) {
+  return MY_read_config_value_strict(key, value, path, lo, hi) != 0;
+}
 
 bool read_int(const char *key, int *value, const char *path) {
-  double v = 0;
-  if (!read_number(key, &v, path)) return false;
-  *value = static_cast<int>(v);
-  return true;
+  return MY_read_config_int_strict(key, value, path, -kSwitchLimit, kSwitchLimit) != 0;
 }
 
 bool read_settings(elec_text_settings *s) {
@@ -48,10 +55,10 @@ bool read_settings(elec_text_settings *s) {
                                            "f_path_elec_add_text_is:"};
   static const char *const space_keys[3] = {"elec_rough_space:", "elec_middle_space:", "elec_finish_space:"};
   std::memset(s, 0, sizeof *s);
-  if (!read_number("path_elec_text_oper_edge_dis:", &s->oper_edge_dis, kCamConfig) ||
-      !read_number("path_elec_text_close_edge_dis:", &s->close_edge_dis, kCamConfig) ||
-      !read_number("path_elec_text_min_value:", &s->min_size, kCamConfig) ||
-      !read_number("path_elec_text_max_value:", &s->max_size, kCamConfig))
+  if (!read_number("path_elec_text_oper_edge_dis:", &s->oper_edge_dis, kCamConfig, -kDistLimit, kDistLimit) ||
+      !read_number("path_elec_text_close_edge_dis:", &s->close_edge_dis, kCamConfig, -kDistLimit, kDistLimit) ||
+      !read_number("path_elec_text_min_value:", &s->min_size, kCamConfig, kSizeMin, kSizeMax) ||
+      !read_number("path_elec_text_max_value:", &s->max_size, kCamConfig, kSizeMin, kSizeMax))
     return false;
   for (int k = 0; k < 3; k++) {
     if (!read_int(place_keys[k], &s->add_text_place[k], kCamConfig)) return false;
@@ -61,11 +68,11 @@ bool read_settings(elec_text_settings *s) {
     std::snprintf(s->add_text[k], sizeof s->add_text[k], "%s", text);
   }
   if (!read_int("require_elec_space:", &s->require_space, kCamConfig) ||
-      !read_number("path_elec_text_ratio:", &s->ratio, kCamConfig) ||
-      !read_number("elec_text_compensate_value:", &s->compensate, kCamConfig))
+      !read_number("path_elec_text_ratio:", &s->ratio, kCamConfig, kRatioMin, kRatioMax) ||
+      !read_number("elec_text_compensate_value:", &s->compensate, kCamConfig, kRatioMin, kRatioMax))
     return false;
   for (int k = 0; k < 3; k++)
-    if (!read_number(space_keys[k], &s->default_space[k], kConfig)) return false;
+    if (!read_number(space_keys[k], &s->default_space[k], kConfig, -kGapLimit, kGapLimit)) return false;
   return true;
 }
 

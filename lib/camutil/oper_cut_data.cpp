@@ -31,8 +31,9 @@ double release_once(void) {
 
 double steep_percent_once(void) {
   if (s_steep_percent < 0.0) {
+    // a percentage of the cut, with the default it has always had
     double p = 60.0;
-    if (!read_config_value("fix_steep_cut_percent:", &p, FRAME_CONF_DIR "\\config_cam.def")) p = 60.0;
+    if (!MY_read_config_value_in("fix_steep_cut_percent:", &p, FRAME_CONF_DIR "\\config_cam.def", 0, 100, 60.0)) p = 60.0;
     s_steep_percent = p;
   }
   return s_steep_percent;

@@ -57,7 +57,7 @@ layout_settings s_check, s_wcut;
 
 bool read_keys(const char *const *keys, double *const *values, int n) {
   for (int i = 0; i < n; ++i)
-    if (!read_config_value(keys[i], values[i], sheet_settings_file())) return false;
+    if (!sheet_read_setting(keys[i], values[i], sheet_settings_file())) return false;
   return true;
 }
 

@@ -26,7 +26,7 @@ const double kLayerPointTol = 0.0003;
    13 is 13. A missing key gives 0 after the reader's message. */
 int read_center_line_width(const char *file) {
   double value = 0;
-  if (!read_config_value("center_line_width:", &value, file)) return 0;
+  if (!sheet_read_setting("center_line_width:", &value, file)) return 0;
   if (!(value >= 0)) return 0;
   const int code = value > 13 ? 13 : static_cast<int>(value);
   return code == 3 || code == 4 ? 2 : code;

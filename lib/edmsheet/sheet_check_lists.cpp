@@ -81,7 +81,7 @@ struct CheckListConfig {
 CheckListConfig s_config;
 
 bool required_number(const char *key, double *value) {
-  return read_config_value(key, value, sheet_settings_file()) == 1;
+  return sheet_read_setting(key, value, sheet_settings_file()) == 1;
 }
 
 /* The message of a column whose left X is not left of its right X. */

@@ -38,7 +38,7 @@ void free_edm_list(edm_list_row **head) {
 
 bool sheet_key_table::read(const char *key) {
   double v = 0;
-  if (read_config_value(key, &v, file.c_str()) != 1) return false;
+  if (sheet_read_setting(key, &v, file.c_str()) != 1) return false;
   values[key] = v;
   return true;
 }
@@ -49,6 +49,58 @@ bool sheet_key_table::read_switched(const char *key, const char *const dependent
   for (int i = 0; dependents[i]; ++i)
     if (!read(dependents[i])) return false;
   return true;
+}
+
+namespace {
+
+bool key_ends_with(const std::string &key, const char *tail) {
+  const size_t n = std::strlen(tail);
+  return key.size() >= n && key.compare(key.size() - n, n, tail) == 0;
+}
+
+}  // namespace
+
+bool sheet_setting_range(const char *key, double *lo, double *hi) {
+  std::string k = key ? key : "";
+  if (!k.empty() && k.back() == ':') k.pop_back();
+  const struct {
+    const char *tail;
+    double lo, hi;
+  } kinds[] = {
+      {"_sheet_high", SHEET_SIDE_MIN, SHEET_POINT_LIMIT}, {"_sheet_width", SHEET_SIDE_MIN, SHEET_POINT_LIMIT},
+      {"_bound_x", SHEET_BOX_MIN, SHEET_POINT_LIMIT},     {"_bound_y", SHEET_BOX_MIN, SHEET_POINT_LIMIT},
+      {"_point_x", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT}, {"_point_y", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},
+      {"_site", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},    {"_dist", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},
+      {"_space", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},   {"_gap", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},
+      {"_height", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},  {"_size", SHEET_CHAR_SIZE_MIN, SHEET_CHAR_SIZE_MAX},
+      {"_decimals", 0, SHEET_DECIMALS_MAX},               {"_decimal_places", 0, SHEET_DECIMALS_MAX},
+      {"_note_high", SHEET_CHAR_SIZE_MIN, SHEET_CHAR_SIZE_MAX}, {"_note_ratio", SHEET_ASPECT_MIN, SHEET_ASPECT_MAX},
+      {"_space_high", SHEET_BOX_MIN, SHEET_POINT_LIMIT},  {"_min_len", 0, SHEET_POINT_LIMIT},
+      {"_int_modl", 0, SHEET_POINT_LIMIT},                {"_stock", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},
+      {"_dis", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},    {"_width_ratio", SHEET_ASPECT_MIN, SHEET_ASPECT_MAX},
+      {"_note_x", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT}, {"_note_y", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},
+      {"_extend_len", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT}, {"_add_x", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},
+      {"_add_y", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},  {"_add_z", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},
+      {"_word_high", SHEET_CHAR_SIZE_MIN, SHEET_CHAR_SIZE_MAX}, {"_word_ratio", SHEET_ASPECT_MIN, SHEET_ASPECT_MAX},
+      {"_decimal", 0, SHEET_DECIMALS_MAX},
+  };
+  // a switch ("require_...") is any number, whatever its name ends with
+  const bool is_switch = k.compare(0, 8, "require_") == 0;
+  for (const auto &kind : kinds)
+    if (!is_switch && key_ends_with(k, kind.tail)) {
+      *lo = kind.lo, *hi = kind.hi;
+      return true;
+    }
+  *lo = -SHEET_SETTING_LIMIT, *hi = SHEET_SETTING_LIMIT;
+  return false;
+}
+
+int sheet_read_setting(const char *key, double *value, const char *file) {
+  double lo = 0, hi = 0;
+  // Switches and codes are bounded where they are used: a switch is any
+  // number, and a code outside its few values has its own default there.
+  if (!sheet_setting_range(key, &lo, &hi)) return read_config_value(key, value, file);
+  return MY_read_config_value_strict(key, value, file, lo, hi);
 }
 
 double sheet_optional_number(const char *key, double fallback) {

@@ -10,6 +10,7 @@
 #ifndef KX_SHEET_CONTEXT_H
 #define KX_SHEET_CONTEXT_H
 
+#include "sheet_setting.h"
 #include "my_func.h"
 #include "sheet_library.h"
 

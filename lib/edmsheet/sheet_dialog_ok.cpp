@@ -101,7 +101,7 @@ bool prepare_edm_list(sheet_run *run, int dialog_id) {
                          &h->require_date, &h->date_row, &h->date_column))
     return false;
   double line_size = 0;
-  if (!read_config_value("excel_bound_line_size:", &line_size, SHEET_CONFIG_EDM_SHEET)) return false;
+  if (!sheet_read_setting("excel_bound_line_size:", &line_size, SHEET_CONFIG_EDM_SHEET)) return false;
   if (!(line_size >= 1 && line_size <= 4)) {
     sheet_show("ok_c_03:");
     return false;

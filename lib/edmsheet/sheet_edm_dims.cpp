@@ -35,7 +35,7 @@ bool read_settings(edm_dim_settings &s) {
   if (s.read && sheet_family_keys("edm_dims").loaded) return true;
   double decimals = 0;
   int arrow = SHEET_ARROW_UNREAD;
-  if (!read_config_value("edm_number_decimals:", &decimals, sheet_settings_file())) return false;
+  if (!sheet_read_setting("edm_number_decimals:", &decimals, sheet_settings_file())) return false;
   if (!sheet_read_arrow_type(&arrow)) return false;
   s.decimals = MY_real_to_int_in(decimals, 0, 6, 2);
   s.arrow_type = arrow;

@@ -99,7 +99,7 @@ int elec_on_mr_width_code(int value) {
 int ensure_edm_point(const elec_edm_record *rec, int layer) {
   if (s_point_width == -1) {
     double v = 0;
-    if (!read_config_value("edm_point_line_width:", &v, sheet_settings_file())) return 0;
+    if (!sheet_read_setting("edm_point_line_width:", &v, sheet_settings_file())) return 0;
     s_point_width = edm_point_width_code(MY_real_to_int_in(v, -1000, 1000, 0));
   }
   tag_t point = matching_point(rec, layer);

@@ -69,7 +69,7 @@ bool read_body_view_settings(body_view_settings &v) {
       {"elec_check_view_hidden_line_disp:", &own},
   };
   for (const real_key &k : keys)
-    if (!read_config_value(k.key, k.value, sheet_settings_file())) return false;
+    if (!sheet_read_setting(k.key, k.value, sheet_settings_file())) return false;
   const sheet_int_key type = {"elec_top_check_dim_type:", &v.check_dim_type};
   v.check_dim_type = 0;
   if (!sheet_read_int_keys(&type, 1)) return false;
@@ -510,7 +510,7 @@ namespace {
 int read_c_view_settings(c_view_settings &v) {
   if (!v.on) {
     double on = 0;
-    if (!read_config_value("require_elec_top_c_view:", &on, sheet_settings_file())) return -1;
+    if (!sheet_read_setting("require_elec_top_c_view:", &on, sheet_settings_file())) return -1;
     if (on == 0) return 0;
     v.on = true;
   }
@@ -524,7 +524,7 @@ int read_c_view_settings(c_view_settings &v) {
       {"edm_sheet_high:", &v.sheet_high},       {"edm_sheet_width:", &v.sheet_width},
   };
   for (const real_key &k : keys)
-    if (!read_config_value(k.key, k.value, sheet_settings_file())) return -1;
+    if (!sheet_read_setting(k.key, k.value, sheet_settings_file())) return -1;
   if (!read_lang_text("create_elec_top_c_vie_01:", v.texts[0], sheet_catalogue()) ||
       !read_lang_text("create_elec_top_c_vie_02:", v.texts[1], sheet_catalogue()))
     return -1;

@@ -63,7 +63,7 @@ struct SavedSettings {
 
 int read_int_key(const char *key, const char *path, int *value) {
   double v = 0;
-  if (!read_config_value(key, &v, path)) return 0;
+  if (!sheet_read_setting(key, &v, path)) return 0;
   *value = MY_real_to_int_in(v, -1000000, 1000000, 0);
   return 1;
 }

@@ -215,7 +215,7 @@ int create_mr_compute_rate_points(const int *layers, const mr_box_edges *top, co
     }
   }
   double v = 0;
-  if (!read_config_value("mr_compute_rate:", &v, SHEET_CONFIG_EDM_SHEET)) return 0;
+  if (!sheet_read_setting("mr_compute_rate:", &v, SHEET_CONFIG_EDM_SHEET)) return 0;
   const sheet_run *run = sheet_run_state();
   double lo[3], hi[3];
   if (v != 0) {
@@ -281,8 +281,10 @@ SlopeAngles s_slope_angles;
 const SlopeAngles &slope_angles() {
   SlopeAngles &a = sheet_context_record(s_slope_angles, "insert_marks.slope_angles");
   if (!a.read) {
-    if (!read_config_value("auto_analyse_xd_min_angle:", &a.min, SHEET_CONFIG_EDM_SHEET)) a.min = 1.5;
-    if (!read_config_value("auto_analyse_xd_max_angle:", &a.max, SHEET_CONFIG_EDM_SHEET)) a.max = 30;
+    // slope angles in degrees, with the defaults the analysis has always had
+    a.min = 1.5, a.max = 30;
+    MY_read_config_value_in("auto_analyse_xd_min_angle:", &a.min, SHEET_CONFIG_EDM_SHEET, 0, 90, 1.5);
+    MY_read_config_value_in("auto_analyse_xd_max_angle:", &a.max, SHEET_CONFIG_EDM_SHEET, 0, 90, 30);
     a.read = true;
   }
   return a;

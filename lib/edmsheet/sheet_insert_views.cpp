@@ -88,7 +88,7 @@ bool read_view_settings(view_settings &v) {
       {"mr_top_view_disp_dj_line:", &reference_lines},
   };
   for (const real_key &k : keys)
-    if (!read_config_value(k.key, k.value, sheet_settings_file())) return false;
+    if (!sheet_read_setting(k.key, k.value, sheet_settings_file())) return false;
   const sheet_int_key codes[] = {
       {"elec_on_mr_f_hidden_line_disp:", &v.front_hidden},
       {"mr_iso_lhidden_line_disp:", &v.iso_hidden},

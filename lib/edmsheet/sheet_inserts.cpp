@@ -45,7 +45,7 @@ std::vector<tag_t> solids_of_layers(const int *layers, size_t max) {
 
 bool read_compute_rate(int *rate) {
   double v = 0;
-  if (!read_config_value("mr_compute_rate:", &v, SHEET_CONFIG_EDM_SHEET)) return false;
+  if (!sheet_read_setting("mr_compute_rate:", &v, SHEET_CONFIG_EDM_SHEET)) return false;
   *rate = v != 0;
   return true;
 }
@@ -334,11 +334,11 @@ int get_mr_view_space_and_bound(int use_elecs, elec_edm_record *const *elecs, co
   ViewSpace &vs = sheet_context_record(s_space, "inserts.view_space");
   if (!vs.read) {
     const char *path = SHEET_CONFIG_EDM_SHEET;
-    if (!read_config_value("mr_top_and_front_view_space:", &vs.space, path) ||
-        !read_config_value("mr_top_and_front_view_bound_x:", &vs.bound_x, path) ||
-        !read_config_value("mr_top_and_front_view_bound_y:", &vs.bound_y, path) ||
-        !read_config_value("mr_top_view_have_edm_side_att_move_down_dist:", &vs.move_down, path) ||
-        !read_config_value("mr_top_view_have_edm_side_att_add_space:", &vs.add_space, path))
+    if (!sheet_read_setting("mr_top_and_front_view_space:", &vs.space, path) ||
+        !sheet_read_setting("mr_top_and_front_view_bound_x:", &vs.bound_x, path) ||
+        !sheet_read_setting("mr_top_and_front_view_bound_y:", &vs.bound_y, path) ||
+        !sheet_read_setting("mr_top_view_have_edm_side_att_move_down_dist:", &vs.move_down, path) ||
+        !sheet_read_setting("mr_top_view_have_edm_side_att_add_space:", &vs.add_space, path))
       return 0;
     vs.read = true;
   }

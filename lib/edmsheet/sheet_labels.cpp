@@ -43,7 +43,7 @@ int note_colour(int sheet_note_colours::*which) {
 
 /* A number of config_edm_sheet.def; false after the reader's message. */
 bool sheet_key(const char *key, double *value) {
-  return read_config_value(key, value, sheet_settings_file()) == 1;
+  return sheet_read_setting(key, value, sheet_settings_file()) == 1;
 }
 
 /* The arrowheads of an arrow kind 1 to 4 (others leave them). */

@@ -27,5 +27,17 @@
 /* The bounds of a whole-number setting of these files: switches, codes,
    counts and offsets in sheet millimetres all lie well inside. */
 #define SHEET_SETTING_LIMIT 1000000
+/* The narrower ranges of the sheets' number settings, by what the setting
+   is (sheet millimetres): no shop's sheet, view or note lies beyond them,
+   while a value outside (1e308, a sheet or box side of 0 or less) would
+   place or size something nobody sees. */
+#define SHEET_POINT_LIMIT 10000.0    /* a place or a distance: -10 m .. 10 m */
+#define SHEET_SIDE_MIN 1.0           /* a sheet side: 1 mm .. SHEET_POINT_LIMIT */
+#define SHEET_BOX_MIN 0.01           /* a view's box side: above 0 .. SHEET_POINT_LIMIT */
+#define SHEET_CHAR_SIZE_MIN 0.01     /* a character size or a line size */
+#define SHEET_CHAR_SIZE_MAX 1000.0
+#define SHEET_DECIMALS_MAX 6.0       /* decimal places of a printed value */
+#define SHEET_ASPECT_MIN 0.01        /* a note's width to height */
+#define SHEET_ASPECT_MAX 100.0
 
 #endif

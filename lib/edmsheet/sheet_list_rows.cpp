@@ -272,7 +272,7 @@ bool read_table_config() {
   std::memset(&c, 0, sizeof c);
   c.row_height = sheet_optional_number("list_note_space:", 5);
   c.upward = sheet_optional_number("list_y_sort:", 0) != 0;
-  if (read_config_value("list_y_start_site:", &c.start_y, sheet_settings_file()) != 1) return false;
+  if (sheet_read_setting("list_y_start_site:", &c.start_y, sheet_settings_file()) != 1) return false;
   for (int i = 0; i < kTableColumns; ++i) {
     const TableColumn &t = kTable[i];
     TablePlace &p = c.places[i];
@@ -281,16 +281,16 @@ bool read_table_config() {
     p.on = sheet_optional_number(key, 0) != 0;
     if (!p.on) continue;
     std::snprintf(key, sizeof key, "%s_x_start_site:", t.site);
-    if (read_config_value(key, &p.left, sheet_settings_file()) != 1) return false;
+    if (sheet_read_setting(key, &p.left, sheet_settings_file()) != 1) return false;
     std::snprintf(key, sizeof key, "%s_x_end_site:", t.site);
-    if (read_config_value(key, &p.right, sheet_settings_file()) != 1) return false;
+    if (sheet_read_setting(key, &p.right, sheet_settings_file()) != 1) return false;
     if (!(p.left < p.right)) {
       show_joined("create_edm_lis_01:", t.message_key);
       return false;
     }
   }
   double decimals = 0;
-  if (read_config_value("list_decimal_places:", &decimals, sheet_settings_file()) != 1) return false;
+  if (sheet_read_setting("list_decimal_places:", &decimals, sheet_settings_file()) != 1) return false;
   c.decimals = MY_real_to_int_in(decimals, 0, SHEET_SETTING_LIMIT, 0);
   if (c.decimals < 1) {
     show_joined("create_edm_lis_17:", "create_edm_lis_18:");
@@ -318,13 +318,13 @@ bool read_row_config() {
   RowConfig c;
   std::memset(&c, 0, sizeof c);
   double value = 0;
-  if (read_config_value("list_decimal_places:", &value, sheet_settings_file()) != 1) return false;
+  if (sheet_read_setting("list_decimal_places:", &value, sheet_settings_file()) != 1) return false;
   c.decimals = MY_real_to_int_in(value, 0, SHEET_SETTING_LIMIT, 0);
   if (c.decimals < 1) {
     show_joined("create_edm_lis_17:", "create_edm_lis_18:");
     return false;
   }
-  if (read_config_value("elec_default_material:", &value, sheet_settings_file()) != 1) return false;
+  if (sheet_read_setting("elec_default_material:", &value, sheet_settings_file()) != 1) return false;
   c.default_material = MY_real_to_int_in(value, -SHEET_SETTING_LIMIT, SHEET_SETTING_LIMIT, 0);
   if (!read_list_texts()) return false;
   for (int i = 1; i <= 6; ++i) {

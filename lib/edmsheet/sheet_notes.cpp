@@ -742,12 +742,12 @@ int sheet_create_elec_rote_not(void) {
   if (r.off) return 0;
   if (r.x == -1) {
     double view = 0, note = 0;
-    if (read_config_value("require_elec_top_c_view:", &view, sheet_settings_file()) != 1 ||
-        read_config_value("require_rotate_elec_not_draw_text_note:", &note, sheet_settings_file()) != 1)
+    if (sheet_read_setting("require_elec_top_c_view:", &view, sheet_settings_file()) != 1 ||
+        sheet_read_setting("require_rotate_elec_not_draw_text_note:", &note, sheet_settings_file()) != 1)
       return 0;
     double x = 0, y = 0;
-    if (read_config_value("elec_top_c_view_point_x:", &x, sheet_settings_file()) != 1 ||
-        read_config_value("elec_top_c_view_point_y:", &y, sheet_settings_file()) != 1) {
+    if (sheet_read_setting("elec_top_c_view_point_x:", &x, sheet_settings_file()) != 1 ||
+        sheet_read_setting("elec_top_c_view_point_y:", &y, sheet_settings_file()) != 1) {
       r.off = true;
       return 0;
     }

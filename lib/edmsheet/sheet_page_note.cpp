@@ -14,8 +14,8 @@ void create_sheet_page_note(void) {
   double x = 0, y = 0;
   if (!read_lang_text("import_dra_01:", first, SHEET_CATALOGUE) ||
       !read_lang_text("import_dra_02:", second, SHEET_CATALOGUE) ||
-      !read_config_value("page_note_point_x:", &x, SHEET_CONFIG_EDM_SHEET) ||
-      !read_config_value("page_note_point_y:", &y, SHEET_CONFIG_EDM_SHEET))
+      !sheet_read_setting("page_note_point_x:", &x, SHEET_CONFIG_EDM_SHEET) ||
+      !sheet_read_setting("page_note_point_y:", &y, SHEET_CONFIG_EDM_SHEET))
     return;
   UF_DRF_lettering_preferences_t saved;
   if (UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) != 0) return;

@@ -292,7 +292,7 @@ int check_sel_elec_nam(const tag_t *elecs, int count) {
 
 int check_elec_fz_sphere_dia(const elec_edm_record *list) {
   double on = 0;
-  if (!read_config_value("require_elec_fz_sphere_dia_note:", &on, SHEET_CONFIG_EDM_SHEET_AUTO)) return 0;
+  if (!sheet_read_setting("require_elec_fz_sphere_dia_note:", &on, SHEET_CONFIG_EDM_SHEET_AUTO)) return 0;
   if (on == 0) return 1;
   std::vector<std::string> missing, different;
   bool have_ref = false;

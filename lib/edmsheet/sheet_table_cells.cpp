@@ -54,7 +54,7 @@ void show_setting_message(const char *const keys[3], const char *key) {
 /* A setting that must be above 0; false after the message. */
 bool read_positive(const char *key, const char *const messages[3], double *value) {
   double v = 0;
-  if (!read_config_value(key, &v, sheet_settings_file())) return false;
+  if (!sheet_read_setting(key, &v, sheet_settings_file())) return false;
   if (!(v > 0)) {
     show_setting_message(messages, key);
     return false;

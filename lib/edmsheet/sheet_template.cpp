@@ -108,8 +108,8 @@ bool read_title_settings(title_settings &t) {
             read_pair("client_note_point_x:", "client_note_point_y:", t.client) &&
             read_pair("part_type_note_point_x:", "part_type_note_point_y:", t.part_type) &&
             read_pair("part_path_note_point_x:", "part_path_note_point_y:", t.part_path) &&
-            read_config_value("part_path_true:", &path_true, sheet_settings_file()) &&
-            read_config_value("require_codebar:", &codebar, sheet_settings_file()) && read_title_sizes(t);
+            sheet_read_setting("part_path_true:", &path_true, sheet_settings_file()) &&
+            sheet_read_setting("require_codebar:", &codebar, sheet_settings_file()) && read_title_sizes(t);
   if (!ok) return false;
   t.part_path_true = path_true != 0;
   t.require_codebar = codebar == 1;
@@ -302,12 +302,12 @@ bool read_order_point(const char *key, double *out, const char *path) {
 bool read_order_keys(void) {
   const char *path = sheet_automation_file();
   double v = 0;
-  if (!read_config_value("require_kx_auto_sys_order_number:", &v, path)) return false;
+  if (!sheet_read_setting("require_kx_auto_sys_order_number:", &v, path)) return false;
   s_order.order_on = v != 0;
   if (s_order.order_on && (!read_order_point("kx_auto_sys_order_number_note_point_x:", &s_order.order_x, path) ||
                            !read_order_point("kx_auto_sys_order_number_note_point_y:", &s_order.order_y, path)))
     return false;
-  if (!read_config_value("require_kx_auto_sys_draw_no:", &v, path)) return false;
+  if (!sheet_read_setting("require_kx_auto_sys_draw_no:", &v, path)) return false;
   s_order.draw_on = v != 0;
   if (s_order.draw_on && (!read_order_point("kx_auto_sys_draw_no_note_point_x:", &s_order.draw_x, path) ||
                           !read_order_point("kx_auto_sys_draw_no_note_point_y:", &s_order.draw_y, path)))

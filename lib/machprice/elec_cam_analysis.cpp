@@ -409,10 +409,11 @@ int MY_class_faces_by_angle(int count, const tag_t *faces, int dir_code, face_an
 {
   double fix_s = 0, fix_e = 0, zle_s = 0, zle_e = 0;
   const char *conf = "D:\\kx_conf\\config_cam.def";
-  if (!read_config_value("fix_user_def_oper_start_angle:", &fix_s, conf) ||
-      !read_config_value("fix_user_def_oper_end_angle:", &fix_e, conf) ||
-      !read_config_value("zle_user_def_oper_start_angle:", &zle_s, conf) ||
-      !read_config_value("zle_user_def_oper_end_angle:", &zle_e, conf))
+  // a face's angle to the axis lies within 0 .. 180 degrees
+  if (!MY_read_config_value_strict("fix_user_def_oper_start_angle:", &fix_s, conf, 0, 180) ||
+      !MY_read_config_value_strict("fix_user_def_oper_end_angle:", &fix_e, conf, 0, 180) ||
+      !MY_read_config_value_strict("zle_user_def_oper_start_angle:", &zle_s, conf, 0, 180) ||
+      !MY_read_config_value_strict("zle_user_def_oper_end_angle:", &zle_e, conf, 0, 180))
     return 0;
   for (int i = 0; i < PLAN_FACE_CLASS_COUNT; i++) UF_free(rec->faces[i]);
   memset(rec, 0, sizeof *rec);

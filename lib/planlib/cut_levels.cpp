@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "planlib_limits.h"
 #include "my_func.h"
 #include "planbuild.h"
 #include "uf.h"
@@ -124,12 +125,14 @@ double g_check_finish_dist = -100.0;
 bool read_base_distances() {
   if (g_rough_base_dist == -100.0) {
     double v = 0;
-    if (!read_config_value("r_mach_to_base_dist:", &v, kConfig)) return false;
+    if (!MY_read_config_value_strict("r_mach_to_base_dist:", &v, kConfig, -PLAN_LENGTH_LIMIT, PLAN_LENGTH_LIMIT))
+      return false;
     g_rough_base_dist = v;
   }
   if (g_finish_base_dist == -100.0) {
     double v = 0;
-    if (!read_config_value("f_mach_to_base_dist:", &v, kConfig)) return false;
+    if (!MY_read_config_value_strict("f_mach_to_base_dist:", &v, kConfig, -PLAN_LENGTH_LIMIT, PLAN_LENGTH_LIMIT))
+      return false;
     g_finish_base_dist = v;
   }
   return true;

@@ -10,6 +10,7 @@
 #include "planlib.h"
 #include "plan_lists.h"
 
+#include "planlib_limits.h"
 #include "my_func.h"
 #include "uf.h"
 #include "uf_modl.h"
@@ -103,7 +104,7 @@ int anay_edm_loop_gw_width(const elec_cam_data *list, char *gw)
 {
   double width = 2.8;
   *gw = 0;
-  if (!read_config_value("auto_determ_gw_width:", &width, PLAN_CONFIG)) return 0;
+  if (!MY_read_config_value_strict("auto_determ_gw_width:", &width, PLAN_CONFIG, 0, PLAN_SIZE_MAX)) return 0;
   if (list == NULL) return 1;
   int thin_loops = 0;
   for (const elec_cam_data *e = list; e; e = e->next) {

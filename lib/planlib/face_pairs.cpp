@@ -12,6 +12,7 @@
 #include "geomlib.h"
 #include "plan_lists.h"
 
+#include "planlib_limits.h"
 #include "my_func.h"
 #include "uf.h"
 #include "uf_modl.h"
@@ -38,8 +39,11 @@ int plan_ref_tool_radius(double caller_radius, double *radius)
   static double s_type = 0, s_fixed_dia = 0;
   if (!s_read) {
     double type = 0, dia = 0;
-    if (!read_config_value("calc_area_face_ref_tool_dia_type:", &type, PLAN_CONFIG)) return 0;
-    if (!read_config_value("calc_area_face_fixed_ref_tool_dia:", &dia, PLAN_CONFIG)) return 0;
+    if (!MY_read_config_value_strict("calc_area_face_ref_tool_dia_type:", &type, PLAN_CONFIG, -PLAN_CODE_LIMIT,
+                                     PLAN_CODE_LIMIT) ||
+        !MY_read_config_value_strict("calc_area_face_fixed_ref_tool_dia:", &dia, PLAN_CONFIG, PLAN_TOOL_DIA_MIN,
+                                     PLAN_SIZE_MAX))
+      return 0;
     s_type = type, s_fixed_dia = dia, s_read = 1;
   }
   double r = caller_radius;

@@ -47,6 +47,17 @@
 /* Smart schemes keep at most this many distinct gap widths and radii. */
 #define PLAN_SMART_VALUE_MAX 500
 
+/* Ranges of the planner's number settings (millimetres unless said): no
+   tool, electrode or cut of a shop lies beyond them. A value outside is
+   refused by file, key, value and range and the step ends as for a missing
+   key: a step of 1e308 or a tool of diameter 0 has nothing to stand in. */
+#define PLAN_LENGTH_LIMIT 1000.0     /* a distance or offset, either sign */
+#define PLAN_SIZE_MAX 1000.0         /* a tool size or a width, from 0 */
+#define PLAN_TOOL_DIA_MIN 0.01       /* a tool diameter the planner divides by */
+#define PLAN_RATIO_MIN 0.01          /* a step or distance ratio */
+#define PLAN_RATIO_MAX 100.0
+#define PLAN_CODE_LIMIT 1000000.0    /* a switch or a kind code */
+
 /* The planner's catalogue and configuration file. */
 #define PLAN_CATALOGUE "D:\\kx_conf\\lang\\operation_row_planner.txt"
 #define PLAN_CONFIG "D:\\kx_conf\\config_cam.def"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "call_report.h"
+#include "sheet_setting.h"
 #include "dialog_runner.h"
 #include "elecrecord.h"
 #include "kx_win.h"
@@ -109,7 +110,7 @@ static int category_constructor_cb(int d, MY_dialog *, UF_STYLER_item_value_type
     return UF_UI_CB_CONTINUE_DIALOG;
   }
   double use_dir = 1;
-  read_config_value("require_post_category_use_post_dir:", &use_dir, ED->config_path);
+  sheet_read_setting("require_post_category_use_post_dir:", &use_dir, ED->config_path);
   int saved[PROG_POSTS_MAX];
   for (int &s : saved) s = -1;
   {
@@ -468,7 +469,7 @@ static int constructor_cb(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   if (menus && fill_option(d, "OPTION_9", "dlg_nc_suffix_value:", suffix_first, 1, s->nc_suffix) &&
       fill_option(d, ED->desc_item, "dlg_desc_value:", desc_first, 2, s->desc)) {
     double source = 0;
-    read_config_value("post_dir_source_type:", &source, ED->config_path);
+    sheet_read_setting("post_dir_source_type:", &source, ED->config_path);
     char sub[FRAME_PATH_BUFSIZE] = "";
     if (source == 0)
       MY_ask_display_part_short_name(sub);

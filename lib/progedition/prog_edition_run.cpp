@@ -9,6 +9,7 @@
 #include <strings.h>
 
 #include "call_report.h"
+#include "sheet_setting.h"
 #include "elecrecord.h"
 #include "exchange.h"
 #include "kx_win.h"
@@ -137,7 +138,7 @@ struct page1_data {
    names one. */
 static void note_at(const char *key_x, const char *key_y, const char *text, double size, double aspect, int color) {
   double x = 0, y = 0;
-  if (!read_config_value(key_x, &x, ED->config_path) || !read_config_value(key_y, &y, ED->config_path)) return;
+  if (!sheet_read_setting(key_x, &x, ED->config_path) || !sheet_read_setting(key_y, &y, ED->config_path)) return;
   prog_sheet_note(&CTX->sheet_run, text, x, y, 5, size, aspect, 1.0, color, true);
 }
 
@@ -189,7 +190,7 @@ static void fill_object_bars(const tag_t *bodies, int count) {
   prog_sheet_code_bar(bar, named > 0 ? names[0] : "");
   double origin[3] = {0, 0, 0}, width = 0, right = 0;
   if (named < 2 || UF_CALL(UF_DRF_ask_origin(bar, origin)) != 0) return;
-  read_config_value("prog_sheet_width:", &width, ED->config_path);
+  sheet_read_setting("prog_sheet_width:", &width, ED->config_path);
   right = width > 0 ? width - 5 : origin[0];
   double x = origin[0], y = origin[1];
   const char *previous = names[0];
@@ -292,7 +293,7 @@ static int lay_out_new_pages(const tag_t *before, int before_count) {
    given back on every path, the display too. */
 static int make_sheet(const prog_group_list *list, const char *total, double reference, page1_data *page1) {
   double remove_tail_zero = 0;
-  read_config_value("require_dim_remove_tail_zero:", &remove_tail_zero, ED->config_path);
+  sheet_read_setting("require_dim_remove_tail_zero:", &remove_tail_zero, ED->config_path);
   int display = 1;
   UF_CALL(UF_DRAW_ask_display_state(&display));
   if (display == 2) UF_CALL(UF_DRAW_set_display_state(1));
@@ -401,7 +402,7 @@ static void name_workbook(int k) {
 static int run_book_writer(const prog_group_list *list) {
   if (is_manual()) return write_prog_sheet_book(&CTX->sheet_run, list, &CTX->book);
   double plain = 0;
-  read_config_value("require_excel_disp_group:", &plain, ED->config_path);
+  sheet_read_setting("require_excel_disp_group:", &plain, ED->config_path);
   return plain == 0 ? write_prog_sheet_book_grouped(&CTX->sheet_run, list, &CTX->book)
                     : write_prog_sheet_book(&CTX->sheet_run, list, &CTX->book);
 }
@@ -852,9 +853,9 @@ static void run_command(void) {
     if (!text_of(kKeys[i], texts[i])) return;
   MY_check_apple_ug_ve();
   edition_run_keys keys = {0, 0, 0};
-  read_config_value("more_part_post_save_and_close_type:", &keys.save_close, ED->config_path);
-  read_config_value("off_none_obj_layer:", &keys.hide_layers, ED->config_path);
-  read_config_value("post_gouge_check:", &keys.gouge, ED->config_path);
+  sheet_read_setting("more_part_post_save_and_close_type:", &keys.save_close, ED->config_path);
+  sheet_read_setting("off_none_obj_layer:", &keys.hide_layers, ED->config_path);
+  sheet_read_setting("post_gouge_check:", &keys.gouge, ED->config_path);
   tag_t start_part = prepare_session(texts, &keys);
   if (start_part == NULL_TAG || !choose_programs(&keys)) return;
   CTX->sheet_run.part_list_count = CTX->part_count;

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "geomlib.h"
+#include "sheet_setting.h"
 #include "my_func.h"
 #include "prog_edition_internal.h"
 #include "prog_sheet_drawing.h"
@@ -17,7 +18,7 @@ prog_insert_note_settings &note_settings() { return prog_edition_current()->inse
 
 bool text(const char *key, char *out) { return read_lang_text(key, out, PROGSHEET_CATALOGUE) != 0; }
 bool number(const prog_sheet_run *run, const char *key, double *v) {
-  return read_config_value(key, v, run->config_path) != 0;
+  return sheet_read_setting(key, v, run->config_path) != 0;
 }
 
 bool read_settings(const prog_sheet_run *run) {

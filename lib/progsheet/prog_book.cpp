@@ -8,6 +8,7 @@
 #include <time.h>
 
 #include "call_report.h"
+#include "sheet_setting.h"
 #include "kx_win.h"
 #include "my_func.h"
 #include "prog_sheet_book.h"
@@ -20,7 +21,7 @@ int s_config_read = 0;
 
 bool whole(const prog_sheet_run *run, const char *key, int *out) {
   double v = 0;
-  if (!read_config_value(key, &v, run->config_path)) return false;
+  if (!sheet_read_setting(key, &v, run->config_path)) return false;
   *out = MY_real_to_int_in(v, -1000000, 1000000, 0);
   return true;
 }
@@ -91,9 +92,9 @@ bool read_configuration(const prog_sheet_run *run, prog_sheet_book_record *r) {
   if (!whole(run, "excel_bound_line_size:", &r->bound_line_size) ||
       !row_of(run, "excel_body_start_row:", &r->body_start_row) ||
       !column_of(run, "group_name_column:", &r->group_name_column) ||
-      !read_config_value("tool_len_than_max_depth_size:", &extra, run->config_path) ||
-      !read_config_value("ug_holder_nip_tool_extra_add_value:", &ug, run->config_path) ||
-      !read_config_value("holder_nip_tool_extra_add_value:", &holder, run->config_path) ||
+      !sheet_read_setting("tool_len_than_max_depth_size:", &extra, run->config_path) ||
+      !sheet_read_setting("ug_holder_nip_tool_extra_add_value:", &ug, run->config_path) ||
+      !sheet_read_setting("holder_nip_tool_extra_add_value:", &holder, run->config_path) ||
       !whole(run, "require_excel_picture:", &r->picture))
     return false;
   r->tool_len_extra = extra;
@@ -130,7 +131,7 @@ void before_first_fill(prog_sheet_book_record *r) {
 int write_with(const prog_sheet_run *run, const prog_group_list *list, prog_sheet_book_record *record,
                int (*writer)(prog_sheet_book_record *, prog_sheet_book_node *, int)) {
   double with_t = 0;
-  if (!read_config_value("tool_number_prev_add_t:", &with_t, run->config_path)) return 0;
+  if (!sheet_read_setting("tool_number_prev_add_t:", &with_t, run->config_path)) return 0;
   prog_sheet_book_node *first = NULL, **tail = &first;
   int count = 0, ok = 1;
   for (int g = 0; ok && g < list->group_count && g < PROG_GROUPS_MAX; ++g)

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "call_report.h"
+#include "sheet_setting.h"
 #include "geomlib.h"
 #include "my_func.h"
 #include "prog_sheet_drawing.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-bool number(const prog_sheet_run *run, const char *key, double *v) { return read_config_value(key, v, run->config_path) != 0; }
+bool number(const prog_sheet_run *run, const char *key, double *v) { return sheet_read_setting(key, v, run->config_path) != 0; }
 
 bool point(const prog_sheet_run *run, const char *stem, double *x, double *y) {
   char kx[96], ky[96];

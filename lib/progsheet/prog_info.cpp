@@ -12,6 +12,7 @@
 #include <string>
 
 #include "call_report.h"
+#include "sheet_setting.h"
 #include "holder_library.h"
 #include "my_func.h"
 #include "progsheetcam.h"
@@ -35,13 +36,13 @@ int s_ask[4] = {1, 1, 1, 1};
 bool read_cached_keys(const char *config) {
   if (s_keys.use_ori_tool_name != -100) return true;
   CachedKeys k;
-  if (!read_config_value("auto_path_use_ori_tool_name:", &k.use_ori_tool_name, config) ||
-      !read_config_value("rmf_des_use_auto_path_rmf_des:", &k.use_rmf_des, config) ||
-      !read_config_value("require_holder_no_add_to_remark:", &k.holder_no_to_remark, config) ||
-      !read_config_value("require_tool_remark_add_to_remark:", &k.tool_remark_to_remark, config) ||
-      !read_config_value("require_holder_remark_add_to_remark:", &k.holder_remark_to_remark, config) ||
-      !read_config_value("require_prog_desc_add_to_remark:", &k.prog_desc_to_remark, config) ||
-      !read_config_value("require_add_fool_tool_stock:", &k.fool_tool_stock, config))
+  if (!sheet_read_setting("auto_path_use_ori_tool_name:", &k.use_ori_tool_name, config) ||
+      !sheet_read_setting("rmf_des_use_auto_path_rmf_des:", &k.use_rmf_des, config) ||
+      !sheet_read_setting("require_holder_no_add_to_remark:", &k.holder_no_to_remark, config) ||
+      !sheet_read_setting("require_tool_remark_add_to_remark:", &k.tool_remark_to_remark, config) ||
+      !sheet_read_setting("require_holder_remark_add_to_remark:", &k.holder_remark_to_remark, config) ||
+      !sheet_read_setting("require_prog_desc_add_to_remark:", &k.prog_desc_to_remark, config) ||
+      !sheet_read_setting("require_add_fool_tool_stock:", &k.fool_tool_stock, config))
     return false;
   s_keys = k;
   return true;
@@ -215,12 +216,12 @@ const double kHolderCountMax = 1000000;
 
 bool read_call_keys(const char *config, ProgInfoKeys *k) {
   double source_d = 0;
-  if (!read_config_value("is_final_letter:", &k->is_final, config) ||
+  if (!sheet_read_setting("is_final_letter:", &k->is_final, config) ||
       !read_config_value_char("r_letter:", k->letters[0], config) ||
       !read_config_value_char("f_letter:", k->letters[1], config) ||
       !read_config_value_char("m_letter:", k->letters[2], config) ||
-      !read_config_value("tool_number_source:", &source_d, config) ||
-      !read_config_value("require_holder_data:", &k->holder_data_on, config) ||
+      !sheet_read_setting("tool_number_source:", &source_d, config) ||
+      !sheet_read_setting("require_holder_data:", &k->holder_data_on, config) ||
       !MY_read_config_value_strict("holder_data_disp_count:", &k->per_section, config, 1, kHolderCountMax) ||
       !read_config_value_char("rmf_specify_des:", k->rules_text, config))
     return false;

@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include "call_report.h"
+#include "sheet_setting.h"
 #include "install_root_locator.h"
 #include "kx_win.h"
 #include "my_func.h"
@@ -213,7 +214,7 @@ int read_template_post_list(char names[][256], int max, int *count) {
 int prog_read_time_ratio(prog_sheet_run *run) {
   if (run->ratio_read) return 1;
   double mode = 0;
-  if (!read_config_value("require_prog_mach_time_ratio:", &mode, run->config_path)) return 0;
+  if (!sheet_read_setting("require_prog_mach_time_ratio:", &mode, run->config_path)) return 0;
   run->ratio_mode = MY_real_to_int_in(mode, 0, 2, 0);
   run->ratio = 1.0;
   if (run->ratio_mode != 0 &&

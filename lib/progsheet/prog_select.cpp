@@ -10,6 +10,7 @@
 #include <string>
 
 #include "call_report.h"
+#include "sheet_setting.h"
 #include "my_func.h"
 #include "progsheetcam.h"
 #include "uf.h"
@@ -228,7 +229,7 @@ int run_selection(prog_sheet_run *run, prog_group_list *list, tag_t *mcs, const 
   static char texts[11][FRAME_TEXT_BUFSIZE];
   if (!split && !texts_of("select_al", 11, texts)) return 0;
   double source = 0;
-  if (split && !read_config_value("tool_number_source:", &source, run->config_path)) return 0;
+  if (split && !sheet_read_setting("tool_number_source:", &source, run->config_path)) return 0;
   *mcs = NULL_TAG;
   tag_t setup = NULL_TAG, root = NULL_TAG;
   UF_CALL(UF_SETUP_ask_setup(&setup));
@@ -307,7 +308,7 @@ int collect_selected_programs(prog_sheet_run *run, prog_group_list *list, tag_t 
 int check_mc(prog_sheet_run *run, tag_t oper, tag_t *mcs) {
   if (run->several_mcs_accepted) return 1;
   double mode = 0;
-  if (!read_config_value("have_more_mach_csys_process_mode:", &mode, run->config_path)) return 0;
+  if (!sheet_read_setting("have_more_mach_csys_process_mode:", &mode, run->config_path)) return 0;
   char name[UF_OBJ_NAME_BUFSIZE];
   name_of(oper, name);
   tag_t system = NULL_TAG;

@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include "call_report.h"
+#include "sheet_setting.h"
 #include "drafting_prefs.h"
 #include "my_func.h"
 #include "prog_elec_views.h"
@@ -558,7 +559,7 @@ void z_size_dim(const prog_sheet_run *run, tag_t view, const size_frame &f, bool
 }
 
 bool read_extend(const prog_sheet_run *run, double *extend) {
-  return read_config_value("nc_prog_elec_view_aix_extend_len:", extend, run->config_path) != 0;
+  return sheet_read_setting("nc_prog_elec_view_aix_extend_len:", extend, run->config_path) != 0;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "call_report.h"
+#include "sheet_setting.h"
 #include "kx_sheet_out.h"
 #include "kx_win.h"
 #include "my_func.h"
@@ -49,7 +50,7 @@ PageState s_page;
 bool text_of(const char *key, char text[FRAME_TEXT_BUFSIZE]) { return read_lang_text(key, text, PROGSHEET_CATALOGUE); }
 
 bool number(const prog_sheet_run *run, const char *key, double *v) {
-  return read_config_value(key, v, run->config_path) != 0;
+  return sheet_read_setting(key, v, run->config_path) != 0;
 }
 
 void upper(char *s) {

@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "call_report.h"
+#include "sheet_setting.h"
 #include "my_func.h"
 #include "prog_elec_views.h"
 #include "prog_sheet_drawing.h"
@@ -112,6 +113,24 @@ const double kBoxMin = 0.01, kBoxMax = 10000;
 const double kSheetSideMin = 1, kSheetSideMax = 10000;
 const double kCodeLimit = 2147483647.0;
 
+// The gap between the two views is taken from the box side they share
+// (its height when stacked, else its width): a gap as large as the side
+// would scale the views to nothing or turn them over, so the pair of keys
+// is refused by name and the layout not made, as for a missing key.
+bool gap_fits_box(const prog_sheet_run *run, const char *prefix, const layout_keys &k) {
+  const double side = k.stacked != 0 ? k.bound_y : k.bound_x;
+  if (k.space < side) return true;
+  char line[640];
+  snprintf(line, sizeof line,
+           "配置文件 %s 中标题 %s_prog_elec_top_and_front_view_space: 的数值 %g 不小于标题 "
+           "%s_prog_elec_top_and_front_view_bound_%s: 的数值 %g, 视图无法放下, 不能使用!",
+           run->config_path, prefix, k.space, prefix, k.stacked != 0 ? "y" : "x", side);
+  MY_show_message(line);
+  strncat(line, "\n", sizeof line - strlen(line) - 1);
+  MY_report_failure(line);
+  return false;
+}
+
 bool read_layout_keys(const prog_sheet_run *run, const char *prefix, layout_keys &k) {
   char key[128];
   struct named {
@@ -146,7 +165,7 @@ bool read_layout_keys(const prog_sheet_run *run, const char *prefix, layout_keys
     return false;
   k.iso = (int)k.iso, k.stacked = (int)k.stacked, k.project_type = (int)k.project_type;
   for (double &h : k.hidden) h = (int)h;
-  return true;
+  return gap_fits_box(run, prefix, k);
 }
 
 // The fixed display settings of an electrode view and its hidden lines:
@@ -439,7 +458,7 @@ int place_standard_views(const prog_sheet_run *run, tag_t drawing, const tag_t *
   for (int i = 0; i < 4; ++i)
     if (!read_view_key(i)) return 0;
   snprintf(key, sizeof key, "require_%s_prog_elec_iso_view:", prefix);
-  if (!read_config_value(key, &iso, run->config_path)) return 0;
+  if (!sheet_read_setting(key, &iso, run->config_path)) return 0;
   if (iso != 0)
     for (int i = 4; i < 8; ++i)
       if (!read_view_key(i)) return 0;
@@ -694,7 +713,7 @@ int call_pane_grid_builder(const char *layout, char names[][UF_OBJ_NAME_BUFSIZE]
 
 int create_excel_picture_views(const prog_sheet_run *run, int kind) {
   double keep_colour = 0, release = 0;
-  if (!read_config_value("require_picture_back_color:", &keep_colour, run->config_path)) return 0;
+  if (!sheet_read_setting("require_picture_back_color:", &keep_colour, run->config_path)) return 0;
   MY_ask_nx_release_real(&release);
   char layout[UF_OBJ_NAME_BUFSIZE] = "", work[UF_OBJ_NAME_BUFSIZE] = "";
   UF_CALL(uc6466(layout, work));

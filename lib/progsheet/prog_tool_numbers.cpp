@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "call_report.h"
+#include "sheet_setting.h"
 #include "my_func.h"
 #include "progsheetcam.h"
 #include "uf.h"
@@ -60,7 +61,7 @@ struct posted_op {
 
 bool read_source(const prog_sheet_run *run, int *source) {
   double value = 0;
-  if (!read_config_value("tool_number_source:", &value, run->config_path)) return false;
+  if (!sheet_read_setting("tool_number_source:", &value, run->config_path)) return false;
   *source = MY_real_to_int_in(value, -1000000, 1000000, 2);
   return true;
 }

@@ -266,11 +266,12 @@ void set_key(const std::string& file, const std::string& key, const std::string&
   kxtest::write_file(file, text);
 }
 
-// The title block's sizes and note origins against their ranges: a sheet
-// side or character size of 0 or less, 1e308 anywhere, or no number is
-// refused by key and the sheet is not said to be made; a note origin of -1
-// is a place on the sheet and an odd but positive size a size, both made.
-TEST_F(SheetCommand, TitleBlockSettingsOutsideTheirRangesAreRefusedByName) {
+// The sheet's number settings against their ranges: a sheet or box side or
+// a character size of 0 or less, a place or distance of 1e308 or far off
+// the sheet, decimals past 6, or no number is refused by key and the sheet
+// is not said to be made; a place of -1, a gap of 0, no decimals and an
+// odd but positive size are taken, the sheet made.
+TEST_F(SheetCommand, SheetSettingsOutsideTheirRangesAreRefusedByName) {
   struct Case {
     const char* file;
     const char* key;
@@ -285,6 +286,18 @@ TEST_F(SheetCommand, TitleBlockSettingsOutsideTheirRangesAreRefusedByName) {
       {"config_edm_sheet.def", "time_note_point_x", "1e308", false},
       {"config_edm_sheet.def", "client_note_point_y", "-1", true},
       {"config_edm_sheet.def", "part_no_note_size", "0.5", true},
+      // the settings of the sheet's other builders, ranged by what they are
+      {"config_edm_sheet.def", "page_note_point_x", "1e308", false},
+      {"config_edm_sheet.def", "page_note_point_y", "-1", true},
+      {"config_edm_sheet.def", "elec_top_c_view_point_y", "1e308", false},
+      {"config_edm_sheet.def", "mr_top_and_front_view_bound_x", "0", false},
+      {"config_edm_sheet.def", "mr_top_and_front_view_space", "-1e6", false},
+      {"config_edm_sheet.def", "mr_top_and_front_view_space", "0", true},
+      {"config_edm_sheet.def", "edm_number_decimals", "7", false},
+      {"config_edm_sheet.def", "edm_number_decimals", "0", true},
+      {"config_edm_sheet.def", "list_y_start_site", "1e308", false},
+      {"config_edm_sheet.def", "elec_name_x_end_site", "1e5", false},
+      {"config_edm_sheet.def", "xd_angle_dim_to_edge_dist", "-1", true},
   };
   const std::string done = "EDM放电图已生成完毕!";
   const std::string part = electrode_part();

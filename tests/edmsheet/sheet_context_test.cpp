@@ -181,3 +181,40 @@ TEST_F(SheetContext, AnEditionReplacesOnePassOfTheInsertViews) {
 }
 
 }  // namespace
+
+// The sheets' number reader against a table of values per kind of setting:
+// each read from one file of the test's own, a value taken as it stands or
+// refused by its key with the value left as it was. Switches and codes are
+// taken whatever their number (their users bound them).
+TEST_F(SheetContext, NumberSettingsAreTakenOrRefusedByTheirKind) {
+  struct Case {
+    const char *key, *value;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"a_note_point_x", "-1", true},          {"b_note_point_x", "1e308", false},
+      {"c_list_y_start_site", "10001", false}, {"d_to_edge_dist", "-9999", true},
+      {"e_view_bound_y", "0", false},          {"f_view_bound_y", "0.5", true},
+      {"g_edm_sheet_width", "0.5", false},     {"h_edm_sheet_width", "297", true},
+      {"i_note_size", "0", false},             {"j_note_size", "3.5", true},
+      {"k_edm_number_decimals", "7", false},   {"l_list_decimal_places", "0", true},
+      {"m_note_ratio", "-0.7", false},         {"n_kl_sheet_space_high", "0", false},
+      {"o_kl_sheet_space_high", "8", true},    {"p_read_kl_x_int_modl", "-1", false},
+      {"q_read_kl_x_int_modl", "0", true},     {"r_kl_x_stock", "1e308", false},
+      {"s_kl_x_stock", "-2", true},            {"require_mater_size", "1e308", true},
+      {"t_project_type", "7e11", true},
+  };
+  std::string text;
+  for (const Case &c : cases) text += std::string(c.key) + ": " + c.value + "\n";
+  kxtest::write_file(conf_file("ranges.def"), text);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.value);
+    const std::string key = std::string(c.key) + ":";
+    double v = -12345;
+    EXPECT_EQ(sheet_read_setting(key.c_str(), &v, FRAME_CONF_DIR "\\ranges.def") == 1, c.taken);
+    EXPECT_EQ(v, c.taken ? std::strtod(c.value, nullptr) : -12345);
+    bool named = false;
+    for (const std::string &m : messages()) named = named || m.find(key) != std::string::npos;
+    EXPECT_EQ(named, !c.taken);
+  }
+}

@@ -294,6 +294,14 @@ TEST(FeedTable, PairsByDiameterLargestFirst) {
   parse_diam_feed_text(many.c_str(), &t);
   EXPECT_EQ(t.count, 50);
   EXPECT_EQ(t.diameter[0], 50);
+  // a pair no tool or machine has refuses the whole table
+  for (const char* bad : {"6=1200;10=1e308", "0=500", "nan=500", "6=-1200", "1e308=1", "6=fast"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(parse_diam_feed_text(bad, &t), 0);
+    EXPECT_EQ(t.count, 0);
+  }
+  EXPECT_EQ(parse_diam_feed_text("0.01=1;1000=100000", &t), 1);
+  EXPECT_EQ(t.count, 2);
 }
 
 row_stock_inputs stock_inputs() {

@@ -346,8 +346,10 @@ TEST(ProgSheetRun, APartOpenedByABareFileNameKeepsItsName) {
 // are the same figure in all three, the total the sum of the programmes'.
 // The holder values per section and the view box against their ranges: a
 // count or box of 0, -1, 1e308 or no number is refused by key and no
-// information file is written; six values per section is a count ("4 or
-// more" shows four) and the run writes its file.
+// information file is written, as is a gap between the views as wide as
+// their box (both keys named); six values per section is a count ("4 or
+// more" shows four) and a gap just narrower than the box a gap, the file
+// written.
 TEST(ProgSheetRun, CountsAndViewBoxesOutsideTheirRangesAreRefusedByName) {
   Scene& s = scene();
   ASSERT_TRUE(s.made);
@@ -361,6 +363,9 @@ TEST(ProgSheetRun, CountsAndViewBoxesOutsideTheirRangesAreRefusedByName) {
       {"holder_data_disp_count", "1e308", false}, {"holder_data_disp_count", "nan", false},
       {"holder_data_disp_count", "6", true},      {"nc_prog_elec_top_and_front_view_bound_x", "0", false},
       {"nc_prog_elec_top_and_front_view_bound_y", "1e308", false},
+      // the gap between the side-by-side views against the box's width (80)
+      {"nc_prog_elec_top_and_front_view_space", "80", false},
+      {"nc_prog_elec_top_and_front_view_space", "79", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + c.value);
@@ -373,6 +378,8 @@ TEST(ProgSheetRun, CountsAndViewBoxesOutsideTheirRangesAreRefusedByName) {
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     const bool named = r.out.find(std::string("中标题 ") + c.key + ":") != std::string::npos;
     EXPECT_EQ(named, !c.made) << r.out;
+    if (!c.made && std::string(c.key).find("_space") != std::string::npos)
+      EXPECT_NE(r.out.find("标题 nc_prog_elec_top_and_front_view_bound_x: 的数值 80"), std::string::npos) << r.out;
     EXPECT_EQ(exists(work.file("drives/e/NC/cam.postinfo")), c.made) << r.out;
   }
 }

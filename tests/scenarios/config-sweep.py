@@ -112,7 +112,10 @@ def sweep_case(case_dir, work, keys_of_file):
     name = case_dir.split("/tests/scenarios/")[-1]
     if failed:
         return [f"{name}: the case did not run: {failed}"], []
-    record = read(os.path.join(runs, "record.out"))
+    # The clean run saves its part and says so ("[saved] ..."); a copy never
+    # saves, so that line is no part of what a copy is compared by.
+    record = "".join(l for l in read(os.path.join(runs, "record.out")).splitlines(True)
+                     if not l.startswith("[saved] "))
     record_done = last_message(record)
     findings, notes, judged, keys = [], [], 0, set()
     for number, path, key, value in copies(runs):

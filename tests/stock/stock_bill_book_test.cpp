@@ -204,6 +204,37 @@ TEST(WorkpieceBillBook, RunWritesThePartRowIntoBothWorkbooks) {
   EXPECT_NE(access((conf + "/temp/parts.xlsx.kxnew").c_str(), F_OK), 0) << "no temporary workbook left";
 }
 
+// The workbook's first body row against the worksheet: a row of 0 or 1e308
+// is refused by key (no default would keep the lines off the title) before
+// the dialog and no workbook is written; row 3 puts the part's line there.
+TEST(WorkpieceBillBook, FirstBodyRowOutsideTheWorksheetIsRefusedByName) {
+  struct Case {
+    const char* value;
+    bool written;
+  };
+  for (const Case& c : {Case{"0", false}, Case{"1e308", false}, Case{"3", true}}) {
+    SCOPED_TRACE(c.value);
+    kxtest::TempDir dir;
+    std::string conf = dir.file("conf");
+    ASSERT_EQ(std::system(("cp -r '" + kxtest::source_dir() + "/conf' '" + conf + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("sed -i 's/^excel_body_start_row:.*/excel_body_start_row: " + std::string(c.value) +
+                           "/' '" + conf + "/part/config_part.def'")
+                              .c_str()),
+              0);
+    std::string answers = dir.file("answers");
+    kxtest::write_file(answers, "set REAL_2 1\nset REAL_3 1\nset REAL_4 1\nset TOGGLE_8 on\nset TOGGLE_21 on\n"
+                                "set WIDE_S_19 D:\\kx_conf\\temp\\parts.xlsx\nok\npick name=INSERT\nok\n");
+    kxtest::RunResult r = kxtest::run_kxrun({"--commands", kxtest::build_dir() + "/commands", "--conf", conf, "--part",
+                                             kxtest::source_dir() + "/tests/data/export/electrodes.prt", "--answers",
+                                             answers, "--time", "1700000000", "workpiece_stock_bill"});
+    // a refused row ends the run before its dialog: kxrun says the answers went unused (4)
+    ASSERT_EQ(r.exit_code, c.written ? 0 : 4) << r.out << r.err;
+    EXPECT_EQ(r.out.find("excel_body_start_row:") != std::string::npos, !c.written) << r.out;
+    EXPECT_EQ(access((conf + "/temp/parts.xlsx").c_str(), F_OK) == 0, c.written) << r.out;
+    if (c.written) EXPECT_TRUE(has_line(read_back(conf + "/temp/parts.xlsx"), "B3=INSERT|thin"));
+  }
+}
+
 // Six electrodes of 紫铜, 石墨-细颗粒 and 铬锆铜 with the blank workbook split
 // in copper and graphite: each line goes into the workbook of its class,
 // and no line is in both.
