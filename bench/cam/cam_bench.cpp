@@ -19,9 +19,9 @@
 // With `generate --test`, the bounds of a test (label `bench`): roughing
 // workpieces of 1, 10 and 100 sample electrodes in rows of ten, per
 // electrode in processor time (the best of three runs at 1 and 10, one at
-// 100), each tenfold against the one before, and the peak memory of the
-// hundred's roughing over the motions it keeps; each bound holds in one
-// run with the noise its figures show (see kCounts).
+// 100), each tenfold against the one before, and the peak of the heap the
+// hundred's roughing holds over the motions it keeps; each bound holds in
+// one run with the noise its figures show (see kCounts).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "bench_steps.hpp"
+#include "live_heap.hpp"
 #include "cam/cam.hpp"
 #include "cam/generate/generate.hpp"
 #include "geom/geom.hpp"
@@ -330,39 +331,47 @@ constexpr int kCounts[3] = {1, 10, 100}, kRuns[3] = {3, 3, 1};
 //   (0.23 to 0.29 against 0.19 to 0.22 ms): the generation is not flat in
 //   the workpiece's size. The bound 2.6, a third above the largest, holds
 //   it there until it is made flat.
-// - peak memory over the motions kept, at 100: 4.04 twice (47 MB over
-//   12.2; the peak varies by a megabyte or two); bound 4.5.
-constexpr double kTenAgainstOne = 1.25, kHundredAgainstTen = 2.6, kPeakOverKept = 4.5;
+// - peak memory over the motions kept, at 100: the most heap bytes live at
+//   once during the generation above those live before it, counted by the
+//   process itself (live_heap.hpp), against the bytes of the motions kept:
+//   41,693,760 over 12,192,600, 3.42, the same to the byte in every run,
+//   loaded or not (the resident size it replaces read 4.04 to 5.58 on one
+//   build, with what the allocator kept from the runs before). The bound
+//   3.6 leaves a twentieth for another C++ library's or kernel's own
+//   allocations and fails a growth of a tenth.
+constexpr double kTenAgainstOne = 1.25, kHundredAgainstTen = 2.6, kPeakOverKept = 3.6;
 
 // The bounds of generation as a test; 0 when they hold.
 int generation_test() {
   std::vector<double> per;
   size_t kept_bytes = 0;
-  long peak_growth_kb = -1;
+  long long peak_growth = -1;
   for (int k = 0; k < 3; ++k) {
     const int count = kCounts[k];
     tag_t rough = roughing_of_electrodes(count);
     std::shared_ptr<kx::cam::ToolPath> path;
     // What generation holds at its peak above what the process held
-    // before, measured on each workpiece; the last one's is judged.
-    const long before = kxbench::status_kb("VmRSS");
-    const bool peak_known = kxbench::reset_peak();
+    // before, measured on each workpiece; the last one's, a single run, is
+    // judged.
+    const long long before = kxbench::heap::live_bytes();
+    kxbench::heap::restart_peak();
     kxbench::CpuRuns runs = kxbench::cpu_runs(kRuns[k], [&] { path = kx::cam::generate_path(rough); });
-    peak_growth_kb = peak_known && before > 0 ? kxbench::status_kb("VmHWM") - before : -1;
+    peak_growth = kxbench::heap::counting() ? kxbench::heap::peak_bytes() - before : -1;
     kept_bytes = path->motions.size() * sizeof(kx::cam::Motion);
     per.push_back(runs.best() / count);
-    std::printf("%3d electrodes: %zu motions kept, %.1f MB; roughing cpu s best %.3f median %.3f, per electrode %.4f\n",
-                count, path->motions.size(), kept_bytes / 1e6, runs.best(), runs.median(), per.back());
+    std::printf("%3d electrodes: %zu motions kept, %.1f MB; roughing cpu s best %.3f median %.3f, per electrode %.4f; "
+                "peak heap growth %lld bytes\n",
+                count, path->motions.size(), kept_bytes / 1e6, runs.best(), runs.median(), per.back(), peak_growth);
   }
   bool held = kxbench::within_bound("roughing cpu s per electrode, 10 electrodes against 1", per[1] / per[0], kTenAgainstOne);
   held = kxbench::within_bound("roughing cpu s per electrode, 100 electrodes against 10", per[2] / per[1],
                                kHundredAgainstTen) && held;
-  if (peak_growth_kb >= 0) {
-    std::printf("peak growth of the 100 electrodes' roughing: %.1f MB\n", peak_growth_kb / 1024.0);
-    held = kxbench::within_bound("peak memory of roughing over the motions it keeps", peak_growth_kb * 1024.0 / kept_bytes,
-                                 kPeakOverKept) && held;
+  if (peak_growth >= 0) {
+    std::printf("peak heap growth of the 100 electrodes' roughing: %.1f MB\n", peak_growth / 1e6);
+    held = kxbench::within_bound("peak memory of roughing over the motions it keeps",
+                                 static_cast<double>(peak_growth) / kept_bytes, kPeakOverKept) && held;
   } else {
-    std::printf("peak memory not measured: the system lets no process reset its peak\n");
+    std::printf("peak memory not measured: a sanitizer owns the heap\n");
   }
   return held ? 0 : 1;
 }
