@@ -27,6 +27,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -334,12 +335,44 @@ constexpr int kCounts[3] = {1, 10, 100}, kRuns[3] = {3, 3, 1};
 // - peak memory over the motions kept, at 100: the most heap bytes live at
 //   once during the generation above those live before it, counted by the
 //   process itself (live_heap.hpp), against the bytes of the motions kept:
-//   41,693,760 over 12,192,600, 3.42, the same to the byte in every run,
-//   loaded or not (the resident size it replaces read 4.04 to 5.58 on one
-//   build, with what the allocator kept from the runs before). The bound
-//   3.6 leaves a twentieth for another C++ library's or kernel's own
+//   32,302,696 over 12,192,600, 2.65, the same to the byte in every run,
+//   loaded or not (the resident size it replaced read 4.04 to 5.58 on one
+//   build, with what the allocator kept from the runs before). At the peak:
+//   the motions (13 MB), Clipper's union inside the offset of the
+//   overhangs' shadow (11 MB) and the workpiece's meshes and regions. The
+//   bound 2.8 leaves a twentieth for another C++ library's or kernel's own
 //   allocations and fails a growth of a tenth.
-constexpr double kTenAgainstOne = 1.25, kHundredAgainstTen = 2.6, kPeakOverKept = 3.6;
+constexpr double kTenAgainstOne = 1.25, kHundredAgainstTen = 2.6, kPeakOverKept = 2.8;
+
+// An FNV-1a hash of every value of the motions, printed so that a change
+// meant to keep the path as it is can be seen to (the same build's runs
+// give the same hash).
+uint64_t motions_hash(const kx::cam::ToolPath& path) {
+  uint64_t h = 0xcbf29ce484222325ULL;
+  auto add = [&](double v) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int k = 0; k < 8; ++k) h = (h ^ ((bits >> (8 * k)) & 0xff)) * 0x100000001b3ULL;
+  };
+  for (const kx::cam::Motion& m : path.motions) {
+    add(static_cast<double>(m.kind));
+    add(m.feed);
+    add(m.arc ? 1 : 0);
+    add(m.radius);
+    add(m.cycle);
+    add(m.cycle_depth);
+    add(m.cycle_clearance);
+    add(m.cycle_step);
+    add(m.cycle_dwell);
+    for (int k = 0; k < 3; ++k) {
+      add(m.end[k]);
+      add(m.centre[k]);
+      add(m.axis[k]);
+      add(m.arc_axis[k]);
+    }
+  }
+  return h;
+}
 
 // The bounds of generation as a test; 0 when they hold.
 int generation_test() {
@@ -358,6 +391,7 @@ int generation_test() {
     kxbench::CpuRuns runs = kxbench::cpu_runs(kRuns[k], [&] { path = kx::cam::generate_path(rough); });
     peak_growth = kxbench::heap::counting() ? kxbench::heap::peak_bytes() - before : -1;
     kept_bytes = path->motions.size() * sizeof(kx::cam::Motion);
+    std::printf("%3d electrodes: motions' hash %016llx\n", count, static_cast<unsigned long long>(motions_hash(*path)));
     per.push_back(runs.best() / count);
     std::printf("%3d electrodes: %zu motions kept, %.1f MB; roughing cpu s best %.3f median %.3f, per electrode %.4f; "
                 "peak heap growth %lld bytes\n",

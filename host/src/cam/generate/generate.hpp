@@ -335,6 +335,14 @@ class Builder {
   // that the path never holds its many unthinned points at once.
   size_t thinned_ = 0;
   void thin_ended_runs(bool to_end);
+  // Thinned motions moved out of path_->motions in blocks of their own
+  // size, so that the motions never sit in a vector grown by doubling
+  // (up to twice their bytes, three times while it moves) and the path is
+  // put together once at its exact size.
+  std::vector<std::vector<Motion>> sealed_;
+  size_t sealed_count_ = 0;
+  void seal_thinned();
+  void gather_sealed();
   double at_[3] = {0, 0, 0};
   bool started_ = false;
   bool inside_ = false;   // between an engage and a retract
