@@ -335,14 +335,15 @@ constexpr int kCounts[3] = {1, 10, 100}, kRuns[3] = {3, 3, 1};
 // - peak memory over the motions kept, at 100: the most heap bytes live at
 //   once during the generation above those live before it, counted by the
 //   process itself (live_heap.hpp), against the bytes of the motions kept:
-//   32,302,696 over 12,192,600, 2.65, the same to the byte in every run,
+//   34,421,928 over 12,192,600, 2.82, the same to the byte in every run,
 //   loaded or not (the resident size it replaced read 4.04 to 5.58 on one
 //   build, with what the allocator kept from the runs before). At the peak:
 //   the motions (13 MB), Clipper's union inside the offset of the
-//   overhangs' shadow (11 MB) and the workpiece's meshes and regions. The
-//   bound 2.8 leaves a twentieth for another C++ library's or kernel's own
-//   allocations and fails a growth of a tenth.
-constexpr double kTenAgainstOne = 1.25, kHundredAgainstTen = 2.6, kPeakOverKept = 2.8;
+//   overhangs' shadow (11 MB), the regions' kept results (up to 4.8 MB)
+//   and the workpiece's meshes and regions. The bound 3.0, the most the
+//   generation is to hold, leaves a twentieth for another C++ library's or
+//   kernel's own allocations and fails a growth of a tenth.
+constexpr double kTenAgainstOne = 1.25, kHundredAgainstTen = 2.6, kPeakOverKept = 3.0;
 
 // An FNV-1a hash of every value of the motions, printed so that a change
 // meant to keep the path as it is can be seen to (the same build's runs

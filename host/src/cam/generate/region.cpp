@@ -48,9 +48,11 @@ constexpr double kSectionDeflection = 0.001;
 // full: the planner's copper case asked 95 % of its offsets and Booleans
 // again of the same loops. An operation asked again of the same loops gives
 // what it gave, so the kept result is taken. Bounded by count and by the
-// points held (some 2.4 MB: a hundred electrodes' roughing peaks no higher
-// than without them), and emptied when no generation runs, so that a
-// generation holds no more after it than before.
+// points held (at most 4.8 MB: a part of ten electrodes programmed from a
+// template needs that many for its levels to find their results again, and
+// half as many kept a copy's cost 1.7 times a single electrode's; a hundred
+// electrodes' roughing peaks 2.1 MB higher for it), and emptied when no
+// generation runs, so that a generation holds no more after it than before.
 struct KeptResult {
   uint64_t hash = 0;
   int op = 0;
@@ -67,7 +69,7 @@ struct KeptResults {
 };
 
 constexpr size_t kKeptResults = 128;
-constexpr size_t kKeptPoints = 150000;
+constexpr size_t kKeptPoints = 300000;
 
 KeptResults& kept_results() {
   static KeptResults kept;
