@@ -350,7 +350,8 @@ std::vector<double> heights_with_flats(const Setting& s) {
 
 // ---- the builder
 
-Builder::Builder(const Setting& s) : s_(s), path_(std::make_shared<ToolPath>()) {
+Builder::Builder(const Setting& s, size_t seal_batch)
+    : s_(s), path_(std::make_shared<ToolPath>()), seal_batch_(std::max<size_t>(seal_batch, 1)) {
   arcs_.out = &path_->motions;
   arcs_.bulge = std::min(s.intol, s.outtol);
 }
@@ -362,9 +363,6 @@ void Builder::thin_ended_runs(bool to_end) {
   thinned_ = thin_straight_cuts(path_->motions, thinned_, path_->start, kThinShare * std::min(s_.intol, s_.outtol),
                                 to_end);
 }
-
-// Thinned motions gathered before they are moved out as one block.
-constexpr size_t kSealBatch = 8192;
 
 void Builder::seal_thinned() {
   // The last thinned motion stays: the thinning of what follows starts
@@ -396,7 +394,7 @@ void Builder::emit(const Motion& m) {
     std::copy(path_->start, path_->start + 3, arcs_.at);
   arc_stream_add(arcs_, m);
   if (path_->motions.size() - thinned_ >= kThinBatch) thin_ended_runs(false);
-  if (thinned_ > kSealBatch) seal_thinned();
+  if (thinned_ > seal_batch_) seal_thinned();
 }
 
 void Builder::add(MotionKind kind, double x, double y, double z, double feed) {
