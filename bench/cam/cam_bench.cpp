@@ -331,11 +331,12 @@ constexpr int kCounts[3] = {1, 10, 100}, kRuns[3] = {3, 3, 1};
 //   electrode than one row (726 against 567), and each motion costs more
 //   (0.23 to 0.29 against 0.19 to 0.22 ms): the generation is not flat in
 //   the workpiece's size. The bound 2.6, a third above the largest, holds
-//   it there until it is made flat.
+//   it there until it is made flat. Since the slices of a level are
+//   united in one call (they were one body at a time): 1.41 and 1.61.
 // - peak memory over the motions kept, at 100: the most heap bytes live at
 //   once during the generation above those live before it, counted by the
 //   process itself (live_heap.hpp), against the bytes of the motions kept:
-//   34,421,928 over 12,192,600, 2.82, the same to the byte in every run,
+//   34,403,200 over 12,141,192, 2.83, the same to the byte in every run,
 //   loaded or not (the resident size it replaced read 4.04 to 5.58 on one
 //   build, with what the allocator kept from the runs before). At the peak:
 //   the motions (13 MB), Clipper's union inside the offset of the
