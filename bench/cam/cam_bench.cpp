@@ -19,14 +19,15 @@
 // With `generate --test`, the bounds of a test (label `bench`): roughing
 // workpieces of 1, 10 and 100 sample electrodes in rows of ten, per
 // electrode in processor time (the best of three runs at 1 and 10, one at
-// 100), each tenfold against the one before, and the peak memory of the
-// hundred's roughing over the motions it keeps; each bound holds in one
-// run with the noise its figures show (see kCounts).
+// 100), each tenfold against the one before, and the peak of the heap the
+// hundred's roughing holds over the motions it keeps; each bound holds in
+// one run with the noise its figures show (see kCounts).
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,7 @@
 #include <vector>
 
 #include "bench_steps.hpp"
+#include "live_heap.hpp"
 #include "cam/cam.hpp"
 #include "cam/generate/generate.hpp"
 #include "geom/geom.hpp"
@@ -329,40 +331,83 @@ constexpr int kCounts[3] = {1, 10, 100}, kRuns[3] = {3, 3, 1};
 //   electrode than one row (726 against 567), and each motion costs more
 //   (0.23 to 0.29 against 0.19 to 0.22 ms): the generation is not flat in
 //   the workpiece's size. The bound 2.6, a third above the largest, holds
-//   it there until it is made flat.
-// - peak memory over the motions kept, at 100: 4.04 twice (47 MB over
-//   12.2; the peak varies by a megabyte or two); bound 4.5.
-constexpr double kTenAgainstOne = 1.25, kHundredAgainstTen = 2.6, kPeakOverKept = 4.5;
+//   it there until it is made flat. Since the slices of a level are
+//   united in one call (they were one body at a time): 1.41 and 1.61.
+// - peak memory over the motions kept, at 100: the most heap bytes live at
+//   once during the generation above those live before it, counted by the
+//   process itself (live_heap.hpp), against the bytes of the motions kept:
+//   34,403,200 over 12,141,192, 2.83, the same to the byte in every run,
+//   loaded or not (the resident size it replaced read 4.04 to 5.58 on one
+//   build, with what the allocator kept from the runs before). At the peak:
+//   the motions (13 MB), Clipper's union inside the offset of the
+//   overhangs' shadow (11 MB), the regions' kept results (up to 4.8 MB)
+//   and the workpiece's meshes and regions. The bound 3.0, the most the
+//   generation is to hold, leaves a twentieth for another C++ library's or
+//   kernel's own allocations and fails a growth of a tenth.
+constexpr double kTenAgainstOne = 1.25, kHundredAgainstTen = 2.6, kPeakOverKept = 3.0;
+
+// An FNV-1a hash of every value of the motions, printed so that a change
+// meant to keep the path as it is can be seen to (the same build's runs
+// give the same hash).
+uint64_t motions_hash(const kx::cam::ToolPath& path) {
+  uint64_t h = 0xcbf29ce484222325ULL;
+  auto add = [&](double v) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int k = 0; k < 8; ++k) h = (h ^ ((bits >> (8 * k)) & 0xff)) * 0x100000001b3ULL;
+  };
+  for (const kx::cam::Motion& m : path.motions) {
+    add(static_cast<double>(m.kind));
+    add(m.feed);
+    add(m.arc ? 1 : 0);
+    add(m.radius);
+    add(m.cycle);
+    add(m.cycle_depth);
+    add(m.cycle_clearance);
+    add(m.cycle_step);
+    add(m.cycle_dwell);
+    for (int k = 0; k < 3; ++k) {
+      add(m.end[k]);
+      add(m.centre[k]);
+      add(m.axis[k]);
+      add(m.arc_axis[k]);
+    }
+  }
+  return h;
+}
 
 // The bounds of generation as a test; 0 when they hold.
 int generation_test() {
   std::vector<double> per;
   size_t kept_bytes = 0;
-  long peak_growth_kb = -1;
+  long long peak_growth = -1;
   for (int k = 0; k < 3; ++k) {
     const int count = kCounts[k];
     tag_t rough = roughing_of_electrodes(count);
     std::shared_ptr<kx::cam::ToolPath> path;
     // What generation holds at its peak above what the process held
-    // before, measured on each workpiece; the last one's is judged.
-    const long before = kxbench::status_kb("VmRSS");
-    const bool peak_known = kxbench::reset_peak();
+    // before, measured on each workpiece; the last one's, a single run, is
+    // judged.
+    const long long before = kxbench::heap::live_bytes();
+    kxbench::heap::restart_peak();
     kxbench::CpuRuns runs = kxbench::cpu_runs(kRuns[k], [&] { path = kx::cam::generate_path(rough); });
-    peak_growth_kb = peak_known && before > 0 ? kxbench::status_kb("VmHWM") - before : -1;
+    peak_growth = kxbench::heap::counting() ? kxbench::heap::peak_bytes() - before : -1;
     kept_bytes = path->motions.size() * sizeof(kx::cam::Motion);
+    std::printf("%3d electrodes: motions' hash %016llx\n", count, static_cast<unsigned long long>(motions_hash(*path)));
     per.push_back(runs.best() / count);
-    std::printf("%3d electrodes: %zu motions kept, %.1f MB; roughing cpu s best %.3f median %.3f, per electrode %.4f\n",
-                count, path->motions.size(), kept_bytes / 1e6, runs.best(), runs.median(), per.back());
+    std::printf("%3d electrodes: %zu motions kept, %.1f MB; roughing cpu s best %.3f median %.3f, per electrode %.4f; "
+                "peak heap growth %lld bytes\n",
+                count, path->motions.size(), kept_bytes / 1e6, runs.best(), runs.median(), per.back(), peak_growth);
   }
   bool held = kxbench::within_bound("roughing cpu s per electrode, 10 electrodes against 1", per[1] / per[0], kTenAgainstOne);
   held = kxbench::within_bound("roughing cpu s per electrode, 100 electrodes against 10", per[2] / per[1],
                                kHundredAgainstTen) && held;
-  if (peak_growth_kb >= 0) {
-    std::printf("peak growth of the 100 electrodes' roughing: %.1f MB\n", peak_growth_kb / 1024.0);
-    held = kxbench::within_bound("peak memory of roughing over the motions it keeps", peak_growth_kb * 1024.0 / kept_bytes,
-                                 kPeakOverKept) && held;
+  if (peak_growth >= 0) {
+    std::printf("peak heap growth of the 100 electrodes' roughing: %.1f MB\n", peak_growth / 1e6);
+    held = kxbench::within_bound("peak memory of roughing over the motions it keeps",
+                                 static_cast<double>(peak_growth) / kept_bytes, kPeakOverKept) && held;
   } else {
-    std::printf("peak memory not measured: the system lets no process reset its peak\n");
+    std::printf("peak memory not measured: a sanitizer owns the heap\n");
   }
   return held ? 0 : 1;
 }

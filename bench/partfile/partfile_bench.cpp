@@ -21,7 +21,11 @@
 // pinned cores of a machine whose other cores ran builds (2026-12-29) it
 // measured 1.65 (0.089 s a further electrode to 10, 0.146 to 50: the sheets'
 // layout pass projects more views the more sheets a part holds), alone on
-// CI's machine under 1.5.
+// CI's machine under 1.5. Opening costs the same a sheet at 10 and at 50
+// (5.8 ms: 0.058 and 0.289 s, best of three, beside builds and tests at a
+// load of 18 on 15 cores); runs beside memory-heavy work read 0.48 to 0.54
+// s for the 50 in each of their three runs back to back, which is why the
+// parts' runs take turns (measure).
 //   PARTFILE_BENCH_KEEP=1 keeps the work folder.
 #include <algorithm>
 #include <cstdio>
@@ -87,15 +91,27 @@ std::string sheets_part(const std::string& folder, const std::string& kxrun, con
   return out;
 }
 
-Figures measure(const std::string& part, const std::string& copy, int reps) {
-  Figures f;
-  f.open = cpu_runs(reps, [&] {
-    fresh_session();
-    open_part(part);
-  });
-  f.sheets = drawing_count();
-  f.save = cpu_runs(reps, [&] { check(UF_PART_save_as(copy.c_str()), "UF_PART_save_as"); });
-  return f;
+// Opens each part and saves it again, once a round, `reps` rounds: a
+// spell of load on the machine (other processes on the core's sibling and
+// its caches slow even the processor time of a run, 0.29 s to 0.54 s for
+// the part of 50 sheets) then falls on one run of each part, not on every
+// run of one, and the best of each part's runs is its figure.
+void measure(std::vector<Figures>& figures, const std::vector<std::string>& parts, const std::string& copy, int reps) {
+  for (int r = 0; r < std::max(reps, 1); ++r)
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const CpuRuns open = cpu_runs(1, [&] {
+        fresh_session();
+        open_part(parts[i]);
+      });
+      figures[i].sheets = drawing_count();
+      const CpuRuns save = cpu_runs(1, [&] { check(UF_PART_save_as(copy.c_str()), "UF_PART_save_as"); });
+      figures[i].open.seconds.push_back(open.best());
+      figures[i].save.seconds.push_back(save.best());
+    }
+  for (Figures& f : figures) {
+    std::sort(f.open.seconds.begin(), f.open.seconds.end());
+    std::sort(f.save.seconds.begin(), f.save.seconds.end());
+  }
 }
 
 }  // namespace
@@ -115,7 +131,9 @@ int main(int argc, char** argv) {
   if (test || counts.empty()) counts = {1, 10, 50};
   if (!given.empty()) {
     const std::string copy = temp_folder("partfile_bench") + "/copy.prt";
-    Figures f = measure(given, copy, reps);
+    std::vector<Figures> one(1);
+    measure(one, {given}, copy, reps);
+    const Figures& f = one.front();
     std::printf("%d sheets: open cpu s best %.4f median %.4f, save best %.4f median %.4f\n", f.sheets,
                 f.open.best(), f.open.median(), f.save.best(), f.save.median());
     run("rm -rf " + copy.substr(0, copy.rfind('/')), "removing the work folder");
@@ -133,19 +151,20 @@ int main(int argc, char** argv) {
   std::printf("%10s %7s %12s %16s %16s %16s %16s %14s\n", "electrodes", "sheets", "sheet run s", "open cpu s best",
               "open median", "save cpu s best", "save median", "s/further one");
   std::vector<Figures> figures;
+  std::vector<std::string> parts;
   for (int count : counts) {
-    double run_cpu = 0;
+    Figures f;
+    f.count = count;
     // The smaller runs, whose differences give a further electrode's cost, the more often.
     const int runs = test ? (count < 50 ? 3 : 2) : 1;
-    const std::string part = sheets_part(folder, kxrun, electrode, count, runs, &run_cpu);
-    Figures f = measure(part, folder + "/copy.prt", reps);
-    f.count = count;
-    f.sheet_run = run_cpu;
+    parts.push_back(sheets_part(folder, kxrun, electrode, count, runs, &f.sheet_run));
     figures.push_back(f);
-    const double further = count > 1 ? (run_cpu - figures.front().sheet_run) / (count - 1) : 0;
-    std::printf("%10d %7d %12.3f %16.4f %16.4f %16.4f %16.4f %14.4f\n", count, f.sheets, run_cpu, f.open.best(),
+  }
+  measure(figures, parts, folder + "/copy.prt", reps);
+  for (const Figures& f : figures) {
+    const double further = f.count > 1 ? (f.sheet_run - figures.front().sheet_run) / (f.count - 1) : 0;
+    std::printf("%10d %7d %12.3f %16.4f %16.4f %16.4f %16.4f %14.4f\n", f.count, f.sheets, f.sheet_run, f.open.best(),
                 f.open.median(), f.save.best(), f.save.median(), further);
-    std::fflush(stdout);
   }
   bool held = true;
   if (test) {

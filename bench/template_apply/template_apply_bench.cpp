@@ -23,10 +23,10 @@
 //       the 100 copies share), to hold it there until the generation is
 //       made flat. The bound at 10 against 1: 1.08 to 1.11 (1.30 on the
 //       two-core CI beside the sweeps) before the generation kept its
-//       latest region results; a single copy's levels reuse them (its
-//       0.94 s to 0.54-0.64 s) and a part of ten's do not yet (0.99 to
-//       1.02 s a copy, as before), so 1.53 to 1.88 measured since; 2.0
-//       holds the ten copies where they are until their levels reuse too.
+//       latest region results, 1.53 to 1.88 with a store too small for a
+//       part of ten's levels (a single copy's reused its results, ten
+//       copies' pushed each other's out), 1.08 with the store at 300,000
+//       points: 1.5.
 //   KX_BENCH_KEEP=1 keeps the work folder (its parts and answers); it is
 //   made under TMPDIR.
 #include <algorithm>
@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
   const double at_100 = last.peak_mb + (100 - last.count) * std::max(0.0, (last.peak_mb - last.base_mb) / last.count);
   if (test) {
     const Figures &one = all[0], &ten = all[1];
-    bool held = kxbench::within_bound("with paths: cpu s per electrode at 10 against 1", ten.generated / one.generated, 2.0);
+    bool held = kxbench::within_bound("with paths: cpu s per electrode at 10 against 1", ten.generated / one.generated, 1.5);
     held = kxbench::within_bound("with paths: cpu s per electrode at 100 against 10", last.generated / ten.generated, 2.5) &&
            held;
     held = kxbench::within_bound("without paths: cpu s per electrode at 100 against 10", last.plain / ten.plain, 1.5) && held;

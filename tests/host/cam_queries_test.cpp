@@ -1,9 +1,12 @@
 // The generators' point queries: a drop-cutter asked only whether the tool
-// stands above a height, and whether points lie in a region of many loops.
+// stands above a height, and whether points lie in a region of many loops;
+// and the path builder's motions the same whatever blocks it holds them in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -132,4 +135,65 @@ TEST(RegionTest, PointsAreInsideAsTheLoopsWindRoundThem) {
   EXPECT_FALSE(gen::RegionTest(gen::Paths2{}).inside({0, 0})) << "an empty region";
   // A hole alone still winds round its points.
   EXPECT_TRUE(gen::RegionTest(gen::Paths2{region[1]}).inside({5, 5})) << "a lone clockwise loop";
+}
+
+namespace {
+
+// Every cut and move a roughing path of `passes` passes makes, into `b`:
+// straight runs of many points on one line (thinned to their ends), arcs
+// given as their chords (fitted to arcs), wavy runs, stepovers and retracts
+// between.
+void rough_passes(gen::Builder& b, int passes) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> jitter(-0.0005, 0.0005);
+  for (int k = 0; k < passes; ++k) {
+    const double z = -0.5 * (k % 9), y0 = 3.0 * k;
+    b.enter(0, y0, z + 1, z);
+    for (int i = 1; i <= 240; ++i) b.cut(0.25 * i, y0 + jitter(rng), z);
+    for (int i = 1; i <= 90; ++i) {
+      const double a = M_PI * i / 90;
+      b.cut(60 + 1.5 * std::sin(a), y0 + 1.5 - 1.5 * std::cos(a), z);
+    }
+    // Back along a wavy line: most of its points are kept.
+    for (int i = 1; i <= 240; ++i) b.cut(60 - 0.25 * i, y0 + 3 + (i % 3 == 0 ? 0.05 : 0), z);
+    if (k % 4 == 3)
+      b.leave(1);
+    else
+      b.stepover(0, y0 + 3.5, z);
+  }
+}
+
+}  // namespace
+
+TEST(GenerateBuilder, MotionsMovedOutInBlocksAreThoseOfAPathHeldWhole) {
+  gen::Setting s;
+  s.clearance = 40;
+  const int passes = 60;   // some 34,000 moves: the builder thins and seals many times
+  gen::Builder whole(s, static_cast<size_t>(-1));
+  rough_passes(whole, passes);
+  const std::shared_ptr<kx::cam::ToolPath> reference = whole.finish();
+  const std::vector<kx::cam::Motion>& want = reference->motions;
+  size_t arcs = 0;
+  for (const kx::cam::Motion& m : want) arcs += m.arc ? 1 : 0;
+  // The straight runs were thinned, the wavy ones mostly kept and the half
+  // circles fitted: the blocks' seams fall among all three, and the path
+  // is longer than one block of the builder's own size.
+  ASSERT_GT(arcs, static_cast<size_t>(passes));
+  ASSERT_LT(want.size(), static_cast<size_t>(passes) * 400);
+  ASSERT_GT(want.size(), gen::Builder::kSealBatch);
+  for (size_t batch : {size_t{1}, size_t{7}, size_t{250}, gen::Builder::kSealBatch}) {
+    gen::Builder b(s, batch);
+    rough_passes(b, passes);
+    const std::shared_ptr<kx::cam::ToolPath> path = b.finish();
+    const std::vector<kx::cam::Motion>& got = path->motions;
+    ASSERT_EQ(got.size(), want.size()) << "blocks of " << batch;
+    EXPECT_EQ(got.capacity(), got.size()) << "blocks of " << batch << ": the path is held at its size";
+    for (size_t i = 0; i < got.size(); ++i) {
+      const kx::cam::Motion &g = got[i], &w = want[i];
+      const bool same = g.kind == w.kind && g.feed == w.feed && g.arc == w.arc && g.radius == w.radius &&
+                        std::equal(g.end, g.end + 3, w.end) && std::equal(g.centre, g.centre + 3, w.centre) &&
+                        std::equal(g.axis, g.axis + 3, w.axis) && std::equal(g.arc_axis, g.arc_axis + 3, w.arc_axis);
+      ASSERT_TRUE(same) << "blocks of " << batch << ": motion " << i << " of " << got.size();
+    }
+  }
 }

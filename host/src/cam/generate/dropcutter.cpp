@@ -283,20 +283,23 @@ void add_facets_looking_down(const TopoDS_Shape& faces, double deflection, doubl
 }  // namespace
 
 std::vector<Facet> downward_facets(const std::vector<TopoDS_Shape>& shapes, double deflection) {
-  std::vector<Facet> out;
   // Only the faces that may look down are meshed, and not kept: most
   // bodies have few, and roughing needs no other triangles. A cone's
   // facets run the length of its rulings, which lean from one another: one
   // may look up all along a ruling that overhangs. Other faces' facets are
   // taken as they look: one that looks up where the face looks down lies
   // within the deflection of where the face turns, which the shadow's
-  // margin covers.
-  TopoDS_Compound faces[2];   // cones, the others
-  BRep_Builder builder;
-  bool any[2] = {false, false};
-  for (TopoDS_Compound& c : faces) builder.MakeCompound(c);
+  // margin covers. Each body's faces are meshed on their own: the mesher's
+  // working model of a whole workpiece's faces at once was the largest
+  // thing a roughing held (25 MB of a hundred electrodes), and faces of
+  // two bodies share no edge, so their triangles are the same.
+  std::vector<Facet> found[2];   // cones, the others
   for (const TopoDS_Shape& shape : shapes) {
     if (shape.IsNull()) continue;
+    TopoDS_Compound faces[2];
+    BRep_Builder builder;
+    bool any[2] = {false, false};
+    for (TopoDS_Compound& c : faces) builder.MakeCompound(c);
     for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
       const TopoDS_Face& f = TopoDS::Face(e.Current());
       if (!may_face_down(f)) continue;
@@ -304,9 +307,11 @@ std::vector<Facet> downward_facets(const std::vector<TopoDS_Shape>& shapes, doub
       builder.Add(faces[k], f);
       any[k] = true;
     }
+    if (any[0]) add_facets_looking_down(faces[0], deflection, kFacetLean, found[0]);
+    if (any[1]) add_facets_looking_down(faces[1], deflection, 0, found[1]);
   }
-  if (any[0]) add_facets_looking_down(faces[0], deflection, kFacetLean, out);
-  if (any[1]) add_facets_looking_down(faces[1], deflection, 0, out);
+  std::vector<Facet> out = std::move(found[0]);
+  out.insert(out.end(), found[1].begin(), found[1].end());
   return out;
 }
 

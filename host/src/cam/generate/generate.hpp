@@ -304,9 +304,12 @@ std::vector<double> heights_with_flats(const Setting& s);
 // ---- building motions
 
 // Collects the motions of a path in the MCS frame.
-class Builder {
+class KX_INTERNAL Builder {
  public:
-  explicit Builder(const Setting& s);
+  // Thinned motions gathered before they are moved out as one block (see
+  // sealed_); a test gives smaller blocks.
+  static constexpr size_t kSealBatch = 8192;
+  explicit Builder(const Setting& s, size_t seal_batch = kSealBatch);
   // From wherever the tool is to above (x, y), down to z_engage at the
   // approach feed, into z at the engage feed.
   void enter(double x, double y, double z_engage, double z);
@@ -335,6 +338,15 @@ class Builder {
   // that the path never holds its many unthinned points at once.
   size_t thinned_ = 0;
   void thin_ended_runs(bool to_end);
+  // Thinned motions moved out of path_->motions in blocks of their own
+  // size, so that the motions never sit in a vector grown by doubling
+  // (up to twice their bytes, three times while it moves) and the path is
+  // put together once at its exact size.
+  std::vector<std::vector<Motion>> sealed_;
+  size_t sealed_count_ = 0;
+  size_t seal_batch_ = kSealBatch;
+  void seal_thinned();
+  void gather_sealed();
   double at_[3] = {0, 0, 0};
   bool started_ = false;
   bool inside_ = false;   // between an engage and a retract

@@ -48,9 +48,11 @@ constexpr double kSectionDeflection = 0.001;
 // full: the planner's copper case asked 95 % of its offsets and Booleans
 // again of the same loops. An operation asked again of the same loops gives
 // what it gave, so the kept result is taken. Bounded by count and by the
-// points held (some 2.4 MB: a hundred electrodes' roughing peaks no higher
-// than without them), and emptied when no generation runs, so that a
-// generation holds no more after it than before.
+// points held (at most 4.8 MB: a part of ten electrodes programmed from a
+// template needs that many for its levels to find their results again, and
+// half as many kept a copy's cost 1.7 times a single electrode's; a hundred
+// electrodes' roughing peaks 2.1 MB higher for it), and emptied when no
+// generation runs, so that a generation holds no more after it than before.
 struct KeptResult {
   uint64_t hash = 0;
   int op = 0;
@@ -67,7 +69,7 @@ struct KeptResults {
 };
 
 constexpr size_t kKeptResults = 128;
-constexpr size_t kKeptPoints = 150000;
+constexpr size_t kKeptPoints = 300000;
 
 KeptResults& kept_results() {
   static KeptResults kept;
@@ -636,9 +638,27 @@ Paths2 outline_region(const TopoDS_Shape& shape) {
   return out;
 }
 
+// The union of the shapes' slices is worked out in one call: uniting them
+// one shape at a time worked the growing union out again for each (a
+// hundred electrodes' roughing cost 2.1 times ten's an electrode, 1.4 so).
+// Its loops are then put in an order of their own, each from its lowest
+// point (the leftmost of those) and by those points, so that the path does
+// not follow the order in which the union happens to give them.
 Paths2 slice_all(const std::vector<TopoDS_Shape>& shapes, double z) {
-  Paths2 out;
-  for (const TopoDS_Shape& sh : shapes) out = unite(out, slice(sh, z));
+  Paths2 all;
+  for (const TopoDS_Shape& sh : shapes) {
+    Paths2 s = slice(sh, z);
+    all.insert(all.end(), s.begin(), s.end());
+  }
+  Paths2 out = unite(all, {});
+  auto lower = [](const IntPoint& a, const IntPoint& b) { return a.Y != b.Y ? a.Y < b.Y : a.X < b.X; };
+  out.erase(std::remove_if(out.begin(), out.end(), [](const Path2& p) { return p.empty(); }), out.end());
+  for (Path2& p : out) std::rotate(p.begin(), std::min_element(p.begin(), p.end(), lower), p.end());
+  std::sort(out.begin(), out.end(), [&](const Path2& a, const Path2& b) {
+    if (a.front().Y != b.front().Y || a.front().X != b.front().X) return lower(a.front(), b.front());
+    if (a.size() != b.size()) return a.size() < b.size();
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), lower);
+  });
   return out;
 }
 

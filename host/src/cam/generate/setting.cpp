@@ -350,7 +350,8 @@ std::vector<double> heights_with_flats(const Setting& s) {
 
 // ---- the builder
 
-Builder::Builder(const Setting& s) : s_(s), path_(std::make_shared<ToolPath>()) {
+Builder::Builder(const Setting& s, size_t seal_batch)
+    : s_(s), path_(std::make_shared<ToolPath>()), seal_batch_(std::max<size_t>(seal_batch, 1)) {
   arcs_.out = &path_->motions;
   arcs_.bulge = std::min(s.intol, s.outtol);
 }
@@ -363,11 +364,37 @@ void Builder::thin_ended_runs(bool to_end) {
                                 to_end);
 }
 
+void Builder::seal_thinned() {
+  // The last thinned motion stays: the thinning of what follows starts
+  // where it leaves the tool, and the arcs read where the tool stands.
+  const auto end = path_->motions.begin() + static_cast<std::ptrdiff_t>(thinned_ - 1);
+  sealed_.emplace_back(path_->motions.begin(), end);
+  path_->motions.erase(path_->motions.begin(), end);
+  sealed_count_ += thinned_ - 1;
+  thinned_ = 1;
+}
+
+void Builder::gather_sealed() {
+  if (sealed_.empty()) return;
+  std::vector<Motion> all;
+  all.reserve(sealed_count_ + path_->motions.size());
+  for (std::vector<Motion>& block : sealed_) {
+    all.insert(all.end(), block.begin(), block.end());
+    std::vector<Motion>().swap(block);
+  }
+  sealed_.clear();
+  all.insert(all.end(), path_->motions.begin(), path_->motions.end());
+  path_->motions = std::move(all);
+  sealed_count_ = 0;
+}
+
 void Builder::emit(const Motion& m) {
   // The first motion starts where the path does.
-  if (path_->motions.empty() && arcs_.waiting.empty()) std::copy(path_->start, path_->start + 3, arcs_.at);
+  if (path_->motions.empty() && arcs_.waiting.empty() && sealed_.empty())
+    std::copy(path_->start, path_->start + 3, arcs_.at);
   arc_stream_add(arcs_, m);
   if (path_->motions.size() - thinned_ >= kThinBatch) thin_ended_runs(false);
+  if (thinned_ > seal_batch_) seal_thinned();
 }
 
 void Builder::add(MotionKind kind, double x, double y, double z, double feed) {
@@ -464,7 +491,10 @@ std::shared_ptr<ToolPath> Builder::finish() {
   };
   arc_stream_end(arcs_);
   thin_ended_runs(true);
-  p.motions.shrink_to_fit();
+  if (sealed_.empty())
+    p.motions.shrink_to_fit();
+  else
+    gather_sealed();
   place(p.start);
   for (Motion& m : p.motions) {
     place(m.end);
