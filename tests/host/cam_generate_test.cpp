@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -28,6 +30,8 @@
 #include "uf_obj.h"
 #include "uf_param.h"
 #include "uf_trns.h"
+
+#include <sys/stat.h>
 
 using kx::cam::Motion;
 using kx::cam::MotionKind;
@@ -2084,3 +2088,144 @@ TEST(GenerateSparkGap, AFlatToolTakenSmallerKeepsTheShopToolsCornerOffConvexEdge
     }
   }
 }
+
+namespace {
+
+// ---- the store a sweep's copies share
+
+// Every field of every motion, exactly: a stored path stands for a
+// generated one only when nothing in it differs.
+void expect_same_path(const ToolPath& got, const ToolPath& want) {
+  EXPECT_EQ(got.tool.name, want.tool.name);
+  EXPECT_EQ(got.tool.diameter, want.tool.diameter);
+  EXPECT_EQ(got.spindle_rpm, want.spindle_rpm);
+  EXPECT_EQ(got.rapid_feed, want.rapid_feed);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(got.start[k], want.start[k]);
+    EXPECT_EQ(got.clearance_point[k], want.clearance_point[k]);
+  }
+  ASSERT_EQ(got.motions.size(), want.motions.size());
+  for (size_t i = 0; i < got.motions.size(); ++i) {
+    const Motion &a = got.motions[i], &b = want.motions[i];
+    bool same = a.kind == b.kind && a.feed == b.feed && a.arc == b.arc && a.radius == b.radius &&
+                a.cycle == b.cycle && a.cycle_depth == b.cycle_depth && a.cycle_clearance == b.cycle_clearance &&
+                a.cycle_step == b.cycle_step && a.cycle_dwell == b.cycle_dwell;
+    for (int k = 0; k < 3; ++k)
+      same = same && a.end[k] == b.end[k] && a.axis[k] == b.axis[k] && a.centre[k] == b.centre[k] &&
+             a.arc_axis[k] == b.arc_axis[k];
+    ASSERT_TRUE(same) << "motion " << i;
+  }
+}
+
+// The files a store folder holds, by name, with the inode each has: a file
+// written again (renamed over) gets another.
+std::map<std::string, ino_t> store_files(const std::string& dir) {
+  std::map<std::string, ino_t> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    struct stat st {};
+    if (::stat(e.path().c_str(), &st) == 0) out[e.path().filename().string()] = st.st_ino;
+  }
+  return out;
+}
+
+// What a change asks for, on a pocket roughed by profile passes; the first
+// row changes nothing.
+struct StoreRow {
+  const char* name;
+  double size_x, stock;
+  int extra_passes;   // read by the generator from the operation, not its setting
+  int bodies_before;   // made first (beside no workpiece), so that the operation and its tool get other tags
+};
+
+// The shop's roughing of the row, generated with the store as the session
+// has it.
+std::shared_ptr<ToolPath> store_row_path(const StoreRow& r, tag_t* tool_out = nullptr) {
+  Shop shop;
+  for (int i = 0; i < r.bodies_before; ++i) kxfix::block(200 + 10 * i, 0, 0, 5, 5, 5);
+  kxfix::InsertSpec spec;
+  spec.size[0] = r.size_x;
+  spec.size[1] = 50;
+  spec.size[2] = 20;
+  spec.pockets.push_back(kxfix::Pocket{10, 10, 40, 30, 10});
+  shop.add_part(kxfix::mould_insert(spec));
+  tag_t op = flat_roughing(shop, r.stock, 4);
+  set_i(op, UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_profile);
+  set_i(op, UF_PARAM_CUT_EXTRA_PROFILE_PASSES, r.extra_passes);
+  set_i(op, UF_PARAM_STEPOVER_TYPE, 1);
+  set_d(op, UF_PARAM_STEPOVER_DIST, 3);
+  if (tool_out) UF_OPER_ask_cutter_group(op, tool_out);
+  return kx::cam::generate_path(op);
+}
+
+// Each row is generated without a store (what is right), then with the
+// store after the unchanged row was stored: the same motions every time; an
+// input alike but for tags takes the stored file as it is, any other change
+// of geometry, stock or parameter leaves it and keeps a path of its own.
+TEST(GenerateStore, AStoredPathIsTakenOnlyForTheVeryInputItWasMadeFrom) {
+  const StoreRow rows[] = {{"the stored input", 60, 0.5, 0, 0},
+                           {"alike but for tags", 60, 0.5, 0, 3},
+                           {"a block a micrometre wider", 60.001, 0.5, 0, 0},
+                           {"another stock", 60, 0.4, 0, 0},
+                           {"an extra profile pass", 60, 0.5, 1, 0}};
+  std::vector<std::shared_ptr<ToolPath>> plain;
+  for (const StoreRow& r : rows) plain.push_back(store_row_path(r));
+  char dir[] = "/tmp/kx-path-store-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  kx::session().path_store = dir;
+  ASSERT_TRUE(store_row_path(rows[0]));
+  const std::map<std::string, ino_t> first = store_files(dir);
+  ASSERT_EQ(first.size(), 1u);
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    tag_t tool = NULL_TAG;
+    std::shared_ptr<ToolPath> stored = store_row_path(rows[i], &tool);
+    ASSERT_TRUE(stored && plain[i]);
+    expect_same_path(*stored, *plain[i]);
+    EXPECT_EQ(stored->tool.tool, tool);
+    std::map<std::string, ino_t> now = store_files(dir);
+    EXPECT_EQ(now.at(first.begin()->first), first.begin()->second) << "the stored file was written again";
+    EXPECT_EQ(now.size(), i < 2 ? 1u : 2u);
+    for (const auto& [name, inode] : now)
+      if (!first.count(name)) std::filesystem::remove(std::filesystem::path(dir) / name);
+  }
+  // A file cut short (a run stopped while writing it) is no path: the
+  // generation runs again and keeps it whole.
+  const std::filesystem::path file = std::filesystem::path(dir) / first.begin()->first;
+  const auto whole = std::filesystem::file_size(file);
+  std::filesystem::resize_file(file, whole / 2);
+  std::shared_ptr<ToolPath> again = store_row_path(rows[0]);
+  ASSERT_TRUE(again);
+  expect_same_path(*again, *plain[0]);
+  EXPECT_EQ(std::filesystem::file_size(file), whole);
+  kx::session().path_store.clear();
+  std::filesystem::remove_all(dir);
+}
+
+// Z-level reads the bodies beside its workpiece on the machine, which are
+// no geometry of its own: another body there is another input.
+TEST(GenerateStore, ABodyBesideAZLevelsWorkpieceIsPartOfItsInput) {
+  char dir[] = "/tmp/kx-path-store-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  std::shared_ptr<ToolPath> with_store[2], without[2];
+  for (int twin = 0; twin < 2; ++twin)
+    for (bool stored : {false, true}) {
+      kx::session().path_store = stored ? dir : "";
+      Shop shop;
+      shop.add_part(kxfix::block(0, 0, 0, 20, 20, 10));
+      if (twin) {
+        tag_t other = shop.make(UF_NCGEOM_create, "TT", "WORKPIECE_KX", shop.mcs);
+        tag_t body = kxfix::block(27.5, 0, 0, 20, 20, 10);
+        ASSERT_EQ(UF_CAMGEOM_append_items(other, UF_CAM_part, 1, &body, nullptr), 0);
+      }
+      tag_t op = zlevel_with_blank(shop, 2, shop.tool("D12", 10, 0), 0, 2.5);
+      (stored ? with_store : without)[twin] = kx::cam::generate_path(op);
+      ASSERT_TRUE((stored ? with_store : without)[twin]);
+    }
+  kx::session().path_store.clear();
+  EXPECT_EQ(store_files(dir).size(), 2u);
+  expect_same_path(*with_store[1], *without[1]);
+  expect_same_path(*with_store[0], *without[0]);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
