@@ -2201,6 +2201,62 @@ TEST(GenerateStore, AStoredPathIsTakenOnlyForTheVeryInputItWasMadeFrom) {
   std::filesystem::remove_all(dir);
 }
 
+// A planar milling along an open boundary (a line at y), its boundary plane
+// at plane_z and its floor plane at floor_z: the last an input only through
+// the tag the parameter holds.
+std::shared_ptr<ToolPath> planar_store_path(double line_y, double plane_z, double floor_z) {
+  Shop shop;
+  shop.add_part(kxfix::block(0, 0, 0, 40, 30, 10));
+  tag_t op = shop.operation("PLANAR_MILL", shop.tool("D12", 6, 3));
+  UF_CURVE_line_t l = {{5, line_y, 8}, {35, line_y, 8}};
+  tag_t line = NULL_TAG;
+  EXPECT_EQ(UF_CURVE_create_line(&l, &line), 0);
+  UF_CAMBND_boundary_data_t bnd{};
+  bnd.boundary_type = 1;
+  bnd.material_side = 2;
+  EXPECT_EQ(UF_CAMBND_append_bnd_from_curve(op, UF_CAM_part, 1, &line, &bnd, nullptr), 0);
+  int count = 0;
+  tag_t* bounds = nullptr;
+  EXPECT_EQ(UF_CAMBND_ask_boundaries(op, UF_CAM_part, &count, &bounds), 0);
+  double plane[3] = {20, 15, plane_z}, m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  if (count == 1) EXPECT_EQ(UF_CAMBND_set_boundary_plane(bounds[0], plane, m), 0);
+  UF_free(bounds);
+  double at[3] = {20, 15, floor_z}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+  tag_t xform = NULL_TAG;
+  EXPECT_EQ(UF_SO_create_xform_doubles(line, UF_SO_update_within_modeling, at, x, y, 1.0, &xform), 0);
+  EXPECT_EQ(UF_PARAM_set_tag_value(op, UF_PARAM_FLOOR_PLANE, xform), 0);
+  set_d(op, UF_PARAM_CUTLEV_MAX_DEPTH, 1);
+  return kx::cam::generate_path(op);
+}
+
+// Planar milling reads its boundaries and its floor plane, which are no
+// part of the setting: each is another input.
+TEST(GenerateStore, APlanarMillingsBoundariesAndFloorPlaneArePartOfItsInput) {
+  struct Row {
+    const char* name;
+    double line_y, plane_z, floor_z;
+  };
+  const Row rows[] = {{"the stored input", 15, 11, 8},
+                      {"the line moved", 16, 11, 8},
+                      {"the boundary plane raised", 15, 12, 8},
+                      {"the floor plane raised", 15, 11, 9}};
+  std::vector<std::shared_ptr<ToolPath>> plain;
+  for (const Row& r : rows) plain.push_back(planar_store_path(r.line_y, r.plane_z, r.floor_z));
+  char dir[] = "/tmp/kx-path-store-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  kx::session().path_store = dir;
+  ASSERT_TRUE(planar_store_path(rows[0].line_y, rows[0].plane_z, rows[0].floor_z));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    std::shared_ptr<ToolPath> stored = planar_store_path(rows[i].line_y, rows[i].plane_z, rows[i].floor_z);
+    ASSERT_TRUE(stored && plain[i]);
+    expect_same_path(*stored, *plain[i]);
+    EXPECT_EQ(store_files(dir).size(), i + 1);
+  }
+  kx::session().path_store.clear();
+  std::filesystem::remove_all(dir);
+}
+
 // Z-level reads the bodies beside its workpiece on the machine, which are
 // no geometry of its own: another body there is another input.
 TEST(GenerateStore, ABodyBesideAZLevelsWorkpieceIsPartOfItsInput) {

@@ -417,11 +417,22 @@ void cut_passes(Builder& b, const std::vector<Pass>& passes, double z, double en
 // as it is.
 void start_near(Pass& pass, double x, double y);
 
+// A boundary the planar and face generators follow, in the MCS frame, with
+// the item it comes from.
+struct Boundary {
+  TopoDS_Shape shape;   // MCS frame
+  const GeomItem* item = nullptr;
+};
+// The boundaries of a kind the operation sees: its own, else its geometry
+// groups'. A boundary made of curves that close a loop (the edges of a
+// face's loop) is one shape.
+std::vector<Boundary> boundaries_of(const Setting& s, int kind);
+
 // ---- the store a sweep's copies share (Session::path_store)
 
 // The whole input of the setting's generation, as bytes; empty when no
-// store is set or the kind reads more than the setting and the operation's
-// parameters (its points, boundaries or texts).
+// store is set or the kind reads more than the setting, the operation's
+// parameters, boundaries and floor plane (its points or texts).
 std::string generation_key(const Setting& s);
 // The path kept under exactly that key, the setting's tool tag in it;
 // nullptr when there is none (then the path is generated).

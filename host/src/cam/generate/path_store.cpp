@@ -4,7 +4,7 @@
 // triangles they carry with them), every parameter the operation answers
 // and, for z-level, the bodies beside it. Tags are left out of the input:
 // new objects get other tags in each copy, and what a tag stands for is in
-// the input already. The key is kept whole with the path and compared
+// the input already (a floor plane's origin, for one). The key is kept whole with the path and compared
 // whole, so a path is only ever taken for the very input it was made from;
 // anything else (no store, a file that cannot be read, another input) is a
 // miss, and a miss generates.
@@ -128,11 +128,41 @@ void put_parameters(std::string& out, tag_t oper) {
 }
 
 // The generators whose whole input is the setting, the operation's
-// parameters and the bodies beside it; the others read the operation's own
-// points, boundaries or texts.
+// parameters, the bodies beside it and the boundaries and floor plane it
+// sees; the others read the operation's own points or texts.
 bool kept_kind(int subtype) {
   return subtype == UF_mach_cavity_mill_subtype || subtype == UF_mach_zlevel_subtype ||
-         subtype == UF_mach_fixed_contour_subtype || subtype == UF_mach_plunge_mill_subtype;
+         subtype == UF_mach_fixed_contour_subtype || subtype == UF_mach_plunge_mill_subtype ||
+         subtype == UF_mach_planar_mill_subtype || subtype == UF_mach_face_mill_subtype;
+}
+
+bool planar_kind(int subtype) {
+  return subtype == UF_mach_planar_mill_subtype || subtype == UF_mach_face_mill_subtype;
+}
+
+// The part and blank boundaries a planar or face milling sees, as its
+// generator reads them (shapes in the MCS frame and each item's plane,
+// side and type), and its floor plane's origin, which the parameter names by
+// a tag.
+void put_boundaries(std::string& out, const Setting& s) {
+  for (int kind : {UF_CAM_part, UF_CAM_blank}) {
+    const std::vector<Boundary> found = boundaries_of(s, kind);
+    put_value(out, static_cast<uint64_t>(found.size()));
+    for (const Boundary& bd : found) {
+      put_shapes(out, {bd.shape});
+      const UF_CAMBND_boundary_data_t& d = bd.item->bnd;
+      for (int v : {d.boundary_type, d.plane_type, d.material_side, d.ignore_holes, d.ignore_islands,
+                    d.ignore_chamfers, d.app_data_flag})
+        put_value(out, v);
+      put_values(out, d.origin);
+      put_values(out, d.matrix);
+    }
+  }
+  const ParamValue floor = param_value(s.oper, UF_PARAM_FLOOR_PLANE);
+  double origin[3] = {0, 0, 0};
+  const bool has_floor = floor.tval != NULL_TAG && xform_origin(floor.tval, origin);
+  put_value(out, has_floor);
+  put_values(out, origin);
 }
 
 template <class T>
@@ -227,6 +257,7 @@ std::string generation_key(const Setting& s) {
     put_frame_and_levels(key, s);
     for (const auto* shapes : {&s.part, &s.blank, &s.check, &s.cut_area}) put_shapes(key, *shapes);
     if (s.subtype == UF_mach_zlevel_subtype) put_shapes(key, bodies_beside(s));
+    if (planar_kind(s.subtype)) put_boundaries(key, s);
     put_parameters(key, s.oper);
     return key;
   } catch (const Standard_Failure&) {
