@@ -3,6 +3,11 @@
 // the generators' own routines.
 #include <gtest/gtest.h>
 
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,6 +21,7 @@
 #include "cam/cam.hpp"
 #include "cam/toolpath.hpp"
 #include "freeform_electrodes.hpp"
+#include "geom/geom.hpp"
 #include "geom_fixtures.hpp"
 #include "kxtest.hpp"
 #include "path_checks.hpp"
@@ -2090,6 +2096,75 @@ TEST(GenerateSparkGap, AFlatToolTakenSmallerKeepsTheShopToolsCornerOffConvexEdge
 }
 
 namespace {
+
+// ---- what generating leaves of the part
+
+// Every tolerance of the body's vertices, edges and faces, in the kernel's
+// order of them.
+std::vector<double> tolerances_of(tag_t body) {
+  std::vector<double> out;
+  const TopoDS_Shape shape = kx::geom::shape_of(body);
+  for (TopExp_Explorer x(shape, TopAbs_VERTEX); x.More(); x.Next()) out.push_back(BRep_Tool::Tolerance(TopoDS::Vertex(x.Current())));
+  for (TopExp_Explorer x(shape, TopAbs_EDGE); x.More(); x.Next()) out.push_back(BRep_Tool::Tolerance(TopoDS::Edge(x.Current())));
+  for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next()) out.push_back(BRep_Tool::Tolerance(TopoDS::Face(x.Current())));
+  return out;
+}
+
+// The body's vertices and edges at 0.1 micrometre, as a body a boolean or
+// an import made carries them: a section taken just above a floor (by
+// less than that) meets them within their tolerance.
+void loosen(tag_t body) {
+  const TopoDS_Shape shape = kx::geom::shape_of(body);
+  BRep_Builder b;
+  for (TopExp_Explorer x(shape, TopAbs_EDGE); x.More(); x.Next()) b.UpdateEdge(TopoDS::Edge(x.Current()), 1e-4);
+  for (TopExp_Explorer x(shape, TopAbs_VERTEX); x.More(); x.Next()) b.UpdateVertex(TopoDS::Vertex(x.Current()), 1e-4);
+}
+
+// Generating reads the part's bodies and must leave them as they were: a
+// section that grew a vertex's tolerance changed the part the user saves,
+// and what the next operation generated from it. Levels every 0.7 mm meet
+// the pocket's floor, the frustum's and the boss's edges near their
+// vertices.
+TEST(GenerateSideEffects, GeneratingLeavesThePartsTolerancesAsTheyWere) {
+  struct Row {
+    const char* name;
+    tag_t (*body)();
+    const char* subtype;
+  };
+  const Row rows[] = {{"roughing a pocket", pocket_block, "CAVITY_MILL"},
+                      {"z-level round a drafted boss", drafted_boss, "ZLEVEL_PROFILE"},
+                      {"roughing round a leaning frustum", leaning_frustum, "CAVITY_MILL"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Shop shop;
+    tag_t body = r.body();
+    loosen(body);
+    shop.add_part(body);
+    shop.auto_blank(3);
+    tag_t op = shop.operation(r.subtype, shop.tool("D12", 6, 1));
+    set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 1);
+    const std::vector<double> before = tolerances_of(body);
+    ASSERT_TRUE(kx::cam::generate_path(op));
+    EXPECT_EQ(tolerances_of(body), before);
+  }
+  // Planar milling sections the block at each level down to the line.
+  Shop shop;
+  tag_t block = kxfix::block(0, 0, 0, 40, 30, 10);
+  loosen(block);
+  shop.add_part(block);
+  tag_t op = shop.operation("PLANAR_MILL", shop.tool("D12", 6, 3));
+  UF_CURVE_line_t l = {{5, 15, 0}, {35, 15, 0}};
+  tag_t line = NULL_TAG;
+  ASSERT_EQ(UF_CURVE_create_line(&l, &line), 0);
+  UF_CAMBND_boundary_data_t bnd{};
+  bnd.boundary_type = 1;
+  bnd.material_side = 2;
+  ASSERT_EQ(UF_CAMBND_append_bnd_from_curve(op, UF_CAM_part, 1, &line, &bnd, nullptr), 0);
+  set_d(op, UF_PARAM_CUTLEV_MAX_DEPTH, 0.5);
+  const std::vector<double> before = tolerances_of(block);
+  ASSERT_TRUE(kx::cam::generate_path(op));
+  EXPECT_EQ(tolerances_of(block), before) << "planar milling";
+}
 
 // ---- the store a sweep's copies share
 
