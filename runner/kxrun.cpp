@@ -129,7 +129,10 @@ options:
                       counted, one a line, in order, and start.dump the
                       part as the commands got it. The copies are not
                       leak-checked (the plain run is). A picture or sheets
-                      file is written by every run
+                      file is written by every run. The runs share the tool
+                      paths generated from the same whole input (the
+                      environment's KX_SWEEP_NO_PATH_STORE=1 generates every
+                      one, to measure the store or compare with it)
   --fail-sample [CALL=]P:K:SEED
                       in the sweep, also fail calls after a function's first:
                       the first call from each further place with the chance
@@ -1307,6 +1310,17 @@ void start_sweep(const Options& o, const std::string& workdir) {
   if (!o.part.empty()) sweep.part_at_start = file_bytes(o.part, &sweep.part_present);
   preload_host_libraries();
   kx::Session& s = kx::session();
+  // Each copy runs on from its failed call and generates again most of the
+  // paths the runs before it generated; they share what was generated from
+  // the same whole input. In the work folder, which no copy's changes reach
+  // and the original removes at its end.
+  const char* no_store = std::getenv("KX_SWEEP_NO_PATH_STORE");
+  if (!no_store || std::string(no_store) != "1") {
+    const fs::path store = fs::absolute(workdir) / "path-store";
+    std::error_code store_error;
+    fs::create_directories(store, store_error);
+    if (!store_error) s.path_store = store.string();
+  }
   sweep.config = o.config_each;
   sweep.config_values = o.config_values.empty() ? hostile_values() : o.config_values;
   if (sweep.config) {

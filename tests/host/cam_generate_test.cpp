@@ -3,9 +3,16 @@
 // the generators' own routines.
 #include <gtest/gtest.h>
 
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +21,7 @@
 #include "cam/cam.hpp"
 #include "cam/toolpath.hpp"
 #include "freeform_electrodes.hpp"
+#include "geom/geom.hpp"
 #include "geom_fixtures.hpp"
 #include "kxtest.hpp"
 #include "path_checks.hpp"
@@ -28,6 +36,8 @@
 #include "uf_obj.h"
 #include "uf_param.h"
 #include "uf_trns.h"
+
+#include <sys/stat.h>
 
 using kx::cam::Motion;
 using kx::cam::MotionKind;
@@ -2122,3 +2132,269 @@ TEST(GenerateSparkGap, AFlatToolTakenSmallerKeepsTheShopToolsCornerOffConvexEdge
     }
   }
 }
+
+namespace {
+
+// ---- what generating leaves of the part
+
+// Every tolerance of the body's vertices, edges and faces, in the kernel's
+// order of them.
+std::vector<double> tolerances_of(tag_t body) {
+  std::vector<double> out;
+  const TopoDS_Shape shape = kx::geom::shape_of(body);
+  for (TopExp_Explorer x(shape, TopAbs_VERTEX); x.More(); x.Next()) out.push_back(BRep_Tool::Tolerance(TopoDS::Vertex(x.Current())));
+  for (TopExp_Explorer x(shape, TopAbs_EDGE); x.More(); x.Next()) out.push_back(BRep_Tool::Tolerance(TopoDS::Edge(x.Current())));
+  for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next()) out.push_back(BRep_Tool::Tolerance(TopoDS::Face(x.Current())));
+  return out;
+}
+
+// The body's vertices and edges at 0.1 micrometre, as a body a boolean or
+// an import made carries them: a section taken just above a floor (by
+// less than that) meets them within their tolerance.
+void loosen(tag_t body) {
+  const TopoDS_Shape shape = kx::geom::shape_of(body);
+  BRep_Builder b;
+  for (TopExp_Explorer x(shape, TopAbs_EDGE); x.More(); x.Next()) b.UpdateEdge(TopoDS::Edge(x.Current()), 1e-4);
+  for (TopExp_Explorer x(shape, TopAbs_VERTEX); x.More(); x.Next()) b.UpdateVertex(TopoDS::Vertex(x.Current()), 1e-4);
+}
+
+// Generating reads the part's bodies and must leave them as they were: a
+// section that grew a vertex's tolerance changed the part the user saves,
+// and what the next operation generated from it. Levels every 0.7 mm meet
+// the pocket's floor, the frustum's and the boss's edges near their
+// vertices.
+TEST(GenerateSideEffects, GeneratingLeavesThePartsTolerancesAsTheyWere) {
+  struct Row {
+    const char* name;
+    tag_t (*body)();
+    const char* subtype;
+  };
+  const Row rows[] = {{"roughing a pocket", pocket_block, "CAVITY_MILL"},
+                      {"z-level round a drafted boss", drafted_boss, "ZLEVEL_PROFILE"},
+                      {"roughing round a leaning frustum", leaning_frustum, "CAVITY_MILL"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Shop shop;
+    tag_t body = r.body();
+    loosen(body);
+    shop.add_part(body);
+    shop.auto_blank(3);
+    tag_t op = shop.operation(r.subtype, shop.tool("D12", 6, 1));
+    set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 1);
+    const std::vector<double> before = tolerances_of(body);
+    ASSERT_TRUE(kx::cam::generate_path(op));
+    EXPECT_EQ(tolerances_of(body), before);
+  }
+  // Planar milling sections the block at each level down to the line.
+  Shop shop;
+  tag_t block = kxfix::block(0, 0, 0, 40, 30, 10);
+  loosen(block);
+  shop.add_part(block);
+  tag_t op = shop.operation("PLANAR_MILL", shop.tool("D12", 6, 3));
+  UF_CURVE_line_t l = {{5, 15, 0}, {35, 15, 0}};
+  tag_t line = NULL_TAG;
+  ASSERT_EQ(UF_CURVE_create_line(&l, &line), 0);
+  UF_CAMBND_boundary_data_t bnd{};
+  bnd.boundary_type = 1;
+  bnd.material_side = 2;
+  ASSERT_EQ(UF_CAMBND_append_bnd_from_curve(op, UF_CAM_part, 1, &line, &bnd, nullptr), 0);
+  set_d(op, UF_PARAM_CUTLEV_MAX_DEPTH, 0.5);
+  const std::vector<double> before = tolerances_of(block);
+  ASSERT_TRUE(kx::cam::generate_path(op));
+  EXPECT_EQ(tolerances_of(block), before) << "planar milling";
+}
+
+// ---- the store a sweep's copies share
+
+// Every field of every motion, exactly: a stored path stands for a
+// generated one only when nothing in it differs.
+void expect_same_path(const ToolPath& got, const ToolPath& want) {
+  EXPECT_EQ(got.tool.name, want.tool.name);
+  EXPECT_EQ(got.tool.diameter, want.tool.diameter);
+  EXPECT_EQ(got.spindle_rpm, want.spindle_rpm);
+  EXPECT_EQ(got.rapid_feed, want.rapid_feed);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(got.start[k], want.start[k]);
+    EXPECT_EQ(got.clearance_point[k], want.clearance_point[k]);
+  }
+  ASSERT_EQ(got.motions.size(), want.motions.size());
+  for (size_t i = 0; i < got.motions.size(); ++i) {
+    const Motion &a = got.motions[i], &b = want.motions[i];
+    bool same = a.kind == b.kind && a.feed == b.feed && a.arc == b.arc && a.radius == b.radius &&
+                a.cycle == b.cycle && a.cycle_depth == b.cycle_depth && a.cycle_clearance == b.cycle_clearance &&
+                a.cycle_step == b.cycle_step && a.cycle_dwell == b.cycle_dwell;
+    for (int k = 0; k < 3; ++k)
+      same = same && a.end[k] == b.end[k] && a.axis[k] == b.axis[k] && a.centre[k] == b.centre[k] &&
+             a.arc_axis[k] == b.arc_axis[k];
+    ASSERT_TRUE(same) << "motion " << i;
+  }
+}
+
+// The files a store folder holds, by name, with the inode each has: a file
+// written again (renamed over) gets another.
+std::map<std::string, ino_t> store_files(const std::string& dir) {
+  std::map<std::string, ino_t> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    struct stat st {};
+    if (::stat(e.path().c_str(), &st) == 0) out[e.path().filename().string()] = st.st_ino;
+  }
+  return out;
+}
+
+// What a change asks for, on a pocket roughed by profile passes; the first
+// row changes nothing.
+struct StoreRow {
+  const char* name;
+  double size_x, stock;
+  int extra_passes;   // read by the generator from the operation, not its setting
+  int bodies_before;   // made first (beside no workpiece), so that the operation and its tool get other tags
+};
+
+// The shop's roughing of the row, generated with the store as the session
+// has it.
+std::shared_ptr<ToolPath> store_row_path(const StoreRow& r, tag_t* tool_out = nullptr) {
+  Shop shop;
+  for (int i = 0; i < r.bodies_before; ++i) kxfix::block(200 + 10 * i, 0, 0, 5, 5, 5);
+  kxfix::InsertSpec spec;
+  spec.size[0] = r.size_x;
+  spec.size[1] = 50;
+  spec.size[2] = 20;
+  spec.pockets.push_back(kxfix::Pocket{10, 10, 40, 30, 10});
+  shop.add_part(kxfix::mould_insert(spec));
+  tag_t op = flat_roughing(shop, r.stock, 4);
+  set_i(op, UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_profile);
+  set_i(op, UF_PARAM_CUT_EXTRA_PROFILE_PASSES, r.extra_passes);
+  set_i(op, UF_PARAM_STEPOVER_TYPE, 1);
+  set_d(op, UF_PARAM_STEPOVER_DIST, 3);
+  if (tool_out) UF_OPER_ask_cutter_group(op, tool_out);
+  return kx::cam::generate_path(op);
+}
+
+// Each row is generated without a store (what is right), then with the
+// store after the unchanged row was stored: the same motions every time; an
+// input alike but for tags takes the stored file as it is, any other change
+// of geometry, stock or parameter leaves it and keeps a path of its own.
+TEST(GenerateStore, AStoredPathIsTakenOnlyForTheVeryInputItWasMadeFrom) {
+  const StoreRow rows[] = {{"the stored input", 60, 0.5, 0, 0},
+                           {"alike but for tags", 60, 0.5, 0, 3},
+                           {"a block a micrometre wider", 60.001, 0.5, 0, 0},
+                           {"another stock", 60, 0.4, 0, 0},
+                           {"an extra profile pass", 60, 0.5, 1, 0}};
+  std::vector<std::shared_ptr<ToolPath>> plain;
+  for (const StoreRow& r : rows) plain.push_back(store_row_path(r));
+  char dir[] = "/tmp/kx-path-store-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  kx::session().path_store = dir;
+  ASSERT_TRUE(store_row_path(rows[0]));
+  const std::map<std::string, ino_t> first = store_files(dir);
+  ASSERT_EQ(first.size(), 1u);
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    tag_t tool = NULL_TAG;
+    std::shared_ptr<ToolPath> stored = store_row_path(rows[i], &tool);
+    ASSERT_TRUE(stored && plain[i]);
+    expect_same_path(*stored, *plain[i]);
+    EXPECT_EQ(stored->tool.tool, tool);
+    std::map<std::string, ino_t> now = store_files(dir);
+    EXPECT_EQ(now.at(first.begin()->first), first.begin()->second) << "the stored file was written again";
+    EXPECT_EQ(now.size(), i < 2 ? 1u : 2u);
+    for (const auto& [name, inode] : now)
+      if (!first.count(name)) std::filesystem::remove(std::filesystem::path(dir) / name);
+  }
+  // A file cut short (a run stopped while writing it) is no path: the
+  // generation runs again and keeps it whole.
+  const std::filesystem::path file = std::filesystem::path(dir) / first.begin()->first;
+  const auto whole = std::filesystem::file_size(file);
+  std::filesystem::resize_file(file, whole / 2);
+  std::shared_ptr<ToolPath> again = store_row_path(rows[0]);
+  ASSERT_TRUE(again);
+  expect_same_path(*again, *plain[0]);
+  EXPECT_EQ(std::filesystem::file_size(file), whole);
+  kx::session().path_store.clear();
+  std::filesystem::remove_all(dir);
+}
+
+// A planar milling along an open boundary (a line at y), its boundary plane
+// at plane_z and its floor plane at floor_z: the last an input only through
+// the tag the parameter holds.
+std::shared_ptr<ToolPath> planar_store_path(double line_y, double plane_z, double floor_z) {
+  Shop shop;
+  shop.add_part(kxfix::block(0, 0, 0, 40, 30, 10));
+  tag_t op = shop.operation("PLANAR_MILL", shop.tool("D12", 6, 3));
+  UF_CURVE_line_t l = {{5, line_y, 8}, {35, line_y, 8}};
+  tag_t line = NULL_TAG;
+  EXPECT_EQ(UF_CURVE_create_line(&l, &line), 0);
+  UF_CAMBND_boundary_data_t bnd{};
+  bnd.boundary_type = 1;
+  bnd.material_side = 2;
+  EXPECT_EQ(UF_CAMBND_append_bnd_from_curve(op, UF_CAM_part, 1, &line, &bnd, nullptr), 0);
+  int count = 0;
+  tag_t* bounds = nullptr;
+  EXPECT_EQ(UF_CAMBND_ask_boundaries(op, UF_CAM_part, &count, &bounds), 0);
+  double plane[3] = {20, 15, plane_z}, m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  if (count == 1) EXPECT_EQ(UF_CAMBND_set_boundary_plane(bounds[0], plane, m), 0);
+  UF_free(bounds);
+  double at[3] = {20, 15, floor_z}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+  tag_t xform = NULL_TAG;
+  EXPECT_EQ(UF_SO_create_xform_doubles(line, UF_SO_update_within_modeling, at, x, y, 1.0, &xform), 0);
+  EXPECT_EQ(UF_PARAM_set_tag_value(op, UF_PARAM_FLOOR_PLANE, xform), 0);
+  set_d(op, UF_PARAM_CUTLEV_MAX_DEPTH, 1);
+  return kx::cam::generate_path(op);
+}
+
+// Planar milling reads its boundaries and its floor plane, which are no
+// part of the setting: each is another input.
+TEST(GenerateStore, APlanarMillingsBoundariesAndFloorPlaneArePartOfItsInput) {
+  struct Row {
+    const char* name;
+    double line_y, plane_z, floor_z;
+  };
+  const Row rows[] = {{"the stored input", 15, 11, 8},
+                      {"the line moved", 16, 11, 8},
+                      {"the boundary plane raised", 15, 12, 8},
+                      {"the floor plane raised", 15, 11, 9}};
+  std::vector<std::shared_ptr<ToolPath>> plain;
+  for (const Row& r : rows) plain.push_back(planar_store_path(r.line_y, r.plane_z, r.floor_z));
+  char dir[] = "/tmp/kx-path-store-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  kx::session().path_store = dir;
+  ASSERT_TRUE(planar_store_path(rows[0].line_y, rows[0].plane_z, rows[0].floor_z));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    std::shared_ptr<ToolPath> stored = planar_store_path(rows[i].line_y, rows[i].plane_z, rows[i].floor_z);
+    ASSERT_TRUE(stored && plain[i]);
+    expect_same_path(*stored, *plain[i]);
+    EXPECT_EQ(store_files(dir).size(), i + 1);
+  }
+  kx::session().path_store.clear();
+  std::filesystem::remove_all(dir);
+}
+
+// Z-level reads the bodies beside its workpiece on the machine, which are
+// no geometry of its own: another body there is another input.
+TEST(GenerateStore, ABodyBesideAZLevelsWorkpieceIsPartOfItsInput) {
+  char dir[] = "/tmp/kx-path-store-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  std::shared_ptr<ToolPath> with_store[2], without[2];
+  for (int twin = 0; twin < 2; ++twin)
+    for (bool stored : {false, true}) {
+      kx::session().path_store = stored ? dir : "";
+      Shop shop;
+      shop.add_part(kxfix::block(0, 0, 0, 20, 20, 10));
+      if (twin) {
+        tag_t other = shop.make(UF_NCGEOM_create, "TT", "WORKPIECE_KX", shop.mcs);
+        tag_t body = kxfix::block(27.5, 0, 0, 20, 20, 10);
+        ASSERT_EQ(UF_CAMGEOM_append_items(other, UF_CAM_part, 1, &body, nullptr), 0);
+      }
+      tag_t op = zlevel_with_blank(shop, 2, shop.tool("D12", 10, 0), 0, 2.5);
+      (stored ? with_store : without)[twin] = kx::cam::generate_path(op);
+      ASSERT_TRUE((stored ? with_store : without)[twin]);
+    }
+  kx::session().path_store.clear();
+  EXPECT_EQ(store_files(dir).size(), 2u);
+  expect_same_path(*with_store[1], *without[1]);
+  expect_same_path(*with_store[0], *without[0]);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

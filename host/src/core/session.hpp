@@ -369,6 +369,11 @@ class KX_INTERNAL Session {
   // value word of every number a configuration reader reads; it may put
   // another word in its place (true then).
   std::function<bool(const char* path, const char* key, std::string& word)> on_config_number;
+  // The runner's sweeps: a folder where generated tool paths are kept by
+  // their whole input, for the sweep's copies, which each run on from a
+  // failed call and generate most of what the runs before them did (empty:
+  // every path is generated).
+  std::string path_store;
 
   // Reset everything: parts, marks, transcript (not the config).
   void reset();

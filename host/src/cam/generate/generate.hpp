@@ -19,6 +19,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "../cam.hpp"
@@ -427,6 +428,30 @@ void cut_passes(Builder& b, const std::vector<Pass>& passes, double z, double en
 // The closed pass turned to start at its point nearest (x, y); an open one
 // as it is.
 void start_near(Pass& pass, double x, double y);
+
+// A boundary the planar and face generators follow, in the MCS frame, with
+// the item it comes from.
+struct Boundary {
+  TopoDS_Shape shape;   // MCS frame
+  const GeomItem* item = nullptr;
+};
+// The boundaries of a kind the operation sees: its own, else its geometry
+// groups'. A boundary made of curves that close a loop (the edges of a
+// face's loop) is one shape.
+std::vector<Boundary> boundaries_of(const Setting& s, int kind);
+
+// ---- the store a sweep's copies share (Session::path_store)
+
+// The whole input of the setting's generation, as bytes; empty when no
+// store is set or the kind reads more than the setting, the operation's
+// parameters, boundaries and floor plane (its points or texts).
+std::string generation_key(const Setting& s);
+// The path kept under exactly that key, the setting's tool tag in it;
+// nullptr when there is none (then the path is generated).
+std::shared_ptr<ToolPath> stored_generation(const Setting& s, const std::string& key);
+// Keeps the path under the key (nothing for an empty key); a store that
+// cannot be written is left as it was.
+void keep_generation(const std::string& key, const ToolPath& path);
 
 // The generators, one per kind of operation.
 std::shared_ptr<ToolPath> cavity_path(const Setting& s);

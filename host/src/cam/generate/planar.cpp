@@ -37,11 +37,6 @@ namespace kx::cam::gen {
 
 namespace {
 
-struct Boundary {
-  TopoDS_Shape shape;   // MCS frame
-  const GeomItem* item = nullptr;
-};
-
 // Whether the curves chain into closed loops only.
 bool closes_loops(const std::vector<TopoDS_Shape>& curves) {
   Handle(TopTools_HSequenceOfShape) edges = new TopTools_HSequenceOfShape;
@@ -54,6 +49,8 @@ bool closes_loops(const std::vector<TopoDS_Shape>& curves) {
     if (!BRep_Tool::IsClosed(wires->Value(i))) return false;
   return true;
 }
+
+}  // namespace
 
 // The boundaries of a kind the operation sees: its own, else its geometry
 // groups'. A boundary made of curves that close a loop (the edges of a
@@ -87,6 +84,8 @@ std::vector<Boundary> boundaries_of(const Setting& s, int kind) {
   }
   return out;
 }
+
+namespace {
 
 void z_extent(const TopoDS_Shape& shape, double& low, double& high) {
   Bnd_Box b = optimal_box(shape);

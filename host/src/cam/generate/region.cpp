@@ -543,6 +543,9 @@ Paths2 section_at(const TopoDS_Shape& reaching, double z) {
   if (TopoDS_Iterator(reaching).More() == Standard_False) return {};
   BRepAlgoAPI_Section section(reaching, gp_Pln(gp_Pnt(0, 0, z), gp_Dir(0, 0, 1)), Standard_False);
   section.Approximation(Standard_False);
+  // The faces are the part's own (placed, not copied): a section that
+  // grew their tolerances would change the model a path is generated on.
+  section.SetNonDestructive(Standard_True);
   section.Build();
   if (!section.IsDone()) return {};
   return fill_edges(edges_of(section.Shape()));

@@ -321,6 +321,9 @@ Paths2 offset_lines(const Paths2& lines, double delta) {
 Paths2 face_section_lines(const TopoDS_Shape& face, double z) {
   BRepAlgoAPI_Section section(face, gp_Pln(gp_Pnt(0, 0, z), gp_Dir(0, 0, 1)), Standard_False);
   section.Approximation(Standard_False);
+  // The faces are the part's own (placed, not copied): a section that
+  // grew their tolerances would change the model a path is generated on.
+  section.SetNonDestructive(Standard_True);
   section.Build();
   Paths2 out;
   if (!section.IsDone()) return out;
