@@ -694,8 +694,11 @@ static int reference_face_road(analysis *an) {
 
 static int layer_road(analysis *an) {
   if (!measure_layer_solid(an)) return 0;
-  int result = touch_road(an);
-  if (result < 0) result = geom_framed_base_record(an->solid, an->rec, an->smin, an->smax);
+  // A base along a frame of its own first: a touch line or direction face
+  // of a base turned about its burn axis can lie on the absolute box, and
+  // the touch road would read it along the absolute axes.
+  int result = geom_framed_base_record(an->solid, an->rec, an->smin, an->smax);
+  if (result < 0) result = touch_road(an);
   if (result < 0) result = base_faces_road(an);
   if (result < 0) result = reference_face_road(an);
   return result;

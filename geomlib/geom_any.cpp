@@ -128,9 +128,7 @@ typedef struct long_edge {
   double length;
 } long_edge;
 
-// X along the longest straight edge that has a perpendicular partner, else
-// the longest; without straight edges the face's own X.
-static int bottom_x_axis(tag_t face, double x[3]) {
+int geom_face_straight_x_axis(tag_t face, double x[3]) {
   long_edge kept[GEOM_AXIS_EDGE_MAX];
   int n = 0;
   tag_t *edges = NULL;
@@ -144,15 +142,7 @@ static int bottom_x_axis(tag_t face, double x[3]) {
     if (kept[n].length > 1.0) n++;
   }
   geom_free_tags(edges);
-  if (n == 0) {
-    double m[9];
-    if (!object_matrix(face, m)) {
-      geom_show("取出元体的矩阵失败!");
-      return 0;
-    }
-    for (int i = 0; i < 3; i++) x[i] = m[i];
-    return 1;
-  }
+  if (n == 0) return 0;
   for (int i = 0; i < n; i++)
     for (int k = i + 1; k < n; k++)
       if (kept[k].length > kept[i].length) {
@@ -177,6 +167,19 @@ static int bottom_x_axis(tag_t face, double x[3]) {
   double d[3];
   sub3(kept[0].q, kept[0].p, d);
   MY_unit_vector(d, x);
+  return 1;
+}
+
+// X along the face's straight sides (geom_face_straight_x_axis); without
+// straight edges the face's own X.
+static int bottom_x_axis(tag_t face, double x[3]) {
+  if (geom_face_straight_x_axis(face, x)) return 1;
+  double m[9];
+  if (!object_matrix(face, m)) {
+    geom_show("取出元体的矩阵失败!");
+    return 0;
+  }
+  for (int i = 0; i < 3; i++) x[i] = m[i];
   return 1;
 }
 

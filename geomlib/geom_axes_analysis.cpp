@@ -352,8 +352,25 @@ int MY_analy_elec_edm_data_dist(tag_t solid, elec_axes_data_record *r, int layer
 // absolute axes and the layer analysis finds its faces there.
 #define FRAMED_AXIS_TOL 0.005
 
+// A side this far out of the absolute axis it is nearest (the sine of its
+// turn about the burn axis) is turned: a box along the absolute axes round
+// it is visibly larger than the base on a sheet's two decimals.
+#define TURNED_SIDE_TOL 1e-4
+
+// 1 when the back face's straight sides are turned about its normal, which
+// lies along absolute axis `axis`: its box along the absolute axes is no
+// base outline. A face without straight sides (a round base) is along every
+// turn about its axis, so never turned.
+static int sides_turned_about(tag_t back, int axis) {
+  double x[3];
+  if (!geom_face_straight_x_axis(back, x)) return 0;
+  const double a = fabs(x[(axis + 1) % 3]), b = fabs(x[(axis + 2) % 3]);
+  return (a < b ? a : b) > TURNED_SIDE_TOL;
+}
+
 // The marked back face of the base (the block base's, else the work-frame
-// base's) when it faces no absolute axis; NULL_TAG otherwise.
+// base's) when it faces no absolute axis, or faces one with its sides
+// turned about it; NULL_TAG otherwise.
 static tag_t framed_back_face(tag_t solid, double normal[3]) {
   tag_t edm = NULL_TAG, back = NULL_TAG;
   int code = 0;
@@ -363,7 +380,7 @@ static tag_t framed_back_face(tag_t solid, double normal[3]) {
   double point[3];
   if (back == NULL_TAG || edm == NULL_TAG || !geom_face_mid_normal(back, point, normal)) return NULL_TAG;
   for (int i = 0; i < 3; i++)
-    if (fabs(normal[i]) >= 1.0 - FRAMED_AXIS_TOL) return NULL_TAG;
+    if (fabs(normal[i]) >= 1.0 - FRAMED_AXIS_TOL) return sides_turned_about(back, i) ? back : NULL_TAG;
   return back;
 }
 
