@@ -697,8 +697,13 @@ static int reference_face_road(analysis *an) {
 static int layer_road(analysis *an) {
   if (!measure_layer_solid(an)) return 0;
   int result = touch_road(an);
-  if (result < 0) result = geom_framed_base_record(an->solid, an->rec, an->smin, an->smax);
+  if (result < 0) result = geom_framed_base_record(an->solid, an->rec, an->smin, an->smax, 0);
   if (result < 0) result = base_faces_road(an);
+  // A base turned about its burn axis: its EDM face spans no side of the
+  // absolute box, so the base faces' road leaves it, and no reference face
+  // covers a side either. Its sides are read only here, where the roads
+  // before found nothing.
+  if (result < 0) result = geom_framed_base_record(an->solid, an->rec, an->smin, an->smax, 1);
   if (result < 0) result = reference_face_road(an);
   return result;
 }

@@ -128,31 +128,25 @@ typedef struct long_edge {
   double length;
 } long_edge;
 
-// X along the longest straight edge that has a perpendicular partner, else
-// the longest; without straight edges the face's own X.
-static int bottom_x_axis(tag_t face, double x[3]) {
+int geom_face_straight_x_axis(tag_t face, double x[3]) {
   long_edge kept[GEOM_AXIS_EDGE_MAX];
   int n = 0;
   tag_t *edges = NULL;
   int ne = geom_face_edges(SRC, face, &edges);
-  for (int i = 0; i < ne && n < GEOM_AXIS_EDGE_MAX; i++) {
+  int failed = 0;
+  for (int i = 0; i < ne && n < GEOM_AXIS_EDGE_MAX && !failed; i++) {
     int type = 0, count = 0;
-    GEOM_CALL(SRC, UF_MODL_ask_edge_type(edges[i], &type));
-    if (type != GEOM_LINEAR_EDGE) continue;
-    GEOM_CALL(SRC, UF_MODL_ask_edge_verts(edges[i], kept[n].p, kept[n].q, &count));
+    // an edge that cannot be read (reported) fails the axis: a side taken
+    // from what the host left would turn the face's frame
+    if (GEOM_CALL(SRC, UF_MODL_ask_edge_type(edges[i], &type)) != 0) failed = 1;
+    if (failed || type != GEOM_LINEAR_EDGE) continue;
+    if (GEOM_CALL(SRC, UF_MODL_ask_edge_verts(edges[i], kept[n].p, kept[n].q, &count)) != 0) failed = 1;
     kept[n].length = MY_point_dist(kept[n].p, kept[n].q);
-    if (kept[n].length > 1.0) n++;
+    if (!failed && kept[n].length > 1.0) n++;
   }
   geom_free_tags(edges);
-  if (n == 0) {
-    double m[9];
-    if (!object_matrix(face, m)) {
-      geom_show("取出元体的矩阵失败!");
-      return 0;
-    }
-    for (int i = 0; i < 3; i++) x[i] = m[i];
-    return 1;
-  }
+  if (failed) return -1;
+  if (n == 0) return 0;
   for (int i = 0; i < n; i++)
     for (int k = i + 1; k < n; k++)
       if (kept[k].length > kept[i].length) {
@@ -177,6 +171,20 @@ static int bottom_x_axis(tag_t face, double x[3]) {
   double d[3];
   sub3(kept[0].q, kept[0].p, d);
   MY_unit_vector(d, x);
+  return 1;
+}
+
+// X along the face's straight sides (geom_face_straight_x_axis); without
+// straight edges the face's own X.
+static int bottom_x_axis(tag_t face, double x[3]) {
+  const int straight = geom_face_straight_x_axis(face, x);
+  if (straight != 0) return straight > 0 ? 1 : 0;
+  double m[9];
+  if (!object_matrix(face, m)) {
+    geom_show("取出元体的矩阵失败!");
+    return 0;
+  }
+  for (int i = 0; i < 3; i++) x[i] = m[i];
   return 1;
 }
 

@@ -352,9 +352,29 @@ int MY_analy_elec_edm_data_dist(tag_t solid, elec_axes_data_record *r, int layer
 // absolute axes and the layer analysis finds its faces there.
 #define FRAMED_AXIS_TOL 0.005
 
+// A side this far out of the absolute axis it is nearest (the sine of its
+// turn about the burn axis) is turned: a box along the absolute axes round
+// it is visibly larger than the base on a sheet's two decimals.
+#define TURNED_SIDE_TOL 1e-4
+
+// 1 when the back face's straight sides are turned about its normal, which
+// lies along absolute axis `axis`: its box along the absolute axes is no
+// base outline. A face without straight sides (a round base) is along every
+// turn about its axis, so never turned. -1 when its sides cannot be read
+// (reported).
+static int sides_turned_about(tag_t back, int axis) {
+  double x[3];
+  const int straight = geom_face_straight_x_axis(back, x);
+  if (straight <= 0) return straight;
+  const double a = fabs(x[(axis + 1) % 3]), b = fabs(x[(axis + 2) % 3]);
+  return (a < b ? a : b) > TURNED_SIDE_TOL;
+}
+
 // The marked back face of the base (the block base's, else the work-frame
-// base's) when it faces no absolute axis; NULL_TAG otherwise.
-static tag_t framed_back_face(tag_t solid, double normal[3]) {
+// base's) when it faces no absolute axis, or faces one with its sides
+// turned about it; NULL_TAG otherwise, with *failed set when its sides could
+// not be read (reported).
+static tag_t framed_back_face(tag_t solid, double normal[3], int turned_sides, int *failed) {
   tag_t edm = NULL_TAG, back = NULL_TAG;
   int code = 0;
   if (MY_ask_elec_base_faces(solid, &edm, &back, &code) != 1 &&
@@ -363,7 +383,12 @@ static tag_t framed_back_face(tag_t solid, double normal[3]) {
   double point[3];
   if (back == NULL_TAG || edm == NULL_TAG || !geom_face_mid_normal(back, point, normal)) return NULL_TAG;
   for (int i = 0; i < 3; i++)
-    if (fabs(normal[i]) >= 1.0 - FRAMED_AXIS_TOL) return NULL_TAG;
+    if (fabs(normal[i]) >= 1.0 - FRAMED_AXIS_TOL) {
+      if (!turned_sides) return NULL_TAG;
+      const int turned = sides_turned_about(back, i);
+      *failed = turned < 0;
+      return turned > 0 ? back : NULL_TAG;
+    }
   return back;
 }
 
@@ -381,9 +406,12 @@ static void absolute_box_of(const double axes[9], const double lo[3], const doub
   geom_acc_write(&acc, out_lo, out_hi);
 }
 
-int geom_framed_base_record(tag_t solid, elec_data_record *r, const double box_min[3], const double box_max[3]) {
+int geom_framed_base_record(tag_t solid, elec_data_record *r, const double box_min[3], const double box_max[3],
+                            int turned_sides) {
   double normal[3];
-  tag_t back = framed_back_face(solid, normal);
+  int failed = 0;
+  tag_t back = framed_back_face(solid, normal, turned_sides, &failed);
+  if (failed) return 0;
   if (back == NULL_TAG) return -1;
   // Along the back face's own axes (its edges): its box there is the base's
   // outline, whose middle is the EDM point's, where the box along other

@@ -140,10 +140,17 @@ int geom_chamfer_scan(const char *source, tag_t face, int dir, const double rmin
 
 /* The record of an electrode whose base the workflow built along a frame
    turned or tilted against the absolute axes (its marked back face faces no
-   absolute axis): described along its own axes, as a tilted electrode is,
+   absolute axis, or faces one with its sides turned about it): described along its own axes, as a tilted electrode is,
    in box (the caller's absolute box, which contains it). 1 when filled, 0
    when its own axes could not be analysed, -1 when the solid has no such
-   base. */
-int geom_framed_base_record(tag_t solid, elec_data_record *r, const double box_min[3], const double box_max[3]);
+   base. With turned_sides 0 only a back face facing no absolute axis
+   counts (no edge of the base is read). */
+int geom_framed_base_record(tag_t solid, elec_data_record *r, const double box_min[3], const double box_max[3],
+                            int turned_sides);
+
+/* X along the face's longest straight edge (over 1 mm) that has a
+   perpendicular partner, else along its longest: 1, 0 when the face has no
+   such edge, -1 when an edge cannot be read (reported). */
+int geom_face_straight_x_axis(tag_t face, double x[3]);
 
 #endif

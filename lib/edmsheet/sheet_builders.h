@@ -106,7 +106,9 @@ tag_t sheet_model_view_named(const char *name);
 /* The electrode's record along its own axes (MY_analy_elec_edm_data_dist
    with the frame: origin, then axes rows X, Y, Z), analysed once per sheet
    context for each electrode and reference axes: 1 with *rec filled, else
-   0 after the analysis's messages (a failed analysis is tried again). */
+   0 after the analysis's messages (a failed analysis is tried again). An
+   electrode found along a frame of its own (along_own_frame) is read along
+   its own axes, whatever the frame's. */
 int sheet_elec_own_axes(const elec_edm_record *e, const double frame[12], elec_dist_record *rec);
 /* Makes or finds the model views of the tilted electrodes of the list (the
    chain of records); *views gets every model view of the display part, in a

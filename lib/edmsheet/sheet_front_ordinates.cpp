@@ -95,6 +95,62 @@ double margin_text_at(const std::vector<double> &ys, double y, bool *pushed) {
   return clear_of_margin_texts(ys, y, pushed);
 }
 
+/* y, or pushed up the margin past every text there it would touch. */
+double clear_upwards(const std::vector<double> &ys, double y) {
+  for (size_t round = 0; round <= ys.size(); ++round) {
+    bool touched = false;
+    for (double t : ys)
+      if (std::fabs(y - t) < kMarginTextStep - 1e-9) y = t + kMarginTextStep, touched = true;
+    if (!touched) break;
+  }
+  return y;
+}
+
+/* Where the electrode's EDM height and its top face's (its lowest outline)
+   texts stand on the margin: y each, and whether it stands off its own
+   height (then with a dogleg). */
+struct elec_margin_plan {
+  double edm_y = 0, top_y = 0;
+  bool edm_moved = false, top_moved = false;
+};
+
+/* The top face's text: beside the zero text when within 5 of it, then
+   clear of the texts taken. */
+void plan_top_face_text(const std::vector<double> &taken, double elec_low, double o, elec_margin_plan *p) {
+  double text_y = elec_low;
+  bool moved = false;
+  if (elec_low > o && elec_low - o < 5) text_y = o + 7.5, moved = true;
+  else if (elec_low <= o && o - elec_low < 5) text_y = o - 2.5, moved = true;
+  bool pushed = false;
+  const double clear_y = margin_text_at(taken, text_y, &pushed);
+  if (pushed) text_y = clear_y, moved = true;
+  p->top_y = text_y, p->top_moved = moved;
+}
+
+/* Both texts in the order of their heights, so that their doglegs do not
+   cross: the EDM text placed first, the top face's after it; when that
+   puts the lower height's text above the EDM text (a top face just over
+   the zero text stands over it), the top face's text is placed first and
+   the EDM text above it. */
+elec_margin_plan plan_elec_margin_texts(const std::vector<double> &ys, bool edm, double edm_at, bool top,
+                                        double elec_low, double o) {
+  elec_margin_plan p;
+  std::vector<double> taken = ys;
+  if (edm) {
+    p.edm_y = margin_text_at(taken, edm_at, &p.edm_moved);
+    taken.push_back(p.edm_y);
+  }
+  if (!top) return p;
+  plan_top_face_text(taken, elec_low, o, &p);
+  if (!edm || elec_low >= edm_at || p.top_y < p.edm_y) return p;
+  plan_top_face_text(ys, elec_low, o, &p);
+  taken = ys;
+  taken.push_back(p.top_y);
+  p.edm_y = clear_upwards(taken, std::fmax(edm_at, p.top_y + kMarginTextStep));
+  p.edm_moved = p.edm_y != edm_at;
+  return p;
+}
+
 void to_sheet(tag_t view, const double model[3], double out[2]) {
   out[0] = out[1] = 0;
   UF_CALL(UF_VIEW_map_model_to_drawing(view, model, out));
@@ -394,29 +450,23 @@ int sheet_create_mr_front_elec_top_line_ord(tag_t front_view, const double view_
   // This margin stands where the insert's height margin of the view does.
   margin_texts &texts = front_margin_texts();
   if (texts.view != front_view) texts.view = front_view, texts.ys.clear();
-  if (settings.edm && edm_point != NULL_TAG) {
-    double e[2];
-    point_on_sheet(front_view, edm_point, e);
-    bool pushed = false;
-    double text_y = margin_text_at(texts.ys, e[1], &pushed);
-    tag_t dim = ordinate(margin, drf_object(edm_point, front_view, UF_DRF_first_end_point), pushed ? text_y : 0,
-                         pushed);
+  const bool edm = settings.edm && edm_point != NULL_TAG;
+  double e[2] = {0, 0};
+  if (edm) point_on_sheet(front_view, edm_point, e);
+  const elec_margin_plan plan = plan_elec_margin_texts(texts.ys, edm, e[1], settings.top_face != 0, elec_low, o[1]);
+  if (edm) {
+    tag_t dim = ordinate(margin, drf_object(edm_point, front_view, UF_DRF_first_end_point),
+                         plan.edm_moved ? plan.edm_y : 0, plan.edm_moved);
     sheet_colour_if_wanted(dim, ctx->colours.edm);
-    if (dim != NULL_TAG) texts.ys.push_back(text_y);
+    if (dim != NULL_TAG) texts.ys.push_back(plan.edm_y);
   }
   if (settings.top_face) {
     tag_t object = NULL_TAG;
     int end = UF_DRF_first_end_point;
     if (!top_face_object(front_view, ctx, elec, margin_left, &object, &end)) return 0;
-    double text_y = 0;
-    bool moved = false;
-    if (elec_low > o[1] && elec_low - o[1] < 5) text_y = o[1] + 7.5, moved = true;
-    else if (elec_low <= o[1] && o[1] - elec_low < 5) text_y = o[1] - 2.5, moved = true;
-    bool pushed = false;
-    double clear_y = margin_text_at(texts.ys, moved ? text_y : elec_low, &pushed);
-    if (pushed) text_y = clear_y, moved = true;
-    tag_t dim = ordinate(margin, drf_object(object, front_view, end), text_y, moved);
-    if (dim != NULL_TAG) texts.ys.push_back(moved ? text_y : elec_low);
+    tag_t dim = ordinate(margin, drf_object(object, front_view, end), plan.top_moved ? plan.top_y : 0,
+                         plan.top_moved);
+    if (dim != NULL_TAG) texts.ys.push_back(plan.top_y);
     sheet_colour_if_wanted(dim, ctx->colours.elec_top);
     sheet_ordinate_dogleg(dim, 2.5);
   }

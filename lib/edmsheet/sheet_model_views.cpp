@@ -427,7 +427,18 @@ own_axes_cache s_own_axes;
 
 }  // namespace
 
-int sheet_elec_own_axes(const elec_edm_record *e, const double frame[12], elec_dist_record *rec) {
+int sheet_elec_own_axes(const elec_edm_record *e, const double given[12], elec_dist_record *rec) {
+  // An electrode the layer analysis found along a frame of its own (its base
+  // turned or tilted) is read along that frame: the analysis takes the
+  // reference's axes for a back face facing the reference's Z, so a base
+  // turned about its burn axis would be read along the run's frame.
+  double own[12];
+  const double *frame = given;
+  if (e->along_own_frame) {
+    std::memcpy(own, given, 3 * sizeof(double));
+    std::memcpy(own + 3, e->own_axes, sizeof e->own_axes);
+    frame = own;
+  }
   own_axes_cache &cache = sheet_context_record(s_own_axes, "model_views.own_axes");
   for (const own_axes_entry &k : cache.entries)
     if (k.elec == e->elec_tag && std::memcmp(k.layer_info, e->layer_info, sizeof k.layer_info) == 0 &&

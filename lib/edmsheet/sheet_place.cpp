@@ -30,6 +30,10 @@ const int kLeaderRetries = 8000; // and on its second try, once the rest found t
 const double kClear = 1.0;    // a moved text keeps this clear of other texts, to read apart
 const double kFrameRoom = 5.0; // a dimension whose texts come this near the frame may come in, off it
 const double kOffMargin = 3.0; // an ordinate's text found no place on its margin may stand this far off it
+// Another text keeps this much more off a boxed value's text: the frame
+// stands half a millimetre round the text's lines, and a reader needs
+// about as much again off the frame to tell the texts apart.
+const double kBoxedRoom = 1.0;
 
 bool boxes_meet(const double a[4], const double b[4]) {
   return a[0] < b[2] - kTouch && b[0] < a[2] - kTouch && a[1] < b[3] - kTouch && b[1] < a[3] - kTouch;
@@ -84,21 +88,30 @@ void index_item(sheet_board *b, int i) {
     for (int y = r[1]; y <= r[3]; ++y) b->cells[static_cast<size_t>(y * b->columns + x)].push_back(i);
 }
 
+bool is_boxed(const sheet_board *b, tag_t owner) {
+  return owner != NULL_TAG && std::find(b->boxed.begin(), b->boxed.end(), owner) != b->boxed.end();
+}
+
 /* Whether an item of the board (not of `self`) meets the box: a text or a
-   filled shape by its box, a stroke by passing through it (texts_only:
-   texts alone). */
+   filled shape by its box (a boxed value's text grown by kBoxedRoom, but
+   for another boxed value, whose own frame keeps them apart), a stroke by
+   passing through it (texts_only: texts alone). */
 bool box_taken(const sheet_board *b, const double box[4], tag_t self, bool texts_only) {
   int r[4];
   const double c = b->clearance;
   const double reach[4] = {box[0] - c, box[1] - c, box[2] + c, box[3] + c};
-  cell_range(b, reach, r);
+  const double widest[4] = {reach[0] - kBoxedRoom, reach[1] - kBoxedRoom, reach[2] + kBoxedRoom,
+                            reach[3] + kBoxedRoom};
+  cell_range(b, widest, r);
   for (int x = r[0]; x <= r[2]; ++x)
     for (int y = r[1]; y <= r[3]; ++y)
       for (int i : b->cells[static_cast<size_t>(y * b->columns + x)]) {
         const KX_SHEET_item_t &it = b->items[static_cast<size_t>(i)];
         if (it.owner == self && self != NULL_TAG) continue;
         if (it.is_text == 1) {
-          if (boxes_meet(it.box, reach)) return true;
+          const double g = is_boxed(b, it.owner) && !is_boxed(b, self) ? kBoxedRoom : 0;
+          const double wide[4] = {reach[0] - g, reach[1] - g, reach[2] + g, reach[3] + g};
+          if (boxes_meet(it.box, wide)) return true;
           continue;
         }
         if (!boxes_meet(it.box, box)) continue;
@@ -808,6 +821,24 @@ int board_cells(double extent) {
   return cells >= kMostCells ? kMostCells : static_cast<int>(cells);
 }
 
+/* The dimensions of the board's texts whose value stands in a box. */
+void find_boxed(sheet_board *b) {
+  std::vector<tag_t> asked;
+  for (const KX_SHEET_item_t &it : b->items) {
+    if (it.is_text != 1 || it.owner == NULL_TAG) continue;
+    if (std::find(asked.begin(), asked.end(), it.owner) != asked.end()) continue;
+    asked.push_back(it.owner);
+    int type = 0, subtype = 0;
+    if (PLACE_CALL(b, UF_OBJ_ask_type_and_subtype(it.owner, &type, &subtype)) != 0 || type != UF_dimension_type)
+      continue;
+    int mpi[UF_DRF_NUM_INT_PREFS];
+    double mpr[UF_DRF_NUM_REAL_PREFS];
+    if (PLACE_CALL(b, UF_DRF_ask_object_preferences(it.owner, mpi, mpr, nullptr, nullptr)) == 0 &&
+        mpi[UF_DRF_MPI_VALUE_FRAME] == 8)
+      b->boxed.push_back(it.owner);
+  }
+}
+
 /* The board of the drawing's items: all of them, or with `views` false all
    but its member views' (for what asks after the sheet's own lines and the
    texts alone: the views' hidden-line projections are most of a read). */
@@ -823,6 +854,7 @@ bool read_board(tag_t drawing, sheet_board *board, bool views) {
   board->rows = board_cells(height);
   board->cells.assign(static_cast<size_t>(board->columns * board->rows), {});
   for (int i = 0; i < static_cast<int>(board->items.size()); ++i) index_item(board, i);
+  find_boxed(board);
   find_limit(board, width, height);
   find_view_areas(board);
   return !board->items.empty();

@@ -52,6 +52,9 @@ struct sheet_board {
   std::vector<sheet_value_cell> value_cells;
   std::vector<KX_SHEET_item_t> sheet_lines;     // the sheet's own strokes: the cells' lines
   std::vector<std::vector<int>> cells;
+  // Dimensions whose value stands in a box (an inspection dimension): other
+  // texts keep off its frame, not only off its text.
+  std::vector<tag_t> boxed;
   int columns = 0, rows = 0;
   double origin[2] = {0, 0};
   double limit[4] = {0, 0, 0, 0};

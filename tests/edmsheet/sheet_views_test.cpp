@@ -15,6 +15,8 @@
 #include "sheet_library.h"
 #include "sheet_context.h"
 #include "sheet_views_internal.h"
+#include "sheet_place.h"
+#include "kx_sheet_out.h"
 #include "uf.h"
 #include "uf_csys.h"
 #include "uf_curve.h"
@@ -1585,6 +1587,123 @@ TEST_F(FrontOrdinates, AnEditionsDoglegHookFinishesTheOrdinates) {
     ASSERT_EQ(UF_DRF_ask_ord_dogleg(dim, &angle, &end_offset), 0);
     EXPECT_NE(end_offset, 2.5) << "the bridge did not run";
   }
+}
+
+// The electrode's heights on the insert's margin: its lowest point 2 over
+// the origin (its text set beside the zero text) and its EDM point 6 over
+// it. Whatever the placement, the texts stand in the order of the heights
+// they measure, a text's height apart, and off the zero text: otherwise
+// their doglegs cross.
+TEST_F(FrontOrdinates, TheElectrodesHeightsStandInTheirOrder) {
+  kxtest::write_file(conf_file("config_edm_sheet.def"),
+                     "center_line_width: 1\nedm_number_decimals: 2\nmr_front_view_ori_dim_y_0: 1\n"
+                     "mr_front_view_ori_dim_y_edm: 1\nmr_front_view_ori_dim_y_min: 1\n"
+                     "mr_front_view_ori_dim_y_max: 1\nrequire_edm_ord_same_disp_edm: 0\n"
+                     "mr_front_view_ori_elec_top_face: 1\n");
+  mr_box_edges edges;
+  const math_csys_record absolute = {{0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}};
+  ASSERT_EQ(sheet_ask_mr_box_edges_front(&insert, 1, lo, hi, &edges, &absolute), 1);
+  edm_dim_side side{{0, 0}};
+  ASSERT_EQ(sheet_create_mr_front_ord(front, lo, hi, &edges, lo, hi, &side, point(20, 0, 6), 1), 1);
+  sheet_ctx()->math = absolute;
+  elec_edm_record e{};
+  e.elec_tag = kxfix::block(15, -5, 2, 10, 10, 10);
+  const double box_lo[3] = {15, -5, 2}, box_hi[3] = {25, 5, 12};
+  std::memcpy(e.elec_box_min, box_lo, sizeof box_lo);
+  std::memcpy(e.elec_box_max, box_hi, sizeof box_hi);
+  e.elec_dir = 1;
+  const size_t before = ordinates().size();
+  ASSERT_EQ(sheet_create_mr_front_elec_top_line_ord(front, lo, hi, &side, point(20, 0, 6), 1, &e, 101), 1);
+  const std::vector<tag_t> ords = ordinates();
+  ASSERT_EQ(ords.size(), before + 2) << "the EDM point's and the electrode's lowest";
+  double o[2];
+  const double origin[3] = {0, 0, 0};
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(front, origin, o), 0);
+  std::vector<std::pair<double, double>> by_value;   // value, text height on the sheet
+  for (size_t i = before; i < ords.size(); ++i) {
+    double v = 0, at[3];
+    ASSERT_EQ(UF_DRF_ask_dim_value(ords[i], &v, nullptr), 0);
+    ASSERT_EQ(UF_DRF_ask_origin(ords[i], at), 0);
+    by_value.push_back({v, at[1]});
+  }
+  std::sort(by_value.begin(), by_value.end());
+  EXPECT_NEAR(by_value[0].first, 2, 1e-6);
+  EXPECT_NEAR(by_value[1].first, 6, 1e-6);
+  EXPECT_GE(by_value[0].second, o[1] + 3.175) << "the lowest point's text off the zero text";
+  EXPECT_GE(by_value[1].second - by_value[0].second, 3.175) << "the EDM text over the lowest point's";
+}
+
+// The texts and strokes of one annotation as the page draws them.
+std::vector<KX_SHEET_item_t> drawn(tag_t drawing, tag_t annotation) {
+  int count = 0;
+  KX_SHEET_item_t *items = nullptr;
+  EXPECT_EQ(KX_SHEET_ask_items(drawing, annotation, &count, &items), 0);
+  std::vector<KX_SHEET_item_t> out(items, items + count);
+  UF_free(items);
+  return out;
+}
+
+// The least distance between a box and a segment (0 when they meet).
+double box_segment_distance(const double box[4], const double p[2], const double q[2]) {
+  double best = 1e300;
+  for (int i = 0; i <= 200; ++i) {
+    const double t = i / 200.0, x = p[0] + t * (q[0] - p[0]), y = p[1] + t * (q[1] - p[1]);
+    const double dx = std::max({box[0] - x, 0.0, x - box[2]}), dy = std::max({box[1] - y, 0.0, y - box[3]});
+    best = std::min(best, std::hypot(dx, dy));
+  }
+  return best;
+}
+
+// A note set just over a boxed dimension's frame (its text 0.2 off the
+// frame's line), where the other texts' 0.1 leaves it: the layout pass
+// takes it off, until a reader tells the note from the frame. Judged on the
+// page's own strokes: the frame's pen keeps 0.5 off the note's text.
+TEST_F(FrontOrdinates, TheLayoutPassTakesANoteOffABoxedValuesFrame) {
+  int mpi[UF_DRF_NUM_INT_PREFS];
+  double mpr[UF_DRF_NUM_REAL_PREFS];
+  ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
+  const int frame_before = mpi[UF_DRF_MPI_VALUE_FRAME];
+  mpi[UF_DRF_MPI_VALUE_FRAME] = 8;
+  ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr), 0);
+  UF_DRF_object_t a = record(point(-30, 0, 45), front), b = record(point(30, 0, 45), front);
+  double at[3] = {150, 160, 0};
+  tag_t dim = NULL_TAG;
+  ASSERT_EQ(UF_DRF_create_horizontal_dim(&a, &b, nullptr, at, &dim), 0);
+  mpi[UF_DRF_MPI_VALUE_FRAME] = frame_before;
+  ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr), 0);
+  // The frame: the strokes round the dimension's text, as it stands now.
+  double text[4] = {0, 0, 0, 0}, frame_top = -1e300;
+  auto frame_now = [&]() {
+    std::vector<KX_SHEET_item_t> frame;
+    for (const KX_SHEET_item_t &it : drawn(drawing, dim))
+      if (it.is_text == 1) std::memcpy(text, it.box, sizeof text);
+    frame_top = -1e300;
+    for (const KX_SHEET_item_t &it : drawn(drawing, dim))
+      if (it.is_text == 0 && it.box[0] >= text[0] - 2 && it.box[2] <= text[2] + 2 && it.box[1] >= text[1] - 2 &&
+          it.box[3] <= text[3] + 2) {
+        frame.push_back(it);
+        frame_top = std::max(frame_top, std::max(it.p[1], it.q[1]) + it.width / 2);
+      }
+    return frame;
+  };
+  ASSERT_EQ(frame_now().size(), 4u) << "a boxed value";
+  char line[] = "NOTE";
+  char *lines[1] = {line};
+  double origin[3] = {(text[0] + text[2]) / 2, frame_top + 5, 0};
+  tag_t note = NULL_TAG;
+  ASSERT_EQ(UF_DRF_create_note(1, lines, origin, UF_DRF_NOTE_HORIZONTAL, &note), 0);
+  double note_box[4] = {0, 0, 0, 0};
+  for (const KX_SHEET_item_t &it : drawn(drawing, note))
+    if (it.is_text == 1) std::memcpy(note_box, it.box, sizeof note_box);
+  origin[1] -= note_box[1] - (frame_top + 0.2);
+  ASSERT_EQ(UF_DRF_set_origin(note, origin), 0);
+  ASSERT_GE(sheet_layout_pass(drawing, nullptr, 0), 1) << "the note or the dimension moved";
+  for (const KX_SHEET_item_t &it : drawn(drawing, note))
+    if (it.is_text == 1) std::memcpy(note_box, it.box, sizeof note_box);
+  const std::vector<KX_SHEET_item_t> frame = frame_now();
+  ASSERT_EQ(frame.size(), 4u);
+  for (const KX_SHEET_item_t &s : frame)
+    EXPECT_GE(box_segment_distance(note_box, s.p, s.q) - s.width / 2, 0.5) << "the note off the frame";
 }
 
 }  // namespace
