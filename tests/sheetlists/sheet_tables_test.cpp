@@ -298,12 +298,14 @@ TEST_F(SheetTables, CheckListRefusesBadDirectionAndMisplacedColumns) {
   EXPECT_EQ(sheet_create_elec_check_number_lis(&e), 0);
   EXPECT_NE(messages().find("检查长列"), std::string::npos) << messages();
   EXPECT_EQ(line_count(), 0);
-  // Text settings that are not above 0 stop at the first cell.
+  // A text size outside its range stops at the first cell, said by key,
+  // value and range.
   kx::session().transcript.clear();
   sheet_tables_reset();
   configure({{"elec_check_list_word_high:", "0"}});
   EXPECT_EQ(sheet_create_elec_check_number_lis(&e), 0);
-  EXPECT_NE(messages().find("elec_check_list_word_high: 必须大于0"), std::string::npos) << messages();
+  EXPECT_NE(messages().find("elec_check_list_word_high: 0 的数值超出范围 0.01 ~ 1000"), std::string::npos) << messages();
+  EXPECT_EQ(line_count(), 0);
 }
 
 TEST_F(SheetTables, CheckListLeavesTheDraftingPreferencesAsFound) {
