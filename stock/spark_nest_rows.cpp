@@ -504,8 +504,7 @@ static int box_record(tag_t solid, spark_layout_record *rec) {
   rec->elec_point[0] = rec->elec_center[0];
   rec->elec_point[1] = rec->elec_center[1];
   rec->elec_point[2] = min[2];
-  fill_elec_spark_counts(rec);
-  return 1;
+  return fill_elec_spark_counts(rec);
 }
 
 /* Turns the analysed electrode (or its copy) to its machining orientation
@@ -567,7 +566,9 @@ static int take_electrode(rows_run *run, tag_t solid) {
   layout_entry entry;
   memset(&entry, 0, sizeof entry);
   int analysed = analyse(solid, &entry.rec);
-  if (analysed) fill_elec_spark_counts(&entry.rec);
+  // counts that cannot be read would file the electrode with the wrong
+  // copies and letter its gaps as 0
+  if (analysed && !fill_elec_spark_counts(&entry.rec)) return 0;
   if (!s_state.copy_layer) MY_remove_parameters(&solid, 1, MY_PARMS_OBJECT | MY_PARMS_BODY);  // it is about to be moved
   if (!analysed) entry.rec.elec_tag = solid;
   if (!orient(solid, analysed, &entry.rec)) return 0;

@@ -55,7 +55,9 @@ static int read_defaults(void) {
 int fill_elec_spark_counts(spark_layout_record *rec) {
   if (!read_defaults()) return 0;
   spark_attr_record attrs;
-  MY_read_elec_attr_record(rec->elec_tag, &attrs);
+  // A gap or count that is there but cannot be read is no gap of 0: the
+  // record would letter "0" and lay out the wrong number of copies.
+  if (!MY_read_elec_attr_record(rec->elec_tag, &attrs)) return 0;
   int counts_present = attrs.have_rough_number || attrs.have_finish_number || attrs.have_middle_number;
   rec->rough_count = rec->middle_count = rec->finish_count = rec->t_rough_count = rec->t_finish_count = 0;
   rec->rough_space = rec->middle_space = rec->finish_space = rec->t_rough_space = rec->t_finish_space = 0.0;
@@ -91,10 +93,7 @@ int reanalyse_turned_elec(const layout_turn_settings *settings, tag_t solid, spa
   for (int method = 1; method <= 2; ++method) {
     int analysed = settings->compute_type == 0 ? MY_analy_elec_pw_data(solid, rec, method)
                                                : MY_analy_elec_pw_data_dist(solid, rec, method);
-    if (analysed) {
-      fill_elec_spark_counts(rec);
-      return 1;
-    }
+    if (analysed) return fill_elec_spark_counts(rec);
   }
   double min[3], max[3];
   int boxed = settings->compute_type == 0 ? MY_solid_box_iso(solid, min, max) : MY_solid_box_dist_method(solid, min, max);
@@ -111,8 +110,7 @@ int reanalyse_turned_elec(const layout_turn_settings *settings, tag_t solid, spa
   rec->elec_point[1] = rec->elec_center[1];
   rec->elec_point[2] = max[2];
   rec->abnormal_elec = 1;
-  fill_elec_spark_counts(rec);
-  return 1;
+  return fill_elec_spark_counts(rec);
 }
 
 /* ---- transforms ---- */
@@ -132,9 +130,10 @@ static int turn_solid(const double matrix[12], tag_t solid, int copy, int copy_l
   char name[UF_OBJ_NAME_BUFSIZE] = "";
   // a name that cannot be read is reported, not taken for none
   if (MY_read_object_name(solid, name) > 0) UF_CALL(UF_OBJ_set_name(made, name));
+  // a record read short is not written: it would take the unread titles off
+  // the copy (the failed read is reported and counted)
   spark_attr_record attrs;
-  MY_read_elec_attr_record(solid, &attrs);
-  MY_write_elec_attr_record(made, &attrs);
+  if (MY_read_elec_attr_record(solid, &attrs)) MY_write_elec_attr_record(made, &attrs);
   if (copy_layer >= 1 && copy_layer <= 256) UF_CALL(UF_OBJ_set_layer(made, copy_layer));
   return 1;
 }

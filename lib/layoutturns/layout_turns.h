@@ -22,8 +22,10 @@ typedef struct layout_turn_settings {
 } layout_turn_settings;
 
 /* The record's count and gap block from the solid's electrode attributes,
-   or the configuration's defaults for an electrode without counts; 0 (the
-   record unchanged) when a default cannot be read. */
+   or the configuration's defaults for an electrode without counts; 0 when
+   a default cannot be read (the record unchanged) or when an attribute
+   that is there cannot be read (reported and counted; the count block is
+   not to be used: nothing is laid out or lettered from it). */
 int fill_elec_spark_counts(spark_layout_record *rec);
 
 /* Turns the solid (copy 0) or a copy of it (copy 1, put on copy_layer
@@ -53,7 +55,8 @@ int spark_nest_rows_rotate_set_solid_face_axi_with(const layout_turn_settings *s
 
 /* The analysis of a turned electrode: methods 1 then 2, else a record
    from its box (direction -1, reference point on the top centre); 0 when
-   not even the box can be had. */
+   not even the box can be had or its counts cannot be filled
+   (fill_elec_spark_counts). */
 int reanalyse_turned_elec(const layout_turn_settings *settings, tag_t solid, spark_layout_record *rec);
 
 /* The matrix (rows X, Y, Z) of the turn that brings the base face's axes
