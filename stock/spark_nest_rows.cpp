@@ -439,9 +439,7 @@ static double extent(const spark_layout_record *rec, int axis) {
 
 /* Whether the electrode's material lets it take part: graphite names (a
    listed word inside the name) by TOGGLE_41, any other by TOGGLE_40. */
-static int material_takes_part(const rows_run *run, tag_t solid) {
-  spark_attr_record attrs;
-  MY_read_elec_attr_record(solid, &attrs);
+static int material_takes_part(const rows_run *run, const spark_attr_record &attrs) {
   const char *names[] = {attrs.f_mat_name, attrs.m_mat_name, attrs.r_mat_name, attrs.mat_name,
                          run->first_material};
   const char *name = "";
@@ -562,7 +560,11 @@ static void file_entry(rows_run *run, const layout_entry &entry) {
 
 /* Analyses, orients and files one picked electrode; 0 ends the command. */
 static int take_electrode(rows_run *run, tag_t solid) {
-  if (!material_takes_part(run, solid)) return 1;
+  // a material name that cannot be read is no name: it would take a graphite
+  // electrode in with the copper ones
+  spark_attr_record attrs;
+  if (!MY_read_elec_attr_record(solid, &attrs)) return 0;
+  if (!material_takes_part(run, attrs)) return 1;
   layout_entry entry;
   memset(&entry, 0, sizeof entry);
   int analysed = analyse(solid, &entry.rec);
@@ -936,8 +938,9 @@ static void run_command(void) {
       ok = 0;
     }
   }
+  UF_UNDO_mark_id_t mark = 0;
+  const int failures_at_start = MY_reported_call_failures();
   if (ok) {
-    UF_UNDO_mark_id_t mark = 0;
     UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
     MY_dialog dialog;
     memset(&dialog, 0, sizeof dialog);
@@ -965,6 +968,8 @@ static void run_command(void) {
   if (ok && prepare(run, &solids, &count)) {
     int filed = 1;
     for (int i = 0; i < count && filed; ++i) filed = take_electrode(run, solids[i]);
+    // nothing half-prepared stays: the electrodes turned before are turned back
+    if (!filed) layout_take_back(mark, failures_at_start);
     if (filed) {
       order_groups(run);
       walk_rows(run);

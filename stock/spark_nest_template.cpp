@@ -706,15 +706,6 @@ static void tell_end(const template_run *run) {
   MY_show_message(text);
 }
 
-/* An electrode that could not be prepared ends the run before anything is
-   laid out: the electrodes turned before it are turned back, so that no
-   half-prepared pick stays in the part. */
-static void take_back_preparation(const template_run *run) {
-  if (run->mark != 0) UF_CALL(UF_UNDO_undo_to_mark(run->mark, NULL));
-  if (MY_reported_call_failures() > run->failures_at_start)
-    MY_show_message("电极数据没有读全, 没有排位, 所选电极保持原样, 请查看信息窗口!");
-}
-
 static void lay_out(template_run *run, const tag_t *picked, int picked_count) {
   clamp_entry *clamps = NULL, *blocks = NULL;
   tag_t *electrodes = NULL;
@@ -727,7 +718,8 @@ static void lay_out(template_run *run, const tag_t *picked, int picked_count) {
     std::vector<layout_item> items;
     int ok = 1;
     for (int i = 0; i < count && ok; ++i) ok = prepare_item(electrodes[i], clamps, blocks, items);
-    if (!ok) take_back_preparation(run);
+    // nothing half-prepared stays: the electrodes turned before are turned back
+    if (!ok) layout_take_back(run->mark, run->failures_at_start);
     if (ok) {
       if (s_state.require_copy_layer) s_state.copy_layer_on--;
       std::vector<tag_t> notes(NOTE_ROOM);

@@ -11,6 +11,7 @@
 #include "elecrecord.h"
 #include "layout_rules.h"
 #include "uf_defs.h"
+#include "uf_undo.h"
 
 KX_BEGIN_C
 
@@ -134,6 +135,12 @@ int layout_note_at(const char *const *lines, int count, const double point[3], d
    array with a spare slot, freed by the caller); 0 after the catalogue's
    text read_elec_materia_0N:. */
 int read_elec_materia(const char *catalogue, double **widths, int *count);
+
+/* Ends a layout whose picked electrodes could not all be analysed and
+   turned: the part goes back to the run's mark (mark 0: none), and when a
+   host call failed since failures_before the user is told that nothing
+   was laid out. */
+void layout_take_back(UF_UNDO_mark_id_t mark, int failures_before);
 
 KX_END_C
 
