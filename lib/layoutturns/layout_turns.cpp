@@ -91,7 +91,7 @@ int fill_elec_spark_counts(spark_layout_record *rec) {
 void layout_take_back(UF_UNDO_mark_id_t mark, int failures_before) {
   if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
   if (MY_reported_call_failures() > failures_before)
-    MY_show_message("电极数据没有读全, 没有排位, 所选电极保持原样, 请查看信息窗口!");
+    MY_show_message("电极没有全部分析和转正, 没有排位, 所选电极保持原样, 请查看信息窗口!");
 }
 
 /* ---- analysis after a turn ---- */
