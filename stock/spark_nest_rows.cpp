@@ -439,9 +439,7 @@ static double extent(const spark_layout_record *rec, int axis) {
 
 /* Whether the electrode's material lets it take part: graphite names (a
    listed word inside the name) by TOGGLE_41, any other by TOGGLE_40. */
-static int material_takes_part(const rows_run *run, tag_t solid) {
-  spark_attr_record attrs;
-  MY_read_elec_attr_record(solid, &attrs);
+static int material_takes_part(const rows_run *run, const spark_attr_record &attrs) {
   const char *names[] = {attrs.f_mat_name, attrs.m_mat_name, attrs.r_mat_name, attrs.mat_name,
                          run->first_material};
   const char *name = "";
@@ -504,8 +502,7 @@ static int box_record(tag_t solid, spark_layout_record *rec) {
   rec->elec_point[0] = rec->elec_center[0];
   rec->elec_point[1] = rec->elec_center[1];
   rec->elec_point[2] = min[2];
-  fill_elec_spark_counts(rec);
-  return 1;
+  return fill_elec_spark_counts(rec);
 }
 
 /* Turns the analysed electrode (or its copy) to its machining orientation
@@ -563,11 +560,17 @@ static void file_entry(rows_run *run, const layout_entry &entry) {
 
 /* Analyses, orients and files one picked electrode; 0 ends the command. */
 static int take_electrode(rows_run *run, tag_t solid) {
-  if (!material_takes_part(run, solid)) return 1;
+  // a material name that cannot be read is no name: it would take a graphite
+  // electrode in with the copper ones
+  spark_attr_record attrs;
+  if (!MY_read_elec_attr_record(solid, &attrs)) return 0;
+  if (!material_takes_part(run, attrs)) return 1;
   layout_entry entry;
   memset(&entry, 0, sizeof entry);
   int analysed = analyse(solid, &entry.rec);
-  if (analysed) fill_elec_spark_counts(&entry.rec);
+  // counts that cannot be read would file the electrode with the wrong
+  // copies and letter its gaps as 0
+  if (analysed && !fill_elec_spark_counts(&entry.rec)) return 0;
   if (!s_state.copy_layer) MY_remove_parameters(&solid, 1, MY_PARMS_OBJECT | MY_PARMS_BODY);  // it is about to be moved
   if (!analysed) entry.rec.elec_tag = solid;
   if (!orient(solid, analysed, &entry.rec)) return 0;
@@ -935,8 +938,9 @@ static void run_command(void) {
       ok = 0;
     }
   }
+  UF_UNDO_mark_id_t mark = 0;
+  const int failures_at_start = MY_reported_call_failures();
   if (ok) {
-    UF_UNDO_mark_id_t mark = 0;
     UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
     MY_dialog dialog;
     memset(&dialog, 0, sizeof dialog);
@@ -964,6 +968,8 @@ static void run_command(void) {
   if (ok && prepare(run, &solids, &count)) {
     int filed = 1;
     for (int i = 0; i < count && filed; ++i) filed = take_electrode(run, solids[i]);
+    // nothing half-prepared stays: the electrodes turned before are turned back
+    if (!filed) layout_take_back(mark, failures_at_start);
     if (filed) {
       order_groups(run);
       walk_rows(run);

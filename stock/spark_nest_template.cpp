@@ -156,6 +156,7 @@ typedef struct template_run {
   std::vector<tag_t> export_list;
   int plates_kept;                    /* plates whose export did not happen */
   int failures_at_start;              /* reported call failures when the run began */
+  UF_UNDO_mark_id_t mark;             /* the part as the run found it */
   char export_prefix[MAX_FSPEC_SIZE + 1];
   long export_number;
   int export_named;
@@ -584,7 +585,7 @@ static int prepare_item(tag_t solid, const clamp_entry *clamps, const clamp_entr
   layout_item item;
   memset(&item, 0, sizeof item);
   if (!analyse(solid, &item.rec)) return 0;
-  fill_elec_spark_counts(&item.rec);
+  if (!fill_elec_spark_counts(&item.rec)) return 0;
   tag_t objects[3] = {solid, NULL_TAG, NULL_TAG};
   int count = 1;
   if (s_state.keep_clamp_with_elec) {
@@ -717,6 +718,8 @@ static void lay_out(template_run *run, const tag_t *picked, int picked_count) {
     std::vector<layout_item> items;
     int ok = 1;
     for (int i = 0; i < count && ok; ++i) ok = prepare_item(electrodes[i], clamps, blocks, items);
+    // nothing half-prepared stays: the electrodes turned before are turned back
+    if (!ok) layout_take_back(run->mark, run->failures_at_start);
     if (ok) {
       if (s_state.require_copy_layer) s_state.copy_layer_on--;
       std::vector<tag_t> notes(NOTE_ROOM);
@@ -757,8 +760,7 @@ static void run_command(void) {
   template_run *run = new template_run();
   run->failures_at_start = MY_reported_call_failures();
   run->site_points = -1;
-  UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &run->mark));
   MY_dialog dialog;
   memset(&dialog, 0, sizeof dialog);
   dialog.source = UF_CALL_SOURCE;

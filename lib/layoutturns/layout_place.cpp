@@ -78,9 +78,10 @@ static void take_over_identity(tag_t source, tag_t copy) {
   char name[UF_OBJ_NAME_BUFSIZE] = "";
   // a name that cannot be read is reported, not taken for none
   if (MY_read_object_name(source, name) > 0) UF_CALL(UF_OBJ_set_name(copy, name));
+  // a record read short is not written: it would take the unread titles off
+  // the copy (the failed read is reported and counted)
   spark_attr_record attrs;
-  MY_read_elec_attr_record(source, &attrs);
-  MY_write_elec_attr_record(copy, &attrs);
+  if (MY_read_elec_attr_record(source, &attrs)) MY_write_elec_attr_record(copy, &attrs);
 }
 
 /* Transforms the objects (move) or copies them (results); the host's

@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "call_report.h"
 #include "geomlib.h"
 #include "my_func.h"
 #include "uf.h"
@@ -55,7 +56,9 @@ static int read_defaults(void) {
 int fill_elec_spark_counts(spark_layout_record *rec) {
   if (!read_defaults()) return 0;
   spark_attr_record attrs;
-  MY_read_elec_attr_record(rec->elec_tag, &attrs);
+  // A gap or count that is there but cannot be read is no gap of 0: the
+  // record would letter "0" and lay out the wrong number of copies.
+  if (!MY_read_elec_attr_record(rec->elec_tag, &attrs)) return 0;
   int counts_present = attrs.have_rough_number || attrs.have_finish_number || attrs.have_middle_number;
   rec->rough_count = rec->middle_count = rec->finish_count = rec->t_rough_count = rec->t_finish_count = 0;
   rec->rough_space = rec->middle_space = rec->finish_space = rec->t_rough_space = rec->t_finish_space = 0.0;
@@ -85,16 +88,19 @@ int fill_elec_spark_counts(spark_layout_record *rec) {
   return 1;
 }
 
+void layout_take_back(UF_UNDO_mark_id_t mark, int failures_before) {
+  if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+  if (MY_reported_call_failures() > failures_before)
+    MY_show_message("电极没有全部分析和转正, 没有排位, 所选电极保持原样, 请查看信息窗口!");
+}
+
 /* ---- analysis after a turn ---- */
 
 int reanalyse_turned_elec(const layout_turn_settings *settings, tag_t solid, spark_layout_record *rec) {
   for (int method = 1; method <= 2; ++method) {
     int analysed = settings->compute_type == 0 ? MY_analy_elec_pw_data(solid, rec, method)
                                                : MY_analy_elec_pw_data_dist(solid, rec, method);
-    if (analysed) {
-      fill_elec_spark_counts(rec);
-      return 1;
-    }
+    if (analysed) return fill_elec_spark_counts(rec);
   }
   double min[3], max[3];
   int boxed = settings->compute_type == 0 ? MY_solid_box_iso(solid, min, max) : MY_solid_box_dist_method(solid, min, max);
@@ -111,8 +117,7 @@ int reanalyse_turned_elec(const layout_turn_settings *settings, tag_t solid, spa
   rec->elec_point[1] = rec->elec_center[1];
   rec->elec_point[2] = max[2];
   rec->abnormal_elec = 1;
-  fill_elec_spark_counts(rec);
-  return 1;
+  return fill_elec_spark_counts(rec);
 }
 
 /* ---- transforms ---- */
@@ -132,9 +137,10 @@ static int turn_solid(const double matrix[12], tag_t solid, int copy, int copy_l
   char name[UF_OBJ_NAME_BUFSIZE] = "";
   // a name that cannot be read is reported, not taken for none
   if (MY_read_object_name(solid, name) > 0) UF_CALL(UF_OBJ_set_name(made, name));
+  // a record read short is not written: it would take the unread titles off
+  // the copy (the failed read is reported and counted)
   spark_attr_record attrs;
-  MY_read_elec_attr_record(solid, &attrs);
-  MY_write_elec_attr_record(made, &attrs);
+  if (MY_read_elec_attr_record(solid, &attrs)) MY_write_elec_attr_record(made, &attrs);
   if (copy_layer >= 1 && copy_layer <= 256) UF_CALL(UF_OBJ_set_layer(made, copy_layer));
   return 1;
 }

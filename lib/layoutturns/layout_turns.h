@@ -11,6 +11,7 @@
 #include "elecrecord.h"
 #include "layout_rules.h"
 #include "uf_defs.h"
+#include "uf_undo.h"
 
 KX_BEGIN_C
 
@@ -22,8 +23,10 @@ typedef struct layout_turn_settings {
 } layout_turn_settings;
 
 /* The record's count and gap block from the solid's electrode attributes,
-   or the configuration's defaults for an electrode without counts; 0 (the
-   record unchanged) when a default cannot be read. */
+   or the configuration's defaults for an electrode without counts; 0 when
+   a default cannot be read (the record unchanged) or when an attribute
+   that is there cannot be read (reported and counted; the count block is
+   not to be used: nothing is laid out or lettered from it). */
 int fill_elec_spark_counts(spark_layout_record *rec);
 
 /* Turns the solid (copy 0) or a copy of it (copy 1, put on copy_layer
@@ -53,7 +56,8 @@ int spark_nest_rows_rotate_set_solid_face_axi_with(const layout_turn_settings *s
 
 /* The analysis of a turned electrode: methods 1 then 2, else a record
    from its box (direction -1, reference point on the top centre); 0 when
-   not even the box can be had. */
+   not even the box can be had or its counts cannot be filled
+   (fill_elec_spark_counts). */
 int reanalyse_turned_elec(const layout_turn_settings *settings, tag_t solid, spark_layout_record *rec);
 
 /* The matrix (rows X, Y, Z) of the turn that brings the base face's axes
@@ -131,6 +135,12 @@ int layout_note_at(const char *const *lines, int count, const double point[3], d
    array with a spare slot, freed by the caller); 0 after the catalogue's
    text read_elec_materia_0N:. */
 int read_elec_materia(const char *catalogue, double **widths, int *count);
+
+/* Ends a layout whose picked electrodes could not all be analysed and
+   turned: the part goes back to the run's mark (mark 0: none), and when a
+   host call failed since failures_before the user is told that nothing
+   was laid out. */
+void layout_take_back(UF_UNDO_mark_id_t mark, int failures_before);
 
 KX_END_C
 
