@@ -11,6 +11,9 @@
 #    with four programmes over two machining systems of one electrode;
 #  - twin-named-setups: two electrodes of one name, a sheet each: every
 #    programme posted keeps its row.
+# Each sheet is also read under its heading (heading_columns.py): every
+# title of the templates' heading has its values below it (a remark may
+# be empty: a programme without one).
 set -euo pipefail
 export LC_ALL=C
 src=${KX_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -61,6 +64,9 @@ check_case() {
     >"$tmp/$name.log" 2>&1 || { cat "$tmp/$name.log"; fail "the case $name failed"; }
   [ -f "$tmp/$name/sheets.pdf" ] || "$build/bin/kxrun" --conf "$tmp/$name/conf" --drives "$tmp/$name/drives" \
     --part "$tmp/$name/out.prt" --sheets "$tmp/$name/sheets.pdf" >/dev/null 2>&1
+  # the sheet read as the machinist reads it: a value under every heading title
+  $py "$src/tests/progsheet/heading_columns.py" "$tmp/$name/sheets.pdf" 备注 >"$tmp/$name.heading" ||
+    fail "$name: $(cat "$tmp/$name.heading")"
   local want; want=$(echo "$expected" | tr ';' '\n' | sort)
   local what
   for what in nc info book sheet; do

@@ -124,7 +124,7 @@ SWITCHES_DRAWN = (
     ("config_edm_sheet.def", "require_low_point_value"),
     ("config_edm_sheet.def", "require_chamfer_quad"),
     ("config_elec_wcut_sheet.def", "require_note_not_rf_count"),
-    ("config_prog_sheet_elec_auto.def", "require_tool_number"),
+    ("config_prog_sheet_elec_auto.def", "require_elec_r_space"),
     ("config_kl_single_sheet.def", "require_elec_space_add_elec_count"),
     ("config_cam.def", "require_list_cam_spark_fix_zero"),
     ("config_cam.def", "require_elec_space"),
@@ -155,7 +155,8 @@ def columns_on(values, entries):
     for key, value in values.items():
         if not key.startswith("require_") or value != "1":
             continue
-        for base in (key[8:], re.sub(r"_value$", "", key[8:])):
+        # the set-up sheet's tool name column is placed by tool_x_start_site
+        for base in (key[8:], re.sub(r"_value$", "", key[8:]), re.sub(r"^tool_name$", "tool", key[8:])):
             start, end = entries.get(base + "_x_start_site"), entries.get(base + "_x_end_site")
             if start and end and float(start[0]) < float(end[0]):
                 out[key] = (float(start[0]), float(end[0]), start[1])
@@ -169,11 +170,25 @@ def clashes(columns):
             if columns[a][2] == columns[b][2] and columns[a][0] < columns[b][1] and columns[b][0] < columns[a][1]}
 
 
+def table_gaps(values, entries):
+    """The stretches of the set-up sheet's group range (the width its
+    template heads) that no column turned on covers: a column switched off
+    under its heading leaves one."""
+    start, end = (float(entries["prog_group_x_%s_site" % w][0]) for w in ("start", "end"))
+    spans = sorted((a, b) for a, b, _ in columns_on(values, entries).values() if b > start and a < end)
+    gaps, x = [], start
+    for a, b in spans:
+        if a > x + 0.01:
+            gaps.append((x, a))
+        x = max(x, b)
+    return gaps + ([(x, end)] if x < end - 0.01 else [])
+
+
 def test_switches():
     conf = os.path.join(scene_switches.SRC, "conf")
     files = scene_switches.FILES + tuple(scene_switches.LATE_FILES)
     entries = {f: conf_entries(os.path.join(conf, f)) for f in files}
-    bad, overlaid, drawn = [], [], set()
+    bad, overlaid, gapped, drawn = [], [], [], set()
     for seed in range(1, 401):
         for name, lines in scene_switches.for_seed(seed)[1].items():
             values = {k: v for k, (v, _) in entries[name].items()}
@@ -186,8 +201,11 @@ def test_switches():
             shipped = {k: v for k, (v, _) in entries[name].items()}
             new = clashes(columns_on(values, entries[name])) - clashes(columns_on(shipped, entries[name]))
             overlaid += ["seed %d %s %s on %s" % ((seed, name) + pair) for pair in sorted(new)]
+            if name == "config_prog_sheet_elec_auto.def" and table_gaps(values, entries[name]):
+                gapped.append("seed %d %s" % (seed, table_gaps(values, entries[name])))
     check(not bad, "every switch drawn is a key of its file set to 0 or 1 away from its shipped value (%s)" % bad[:3])
     check(not overlaid, "no switch drawn turns a column on over another of its list (%s)" % overlaid[:3])
+    check(not gapped, "no set-up sheet drawn leaves a headed column empty (%s)" % gapped[:3])
     for name, key in SWITCHES_DRAWN:
         check((name, key) in drawn, "some seed of 1 to 400 draws %s of %s" % (key, name))
 

@@ -61,6 +61,8 @@ def judge_sheets(chain, pdf=None):
         sheet = chain.sheet_pdfs.get(i)
         if sheet:
             _judge_pdf(chain, sheet[0], sheet[1], name, {d for d, owner in chain.drawing_owner.items() if owner == i})
+            if name == "setup-sheet":
+                _judge_heading(chain, sheet[0], sheet[1], {d for d, owner in chain.drawing_owner.items() if owner == i})
     if pdf:                 # a PDF of the part as a whole (the generator's own test)
         _judge_pdf(chain, pdf, chain.drawings(), None, None)
 
@@ -89,6 +91,25 @@ def _judge_pdf(chain, pdf, drawings, step, only):
             i = chain.drawing_owner.get(drawing)
             owner = chain.steps[i][0] if i is not None else "?"
         chain.find("sheet", "%s: %s" % (owner, kind), "page %d (%s): %s" % (page, drawing, " ".join(words[2:])))
+
+
+def _judge_heading(chain, pdf, drawings, only):
+    """The set-up sheet's pages read under their table's heading: a title
+    without values below it, a value under no title (a remark may be
+    empty)."""
+    rc, out, err = _run([os.path.join(chain.src, "tests", "progsheet", "heading_columns.py"), pdf, "备注"])
+    if rc not in (0, 1):
+        chain.find("sheet", "no check", (err or out).strip())
+        return
+    # a step told to write the NC files alone draws no page: only the pages
+    # the step drew are judged
+    for m in (re.match(r"page (\d+): (.*)", line) for line in out.splitlines() if rc == 1):
+        page = int(m.group(1)) if m else 0
+        drawing = drawings[page - 1] if 0 < page <= len(drawings) else None
+        if drawing is None or drawing not in only:
+            continue
+        kind = "heading-column-empty" if "holds no value" in m.group(2) else "value-off-heading"
+        chain.find("sheet", "setup-sheet: %s" % kind, "page %d (%s): %s" % (page, drawing, m.group(2)))
 
 
 def nc_files(chain):

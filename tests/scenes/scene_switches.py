@@ -54,13 +54,18 @@ LATE_SHARE = 4
 KEY = re.compile(r"^\s*([A-Za-z][A-Za-z0-9_]*):\s*(\S+)")
 
 
+# Columns whose places stand under another stem than their switch's: the
+# set-up sheet's tool name column (require_tool_name: tool_x_start_site).
+RANGE_STEMS = {"require_tool_name": "tool"}
+
+
 def column_base(key, values):
     """The name the file gives the switch's list column places under: the
     switch's own (require_BASE: BASE_x_start_site), or without its word
     "value" (require_low_point_value: low_point_x_start_site); None when it
     has none."""
     base = key[len("require_"):] if key.startswith("require_") else key
-    for name in (base, re.sub(r"_value$", "", base)):
+    for name in (base, re.sub(r"_value$", "", base), RANGE_STEMS.get(key, base)):
         if name + "_x_start_site" in values or name + "_x_end_site" in values:
             return name
     return None
@@ -198,6 +203,37 @@ def switches_of(path, late=False):
     return out
 
 
+# The set-up sheet's table is headed by its page templates: the heading's
+# columns are drawn by the template maker, not read from the configuration.
+# A shop that turns one of those columns off changes its template with it;
+# with the shipped templates a column switched off leaves its heading over
+# an empty column (seed 73: require_prog_name, require_sequence,
+# require_floor_stock and require_time off), so the switches of the headed
+# columns stay as shipped.
+# Every set-up sheet variant's file (the sheet, its manual form and the
+# insert editions) draws under the one maker's heading.
+HEADED = {name: os.path.join("progsheet", "template", "make_prog_sheet_templates.cpp")
+          for name in ("config_prog_sheet_elec_auto.def", "config_prog_sheet_elec.def", "config_prog_sheet_mr.def",
+                       "config_prog_sheet_mr_auto.def")}
+HEADING_COLUMN = re.compile(r'\{\s*([0-9.]+)\s*,\s*([0-9.]+)\s*,\s*"[^"]+"\s*\}')
+
+
+def headed_spans(name):
+    """The (left, right) of each column the shipped templates of the file's
+    sheet head, read from the template maker's column table; none for a
+    file whose sheet has no fixed heading."""
+    maker = HEADED.get(name)
+    if maker is None:
+        return []
+    with open(os.path.join(SRC, maker), encoding="utf-8") as f:
+        table = re.search(r"kColumns\[\]\s*=\s*\{(.*?)\};", f.read(), re.S)
+    return [(float(a), float(b)) for a, b in HEADING_COLUMN.findall(table.group(1))] if table else []
+
+
+def _headed(column, spans):
+    return column is not None and any(abs(column[0] - a) < 0.01 and abs(column[1] - b) < 0.01 for a, b in spans)
+
+
 def _flip(rng, mood, shipped, on):
     """The switch's value in the scene's mood (`on`: every switch of its
     file on)."""
@@ -220,13 +256,17 @@ def _draw_file(rng, mood, path, on, taken=None, late=False, keys=None):
     file's draw (every one shipped on when None); returns the lines and the
     places on after it."""
     values = file_values(path)
+    headed = headed_spans(os.path.basename(path))
     if taken is None:
         taken = [column_of(k, values) for k, v in switches_of(path, "both") if v == 1 and column_of(k, values)]
     drawn = []
     for key, shipped in switches_of(path, late):
         if keys is not None and key not in keys:
             continue
-        drawn.append((key, shipped, _flip(rng, mood, shipped, on)))
+        value = _flip(rng, mood, shipped, on)  # drawn all the same: the stream stays the seed's
+        if shipped == 1 and _headed(column_of(key, values), headed):
+            value = shipped
+        drawn.append((key, shipped, value))
     off = [column_of(k, values) for k, shipped, value in drawn if shipped == 1 and value == 0 and column_of(k, values)]
     taken = [c for c in taken if c not in off]
     lines = []
