@@ -496,9 +496,11 @@ int sheet_create_elec_model_views(elec_edm_record *elecs, model_view_entry **vie
   for (elec_edm_record *e = elecs; e; e = e->next) {
     if (!e->is_tilt_elec && !every_elec) continue;
     elec_dist_record dist{};
+    // An electrode whose analysis a failed call (listed) cut short gets no
+    // views: its sheet then stops on the missing views with its message
+    // rather than draw it along another frame.
     const int analysed = sheet_elec_own_axes(e, frame, &dist);
     if (analysed < 0) {
-      uc1601("取出电极的等角视图失败!", 1);
       sheet_free_model_view_list(&list);
       return 0;
     }
