@@ -320,8 +320,14 @@ int MY_analy_elec_edm_data_dist(tag_t solid, elec_axes_data_record *r, int layer
 
   // Axes, box and the body box along them.
   if (r->elec_top_face != NULL_TAG) {
-    if (!MY_get_elec_bot_face_matrix_ref(solid, r->elec_top_face, r->elec_axes, reference))
+    // The reference's axes stand in for a bottom face without a frame of
+    // its own, not for one whose frame a failed host call (listed) left
+    // unread: the electrode would be drawn and measured turned.
+    const int failures_before = MY_reported_call_failures();
+    if (!MY_get_elec_bot_face_matrix_ref(solid, r->elec_top_face, r->elec_axes, reference)) {
+      if (MY_reported_call_failures() != failures_before) return 0;
       memcpy(r->elec_axes, ref_axes, sizeof r->elec_axes);
+    }
     r->same_axes_as_ref = (char)MY_same_point_in_tol(ref_axes + 6, r->elec_axes + 6, 0.005);
   } else {
     memcpy(r->elec_axes, ref_axes, sizeof r->elec_axes);

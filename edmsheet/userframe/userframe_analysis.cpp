@@ -126,7 +126,7 @@ int userframe_analyse_elec_in_frame(tag_t solid, elec_edm_record *rec, int layer
   std::memset(&key, 0, sizeof key);
   key.elec_tag = solid;
   key.layer_info[0] = layer, key.layer_info[1] = layer_count, key.layer_info[2] = index;
-  if (!sheet_elec_own_axes(&key, reference, &a)) return 0;
+  if (sheet_elec_own_axes(&key, reference, &a) != 1) return 0;
   FrameBox box;
   std::memcpy(box.axes, matrix, sizeof box.axes);
   // An electrode along the frame was boxed along it by the analysis.

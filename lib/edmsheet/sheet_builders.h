@@ -105,8 +105,10 @@ int sheet_create_frame_model_views(const double frame[9], tag_t *top_view, tag_t
 tag_t sheet_model_view_named(const char *name);
 /* The electrode's record along its own axes (MY_analy_elec_edm_data_dist
    with the frame: origin, then axes rows X, Y, Z), analysed once per sheet
-   context for each electrode and reference axes: 1 with *rec filled, else
-   0 after the analysis's messages (a failed analysis is tried again). An
+   context for each electrode and reference axes: 1 with *rec filled, 0
+   after the analysis's messages when the electrode has no axes of its own
+   to read, -1 when a host call failed inside the analysis (listed; the run
+   cannot tell what the electrode is). A failed analysis is tried again. An
    electrode found along a frame of its own (along_own_frame) is read along
    its own axes, whatever the frame's. */
 int sheet_elec_own_axes(const elec_edm_record *e, const double frame[12], elec_dist_record *rec);

@@ -642,8 +642,15 @@ bool electrode_views(const LoopState *ls, const SheetWork *w) {
   // would stop the run). An electrode whose own axes cannot be analysed
   // takes the plain roads too.
   const bool by_distance = sheet_elec_views_by_distance();
-  if (((e0->body_box_unset && e0->is_tilt_elec) || by_distance) &&
-      sheet_elec_own_axes(e0, &run->ctx.math.origin[0], &dist)) {
+  const bool wants_own_axes = (e0->body_box_unset && e0->is_tilt_elec) || by_distance;
+  const int analysed = wants_own_axes ? sheet_elec_own_axes(e0, &run->ctx.math.origin[0], &dist) : 0;
+  // A failed call in the analysis is not an electrode without axes of its
+  // own: the plain roads would draw it without its own views and say done.
+  if (analysed < 0) {
+    uc1601("取出电极的等角视图失败!", 1);
+    return false;
+  }
+  if (analysed > 0) {
     // The electrode's views stop the run when they cannot be made (after
     // their own message), as a sheet without them is of no use.
     if (!sheet_elec_body_view_and_di_dist(e0->elec_tag, &dist)) return false;

@@ -78,7 +78,13 @@ elec_edm_record *analyse(Build *b, tag_t solid, int layer, int n, int k, bool *n
   char msg[FRAME_TEXT_BUFSIZE * 2] = "";
   int auto_dir = run->state.abnormal_elec_auto_edm_dir;
   const sheet_run_hooks *hooks = sheet_run_hooks_in_use();
-  for (int method = 1; method <= 3; ++method) {
+  // A host call that fails inside an analysis (listed) is no refusal of the
+  // electrode's shape: another box method or the edition's own analysis
+  // would take it along another frame and draw it without its own views, so
+  // the electrode counts as not analysed.
+  const int failures_before = MY_reported_call_failures();
+  auto call_failed = [failures_before] { return MY_reported_call_failures() != failures_before; };
+  for (int method = 1; method <= 3 && !call_failed(); ++method) {
     msg[0] = '\0';
     int ok = run->state.compute_type
                  ? analy_elec_data_new_dist(solid, rec, layer, n, k, auto_dir, b->default_dir, method, msg)
@@ -94,11 +100,13 @@ elec_edm_record *analyse(Build *b, tag_t solid, int layer, int n, int k, bool *n
       // The library's record stands when the edition refuses it.
       const elec_edm_record own = *rec;
       if (hooks->analyses_refused_elec(solid, rec, layer, n, k) != 1) *rec = own;
+      if (call_failed()) break;
       rec->next = nullptr;
       return rec;
     }
   }
-  if (hooks && hooks->analyses_refused_elec && hooks->analyses_refused_elec(solid, rec, layer, n, k) == 1) {
+  if (!call_failed() && hooks && hooks->analyses_refused_elec &&
+      hooks->analyses_refused_elec(solid, rec, layer, n, k) == 1) {
     rec->next = nullptr;
     return rec;
   }

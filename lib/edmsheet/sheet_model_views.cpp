@@ -447,9 +447,13 @@ int sheet_elec_own_axes(const elec_edm_record *e, const double given[12], elec_d
       return 1;
     }
   std::memset(rec, 0, sizeof *rec);
+  // A host call that failed inside the analysis (listed) is no electrode
+  // without axes of its own: the callers must not draw it by another road
+  // and leave out its own views.
+  const int failures_before = MY_reported_call_failures();
   if (MY_analy_elec_edm_data_dist(e->elec_tag, rec, e->layer_info[0], e->layer_info[1], e->layer_info[2], frame) !=
       1)
-    return 0;
+    return MY_reported_call_failures() != failures_before ? -1 : 0;
   own_axes_entry k;
   k.elec = e->elec_tag;
   std::memcpy(k.layer_info, e->layer_info, sizeof k.layer_info);
@@ -492,7 +496,15 @@ int sheet_create_elec_model_views(elec_edm_record *elecs, model_view_entry **vie
   for (elec_edm_record *e = elecs; e; e = e->next) {
     if (!e->is_tilt_elec && !every_elec) continue;
     elec_dist_record dist{};
-    if (!sheet_elec_own_axes(e, frame, &dist)) continue;
+    // An electrode whose analysis a failed call (listed) cut short gets no
+    // views: its sheet then stops on the missing views with its message
+    // rather than draw it along another frame.
+    const int analysed = sheet_elec_own_axes(e, frame, &dist);
+    if (analysed < 0) {
+      sheet_free_model_view_list(&list);
+      return 0;
+    }
+    if (analysed == 0) continue;
     double top[9], iso[9];
     elec_top_matrix(dist.box_matrix, top);
     if (!listed_view_like(list, top) &&
