@@ -6,6 +6,7 @@
 
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -14,14 +15,20 @@
 #include <TopoDS_Solid.hxx>
 
 #include <cmath>
+#include <functional>
+#include <sstream>
+#include <string>
 
 #include "core/session.hpp"
 #include "geom/geom.hpp"
 #include "geom_fixtures.hpp"
 #include "kx_geom.h"
 #include "kxtest.hpp"
+#include "uf_clear.h"
+#include "uf_curve.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
+#include "uf_ps.h"
 #include "uf_object_types.h"
 
 namespace {
@@ -107,6 +114,62 @@ TEST(CommonVolume, IsWhatTwoBodiesHoldTogetherAndMakesNothing) {
   tag_t sheet = NULL_TAG;
   ASSERT_EQ(UF_MODL_extract_face(kxfix::face_facing(a, 0, 0, 1), 0, &sheet), 0);
   EXPECT_EQ(kx_modl_ask_common_volume(a, sheet, &v), UF_err_bad_parameter_number_2);
+}
+
+
+// A body as a saved part writes it, every flag the kernel keeps on its
+// shapes included.
+std::string written(tag_t body) {
+  std::ostringstream os;
+  os.precision(17);
+  BRepTools::Write(kx::geom::shape_of(body), os, Standard_False, Standard_False, TopTools_FormatVersion_CURRENT);
+  return os.str();
+}
+
+// Questions about two bodies (and writing them out) read them and must
+// leave them as they were: gathering them into a compound marked them as no
+// longer free, which the saved part shows, and a boolean could grow their
+// tolerances where they touch.
+TEST(ReadingBodies, LeavesThemAsWritten) {
+  kxtest::TempDir dir;
+  struct Row {
+    const char* what;
+    double second_x;   // where the second cube starts: 5 overlaps, 10 touches
+    std::function<void(tag_t, tag_t)> read;
+  };
+  const Row rows[] = {
+      {"common volume", 5, [](tag_t a, tag_t b) {
+         double v = 0;
+         EXPECT_EQ(kx_modl_ask_common_volume(a, b, &v), 0);
+       }},
+      {"clearance of a touching pair", 10, [](tag_t a, tag_t b) {
+         tag_t ds = NULL_TAG, objs[2] = {a, b};
+         ASSERT_EQ(UF_CLEAR_create_dataset("reading", &ds), 0);
+         ASSERT_EQ(UF_CLEAR_set_obj_list(ds, 1, UF_CLEAR_FIXED_LIST, 2, objs), 0);
+         EXPECT_EQ(UF_CLEAR_do_clearance_analysis(ds), 0);
+       }},
+      {"intersection curves", 5, [](tag_t a, tag_t b) {
+         tag_t io = NULL_TAG;
+         EXPECT_EQ(UF_CURVE_create_int_object(1, &a, 1, &b, &io), 0);
+       }},
+      {"export", 5, [&dir](tag_t a, tag_t b) {
+         uf_list_p_t list = nullptr;
+         ASSERT_EQ(UF_MODL_create_list(&list), 0);
+         UF_MODL_put_list_item(list, a);
+         UF_MODL_put_list_item(list, b);
+         EXPECT_EQ(UF_PS_export_data(list, dir.file("two.x_t").c_str()), 0);
+         UF_MODL_delete_list(&list);
+       }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    kxtest::fresh_session();
+    tag_t a = block(0, 0, 0, 10, 10, 10), b = block(r.second_x, 2, 3, 10, 10, 10);
+    const std::string before_a = written(a), before_b = written(b);
+    r.read(a, b);
+    EXPECT_EQ(written(a), before_a);
+    EXPECT_EQ(written(b), before_b);
+  }
 }
 
 }  // namespace

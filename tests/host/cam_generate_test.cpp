@@ -5,6 +5,7 @@
 
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <BRepTools.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -2202,6 +2204,113 @@ TEST(GenerateSideEffects, GeneratingLeavesThePartsTolerancesAsTheyWere) {
   const std::vector<double> before = tolerances_of(block);
   ASSERT_TRUE(kx::cam::generate_path(op));
   EXPECT_EQ(tolerances_of(block), before) << "planar milling";
+}
+
+// The object's shape as a saved part writes it: every flag the kernel keeps
+// on a shape (free, closed, ...) is in the text, tolerances and geometry too.
+std::string written(tag_t object) {
+  std::ostringstream os;
+  os.precision(17);
+  BRepTools::Write(kx::geom::shape_of(object), os, Standard_False, Standard_False, TopTools_FormatVersion_CURRENT);
+  return os.str();
+}
+
+// Each kind of operation set up on its part; `read` gets the objects the
+// generation reads (bodies, a boundary's curve), which it must not change.
+tag_t roughed_block(Shop& shop, std::vector<tag_t>& read) {
+  read = {kxfix::block(0, 0, 0, 30, 20, 10), kxfix::block(40, 0, 0, 10, 10, 10)};
+  shop.add_part(read[0]);
+  shop.auto_blank(3);
+  tag_t op = shop.operation("CAVITY_MILL", shop.tool("D12", 6, 1));
+  EXPECT_EQ(UF_CAMGEOM_append_items(op, UF_CAM_check, 1, &read[1], nullptr), 0);
+  set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 2);
+  return op;
+}
+
+tag_t zlevel_boss(Shop& shop, std::vector<tag_t>& read) {
+  read = {drafted_boss()};
+  shop.add_part(read[0]);
+  tag_t op = shop.operation("ZLEVEL_PROFILE", shop.tool("D12", 6, 1));
+  set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 2);
+  return op;
+}
+
+tag_t contoured_block(Shop& shop, std::vector<tag_t>& read) {
+  read = {kxfix::block(0, 0, 0, 30, 20, 10)};
+  shop.add_part(read[0]);
+  tag_t op = shop.operation("FIXED_CONTOUR", shop.tool("R5", 6, 3));
+  set_d(op, UF_PARAM_STEPOVER_DIST, 3);
+  return op;
+}
+
+tag_t faced_block(Shop& shop, std::vector<tag_t>& read) {
+  read = {kxfix::block(0, 0, 0, 40, 30, 10)};
+  shop.add_part(read[0]);
+  tag_t op = shop.operation("FACE_MILLING", shop.tool("D12", 10, 0));
+  EXPECT_EQ(UF_CAMBND_append_bnd_from_face(op, UF_CAM_blank, kxfix::face_facing(read[0], 0, 0, 1), nullptr), 0);
+  set_i(op, UF_PARAM_STEPOVER_TYPE, 1);
+  set_d(op, UF_PARAM_STEPOVER_DIST, 5);
+  return op;
+}
+
+tag_t planar_along_line(Shop& shop, std::vector<tag_t>& read) {
+  tag_t block = kxfix::block(0, 0, 0, 40, 30, 10);
+  shop.add_part(block);
+  tag_t op = shop.operation("PLANAR_MILL", shop.tool("D12", 6, 3));
+  UF_CURVE_line_t l = {{5, 15, 0}, {35, 15, 0}};
+  tag_t line = NULL_TAG;
+  EXPECT_EQ(UF_CURVE_create_line(&l, &line), 0);
+  UF_CAMBND_boundary_data_t bnd{};
+  bnd.boundary_type = 1;
+  bnd.material_side = 2;
+  EXPECT_EQ(UF_CAMBND_append_bnd_from_curve(op, UF_CAM_part, 1, &line, &bnd, nullptr), 0);
+  set_d(op, UF_PARAM_CUTLEV_MAX_DEPTH, 2);
+  read = {block, line};
+  return op;
+}
+
+tag_t drilled_block(Shop& shop, std::vector<tag_t>& read) {
+  tag_t body = kxfix::block(0, 0, 0, 30, 20, 10);
+  EXPECT_EQ(UF_MODL_subtract_bodies(body, kxfix::cylinder(15, 10, 4, 8, 7)), 0);
+  read = {body};
+  shop.add_part(body);
+  tag_t op = shop.operation("DRILLING", shop.make(UF_CUTTER_create, "kx_tool_template", "DR6", shop.mct_root));
+  set_d(op, UF_PARAM_CUTLEV_DEPTH_PER_CUT, 6);
+  return op;
+}
+
+tag_t plunged_pocket(Shop& shop, std::vector<tag_t>& read) {
+  read = {pocket_block()};
+  shop.add_part(read[0]);
+  tag_t op = shop.operation("PLUNGE_MILLING", shop.tool("D12", 10, 0));
+  set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 5);
+  set_i(op, UF_PARAM_STEPOVER_TYPE, 1);
+  set_d(op, UF_PARAM_STEPOVER_DIST, 4);
+  return op;
+}
+
+// A body written after generating must read as it did before: building the
+// operation's compound of its part once marked the user's bodies as no
+// longer free, and a boundary's curve with them.
+TEST(GenerateSideEffects, GeneratingLeavesThePartsBodiesAsWritten) {
+  struct Row {
+    const char* name;
+    tag_t (*arrange)(Shop&, std::vector<tag_t>&);
+  };
+  const Row rows[] = {{"cavity roughing with a check body", roughed_block}, {"z-level", zlevel_boss},
+                      {"fixed contour", contoured_block},  {"face milling", faced_block},
+                      {"planar milling along a curve", planar_along_line}, {"drilling", drilled_block},
+                      {"plunge milling", plunged_pocket}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Shop shop;
+    std::vector<tag_t> read;
+    tag_t op = r.arrange(shop, read);
+    std::vector<std::string> before;
+    for (tag_t t : read) before.push_back(written(t));
+    ASSERT_TRUE(kx::cam::generate_path(op));
+    for (size_t i = 0; i < read.size(); ++i) EXPECT_EQ(written(read[i]), before[i]) << "object " << i;
+  }
 }
 
 // ---- the store a sweep's copies share

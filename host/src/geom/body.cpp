@@ -1,6 +1,7 @@
 #include "geom.hpp"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAlgoAPI_BooleanOperation.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepCheck_Shell.hxx>
 #include <BRepGProp.hxx>
@@ -17,6 +18,7 @@
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_PrinterOStream.hxx>
+#include <ShapeAnalysis_FreeBounds.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_ListIteratorOfListOfShape.hxx>
@@ -78,6 +80,33 @@ std::string shape_fault(const TopoDS_Shape& s) {
   }
   if (!shape_within_model_size(s)) return "a shape beyond the model's size";
   return "";
+}
+
+void add_for_reading(TopoDS_Shape& compound, const TopoDS_Shape& shape) {
+  const bool was_free = shape.Free();
+  BRep_Builder().Add(compound, shape);
+  TopoDS_Shape same = shape;
+  same.Free(was_free);
+}
+
+Handle(TopTools_HSequenceOfShape) wires_for_reading(Handle(TopTools_HSequenceOfShape) edges,
+                                                   double tolerance) {
+  std::vector<bool> was_free;
+  for (int i = 1; i <= edges->Length(); ++i) was_free.push_back(edges->Value(i).Free());
+  Handle(TopTools_HSequenceOfShape) wires;
+  ShapeAnalysis_FreeBounds::ConnectEdgesToWires(edges, tolerance, Standard_False, wires);
+  for (int i = 1; i <= edges->Length(); ++i) edges->ChangeValue(i).Free(was_free[i - 1]);
+  return wires;
+}
+
+void build_reading(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& a, const TopoDS_Shape& b) {
+  TopTools_ListOfShape first, second;
+  first.Append(a);
+  second.Append(b);
+  op.SetArguments(first);
+  op.SetTools(second);
+  op.SetNonDestructive(Standard_True);
+  op.Build();
 }
 
 namespace {

@@ -192,7 +192,7 @@ struct BodyProbe {
     BRepBndLib::Add(s, box, Standard_False);
     BRep_Builder b;
     b.MakeCompound(faces);
-    for (TopExp_Explorer e(s, TopAbs_FACE); e.More(); e.Next(), ++face_count) b.Add(faces, e.Current());
+    for (TopExp_Explorer e(s, TopAbs_FACE); e.More(); e.Next(), ++face_count) add_for_reading(faces, e.Current());
   }
 
   bool holds(const gp_Pnt& p) {
@@ -310,7 +310,8 @@ bool common_point_found(const TopoDS_Shape& sa, const TopoDS_Shape& sb) {
 // volume (a hard interference, its volume and centre) or only touch.
 void settle_meeting_pair(const TopoDS_Shape& sa, const TopoDS_Shape& sb, UF_CLEAR_interf_data_t& r, gp_Pnt& p1,
                          gp_Pnt& p2) {
-  BRepAlgoAPI_Common common(sa, sb);
+  BRepAlgoAPI_Common common;
+  build_reading(common, sa, sb);
   double vol = 0;
   if (common.IsDone() && !common.HasErrors()) {
     GProp_GProps g;

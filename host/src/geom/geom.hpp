@@ -13,6 +13,7 @@
 #include "module_guard.hpp"
 
 #include <Bnd_Box.hxx>
+#include <TopTools_HSequenceOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Face.hxx>
@@ -29,6 +30,8 @@
 #include <vector>
 
 #include "core/session.hpp"
+
+class BRepAlgoAPI_BooleanOperation;
 
 namespace kx::geom {
 
@@ -189,6 +192,21 @@ bool is_edge(const Object& o);
 // Any geometric object's kernel shape: body, face, edge, curve, point, plane
 // (a plane gives a face sized to `around` when given, else 1e5 across).
 KX_INTERNAL TopoDS_Shape shape_of(tag_t t, const TopoDS_Shape* around = nullptr);
+
+// Adds the shape to a compound made only to read it, leaving the shape as it
+// was: the kernel's builder marks what it adds as no longer free, and that
+// mark is written with the body, so gathering a part's bodies (or curves,
+// or a sheet's face) to read them would change the part the user saves.
+KX_INTERNAL void add_for_reading(TopoDS_Shape& compound, const TopoDS_Shape& shape);
+// The edges chained into wires (ends within `tolerance` joined), the edges
+// left as they were, as add_for_reading leaves what it adds.
+KX_INTERNAL Handle(TopTools_HSequenceOfShape) wires_for_reading(Handle(TopTools_HSequenceOfShape) edges,
+                                                               double tolerance);
+
+// Builds the boolean of a and b without touching them: by default the kernel
+// grows the tolerances of the arguments' vertices and edges where they meet,
+// and a query (what two bodies hold in common) must leave the part as it was.
+KX_INTERNAL void build_reading(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& a, const TopoDS_Shape& b);
 
 // Whether every vertex, surface and curve of the shape (over its face's or
 // edge's range) lies within the model's size; an unbounded one does not.

@@ -91,10 +91,12 @@ double volume_of_common(BRepAlgoAPI_Common& common) {
 // holds: the question is whether a body reaches into the other, and a
 // missed part is the fault to avoid.
 double common_volume(const TopoDS_Shape& a, const TopoDS_Shape& b) {
-  BRepAlgoAPI_Common common(a, b);
+  BRepAlgoAPI_Common common;
+  build_reading(common, a, b);
   double volume = volume_of_common(common);
   if (!common.HasWarnings()) return volume;
-  BRepAlgoAPI_Common again(BRepBuilderAPI_Copy(a, Standard_True).Shape(), b);
+  BRepAlgoAPI_Common again;
+  build_reading(again, BRepBuilderAPI_Copy(a, Standard_True).Shape(), b);
   return std::max(volume, volume_of_common(again));
 }
 

@@ -299,7 +299,7 @@ TopoDS_Shape set_shape(int n, const tag_t* set, const TopoDS_Shape* around, int 
   TopoDS_Compound c;
   BRep_Builder b;
   b.MakeCompound(c);
-  for (int i = 0; i < n; ++i) b.Add(c, shape_of(set[i], around));
+  for (int i = 0; i < n; ++i) add_for_reading(c, shape_of(set[i], around));
   return c;
 }
 
@@ -328,6 +328,9 @@ int UF_CURVE_create_int_object(int n1, tag_t* set1, int n2, tag_t* set2, tag_t* 
     BRepAlgoAPI_Section sec(a, b, Standard_False);
     sec.Approximation(Standard_True);
     sec.ComputePCurveOn1(Standard_False);
+    // The sets are the part's own shapes: a section that grew their
+    // tolerances would change the bodies an intersection only reads.
+    sec.SetNonDestructive(Standard_True);
     sec.Build();
     if (!sec.IsDone() || sec.HasErrors()) fail(UF_err_modeling_failed, "the sets cannot be intersected");
     Part& part = session().require_work_part();

@@ -820,11 +820,11 @@ bool apart_min_dist(tag_t o1, const TopoDS_Shape& s1, tag_t o2, const TopoDS_Sha
   Bnd_Box kept1;
   for (size_t k = 0; k < a.faces.size(); ++k)
     if (a.boxes[k].Distance(b.all) <= bound) {
-      build.Add(near1, a.faces[k]);
+      add_for_reading(near1, a.faces[k]);
       kept1.Add(a.boxes[k]);
     }
   for (size_t k = 0; k < b.faces.size(); ++k)
-    if (b.boxes[k].Distance(kept1) <= bound) build.Add(near2, b.faces[k]);
+    if (b.boxes[k].Distance(kept1) <= bound) add_for_reading(near2, b.faces[k]);
   BRepExtrema_DistShapeShape ext(near1, near2, Extrema_ExtFlag_MIN);
   if (!ext.IsDone() || ext.NbSolution() == 0) return false;
   *d = ext.Value();

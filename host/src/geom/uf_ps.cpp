@@ -69,7 +69,7 @@ void write_bodies(const std::vector<tag_t>& bodies, const char* file_name) {
   TopoDS_Compound c;
   BRep_Builder b;
   b.MakeCompound(c);
-  for (tag_t t : bodies) b.Add(c, body_payload(t).shape());
+  for (tag_t t : bodies) add_for_reading(c, body_payload(t).shape());
   std::ostringstream os;
   os.precision(17);
   os << kHeader << face_colour_lines(bodies);

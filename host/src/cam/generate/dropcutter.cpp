@@ -21,6 +21,7 @@
 #include <limits>
 
 #include "generate.hpp"
+#include "geom/geom.hpp"
 
 namespace kx::cam::gen {
 
@@ -304,7 +305,7 @@ std::vector<Facet> downward_facets(const std::vector<TopoDS_Shape>& shapes, doub
       const TopoDS_Face& f = TopoDS::Face(e.Current());
       if (!may_face_down(f)) continue;
       int k = BRepAdaptor_Surface(f, Standard_False).GetType() == GeomAbs_Cone ? 0 : 1;
-      builder.Add(faces[k], f);
+      kx::geom::add_for_reading(faces[k], f);
       any[k] = true;
     }
     if (any[0]) add_facets_looking_down(faces[0], deflection, kFacetLean, found[0]);

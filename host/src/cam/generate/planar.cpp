@@ -17,7 +17,6 @@
 #include <BRepBndLib.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
-#include <ShapeAnalysis_FreeBounds.hxx>
 #include <TopTools_HSequenceOfShape.hxx>
 #include <TopoDS_Compound.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
@@ -43,8 +42,7 @@ bool closes_loops(const std::vector<TopoDS_Shape>& curves) {
   for (const TopoDS_Shape& c : curves)
     for (TopExp_Explorer x(c, TopAbs_EDGE); x.More(); x.Next()) edges->Append(x.Current());
   if (edges->IsEmpty()) return false;
-  Handle(TopTools_HSequenceOfShape) wires;
-  ShapeAnalysis_FreeBounds::ConnectEdgesToWires(edges, 1e-4, Standard_False, wires);
+  Handle(TopTools_HSequenceOfShape) wires = kx::geom::wires_for_reading(edges, 1e-4);
   for (int i = 1; i <= wires->Length(); ++i)
     if (!BRep_Tool::IsClosed(wires->Value(i))) return false;
   return true;
@@ -77,7 +75,7 @@ std::vector<Boundary> boundaries_of(const Setting& s, int kind) {
       BRep_Builder builder;
       TopoDS_Compound members;
       builder.MakeCompound(members);
-      for (const TopoDS_Shape& shape : shapes) builder.Add(members, shape);
+      for (const TopoDS_Shape& shape : shapes) kx::geom::add_for_reading(members, shape);
       if (!shapes.empty()) out.push_back(Boundary{members, &item});
     }
     g = group_above(*p, kGeometryView, climbed);

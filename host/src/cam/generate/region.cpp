@@ -9,7 +9,6 @@
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
-#include <ShapeAnalysis_FreeBounds.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_HSequenceOfShape.hxx>
 #include <TopoDS.hxx>
@@ -28,6 +27,7 @@
 #include <unordered_map>
 
 #include "generate.hpp"
+#include "geom/geom.hpp"
 
 namespace kx::cam::gen {
 
@@ -321,8 +321,7 @@ namespace {
 // outer walls, holes, islands).
 Paths2 fill_edges(Handle(TopTools_HSequenceOfShape) edges) {
   if (edges->IsEmpty()) return {};
-  Handle(TopTools_HSequenceOfShape) wires;
-  ShapeAnalysis_FreeBounds::ConnectEdgesToWires(edges, 1e-4, Standard_False, wires);
+  Handle(TopTools_HSequenceOfShape) wires = kx::geom::wires_for_reading(edges, 1e-4);
   Paths2 loops;
   for (int i = 1; i <= wires->Length(); ++i) {
     Path2 loop;
@@ -535,7 +534,7 @@ TopoDS_Shape faces_reaching(const FaceSpans& f, double z) {
   BRep_Builder b;
   b.MakeCompound(out);
   for (size_t i = 0; i < f.faces.size(); ++i)
-    if (z >= f.spans[i].first && z <= f.spans[i].second) b.Add(out, f.faces[i]);
+    if (z >= f.spans[i].first && z <= f.spans[i].second) kx::geom::add_for_reading(out, f.faces[i]);
   return out;
 }
 

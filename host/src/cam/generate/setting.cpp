@@ -194,7 +194,7 @@ void read_geometry(Setting& s) {
   BRep_Builder bb;
   TopoDS_Compound all;
   bb.MakeCompound(all);
-  for (const TopoDS_Shape& p : s.part) bb.Add(all, p);
+  for (const TopoDS_Shape& p : s.part) kx::geom::add_for_reading(all, p);
   s.part_solid = all;
   bool has_part = box_of(s.part, s.part_box);
   if (s.blank.empty() && has_part) {
