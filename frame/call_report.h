@@ -37,6 +37,11 @@ int MY_reported_call_failures(void);
    loaded from is unknown): text to the listing window, counted with the
    failed calls, so that the run's end does not say "done". */
 void MY_report_failure(const char *text);
+/* A bridge library that returned without leaving what it was to set (its
+   own failures are counted in its own copy of this frame, never here):
+   "\n扩展库 <library>.dll 未能完成: <what>, <consequence>!\n" to the listing
+   window, counted as MY_report_failure counts. */
+void MY_report_bridge_shortfall(const char *library, const char *what, const char *consequence);
 /* How many configuration values were refused with nothing to stand in for
    them so far in the session (each is one of the failures counted above): a
    command that reads its settings before a build compares the count with

@@ -66,6 +66,12 @@ void MY_report_failure(const char *text) {
   MY_write_listing_window(text);
 }
 
+void MY_report_bridge_shortfall(const char *library, const char *what, const char *consequence) {
+  MY_report_failure(frame::format("\n扩展库 %s.dll 未能完成: %s, %s!\n", library ? library : "", what ? what : "",
+                                  consequence ? consequence : "")
+                        .c_str());
+}
+
 // The count of failures right after the last refused setting: a run whose
 // failures include one is told apart at its end (-1: none yet).
 static int s_failures_at_refusal = -1;

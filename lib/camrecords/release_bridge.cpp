@@ -1,6 +1,7 @@
 // CAM bridge libraries by release folder: the band table picks the folder,
 // the library is loaded for one call and its export found; what is missing
-// is written to the listing window in the system's own wording.
+// is listed in the system's own wording and counted with the failed calls,
+// since the caller's work then lacks what the bridge would have done.
 #include "release_bridge.h"
 
 #include <cstdio>
@@ -26,13 +27,13 @@ HMODULE open_release_bridge(const char *folder, const char *library, const char 
   char text[256];
   if (!module) {
     std::snprintf(text, sizeof text, "\n找不到库文件 %s.dll, 请检查系统的安装!", library);
-    MY_write_listing_window(text);
+    MY_report_failure(text);
     return nullptr;
   }
   *proc = GetProcAddress(module, export_name);
   if (!*proc) {
     std::snprintf(text, sizeof text, "\n在 %s.dll 库中找不到 %s 函数!", library, export_name);
-    MY_write_listing_window(text);
+    MY_report_failure(text);
     // A library without its export is of no further use.
     FreeLibrary(module);
     return nullptr;

@@ -21,7 +21,8 @@ const char *release_band_folder(const release_band *bands, int count, double rel
 /* Loads <install>\kx\application\<folder>\<library>.dll and finds the
    export. A missing library writes "\n找不到库文件 <library>.dll, ..." and a
    missing export "\n在 <library>.dll 库中找不到 <export> 函数!" to the
-   listing window; both free what they loaded and answer NULL. Otherwise
+   listing window, each counted with the failed calls (MY_report_failure);
+   both free what they loaded and answer NULL. Otherwise
    the library (FreeLibrary after the call) with *proc set. */
 HMODULE open_release_bridge(const char *folder, const char *library, const char *export_name, FARPROC *proc);
 

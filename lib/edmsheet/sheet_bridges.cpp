@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "install_root_locator.h"
 #include "kx_win.h"
@@ -113,10 +114,7 @@ Fn export_of(const Loaded &loaded) {
 // bridge was to leave behind and counts a bridge that did not leave it, as
 // the run's end reads the count.
 void report_bridge_shortfall(enum sheet_bridge bridge, const char *what) {
-  char message[FRAME_TEXT_BUFSIZE];
-  std::snprintf(message, sizeof message, "\n扩展库 %s.dll 未能完成: %s, 图纸可能不完整!\n", kBridges[bridge].name,
-                what);
-  MY_report_failure(message);
+  MY_report_bridge_shortfall(kBridges[bridge].name, what, "图纸可能不完整");
 }
 
 // The view style as a bridge left it; false (the failed read reported) when
@@ -214,8 +212,20 @@ int call_pane_refresh_shim(tag_t *views, int view_count) {
   if (!folder) return 1;
   Loaded loaded = load_bridge(SHEET_BRIDGE_VIEW_REFRESH, folder);
   if (!loaded.library) return 0;
-  export_of<pane_refresh_shim_fn>(loaded)(views, view_count, KX_CALLER_GUARD);
+  // The bridge clears the slot of each view it could not update: it is
+  // given a copy, so the caller's list stays whole.
+  std::vector<tag_t> given;
+  if (views && view_count > 0) given.assign(views, views + view_count);
+  export_of<pane_refresh_shim_fn>(loaded)(views ? given.data() : nullptr, view_count, KX_CALLER_GUARD);
   FreeLibrary(loaded.library);
+  int stale = 0;
+  for (int i = 0; i < static_cast<int>(given.size()); ++i)
+    if (views[i] != NULL_TAG && given[i] == NULL_TAG) ++stale;
+  if (stale > 0) {
+    char what[FRAME_TEXT_BUFSIZE];
+    std::snprintf(what, sizeof what, "有 %d 个视图没有更新", stale);
+    report_bridge_shortfall(SHEET_BRIDGE_VIEW_REFRESH, what);
+  }
   return 1;
 }
 

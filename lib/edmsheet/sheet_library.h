@@ -90,8 +90,9 @@ int call_annotation_shim(int line_count, char *lines[], double origin[3], int or
                          tag_t *note);
 /* The drafting view-style preferences of the work part; from release 9 on. */
 void call_pane_render_economy(void);
-/* Updates the drawing views. 1 when updated or outside the bridge's releases;
-   0 when the bridge is missing. */
+/* Updates the drawing views. 1 after the bridge's call or outside the bridge's
+   releases; 0 when the bridge is missing. A view the bridge left out of date
+   is reported and counted with the failed calls. */
 int call_pane_refresh_shim(tag_t *views, int view_count);
 /* The hidden-line view-style preferences of the work part: 1 after the call
    and below release 9; 0 when the bridge is missing or the release lies

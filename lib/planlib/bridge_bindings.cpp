@@ -6,6 +6,7 @@
 #include "my_func.h"
 #include "planbuild.h"
 #include "release_bridge.h"
+#include "uf_cam.h"
 #include "uf_obj.h"
 
 namespace {
@@ -70,12 +71,13 @@ int call_cutter_entry_locator(tag_t oper, int count, tag_t *points) {
   const int done = fn(oper, count, points, KX_CALLER_GUARD);
   FreeLibrary(module);
   if (!done) {
-    /* The operation keeps the host's own start; the user is told. */
+    /* The operation keeps the host's own start, not the points asked for:
+       the user is told and the run's end must not say done. */
     char name[UF_OBJ_NAME_BUFSIZE] = "";
     MY_read_object_name(oper, name);
     char text[FRAME_TEXT_BUFSIZE] = "";
-    if (planner_text("call_cutter_entry_locator_01", text))
-      MY_write_listing_window((std::string("\n") + name + " " + text).c_str());
+    if (!planner_text("call_cutter_entry_locator_01", text)) text[0] = '\0';
+    MY_report_failure((std::string("\n") + name + " " + text).c_str());
   }
   return done;
 }
@@ -141,4 +143,10 @@ void call_stream_cutter_link(tag_t oper, tag_t ref_tool) {
   if (!module) return;
   fn(oper, ref_tool, KX_CALLER_GUARD);
   FreeLibrary(module);
+  // The bridge answers nothing and notes a refused tool only in the
+  // transcript: the operation is read back, and one without the tool is
+  // counted, as the flow cut then follows no reference tool.
+  tag_t set = NULL_TAG;
+  if (UF_CALL(UF_OPER_ask_ref_cutter(oper, &set)) == 0 && set != ref_tool)
+    MY_report_bridge_shortfall("stream_cutter_link", "工序的参考刀具没有设置", "工序可能不完整");
 }

@@ -64,7 +64,8 @@ const char *planner_bridge_folder(planner_bridge bridge, double release);
 
 /* The points become the operation's cut-region start points: 1 when set;
    0 after a listing line naming the operation when the bridge refused them
-   or is missing. Releases outside the bands: 1, nothing called. */
+   or is missing, counted with the failed calls. Releases outside the bands:
+   1, nothing called. */
 int call_cutter_entry_locator(tag_t oper, int count, tag_t *points);
 /* The new operation of the template type's subtype under the groups, or 0
    (a release outside the bands, a missing bridge or a refusal). */
@@ -78,7 +79,8 @@ int call_move_oper_to_group(tag_t group, tag_t object);
 /* 1 when the constant stepover was set, or the release has no such bridge
    from 8.9 on; 0 below 8.9 and when the bridge is missing. */
 int call_steady_pass_spacing(tag_t oper, double step, double steep_step);
-/* The tool becomes the flow cut's reference tool (from release 8.5). */
+/* The tool becomes the flow cut's reference tool (from release 8.5); an
+   operation the bridge left without it is reported and counted. */
 void call_stream_cutter_link(tag_t oper, tag_t ref_tool);
 
 /* What the bridges export. */

@@ -1,7 +1,8 @@
 /* The program sheets' bridge bindings: each loads its library from the
    release folder below <install>\kx\application for one call, passes the
    caller guard and frees the library again. A missing library or export
-   is written to the listing window and answers 0. */
+   is listed, counted with the failed calls (the sheet lacks what the
+   bridge would have given, so the run must not end done) and answers 0. */
 #define UF_CALL_SOURCE "progsheetlib"
 #include <stdio.h>
 #include <string.h>
@@ -11,6 +12,9 @@
 #include "kx_win.h"
 #include "my_func.h"
 #include "progsheetlib.h"
+#include "uf_draw.h"
+#include "uf_errors.h"
+#include "uf_view.h"
 
 namespace {
 
@@ -58,13 +62,13 @@ Bound bind(const char *library, const char *export_name) {
   if (n > 0 && (size_t)n < sizeof path) b.library = LoadLibraryA(path);
   if (!b.library) {
     snprintf(text, sizeof text, "\n找不到库文件 %s.dll, 请与岚拓自动化科技联系!", library);
-    MY_write_listing_window(text);
+    MY_report_failure(text);
     return b;
   }
   b.proc = GetProcAddress(b.library, export_name);
   if (!b.proc) {
     snprintf(text, sizeof text, "\n在 %s.dll 库中找不到 %s 函数!", library, export_name);
-    MY_write_listing_window(text);
+    MY_report_failure(text);
     FreeLibrary(b.library);
     b.library = nullptr;
   }
@@ -84,6 +88,25 @@ typedef void (*duration_fn)(const tag_t *opers, int count, double *minutes, int 
 typedef void (*chuck_fn)(tag_t tool, char *holder_no, char *holder_remark, int *ok, int guard);
 typedef void (*tone_fn)(const char *view_name, int guard);
 typedef void (*neck_fn)(tag_t tool, int *tapered, double *dia, double *len, double *taper, int *ok, int guard);
+
+// The tone bridge answers nothing and drops a refused display without a
+// word: the view it was to shade is read back, and one left unshaded is
+// counted. A name that is no view had nothing to shade; a read that fails
+// is reported by itself.
+void check_view_shaded(const char *view_name) {
+  tag_t view = NULL_TAG;
+  if (!view_name) return;
+  const int code = UF_VIEW_ask_tag_of_view_name(view_name, &view);
+  if (code == UF_err_view_not_found) return;
+  if (report_uf_call_error(UF_CALL_SOURCE, __LINE__, "UF_VIEW_ask_tag_of_view_name(view_name, &view)", code) != 0 ||
+      view == NULL_TAG)
+    return;
+  UF_DRAW_view_prfs_t prefs;
+  if (UF_CALL(UF_DRAW_ask_view_display(view, &prefs)) != 0) return;
+  if (prefs.shaded_mode != 1)
+    MY_report_bridge_shortfall("drawing_tone_shim", (std::string("视图 ") + view_name + " 没有设为着色").c_str(),
+                               "程序单可能不完整");
+}
 
 }  // namespace
 
@@ -161,12 +184,13 @@ int call_drawing_tone_shim(const char *view_name) {
   MY_ask_nx_release_value(&record);
   if (record.release < 6) return 1;
   if (record.release >= 3000) {
-    MY_write_listing_window("\n找不到库文件 drawing_tone_shim.dll, 请与岚拓自动化科技联系!");
+    MY_report_failure("\n找不到库文件 drawing_tone_shim.dll, 请与岚拓自动化科技联系!");
     return 0;
   }
   Bound b = bind("drawing_tone_shim", "drawing_tone_shim");
   if (!b.proc) return 0;
   as<tone_fn>(b.proc)(view_name, KX_CALLER_GUARD);
   FreeLibrary(b.library);
+  check_view_shaded(view_name);
   return 1;
 }

@@ -406,6 +406,7 @@ int check_cam_ori_is_cente(prog_sheet_run *run, const double box_min[3], const d
 int create_elec_desc_note(prog_sheet_run *run);
 
 /* ---- Bridges of the program sheet (bridge libraries loaded for one call) */
+/* A missing library or export is listed and counted with the failed calls. */
 
 /* Posts a programme group or operation with the post into the NC file
    through the outside post component (releases 1953 to 3000); 1 when
@@ -423,7 +424,9 @@ int call_chuck_label_query(tag_t tool, char holder_no[81], char holder_remark[25
    1 when the component answered. */
 int call_cutter_neck_query(tag_t tool, int *tapered, double *shank_dia, double *shank_len, double *taper_len);
 /* Shades the drawing view of that name (releases 6 to below 3000); 1 after
-   the call and below release 6, 0 when the component is missing. */
+   the call and below release 6, 0 when the component is missing. A view
+   the component left unshaded, or a missing component, is counted with the
+   failed calls. */
 int call_drawing_tone_shim(const char *view_name);
 /* The release folder of a binder's table for release r, or NULL. */
 const char *prog_bridge_folder(const char *binder, double release);

@@ -9,6 +9,7 @@
 #include "planbuild.h"
 #include "planbuild_fixture.hpp"
 #include "program_folder_titler.h"
+#include "kx_fault.h"
 #include "my_func.h"
 #include "uf_curve.h"
 #include "uf_param.h"
@@ -117,8 +118,10 @@ TEST_F(Bindings, StandInsWorkThroughTheHostOnEveryBandTheyServe) {
     EXPECT_NE(outside().find("program_folder_titler: "), std::string::npos);
     // A point that cannot be read sets none of them, and the operation is named.
     clear_shown();
+    int before = MY_reported_call_failures();
     tag_t some[2] = {point(7, 8, 9), NULL_TAG};
     EXPECT_EQ(call_cutter_entry_locator(op, 2, some), 0);
+    EXPECT_EQ(MY_reported_call_failures(), before + 1) << "kept host start counted for the run's end";
     int n2 = 0;
     UF_CAMGEOM_custom_point_t* got2 = nullptr;
     ASSERT_EQ(UF_CAMGEOM_ask_custom_points(op, UF_CAMGEOM_cut_region_start_type, &n2, &got2), 0);
@@ -212,6 +215,33 @@ TEST_F(Bindings, StandInsRefuseAWrongGuard) {
   EXPECT_NE(outside().find("wrong guard"), std::string::npos);
 }
 
+// The reference-tool bridge answers nothing: a tool the host refuses it is
+// found on the operation afterwards and counted, and the operation keeps no
+// reference tool; a sound call on the same operation counts nothing.
+TEST_F(Bindings, AReferenceToolTheHostRefusesIsCounted) {
+  kx::session().config.release = "NX V12.0.2.9";
+  tag_t contour = make_oper("FIXED_CONTOUR");
+  ASSERT_NE(contour, NULL_TAG);
+  tag_t ref = tool("D10R1");
+  clear_shown();
+  int before = MY_reported_call_failures();
+  ASSERT_EQ(kx_fail_call("UF_OPER_set_ref_cutter", 1, 1), 0);
+  call_stream_cutter_link(contour, ref);
+  kx_clear_faults();
+  tag_t got = NULL_TAG;
+  ASSERT_EQ(UF_OPER_ask_ref_cutter(contour, &got), 0);
+  EXPECT_EQ(got, NULL_TAG);
+  EXPECT_EQ(MY_reported_call_failures(), before + 1);
+  EXPECT_NE(listing().find("stream_cutter_link.dll 未能完成"), std::string::npos) << listing();
+  clear_shown();
+  before = MY_reported_call_failures();
+  call_stream_cutter_link(contour, ref);
+  ASSERT_EQ(UF_OPER_ask_ref_cutter(contour, &got), 0);
+  EXPECT_EQ(got, ref);
+  EXPECT_EQ(MY_reported_call_failures(), before);
+  EXPECT_EQ(listing(), "");
+}
+
 TEST_F(Bindings, MissingLibrariesAndExportsAreReportedInTheListing) {
   kxtest::TempDir install;
   kx::session().config.install_dir = install.path;
@@ -245,12 +275,17 @@ TEST_F(Bindings, MissingLibrariesAndExportsAreReportedInTheListing) {
     SCOPED_TRACE(c.name);
     fs::remove_all(install.path + "/kx");
     clear_shown();
+    // Each shortfall is one failure for the run's end, which must not say done.
+    int before = MY_reported_call_failures();
     c.call();
     EXPECT_EQ(listing(), std::string("\n找不到库文件 ") + c.library + ".dll, 请检查系统的安装!");
+    EXPECT_EQ(MY_reported_call_failures(), before + 1);
     place(folder_of[i++], c.library);
     clear_shown();
+    before = MY_reported_call_failures();
     c.call();
     EXPECT_EQ(listing(), std::string("\n在 ") + c.library + ".dll 库中找不到 " + c.export_name + " 函数!");
+    EXPECT_EQ(MY_reported_call_failures(), before + 1);
     EXPECT_TRUE(messages().empty());
   }
 }

@@ -12,6 +12,7 @@
 #include "geom_fixtures.hpp"
 #include "kx_path.h"
 #include "kxtest.hpp"
+#include "kx_fault.h"
 #include "progsheet_test_steps.hpp"
 #include "my_func.h"
 #include "progsheetcam.h"
@@ -513,6 +514,47 @@ TEST(ProgSheetBridges, ToneShimShadesTheNamedDrawingView) {
   ASSERT_EQ(UF_DRAW_ask_view_display(view, &prefs), 0);
   EXPECT_EQ(prefs.shaded_mode, 1);
   EXPECT_EQ(call_drawing_tone_shim("NO_SUCH_VIEW"), 1);  // nothing to shade, nothing changed
+}
+
+// The tone bridge drops a refused display without a word and a missing
+// bridge leaves the view flat: either is one failure for the run's end, and
+// the view is as the host left it; a sound call counts nothing.
+TEST(ProgSheetBridges, AViewLeftUnshadedIsCounted) {
+  kxtest::TempDir dir;
+  kxtest::fresh_session(dir.file("job.prt"));
+  make_drawing("S1");
+  tag_t drawing = NULL_TAG, top = NULL_TAG, view = NULL_TAG;
+  ASSERT_EQ(UF_DRAW_ask_current_drawing(&drawing), 0);
+  ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("TOP", &top), 0);
+  double at[2] = {100, 100};
+  ASSERT_EQ(UF_DRAW_import_view(drawing, top, at, nullptr, &view), 0);
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  ASSERT_EQ(UF_OBJ_ask_name(view, name), 0);
+  auto shaded = [&] {
+    UF_DRAW_view_prfs_t prefs;
+    EXPECT_EQ(UF_DRAW_ask_view_display(view, &prefs), 0);
+    return prefs.shaded_mode == 1;
+  };
+  int before = MY_reported_call_failures();
+  ASSERT_EQ(kx_fail_call("UF_DRAW_set_view_display", 1, 1), 0);
+  EXPECT_EQ(call_drawing_tone_shim(name), 1);
+  kx_clear_faults();
+  EXPECT_FALSE(shaded());
+  EXPECT_EQ(MY_reported_call_failures(), before + 1);
+
+  const std::string installed = kx::session().config.install_dir;
+  kxtest::TempDir empty;
+  kx::session().config.install_dir = empty.path;
+  before = MY_reported_call_failures();
+  EXPECT_EQ(call_drawing_tone_shim(name), 0);
+  EXPECT_FALSE(shaded());
+  EXPECT_EQ(MY_reported_call_failures(), before + 1);
+
+  kx::session().config.install_dir = installed;
+  before = MY_reported_call_failures();
+  EXPECT_EQ(call_drawing_tone_shim(name), 1);
+  EXPECT_TRUE(shaded());
+  EXPECT_EQ(MY_reported_call_failures(), before);
 }
 
 }  // namespace
