@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "call_report.h"
-#include "sheet_setting.h"
 #include "my_func.h"
 #include "progsheetcam.h"
 #include "uf.h"
