@@ -398,6 +398,26 @@ int MY_read_config_int_in(const char *key, int *value, const char *path, int lo,
   return 0;
 }
 
+int MY_read_config_code(const char *key, int *value, const char *path, int lo, int hi, int fallback) {
+  double read;
+  switch (read_bounded(key, &read, path, lo, hi, fallback)) {
+    case Bounded::missing: return 0;
+    case Bounded::end_word: return 1;
+    case Bounded::in_range:
+      // 1.5 is no code: truncating it would pick a neighbour without a word
+      if (read != std::floor(read)) {
+        // all its digits: 2.999999 shown as "3" would look like a code
+        MY_show_config_range_message(path, key, frame::format("%.15g", read).c_str(), lo, hi, fallback);
+        *value = fallback;
+      } else {
+        *value = static_cast<int>(read);
+      }
+      return 1;
+    case Bounded::out_of_range: *value = fallback; return 1;
+  }
+  return 0;
+}
+
 namespace {
 
 // read_config_value, then the range, with no default to fall back on: a

@@ -252,6 +252,13 @@ int MY_read_config_value_in(const char *key, double *value, const char *path, do
                             double fallback);
 /* The same for a whole number: never converts a value outside lo..hi. */
 int MY_read_config_int_in(const char *key, int *value, const char *path, int lo, int hi, int fallback);
+/* A whole-number code (a kind, a colour, a mode): 1 and the code when the
+   value is a whole number in lo..hi; 1 and fallback after the range message
+   naming file, key, value, range and default otherwise (a fraction, a value
+   outside, a word, nan, inf, 1e308); 1 with *value unchanged for the end
+   word "EOF"; 0 as read_config_value (its message) for a missing key or
+   file, *value unchanged. */
+int MY_read_config_code(const char *key, int *value, const char *path, int lo, int hi, int fallback);
 /* read_config_value with a range and no default: 1 and the value when it
    lies in lo..hi; 0 after a message otherwise (missing or no number: the
    reader's; outside the range: file, key, value and range), *value then

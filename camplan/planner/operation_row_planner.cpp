@@ -872,8 +872,10 @@ static int on_face_angle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_
    columns are off; NULL when the key cannot be read. */
 static const char *dialog_file(void)
 {
-  double v = 0;
-  if (!read_config_value("list_cam_dialog_win_size:", &v, PLAN_CONFIG)) return NULL;
+  // any number picks a dialog (cut to a whole one, 7 the widest, -1 as 0);
+  // only a value no number can be (1e308, nan, a word) is said and taken as 0
+  int v = 0;
+  if (!MY_read_config_int_in("list_cam_dialog_win_size:", &v, PLAN_CONFIG, -1000000, 1000000, 0)) return NULL;
   static const char *const kFiles[] = {P(DIALOG), "operation_row_planner_dlg_1.dlg", "operation_row_planner_dlg_2.dlg",
                                        "operation_row_planner_dlg_3.dlg", "operation_row_planner_dlg_4.dlg",
                                        "operation_row_planner_dlg_5.dlg"};

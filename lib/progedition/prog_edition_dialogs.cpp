@@ -18,6 +18,7 @@
 #include "my_func.h"
 #include "post_category_dlg_items.h"
 #include "prog_edition_internal.h"
+#include "progsheetcam.h"
 #include "sheet_dialog.h"
 #include "uf.h"
 #include "uf_cam.h"
@@ -468,8 +469,8 @@ static int constructor_cb(int d, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   const char *face_first[1] = {"空的"};
   if (menus && fill_option(d, "OPTION_9", "dlg_nc_suffix_value:", suffix_first, 1, s->nc_suffix) &&
       fill_option(d, ED->desc_item, "dlg_desc_value:", desc_first, 2, s->desc)) {
-    double source = 0;
-    sheet_read_setting("post_dir_source_type:", &source, ED->config_path);
+    int source = 0;
+    prog_read_post_dir_source(ED->config_path, &source);
     char sub[FRAME_PATH_BUFSIZE] = "";
     if (source == 0)
       MY_ask_display_part_short_name(sub);

@@ -215,12 +215,11 @@ struct PassOper {
 const double kHolderCountMax = 1000000;
 
 bool read_call_keys(const char *config, ProgInfoKeys *k) {
-  double source_d = 0;
   if (!sheet_read_setting("is_final_letter:", &k->is_final, config) ||
       !read_config_value_char("r_letter:", k->letters[0], config) ||
       !read_config_value_char("f_letter:", k->letters[1], config) ||
       !read_config_value_char("m_letter:", k->letters[2], config) ||
-      !sheet_read_setting("tool_number_source:", &source_d, config) ||
+      !prog_read_tool_number_source(config, &k->source) ||
       !sheet_read_setting("require_holder_data:", &k->holder_data_on, config) ||
       !MY_read_config_value_strict("holder_data_disp_count:", &k->per_section, config, 1, kHolderCountMax) ||
       !read_config_value_char("rmf_specify_des:", k->rules_text, config))
@@ -233,7 +232,6 @@ bool read_call_keys(const char *config, ProgInfoKeys *k) {
     MY_show_message(text(8));
     return false;
   }
-  k->source = MY_real_to_int_in(source_d, -1000000, 1000000, 2);
   return true;
 }
 

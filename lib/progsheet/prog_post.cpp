@@ -393,8 +393,8 @@ int prog_nc_folder(prog_sheet_run *run, const tag_t *groups, int count, const ch
   make_folders(out);
   if (!run->state.create_nc_prog_dir) return 1;
   if (!single_part(run)) {
-    double source = 0;
-    read_config_value("post_dir_source_type:", &source, run->config_path);
+    int source = 0;
+    prog_read_post_dir_source(run->config_path, &source);
     char name[FRAME_PATH_BUFSIZE] = "";
     if (run->state.nc_file_follow_part_path || source == 0) {
       MY_ask_display_part_short_name(name);

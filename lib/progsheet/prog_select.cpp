@@ -228,8 +228,8 @@ int run_selection(prog_sheet_run *run, prog_group_list *list, tag_t *mcs, const 
                   bool split) {
   static char texts[11][FRAME_TEXT_BUFSIZE];
   if (!split && !texts_of("select_al", 11, texts)) return 0;
-  double source = 0;
-  if (split && !sheet_read_setting("tool_number_source:", &source, run->config_path)) return 0;
+  int source = 0;
+  if (split && !prog_read_tool_number_source(run->config_path, &source)) return 0;
   *mcs = NULL_TAG;
   tag_t setup = NULL_TAG, root = NULL_TAG;
   UF_CALL(UF_SETUP_ask_setup(&setup));

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "call_report.h"
-#include "sheet_setting.h"
 #include "my_func.h"
 #include "progsheetcam.h"
 #include "uf.h"
@@ -59,11 +58,22 @@ struct posted_op {
   char op_name[UF_OBJ_NAME_BUFSIZE], tool_name[UF_OBJ_NAME_BUFSIZE];
 };
 
+}  // namespace
+
+int prog_read_tool_number_source(const char *config, int *source) {
+  return MY_read_config_code("tool_number_source:", source, config, 0, 2, 2);
+}
+
+void prog_read_post_dir_source(const char *config, int *source) {
+  *source = 0;
+  MY_read_config_code("post_dir_source_type:", source, config, 0, 1, 0);
+}
+
+namespace {
+
 bool read_source(const prog_sheet_run *run, int *source) {
-  double value = 0;
-  if (!sheet_read_setting("tool_number_source:", &value, run->config_path)) return false;
-  *source = MY_real_to_int_in(value, -1000000, 1000000, 2);
-  return true;
+  *source = 0;
+  return prog_read_tool_number_source(run->config_path, source);
 }
 
 /* The posted operations of the targets with their numbers by the source;

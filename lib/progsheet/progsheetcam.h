@@ -60,6 +60,14 @@ double ask_tool_name_dia_stock(tag_t tool);
    the operation's is 0). The sheet, the workbook, the programme
    information file and the NC all name this one. */
 int prog_tool_number_of(tag_t oper, tag_t tool, int source);
+/* tool_number_source: of the file as a code 0, 1 or 2; any other value is
+   said and read as 2 (what any other value does). 0 when the key is
+   missing (the reader said so). */
+int prog_read_tool_number_source(const char *config, int *source);
+/* post_dir_source_type: of the file as 0 (the part's name) or 1 (the
+   program's); a missing key counts as 0, any other value is said and
+   read as 0 too. */
+void prog_read_post_dir_source(const char *config, int *source);
 /* Its length register: the tool's with source 0, else the operation's. */
 int prog_length_register_of(tag_t oper, tag_t tool, int source);
 /* The cutter a tool stands for: its ORI_TOOL_NAME (a planner's sized copy

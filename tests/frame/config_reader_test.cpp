@@ -339,6 +339,55 @@ TEST_F(ConfigReader, QuietSwitchIsOffWhenMissingAndSaysAValueThatIsNoNumber) {
   }
 }
 
+// A code (a kind, a colour, a mode) is one of a few whole numbers: any other
+// value, a fraction among them, is said by file, key and value with the
+// default it goes on with; the run stays sound, since the default is what
+// the setting means then.
+TEST_F(ConfigReader, CodeTakesOnlyAWholeNumberOfItsSet) {
+  struct Case {
+    const char* what;
+    std::string file;
+    int result, value;
+    const char* shown_value;   // nullptr: no message
+  };
+  const Case cases[] = {
+      {"a code", "k: 2\n", 1, 2, nullptr},
+      {"the low end", "k: 0\n", 1, 0, nullptr},
+      {"the high end", "k: 3\n", 1, 3, nullptr},
+      {"written as a real", "k: 2.0\n", 1, 2, nullptr},
+      {"a fraction is no code", "k: 1.5\n", 1, 9, "1.5"},
+      {"just below a code", "k: 2.999999\n", 1, 9, "2.999999"},
+      {"above the set", "k: 4\n", 1, 9, "4"},
+      {"below the set", "k: -1\n", 1, 9, "-1"},
+      {"1e308", "k: 1e308\n", 1, 9, "1e+308"},
+      {"nan", "k: nan\n", 1, 9, "nan"},
+      {"a word", "k: blue\n", 1, 9, "blue"},
+      {"the end word keeps the value", "k: 2,EOF\n", 1, 2, nullptr},
+      {"EOF alone keeps the value", "k: EOF\n", 1, -7, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(c.file);
+    const int failures_before = MY_reported_call_failures();
+    int v = -7;
+    EXPECT_EQ(MY_read_config_code("k:", &v, kPath.c_str(), 0, 3, 9), c.result);
+    EXPECT_EQ(v, c.value);
+    const std::string box = shown();
+    if (c.shown_value)
+      EXPECT_EQ(box, "read_config_value_10 " + kPath + " read_config_value_11 k: " + c.shown_value +
+                         " read_config_value_12 0 ~ 3 read_config_value_13 9");
+    else
+      EXPECT_EQ(box, "");
+    EXPECT_EQ(MY_reported_call_failures(), failures_before);
+    clear_shown();
+  }
+  put("j: 1\n");   // a missing key is the plain reader's: said, value kept
+  int v = -7;
+  EXPECT_EQ(MY_read_config_code("k:", &v, kPath.c_str(), 0, 3, 9), 0);
+  EXPECT_EQ(v, -7);
+  EXPECT_EQ(shown(), key_missing("k:"));
+}
+
 TEST_F(ConfigReader, MissingCatalogueTextGivesOnlyTheCatalogueBox) {
   kxtest::write_file(conf_file("lang/my_func.txt"), "read_config_value_01: only one\n");
   put("<none>");

@@ -164,4 +164,34 @@ TEST(ProgEditionRun, ARefusedClsfDialectIsTriedOnceAProgramme) {
   EXPECT_EQ(counts[2] - counts[0], 2 * per_call);
 }
 
+// The programme folder's name the dialog proposes (STR_12) by
+// post_dir_source_type: 0 the part's own name, 1 the group picked; any
+// other value, a fraction among them, is said by key with the default 0 (a
+// missing key's meaning) and the part's name stands.
+TEST(ProgEditionRun, PostFolderSourceTakesOnlyItsCodes) {
+  ProgrammedScene& s = scene();
+  ASSERT_TRUE(s.made);
+  std::string part_name = s.part.substr(s.part.rfind('/') + 1);
+  part_name = part_name.substr(0, part_name.rfind('.'));
+  struct Row {
+    const char* value;
+    bool group;   // the group's name, else the part's
+    bool said;
+  } rows[] = {{"0", false, false}, {"1", true, false},  {"1e308", false, true},
+              {"0.5", false, true}, {"2", false, true}, {"yes", false, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.value);
+    kxtest::TempDir work;
+    kxtest::RunResult r =
+        run_sheet(work.path, s.part, "pick name=G1\nset MULTI_LIST_0 0\nok\nshow STR_12\ncancel\n", {},
+                  std::string("sed -i \"s/^post_dir_source_type:.*/post_dir_source_type: ") + row.value +
+                      "/\" \"$1/config_prog_sheet_elec.def\"");
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find(std::string("[shown] STR_12: ") + (row.group ? "G1" : part_name) + "\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("中标题 post_dir_source_type: ") != std::string::npos, row.said) << r.out;
+    if (row.said) EXPECT_NE(r.out.find("将使用默认值 0"), std::string::npos) << r.out;
+  }
+}
+
 }  // namespace

@@ -349,7 +349,9 @@ TEST(ProgSheetRun, APartOpenedByABareFileNameKeepsItsName) {
 // information file is written, as is a gap between the views as wide as
 // their box (both keys named); six values per section is a count ("4 or
 // more" shows four) and a gap just narrower than the box a gap, the file
-// written.
+// written. The tool number source is a code (0, 1 or 2): any other value,
+// a fraction among them, is said by key with the default 2 it goes on
+// with (what any other value means), and the file is written.
 TEST(ProgSheetRun, CountsAndViewBoxesOutsideTheirRangesAreRefusedByName) {
   Scene& s = scene();
   ASSERT_TRUE(s.made);
@@ -357,15 +359,19 @@ TEST(ProgSheetRun, CountsAndViewBoxesOutsideTheirRangesAreRefusedByName) {
     const char* key;
     const char* value;
     bool made;
+    const char* said;   // the default named, for a code; nullptr: a refusal
   };
   const Case cases[] = {
-      {"holder_data_disp_count", "0", false},     {"holder_data_disp_count", "-1", false},
-      {"holder_data_disp_count", "1e308", false}, {"holder_data_disp_count", "nan", false},
-      {"holder_data_disp_count", "6", true},      {"nc_prog_elec_top_and_front_view_bound_x", "0", false},
-      {"nc_prog_elec_top_and_front_view_bound_y", "1e308", false},
+      {"holder_data_disp_count", "0", false, nullptr},     {"holder_data_disp_count", "-1", false, nullptr},
+      {"holder_data_disp_count", "1e308", false, nullptr}, {"holder_data_disp_count", "nan", false, nullptr},
+      {"holder_data_disp_count", "6", true, nullptr},      {"nc_prog_elec_top_and_front_view_bound_x", "0", false, nullptr},
+      {"nc_prog_elec_top_and_front_view_bound_y", "1e308", false, nullptr},
       // the gap between the side-by-side views against the box's width (80)
-      {"nc_prog_elec_top_and_front_view_space", "80", false},
-      {"nc_prog_elec_top_and_front_view_space", "79", true},
+      {"nc_prog_elec_top_and_front_view_space", "80", false, nullptr},
+      {"nc_prog_elec_top_and_front_view_space", "79", true, nullptr},
+      {"tool_number_source", "1e308", true, "2"},          {"tool_number_source", "1.5", true, "2"},
+      {"tool_number_source", "3", true, "2"},              {"tool_number_source", "a", true, "2"},
+      {"tool_number_source", "1", true, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + c.value);
@@ -377,7 +383,8 @@ TEST(ProgSheetRun, CountsAndViewBoxesOutsideTheirRangesAreRefusedByName) {
                                     {}, std::string("s/^") + c.key + ":.*/" + c.key + ": " + c.value + "/");
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     const bool named = r.out.find(std::string("中标题 ") + c.key + ":") != std::string::npos;
-    EXPECT_EQ(named, !c.made) << r.out;
+    EXPECT_EQ(named, !c.made || c.said) << r.out;
+    if (c.said) EXPECT_NE(r.out.find(std::string("将使用默认值 ") + c.said), std::string::npos) << r.out;
     if (!c.made && std::string(c.key).find("_space") != std::string::npos)
       EXPECT_NE(r.out.find("标题 nc_prog_elec_top_and_front_view_bound_x: 的数值 80"), std::string::npos) << r.out;
     EXPECT_EQ(exists(work.file("drives/e/NC/cam.postinfo")), c.made) << r.out;

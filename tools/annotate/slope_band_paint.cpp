@@ -159,10 +159,10 @@ static int *kept_field(slope_paint_state *state, int i) {
    later colours stay as they were. */
 static void read_kept_colours(slope_paint_state *state) {
   for (int i = 0; i < 16; ++i) {
-    double value = 0.0;
-    if (!read_config_value(kKept[i].key, &value, DEFAULTS_FILE)) return;
+    // a colour that is none (colour items take 1 to 216) keeps the
+    // remembered one, said by key and value
     int *field = kept_field(state, i);
-    *field = MY_real_to_int_in(value, 0, 216, *field);
+    if (!MY_read_config_code(kKept[i].key, field, DEFAULTS_FILE, 1, 216, *field)) return;
   }
 }
 
