@@ -2160,6 +2160,21 @@ void loosen(tag_t body) {
   for (TopExp_Explorer x(shape, TopAbs_VERTEX); x.More(); x.Next()) b.UpdateVertex(TopoDS::Vertex(x.Current()), 1e-4);
 }
 
+// A planar milling of a 40 x 30 x 10 block along a line across it at
+// height z, the part's material on its left; `line_out` gets the line.
+tag_t planar_along_line_at(Shop& shop, tag_t block, double y, double z, tag_t* line_out) {
+  shop.add_part(block);
+  tag_t op = shop.operation("PLANAR_MILL", shop.tool("D12", 6, 3));
+  UF_CURVE_line_t l = {{5, y, z}, {35, y, z}};
+  *line_out = NULL_TAG;
+  EXPECT_EQ(UF_CURVE_create_line(&l, line_out), 0);
+  UF_CAMBND_boundary_data_t bnd{};
+  bnd.boundary_type = 1;
+  bnd.material_side = 2;
+  EXPECT_EQ(UF_CAMBND_append_bnd_from_curve(op, UF_CAM_part, 1, line_out, &bnd, nullptr), 0);
+  return op;
+}
+
 // Generating reads the part's bodies and must leave them as they were: a
 // section that grew a vertex's tolerance changed the part the user saves,
 // and what the next operation generated from it. Levels every 0.7 mm meet
@@ -2189,17 +2204,9 @@ TEST(GenerateSideEffects, GeneratingLeavesThePartsTolerancesAsTheyWere) {
   }
   // Planar milling sections the block at each level down to the line.
   Shop shop;
-  tag_t block = kxfix::block(0, 0, 0, 40, 30, 10);
+  tag_t block = kxfix::block(0, 0, 0, 40, 30, 10), line = NULL_TAG;
   loosen(block);
-  shop.add_part(block);
-  tag_t op = shop.operation("PLANAR_MILL", shop.tool("D12", 6, 3));
-  UF_CURVE_line_t l = {{5, 15, 0}, {35, 15, 0}};
-  tag_t line = NULL_TAG;
-  ASSERT_EQ(UF_CURVE_create_line(&l, &line), 0);
-  UF_CAMBND_boundary_data_t bnd{};
-  bnd.boundary_type = 1;
-  bnd.material_side = 2;
-  ASSERT_EQ(UF_CAMBND_append_bnd_from_curve(op, UF_CAM_part, 1, &line, &bnd, nullptr), 0);
+  tag_t op = planar_along_line_at(shop, block, 15, 0, &line);
   set_d(op, UF_PARAM_CUTLEV_MAX_DEPTH, 0.5);
   const std::vector<double> before = tolerances_of(block);
   ASSERT_TRUE(kx::cam::generate_path(op));
@@ -2254,16 +2261,8 @@ tag_t faced_block(Shop& shop, std::vector<tag_t>& read) {
 }
 
 tag_t planar_along_line(Shop& shop, std::vector<tag_t>& read) {
-  tag_t block = kxfix::block(0, 0, 0, 40, 30, 10);
-  shop.add_part(block);
-  tag_t op = shop.operation("PLANAR_MILL", shop.tool("D12", 6, 3));
-  UF_CURVE_line_t l = {{5, 15, 0}, {35, 15, 0}};
-  tag_t line = NULL_TAG;
-  EXPECT_EQ(UF_CURVE_create_line(&l, &line), 0);
-  UF_CAMBND_boundary_data_t bnd{};
-  bnd.boundary_type = 1;
-  bnd.material_side = 2;
-  EXPECT_EQ(UF_CAMBND_append_bnd_from_curve(op, UF_CAM_part, 1, &line, &bnd, nullptr), 0);
+  tag_t block = kxfix::block(0, 0, 0, 40, 30, 10), line = NULL_TAG;
+  tag_t op = planar_along_line_at(shop, block, 15, 0, &line);
   set_d(op, UF_PARAM_CUTLEV_MAX_DEPTH, 2);
   read = {block, line};
   return op;
@@ -2428,15 +2427,8 @@ TEST(GenerateStore, AStoredPathIsTakenOnlyForTheVeryInputItWasMadeFrom) {
 // the tag the parameter holds.
 std::shared_ptr<ToolPath> planar_store_path(double line_y, double plane_z, double floor_z) {
   Shop shop;
-  shop.add_part(kxfix::block(0, 0, 0, 40, 30, 10));
-  tag_t op = shop.operation("PLANAR_MILL", shop.tool("D12", 6, 3));
-  UF_CURVE_line_t l = {{5, line_y, 8}, {35, line_y, 8}};
   tag_t line = NULL_TAG;
-  EXPECT_EQ(UF_CURVE_create_line(&l, &line), 0);
-  UF_CAMBND_boundary_data_t bnd{};
-  bnd.boundary_type = 1;
-  bnd.material_side = 2;
-  EXPECT_EQ(UF_CAMBND_append_bnd_from_curve(op, UF_CAM_part, 1, &line, &bnd, nullptr), 0);
+  tag_t op = planar_along_line_at(shop, kxfix::block(0, 0, 0, 40, 30, 10), line_y, 8, &line);
   int count = 0;
   tag_t* bounds = nullptr;
   EXPECT_EQ(UF_CAMBND_ask_boundaries(op, UF_CAM_part, &count, &bounds), 0);
