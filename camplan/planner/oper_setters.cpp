@@ -410,8 +410,18 @@ bool prepare_row(const setter_args &a, bool face_rule, int floor_flag, bool want
   return true;
 }
 
+// The factory answers no operation without saying why (a host call failed
+// inside it; the row's kind was checked against the template before): the
+// failure is counted, so the Apply that misses the operation is taken back
+// whole instead of keeping the other rows as done.
 tag_t create_oper(const setter_args &a, const RowTools &t, tag_t geometry) {
-  return call_machining_step_factory(a.template_type, a.oper_name, a.program_parent, t.nx_tool, geometry);
+  tag_t oper = call_machining_step_factory(a.template_type, a.oper_name, a.program_parent, t.nx_tool, geometry);
+  if (oper == NULL_TAG) {
+    char text[FRAME_TEXT_BUFSIZE] = "";
+    if (!planner_text("create_oper_01", text)) text[0] = '\0';
+    MY_report_failure((std::string("\n") + text + " " + a.oper_name).c_str());
+  }
+  return oper;
 }
 
 void mark_auto(tag_t oper) { MY_set_obj_int_attr(oper, "IS_KX_AUTO_OPER", 1); }
