@@ -285,6 +285,35 @@ TEST_F(Apply, ARowWhoseSetterStopsStopsAloneAndIsNamed) {
   EXPECT_EQ(messages()[0].find(done), std::string::npos) << messages()[0];
 }
 
+// The operation factory answers no operation, without a word, when a host
+// call fails inside it: that is a failed call, not a row that stops alone,
+// so the Apply is not done (its caller takes it back whole) and no message
+// says the other rows are.
+TEST_F(Apply, AnOperationTheFactoryDoesNotMakeLeavesTheApplyNotDone) {
+  make_electrodes({0});
+  set_up_cam();
+  rows = {make_row("CAV_BOT", "D10", 1, 0.2, 0.2, 0.5), make_row("FACE_EDM", "D6", 4, 0, 0, 0.1)};
+  std::vector<tag_t> tips = tip_faces();
+  rows[1].area_face_count = static_cast<int>(tips.size());
+  rows[1].area_face_p = tips.data();
+  // The factory asks the method group once per operation; the second ask
+  // is the FACE_EDM row's.
+  ASSERT_EQ(kx_fail_call("UF_SETUP_ask_mthd_null", 2, 1), 0);
+  clear_shown();
+  EXPECT_EQ(apply(), 0) << listing();
+  EXPECT_EQ(kx_fault_calls_seen("UF_SETUP_ask_mthd_null"), 2);
+  kx_clear_faults();
+  EXPECT_EQ(rows[0].oper_count, 1);
+  EXPECT_EQ(rows[1].oper_count, 0);
+  // The transcript holds the texts as UTF-8, the catalogue as code page 936:
+  // the texts are looked for as the user reads them.
+  const std::string text = listing();
+  const size_t said = text.find("操作未能建立");
+  ASSERT_NE(said, std::string::npos) << text;
+  EXPECT_NE(text.find("FACE_EDM", said), std::string::npos) << text;
+  for (const std::string& m : messages()) EXPECT_EQ(m.find("刀路计算完成"), std::string::npos) << m;
+}
+
 TEST_F(Apply, AnAngleClassRowWithoutFacesIsPassedOverAndNamed) {
   make_electrodes({0});
   set_up_cam();
