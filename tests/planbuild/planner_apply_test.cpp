@@ -130,6 +130,14 @@ struct Apply : plantest::CamScene {
     UF_PARAM_ask_double_value(o, index, &v);
     return v;
   }
+  // A CAV_BOT row and a FACE_EDM row on the electrodes' tips.
+  void rough_and_tip_rows() {
+    rows = {make_row("CAV_BOT", "D10", 1, 0.2, 0.2, 0.5), make_row("FACE_EDM", "D6", 4, 0, 0, 0.1)};
+    tips = tip_faces();
+    rows[1].area_face_count = static_cast<int>(tips.size());
+    rows[1].area_face_p = tips.data();
+  }
+  std::vector<tag_t> tips;   // the FACE_EDM row's faces, kept while it points at them
   std::vector<tag_t> tip_faces() {
     std::vector<tag_t> out;
     for (auto& e : solids) out.push_back(e.tip);
@@ -292,10 +300,7 @@ TEST_F(Apply, ARowWhoseSetterStopsStopsAloneAndIsNamed) {
 TEST_F(Apply, AnOperationTheFactoryDoesNotMakeLeavesTheApplyNotDone) {
   make_electrodes({0});
   set_up_cam();
-  rows = {make_row("CAV_BOT", "D10", 1, 0.2, 0.2, 0.5), make_row("FACE_EDM", "D6", 4, 0, 0, 0.1)};
-  std::vector<tag_t> tips = tip_faces();
-  rows[1].area_face_count = static_cast<int>(tips.size());
-  rows[1].area_face_p = tips.data();
+  rough_and_tip_rows();
   // The factory asks the method group once per operation; the second ask
   // is the FACE_EDM row's.
   ASSERT_EQ(kx_fail_call("UF_SETUP_ask_mthd_null", 2, 1), 0);
@@ -639,10 +644,7 @@ TEST_F(Apply, WithoutGenerationTheShiftsWaitForThePaths) {
 TEST_F(Apply, EachPathIsGeneratedOnceAndMovedOnceByItsShift) {
   make_electrodes({0});
   set_up_cam();
-  rows = {make_row("CAV_BOT", "D10", 1, 0.2, 0.2, 0.5), make_row("FACE_EDM", "D6", 4, 0, 0, 0.1)};
-  std::vector<tag_t> tips = tip_faces();
-  rows[1].area_face_count = static_cast<int>(tips.size());
-  rows[1].area_face_p = tips.data();
+  rough_and_tip_rows();
   ASSERT_EQ(kx_fail_call("UF_PARAM_generate", 0, 0), 0);   // counts the generations only
   ASSERT_EQ(apply(), 1) << listing();
   ASSERT_EQ(rows[0].oper_count, 1);
