@@ -288,9 +288,10 @@ TEST_F(Apply, ARowWhoseSetterStopsStopsAloneAndIsNamed) {
   EXPECT_EQ(rows[1].oper_count, 0);
   EXPECT_NE(listing().find("FIX_FLOW"), std::string::npos);
   ASSERT_EQ(messages().size(), 1u);
-  char done[FRAME_TEXT_BUFSIZE] = "";
-  ASSERT_TRUE(planner_text("calc_tool_pat_13", done));
-  EXPECT_EQ(messages()[0].find(done), std::string::npos) << messages()[0];
+  // The transcript holds the texts as UTF-8 (the catalogue's are code page
+  // 936): the message is read as the user reads it.
+  EXPECT_EQ(messages()[0].find("刀路计算完成!"), std::string::npos) << messages()[0];
+  EXPECT_NE(messages()[0].find("未能完成"), std::string::npos) << messages()[0];
 }
 
 // The operation factory answers no operation, without a word, when a host
@@ -310,8 +311,6 @@ TEST_F(Apply, AnOperationTheFactoryDoesNotMakeLeavesTheApplyNotDone) {
   kx_clear_faults();
   EXPECT_EQ(rows[0].oper_count, 1);
   EXPECT_EQ(rows[1].oper_count, 0);
-  // The transcript holds the texts as UTF-8, the catalogue as code page 936:
-  // the texts are looked for as the user reads them.
   const std::string text = listing();
   const size_t said = text.find("操作未能建立");
   ASSERT_NE(said, std::string::npos) << text;
