@@ -398,7 +398,12 @@ void sheet_run_command(const sheet_edition *edition) {
     std::printf("%s\n", message);
   }
   bool ran = false, finished = false;
-  if (response == UF_UI_DIALOG_OK && run->values.handed_over) {
+  if (response == UF_UI_DIALOG_OK && !run->values.handed_over) {
+    // An OK step that closed the dialog without handing over (the standard
+    // views could not all be made) leaves none of the views it made.
+    ran = true;
+    sheet_take_back_sheetless_run(mark, drawings_before);
+  } else if (response == UF_UI_DIALOG_OK) {
     ran = true;
     const sheet_run_values *v = &run->values;
     if (sheet_compose_edm_sheets(v->first_unused, v->second_unused, v->first_elec_layer, v->last_elec_layer, v->use_wcs,
