@@ -52,8 +52,10 @@ int prepare_session(void) {
 void give_back_session(void) {
   sheet_give_back_drawn_display(&s_kept.drawn);
   // The user's WCS again; the run's own is then of no use and would stay
-  // in the part.
-  if (s_kept.wcs != NULL_TAG && UF_CALL(UF_CSYS_set_wcs(s_kept.wcs)) == 0 && s_kept.run_wcs != NULL_TAG)
+  // in the part (unless a run that stopped before its first sheet was taken
+  // back to its mark, which stands before the run's WCS was made).
+  if (s_kept.wcs != NULL_TAG && UF_CALL(UF_CSYS_set_wcs(s_kept.wcs)) == 0 && s_kept.run_wcs != NULL_TAG &&
+      UF_OBJ_ask_status(s_kept.run_wcs) == UF_OBJ_ALIVE)
     UF_CALL(UF_OBJ_delete_object(s_kept.run_wcs));
   s_kept = SessionKept();
 }

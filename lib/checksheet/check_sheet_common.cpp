@@ -344,17 +344,5 @@ void check_sheet_run_dialog(MY_dialog *dialog, const check_sheet_handover *h, in
   check_sheet_end(&session);
   // The end once the session is given back: a failure there (layers,
   // preferences) keeps the run from ending done.
-  if (ran) check_sheet_end_run(done_text, finished, mark, failures_before);
-}
-
-void check_sheet_end_run(const char *done_text, bool finished, UF_UNDO_mark_id_t mark, int failures_before) {
-  if (MY_reported_call_failures() == failures_before) {
-    if (finished) MY_show_run_end(done_text, failures_before);
-    return;
-  }
-  if (mark != 0 && UF_CALL(UF_UNDO_undo_to_mark(mark, NULL)) == 0) {
-    MY_show_message("运行中有错误(见信息窗口), 图纸已撤销, 没有生成!");
-    return;
-  }
-  MY_show_run_end(done_text, failures_before);
+  if (ran) sheet_end_run(done_text, finished, mark, failures_before);
 }

@@ -124,17 +124,9 @@ void check_sheet_first_drawing(check_sheet_handover *h);
    handed over, make()
    draws the sheets, the result is shown and done_text boxed when make gave
    1 (a run that stopped has said why); the session given back. A run that
-   met a failed call is taken back whole (check_sheet_end_run). */
+   met a failed call is taken back whole (sheet_end_run). */
 void check_sheet_run_dialog(MY_dialog *dialog, const check_sheet_handover *h, int hidden_line_style,
                             int (*make)(void), const char *done_text);
-
-/* The end of a run that drew, once the session is given back: done_text
-   boxed when no call failed since failures_before and the run finished. A
-   sheet that met a failure lacks what the failed call would have drawn and
-   would go to the shop as if whole: the part goes back to mark and the end
-   says so (the failures, and the mark if it cannot be gone back to, are in
-   the listing window). */
-void check_sheet_end_run(const char *done_text, bool finished, UF_UNDO_mark_id_t mark, int failures_before);
 
 /* A point of the settings: the values of STEM_x: and STEM_y: of the .def
    file settings. 0 when either is missing. */

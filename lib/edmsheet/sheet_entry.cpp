@@ -190,17 +190,6 @@ bool list_rows_whole(const sheet_run *run) {
   return false;
 }
 
-/* A host call that failed on the way (each in the listing window) leaves
-   sheets that may lack what it would have drawn or named. */
-bool calls_went_through(int failures_before) {
-  const int failed = MY_reported_call_failures() - failures_before;
-  if (failed <= 0) return true;
-  char text[FRAME_TEXT_BUFSIZE];
-  snprintf(text, sizeof text, "EDM放电图已生成, 但有 %d 次调用失败 (见信息窗口), 图纸可能不完整, 请检查!", failed);
-  uc1601(text, 1);
-  return false;
-}
-
 /* An output a step refused after its message (the centring data of an
    insert whose touch points do not fit the burn frame) while the sheets
    were made without it. */
@@ -214,23 +203,14 @@ bool outputs_whole(const sheet_run *run) {
   return false;
 }
 
-/* The outputs of a run that went through. */
-/* A run that a failed call stopped after it had drawn sheets keeps them (the
-   run's undo mark takes them back): its end says so, since the listing alone
-   is easily missed. A stop without a failed call (its own message said why)
-   needs no more. */
-void say_stopped_run(int failures_before) {
-  const int failed = MY_reported_call_failures() - failures_before;
-  if (failed <= 0) return;
-  char text[FRAME_TEXT_BUFSIZE];
-  snprintf(text, sizeof text, "EDM放电图没有全部生成: 有 %d 次调用失败 (见信息窗口), 已生成的图纸保留, 请检查!", failed);
-  uc1601(text, 1);
-}
-
-void make_run_outputs(sheet_run *run, const EntrySwitches &sw, const SavedSettings *saved, int failures_before) {
+/* The outputs of a run that went through; true when each was made whole.
+   The files (the EDM list and centring workbooks, and the list program that
+   reads the first) describe the run's sheets: after a failed call the run
+   is taken back at its end, so none is made for sheets that will not stand. */
+bool make_run_outputs(sheet_run *run, const EntrySwitches &sw, const SavedSettings *saved, int failures_before) {
   char kept[MAX_FSPEC_SIZE] = "";
-  bool written = true;
-  if (run->switches.write_edm_list) written = write_edm_list_workbook(run, kept, sizeof kept);
+  bool written = MY_reported_call_failures() == failures_before;
+  if (written && run->switches.write_edm_list) written = write_edm_list_workbook(run, kept, sizeof kept);
   // The driver drops the centring output when the inserts carry no complete
   // centring data: nothing is then handed to the centring program.
   if (written && run->centring_output) written = write_centring_workbook(run);
@@ -249,13 +229,13 @@ void make_run_outputs(sheet_run *run, const EntrySwitches &sw, const SavedSettin
     delete_quick_box();
     update_listed_views();
   }
-  // A workbook not written has said so: the run is not done.
-  if (!written) return;
-  // Each short of a whole run is said at the end, and then no "done".
+  // A workbook not written has said so (or a failed call will be): the run
+  // is not done.
+  if (!written) return false;
+  // Each short of a whole run is said, and then no "done".
   const bool rows_whole = list_rows_whole(run);
-  const bool calls_whole = calls_went_through(failures_before);
   const bool nothing_left_out = outputs_whole(run);
-  if (rows_whole && calls_whole && nothing_left_out) uc1601(s_entry_texts[2], 1);
+  return rows_whole && nothing_left_out;
 }
 
 /* The model objects a sheet's views show by their layers (points, curves,
@@ -308,9 +288,10 @@ void keep_earlier_sheets(const std::vector<tag_t> &drawings_before, const std::v
    good (the quick box gone, the views updated, the page notes written); a
    run that saves the part saves it again when an item moved or the pass
    failed part-way. */
-void lay_out_new_sheets(const sheet_run *run, const std::vector<tag_t> &before) {
+bool lay_out_new_sheets(const sheet_run *run, const std::vector<tag_t> &before) {
   const int moved = sheet_lay_out_run_sheets(before, NULL_TAG, run->note_views, run->note_view_count);
   if (moved != 0 && run->state.save_part) UF_CALL(UF_PART_save());
+  return moved >= 0;
 }
 
 void finish_run(sheet_run *run, SavedSettings *saved) {
@@ -388,15 +369,16 @@ void sheet_run_command(const sheet_edition *edition) {
   if (!restrict_nx_versio()) return;
   if (!read_config_edm_descr(&run->ctx.spark_defaults)) return;
 
+  // The mark stands before the edition's own set-up (the offsets edition's
+  // run WCS) and the view style, so that a run taken back finds the part as
+  // the user left it.
+  UF_UNDO_mark_id_t mark = 0;
+  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   if (hooks && hooks->session_prepared && !hooks->session_prepared()) return;
   MY_set_grid_off();
   logical suppressed = FALSE;
   if (UF_CALL(UF_DRF_ask_suppress_view_update(&suppressed)) == 0 && !suppressed)
     UF_CALL(UF_DRF_set_suppress_view_update(TRUE));
-  // The mark stands before the view style is set, so that a run that stops
-  // before its first sheet takes the style back with the rest.
-  UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   call_occluded_edge_setup();
   run->sheet_count = 0;
   if (sw.view_style) call_pane_render_economy();
@@ -409,32 +391,44 @@ void sheet_run_command(const sheet_edition *edition) {
   std::vector<tag_t> drawings_before = sheet_part_drawings();
   const std::vector<tag_t> objects_before = viewed_model_objects();
   int response = 0;
-  bool stopped_with_sheets = false;
   int code = sheet_dialog_run(&response);
   if (code != 0) {
     char message[133] = "";
     UF_get_fail_message(code, message);
     std::printf("%s\n", message);
   }
-  if (response == UF_UI_DIALOG_OK && run->values.handed_over) {
+  bool ran = false, finished = false;
+  if (response == UF_UI_DIALOG_OK && !run->values.handed_over) {
+    // An OK step that closed the dialog without handing over (the standard
+    // views could not all be made) leaves none of the views it made.
+    ran = true;
+    sheet_take_back_sheetless_run(mark, drawings_before);
+  } else if (response == UF_UI_DIALOG_OK) {
+    ran = true;
     const sheet_run_values *v = &run->values;
     if (sheet_compose_edm_sheets(v->first_unused, v->second_unused, v->first_elec_layer, v->last_elec_layer, v->use_wcs,
                            v->mold_no, v->mr_no, v->mr_layers, v->last_value) == 1) {
-      make_run_outputs(run, sw, &saved, failures_before);
+      finished = make_run_outputs(run, sw, &saved, failures_before);
     } else {
       // A run that stopped (after its message) before its first sheet
       // leaves nothing of its preparations: model views, EDM points, the
-      // quick box, the work layer and view style.
+      // quick box, the work layer and view style. One that a check stopped
+      // after drawing, without a failed call, keeps its sheets for the user
+      // to see or undo: its message said which step stopped it.
       if (run->switches.quick_box) delete_quick_box();
-      stopped_with_sheets = !sheet_take_back_sheetless_run(mark, drawings_before);
+      sheet_take_back_sheetless_run(mark, drawings_before);
     }
   }
   if (response == UF_UI_DIALOG_OK && run->switches.quick_box) delete_quick_box();
   sheet_remove_unfilled_barcodes();
   keep_earlier_sheets(drawings_before, objects_before);
-  lay_out_new_sheets(run, drawings_before);
+  const bool laid_out = lay_out_new_sheets(run, drawings_before);
   finish_run(run, &saved);
   if (hooks && hooks->session_given_back) hooks->session_given_back();
-  if (stopped_with_sheets) say_stopped_run(failures_before);
+  // The end once the session is given back. A sheet drawn after a failed
+  // call can lack what the call would have drawn without a word (a failed
+  // layer read draws an empty view): the run goes back to its mark, and a
+  // run that saved the part on its way saves the part it started from.
+  if (ran) sheet_end_run(s_entry_texts[2], finished && laid_out, mark, failures_before, run->state.save_part != 0);
 }
 

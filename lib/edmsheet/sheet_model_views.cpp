@@ -185,25 +185,27 @@ void show_model_display(void) {
 }
 
 /* The view orientation that looks down a tilted electrode: X reversed, Y
-   kept, from the rows of its box matrix. */
-void elec_top_matrix(const double box_matrix[9], double out[9]) {
+   kept, from the rows of its box matrix. False after a failed call
+   (reported): the matrix is then no orientation to look a view up by. */
+bool elec_top_matrix(const double box_matrix[9], double out[9]) {
   const double x[3] = {-box_matrix[0], -box_matrix[1], -box_matrix[2]};
-  UF_MTX3_initialize(x, box_matrix + 3, out);
+  return UF_CALL(UF_MTX3_initialize(x, box_matrix + 3, out)) == 0;
 }
 
 /* The isometric orientation made from a top orientation: 45 degrees about
-   its Z axis, then 58 degrees about the top view's diagonal. */
-void elec_iso_matrix(const double top[9], double out[9]) {
+   its Z axis, then 58 degrees about the top view's diagonal. False after a
+   failed call (reported). */
+bool elec_iso_matrix(const double top[9], double out[9]) {
   double diagonal[3] = {top[0] + top[3], top[1] + top[4], top[2] + top[5]};
   MY_unit_vector(diagonal, diagonal);
   double r1[9], r2[9], x1[3], y1[3], x2[3], y2[3];
-  UF_MTX3_rotate_about_axis(top + 6, 0.7853981633974477, r1);
+  if (UF_CALL(UF_MTX3_rotate_about_axis(top + 6, 0.7853981633974477, r1)) != 0) return false;
   UF_MTX3_vec_multiply(top, r1, x1);
   UF_MTX3_vec_multiply(top + 3, r1, y1);
-  UF_MTX3_rotate_about_axis(diagonal, 1.0122909661567103, r2);
+  if (UF_CALL(UF_MTX3_rotate_about_axis(diagonal, 1.0122909661567103, r2)) != 0) return false;
   UF_MTX3_vec_multiply(x1, r2, x2);
   UF_MTX3_vec_multiply(y1, r2, y2);
-  UF_MTX3_initialize(x2, y2, out);
+  return UF_CALL(UF_MTX3_initialize(x2, y2, out)) == 0;
 }
 
 const model_view_entry *listed_view_like(const model_view_entry *list, const double matrix[9]) {
@@ -395,9 +397,12 @@ int sheet_create_frame_model_views(const double frame[9], tag_t *top_view, tag_t
     uc1601("构建模仁的上视图失败!", 1);
     return 0;
   }
-  elec_iso_matrix(top, iso);
   // The electrode looks up at the insert: the frame turned over about its Y.
-  elec_top_matrix(top, elec_top);
+  if (!elec_iso_matrix(top, iso) || !elec_top_matrix(top, elec_top)) {
+    sheet_free_model_view_list(&list);
+    uc1601("构建模仁的等角视图失败!", 1);
+    return 0;
+  }
   int ok = view_of_matrix("EDM_TOP_VIEW", top, &list, "构建模仁的上视图失败!", "保存模仁上角视图失败!",
                           "查找模仁的上视图失败!", top_view) &&
            view_of_matrix("EDM_ISO_VIEW", iso, &list, "构建模仁的等角视图失败!", "保存等角视图失败!",
@@ -506,14 +511,17 @@ int sheet_create_elec_model_views(elec_edm_record *elecs, model_view_entry **vie
     }
     if (analysed == 0) continue;
     double top[9], iso[9];
-    elec_top_matrix(dist.box_matrix, top);
+    if (!elec_top_matrix(dist.box_matrix, top) || !elec_iso_matrix(top, iso)) {
+      sheet_free_model_view_list(&list);
+      uc1601("构建电极的等角视图失败!", 1);
+      return 0;
+    }
     if (!listed_view_like(list, top) &&
         !make_listed_view("EDM_ELEC_TOP_VIEW", top, &list, "构建电极的上视图失败!", "保存电极上视图失败!",
                           "查找电极的上视图失败!")) {
       sheet_free_model_view_list(&list);
       return 0;
     }
-    elec_iso_matrix(top, iso);
     if (!listed_view_like(list, iso) &&
         !make_listed_view("EDM_ELEC_ISO_VIEW", iso, &list, "构建电极的等角视图失败!", "保存电极等角视图失败!",
                           "查找电极的等角视图失败!")) {
@@ -529,15 +537,13 @@ int sheet_ask_elec_top_and_iso_view(const elec_dist_record *elec, const model_vi
                               tag_t *iso_view) {
   *top_view = *iso_view = NULL_TAG;
   double top[9], iso[9];
-  elec_top_matrix(elec->box_matrix, top);
-  const model_view_entry *t = listed_view_like(views, top);
+  const model_view_entry *t = elec_top_matrix(elec->box_matrix, top) ? listed_view_like(views, top) : nullptr;
   if (!t) {
     uc1601("取出电极的上视图失败!", 1);
     return 0;
   }
   *top_view = t->view;
-  elec_iso_matrix(top, iso);
-  const model_view_entry *i = listed_view_like(views, iso);
+  const model_view_entry *i = elec_iso_matrix(top, iso) ? listed_view_like(views, iso) : nullptr;
   if (!i) {
     uc1601("取出电极的等角视图失败!", 1);
     return 0;

@@ -9,11 +9,13 @@
 #include <string>
 
 #include "call_report.h"
+#include "my_func.h"
 #include "sheet_code39.h"
 #include "uf.h"
 #include "uf_draw.h"
 #include "uf_drf.h"
 #include "uf_obj.h"
+#include "uf_part.h"
 #include "uf_object_types.h"
 #include "uf_ui.h"
 
@@ -1101,6 +1103,22 @@ int sheet_take_back_sheetless_run(UF_UNDO_mark_id_t mark, const std::vector<tag_
   UF_free(list);
   if (made) return 0;
   return UF_CALL(UF_UNDO_undo_to_mark(mark, NULL)) == 0;
+}
+
+void sheet_end_run(const char *done_text, bool finished, UF_UNDO_mark_id_t mark, int failures_before, bool saved) {
+  if (MY_reported_call_failures() == failures_before) {
+    if (finished) MY_show_run_end(done_text, failures_before);
+    return;
+  }
+  if (mark != 0 && UF_CALL(UF_UNDO_undo_to_mark(mark, NULL)) == 0) {
+    if (saved && UF_CALL(UF_PART_save()) != 0) {
+      MY_show_message("运行中有错误(见信息窗口), 图纸已撤销, 但零件没有保存: 文件中可能仍有运行中保存的图纸, 请检查!");
+      return;
+    }
+    MY_show_message("运行中有错误(见信息窗口), 图纸已撤销, 没有生成!");
+    return;
+  }
+  MY_show_run_end(done_text, failures_before);
 }
 
 int sheet_lay_out_run_sheets(const std::vector<tag_t> &before, tag_t continued, const tag_t *note_views, int count) {

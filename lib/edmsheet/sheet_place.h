@@ -133,4 +133,16 @@ int sheet_lay_out_run_sheets(const std::vector<tag_t> &before, tag_t continued, 
    1 when the run was taken back. */
 int sheet_take_back_sheetless_run(UF_UNDO_mark_id_t mark, const std::vector<tag_t> &before);
 
+/* The end of a sheet run that drew, once the session is given back:
+   done_text boxed when no call failed since failures_before and the run
+   finished. A sheet that met a failure lacks what the failed call would
+   have drawn (a view, a note, a dimension; a failed read can draw an empty
+   view without a word) and would go to the shop as if whole: the part goes
+   back to mark and the end says so (the failures, and the mark if it
+   cannot be gone back to, are in the listing window). saved: the run may
+   have saved the part on its way, so the part taken back is saved again
+   and the file holds the part as the run found it. */
+void sheet_end_run(const char *done_text, bool finished, UF_UNDO_mark_id_t mark, int failures_before,
+                   bool saved = false);
+
 #endif

@@ -363,6 +363,40 @@ TEST_F(SheetCommand, ARunThatStopsLeavesTheEarlierWorkbookAsItWas) {
     EXPECT_EQ(e.path().string().find(".kxnew"), std::string::npos) << e.path();
 }
 
+TEST_F(SheetCommand, ARunThatMetAFailedCallSavesThePartItStartedFromAndWritesNoList) {
+  // The run saves the part once its sheets are drawn (TOGGLE_78) and writes
+  // the EDM list; a view the refresh step cannot update is a failed call
+  // after which the sheet is no longer what the shop would get.
+  const std::string book = conf + "/temp/A1_edm_list.xlsx";
+  const std::string answers =
+      with_picks("set TOGGLE_19 on\nset WIDE_S_20 D:\\kx_conf\\temp\\A1_edm_list.xlsx\nset TOGGLE_78 on\n"
+                 "set INT_1 2\nset INT_2 3\nset STR_5 1\n") + "ok\n";
+  auto body = [](const std::string& part) {
+    std::string d = kxtest::run_kxrun({"--dump", part}).out;
+    return d.substr(d.find('\n'));
+  };
+  const std::string start = body(electrode_part());
+  // A clean run saves its sheets into the part's own file and writes the list.
+  const std::string clean = dir.file("clean.prt");
+  fs::copy_file(electrode_part(), clean);
+  auto r = run(answers, {}, {"burn_sheet_composer"}, clean);
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("EDM放电图已生成完毕"), std::string::npos) << r.out;
+  EXPECT_NE(body(clean), start);
+  EXPECT_TRUE(fs::exists(book));
+  fs::remove(book);
+  // The same run with the failure: the file holds the part as it was, and
+  // no list describes sheets that are not there.
+  const std::string failed = dir.file("failed.prt");
+  fs::copy_file(electrode_part(), failed);
+  r = run(answers, {"--fail", "UF_DRAW_update_one_view:1"}, {"burn_sheet_composer"}, failed);
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("运行中有错误(见信息窗口), 图纸已撤销, 没有生成!"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("EDM放电图已生成"), std::string::npos) << r.out;
+  EXPECT_EQ(body(failed), start);
+  EXPECT_FALSE(fs::exists(book));
+}
+
 double double_at(const std::string& b, size_t at) {
   double v = 0;
   std::memcpy(&v, b.data() + at, sizeof v);
