@@ -448,6 +448,49 @@ bool join_centre_polylines(std::vector<V3> *a, std::vector<V3> *b) {
   return true;
 }
 
+double inscribed_radius_at(const glyph_face_record *rec, const V3 &p, const V3 &n, double most, V3 *touch);
+double outline_extent(const glyph_face_record *rec);
+
+/* A straight wall's centre points set on the middle of its stroke. The
+   widths the rays measure are each taken from one end of a pair of
+   segments, and at a slanted stroke's ends the rays meet the walls of the
+   strokes it joins: a line through the two points so set leans off the
+   middle. The largest discs on the floor touching the wall, where the wall
+   straight across holds them (within 30 degrees) and the stroke is at its
+   narrowest (within 15 percent: not where a junction or a crossbar opens
+   the room), have their centres on the stroke's middle line; the two
+   centre points are set on the line through them, across from the wall's
+   ends. The points stay as they were when fewer than two such discs are
+   found. */
+void centre_straight_edge(const glyph_face_record *rec, const glyph_loop &loop, outline_edge_record *e) {
+  if (!e->straight || e->points.size() != 2 || e->centre.size() != 2) return;
+  const V3 a = e->points[0].p, b = e->points[1].p, n = inward(rec, loop, a, b);
+  const double most = outline_extent(rec) + 1;
+  std::vector<std::pair<double, double>> held;   // (place along the wall 0..1, radius)
+  for (int i = 1; i <= 9; ++i) {
+    const double t = i / 10.0;
+    const V3 p = add(a, mul(sub(b, a), t));
+    V3 touch{}, across{};
+    const double r = inscribed_radius_at(rec, p, n, most, &touch);
+    if (r > 0 && unit(sub(touch, add(p, mul(n, r))), &across) && dot(across, n) >= std::cos(M_PI / 6))
+      held.push_back({t, r});
+  }
+  double least = 1e18;
+  for (const auto &h : held) least = std::min(least, h.second);
+  std::vector<std::pair<double, double>> kept;
+  for (const auto &h : held)
+    if (h.second <= 1.15 * least) kept.push_back(h);
+  if (kept.size() < 2 || kept.back().first - kept.front().first < 0.15) return;
+  // The radius along the wall by least squares: straight walls hold discs
+  // growing evenly along them.
+  double st = 0, sr = 0, stt = 0, str = 0;
+  for (const auto &k : kept) st += k.first, sr += k.second, stt += k.first * k.first, str += k.first * k.second;
+  const double m = static_cast<double>(kept.size()), den = m * stt - st * st;
+  if (den <= 0) return;
+  const double slope = (m * str - st * sr) / den, r0 = (sr - slope * st) / m;
+  e->centre = {add(a, mul(n, r0)), add(b, mul(n, r0 + slope))};
+}
+
 void build_edge_centre_points(glyph_face_record *rec, int li, int ei, double a) {
   glyph_loop &loop = rec->loops[li];
   const int n = static_cast<int>(loop.edges.size());
@@ -466,6 +509,7 @@ void build_edge_centre_points(glyph_face_record *rec, int li, int ei, double a) 
         }
         e.centre.push_back(centre_across(rec, e.points[k].p, inward_at(rec, loop, e, k), w));
       }
+      centre_straight_edge(rec, loop, &e);
     }
     if (n == 1) return;
   }
@@ -971,6 +1015,16 @@ double inscribed_radius_at(const glyph_face_record *rec, const V3 &p, const V3 &
   return lo;
 }
 
+/* The diagonal of the outline's box: no disc on the floor is wider. */
+double outline_extent(const glyph_face_record *rec) {
+  V3 lo{1e18, 1e18, 1e18}, hi{-1e18, -1e18, -1e18};
+  for (const glyph_loop &loop : rec->loops)
+    for (const outline_edge_record &e : loop.edges)
+      for (const V3 &q : e.wall)
+        for (int c = 0; c < 3; ++c) lo[c] = std::min(lo[c], q[c]), hi[c] = std::max(hi[c], q[c]);
+  return hi[0] >= lo[0] ? dist(lo, hi) : 0;
+}
+
 /* A wall sample of the thinnest-stroke estimate: the radius of the
    largest disc held across from it (0 where none is: at a stroke's end,
    in a corner) and the length of wall it stands for. */
@@ -982,13 +1036,7 @@ struct wall_disc_sample {
    wall, the largest disc on the floor touching it, kept where it is held
    by the wall across (touching it within 30 degrees of straight across). */
 std::vector<std::vector<wall_disc_sample>> wall_disc_samples(const glyph_face_record *rec) {
-  // No disc is wider than the outline's box.
-  V3 lo{1e18, 1e18, 1e18}, hi{-1e18, -1e18, -1e18};
-  for (const glyph_loop &loop : rec->loops)
-    for (const outline_edge_record &e : loop.edges)
-      for (const V3 &q : e.wall)
-        for (int c = 0; c < 3; ++c) lo[c] = std::min(lo[c], q[c]), hi[c] = std::max(hi[c], q[c]);
-  const double extent = hi[0] >= lo[0] ? dist(lo, hi) : 0;
+  const double extent = outline_extent(rec);
   std::vector<std::vector<wall_disc_sample>> out;
   for (const glyph_loop &loop : rec->loops) {
     out.emplace_back();
