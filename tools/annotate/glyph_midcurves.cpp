@@ -1322,6 +1322,87 @@ void link_open_ends(glyph_face_record *rec, const std::vector<edge_ref> &made, d
     }
 }
 
+/* How far a tool of radius h goes from p along the unit direction d
+   (steps of 0.01, no farther than most) before it would come nearer the
+   walls than h. */
+double free_run(const glyph_face_record *rec, const V3 &p, const V3 &d, double h, double most) {
+  double s = 0;
+  while (s + 0.01 <= most && room_at(rec, add(p, mul(d, s + 0.01))) >= h) s += 0.01;
+  return s;
+}
+
+/* The straight piece from p along the unit direction d as far as a tool
+   of radius h goes (no farther than most); none when that is no more than
+   h or the piece runs along one of the lines. */
+std::vector<V3> carried_piece(const glyph_face_record *rec, const std::vector<const std::vector<V3> *> &lines,
+                              const V3 &p, const V3 &d, double h, double most) {
+  const double run = free_run(rec, p, d, h, most);
+  V3 q{};
+  if (run <= h || distance_to_others(lines, lines.size(), add(p, mul(d, run / 2)), &q) <= 0.05) return {};
+  return {p, add(p, mul(d, run))};
+}
+
+/* Whether another of the lines starts or ends at p and leaves it within
+   45 degrees of the direction out: the line ending at p goes on by it. */
+bool carried_on_by_another(const std::vector<const std::vector<V3> *> &lines, size_t own, const V3 &p, const V3 &out) {
+  for (size_t o = 0; o < lines.size(); ++o) {
+    const std::vector<V3> &c = *lines[o];
+    if (o == own || c.size() < 2) continue;
+    for (int side = 0; side < 2; ++side) {
+      const V3 at_p = side ? c.back() : c.front(), next = side ? c[c.size() - 2] : c[1];
+      V3 d{};
+      if (dist(at_p, p) <= 0.03 && unit(sub(next, at_p), &d) && dot(d, out) >= std::cos(M_PI / 4)) return true;
+    }
+  }
+  return false;
+}
+
+/* Where a line's end stops short of walls a tool still reaches, a straight
+   piece carries it on: straight ahead, where the line was cut where it met
+   another one and its stroke goes on beyond (the t's stem above its bar),
+   and, from an end stopped short of its stroke's closed end, towards each
+   corner of the outline ahead within three half widths, where the end is
+   cut slanting across the stroke and its sharp corner lies off the line
+   (the tops of a V). An end another line carries on (one curve of a
+   stroke followed by the next) has none. A piece is made when the tool goes
+   on more than h (less only rounds the end) and its way is not along
+   another line. The pieces become links. */
+void carry_ends_on(glyph_face_record *rec, const std::vector<edge_ref> &made, double half, double h) {
+  std::vector<const std::vector<V3> *> lines;
+  for (edge_ref r : made) lines.push_back(&at(rec, r).centre);
+  std::vector<const std::vector<V3> *> all = lines;
+  for (const auto &link : rec->links) all.push_back(&link);
+  std::vector<V3> corners;
+  for (const glyph_loop &loop : rec->loops)
+    for (const outline_edge_record &e : loop.edges)
+      if (!e.wall.empty()) corners.push_back(e.wall.front());
+  std::vector<std::vector<V3>> pieces;
+  for (size_t l = 0; l < lines.size(); ++l)
+    for (int side = 0; side < 2; ++side) {
+      const std::vector<V3> &c = *lines[l];
+      const V3 end = side ? c.back() : c.front(), before = side ? c[c.size() - 2] : c[1];
+      V3 out{}, q{};
+      if (!unit(sub(end, before), &out)) continue;
+      if (carried_on_by_another(all, l, end, out)) continue;
+      V3 from = end;
+      if (distance_to_others(all, l, end, &q) <= 0.02) {
+        // Straight ahead; the corners are looked for from where it stops.
+        std::vector<V3> ahead = carried_piece(rec, all, end, out, h, 50 * half);
+        if (ahead.empty()) continue;
+        from = ahead.back();
+        pieces.push_back(ahead);
+      }
+      if (way_ahead(rec, from, out) >= 3 * room_at(rec, from)) continue;
+      for (const V3 &k : corners) {
+        V3 d{};
+        if (dist(k, from) > 3 * half || dot(sub(k, from), out) <= 0 || !unit(sub(k, from), &d)) continue;
+        std::vector<V3> piece = carried_piece(rec, all, from, d, h, 3 * half);
+        if (!piece.empty()) pieces.push_back(piece);
+      }
+    }
+  rec->links.insert(rec->links.end(), pieces.begin(), pieces.end());
+}
+
 /* The length of a polyline. */
 double polyline_length(const std::vector<V3> &c) {
   double length = 0;
@@ -1628,6 +1709,7 @@ void keep_curves_off_walls(glyph_face_record *rec) {
     if (c.size() >= 2) kept.push_back(r);
   }
   if (h > 0) link_open_ends(rec, kept, 2 * half, h);
+  if (h > 0) carry_ends_on(rec, kept, half, h);
   if (h > 0) break_swept_rings(rec, kept, half);
 }
 
