@@ -1674,9 +1674,10 @@ void break_swept_rings(glyph_face_record *rec, const std::vector<edge_ref> &made
    nowhere clears them is dropped; so is the stretch of a line that passes
    too near on its way. The tool may come within four fifths of its radius
    of the walls: the widths measured across one stroke vary by as much
-   along it. Then the open ends at junctions are linked, and the rings so
-   small that a tool as wide as the thinnest stroke sweeps them whole are
-   broken. */
+   along it. Then the open ends at junctions are linked, the ends that
+   stop short of walls the tool still reaches are carried on, and the rings
+   so small that a tool as wide as the thinnest stroke sweeps them whole
+   are broken. */
 void keep_curves_off_walls(glyph_face_record *rec) {
   const double tolerance = 0.02, half = thinnest_stroke_half_width(rec), h = 0.8 * half;
   const std::vector<edge_ref> made = curve_edges(rec);
