@@ -448,6 +448,49 @@ bool join_centre_polylines(std::vector<V3> *a, std::vector<V3> *b) {
   return true;
 }
 
+double inscribed_radius_at(const glyph_face_record *rec, const V3 &p, const V3 &n, double most, V3 *touch);
+double outline_extent(const glyph_face_record *rec);
+
+/* A straight wall's centre points set on the middle of its stroke. The
+   widths the rays measure are each taken from one end of a pair of
+   segments, and at a slanted stroke's ends the rays meet the walls of the
+   strokes it joins: a line through the two points so set leans off the
+   middle. The largest discs on the floor touching the wall, where the wall
+   straight across holds them (within 30 degrees) and the stroke is at its
+   narrowest (within 15 percent: not where a junction or a crossbar opens
+   the room), have their centres on the stroke's middle line; the two
+   centre points are set on the line through them, across from the wall's
+   ends. The points stay as they were when fewer than two such discs are
+   found. */
+void centre_straight_edge(const glyph_face_record *rec, const glyph_loop &loop, outline_edge_record *e) {
+  if (!e->straight || e->points.size() != 2 || e->centre.size() != 2) return;
+  const V3 a = e->points[0].p, b = e->points[1].p, n = inward(rec, loop, a, b);
+  const double most = outline_extent(rec) + 1;
+  std::vector<std::pair<double, double>> held;   // (place along the wall 0..1, radius)
+  for (int i = 1; i <= 9; ++i) {
+    const double t = i / 10.0;
+    const V3 p = add(a, mul(sub(b, a), t));
+    V3 touch{}, across{};
+    const double r = inscribed_radius_at(rec, p, n, most, &touch);
+    if (r > 0 && unit(sub(touch, add(p, mul(n, r))), &across) && dot(across, n) >= std::cos(M_PI / 6))
+      held.push_back({t, r});
+  }
+  double least = 1e18;
+  for (const auto &h : held) least = std::min(least, h.second);
+  std::vector<std::pair<double, double>> kept;
+  for (const auto &h : held)
+    if (h.second <= 1.15 * least) kept.push_back(h);
+  if (kept.size() < 2 || kept.back().first - kept.front().first < 0.15) return;
+  // The radius along the wall by least squares: straight walls hold discs
+  // growing evenly along them.
+  double st = 0, sr = 0, stt = 0, str = 0;
+  for (const auto &k : kept) st += k.first, sr += k.second, stt += k.first * k.first, str += k.first * k.second;
+  const double m = static_cast<double>(kept.size()), den = m * stt - st * st;
+  if (den <= 0) return;
+  const double slope = (m * str - st * sr) / den, r0 = (sr - slope * st) / m;
+  e->centre = {add(a, mul(n, r0)), add(b, mul(n, r0 + slope))};
+}
+
 void build_edge_centre_points(glyph_face_record *rec, int li, int ei, double a) {
   glyph_loop &loop = rec->loops[li];
   const int n = static_cast<int>(loop.edges.size());
@@ -466,6 +509,7 @@ void build_edge_centre_points(glyph_face_record *rec, int li, int ei, double a) 
         }
         e.centre.push_back(centre_across(rec, e.points[k].p, inward_at(rec, loop, e, k), w));
       }
+      centre_straight_edge(rec, loop, &e);
     }
     if (n == 1) return;
   }
@@ -971,6 +1015,16 @@ double inscribed_radius_at(const glyph_face_record *rec, const V3 &p, const V3 &
   return lo;
 }
 
+/* The diagonal of the outline's box: no disc on the floor is wider. */
+double outline_extent(const glyph_face_record *rec) {
+  V3 lo{1e18, 1e18, 1e18}, hi{-1e18, -1e18, -1e18};
+  for (const glyph_loop &loop : rec->loops)
+    for (const outline_edge_record &e : loop.edges)
+      for (const V3 &q : e.wall)
+        for (int c = 0; c < 3; ++c) lo[c] = std::min(lo[c], q[c]), hi[c] = std::max(hi[c], q[c]);
+  return hi[0] >= lo[0] ? dist(lo, hi) : 0;
+}
+
 /* A wall sample of the thinnest-stroke estimate: the radius of the
    largest disc held across from it (0 where none is: at a stroke's end,
    in a corner) and the length of wall it stands for. */
@@ -982,13 +1036,7 @@ struct wall_disc_sample {
    wall, the largest disc on the floor touching it, kept where it is held
    by the wall across (touching it within 30 degrees of straight across). */
 std::vector<std::vector<wall_disc_sample>> wall_disc_samples(const glyph_face_record *rec) {
-  // No disc is wider than the outline's box.
-  V3 lo{1e18, 1e18, 1e18}, hi{-1e18, -1e18, -1e18};
-  for (const glyph_loop &loop : rec->loops)
-    for (const outline_edge_record &e : loop.edges)
-      for (const V3 &q : e.wall)
-        for (int c = 0; c < 3; ++c) lo[c] = std::min(lo[c], q[c]), hi[c] = std::max(hi[c], q[c]);
-  const double extent = hi[0] >= lo[0] ? dist(lo, hi) : 0;
+  const double extent = outline_extent(rec);
   std::vector<std::vector<wall_disc_sample>> out;
   for (const glyph_loop &loop : rec->loops) {
     out.emplace_back();
@@ -1274,6 +1322,87 @@ void link_open_ends(glyph_face_record *rec, const std::vector<edge_ref> &made, d
     }
 }
 
+/* How far a tool of radius h goes from p along the unit direction d
+   (steps of 0.01, no farther than most) before it would come nearer the
+   walls than h. */
+double free_run(const glyph_face_record *rec, const V3 &p, const V3 &d, double h, double most) {
+  double s = 0;
+  while (s + 0.01 <= most && room_at(rec, add(p, mul(d, s + 0.01))) >= h) s += 0.01;
+  return s;
+}
+
+/* The straight piece from p along the unit direction d as far as a tool
+   of radius h goes (no farther than most); none when that is no more than
+   h or the piece runs along one of the lines. */
+std::vector<V3> carried_piece(const glyph_face_record *rec, const std::vector<const std::vector<V3> *> &lines,
+                              const V3 &p, const V3 &d, double h, double most) {
+  const double run = free_run(rec, p, d, h, most);
+  V3 q{};
+  if (run <= h || distance_to_others(lines, lines.size(), add(p, mul(d, run / 2)), &q) <= 0.05) return {};
+  return {p, add(p, mul(d, run))};
+}
+
+/* Whether another of the lines starts or ends at p and leaves it within
+   45 degrees of the direction out: the line ending at p goes on by it. */
+bool carried_on_by_another(const std::vector<const std::vector<V3> *> &lines, size_t own, const V3 &p, const V3 &out) {
+  for (size_t o = 0; o < lines.size(); ++o) {
+    const std::vector<V3> &c = *lines[o];
+    if (o == own || c.size() < 2) continue;
+    for (int side = 0; side < 2; ++side) {
+      const V3 at_p = side ? c.back() : c.front(), next = side ? c[c.size() - 2] : c[1];
+      V3 d{};
+      if (dist(at_p, p) <= 0.03 && unit(sub(next, at_p), &d) && dot(d, out) >= std::cos(M_PI / 4)) return true;
+    }
+  }
+  return false;
+}
+
+/* Where a line's end stops short of walls a tool still reaches, a straight
+   piece carries it on: straight ahead, where the line was cut where it met
+   another one and its stroke goes on beyond (the t's stem above its bar),
+   and, from an end stopped short of its stroke's closed end, towards each
+   corner of the outline ahead within three half widths, where the end is
+   cut slanting across the stroke and its sharp corner lies off the line
+   (the tops of a V). An end another line carries on (one curve of a
+   stroke followed by the next) has none. A piece is made when the tool goes
+   on more than h (less only rounds the end) and its way is not along
+   another line. The pieces become links. */
+void carry_ends_on(glyph_face_record *rec, const std::vector<edge_ref> &made, double half, double h) {
+  std::vector<const std::vector<V3> *> lines;
+  for (edge_ref r : made) lines.push_back(&at(rec, r).centre);
+  std::vector<const std::vector<V3> *> all = lines;
+  for (const auto &link : rec->links) all.push_back(&link);
+  std::vector<V3> corners;
+  for (const glyph_loop &loop : rec->loops)
+    for (const outline_edge_record &e : loop.edges)
+      if (!e.wall.empty()) corners.push_back(e.wall.front());
+  std::vector<std::vector<V3>> pieces;
+  for (size_t l = 0; l < lines.size(); ++l)
+    for (int side = 0; side < 2; ++side) {
+      const std::vector<V3> &c = *lines[l];
+      const V3 end = side ? c.back() : c.front(), before = side ? c[c.size() - 2] : c[1];
+      V3 out{}, q{};
+      if (!unit(sub(end, before), &out)) continue;
+      if (carried_on_by_another(all, l, end, out)) continue;
+      V3 from = end;
+      if (distance_to_others(all, l, end, &q) <= 0.02) {
+        // Straight ahead; the corners are looked for from where it stops.
+        std::vector<V3> ahead = carried_piece(rec, all, end, out, h, 50 * half);
+        if (ahead.empty()) continue;
+        from = ahead.back();
+        pieces.push_back(ahead);
+      }
+      if (way_ahead(rec, from, out) >= 3 * room_at(rec, from)) continue;
+      for (const V3 &k : corners) {
+        V3 d{};
+        if (dist(k, from) > 3 * half || dot(sub(k, from), out) <= 0 || !unit(sub(k, from), &d)) continue;
+        std::vector<V3> piece = carried_piece(rec, all, from, d, h, 3 * half);
+        if (!piece.empty()) pieces.push_back(piece);
+      }
+    }
+  rec->links.insert(rec->links.end(), pieces.begin(), pieces.end());
+}
+
 /* The length of a polyline. */
 double polyline_length(const std::vector<V3> &c) {
   double length = 0;
@@ -1545,9 +1674,10 @@ void break_swept_rings(glyph_face_record *rec, const std::vector<edge_ref> &made
    nowhere clears them is dropped; so is the stretch of a line that passes
    too near on its way. The tool may come within four fifths of its radius
    of the walls: the widths measured across one stroke vary by as much
-   along it. Then the open ends at junctions are linked, and the rings so
-   small that a tool as wide as the thinnest stroke sweeps them whole are
-   broken. */
+   along it. Then the open ends at junctions are linked, the ends that
+   stop short of walls the tool still reaches are carried on, and the rings
+   so small that a tool as wide as the thinnest stroke sweeps them whole
+   are broken. */
 void keep_curves_off_walls(glyph_face_record *rec) {
   const double tolerance = 0.02, half = thinnest_stroke_half_width(rec), h = 0.8 * half;
   const std::vector<edge_ref> made = curve_edges(rec);
@@ -1580,6 +1710,7 @@ void keep_curves_off_walls(glyph_face_record *rec) {
     if (c.size() >= 2) kept.push_back(r);
   }
   if (h > 0) link_open_ends(rec, kept, 2 * half, h);
+  if (h > 0) carry_ends_on(rec, kept, half, h);
   if (h > 0) break_swept_rings(rec, kept, half);
 }
 
