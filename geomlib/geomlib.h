@@ -421,7 +421,9 @@ int analy_elec_data_new_dist(tag_t elec_tag, elec_data_record *elec_rec, int lay
 
 /* ---- Electrodes in any orientation ------------------------------------ */
 
-/* Result: 0 not a solid body, 1 both faces, 2 no bottom face, 3 no EDM face. */
+/* Result: 0 not a solid body, 1 both faces, 2 no bottom face, 3 no EDM face;
+   -1 when a host read of the search failed (reported) and no face is given:
+   a caller stops there rather than frame the electrode by another road. */
 int MY_get_elec_bot_and_edm_face_any(tag_t solid, tag_t *bottom_face, tag_t *edm_face,
                                      int *candidate_count);
 /* The bottom face's frame: Z its normal, X along its long straight edges,

@@ -242,7 +242,7 @@ int write_spark_attr_set(spark_module_state *sm, int d) {
 
   /* A pick that wrote its markers only in part would leave electrodes
      marked half: nothing more is written on top of that. */
-  if (sm->pick_marks_failed || sm->blank_marks_failed) return spark_show_catalogue("set_inf_05:"), 0;
+  if (sm->pick_marks_failed || sm->blank_marks_failed || sm->blank_unmeasured) return spark_show_catalogue("set_inf_05:"), 0;
   int failures[1] = {0};
   if (sm->edition->axis_marks_at_apply) note(failures, write_axis_marks_at_apply(&sm->axes, sel));
   for (int i = 0; i < sel->solid_count; i++)
