@@ -196,6 +196,12 @@ static int on_select(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t c
 static int on_keep_csys(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t cb) {
   (void)dialog_id;
   (void)cb;
+  /* Without the box the WCS was never put on it: kept, it would stand as
+     the system the dialog chose. */
+  if (!s_run.box_known) {
+    MY_show_message("compute err");
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
   double origin[3], matrix[9];
   tag_t matrix_tag = NULL_TAG, csys = NULL_TAG;
   if (ask_wcs_origin_matrix(origin, matrix) && UF_CALL(UF_CSYS_create_matrix(matrix, &matrix_tag)) == 0)
