@@ -244,8 +244,9 @@ int analyse(tag_t solid, elec_kl_record *rec, int method, bool dist) {
   }
   tag_t ref_face = NULL_TAG, edm_face = NULL_TAG, bottom = NULL_TAG;
   int base_dir = 0;
-  const int covers =
-      MY_ask_elec_base_faces(solid, &edm_face, &bottom, &base_dir) == 1 ? base_covers_section(edm_face, base_dir, min, max) : 0;
+  const int covers = MY_ask_elec_base_faces(solid, &edm_face, &bottom, &base_dir) == 1
+                         ? base_covers_section(edm_face, base_dir, min, max)
+                         : 0;
   if (covers < 0) return cleared(solid, rec);
   if (covers > 0) {
     dir = base_dir;

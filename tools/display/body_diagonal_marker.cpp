@@ -142,7 +142,8 @@ static int draw_edm_face_diagonal(tag_t solid) {
   if (found != 1) return 0;
   double matrix[9], origin[3] = {0, 0, 0}, min[3], max[3];
   const int failures_before = MY_reported_call_failures();
-  if (!MY_get_elec_bot_face_matrix(solid, bottom, matrix)) return MY_reported_call_failures() != failures_before ? -1 : 0;
+  if (!MY_get_elec_bot_face_matrix(solid, bottom, matrix))
+    return MY_reported_call_failures() != failures_before ? -1 : 0;
   /* a box that cannot be had is no electrode without an EDM face: the box
      analysis would draw another face's diagonal */
   if (!MY_face_box_dist_method_wcs_math(edm, origin, matrix, min, max)) return -1;
