@@ -243,7 +243,7 @@ int write_spark_attr_set(spark_module_state *sm, int d) {
   /* A pick that wrote its markers only in part would leave electrodes
      marked half: nothing more is written on top of that; nor a blank size
      the last measure could not give. */
-  if (sm->pick_marks_failed || sm->blank_marks_failed || sm->blank_unmeasured)
+  if (sm->pick_marks_failed || sm->blank_marks_failed || (sm->blank_unmeasured && v.use_blank))
     return spark_show_catalogue("set_inf_05:"), 0;
   int failures[1] = {0};
   if (sm->edition->axis_marks_at_apply) note(failures, write_axis_marks_at_apply(&sm->axes, sel));

@@ -512,7 +512,8 @@ void calc_elec_blank_size(spark_module_state *sm, int d) {
   if (!blank_frame(&sm->axes, axis_frame, b->direction_code ? b->direction_code : 1, origin, axes))
     return refuse_unmeasured_blank(sm);
   if (axis_frame) {
-    if (!MY_solid_box_dist_method_wcs_math(body, origin, axes, box.min, box.max)) return refuse_unmeasured_blank(sm);
+    if (!MY_solid_box_dist_method_wcs_math(body, origin, axes, box.min, box.max))
+      return refuse_unmeasured_blank(sm);
     for (int k = 0; k < 3; k++) sm->measured_blank_size[k] = box.max[k] - box.min[k];
   } else {
     double p[2][3];
