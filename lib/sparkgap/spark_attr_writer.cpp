@@ -241,9 +241,9 @@ int write_spark_attr_set(spark_module_state *sm, int d) {
   if (MY_dlg_item_failures() != failed_before) return MY_show_dialog_item_failure(), 0;
 
   /* A pick that wrote its markers only in part would leave electrodes
-     marked half: nothing more is written on top of that; nor a blank size
-     the last measure could not give. */
-  if (sm->pick_marks_failed || sm->blank_marks_failed || (sm->blank_unmeasured && v.use_blank))
+     marked half: nothing more is written on top of that; nor after a blank
+     measure that failed, whose size the pick would have written. */
+  if (sm->pick_marks_failed || sm->blank_marks_failed || sm->blank_unmeasured)
     return spark_show_catalogue("set_inf_05:"), 0;
   int failures[1] = {0};
   if (sm->edition->axis_marks_at_apply) note(failures, write_axis_marks_at_apply(&sm->axes, sel));
