@@ -505,7 +505,12 @@ static int build_record(tag_t electrode, const char *layer_name_none) {
   if (!analysed || inclined) {
     tag_t bottom = NULL_TAG, edm = NULL_TAG;
     int candidates = 0;
-    MY_get_elec_bot_and_edm_face_any(electrode, &bottom, &edm, &candidates);
+    // a search cut short by a failed read (listed) is no electrode without
+    // a bottom face: turned by the top view its file would be another's
+    if (MY_get_elec_bot_and_edm_face_any(electrode, &bottom, &edm, &candidates) < 0) {
+      free(rec);
+      return 0;
+    }
     tag_t turning = bottom != NULL_TAG ? bottom : (inclined ? edm_dir_face : NULL_TAG);
     if (turning != NULL_TAG) {
       redirected_elec_entry *e = (redirected_elec_entry *)calloc(1, sizeof *e);

@@ -490,9 +490,7 @@ static int centred_edm_face(tag_t solid, tag_t bottom, tag_t *edm) {
   return 0;
 }
 
-int MY_get_elec_bot_and_edm_face_any(tag_t solid, tag_t *bottom_face, tag_t *edm_face, int *candidate_count) {
-  *bottom_face = *edm_face = NULL_TAG;
-  *candidate_count = 0;
+static int bot_and_edm_faces(tag_t solid, tag_t *bottom_face, tag_t *edm_face, int *candidate_count) {
   if (solid == NULL_TAG) {
     geom_show("err! elec_tag in not solid_body type. ( MY_get_elec_bot_and_edm_face_any )");
     return 0;
@@ -556,4 +554,19 @@ int MY_get_elec_bot_and_edm_face_any(tag_t solid, tag_t *bottom_face, tag_t *edm
   if (!centred_edm_face(solid, bottom, &edm)) return 3;
   *edm_face = edm;
   return 1;
+}
+
+int MY_get_elec_bot_and_edm_face_any(tag_t solid, tag_t *bottom_face, tag_t *edm_face, int *candidate_count) {
+  *bottom_face = *edm_face = NULL_TAG;
+  *candidate_count = 0;
+  // Every measure of the search passes over a face it cannot read as if it
+  // did not qualify: a failed read (listed) would so give another bottom or
+  // EDM face, or none, and the caller would frame the electrode by another
+  // road. It is told apart instead, and no face is handed out.
+  const int failures_before = MY_reported_call_failures();
+  const int found = bot_and_edm_faces(solid, bottom_face, edm_face, candidate_count);
+  if (MY_reported_call_failures() == failures_before) return found;
+  *bottom_face = *edm_face = NULL_TAG;
+  *candidate_count = 0;
+  return -1;
 }

@@ -291,7 +291,9 @@ int MY_analy_elec_edm_data_dist(tag_t solid, elec_axes_data_record *r, int layer
   // Faces from the geometry, completed by the base markers.
   tag_t bottom = NULL_TAG, edm = NULL_TAG, mb = NULL_TAG, me = NULL_TAG;
   int candidates = 0, code = 0;
-  MY_get_elec_bot_and_edm_face_any(solid, &bottom, &edm, &candidates);
+  // A search a failed read (listed) cut short is no electrode without a
+  // bottom face: the base markers or the reference's axes would frame it.
+  if (MY_get_elec_bot_and_edm_face_any(solid, &bottom, &edm, &candidates) < 0) return 0;
   r->elec_top_face = bottom;
   r->elec_edm_face = edm;
   if (MY_ask_elec_base_faces_wcs(solid, &me, &mb) == 1 || MY_ask_elec_base_faces(solid, &me, &mb, &code) == 1) {

@@ -92,13 +92,17 @@ static double box_area(const double min[3], const double max[3], int a, int b) {
 }
 
 // Moves a small bottom marker to the strictly largest coplanar planar face
-// when that one is larger; returns the face that carries it afterwards.
+// when that one is larger; returns the face that carries it afterwards,
+// NULL_TAG when a face could not be read.
 static tag_t move_bottom_marker(tag_t solid, tag_t bottom, const char *title, double area,
                                 void (*axes_of)(const double n[3], int dir, int *a, int *b), int dir) {
   double mid[3], normal[3];
   if (MY_ask_face_mid_point_normal(bottom, mid, normal) != 1) return bottom;
   double offset = normal[0] * mid[0] + normal[1] * mid[1] + normal[2] * mid[2];
   tag_t *faces = NULL, winner = NULL_TAG;
+  // A face that cannot be read (reported) could be the larger piece: no
+  // marker is moved on a guess, the search fails (NULL_TAG).
+  const int failures_before = MY_reported_call_failures();
   int n = geom_body_faces(SRC, solid, &faces), collected = 0;
   double best = area;
   for (int i = 0; i < n && collected < GEOM_COPLANAR_FACE_MAX; i++) {
@@ -110,7 +114,7 @@ static tag_t move_bottom_marker(tag_t solid, tag_t bottom, const char *title, do
     collected++;
     double fmin[3], fmax[3];
     int a, b;
-    if (!MY_face_box(faces[i], fmin, fmax)) continue;
+    if (!MY_face_box(faces[i], fmin, fmax)) break;
     axes_of(nn, dir, &a, &b);
     double fa = box_area(fmin, fmax, a, b);
     if (fa > best) {
@@ -119,6 +123,7 @@ static tag_t move_bottom_marker(tag_t solid, tag_t bottom, const char *title, do
     }
   }
   geom_free_tags(faces);
+  if (MY_reported_call_failures() != failures_before) return NULL_TAG;
   if (winner == NULL_TAG) return bottom;
   delete_obj_string_att(bottom, title);
   set_obj_string_att(winner, title, "1");
@@ -177,7 +182,8 @@ int MY_ask_elec_base_faces(tag_t solid, tag_t *edm_face, tag_t *bottom_face, int
   double area = box_area(min, max, a, b);
   if (area < 100.0)
     *bottom_face = move_bottom_marker(solid, *bottom_face, "ELEC_BASE_BOTTOM_FACE", area, axes_by_code, *dir);
-  return 1;
+  if (*bottom_face == NULL_TAG) *edm_face = NULL_TAG;
+  return *bottom_face != NULL_TAG;
 }
 
 int MY_ask_elec_base_faces_wcs(tag_t solid, tag_t *edm_face, tag_t *bottom_face) {
@@ -195,6 +201,10 @@ int MY_ask_elec_base_faces_wcs(tag_t solid, tag_t *edm_face, tag_t *bottom_face)
       if (area < 50.0)
         *bottom_face = move_bottom_marker(solid, *bottom_face, "ELEC_BASE_BOTTOM_FACE_WCS", area,
                                           axes_by_normal, 0);
+      if (*bottom_face == NULL_TAG) {
+        *edm_face = NULL_TAG;
+        return 0;
+      }
     }
   }
   return 1;

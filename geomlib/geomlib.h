@@ -312,7 +312,8 @@ int MY_get_elec_edm_dir_face(tag_t solid, tag_t *face, int *dir, double point[3]
 int MY_get_solid_face_axis(tag_t solid, int *dir);
 /* The one face marked ELEC_BASE_EDM_FACE and the one marked
    ELEC_BASE_BOTTOM_FACE with the bottom's direction code; 0 unless exactly
-   one of each (a marker spread onto a small piece is moved back first). */
+   one of each (a marker spread onto a small piece is moved back first),
+   and 0 with no faces when a face read on the way failed (reported). */
 int MY_ask_elec_base_faces(tag_t solid, tag_t *edm_face, tag_t *bottom_face, int *dir);
 /* The same with the _WCS markers of a base built on the work frame. */
 int MY_ask_elec_base_faces_wcs(tag_t solid, tag_t *edm_face, tag_t *bottom_face);
@@ -421,7 +422,9 @@ int analy_elec_data_new_dist(tag_t elec_tag, elec_data_record *elec_rec, int lay
 
 /* ---- Electrodes in any orientation ------------------------------------ */
 
-/* Result: 0 not a solid body, 1 both faces, 2 no bottom face, 3 no EDM face. */
+/* Result: 0 not a solid body, 1 both faces, 2 no bottom face, 3 no EDM face;
+   -1 when a host read of the search failed (reported) and no face is given:
+   a caller stops there rather than frame the electrode by another road. */
 int MY_get_elec_bot_and_edm_face_any(tag_t solid, tag_t *bottom_face, tag_t *edm_face,
                                      int *candidate_count);
 /* The bottom face's frame: Z its normal, X along its long straight edges,

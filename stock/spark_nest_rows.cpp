@@ -517,7 +517,9 @@ static int orient(tag_t solid, int analysed, spark_layout_record *rec) {
   if (!analysed) {
     tag_t bottom = NULL_TAG, edm = NULL_TAG;
     int candidates = 0;
-    MY_get_elec_bot_and_edm_face_any(solid, &bottom, &edm, &candidates);
+    // a failed read (listed) is no electrode without a bottom face: its box
+    // would turn it another way
+    if (MY_get_elec_bot_and_edm_face_any(solid, &bottom, &edm, &candidates) < 0) return 0;
     if (bottom != NULL_TAG)
       return align_elec_to_base_edges(&settings, solid, bottom, rec, copy, layer) &&
              spark_nest_rows_rotat(&settings, rec, NULL, 0, 0, 0, NULL);

@@ -372,15 +372,22 @@ static int summary_of(tag_t solid, const char *name, elec_summary *s) {
   s->tag = solid;
   elec_kl_record rec;
   static const int modes[3] = {1, 2, 4};
-  for (int mode : modes)
-    if (analy_elec_kl_data(solid, &rec, mode)) {
+  // an analysis that met a failed read (reported) ends the row: the next
+  // mode or the face frame would price the electrode by another box
+  for (int mode : modes) {
+    const int found = analy_elec_kl_data(solid, &rec, mode);
+    if (found < 0) return 0;
+    if (found) {
       s->dir = rec.dir;
       memcpy(s->box_min, rec.box_min, sizeof s->box_min);
       memcpy(s->box_max, rec.box_max, sizeof s->box_max);
       return 1;
     }
+  }
   if (!MY_solid_box_dist_method(solid, s->box_min, s->box_max)) return 0;
-  if (analy_elec_kl_data_face_csys(solid, &rec)) {
+  const int framed = analy_elec_kl_data_face_csys(solid, &rec);
+  if (framed < 0) return 0;
+  if (framed) {
     s->dir = rec.dir;
     memcpy(s->box_min, rec.box_min, sizeof s->box_min);
     memcpy(s->box_max, rec.box_max, sizeof s->box_max);

@@ -778,7 +778,11 @@ static void run_rod_command(rod_command *c) {
   if (!read_lang_text("ufusr_02:", cue, WF_BASE_CATALOGUE)) return;
   tag_t picked[1] = {NULL_TAG};
   if (MY_select_single_face_back(&picked[0], cue) != 1) return;
+  /* a face that is no circle is sized by its box; one whose circle could
+     not be read (reported) is not sized at all */
+  const int failures_before = MY_reported_call_failures();
   if (!ask_face_circle(picked[0], c->centre, &c->measured_diameter)) {
+    if (MY_reported_call_failures() != failures_before) return;
     double min[3], max[3];
     if (!MY_face_list_box(picked, 1, min, max)) return;
     c->measured_diameter = 0;
@@ -794,7 +798,7 @@ static void run_rod_command(rod_command *c) {
   m->box.direction = direction;
   m->static_sel_face_p = picked;
   m->sel_face_count = 1;
-  calc_elec_disp_height(m, picked, 1, direction);
+  if (!calc_elec_disp_height(m, picked, 1, direction)) return;
   m->run.ok_done = 0;
   /* The record is this command's (read by the constructor, written by the
      destructor): the runner brackets the steps. */

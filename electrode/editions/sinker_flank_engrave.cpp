@@ -76,6 +76,8 @@ static int analyse_adjacent_side_target(tag_t electrode, side_face_text_frame *f
   tag_t bottom = NULL_TAG, burn = NULL_TAG, side = NULL_TAG;
   int candidates = 0;
   int found = MY_get_elec_bot_and_edm_face_any(electrode, &bottom, &burn, &candidates);
+  /* -1 (a failed read, listed) ends here too: the engraving run then stops
+     on the failure rather than take the module's path */
   if ((found != 1 && found != 3) || bottom == NULL_TAG) return 0;
   double a[3], b[3];
   if (!longest_edged_neighbour(bottom, &side, a, b)) return 0;

@@ -64,7 +64,8 @@ int MY_sel_more_file(int *count, char *names[SEL_MORE_FILE_MAX], const char *fil
 /* ---- Views ---- */
 
 /* 1 with the union of the absolute boxes of the lines, arcs, conics,
-   splines and solid bodies the view shows; 0 when it shows none. */
+   splines and solid bodies the view shows; 0 when it shows none, or when
+   the box of one cannot be had (reported). */
 int MY_view_visible_objects_box(tag_t view, double min[3], double max[3]);
 
 KX_END_C

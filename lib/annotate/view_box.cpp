@@ -21,7 +21,9 @@ int MY_view_visible_objects_box(tag_t view, double min[3], double max[3]) {
   int found = 0;
   for (tag_t o = NULL_TAG; UF_CALL(UF_VIEW_cycle_objects(view, UF_VIEW_VISIBLE_OBJECTS, &o)) == 0 && o != NULL_TAG;) {
     double box[6];
-    if (!counts_for_view_box(o) || UF_CALL(UF_MODL_ask_bounding_box(o, box)) != 0) continue;
+    if (!counts_for_view_box(o)) continue;
+    // an object left out would leave the box short of it: no box then
+    if (UF_CALL(UF_MODL_ask_bounding_box(o, box)) != 0) return 0;
     for (int k = 0; k < 3; ++k) {
       if (!found || box[k] < min[k]) min[k] = box[k];
       if (!found || box[k + 3] > max[k]) max[k] = box[k + 3];

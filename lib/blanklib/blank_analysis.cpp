@@ -123,10 +123,10 @@ void axes_across(int dir, int *a, int *b) {
 }
 
 /* The base covers the whole section: its EDM face spans the box across the
-   bottom's direction. */
-bool base_covers_section(tag_t edm_face, int dir, const double min[3], const double max[3]) {
+   bottom's direction (1; 0 when not, -1 when its box cannot be had). */
+int base_covers_section(tag_t edm_face, int dir, const double min[3], const double max[3]) {
   double fmin_[3], fmax_[3];
-  if (!MY_face_box_iso(edm_face, fmin_, fmax_)) return false;
+  if (!MY_face_box_iso(edm_face, fmin_, fmax_)) return -1;
   round_box(fmin_, fmax_);
   int a, b;
   axes_across(dir, &a, &b);
@@ -166,7 +166,10 @@ int single_full_side_face(tag_t solid, box_fn face_box, const double min[3], con
   for (int i = 0; i < count && found < 2; ++i) {
     tag_t f = NULL_TAG;
     int type = 0;
-    if (UF_CALL(UF_MODL_ask_list_item(faces, i, &f)) != 0 || UF_CALL(UF_MODL_ask_face_type(f, &type)) != 0) continue;
+    if (UF_CALL(UF_MODL_ask_list_item(faces, i, &f)) != 0 || UF_CALL(UF_MODL_ask_face_type(f, &type)) != 0) {
+      result = -1;   // a face passed over could be the one, or the second
+      break;
+    }
     if (type != kPlanarFace) continue;
     double lo[3], hi[3];
     if (!face_box(f, lo, hi)) {
@@ -230,7 +233,7 @@ int analyse(tag_t solid, elec_kl_record *rec, int method, bool dist) {
       measured = method == 3 ? (memcpy(fmin_, min, sizeof min), memcpy(fmax_, max, sizeof max), true)
                              : MY_solid_box_dist_method(solid, fmin_, fmax_) != 0;
     else
-      measured = MY_solid_box_dist_method(solid, fmin_, fmax_) || MY_solid_box_iso(solid, fmin_, fmax_);
+      measured = MY_solid_box_dist_method(solid, fmin_, fmax_) != 0;
     if (!measured) return cleared(solid, rec);
     memcpy(rec->box_min, fmin_, sizeof fmin_);
     memcpy(rec->box_max, fmax_, sizeof fmax_);
@@ -241,8 +244,11 @@ int analyse(tag_t solid, elec_kl_record *rec, int method, bool dist) {
   }
   tag_t ref_face = NULL_TAG, edm_face = NULL_TAG, bottom = NULL_TAG;
   int base_dir = 0;
-  if (MY_ask_elec_base_faces(solid, &edm_face, &bottom, &base_dir) == 1 &&
-      base_covers_section(edm_face, base_dir, min, max)) {
+  const int covers = MY_ask_elec_base_faces(solid, &edm_face, &bottom, &base_dir) == 1
+                         ? base_covers_section(edm_face, base_dir, min, max)
+                         : 0;
+  if (covers < 0) return cleared(solid, rec);
+  if (covers > 0) {
     dir = base_dir;
     ref_face = bottom;
   } else {
@@ -277,11 +283,27 @@ int analyse(tag_t solid, elec_kl_record *rec, int method, bool dist) {
   return 1;
 }
 
+/* The analysis with a failed host read told apart (-1): the marker line,
+   the markers and the faces are each passed over when they cannot be read,
+   so the analysis would go on by the next road and frame the electrode
+   another way. */
+int analysed_or_failed(int result, int failures_before, tag_t solid, elec_kl_record *rec) {
+  if (MY_reported_call_failures() == failures_before) return result;
+  cleared(solid, rec);
+  return -1;
+}
+
 }  // namespace
 
-int analy_elec_kl_data(tag_t solid, elec_kl_record *rec, int method) { return analyse(solid, rec, method, false); }
+int analy_elec_kl_data(tag_t solid, elec_kl_record *rec, int method) {
+  const int failures_before = MY_reported_call_failures();
+  return analysed_or_failed(analyse(solid, rec, method, false), failures_before, solid, rec);
+}
 
-int analy_elec_kl_data_dist(tag_t solid, elec_kl_record *rec, int method) { return analyse(solid, rec, method, true); }
+int analy_elec_kl_data_dist(tag_t solid, elec_kl_record *rec, int method) {
+  const int failures_before = MY_reported_call_failures();
+  return analysed_or_failed(analyse(solid, rec, method, true), failures_before, solid, rec);
+}
 
 namespace {
 
@@ -297,9 +319,7 @@ bool marked_back_face(tag_t solid, tag_t *face) {
   return true;
 }
 
-}  // namespace
-
-int analy_elec_kl_data_face_csys(tag_t solid, elec_kl_record *rec) {
+int face_csys_analysis(tag_t solid, elec_kl_record *rec) {
   if (!is_solid_body(solid, "错误! 你所传入的不是一个 solid_body 类型 ", "错误! 你所传入的不是一个 MODL_SOLID_BODY 的类型 "))
     return 0;
   if (!start_record(solid, rec)) return 0;
@@ -325,4 +345,11 @@ int analy_elec_kl_data_face_csys(tag_t solid, elec_kl_record *rec) {
   rec->marker = 1;
   round_check(rec, NULL_TAG, NULL_TAG);
   return 1;
+}
+
+}  // namespace
+
+int analy_elec_kl_data_face_csys(tag_t solid, elec_kl_record *rec) {
+  const int failures_before = MY_reported_call_failures();
+  return analysed_or_failed(face_csys_analysis(solid, rec), failures_before, solid, rec);
 }

@@ -87,15 +87,18 @@ bool burn_face_tilted(tag_t solid) {
 
 /* Analyses one electrode into its node: the first analysis method that
    works, else the face frame, else the plain box seen from the top with a
-   warning in the listing window. 0 when not even a plain box is had. */
+   warning in the listing window. 0 when not even a plain box is had, or
+   when an analysis met a failed read (reported): the next road would list
+   the electrode by another frame. */
 int analyse_node(const blank_order_setup *setup, blank_elec_node *node) {
   read_input_kl_size(node);
   elec_kl_record rec;
   static const int methods[] = {1, 2, 4};
-  bool found = false;
+  int found = 0;
   for (int m : methods) {
-    found = setup->dist_boxes ? analy_elec_kl_data_dist(node->solid, &rec, m) == 1
-                              : analy_elec_kl_data(node->solid, &rec, m) == 1;
+    found = setup->dist_boxes ? analy_elec_kl_data_dist(node->solid, &rec, m)
+                              : analy_elec_kl_data(node->solid, &rec, m);
+    if (found < 0) return 0;
     if (found) break;
   }
   double min[3], max[3];
@@ -105,7 +108,9 @@ int analyse_node(const blank_order_setup *setup, blank_elec_node *node) {
     have_plain = true;
   }
   if (!found || burn_face_tilted(node->solid)) {
-    if (analy_elec_kl_data_face_csys(node->solid, &rec) != 1) {
+    const int framed = analy_elec_kl_data_face_csys(node->solid, &rec);
+    if (framed < 0) return 0;
+    if (framed != 1) {
       if (!have_plain && !plain_box(node->solid, setup->dist_boxes, min, max)) return 0;
       memset(&rec, 0, sizeof rec);
       rec.solid = node->solid;

@@ -256,12 +256,14 @@ void kl_table_fit(const kl_size_table *table, double width, double width_add, do
 /* The burn direction and box of an electrode: a marker line on its layer,
    the marked EDM face, a base covering the section, the one full-side
    planar face, the face axes, in that order. Method 1 to 4 chooses the box
-   routines. 1 with the record filled; 0 with it cleared. */
+   routines. 1 with the record filled; 0 with it cleared; -1 with it
+   cleared when a host read failed on the way (reported): no other method,
+   frame or plain box may stand in for it, the caller stops. */
 int analy_elec_kl_data(tag_t solid, elec_kl_record *rec, int method);
 /* The same with the exact distance-method boxes. */
 int analy_elec_kl_data_dist(tag_t solid, elec_kl_record *rec, int method);
 /* The box in the frame of the electrode's EDM or bottom face (tilted
-   electrodes); code 1 and the marker flag. */
+   electrodes); code 1 and the marker flag; 0 and -1 as above. */
 int analy_elec_kl_data_face_csys(tag_t solid, elec_kl_record *rec);
 
 /* ---- Electrode ordering ----------------------------------------------- */

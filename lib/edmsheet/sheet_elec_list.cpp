@@ -244,7 +244,11 @@ int check_ele(int first_layer, int last_layer, elec_edm_record **head) {
         }
         continue;
       }
-      if (sheet_box_volume(object) <= 6.0) continue;
+      const double volume = sheet_box_volume(object);
+      // a body whose box cannot be had (listed) is no crumb: left out, its
+      // electrode would be missing from the sheets
+      if (volume < 0) b.complete = false;
+      if (volume <= 6.0) continue;
       MY_set_line_width(object, b.width_code);
       elecs.push_back(object);
     }
@@ -306,7 +310,10 @@ int check_ele_display(const tag_t *solids, int count, elec_edm_record **head) {
   const sheet_run *run = sheet_run_state();
   std::vector<std::pair<int, tag_t>> entries;
   for (int i = 0; i < count; ++i) {
-    if (solids[i] == NULL_TAG || sheet_box_volume(solids[i]) <= 6.0) continue;
+    if (solids[i] == NULL_TAG) continue;
+    const double volume = sheet_box_volume(solids[i]);
+    if (volume < 0) b.complete = false;   // not measured (listed): no crumb
+    if (volume <= 6.0) continue;
     MY_set_line_width(solids[i], b.width_code);
     entries.push_back({layer_of(solids[i]), solids[i]});
   }

@@ -318,7 +318,7 @@ int sheet_is_visible(tag_t object) {
 
 double sheet_box_volume(tag_t object) {
   double box[6];
-  if (UF_CALL(UF_MODL_ask_bounding_box(object, box)) != 0) return 0.0;
+  if (UF_CALL(UF_MODL_ask_bounding_box(object, box)) != 0) return -1.0;
   return (box[3] - box[0]) * (box[4] - box[1]) * (box[5] - box[2]);
 }
 

@@ -105,7 +105,9 @@ int call_occluded_edge_setup(void);
 int sheet_is_solid_body(tag_t object);
 /* 1 when the object is not blanked. */
 int sheet_is_visible(tag_t object);
-/* The product of the three extents of the object's host box; 0 when unknown. */
+/* The product of the three extents of the object's host box; -1 when the
+   box cannot be had (reported): no crumb to leave out, so a list that
+   leaves out bodies under a crumb's volume refuses its build then. */
 double sheet_box_volume(tag_t object);
 /* 1 when the object carries the string attribute (any value). */
 int sheet_has_string_attr(tag_t object, const char *title);

@@ -281,7 +281,9 @@ int check_sel_elec_nam(const tag_t *elecs, int count) {
   for (int i = 0; i < count; ++i) {
     tag_t solid = elecs[i];
     if (solid == NULL_TAG || !sheet_is_solid_body(solid) || !sheet_is_visible(solid)) continue;
-    if (sheet_box_volume(solid) <= 6.0 || is_picked_insert(solid) || has_name(solid)) continue;
+    const double volume = sheet_box_volume(solid);
+    if (volume < 0) return 0;   // not measured (listed): no crumb the check may pass over
+    if (volume <= 6.0 || is_picked_insert(solid) || has_name(solid)) continue;
     if (solids.size() < kNameListMax) solids.push_back({object_layer(solid), solid});
     ++unnamed;
   }

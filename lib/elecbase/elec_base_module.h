@@ -380,8 +380,9 @@ int base_direction_in_work(const elec_base_module *m, int direction, double v[3]
 /* The block base's frame: the WCS the workflow started in (kept before it
    turned the WCS to the absolute axes), else the WCS the base step found
    (start_wcs). The record is framed when the axis of that frame nearest
-   the first face's normal is no absolute axis. */
-void base_frame_from_start(elec_base_module *m, tag_t first_face);
+   the first face's normal is no absolute axis. 0 when that face cannot be
+   read (reported). */
+int base_frame_from_start(elec_base_module *m, tag_t first_face);
 /* Exact boxes of a face and of faces in the base's frame (absolute ones
    when the base is not framed). */
 int base_frame_face_box(const elec_base_module *m, tag_t face, double min[3], double max[3]);
@@ -392,16 +393,17 @@ int base_frame_face_list_box(const elec_base_module *m, const tag_t *faces, int 
 int base_position_in_wcs(const elec_base_module *m);
 /* The tip level of the picked faces' bodies along the framed base's axis
    of the direction code, in frame coordinates, for the total-height label
-   when config.def asks for it. */
-void calc_elec_disp_height_in_frame(elec_base_module *m, const tag_t *faces, int count, int direction);
+   when config.def asks for it. 0 when a body or its distance cannot be had
+   (reported): the command stops rather than label another body's tip. */
+int calc_elec_disp_height_in_frame(elec_base_module *m, const tag_t *faces, int count, int direction);
 /* Work-frame edition: ELEC_BASE_BOTTOM_FACE_WCS and ELEC_BASE_EDM_FACE_WCS on
    the one planar face along and against WCS +Z, IS_WCS_BASE_ELEC on the
    body; the bodies of the picked faces lose these markers. 0 when a
    marker could not be written or removed (reported). */
 int mark_wcs_base_faces(elec_base_module *m, tag_t body);
 /* Work-frame edition: the lowest point of the picked faces' bodies along WCS
-   Z for the total-height label, when config.def asks for it. */
-void calc_elec_disp_height_wcs(elec_base_module *m, const tag_t *faces, int count);
+   Z for the total-height label, when config.def asks for it; 0 as above. */
+int calc_elec_disp_height_wcs(elec_base_module *m, const tag_t *faces, int count);
 
 /* The module record of a base dialog: its user data. */
 static inline elec_base_module *elec_base_of(MY_dialog *dialog) { return (elec_base_module *)dialog->user; }
@@ -604,7 +606,8 @@ int find_ext_top_face(tag_t body, const double v[3], tag_t *face);
    offsets of the previous call. */
 void create_append_offse(elec_base_module *m);
 /* Measures the electrode's far level for the total-height label when
-   config.def asks for it. */
-void calc_elec_disp_height(elec_base_module *m, const tag_t *faces, int count, int direction);
+   config.def asks for it; 0 when a body, their box or a distance cannot be
+   had (reported). */
+int calc_elec_disp_height(elec_base_module *m, const tag_t *faces, int count, int direction);
 
 #endif

@@ -141,15 +141,18 @@ void create_append_offse(elec_base_module *m) {
   }
 }
 
-void calc_elec_disp_height(elec_base_module *m, const tag_t *faces, int count, int direction) {
+int calc_elec_disp_height(elec_base_module *m, const tag_t *faces, int count, int direction) {
   m->elec_tip_level = WF_TIP_NOT_MEASURED;
-  if (!MY_read_config_switch_quiet("require_create_base_dlg_disp_height:", WF_CONFIG_FILE)) return;
+  if (!MY_read_config_switch_quiet("require_create_base_dlg_disp_height:", WF_CONFIG_FILE)) return 1;
   tag_t bodies[100];
   int n = 0;
+  /* a body passed over, or a box not had, could hold the tip: the label
+     would give another body's */
   for (int i = 0; i < count && n < 100; ++i)
-    if (UF_CALL(UF_MODL_ask_face_body(faces[i], &bodies[n])) == 0) ++n;
+    if (UF_CALL(UF_MODL_ask_face_body(faces[i], &bodies[n++])) != 0) return 0;
   double min[3], max[3];
-  if (n == 0 || !MY_solid_list_box(bodies, n, min, max)) return;
+  if (n == 0) return 1;
+  if (!MY_solid_list_box(bodies, n, min, max)) return 0;
   int axis = direction == 1 || direction == -1 ? 2 : (direction == 2 || direction == -2 ? 1 : 0);
   double sign = direction > 0 ? 1.0 : -1.0;
   double level = direction > 0 ? min[axis] - 1000.0 : max[axis] + 1000.0;
@@ -160,9 +163,10 @@ void calc_elec_disp_height(elec_base_module *m, const tag_t *faces, int count, i
   double best = 0;
   for (int i = 0; i < n; ++i) {
     double d = 0;
-    if (UF_CALL(kx_ask_plane_distance(bodies[i], origin, normal, &d)) != 0) continue;
+    if (UF_CALL(kx_ask_plane_distance(bodies[i], origin, normal, &d)) != 0) return 0;
     if (!found || d < best) best = d;
     found = 1;
   }
   if (found) m->elec_tip_level = direction > 0 ? level + best : level - best;
+  return 1;
 }

@@ -65,17 +65,19 @@ static int along_absolute_axis(const double v[3]) {
    sheets and lists measure it; only a base whose direction in the frame
    is no absolute axis (a tilted top, a turned side) goes along the frame,
    where along the absolute axes it would stand in the steel. */
-void base_frame_from_start(elec_base_module *m, tag_t first_face) {
+int base_frame_from_start(elec_base_module *m, tag_t first_face) {
   math_csys_record started;
   if (wf_start_frame(&started)) {
     memcpy(m->start_wcs_origin, started.origin, sizeof started.origin);
     memcpy(m->start_wcs_matrix, started.matrix, sizeof started.matrix);
   }
   m->framed = 0;
-  if (!turned_against_absolute(m->start_wcs_matrix)) return;
+  if (!turned_against_absolute(m->start_wcs_matrix)) return 1;
   int type = 0, direction = 1;
   double point[3], normal[3] = {0, 0, 1}, radius = 0, rad_data = 0;
-  if (UF_CALL(wf_ask_face_direction(first_face, &type, point, normal, &radius, &rad_data)) != 0) return;
+  /* a face that cannot be read says nothing of the frame: built along the
+     absolute axes the base could stand in the steel */
+  if (UF_CALL(wf_ask_face_direction(first_face, &type, point, normal, &radius, &rad_data)) != 0) return 0;
   m->framed = 1;
   if (type == UF_MODL_PLANAR_FACE) {
     base_frame_vector_from_work(m, normal, normal);
@@ -83,6 +85,7 @@ void base_frame_from_start(elec_base_module *m, tag_t first_face) {
   }
   double axis[3];
   if (base_direction_in_work(m, direction, axis) && along_absolute_axis(axis)) m->framed = 0;
+  return 1;
 }
 
 void base_frame_point_to_work(const elec_base_module *m, const double in[3], double out[3]) {
@@ -183,7 +186,7 @@ int mark_wcs_base_faces(elec_base_module *m, tag_t body) {
   double z[3];
   base_frame_z_axis(m, z);
   uf_list_p_t faces = NULL;
-  int count = 0, backs = 0, edms = 0;
+  int count = 0, backs = 0, edms = 0, read_failed = 0;
   tag_t back = NULL_TAG, edm = NULL_TAG;
   if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return 0;
   UF_CALL(UF_MODL_ask_list_count(faces, &count));
@@ -191,9 +194,17 @@ int mark_wcs_base_faces(elec_base_module *m, tag_t body) {
     tag_t face = NULL_TAG;
     int type = 0;
     double normal[3];
-    UF_CALL(UF_MODL_ask_list_item(faces, i, &face));
-    if (UF_CALL(UF_MODL_ask_face_type(face, &type)) != 0 || type != UF_MODL_PLANAR_FACE) continue;
-    if (!ask_face_centre_normal(face, normal)) continue;
+    /* a face that cannot be read could be the back or the EDM face: the
+       markers would go on another or none */
+    if (UF_CALL(UF_MODL_ask_list_item(faces, i, &face)) != 0 || UF_CALL(UF_MODL_ask_face_type(face, &type)) != 0) {
+      read_failed = 1;
+      break;
+    }
+    if (type != UF_MODL_PLANAR_FACE) continue;
+    if (!ask_face_centre_normal(face, normal)) {
+      read_failed = 1;
+      break;
+    }
     if (same_direction(normal, z, 1.0)) {
       back = face;
       ++backs;
@@ -203,6 +214,7 @@ int mark_wcs_base_faces(elec_base_module *m, tag_t body) {
     }
   }
   UF_MODL_delete_list(&faces);
+  if (read_failed) return 0;
   int whole = 1;
   if (backs == 1) whole &= set_obj_string_att(back, kWcsFaceMarkers[0], "1");
   if (edms == 1) whole &= set_obj_string_att(edm, kWcsFaceMarkers[1], "1");
@@ -218,11 +230,11 @@ int mark_wcs_base_faces(elec_base_module *m, tag_t body) {
 /* The reference plane lies farther from the frame's origin than any
    electrode reaches, on the side away from the base; the level is the
    bodies' nearest distance to it, told from the plane's coordinate. */
-void calc_elec_disp_height_in_frame(elec_base_module *m, const tag_t *faces, int count, int direction) {
+int calc_elec_disp_height_in_frame(elec_base_module *m, const tag_t *faces, int count, int direction) {
   m->elec_tip_level = WF_TIP_NOT_MEASURED;
-  if (!MY_read_config_switch_quiet("require_create_base_dlg_disp_height:", WF_CONFIG_FILE)) return;
+  if (!MY_read_config_switch_quiet("require_create_base_dlg_disp_height:", WF_CONFIG_FILE)) return 1;
   double u[3], origin[3], normal[3];
-  if (!base_direction_in_work(m, direction, u)) return;
+  if (!base_direction_in_work(m, direction, u)) return 1;
   for (int i = 0; i < 3; ++i) {
     origin[i] = m->start_wcs_origin[i] - WF_TIP_PLANE_DEPTH * u[i];
     normal[i] = -u[i];
@@ -231,17 +243,20 @@ void calc_elec_disp_height_in_frame(elec_base_module *m, const tag_t *faces, int
   double best = 0;
   for (int i = 0; i < count && bodies < WF_TIP_BODIES; ++i) {
     tag_t body = NULL_TAG;
-    if (UF_CALL(UF_MODL_ask_face_body(faces[i], &body)) != 0) continue;
-    ++bodies;
     double d = 0;
-    if (UF_CALL(kx_ask_plane_distance(body, origin, normal, &d)) != 0) continue;
+    /* a body passed over could hold the tip: the label would give another */
+    if (UF_CALL(UF_MODL_ask_face_body(faces[i], &body)) != 0 ||
+        UF_CALL(kx_ask_plane_distance(body, origin, normal, &d)) != 0)
+      return 0;
+    ++bodies;
     if (!found || d < best) best = d;
     found = 1;
   }
   double sign = direction > 0 ? 1.0 : -1.0;
   if (found) m->elec_tip_level = sign * (best - WF_TIP_PLANE_DEPTH);
+  return 1;
 }
 
-void calc_elec_disp_height_wcs(elec_base_module *m, const tag_t *faces, int count) {
-  calc_elec_disp_height_in_frame(m, faces, count, 1);
+int calc_elec_disp_height_wcs(elec_base_module *m, const tag_t *faces, int count) {
+  return calc_elec_disp_height_in_frame(m, faces, count, 1);
 }

@@ -115,9 +115,8 @@ static int start_on_turned_wcs(elec_base_module *m, const double all_min[3], con
   double first_min[3], first_max[3];
   if (!calcul_dir_and_hig(m, m->static_sel_face_p[0], &direction, first_min, first_max)) return 0;
   build_pick_box(direction, all_min, all_max, first_min, first_max, &m->box);
-  if (m->framed) calc_elec_disp_height_in_frame(m, m->static_sel_face_p, m->sel_face_count, direction);
-  else calc_elec_disp_height(m, m->static_sel_face_p, m->sel_face_count, direction);
-  return 1;
+  if (m->framed) return calc_elec_disp_height_in_frame(m, m->static_sel_face_p, m->sel_face_count, direction);
+  return calc_elec_disp_height(m, m->static_sel_face_p, m->sel_face_count, direction);
 }
 
 /* The box of the picked faces in the base's frame: the WCS the command
@@ -126,7 +125,7 @@ static int box_picked_faces(elec_base_module *m, double all_min[3], double all_m
   if (m->params->on_work_frame)
     return MY_face_list_box_wcs(m->static_sel_face_p, m->sel_face_count, all_min, all_max);
   if (!read_start_work_frame(m)) return 0;
-  base_frame_from_start(m, m->static_sel_face_p[0]);
+  if (!base_frame_from_start(m, m->static_sel_face_p[0])) return 0;
   return base_frame_face_list_box(m, m->static_sel_face_p, m->sel_face_count, all_min, all_max);
 }
 
@@ -140,8 +139,7 @@ static int start_on_work_frame(elec_base_module *m, const double all_min[3], con
   if (!ask_face_centre_point_normal(m->static_sel_face_p[0], m->pick_face_normal, point)) return 0;
   if (!MY_face_box_dist_method_wcs(m->static_sel_face_p[0], first_min, first_max)) return 0;
   build_pick_box(1, all_min, all_max, first_min, first_max, &m->box);
-  calc_elec_disp_height_wcs(m, m->static_sel_face_p, m->sel_face_count);
-  return 1;
+  return calc_elec_disp_height_wcs(m, m->static_sel_face_p, m->sel_face_count);
 }
 
 /* A base in the insert would burn the steel it lies in: after OK such a

@@ -530,8 +530,14 @@ int engrave_run(int kind, const engrave_settings *s) {
     return 0;
   }
   const engrave_edition *ed = edition_of(kind);
-  for (int i = 0; i < c->count; i++) {
+  /* A step that failed (reported) takes the whole run back: letters cut on
+     the electrodes before it would stand as if the run were done. */
+  UF_UNDO_mark_id_t before_run = 0;
+  UF_CALL_AS(engrave_call_source(kind), UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &before_run));
+  int failed = 0;
+  for (int i = 0; i < c->count && !failed; i++) {
     tag_t electrode = c->list[i];
+    const int failures_before = MY_reported_call_failures();
     char name[UF_OBJ_NAME_BUFSIZE] = "";
     /* Set before the edition's own path and the analysis, whose matrices
        belong to the letters too: a path that fails leaves no half text. */
@@ -544,10 +550,18 @@ int engrave_run(int kind, const engrave_settings *s) {
         continue;
       }
       if (before_letters != 0) UF_CALL_AS(engrave_call_source(kind), UF_UNDO_undo_to_mark(before_letters, NULL));
+      /* an own path cut short by a failed call (a face it could not
+         measure, a cut refused) is no electrode without its own place: the
+         module's path would letter another face */
+      failed = MY_reported_call_failures() != failures_before;
+      if (failed) break;
     }
     engrave_target t;
     int placed = analy_elec_text_dat_mode(kind, electrode, &t, 1);
-    if (!placed && ed->exact_box_retry) placed = analy_elec_text_dat_mode(kind, electrode, &t, 2);
+    failed = MY_reported_call_failures() != failures_before;
+    if (!placed && !failed && ed->exact_box_retry) placed = analy_elec_text_dat_mode(kind, electrode, &t, 2);
+    failed = MY_reported_call_failures() != failures_before;
+    if (failed) break;
     if (!placed) {
       if (!ed->report_unplaced) break;
       report_unplaced_electrode(electrode);
@@ -559,15 +573,19 @@ int engrave_run(int kind, const engrave_settings *s) {
     if (!mark_elec_kz_face(kind, t.electrode, t.engrave_face) ||
         !elec_k(kind, &t, s->max_work_height, s->add_elec_count, s->add_elec_space) ||
         !mark_elec_kz_face(kind, t.electrode, t.engrave_face)) {
-      /* The failure is reported; the electrode goes back to before its
-         letters: no half text, and no marker for letters it does not carry. */
-      if (before_letters != 0) UF_CALL_AS(engrave_call_source(kind), UF_UNDO_undo_to_mark(before_letters, NULL));
+      /* The failure is reported; the run goes back to before its letters:
+         no half text, and no marker for letters it does not carry. */
+      failed = 1;
       break;
     }
     if (ed->finish) ed->finish(electrode, t.name);
   }
+  if (failed) {
+    if (before_run != 0) UF_CALL_AS(engrave_call_source(kind), UF_UNDO_undo_to_mark(before_run, NULL));
+    MY_show_message("电极没有全部刻字, 所选电极保持原样, 请查看信息窗口!");
+  }
   UF_CALL_AS(engrave_call_source(kind), UF_PART_close(template_part, 0, 1));
-  return 1;
+  return !failed;
 }
 
 int engrave_with_stored_settings(int kind) {

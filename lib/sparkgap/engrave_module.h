@@ -107,7 +107,9 @@ int engrave_read_entry_texts(int kind);
 const char *engrave_entry_text(int kind, int number);
 
 /* The engraving run over the module's electrode list with these settings;
-   0 when the letter template part cannot be opened (after its message). */
+   0 when the letter template part cannot be opened (after its message), or
+   when a step failed (reported): the run's letters are then taken back, the
+   electrodes as they were, and a message says so. */
 int engrave_run(int kind, const engrave_settings *settings);
 /* The run with the settings of the state file; 0 as engrave_run. */
 int engrave_with_stored_settings(int kind);

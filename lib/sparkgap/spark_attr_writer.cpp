@@ -241,8 +241,10 @@ int write_spark_attr_set(spark_module_state *sm, int d) {
   if (MY_dlg_item_failures() != failed_before) return MY_show_dialog_item_failure(), 0;
 
   /* A pick that wrote its markers only in part would leave electrodes
-     marked half: nothing more is written on top of that. */
-  if (sm->pick_marks_failed || sm->blank_marks_failed) return spark_show_catalogue("set_inf_05:"), 0;
+     marked half: nothing more is written on top of that; nor after a blank
+     measure that failed, whose size the pick would have written. */
+  if (sm->pick_marks_failed || sm->blank_marks_failed || sm->blank_unmeasured)
+    return spark_show_catalogue("set_inf_05:"), 0;
   int failures[1] = {0};
   if (sm->edition->axis_marks_at_apply) note(failures, write_axis_marks_at_apply(&sm->axes, sel));
   for (int i = 0; i < sel->solid_count; i++)

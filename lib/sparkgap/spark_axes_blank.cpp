@@ -462,7 +462,9 @@ void draw_blank_box_lines(spark_module_state *sm) {
 /* The frame the blank is measured in, at the WCS origin: the axes of the
    recorded axis faces (the WCS's own when they give none), else the axes of
    the base direction code. The WCS itself is never changed, so nothing
-   temporary is made. 0 when the WCS cannot be read or the code is unknown. */
+   temporary is made. 0 when the WCS cannot be read, the code is unknown or
+   the recorded faces' frame cannot be had (its message): measured along the
+   WCS instead the blank would be another electrode's size. */
 static int blank_frame(const axis_face_slots *s, int axis_frame, int direction_code, double origin[3],
                        double axes[9]) {
   tag_t wcs = NULL_TAG;
@@ -471,8 +473,18 @@ static int blank_frame(const axis_face_slots *s, int axis_frame, int direction_c
   memcpy(origin, frame.origin, sizeof frame.origin);
   if (!axis_frame) return wcs_axes_of_direction(direction_code, axes);
   int found = has_cylinder_slot(s) ? cylinder_axis_frame(s, axes) : planar_axis_frame(s, axes);
+  if (found == AXES_FAILED) return 0;
   if (found != AXES_FOUND) memcpy(axes, frame.matrix, sizeof frame.matrix);
   return 1;
+}
+
+/* A blank that cannot be measured leaves no size of an earlier measure to
+   be written: its lines go, and OK and Apply refuse as after a blank size
+   that could not be marked, until a measure succeeds. */
+static void refuse_unmeasured_blank(spark_module_state *sm) {
+  delete_blank_box_lines(&sm->blank);
+  sm->blank.have_box = 0;
+  sm->blank_unmeasured = 1;
 }
 
 void calc_elec_blank_size(spark_module_state *sm, int d) {
@@ -491,15 +503,17 @@ void calc_elec_blank_size(spark_module_state *sm, int d) {
   int axis_frame = has_cylinder_slot(&sm->axes) || has_planar_slot(&sm->axes);
   if (!axis_frame && b->abs_max[0] == 0.0 && b->abs_min[0] == 0.0) {
     double mn[3], mx[3];
-    if (!MY_solid_box_dist_method(body, mn, mx)) return;
+    if (!MY_solid_box_dist_method(body, mn, mx)) return refuse_unmeasured_blank(sm);
     memcpy(b->abs_min, mn, sizeof mn);
     memcpy(b->abs_max, mx, sizeof mx);
     for (int k = 0; k < 3; k++) sm->measured_blank_size[k] = mx[k] - mn[k];
   }
   double origin[3], axes[9];
-  if (!blank_frame(&sm->axes, axis_frame, b->direction_code ? b->direction_code : 1, origin, axes)) return;
+  if (!blank_frame(&sm->axes, axis_frame, b->direction_code ? b->direction_code : 1, origin, axes))
+    return refuse_unmeasured_blank(sm);
   if (axis_frame) {
-    if (!MY_solid_box_dist_method_wcs_math(body, origin, axes, box.min, box.max)) return;
+    if (!MY_solid_box_dist_method_wcs_math(body, origin, axes, box.min, box.max))
+      return refuse_unmeasured_blank(sm);
     for (int k = 0; k < 3; k++) sm->measured_blank_size[k] = box.max[k] - box.min[k];
   } else {
     double p[2][3];
@@ -519,6 +533,7 @@ void calc_elec_blank_size(spark_module_state *sm, int d) {
   memcpy(b->min, box.min, sizeof box.min);
   memcpy(b->max, box.max, sizeof box.max);
   b->have_box = 1;
+  sm->blank_unmeasured = 0;
   b->axis_frame = axis_frame;
   double size[3] = {box.max[0] - box.min[0], box.max[1] - box.min[1], box.max[2] - box.min[2]};
   dlg_set_real(d, SPARK_ITEM(REAL_25), size[0]);
@@ -559,14 +574,23 @@ void follow_blank_size(spark_module_state *sm, int d) {
   int v = dlg_ask_int(d, SPARK_ITEM(TOGGLE_24));
   if (sm->just_opened || !v) {
     delete_blank_box_lines(&sm->blank);
+    if (!v) sm->blank_unmeasured = 0;   // no blank size is written then
   } else {
     int go = 1;
     if (sm->blank.direction_code == 0 && !sm->blank.axis_frame && sm->selection.solid_count > 0) {
       int code = 0;
+      /* a method that met a failed read (reported) is no electrode without
+         a direction: the top view would stand in for its own */
+      const int failures_before = MY_reported_call_failures();
       for (int method = 1; method <= 3 && code == 0; method++) {
         elec_simple_record rec;
         memset(&rec, 0, sizeof rec);
         if (MY_analy_elec_data_simple(sm->selection.solid_p[0], &rec, method)) code = rec.dir;
+        if (MY_reported_call_failures() != failures_before) {
+          refuse_unmeasured_blank(sm);
+          sm->just_opened = 0;
+          return;
+        }
       }
       if (code == 0) {
         char text[FRAME_TEXT_BUFSIZE];

@@ -93,6 +93,9 @@ typedef struct spark_module_state {
      refuse until a pick writes them again, and Cancel takes them back. */
   int pick_marks_failed;
   int blank_marks_failed;
+  /* The last blank measure failed (reported): no size of an earlier one is
+     written; OK and Apply refuse until a measure succeeds. */
+  int blank_unmeasured;
   const spark_edition *edition;   /* never null while the dialog is open */
   spark_dialog_keep *keep;
   spark_material_names materials;

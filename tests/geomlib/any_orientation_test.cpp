@@ -107,6 +107,34 @@ TEST(BottomAndEdmFaces, NotASolidBody) {
   EXPECT_EQ(geomfix::messages(), "错误! 你所传入的不是一个 solid_body 类型 ");
 }
 
+// A face the search cannot read could be the bottom or the EDM face: a
+// failed read is no electrode without them (2, 3), whatever face the rest of
+// the search would find, so no face is handed out.
+TEST(BottomAndEdmFaces, AFailedReadIsNoMissingFace) {
+  kxtest::fresh_session();
+  REQUIRE_FACE_MATRIX();
+  // call | its failing call (a later one: a face after the first)
+  const struct {
+    const char* call;
+    int nth;
+  } kFails[] = {{"UF_MODL_ask_body_faces", 1},        {"UF_MODL_ask_face_type", 1},
+                {"UF_MODL_ask_face_type", 3},         {"UF_CSYS_ask_matrix_of_object", 1},
+                {"UF_CSYS_ask_matrix_of_object", 3}, {"UF_MODL_ask_face_loops", 1},
+                {"UF_MODL_ask_face_loops", 3}};
+  for (const auto& f : kFails) {
+    SCOPED_TRACE(std::string(f.call) + " call " + std::to_string(f.nth));
+    kxtest::fresh_session();
+    auto e = geomfix::electrode(-2);
+    kx_fail_call(f.call, f.nth, 9000);
+    tag_t bottom = 5, edm = 5;
+    int count = 5;
+    EXPECT_EQ(MY_get_elec_bot_and_edm_face_any(e.body, &bottom, &edm, &count), -1);
+    EXPECT_EQ(bottom, NULL_TAG);
+    EXPECT_EQ(edm, NULL_TAG);
+    EXPECT_EQ(count, 0);
+  }
+}
+
 TEST(BottomFaceAxes, ZAlongTheNormalXAlongTheLongestEdge) {
   kxtest::fresh_session();
   auto e = geomfix::electrode(-2);

@@ -131,21 +131,27 @@ static int box_analysis(tag_t solid, int m, tag_t *target) {
 }
 
 /* The diagonal of the EDM face's box along the bottom face's axes; 1 when
-   it was drawn. */
+   it was drawn, 0 when the electrode has no such faces (the box analysis is
+   its road then), -1 when a measure failed. */
 static int draw_edm_face_diagonal(tag_t solid) {
   tag_t bottom = NULL_TAG, edm = NULL_TAG;
   int candidates = 0;
   int found = MY_get_elec_bot_and_edm_face_any(solid, &bottom, &edm, &candidates);
+  if (found < 0) return -1;
   /* Without a bottom face (2) there are no axes to measure along. */
   if (found != 1) return 0;
   double matrix[9], origin[3] = {0, 0, 0}, min[3], max[3];
-  if (!MY_get_elec_bot_face_matrix(solid, bottom, matrix)) return 0;
-  if (!MY_face_box_dist_method_wcs_math(edm, origin, matrix, min, max)) return 0;
+  const int failures_before = MY_reported_call_failures();
+  if (!MY_get_elec_bot_face_matrix(solid, bottom, matrix))
+    return MY_reported_call_failures() != failures_before ? -1 : 0;
+  /* a box that cannot be had is no electrode without an EDM face: the box
+     analysis would draw another face's diagonal */
+  if (!MY_face_box_dist_method_wcs_math(edm, origin, matrix, min, max)) return -1;
   UF_CURVE_line_t line;
   MY_map_point_csys_to_abs(origin, matrix, min, line.start_point);
   MY_map_point_csys_to_abs(origin, matrix, max, line.end_point);
   tag_t made = NULL_TAG;
-  if (UF_CALL(UF_CURVE_create_line(&line, &made)) != 0) return 0;
+  if (UF_CALL(UF_CURVE_create_line(&line, &made)) != 0) return -1;
   int layer = display_object_layer(UF_CALL_SOURCE, solid);
   if (layer >= 1) UF_CALL(UF_OBJ_set_layer(made, layer));
   return 1;
@@ -166,9 +172,11 @@ static void list_not_analysable(tag_t solid, int *listed) {
   MY_write_listing_window(line);
 }
 
-/* 0 when the run must end (a box analysis failed with every method). */
+/* 0 when the run must end (a measure failed, or a box analysis with every
+   method). */
 static int mark_electrode(tag_t solid, int *listed) {
-  if (draw_edm_face_diagonal(solid)) return 1;
+  const int drawn = draw_edm_face_diagonal(solid);
+  if (drawn != 0) return drawn > 0;
   for (int m = 0; m < 3; ++m) {
     tag_t face = NULL_TAG;
     int r = box_analysis(solid, m, &face);
@@ -193,9 +201,16 @@ static void run(void) {
   tag_t *solids = NULL;
   int count = 0, listed = 0;
   if (!MY_select_solids(&solids, &count, PICK_PROMPT)) return;
-  for (int i = 0; i < count; ++i)
-    if (!mark_electrode(solids[i], &listed)) break;
+  /* A read that failed on the way (listed) leaves an electrode without its
+     diagonal, or with another face's: the run's lines are taken back, none
+     half drawn. */
+  const int failures_before = MY_reported_call_failures();
+  int marked = 1;
+  for (int i = 0; i < count && marked; ++i) marked = mark_electrode(solids[i], &listed);
   if (solids != NULL) UF_free(solids);
+  if (marked && MY_reported_call_failures() == failures_before) return;
+  if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+  uc1601("对角线没有全部构建, 已全部撤消, 请查看信息窗口!", 1);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

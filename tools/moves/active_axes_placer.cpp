@@ -196,6 +196,12 @@ static int on_select(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t c
 static int on_keep_csys(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t cb) {
   (void)dialog_id;
   (void)cb;
+  /* Without the box the WCS was never put on it: kept, it would stand as
+     the system the dialog chose. */
+  if (!s_run.box_known) {
+    MY_show_message("compute err");
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
   double origin[3], matrix[9];
   tag_t matrix_tag = NULL_TAG, csys = NULL_TAG;
   if (ask_wcs_origin_matrix(origin, matrix) && UF_CALL(UF_CSYS_create_matrix(matrix, &matrix_tag)) == 0)
@@ -222,7 +228,16 @@ static void run(void) {
   const MY_dlg_record made = {UF_CALL_SOURCE, kPlacerFields, (int)(sizeof kPlacerFields / sizeof kPlacerFields[0]),
                               &s_run.state, sizeof s_run.state, 0};
   s_run.record = made;
+  /* The collector passes over a solid it cannot read (listed): the box of
+     the others would put the WCS on a corner that is none of the shown set. */
+  const int failures_before = MY_reported_call_failures();
   if (!MY_select_screen_view_soli(&s_run.solids, &s_run.solid_count)) return;
+  if (MY_reported_call_failures() != failures_before) {
+    if (s_run.solids != NULL) UF_free(s_run.solids);
+    s_run.solids = NULL;
+    MY_show_message("显示的实体没有全部读出, 坐标系保持原样, 请查看信息窗口!");
+    return;
+  }
   if (s_run.solid_count == 0) {
     char text[FRAME_TEXT_BUFSIZE];
     if (placer_text(TEXT_NO_SOLID, text)) MY_show_message(text);

@@ -193,6 +193,7 @@ static int stand_up(tag_t solid, spark_layout_record *rec) {
   tag_t bottom = NULL_TAG, edm = NULL_TAG;
   int candidates = 0;
   int found = MY_get_elec_bot_and_edm_face_any(solid, &bottom, &edm, &candidates);
+  if (found < 0) return 0;   // a failed read (listed): no "no bottom face"
   if ((found == 1 || found == 3) && bottom != NULL_TAG)
     return align_elec_to_base_edges(&settings, solid, bottom, rec, 0, 0) && homing_rotat(rec);
   MY_show_message("找不到基准台底面, 将以上视图作为底面转动电极.");
