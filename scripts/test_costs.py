@@ -12,9 +12,9 @@ and shared out over the shards the configuration made of it.
   test_costs.py seed BUILD_DIR TABLE...  a build folder without costs of its
                                          own gets the tables' (the first that
                                          lists a test)
-  test_costs.py update BUILD_DIR TABLE   the table from the build's last runs
-                                         (a test they did not time keeps
-                                         its figure)
+  test_costs.py update BUILD_DIR TABLE   the table from the build's last run
+                                         (a test it did not time, or that
+                                         failed, keeps its figure)
 
 Exit status: 0 done, 1 an unreadable table or cost file, 2 bad usage.
 """
@@ -75,20 +75,45 @@ def seed(build, tables):
     return 0
 
 
+# "N/M Testing: NAME", then the test's output, "Test time = S sec" and
+# "Test Passed." (the log's lines of one test, which CTest writes whole).
+TESTING = re.compile(r"^\d+/\d+ Testing: (\S+)$")
+TEST_TIME = re.compile(r"^Test time = +([0-9.]+) sec$")
+
+
+def last_run_times(build):
+    """The seconds each test that passed took in the build's last CTest run.
+
+    Not CTest's cost file: it keeps an average over runs, and the run a
+    fresh checkout's seed stands for (the table itself) counts as one of
+    them, so a table written from it would move only part of the way to
+    what the run measured and keep a test that got cheaper dear."""
+    log = Path(build) / "Testing" / "Temporary" / "LastTest.log"
+    times = {}
+    name = seconds = None
+    for line in log.read_text(errors="replace").splitlines():
+        m = TESTING.match(line)
+        if m:
+            name, seconds = m.group(1), None
+            continue
+        m = TEST_TIME.match(line)
+        if m and name:
+            seconds = float(m.group(1))
+        elif line == "Test Passed." and name and seconds is not None:
+            times[name] = seconds
+            name = None
+    return times
+
+
 def update(build, tables):
     if len(tables) != 1:
         raise ValueError("update writes one table")
     table = tables[0]
     whole = {}
-    for line in cost_file(build).read_text().splitlines():
-        if line.startswith("---"):
-            break   # the failed tests of the last run follow
-        words = line.split()
-        if len(words) != 3 or words[1] == "0":   # no run timed (a failed test)
-            continue
-        m = SHARD.match(words[0])
-        name = m.group(1) if m else words[0]
-        whole[name] = whole.get(name, 0.0) + float(words[2])
+    for name, seconds in last_run_times(build).items():
+        m = SHARD.match(name)
+        name = m.group(1) if m else name
+        whole[name] = whole.get(name, 0.0) + seconds
     # A test the run did not time (it failed, or was not run) keeps the
     # figure the table had for it.
     if Path(table).exists():

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The set-up sheet names and draws what its programmes cut, judged on the
-# PDF's own drawing (the bars read back by sheet_codes.py, the strokes by
+# The check of two cases of spark_setup_sheet_grouped (their `check`
+# files), on the folder the case's run left. The set-up sheet names and
+# draws what its programmes cut, judged on the PDF's own drawing (the bars read back by sheet_codes.py, the strokes by
 # tests/sheetlists/view_outline.py, the texts by pdftotext) against the
 # saved part's own boxes (kxrun --dump):
 #  - planner-every-group: E1 and E2 planned apart (a frame and a workpiece
@@ -8,20 +9,22 @@
 #    coding its electrode, drawing its outline in the top view, giving its
 #    size, and listing only its own groups;
 #  - two-electrodes: one programme over E1 and E2: one page coding both.
+#
+#   sheet_per_electrode_check.sh planner-every-group|two-electrodes CASE_FOLDER BUILD_DIR SOURCE_DIR
 set -euo pipefail
 # The information files are code page 936 text: read as bytes.
 export LC_ALL=C
-src=${KX_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-build=${KX_BUILD_DIR:-$src/build}
+which=$1 case_tmp=$2 build=$3 src=$4
+. "$src/tests/progsheet/case_sheets.sh"
+case_sheets "$case_tmp" "$build" >/dev/null
+# The case's folder seen under its name, beside the check's own files.
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+ln -s "$case_tmp" "$tmp/$which"
 py=/usr/bin/python3
 fail() { echo "$*"; exit 1; }
 
-run_case() {
-  KX_KEEP_CASE=$tmp/$1 KX_SOURCE_DIR=$src KX_BUILD_DIR=$build \
-    bash "$src/tests/scenarios/run-case.sh" "$src/tests/scenarios/spark_setup_sheet_grouped/$1" \
-    >"$tmp/$1.log" 2>&1 || { cat "$tmp/$1.log"; fail "the case $1 failed"; }
+read_case() {
   "$build/bin/kxrun" --dump "$tmp/$1/out.prt" >"$tmp/$1.dump"
   $py "$src/tests/progsheet/sheet_codes.py" "$tmp/$1/sheets.pdf" >"$tmp/$1.codes"
 }
@@ -73,7 +76,9 @@ print(hashlib.md5(b"".join(z.read(n) for n in sorted(z.namelist()) if n.startswi
     "$book" >>"$tmp/pictures"
 }
 
-run_case planner-every-group
+case "$which" in
+  planner-every-group)
+read_case planner-every-group
 pages=$(awk '{ print $1 }' "$tmp/planner-every-group.codes" | sort -u | wc -l)
 [ "$pages" -eq 2 ] || fail "planner-every-group: $pages pages with codes, not one page per electrode"
 seen=""
@@ -116,8 +121,13 @@ done
 [ "$(cat "$tmp"/pictures | sort -u | wc -l)" -eq 2 ] || fail "the two workbooks show one picture"
 
 [ "$(echo $seen | tr ' ' '\n' | sort -u | wc -l)" -eq 2 ] || fail "the pages code$seen"
-
-run_case two-electrodes
+echo "a sheet per electrode:$seen"
+    ;;
+  two-electrodes)
+read_case two-electrodes
 codes=$(object_codes two-electrodes 1 | sort | tr '\n' ' ')
 [ "$codes" = "E1 E2 " ] || fail "two-electrodes: the programme over E1 and E2 codes '$codes'"
-echo "a sheet per electrode:$seen; one programme over two codes $codes"
+echo "one programme over two codes $codes"
+    ;;
+  *) fail "no such case: $which" ;;
+esac

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# The set-up sheet, its workbook, the programme information file and the NC
+# The check of three cases of spark_setup_sheet_grouped (their `check`
+# files), on the folder the case's run left. The set-up sheet, its
+# workbook, the programme information file and the NC
 # name the same programmes and the same tool numbers, each read back by a
 # reader of this test's own: the NC as a control reads it (the T word of
 # each M06 block, the H word of the G43 block after it), the information
@@ -14,12 +16,14 @@
 # Each sheet is also read under its heading (heading_columns.py): every
 # title of the templates' heading has its values below it (a remark may
 # be empty: a programme without one).
+#
+#   nc_sheet_agree_check.sh CASE_FOLDER PROGRAMME=NUMBER;... BUILD_DIR SOURCE_DIR
+#   (the programmes every output should name with their tool numbers)
 set -euo pipefail
 export LC_ALL=C
-src=${KX_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-build=${KX_BUILD_DIR:-$src/build}
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+case_tmp=$1 expected=$2 build=$3 src=$4
+. "$src/tests/progsheet/case_sheets.sh"
+case_sheets "$case_tmp" "$build" >/dev/null
 py=/usr/bin/python3
 fail() { echo "$*"; exit 1; }
 
@@ -58,27 +62,20 @@ sheet_numbers() {
 }
 
 check_case() {
-  local name=$1 expected=$2
-  KX_KEEP_CASE=$tmp/$name KX_SOURCE_DIR=$src KX_BUILD_DIR=$build \
-    bash "$src/tests/scenarios/run-case.sh" "$src/tests/scenarios/spark_setup_sheet_grouped/$name" \
-    >"$tmp/$name.log" 2>&1 || { cat "$tmp/$name.log"; fail "the case $name failed"; }
-  [ -f "$tmp/$name/sheets.pdf" ] || "$build/bin/kxrun" --conf "$tmp/$name/conf" --drives "$tmp/$name/drives" \
-    --part "$tmp/$name/out.prt" --sheets "$tmp/$name/sheets.pdf" >/dev/null 2>&1
+  local dir=$1 expected=${2//=/ }
   # the sheet read as the machinist reads it: a value under every heading title
-  $py "$src/tests/progsheet/heading_columns.py" "$tmp/$name/sheets.pdf" 备注 >"$tmp/$name.heading" ||
-    fail "$name: $(cat "$tmp/$name.heading")"
+  $py "$src/tests/progsheet/heading_columns.py" "$dir/sheets.pdf" 备注 >"$dir/check-heading.txt" ||
+    fail "$(cat "$dir/check-heading.txt")"
   local want; want=$(echo "$expected" | tr ';' '\n' | sort)
   local what
   for what in nc info book sheet; do
-    local got; got=$(${what}_numbers "$tmp/$name")
-    [ "$got" = "$want" ] || fail "$name: the $what names
+    local got; got=$(${what}_numbers "$dir")
+    [ "$got" = "$want" ] || fail "the $what names
 $got
 where every output should name
 $want"
   done
 }
 
-check_case tool-source-0 "E1-R01 1;E1-F01 3;E1-R02 1;E1-F02 3"
-check_case tool-source-1 "E1-R01 5;E1-F01 6"
-check_case twin-named-setups "E1-R01 1;E1-R02 1"
-echo "every case's sheet, workbook, information file and NC agree"
+check_case "$case_tmp" "$expected"
+echo "the sheet, workbook, information file and NC agree"

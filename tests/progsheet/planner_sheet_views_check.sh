@@ -1,28 +1,26 @@
 #!/usr/bin/env bash
-# The set-up sheet made from the planner's programmes of E1 on the sample
-# insert (the case spark_setup_sheet_grouped/planner-sheet), measured on the
-# PDF's own drawing (tests/sheetlists/view_outline.py): the top view's
-# longest strokes are E1's outline, in the proportion of E1's sides as the
-# saved part's own box gives them (kxrun --dump), not the insert's that
-# stands round it; the oblique view draws E1's edges in its place.
+# The check of the case spark_setup_sheet_grouped/planner-sheet (its
+# `check` file), on the folder its run left: the set-up sheet made from the
+# planner's programmes of E1 on the sample insert, measured on the PDF's
+# own drawing (tests/sheetlists/view_outline.py): the top view's longest
+# strokes are E1's outline, in the proportion of E1's sides as the saved
+# part's own box gives them (kxrun --dump), not the insert's that stands
+# round it; the oblique view draws E1's edges in its place.
+#
+#   planner_sheet_views_check.sh CASE_FOLDER BUILD_DIR SOURCE_DIR
 set -euo pipefail
-src=${KX_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
-build=${KX_BUILD_DIR:-$src/build}
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-KX_KEEP_CASE=$tmp/case KX_SOURCE_DIR=$src KX_BUILD_DIR=$build \
-  bash "$src/tests/scenarios/run-case.sh" "$src/tests/scenarios/spark_setup_sheet_grouped/planner-sheet" \
-  >"$tmp/case.log" 2>&1 || { cat "$tmp/case.log"; echo "the case failed"; exit 1; }
-pdf=$tmp/case/sheets.pdf
+case_tmp=$1 build=$2 src=$3
+. "$src/tests/progsheet/case_sheets.sh"
+pdf=$(case_sheets "$case_tmp" "$build")
 # E1's box in the saved part, found by its name.
 # (The dump is read whole: a reader that stops early would break its pipe.)
-"$build/bin/kxrun" --dump "$tmp/case/out.prt" >"$tmp/dump.txt"
+"$build/bin/kxrun" --dump "$case_tmp/out.prt" >"$case_tmp/e1-check.dump"
 sides=$(awk '
   / type=70\/0 / { here = index($0, " name=E1 ") > 0 }
   here && /solid body volume=/ {
     match($0, /box=\([^)]*\)-\([^)]*\)/); b = substr($0, RSTART + 5, RLENGTH - 6)
     split(b, corner, /\)-\(/); split(corner[1], lo, ", "); split(corner[2], hi, ", ")
-    print hi[1] - lo[1], hi[2] - lo[2]; exit }' "$tmp/dump.txt")
+    print hi[1] - lo[1], hi[2] - lo[2]; exit }' "$case_tmp/e1-check.dump")
 [ -n "$sides" ] || { echo "no box of E1 in the saved part"; exit 1; }
 read -r sx sy <<<"$sides"
 # The top view's place (left of the side view beside it), between the table
