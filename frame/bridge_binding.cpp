@@ -1,6 +1,8 @@
 // Binding of bridge libraries: the release picks a folder from the binding's
 // table below the host install folder; the library is loaded for one call of
-// its one function and unloaded again. Failures go to the listing window.
+// its one function and unloaded again. Failures go to the listing window and
+// are counted with the run's failed calls: a run that goes on without its
+// bridge lacks what the bridge was to make, so its end must not say done.
 #include <cstdio>
 #include <cstring>
 
@@ -109,12 +111,12 @@ int call_region_pull_shim(tag_t face, const double direction[3], const double re
   std::snprintf(rest, sizeof rest, "%s\\region_pull_shim.dll", folder);
   HMODULE library = library_path(record, rest) ? LoadLibraryA(record.path) : nullptr;
   if (!library) {
-    MY_write_listing_window(kMissingLibrary);
+    MY_report_failure(kMissingLibrary);
     return 0;
   }
   FARPROC proc = GetProcAddress(library, "region_pull_shim");
   if (!proc) {
-    MY_write_listing_window(kMissingFunction);
+    MY_report_failure(kMissingFunction);
     FreeLibrary(library);
     return 0;
   }
@@ -141,12 +143,12 @@ void call_history_node_titler(tag_t feature, const char *name) {
   if (!file) return;
   HMODULE library = library_path(record, file) ? LoadLibraryA(record.path) : nullptr;
   if (!library) {
-    MY_write_listing_window(kMissingLibrary);
+    MY_report_failure(kMissingLibrary);
     return;
   }
   FARPROC proc = GetProcAddress(library, "history_node_titler");
   if (!proc) {
-    MY_write_listing_window(kMissingFunction);
+    MY_report_failure(kMissingFunction);
     FreeLibrary(library);
     return;
   }
@@ -166,8 +168,8 @@ const PairRow *sheet_bridge_row(double release) {
 }
 
 // The bridge's function loaded from folder\name.dll; null (the library not
-// kept) after its line in the listing window when the library or the
-// function is missing.
+// kept) after its line in the listing window, counted as a failure, when the
+// library or the function is missing.
 FARPROC open_sheet_bridge(const char *folder, const char *name, HMODULE *library) {
   bridge_binding_record record;
   std::memset(&record, 0, sizeof record);
@@ -177,13 +179,13 @@ FARPROC open_sheet_bridge(const char *folder, const char *name, HMODULE *library
   *library = library_path(record, rest) ? LoadLibraryA(record.path) : nullptr;
   if (!*library) {
     std::snprintf(line, sizeof line, "\n找不到库文件 %s.dll, 请检查安装目录中的扩展库!", name);
-    MY_write_listing_window(line);
+    MY_report_failure(line);
     return nullptr;
   }
   FARPROC proc = GetProcAddress(*library, name);
   if (!proc) {
     std::snprintf(line, sizeof line, "\n在 %s.dll 库中找不到 %s 函数!", name, name);
-    MY_write_listing_window(line);
+    MY_report_failure(line);
     FreeLibrary(*library);
     *library = nullptr;
   }

@@ -541,8 +541,7 @@ int finish_sheet_insert_views(open_sheet &sheet) {
 int finish_solo_sheet(open_sheet &sheet, elec_list_node *last) {
   if (!finish_sheet_insert_views(sheet)) return 0;
   chart_elec_body_view_and_di(last->elec_tag, last);
-  sheet_check_note_edm_space_and_number(last->elec_tag);
-  return 1;
+  return sheet_check_note_edm_space_and_number(last->elec_tag) ? 1 : 0;
 }
 
 /* The steps before the sheets, shared by both drivers: barcodes, datum,

@@ -188,7 +188,9 @@ void create_elec_info_not(prog_sheet_run *run, const tag_t *solids, int count) {
   for (int i = 0; i < count && !named; ++i) {
     spark_attr_record r;
     memset(&r, 0, sizeof r);
-    if (!MY_read_elec_attr_record(solids[i], &r)) break;
+    // A record that cannot be read (reported) leaves the notes out: the
+    // one before it would speak for an electrode it is not.
+    if (!MY_read_elec_attr_record(solids[i], &r)) return;
     rec = r, e = solids[i];
     named = r.have_mat_name != 0;
   }
