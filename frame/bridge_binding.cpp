@@ -84,6 +84,16 @@ bool library_path(bridge_binding_record &record, const char *rest) {
   return n > 0 && static_cast<size_t>(n) < sizeof record.path;
 }
 
+// A missing library or export: its line, counted with the run's failures.
+// A library that could not even be looked for (the install folder unknown,
+// counted once already) is listed without being counted again.
+void report_missing(bool looked_for, const char *text) {
+  if (looked_for)
+    MY_report_failure(text);
+  else
+    MY_write_listing_window(text);
+}
+
 }  // namespace
 
 const char *MY_region_pull_shim_folder(double release) {
@@ -109,9 +119,10 @@ int call_region_pull_shim(tag_t face, const double direction[3], const double re
   if (!folder) return 0;
   char rest[64];
   std::snprintf(rest, sizeof rest, "%s\\region_pull_shim.dll", folder);
-  HMODULE library = library_path(record, rest) ? LoadLibraryA(record.path) : nullptr;
+  const bool looked_for = library_path(record, rest);
+  HMODULE library = looked_for ? LoadLibraryA(record.path) : nullptr;
   if (!library) {
-    MY_report_failure(kMissingLibrary);
+    report_missing(looked_for, kMissingLibrary);
     return 0;
   }
   FARPROC proc = GetProcAddress(library, "region_pull_shim");
@@ -141,9 +152,10 @@ void call_history_node_titler(tag_t feature, const char *name) {
   MY_ask_nx_release_value(&record);
   const char *file = MY_history_node_titler_file(record.release);
   if (!file) return;
-  HMODULE library = library_path(record, file) ? LoadLibraryA(record.path) : nullptr;
+  const bool looked_for = library_path(record, file);
+  HMODULE library = looked_for ? LoadLibraryA(record.path) : nullptr;
   if (!library) {
-    MY_report_failure(kMissingLibrary);
+    report_missing(looked_for, kMissingLibrary);
     return;
   }
   FARPROC proc = GetProcAddress(library, "history_node_titler");
@@ -176,10 +188,11 @@ FARPROC open_sheet_bridge(const char *folder, const char *name, HMODULE *library
   char rest[64], line[160];
   std::snprintf(rest, sizeof rest, "%s\\%s.dll", folder, name);
   MY_ask_nx_release_value(&record);
-  *library = library_path(record, rest) ? LoadLibraryA(record.path) : nullptr;
+  const bool looked_for = library_path(record, rest);
+  *library = looked_for ? LoadLibraryA(record.path) : nullptr;
   if (!*library) {
     std::snprintf(line, sizeof line, "\n找不到库文件 %s.dll, 请检查安装目录中的扩展库!", name);
-    MY_report_failure(line);
+    report_missing(looked_for, line);
     return nullptr;
   }
   FARPROC proc = GetProcAddress(*library, name);
