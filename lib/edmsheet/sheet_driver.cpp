@@ -613,10 +613,11 @@ bool dimension_ordinates(const LoopState *ls, SheetWork *w) {
   return true;
 }
 
-/* A check list drawn (by_site: along the site's axes, else the record's); false when a
-   failed call stopped it, since the electrode's gaps or counts it could not
-   read leave the sheet without its list. A list its settings or the
-   electrode's direction refused (said in its own box) lets the run go on. */
+/* A check list drawn (by_site: along the site's axes, else the record's);
+   false when a failed call stopped it, since the electrode's gaps or counts
+   it could not read leave the sheet without its list. A list its settings
+   or the electrode's direction refused (said in its own box) lets the run
+   go on. */
 bool check_list_drawn(const elec_edm_record *e, bool by_site, int site_code) {
   const int failures_before = MY_reported_call_failures();
   const int drawn = by_site ? sheet_create_elec_check_number_lis_site(e, site_code)
@@ -697,10 +698,12 @@ bool sheet_notes(const LoopState *ls, const SheetWork *w, const SheetPlace &plac
   const RunKeys &k = ls->keys;
   elec_edm_record *e0 = w->e0;
   if (run->state.add_check_point_note) sheet_create_check_point_notes(w->top, w->ended.data(), w->vmin, w->vmax);
-  // Gaps that could not be read stop the sheet: it would go out without them.
-  if (!sheet_note_edm_space_and_number(e0->elec_tag)) return false;
+  // Gaps, counts or the material that could not be read (a failed call)
+  // stop the sheet: it would go out without them, or with the defaults.
+  int failures_before = MY_reported_call_failures();
+  if (!sheet_note_edm_space_and_number(e0->elec_tag) && MY_reported_call_failures() != failures_before) return false;
   sheet_create_automation_notes(e0->elec_tag);
-  const int failures_before = MY_reported_call_failures();
+  failures_before = MY_reported_call_failures();
   if (!sheet_create_elec_info_not(e0->elec_tag) && MY_reported_call_failures() != failures_before) return false;
   const sheet_run_hooks *hooks = run_hooks();
   if (hooks && hooks->sheet_block_note && !hooks->sheet_block_note(e0, place.block, place.blocks)) return false;
