@@ -432,7 +432,8 @@ void gather_from_picks(std::vector<overview_entry> *out) {
 
 int int_attr(tag_t solid, const char *title) {
   int type = 0, value = 0;
-  if (UF_ATTR_find_attribute(solid, UF_ATTR_integer, title, &type) != 0 || type == 0) return 0;
+  // a refused look-up is reported, not taken in silence for a count of 0
+  if (UF_CALL(UF_ATTR_find_attribute(solid, UF_ATTR_integer, title, &type)) != 0 || type == 0) return 0;
   return read_obj_int_att(solid, title, &value) ? value : 0;
 }
 
