@@ -638,6 +638,18 @@ static int export_one(tag_t electrode, int index, int *failures) {
     ++*failures;
     return 1;
   }
+  // The list's gaps and counts are read before anything is written: a
+  // record that cannot be read would list the electrode with none, beside
+  // files that were written for it.
+  spark_attr_record attrs;
+  memset(&attrs, 0, sizeof attrs);
+  if (s_run.s.list_kind != 0 && !MY_read_elec_attr_record(electrode, &attrs)) {
+    char line[UF_OBJ_NAME_BUFSIZE + 64];
+    snprintf(line, sizeof line, "\n电极 %s 的放电数据读不出, 没有导出!", name);
+    MY_write_listing_window(line);
+    ++*failures;
+    return 1;
+  }
   tag_t list[EXPORT_OBJECTS_MAX];
   int count = 0;
   tag_t clamp = NULL_TAG, block = NULL_TAG;
@@ -684,8 +696,6 @@ static int export_one(tag_t electrode, int index, int *failures) {
   char list_path[EXPORT_PATH_BUFSIZE];
   if (!write_electrode_files(electrode, index, list, count, list_path, failures)) return 0;
   if (s_run.s.list_kind != 0) {
-    spark_attr_record attrs;
-    MY_read_elec_attr_record(electrode, &attrs);
     double sizes[3] = {0, 0, 0};
     if (s_run.s.placing == 0) {
       // No analysis was made: the sizes are those of the copy as written.

@@ -36,9 +36,11 @@ bool title_ok(const char *title, const char *empty_key, const char *long_key) {
   return true;
 }
 
+// A look-up the host refused is reported as well as counted: its "not
+// there" would be a value of 0 or an empty text the caller goes on with.
 bool has_attribute(tag_t object, int type, const char *title) {
   int type_found = 0;
-  if (counted(UF_ATTR_find_attribute(object, type, title, &type_found)) != 0) return false;
+  if (counted(UF_CALL(UF_ATTR_find_attribute(object, type, title, &type_found))) != 0) return false;
   return type_found != 0;
 }
 

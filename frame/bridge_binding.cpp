@@ -1,6 +1,8 @@
 // Binding of bridge libraries: the release picks a folder from the binding's
 // table below the host install folder; the library is loaded for one call of
-// its one function and unloaded again. Failures go to the listing window.
+// its one function and unloaded again. Failures go to the listing window and
+// are counted with the run's failed calls: a run that goes on without its
+// bridge lacks what the bridge was to make, so its end must not say done.
 #include <cstdio>
 #include <cstring>
 
@@ -82,6 +84,16 @@ bool library_path(bridge_binding_record &record, const char *rest) {
   return n > 0 && static_cast<size_t>(n) < sizeof record.path;
 }
 
+// A missing library or export: its line, counted with the run's failures.
+// A library that could not even be looked for (the install folder unknown,
+// counted once already) is listed without being counted again.
+void report_missing(bool looked_for, const char *text) {
+  if (looked_for)
+    MY_report_failure(text);
+  else
+    MY_write_listing_window(text);
+}
+
 }  // namespace
 
 const char *MY_region_pull_shim_folder(double release) {
@@ -107,14 +119,15 @@ int call_region_pull_shim(tag_t face, const double direction[3], const double re
   if (!folder) return 0;
   char rest[64];
   std::snprintf(rest, sizeof rest, "%s\\region_pull_shim.dll", folder);
-  HMODULE library = library_path(record, rest) ? LoadLibraryA(record.path) : nullptr;
+  const bool looked_for = library_path(record, rest);
+  HMODULE library = looked_for ? LoadLibraryA(record.path) : nullptr;
   if (!library) {
-    MY_write_listing_window(kMissingLibrary);
+    report_missing(looked_for, kMissingLibrary);
     return 0;
   }
   FARPROC proc = GetProcAddress(library, "region_pull_shim");
   if (!proc) {
-    MY_write_listing_window(kMissingFunction);
+    MY_report_failure(kMissingFunction);
     FreeLibrary(library);
     return 0;
   }
@@ -139,14 +152,15 @@ void call_history_node_titler(tag_t feature, const char *name) {
   MY_ask_nx_release_value(&record);
   const char *file = MY_history_node_titler_file(record.release);
   if (!file) return;
-  HMODULE library = library_path(record, file) ? LoadLibraryA(record.path) : nullptr;
+  const bool looked_for = library_path(record, file);
+  HMODULE library = looked_for ? LoadLibraryA(record.path) : nullptr;
   if (!library) {
-    MY_write_listing_window(kMissingLibrary);
+    report_missing(looked_for, kMissingLibrary);
     return;
   }
   FARPROC proc = GetProcAddress(library, "history_node_titler");
   if (!proc) {
-    MY_write_listing_window(kMissingFunction);
+    MY_report_failure(kMissingFunction);
     FreeLibrary(library);
     return;
   }
@@ -166,24 +180,25 @@ const PairRow *sheet_bridge_row(double release) {
 }
 
 // The bridge's function loaded from folder\name.dll; null (the library not
-// kept) after its line in the listing window when the library or the
-// function is missing.
+// kept) after its line in the listing window, counted as a failure, when the
+// library or the function is missing.
 FARPROC open_sheet_bridge(const char *folder, const char *name, HMODULE *library) {
   bridge_binding_record record;
   std::memset(&record, 0, sizeof record);
   char rest[64], line[160];
   std::snprintf(rest, sizeof rest, "%s\\%s.dll", folder, name);
   MY_ask_nx_release_value(&record);
-  *library = library_path(record, rest) ? LoadLibraryA(record.path) : nullptr;
+  const bool looked_for = library_path(record, rest);
+  *library = looked_for ? LoadLibraryA(record.path) : nullptr;
   if (!*library) {
     std::snprintf(line, sizeof line, "\n找不到库文件 %s.dll, 请检查安装目录中的扩展库!", name);
-    MY_write_listing_window(line);
+    report_missing(looked_for, line);
     return nullptr;
   }
   FARPROC proc = GetProcAddress(*library, name);
   if (!proc) {
     std::snprintf(line, sizeof line, "\n在 %s.dll 库中找不到 %s 函数!", name, name);
-    MY_write_listing_window(line);
+    MY_report_failure(line);
     FreeLibrary(*library);
     *library = nullptr;
   }

@@ -307,7 +307,8 @@ int delete_obj_int_att(tag_t object, const char *title);
 int delete_obj_real_att(tag_t object, const char *title);
 /* How many attribute look-ups and removals of the routines above the host
    refused so far in the session (a failure, not "no such attribute"). The
-   routines answer for them as described, mostly without a word; a caller
+   routines answer for them as described, each reported in the listing
+   window (a look-up as a failed call); a caller
    that needs an object's information whole compares the count before and
    after reading or writing it. */
 int MY_attribute_call_failures(void);

@@ -119,6 +119,7 @@ int MY_read_elec_spark_text(tag_t solid, spark_text_set *texts) {
   static const char *gap_titles[3] = {"ELEC_ROUGH_SPACE", "ELEC_MIDDLE_SPACE", "ELEC_FINISH_SPACE"};
   static const char *count_titles[3] = {"elec_rough_number", "ELEC_MIDDLE_NUMBER", "elec_finish_number"};
   memset(texts, 0, sizeof *texts);
+  const int failed_before = geom_attr_read_failures();
   for (int i = 0; i < 3; i++) {
     double gap = 0.0;
     int count = 0;
@@ -138,5 +139,7 @@ int MY_read_elec_spark_text(tag_t solid, spark_text_set *texts) {
     print_gap(gap, texts->text[SPARK_TEXT_T_ROUGH_SPACE]);
   if (geom_attr_real(GEOM_SRC_FUNC, solid, "T_ELEC_FINISH_SPACE", &gap) && t_finish > 0)
     print_gap(gap, texts->text[SPARK_TEXT_T_FINISH_SPACE]);
-  return 1;
+  // A gap that is there but could not be read is no empty text: the note
+  // that printed it blank would read as "no gap given".
+  return geom_attr_read_failures() == failed_before;
 }

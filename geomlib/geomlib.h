@@ -404,7 +404,9 @@ int analy_mr_face_right(const tag_t *faces, int count, const double low[3], cons
    it as missing): a caller that writes from the record stops then. */
 int MY_read_elec_attr_record(tag_t solid, spark_attr_record *rec);
 /* The ten gap and count texts ready for sheet notes (gaps 3 decimals,
-   trailing zeros cut; counts "%d"); always 1. */
+   trailing zeros cut; counts "%d"); 1, or 0 when one that is there could
+   not be read (reported; its text left empty): a caller that writes the
+   texts stops then. */
 int MY_read_elec_spark_text(tag_t solid, spark_text_set *texts);
 
 /* ---- Electrode analyses for the EDM sheets ----------------------------- */

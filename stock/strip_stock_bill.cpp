@@ -482,8 +482,8 @@ static void join_sizes(char *out, const char *a, const char *b, const char *c) {
 /* The blank of strip k: length from the strip, width and height fitted to
    the table (5000, "***", when nothing fits: never another strip's size),
    each rounded up to its step when asked (a value below its step takes one
-   step). */
-static void strip_blank_of(const strip_record *s, int k, strip_blank *b) {
+   step). 0 when the strip's counts could not be read (reported). */
+static int strip_blank_of(const strip_record *s, int k, strip_blank *b) {
   const strip_bill_dialog_state *o = &s_run->options;
   double ex = s->box_max[0] - s->box_min[0], ey = s->box_max[1] - s->box_min[1], ez = s->box_max[2] - s->box_min[2];
   double w = BLANK_NO_SIZE, h = BLANK_NO_SIZE;
@@ -511,12 +511,14 @@ static void strip_blank_of(const strip_record *s, int k, strip_blank *b) {
     int defaults = atoi(s_run->defaults.rough_number) + atoi(s_run->defaults.middle_number) +
                    atoi(s_run->defaults.finish_number);
     b->count = strip_blank_count(s, k, defaults);
+    if (b->count < 0) return 0;
   }
   double back[3];
   for (int i = 0; i < 3; ++i) back[i] = b->size[i] == BLANK_NO_SIZE ? 0 : atof(b->text[i]);
   char t[FRAME_NUMBER_TEXT_BUFSIZE];
   MY_format_decimals(back[0] * back[1] * back[2] * s_run->density_copper * b->count * 0.000001, 3, t);
   MY_copy_text(b->weight, sizeof b->weight, t);
+  return 1;
 }
 
 /* ---- Sheets ----------------------------------------------------------------------- */
@@ -802,7 +804,7 @@ static int draw_strips(void) {
       if (!strip_new_sheet()) return 0;
     strip_blank b;
     memset(&b, 0, sizeof b);
-    strip_blank_of(s, k, &b);
+    if (!strip_blank_of(s, k, &b)) return 0;
     if (r->columns[SC_KL_SIZE].on) {
       show_missing_sizes(&b);
       write_group_sizes(s, &b);

@@ -541,8 +541,9 @@ int finish_sheet_insert_views(open_sheet &sheet) {
 int finish_solo_sheet(open_sheet &sheet, elec_list_node *last) {
   if (!finish_sheet_insert_views(sheet)) return 0;
   chart_elec_body_view_and_di(last->elec_tag, last);
-  sheet_check_note_edm_space_and_number(last->elec_tag);
-  return 1;
+  // Gaps it could not read (a failed call) leave the sheet unfinished.
+  const int failures_before = MY_reported_call_failures();
+  return sheet_check_note_edm_space_and_number(last->elec_tag) || MY_reported_call_failures() == failures_before;
 }
 
 /* The steps before the sheets, shared by both drivers: barcodes, datum,

@@ -113,8 +113,9 @@ int chart_check_elec_fz_sphere_dia(const elec_list_node *list, char text[256]);
    after a message. */
 int MY_elec_view(tag_t elec, tag_t drawing, int slot, int layout, int use_wcs, elec_list_node node);
 /* The count and gap texts of a slot (rough, middle, finish; each may be
-   empty). */
-void MY_elec_spark_count_texts(tag_t elec, char rough[64], char middle[64], char finish[64]);
+   empty); 0, all three empty, when the electrode's counts or gaps could not
+   be read (reported: the defaults would stand for them). */
+int MY_elec_spark_count_texts(tag_t elec, char rough[64], char middle[64], char finish[64]);
 /* The insert views of a sheet (layout 5 or 10) with the electrodes' labels;
    the view box out. slots: the sheet's electrodes, null ended. 1, or 0
    after a message. */

@@ -52,7 +52,9 @@ void write_barcodes(tag_t group) {
   int used = 0;
   for (int i = 0; i < count; ++i) {
     int found = 0;
-    if (UF_ATTR_find_attribute(members[i], UF_ATTR_string, "PART_CODE_BAR_WORD", &found) != 0 || !found) continue;
+    // a refused look-up is reported: the code it would fill stays "**"
+    if (UF_CALL(UF_ATTR_find_attribute(members[i], UF_ATTR_string, "PART_CODE_BAR_WORD", &found)) != 0 || !found)
+      continue;
     if (used < ctx->barcode_count) {
       delete_obj_string_att(members[i], "PART_CODE_BAR_WORD");
       // "*<code>*" with its bars above it, as the EDM sheet draws its codes.

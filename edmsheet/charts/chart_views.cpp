@@ -256,13 +256,13 @@ int layer_of(tag_t object) {
 
 }  // namespace
 
-void MY_elec_spark_count_texts(tag_t elec, char rough[64], char middle[64], char finish[64]) {
+int MY_elec_spark_count_texts(tag_t elec, char rough[64], char middle[64], char finish[64]) {
   rough[0] = middle[0] = finish[0] = '\0';
-  if (!read_slot_texts() || !s_slot.counts_read || !s_slot.gaps_read) return;
+  if (!read_slot_texts() || !s_slot.counts_read || !s_slot.gaps_read) return 1;
   const int with_count = s_slot.counts != 0, with_gap = s_slot.gaps != 0;
-  if (!with_count && !with_gap) return;
+  if (!with_count && !with_gap) return 1;
   spark_text_set texts{};
-  MY_read_elec_spark_text(elec, &texts);
+  if (!MY_read_elec_spark_text(elec, &texts)) return 0;
   char *outs[3] = {rough, middle, finish};
   const char letters[3] = {'R', 'M', 'F'};
   const int counts[3] = {SPARK_TEXT_ROUGH_NUMBER, SPARK_TEXT_MIDDLE_NUMBER, SPARK_TEXT_FINISH_NUMBER};
@@ -274,12 +274,13 @@ void MY_elec_spark_count_texts(tag_t elec, char rough[64], char middle[64], char
     chart_count_text(letters[i], count, texts.text[gaps[i]], with_count, with_gap, outs[i], 64);
     any = true;
   }
-  if (any) return;
+  if (any) return 1;
   const spark_gap_descr &d = chart_run_state()->spark;
   const char *dc[3] = {d.rough_number, d.middle_number, d.finish_number};
   const char *dg[3] = {d.rough_space, d.middle_space, d.finish_space};
   for (int i = 0; i < 3; ++i)
     if (std::atof(dc[i]) > 0) chart_count_text(letters[i], dc[i], dg[i], with_count, with_gap, outs[i], 64);
+  return 1;
 }
 
 namespace {
@@ -421,13 +422,14 @@ double coordinate_notes(tag_t elec, const elec_list_node &node, int use_wcs, con
 }
 
 /* The rough, middle and finish count notes from count_y down. */
-void count_notes(tag_t elec, const saved_prefs &saved, double x, double count_y) {
+bool count_notes(tag_t elec, const saved_prefs &saved, double x, double count_y) {
   char rough[64], middle[64], finish[64];
-  MY_elec_spark_count_texts(elec, rough, middle, finish);
+  if (!MY_elec_spark_count_texts(elec, rough, middle, finish)) return false;
   saved.letter(3.15, 0.1, 0.5, 4);
   if (rough[0]) note_at(rough, x, count_y);
   if (middle[0]) note_at(middle, x, count_y - kSlotNoteStep);
   if (finish[0]) note_at(finish, x, count_y - (middle[0] ? 2 : 1) * kSlotNoteStep);
+  return true;
 }
 
 }  // namespace
@@ -463,8 +465,8 @@ int MY_elec_view(tag_t elec, tag_t drawing, int slot, int layout, int use_wcs, e
   first_view_notes(elec, node, d, views[0], at);
   second_view_notes(elec, node, d, at);
   const double count_y = coordinate_notes(elec, node, use_wcs, at);
-  count_notes(elec, saved, at[CHART_COUNT_NOTE][0], count_y);
-  return 1;
+  // A slot without its counts is no finished slot (the read said why).
+  return count_notes(elec, saved, at[CHART_COUNT_NOTE][0], count_y) ? 1 : 0;
 }
 
 /* ---- insert views ----------------------------------------------------- */

@@ -279,12 +279,15 @@ void mark_int(tag_t note, const char *title, const std::string &text) {
     MY_write_listing_window((std::string("\nnote_wcut_sheet: ") + title + " cannot be set").c_str());
 }
 
-void note_wcut_sheet(tag_t elec, int layer) {
-  if (!read_note_settings(s_notes)) return;
+// The gap, count, name and layer notes of the electrode's wire-cut sheet;
+// false when its gaps could not be read (reported): the configured defaults
+// noted in their place would tell the cutter a wrong gap.
+bool note_wcut_sheet(tag_t elec, int layer) {
+  if (!read_note_settings(s_notes)) return true;
   int mpi[UF_DRF_NUM_INT_PREFS];
   double mpr[UF_DRF_NUM_REAL_PREFS];
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
-  if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) != 0) return;
+  if (UF_CALL(UF_DRF_ask_preferences(mpi, mpr, radius, diameter)) != 0) return true;
   int wmpi[UF_DRF_NUM_INT_PREFS];
   double wmpr[UF_DRF_NUM_REAL_PREFS];
   std::memcpy(wmpi, mpi, sizeof wmpi);
@@ -293,7 +296,10 @@ void note_wcut_sheet(tag_t elec, int layer) {
   wmpr[UF_DRF_MPR_GENERAL_TEXT_SIZE] = g_run.state.note_size;
   UF_CALL(UF_DRF_set_preferences(wmpi, wmpr, radius, diameter));
   spark_text_set texts{};
-  MY_read_elec_spark_text(elec, &texts);
+  if (!MY_read_elec_spark_text(elec, &texts)) {
+    UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
+    return false;
+  }
   auto t = [&](int i) { return std::string(texts.text[i]); };
   const bool drop_zero = s_notes.zero_count_gaps == 0;
   int written = 0;
@@ -344,6 +350,7 @@ void note_wcut_sheet(tag_t elec, int layer) {
     MY_write_listing_window("\nnote_wcut_sheet: SHEET_NOTE_ELEC_NAME cannot be set");
   if (s_notes.layer_on != 0) note_at(std::to_string(layer), s_notes.layer, false);
   UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
+  return true;
 }
 
 /* ---- the driver ------------------------------------------------------- */
@@ -394,7 +401,10 @@ int make_wcut_sheets(int first_layer, int last_layer, const char *mold_no, const
       result = 0;
       break;
     }
-    note_wcut_sheet(last->elec_tag, layer);
+    if (!note_wcut_sheet(last->elec_tag, layer)) {
+      result = 0;
+      break;
+    }
     group = last->next;
   }
   sheet_free_elec_list(&list);

@@ -497,7 +497,13 @@ int import_vie(int first_layer, int last_layer, const char *mold_no, const char 
     elec_list_node measured;
     check_sheet_measured_record(chosen, &measured);
     if (k.check_list && (!list_readable || !sheet_create_elec_check_number_lis(&measured))) lists_missing = true;
-    sheet_check_note_edm_space_and_number(chosen->elec_tag);
+    // A sheet without the gaps it could not read (a failed call) is no
+    // finished sheet.
+    const int failures_before = MY_reported_call_failures();
+    if (!sheet_check_note_edm_space_and_number(chosen->elec_tag) && MY_reported_call_failures() != failures_before) {
+      result = 0;
+      break;
+    }
     group = next;
   }
   sheet_free_elec_list(&list);

@@ -52,8 +52,11 @@ double read_real(tag_t solid, const char *title) {
 }
 
 /* The strip information of the first electrode; differences of the others
-   go to the listing window. 0 when the strip has no name at all. */
+   go to the listing window. 0 when the strip has no name at all, or when an
+   attribute of it could not be read (reported: a gap or count of 0 in its
+   place would go on the list). */
 int set_group_elec_inf(strip_record *s, int strip_number, const char *catalogue) {
+  const int failed_before = MY_attribute_call_failures();
   char t[15][FRAME_TEXT_BUFSIZE];
   for (int i = 0; i < 15; ++i) {
     char key[40];
@@ -89,6 +92,7 @@ int set_group_elec_inf(strip_record *s, int strip_number, const char *catalogue)
     read_obj_string_att_sized(solid, "GROUP_ELEC_NOTE", text, sizeof text);
     differs[9] |= strcmp(text, s->note) != 0;
   }
+  if (MY_attribute_call_failures() != failed_before) return 0;
   if (!s->name[0]) {
     if (!last_name[0]) {
       char message[2 * FRAME_TEXT_BUFSIZE + 16];
@@ -216,6 +220,9 @@ void check_elec_group_between_overla(const strip_record *list, int use_strip_inf
 
 int strip_blank_count(const strip_record *strip, int k, int default_count) {
   int g = -1, e = -1, strip_differ = 0, elec_differ = 0, bare = 0;
+  // A count that could not be read is no count of 0: the blanks of the
+  // strip would be worked out without it.
+  const int failed_before = MY_attribute_call_failures();
   for (int i = 0; i < strip->count; ++i) {
     tag_t solid = strip->solids[i];
     int r = read_int(solid, "GROUP_ELEC_ROUGH_NUMBER"), m = read_int(solid, "GROUP_ELEC_MIDDLE_NUMBER"),
@@ -225,9 +232,10 @@ int strip_blank_count(const strip_record *strip, int k, int default_count) {
       else if (g != r + m + f) strip_differ = 1;
       continue;
     }
+    if (MY_attribute_call_failures() != failed_before) return -1;
     spark_attr_record a;
     memset(&a, 0, sizeof a);
-    MY_read_elec_attr_record(solid, &a);
+    if (!MY_read_elec_attr_record(solid, &a)) return -1;
     int total = a.rough_number + a.middle_number + a.finish_number;
     if (!a.rough_number && !a.middle_number && !a.finish_number) {
       bare = 1;
@@ -236,6 +244,7 @@ int strip_blank_count(const strip_record *strip, int k, int default_count) {
     if (e < 0) e = total;
     else if (e != total) elec_differ = 1;
   }
+  if (MY_attribute_call_failures() != failed_before) return -1;
   char line[512];
   if (strip_differ) {
     snprintf(line, sizeof line, "\n第 %d 条电极中,“设定整条电极信息”的粗中精公数目各不同 “自动分析开料数量”将设为0", k);

@@ -122,7 +122,7 @@ void check_elec_group_between_overla(const strip_record *list, int use_strip_inf
 
 /* The count of blanks of a strip from its electrodes' counts (strip k, the
    sum of the default counts of config.def); 0 with a listing line when they
-   disagree. */
+   disagree; -1 when a count could not be read (reported). */
 int strip_blank_count(const strip_record *strip, int k, int default_count);
 
 void strip_list_free(strip_record **list);

@@ -83,28 +83,35 @@ bool show_catalogue(const char *key) {
   return true;
 }
 
+// How the engraved text came out: the electrode has no name (told by the
+// catalogue's text), or a read of its name or gaps failed (already reported:
+// the configured default gap in its place would engrave a wrong size).
+enum ComposeResult { kComposed, kNoName, kReadFailed };
+
 // The engraved text: the name with the kind's add text before or after it,
-// then the spark gap when asked for. False when the electrode has no name.
-bool compose_text(const elec_cam_data *rec, int kind, const elec_text_settings *s, std::string *text) {
+// then the spark gap when asked for.
+ComposeResult compose_text(const elec_cam_data *rec, int kind, const elec_text_settings *s, std::string *text) {
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (MY_read_object_name(rec->elec_data.elec_tag, name) <= 0 || name[0] == 0) return false;
+  int named = MY_read_object_name(rec->elec_data.elec_tag, name);
+  if (named < 0) return kReadFailed;
+  if (named == 0 || name[0] == 0) return kNoName;
   bool known_kind = kind >= 0 && kind <= 2;
   *text = name;
   if (known_kind && s->add_text_place[kind] == 1) *text = s->add_text[kind] + *text;
   if (known_kind && s->add_text_place[kind] == 2) *text += s->add_text[kind];
-  if (!known_kind || s->require_space == 0) return true;
+  if (!known_kind || s->require_space == 0) return kComposed;
   spark_attr_record attrs;
   std::memset(&attrs, 0, sizeof attrs);
-  MY_read_elec_attr_record(rec->elec_data.elec_tag, &attrs);
+  if (!MY_read_elec_attr_record(rec->elec_data.elec_tag, &attrs)) return kReadFailed;
   const char have[3] = {attrs.have_rough_space, attrs.have_middle_space, attrs.have_finish_space};
   const double given[3] = {attrs.rough_space, attrs.middle_space, attrs.finish_space};
   double gap = 0;
   if (!have[0] && !have[1] && !have[2]) gap = s->default_space[kind];
   else if (have[kind]) gap = given[kind];
-  else return true;
+  else return kComposed;
   char formatted[64];
   *text += MY_format_decimals_trim(gap, 3, formatted);
-  return true;
+  return kComposed;
 }
 
 // A point taken to the WCS; false (reported) when the host cannot map it:
@@ -281,7 +288,9 @@ int create_path_elec_name_not(const elec_cam_data *rec, double tool_radius, tag_
   const elec_text_settings *s = &g_settings;
 
   std::string text;
-  if (!compose_text(rec, kind, s, &text)) {
+  ComposeResult composed = compose_text(rec, kind, s, &text);
+  if (composed == kReadFailed) return 0;
+  if (composed == kNoName) {
     show_catalogue("create_path_elec_name_not_01:");
     return 0;
   }

@@ -75,8 +75,10 @@ typedef struct model_view_entry {
    setting or text is missing, or the shop-system check stops the run. */
 int sheet_import_dra(const char *sheet_name, const char *mold_no, const char *part_no, tag_t *drawing);
 /* Fills the rough, middle and finish count bar codes of the last imported
-   sheet from the electrode's counts (the defaults when it has none). */
-void sheet_fill_count_codebars(tag_t elec);
+   sheet from the electrode's counts (the defaults when it has none); 0,
+   the codes left as they were, when its counts could not be read (reported:
+   the defaults in their place would be a wrong count). */
+int sheet_fill_count_codebars(tag_t elec);
 
 /* The electrode-name bar code of the last imported sheet, or null. */
 tag_t sheet_elec_name_barcode(void);

@@ -27,9 +27,10 @@
 
 namespace {
 
+// A refused look-up is reported, not taken for "no such mark".
 bool has_attr(tag_t object, int kind, const char *title) {
   int type = 0;
-  return UF_ATTR_find_attribute(object, kind, title, &type) == 0 && type != 0;
+  return UF_CALL(UF_ATTR_find_attribute(object, kind, title, &type)) == 0 && type != 0;
 }
 
 /* A wire-cut electrode is one whose require_wcut is there and not 0. */

@@ -141,22 +141,25 @@ bool read_check_list_config() {
 }
 
 /* Counts [1..4] and gaps [1..4] of the row kinds from the electrode's
-   record, or the run's defaults when it has none. */
-void read_counts(tag_t solid, int counts[5], double gaps[5]) {
+   record, or the run's defaults when it has none; false (all 0) when the
+   record could not be read (reported): a row with gap 0, or the defaults,
+   would stand in for the electrode's own. */
+bool read_counts(tag_t solid, int counts[5], double gaps[5]) {
   for (int k = 0; k < 5; ++k) counts[k] = 0, gaps[k] = 0;
   spark_attr_record a;
   std::memset(&a, 0, sizeof a);
-  MY_read_elec_attr_record(solid, &a);
+  if (!MY_read_elec_attr_record(solid, &a)) return false;
   if (a.have_t_rough_number) counts[1] = a.t_rough_number, gaps[1] = a.have_t_rough_space ? a.t_rough_space : 0;
   if (a.have_rough_number) counts[2] = a.rough_number, gaps[2] = a.have_rough_space ? a.rough_space : 0;
   if (a.have_finish_number) counts[3] = a.finish_number, gaps[3] = a.have_finish_space ? a.finish_space : 0;
   if (a.have_t_finish_number) counts[4] = a.t_finish_number, gaps[4] = a.have_t_finish_space ? a.t_finish_space : 0;
-  if (counts[1] || counts[2] || counts[3] || counts[4]) return;
+  if (counts[1] || counts[2] || counts[3] || counts[4]) return true;
   const spark_gap_descr &d = sheet_ctx()->spark_defaults;
   counts[2] = std::atoi(d.rough_number);
   counts[3] = std::atoi(d.finish_number);
   gaps[2] = std::atof(d.rough_space);
   gaps[3] = std::atof(d.finish_space);
+  return true;
 }
 
 /* Axis indexes (0 X, 1 Y, 2 Z) of size 1, size 2 and height; false for a
@@ -230,10 +233,10 @@ int draw_check_list(const elec_edm_record *elec, int site_code, bool by_site) {
   int mpi[UF_DRF_NUM_INT_PREFS];
   double mpr[UF_DRF_NUM_REAL_PREFS];
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
-  bool saved = sheet_table_preferences_set(mpi, mpr, radius, diameter);
   int counts[5];
   double gaps[5];
-  read_counts(elec->elec_tag, counts, gaps);
+  if (!read_counts(elec->elec_tag, counts, gaps)) return 0;
+  bool saved = sheet_table_preferences_set(mpi, mpr, radius, diameter);
   int kinds[SHEET_CHECK_LIST_ROWS_MAX];
   int rows = sheet_check_list_row_kinds(s_config.mode, counts, s_config.reversed, kinds, SHEET_CHECK_LIST_ROWS_MAX);
   double box[3], body[3];
@@ -309,7 +312,7 @@ int sheet_check_list_band(const elec_edm_record *elecs, double band[4]) {
   for (const elec_edm_record *e = elecs; e; e = e->next) {
     int counts[5], kinds[SHEET_CHECK_LIST_ROWS_MAX];
     double gaps[5];
-    read_counts(e->elec_tag, counts, gaps);
+    if (!read_counts(e->elec_tag, counts, gaps)) return 0;
     most = std::max(most, sheet_check_list_row_kinds(s_config.mode, counts, s_config.reversed, kinds,
                                                      SHEET_CHECK_LIST_ROWS_MAX));
   }

@@ -59,7 +59,9 @@ int sheet_check_note_edm_space_and_number(tag_t elec) {
   std::memcpy(diameter, saved.diameter, sizeof diameter);
   UF_CALL(UF_DRF_set_preferences(mpi, mpr, radius, diameter));
   spark_text_set texts{};
-  MY_read_elec_spark_text(elec, &texts);
+  // Gaps that could not be read leave no notes: blank ones would read as
+  // "no gap" (the failed read is reported, the guard restores the prefs).
+  if (!MY_read_elec_spark_text(elec, &texts)) return 0;
   if (saved.have_lettering) {
     UF_DRF_lettering_preferences_t l = saved.lettering;
     l.general_text.angle = 0;

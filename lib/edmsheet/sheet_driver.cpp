@@ -613,10 +613,22 @@ bool dimension_ordinates(const LoopState *ls, SheetWork *w) {
   return true;
 }
 
+/* A check list drawn (by_site: along the site's axes, else the record's);
+   false when a failed call stopped it, since the electrode's gaps or counts
+   it could not read leave the sheet without its list. A list its settings
+   or the electrode's direction refused (said in its own box) lets the run
+   go on. */
+bool check_list_drawn(const elec_edm_record *e, bool by_site, int site_code) {
+  const int failures_before = MY_reported_call_failures();
+  const int drawn = by_site ? sheet_create_elec_check_number_lis_site(e, site_code)
+                            : sheet_create_elec_check_number_lis(e);
+  return drawn || MY_reported_call_failures() == failures_before;
+}
+
 /* The check list along the electrode's own axes, which stand in the
    record's axes for an electrode burning along Z (a side electrode keeps
    its record's sizes). */
-void own_axes_check_list(const elec_edm_record *e0, const elec_dist_record *dist) {
+bool own_axes_check_list(const elec_edm_record *e0, const elec_dist_record *dist) {
   elec_edm_record own = *e0;
   if (std::abs(sheet_box_direction_of_elec(e0)) == 1) {
     std::memcpy(own.elec_box_min, dist->elec_box_min, sizeof own.elec_box_min);
@@ -624,7 +636,7 @@ void own_axes_check_list(const elec_edm_record *e0, const elec_dist_record *dist
     std::memcpy(own.elec_body_min, dist->elec_body_min, sizeof own.elec_body_min);
     std::memcpy(own.elec_body_max, dist->elec_body_max, sizeof own.elec_body_max);
   }
-  sheet_create_elec_check_number_lis(&own);
+  return check_list_drawn(&own, false, 0);
 }
 
 /* The first electrode's own views and check list, by the road its record
@@ -655,16 +667,16 @@ bool electrode_views(const LoopState *ls, const SheetWork *w) {
     // their own message), as a sheet without them is of no use.
     if (!sheet_elec_body_view_and_di_dist(e0->elec_tag, &dist)) return false;
     // The list gives the sizes the views measure.
-    if (by_distance && k.check_list) own_axes_check_list(e0, &dist);
+    if (by_distance && k.check_list && !own_axes_check_list(e0, &dist)) return false;
   } else if (!e0->body_box_unset && sheet_check_dir_site_code(ls->site, e0->elec_dir) && k.top_check_type == 0 &&
              !frame_turned(run)) {
     // (In a turned frame the sheet's electrode top view shows the
     // electrode turned, so its sizes are measured in its own views below.)
     if (!sheet_elec_body_view_and_di_side(e0->elec_tag, e0, ls->elec_top_view, ls->site)) return false;
-    if (k.check_list) sheet_create_elec_check_number_lis_site(e0, ls->site);
+    if (k.check_list && !check_list_drawn(e0, true, ls->site)) return false;
   } else {
     if (!sheet_elec_body_view_and_di(e0->elec_tag, e0)) return false;
-    if (k.check_list) sheet_create_elec_check_number_lis(e0);
+    if (k.check_list && !check_list_drawn(e0, false, 0)) return false;
   }
   return true;
 }
@@ -686,9 +698,13 @@ bool sheet_notes(const LoopState *ls, const SheetWork *w, const SheetPlace &plac
   const RunKeys &k = ls->keys;
   elec_edm_record *e0 = w->e0;
   if (run->state.add_check_point_note) sheet_create_check_point_notes(w->top, w->ended.data(), w->vmin, w->vmax);
-  sheet_note_edm_space_and_number(e0->elec_tag);
+  // Gaps, counts or the material that could not be read (a failed call)
+  // stop the sheet: it would go out without them, or with the defaults.
+  int failures_before = MY_reported_call_failures();
+  if (!sheet_note_edm_space_and_number(e0->elec_tag) && MY_reported_call_failures() != failures_before) return false;
   sheet_create_automation_notes(e0->elec_tag);
-  sheet_create_elec_info_not(e0->elec_tag);
+  failures_before = MY_reported_call_failures();
+  if (!sheet_create_elec_info_not(e0->elec_tag) && MY_reported_call_failures() != failures_before) return false;
   const sheet_run_hooks *hooks = run_hooks();
   if (hooks && hooks->sheet_block_note && !hooks->sheet_block_note(e0, place.block, place.blocks)) return false;
   if (run->state.manual_note) {

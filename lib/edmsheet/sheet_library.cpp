@@ -322,14 +322,16 @@ double sheet_box_volume(tag_t object) {
   return (box[3] - box[0]) * (box[4] - box[1]) * (box[5] - box[2]);
 }
 
+// A look-up the host refuses is reported: its "not there" would take an
+// electrode for another kind of object, or a set mark for none.
 int sheet_has_string_attr(tag_t object, const char *title) {
   int type = 0;
-  return UF_ATTR_find_attribute(object, UF_ATTR_string, title, &type) == 0 && type != 0;
+  return UF_CALL(UF_ATTR_find_attribute(object, UF_ATTR_string, title, &type)) == 0 && type != 0;
 }
 
 int sheet_has_real_attr(tag_t object, const char *title) {
   int type = 0;
-  return UF_ATTR_find_attribute(object, UF_ATTR_real, title, &type) == 0 && type != 0;
+  return UF_CALL(UF_ATTR_find_attribute(object, UF_ATTR_real, title, &type)) == 0 && type != 0;
 }
 
 int sheet_is_layer_elec_solid(tag_t object) {

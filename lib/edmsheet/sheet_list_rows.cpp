@@ -492,13 +492,15 @@ void fill_row_position(edm_list_row *row, const elec_edm_record *e, int sequence
 }
 
 /* The spark counts and gaps (the context's defaults when the electrode has
-   none); a gets the electrode's attribute record. */
-void fill_row_spark(edm_list_row *row, const elec_edm_record *e, spark_attr_record *out) {
+   none); a gets the electrode's attribute record. False when the record
+   could not be read (reported): the defaults would stand in the row for
+   the electrode's own counts and gaps. */
+bool fill_row_spark(edm_list_row *row, const elec_edm_record *e, spark_attr_record *out) {
   const sheet_context *ctx = sheet_ctx();
   const tag_t solid = e->elec_tag;
   spark_attr_record &a = *out;
   std::memset(&a, 0, sizeof a);
-  MY_read_elec_attr_record(solid, &a);
+  if (!MY_read_elec_attr_record(solid, &a)) return false;
   if (a.have_rough_number) {
     row->rough_count = a.rough_number;
     PUT_TRIMMED(row->rough_gap, a.rough_space, 3);
@@ -530,6 +532,7 @@ void fill_row_spark(edm_list_row *row, const elec_edm_record *e, spark_attr_reco
     row->middle_count = 0;
     PUT(row->middle_gap, "0");
   }
+  return true;
 }
 
 /* The sizes and body sizes along the row's axes, from the record's
@@ -678,7 +681,7 @@ bool fill_row(edm_list_row *row, const elec_edm_record *e, int sequence, int sit
   if (!collect_row_facts(e, site_code, view, f, &facts)) return false;
   fill_row_position(row, e, sequence, f, facts, previous);
   spark_attr_record a;
-  fill_row_spark(row, e, &a);
+  if (!fill_row_spark(row, e, &a)) return false;
   fill_row_sizes(row, e, facts.axes);
   fill_row_attributes(row, e, a, f);
   fill_row_offsets(row, e, f, facts, mr_min, mr_max);

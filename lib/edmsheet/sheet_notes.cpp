@@ -368,7 +368,12 @@ int sheet_note_edm_space_and_number(tag_t elec) {
                             {UF_DRF_MPR_GENERAL_TEXT_ASPECT, 0.7}};
   set_working_prefs(saved, ints, 4, reals, 5);
   spark_text_set t;
-  MY_read_elec_spark_text(elec, &t);
+  // A failed read (reported) leaves no notes: with its texts empty the
+  // configured default gaps would be noted for this electrode.
+  if (!MY_read_elec_spark_text(elec, &t)) {
+    restore_prefs(&saved);
+    return 0;
+  }
   const char *rough_gap = t.text[SPARK_TEXT_ROUGH_SPACE], *middle_gap = t.text[SPARK_TEXT_MIDDLE_SPACE],
              *finish_gap = t.text[SPARK_TEXT_FINISH_SPACE], *rough_count = t.text[SPARK_TEXT_ROUGH_NUMBER],
              *middle_count = t.text[SPARK_TEXT_MIDDLE_NUMBER], *finish_count = t.text[SPARK_TEXT_FINISH_NUMBER];
@@ -422,8 +427,7 @@ int sheet_note_edm_space_and_number(tag_t elec) {
   }
   write_attr_notes(elec, saved);
   restore_prefs(&saved);
-  sheet_fill_count_codebars(elec);
-  return 1;
+  return sheet_fill_count_codebars(elec);
 }
 
 /* ---- Name, size and sphere notes ------------------------------------------ */
@@ -678,7 +682,9 @@ int sheet_create_elec_info_not(tag_t elec) {
   if (!read_info_settings()) return 0;
   spark_attr_record rec;
   std::memset(&rec, 0, sizeof rec);
-  MY_read_elec_attr_record(elec, &rec);
+  // A record that cannot be read (reported) leaves the notes out: its
+  // material and kind would read as "none".
+  if (!MY_read_elec_attr_record(elec, &rec)) return 0;
   UF_DRF_lettering_preferences_t saved;
   bool have_saved = UF_CALL(UF_DRF_ask_lettering_preferences(&saved)) == 0;
   set_lettering(3.2, 0.1, 0.8);

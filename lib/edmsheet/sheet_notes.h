@@ -48,7 +48,8 @@ void sheet_labels_reset(void);
    included. */
 void sheet_manual_notes_reset(void);
 
-/* The count bar codes of the sheet (the sheet template's builder). */
-void sheet_fill_count_codebars(tag_t elec);
+/* The count bar codes of the sheet (the sheet template's builder); 0 when
+   the electrode's counts could not be read. */
+int sheet_fill_count_codebars(tag_t elec);
 
 #endif

@@ -78,9 +78,12 @@ bool is_picked_insert(tag_t solid) {
 /* An electrode that declares an EDM-direction face needs a touch point or
    tilted touch faces. */
 bool lacks_touch_point(tag_t solid) {
+  // (a refused look-up is reported: the run's end then says it failed)
   int type = 0;
-  if (UF_ATTR_find_attribute(solid, UF_ATTR_integer, "SOLID_HAVE_EDM_DIR_FACE", &type) != 0 || type == 0) return false;
-  if (UF_ATTR_find_attribute(solid, UF_ATTR_integer, "HAVE_SLANTED_TOUCH_PLANE", &type) == 0 && type != 0) return false;
+  if (UF_CALL(UF_ATTR_find_attribute(solid, UF_ATTR_integer, "SOLID_HAVE_EDM_DIR_FACE", &type)) != 0 || type == 0)
+    return false;
+  if (UF_CALL(UF_ATTR_find_attribute(solid, UF_ATTR_integer, "HAVE_SLANTED_TOUCH_PLANE", &type)) == 0 && type != 0)
+    return false;
   return !sheet_has_real_attr(solid, "s_x") || !sheet_has_real_attr(solid, "s_y") || !sheet_has_real_attr(solid, "s_z");
 }
 

@@ -454,9 +454,9 @@ int sheet_import_dra(const char *sheet_name, const char *mold_no, const char *pa
   return sheet_check_auto_sys_order_and_draw_no(mold_no, part_no);
 }
 
-void sheet_fill_count_codebars(tag_t elec) {
+int sheet_fill_count_codebars(tag_t elec) {
   spark_text_set texts{};
-  MY_read_elec_spark_text(elec, &texts);
+  if (!MY_read_elec_spark_text(elec, &texts)) return 0;
   const sheet_context *ctx = sheet_ctx();
   std::string rough, middle, finish;
   const char *r = texts.text[SPARK_TEXT_ROUGH_NUMBER], *m = texts.text[SPARK_TEXT_MIDDLE_NUMBER],
@@ -479,6 +479,7 @@ void sheet_fill_count_codebars(tag_t elec) {
     }
   }
   if (s_barcodes[kFinishCount] != NULL_TAG) set_barcode_text(s_barcodes[kFinishCount], finish.c_str());
+  return 1;
 }
 
 tag_t sheet_elec_name_barcode(void) { return s_barcodes[kElecName]; }

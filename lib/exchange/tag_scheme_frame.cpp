@@ -110,9 +110,9 @@ int convert_part_tags(int dialog_id) {
      of its data, or a value of 0 for one it has: the conversion is taken
      back whole (each failure is in the listing). */
   const int failed_calls = MY_reported_call_failures(), unwritten = MY_scheme_unwritten_titles();
-  if (s_command && s_command->convert) s_command->convert(scheme, bodies, count);
+  const int converted = s_command && s_command->convert ? s_command->convert(scheme, bodies, count) : 1;
   free(bodies);
-  if (MY_reported_call_failures() != failed_calls || MY_scheme_unwritten_titles() != unwritten) {
+  if (!converted || MY_reported_call_failures() != failed_calls || MY_scheme_unwritten_titles() != unwritten) {
     UF_CALL_AS(source(), UF_UNDO_undo_to_mark(mark, NULL));
     return 0;
   }

@@ -145,10 +145,11 @@ typedef struct body_data {
 } body_data;
 
 /* Reads the body's record into data (every field reset first, so nothing of
-   one body reaches the next). */
-static void read_body_data(tag_t body, body_data *d) {
+   one body reaches the next); 0 when a value of it could not be read
+   (reported): a count of 0 would leave a kind out, a gap of 0 be written. */
+static int read_body_data(tag_t body, body_data *d) {
   memset(d, 0, sizeof *d);
-  MY_read_elec_attr_record(body, &d->rec);
+  if (!MY_read_elec_attr_record(body, &d->rec)) return 0;
   const spark_attr_record *r = &d->rec;
   d->kind[0] = (kind_data){r->rough_number, r->have_rough_space, r->rough_space};
   d->kind[1] = (kind_data){r->finish_number, r->have_finish_space, r->finish_space};
@@ -163,7 +164,9 @@ static void read_body_data(tag_t body, body_data *d) {
     }
   /* no name is no failure (the host answers "none"); a read the host fails
      is reported, and the conversion is then taken back whole */
-  d->have_name = MY_read_object_name(body, d->name) > 0;
+  const int named = MY_read_object_name(body, d->name);
+  d->have_name = named > 0;
+  return named >= 0;
 }
 
 /* ---- outbound ---- */
@@ -175,10 +178,10 @@ static const char *const kChineseKinds[3][3] = {
     {"中公数量", "中公火花位", "中公"},
 };
 
-void tags_to_chinese_scheme(const tag_t *bodies, int count) {
+int tags_to_chinese_scheme(const tag_t *bodies, int count) {
   for (int i = 0; i < count; ++i) {
     body_data d;
-    read_body_data(bodies[i], &d);
+    if (!read_body_data(bodies[i], &d)) return 0;
     for (int k = 0; k < 3; ++k) {
       if (d.kind[k].count <= 0) continue;
       put_int_text(bodies[i], kChineseKinds[k][0], d.kind[k].count);
@@ -192,6 +195,7 @@ void tags_to_chinese_scheme(const tag_t *bodies, int count) {
     if (d.have_material) put_text(bodies[i], "材料属性", d.rec.mat_name);
     if (d.rec.have_elec_note) put_text(bodies[i], "电极备注", d.rec.elec_note);
   }
+  return 1;
 }
 
 /* kind | quantity | space | material  (scheme 1) */
@@ -201,10 +205,10 @@ static const char *const kUpKinds[3][3] = {
     {"UP_ELECTRODE_SUITABLE_QUANTITY", "UP_ELECTRODE_SUITABLE_SPACE", "UP_ELECTRODE_SUITABLE_MATERIAL"},
 };
 
-void tags_to_up_scheme(const tag_t *bodies, int count) {
+int tags_to_up_scheme(const tag_t *bodies, int count) {
   for (int i = 0; i < count; ++i) {
     body_data d;
-    read_body_data(bodies[i], &d);
+    if (!read_body_data(bodies[i], &d)) return 0;
     const char *material = d.have_material ? MY_up_scheme_material(d.material) : "";
     for (int k = 0; k < 3; ++k) {
       if (d.kind[k].count <= 0) continue;
@@ -221,6 +225,7 @@ void tags_to_up_scheme(const tag_t *bodies, int count) {
       put_text(bodies[i], "UP_PART_WP_PROCESS_RM", process);
     }
   }
+  return 1;
 }
 
 /* kind | count | gap  (scheme 2) */
@@ -230,10 +235,10 @@ static const char *const kEleKinds[3][2] = {
     {"ELE_S_COUNT", "ELE_S_SG"},
 };
 
-void tags_to_ele_scheme(const tag_t *bodies, int count) {
+int tags_to_ele_scheme(const tag_t *bodies, int count) {
   for (int i = 0; i < count; ++i) {
     body_data d;
-    read_body_data(bodies[i], &d);
+    if (!read_body_data(bodies[i], &d)) return 0;
     for (int k = 0; k < 3; ++k) {
       if (d.kind[k].count <= 0) continue;
       put_int_text(bodies[i], kEleKinds[k][0], d.kind[k].count);
@@ -245,15 +250,16 @@ void tags_to_ele_scheme(const tag_t *bodies, int count) {
     if (d.have_material) put_text(bodies[i], "ELE_MATERIAL", MY_ele_scheme_material(d.material));
     if (d.rec.have_elec_note) put_text(bodies[i], "ELE_REMARK", d.rec.elec_note);
   }
+  return 1;
 }
 
 /* kind titles of scheme 3 (the middle one holds a blank) */
 static const char *const kWordKinds[3] = {"ROUGH", "FINISH", "SEMI FINISH"};
 
-void tags_to_word_scheme(const tag_t *bodies, int count) {
+int tags_to_word_scheme(const tag_t *bodies, int count) {
   for (int i = 0; i < count; ++i) {
     body_data d;
-    read_body_data(bodies[i], &d);
+    if (!read_body_data(bodies[i], &d)) return 0;
     for (int k = 0; k < 3; ++k) {
       if (d.kind[k].count <= 0) continue;
       char gap[256], text[300];
@@ -266,14 +272,15 @@ void tags_to_word_scheme(const tag_t *bodies, int count) {
     if (d.rec.require_wcut) put_text(bodies[i], "WCUT", "1");
     if (d.rec.require_avoid) put_text(bodies[i], "AVOID", "1");
   }
+  return 1;
 }
 
 int tags_to_scheme(int scheme, const tag_t *bodies, int count) {
   switch (scheme) {
-    case 0: tags_to_chinese_scheme(bodies, count); return 1;
-    case 1: tags_to_up_scheme(bodies, count); return 1;
-    case 2: tags_to_ele_scheme(bodies, count); return 1;
-    case 3: tags_to_word_scheme(bodies, count); return 1;
+    case 0: return tags_to_chinese_scheme(bodies, count);
+    case 1: return tags_to_up_scheme(bodies, count);
+    case 2: return tags_to_ele_scheme(bodies, count);
+    case 3: return tags_to_word_scheme(bodies, count);
     default: return 0;
   }
 }

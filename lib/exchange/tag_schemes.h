@@ -31,13 +31,15 @@ double MY_scheme_text_real(const char *text);
 int MY_text_holds(const char *text, const char *word);
 
 /* Writes the titles of the scheme on every body from its electrode
-   attribute record; 0 for a scheme outside 0..3. A title the host does
-   not take is reported in the listing window. */
+   attribute record; 0 for a scheme outside 0..3, and 0 at the first body
+   whose record or name could not be read (reported; the caller takes the
+   conversion back). A title the host does not take is reported in the
+   listing window. */
 int tags_to_scheme(int scheme, const tag_t *bodies, int count);
-void tags_to_chinese_scheme(const tag_t *bodies, int count);
-void tags_to_up_scheme(const tag_t *bodies, int count);
-void tags_to_ele_scheme(const tag_t *bodies, int count);
-void tags_to_word_scheme(const tag_t *bodies, int count);
+int tags_to_chinese_scheme(const tag_t *bodies, int count);
+int tags_to_up_scheme(const tag_t *bodies, int count);
+int tags_to_ele_scheme(const tag_t *bodies, int count);
+int tags_to_word_scheme(const tag_t *bodies, int count);
 
 /* Reads the titles of the scheme on every body and writes this system's
    electrode attributes (and the body's name); 0 for a scheme outside 0..3. */

@@ -77,6 +77,9 @@ void create_elec_size_note(prog_sheet_run *run, const double mn[3], const double
   double input[3] = {0, 0, 0};
   int input_extra = 0;
   bool use_input = false;
+  // A size or switch the host fails to read (reported) is no 0: the note
+  // would give the box, or a size of 0, for the blank the workflow was given.
+  const int failed_before = MY_attribute_call_failures();
   for (int s = 0; s < count && !use_input; ++s) {
     int on = 0;
     if (!read_obj_int_att(solids[s], "USE_INPUT_KL_SIZE", &on) || on == 0) continue;
@@ -103,6 +106,7 @@ void create_elec_size_note(prog_sheet_run *run, const double mn[3], const double
         break;
       }
   }
+  if (MY_attribute_call_failures() != failed_before) return;
   char a[FRAME_NUMBER_TEXT_BUFSIZE], b[FRAME_NUMBER_TEXT_BUFSIZE], c[FRAME_NUMBER_TEXT_BUFSIZE];
   snprintf(run->solid_kl_size, sizeof run->solid_kl_size, "%sx%sx%s", MY_format_decimals_trim(size[0], 2, a),
            MY_format_decimals_trim(size[1], 2, b), MY_format_decimals_trim(size[2], 2, c));
@@ -188,7 +192,9 @@ void create_elec_info_not(prog_sheet_run *run, const tag_t *solids, int count) {
   for (int i = 0; i < count && !named; ++i) {
     spark_attr_record r;
     memset(&r, 0, sizeof r);
-    if (!MY_read_elec_attr_record(solids[i], &r)) break;
+    // A record that cannot be read (reported) leaves the notes out: the
+    // one before it would speak for an electrode it is not.
+    if (!MY_read_elec_attr_record(solids[i], &r)) return;
     rec = r, e = solids[i];
     named = r.have_mat_name != 0;
   }

@@ -432,7 +432,8 @@ void gather_from_picks(std::vector<overview_entry> *out) {
 
 int int_attr(tag_t solid, const char *title) {
   int type = 0, value = 0;
-  if (UF_ATTR_find_attribute(solid, UF_ATTR_integer, title, &type) != 0 || type == 0) return 0;
+  // a refused look-up is reported, not taken in silence for a count of 0
+  if (UF_CALL(UF_ATTR_find_attribute(solid, UF_ATTR_integer, title, &type)) != 0 || type == 0) return 0;
   return read_obj_int_att(solid, title, &value) ? value : 0;
 }
 
@@ -815,15 +816,17 @@ void list_row(name_list *l, const overview_entry *e) {
    their letters are high, so that one line's letters stay off the next's. */
 double note_pitch(const overview_settings_record &s) { return 1.5 * s.note_height; }
 
+/* The cell's name, size and gap notes. A record that cannot be read
+   (reported) leaves the gap note out, as any failed element of the drawing:
+   the defaults noted in its place would be gaps the electrode may not have. */
 void cell_notes(const overview_entry &e, double cx, double cy, double m, const spark_gap_descr &d) {
   const overview_settings_record &s = s_run.s;
   const double pitch = note_pitch(s), hh = s.cell_height;
   double y = cy - hh / 2 + (m - 0.1 * hh) + 0.4 - pitch / 2;
   spark_attr_record attrs;
   std::memset(&attrs, 0, sizeof attrs);
-  MY_read_elec_attr_record(e.rec.solid, &attrs);
-  char spark[FRAME_TEXT_BUFSIZE];
-  elec_spark_note_text(&attrs, &d, spark, sizeof spark);
+  char spark[FRAME_TEXT_BUFSIZE] = "";
+  if (MY_read_elec_attr_record(e.rec.solid, &attrs)) elec_spark_note_text(&attrs, &d, spark, sizeof spark);
   const std::string size = size_text(e);
   const struct {
     int on;

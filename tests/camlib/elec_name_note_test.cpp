@@ -10,12 +10,15 @@
 #include "drafting/drafting.hpp"
 #include "elec_name_note.h"
 #include "geom_fixtures.hpp"
+#include "kx_fault.h"
 #include "kxtest.hpp"
 #include "my_func.h"
 #include "uf.h"
 #include "uf_attr.h"
 #include "uf_drf.h"
 #include "uf_obj.h"
+#include "uf_object_types.h"
+#include "uf_part.h"
 
 namespace {
 
@@ -267,6 +270,53 @@ TEST(ElecNameNote, RefusalsGiveNoNoteAndTheirMessage) {
     EXPECT_NE(messages().find("旋转电极名称刻字失败"), std::string::npos) << messages();
     ASSERT_NE(note, NULL_TAG);
     EXPECT_EQ(note_text(note), "ELEC_1-0.2");
+  }
+}
+
+// Notes of the part, counted by the host's own cycle (not the routine's
+// result): a note made and left behind shows here.
+int notes_in_part() {
+  int count = 0;
+  for (tag_t object = UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_drafting_entity_type, NULL_TAG);
+       object != NULL_TAG; object = UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_drafting_entity_type, object))
+    ++count;
+  return count;
+}
+
+// A name or gap the host fails to read is no missing one: the configured
+// default gap (0.2 here) in place of the electrode's own 0.3 would be
+// engraved, and a name read that fails is not "no name". No note is made,
+// the failed call is in the listing, and the "no name" box is not shown.
+TEST(ElecNameNote, AFailedReadMakesNoNoteNotOneWithTheDefaultGap) {
+  struct Case {
+    const char *what;
+    const char *call;
+  } cases[] = {
+      {"the gap's value cannot be read", "UF_ATTR_read_value"},
+      {"whether the gap is there cannot be asked", "UF_ATTR_find_attribute"},
+      {"the name cannot be read", "UF_OBJ_ask_name"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    NoteConf conf;
+    NoteElectrode el;
+    set_real(el.e.body, "elec_rough_space", -0.3);
+    {
+      // The same electrode read cleanly engraves its own gap.
+      tag_t clean = NULL_TAG;
+      ASSERT_EQ(create_path_elec_name_not(&el.rec, 0.5, &clean, 0), 1) << messages();
+      ASSERT_EQ(note_text(clean), "ELEC_1-0.3");
+      ASSERT_EQ(UF_OBJ_delete_object(clean), 0);
+    }
+    const int notes_before = notes_in_part();
+    ASSERT_EQ(kx_fail_call(c.call, 1, 9000), 0);
+    tag_t note = NULL_TAG;
+    EXPECT_EQ(create_path_elec_name_not(&el.rec, 0.5, &note, 0), 0);
+    kx_clear_faults();
+    EXPECT_EQ(note, NULL_TAG);
+    EXPECT_EQ(notes_in_part(), notes_before);
+    EXPECT_EQ(messages().find("电极没有名称"), std::string::npos) << messages();
+    EXPECT_NE(kx::session().transcript.text_of("listing").find(c.call), std::string::npos);
   }
 }
 

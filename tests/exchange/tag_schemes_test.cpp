@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "geom_fixtures.hpp"
+#include "geomlib.h"
+#include "kx_fault.h"
 #include "kxtest.hpp"
 #include "my_func.h"
+#include "call_report.h"
 #include "tag_schemes.h"
 #include "uf.h"
 #include "uf_attr.h"
@@ -150,6 +153,44 @@ TEST(ForeignTagsOut, BodiesAreConvertedEachOnItsOwn) {
   tags_to_scheme(1, bodies, 2);
   EXPECT_EQ(attrs_of(bodies[0]).at("UP_ELECTRODE_ROUGH_MATERIAL"), "s:COPPER");
   EXPECT_EQ(attrs_of(bodies[1]).at("UP_ELECTRODE_ROUGH_MATERIAL"), "s:");
+}
+
+// A count or gap the host fails to read is no count of 0 nor a missing
+// gap: the conversion stops at the body (the frame then takes it back), and
+// writes nothing of it. Each read of the record fails in turn, each scheme.
+TEST(ForeignTagsOut, AFailedReadConvertsNothingOfTheBody) {
+  for (int scheme = 0; scheme <= 3; ++scheme) {
+    for (const char *call : {"UF_ATTR_read_value", "UF_ATTR_find_attribute", "UF_OBJ_ask_name"}) {
+      kxtest::fresh_session();
+      tag_t body = kxfix::block(0, 0, 0, 10, 10, 10);
+      put(body, {"elec_rough_number=i:2", "elec_rough_space=r:0.15", "elec_finish_number=i:1",
+                 "elec_finish_space=r:0.05", "(name)=E1"});
+      const Attrs before = attrs_of(body);
+      // The record's reads come before any write: a clean read of the
+      // record counts them (the writers ask for the old title too).
+      spark_attr_record rec;
+      ASSERT_EQ(kx_fail_call(call, 0, 0), 0);
+      ASSERT_EQ(MY_read_elec_attr_record(body, &rec), 1);
+      char name[UF_OBJ_NAME_BUFSIZE];
+      ASSERT_EQ(MY_read_object_name(body, name), 1);
+      const int reads = kx_fault_calls_seen(call);
+      kx_clear_faults();
+      ASSERT_GE(reads, 1);
+      ASSERT_EQ(tags_to_scheme(scheme, &body, 1), 1);
+      ASSERT_NE(attrs_of(body), before);
+      for (int nth = 1; nth <= reads; ++nth) {
+        SCOPED_TRACE(std::to_string(scheme) + " " + call + " " + std::to_string(nth));
+        kxtest::fresh_session();
+        tag_t b = kxfix::block(0, 0, 0, 10, 10, 10);
+        put(b, {"elec_rough_number=i:2", "elec_rough_space=r:0.15", "elec_finish_number=i:1",
+                "elec_finish_space=r:0.05", "(name)=E1"});
+        ASSERT_EQ(kx_fail_call(call, nth, 9000), 0);
+        EXPECT_EQ(tags_to_scheme(scheme, &b, 1), 0);
+        kx_clear_faults();
+        EXPECT_EQ(attrs_of(b), before) << "nothing written after the failed read";
+      }
+    }
+  }
 }
 
 TEST(ForeignTagsIn, EachSchemeIsRead) {

@@ -153,13 +153,19 @@ TEST_F(Binding, MissingLibraryOrFunctionIsReportedInTheListing) {
     c.setup();
     kx::session().config.release = c.release;
     clear_shown();
+    // Each missing bridge is a failure of the run, counted as a failed call
+    // is: a run that goes on without it must not end with "done".
+    int before = MY_reported_call_failures();
     call_history_node_titler(obj, "X");
     EXPECT_EQ(listing(), c.titler_listing);
+    EXPECT_EQ(MY_reported_call_failures(), before + 1);
     clear_shown();
+    before = MY_reported_call_failures();
     tag_t feature = 77;
     EXPECT_EQ(call_region_pull_shim(obj, dir, pt, "0", "10", &feature), 0);
     EXPECT_EQ(feature, 77u);
     EXPECT_EQ(listing(), c.shim_listing);
+    EXPECT_EQ(MY_reported_call_failures(), before + 1);
     EXPECT_TRUE(messages().empty());
   }
 }
@@ -242,12 +248,16 @@ TEST_F(Binding, SheetBridgesMissingOrOutsideTheTable) {
     }
     kx::session().config.release = c.release;
     clear_shown();
+    const int before = MY_reported_call_failures();
     tag_t feature = 77;
     EXPECT_EQ(call_surface_peel_copy(obj, &feature), 0);
     EXPECT_EQ(feature, NULL_TAG);
     tag_t edges[1] = {obj};
     EXPECT_EQ(call_sheet_grow_shim(edges, 1, 5.0), c.grown);
     EXPECT_EQ(listing(), c.listing);
+    // one failure counted per bridge listed missing, none for a release
+    // that has no bridge to load
+    EXPECT_EQ(MY_reported_call_failures(), before + (c.listing.empty() ? 0 : 2));
     EXPECT_TRUE(messages().empty());
   }
 }

@@ -195,4 +195,37 @@ TEST(ElecSparkText, TenTextsForTheSheetNotes) {
   }
 }
 
+// A gap or count that is there but cannot be read is no empty text: a note
+// written from an empty text says "no gap given". Each read the texts make
+// fails in turn; the reader says so, and reads all once the host answers.
+TEST(ElecSparkText, AnUnreadableGapOrCountIsAFailureNotAnEmptyText) {
+  for (const char *call : {"UF_ATTR_read_value", "UF_ATTR_find_attribute"}) {
+    for (int nth = 1; nth <= 10; ++nth) {
+      SCOPED_TRACE(std::string(call) + " " + std::to_string(nth));
+      kxtest::fresh_session();
+      tag_t b = geomfix::block({0, 0, 0}, {10, 10, 10});
+      geomfix::set_real(b, "elec_rough_space", 0.15);
+      geomfix::set_real(b, "ELEC_MIDDLE_SPACE", 0.1);
+      geomfix::set_real(b, "elec_finish_space", 0.05);
+      geomfix::set_int(b, "elec_rough_number", 2);
+      geomfix::set_int(b, "ELEC_MIDDLE_NUMBER", 1);
+      geomfix::set_int(b, "elec_finish_number", 3);
+      geomfix::set_int(b, "t_elec_rough_number", 1);
+      geomfix::set_int(b, "t_elec_finish_number", 1);
+      geomfix::set_real(b, "T_ELEC_ROUGH_SPACE", 0.3);
+      geomfix::set_real(b, "T_ELEC_FINISH_SPACE", 0.08);
+      spark_text_set texts;
+      ASSERT_EQ(kx_fail_call(call, nth, 9000), 0);
+      EXPECT_EQ(MY_read_elec_spark_text(b, &texts), 0);
+      kx_clear_faults();
+      int empty = 0;
+      for (int i = 0; i < GEOM_SPARK_TEXT_COUNT; i++) empty += texts.text[i][0] == '\0';
+      EXPECT_GE(empty, 1) << "the text whose read failed is empty";
+      ASSERT_EQ(MY_read_elec_spark_text(b, &texts), 1);
+      EXPECT_STREQ(texts.text[SPARK_TEXT_ROUGH_SPACE], "0.15");
+      EXPECT_STREQ(texts.text[SPARK_TEXT_T_FINISH_SPACE], "0.08");
+    }
+  }
+}
+
 }  // namespace

@@ -28,7 +28,10 @@ namespace {
 std::vector<tag_t> g_codebar_calls;
 }
 // The sheet template's builder fills the bar codes; here it is only counted.
-void sheet_fill_count_codebars(tag_t elec) { g_codebar_calls.push_back(elec); }
+int sheet_fill_count_codebars(tag_t elec) {
+  g_codebar_calls.push_back(elec);
+  return 1;
+}
 // The template's electrode-name bar code and the run's point lookup: the
 // scenarios see them; here there is no template and no EDM point.
 tag_t sheet_elec_name_barcode(void) { return NULL_TAG; }

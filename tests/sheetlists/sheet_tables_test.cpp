@@ -284,6 +284,40 @@ TEST_F(SheetTables, CheckListOfAnElectrodeWithoutCountsUsesTheRunDefaults) {
   EXPECT_EQ(line_count(), lines);
 }
 
+// The electrode's gap or count that the host fails to read is no gap of 0
+// and no electrode without counts (whose rows the defaults would fill): the
+// list is not drawn, and the failed call is in the listing. Each read of
+// the electrode's record fails in turn, up to the last it makes.
+TEST_F(SheetTables, CheckListOfAnUnreadableRecordIsNotDrawn) {
+  configure({{"elec_check_list_y_start_site:", "110"}});
+  std::strcpy(sheet_ctx()->spark_defaults.rough_number, "1");
+  std::strcpy(sheet_ctx()->spark_defaults.rough_space, "-0.3");
+  elec_edm_record e = electrode(1, {{"elec_rough_space", -0.25}, {"elec_finish_space", -0.1}},
+                                {{"elec_rough_number", 2}, {"elec_finish_number", 1}});
+  for (const char *call : {"UF_ATTR_read_value", "UF_ATTR_find_attribute"}) {
+    ASSERT_EQ(kx_fail_call(call, 0, 0), 0);
+    ASSERT_EQ(sheet_create_elec_check_number_lis(&e), 1);
+    const int reads = kx_fault_calls_seen(call);
+    kx_clear_faults();
+    ASSERT_GE(reads, 4);
+    for (int nth = 1; nth <= reads; ++nth) {
+      SCOPED_TRACE(std::string(call) + " " + std::to_string(nth));
+      sheet_tables_reset();
+      for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, NULL_TAG); o != NULL_TAG;
+           o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, NULL_TAG))
+        UF_OBJ_delete_object(o);
+      kx::session().transcript.clear();
+      const int lines = line_count();
+      ASSERT_EQ(kx_fail_call(call, nth, 9000), 0);
+      EXPECT_EQ(sheet_create_elec_check_number_lis(&e), 0);
+      kx_clear_faults();
+      EXPECT_EQ(line_count(), lines);
+      EXPECT_EQ(row_at(107.5), "");
+      EXPECT_NE(kx::session().transcript.text_of("listing").find(call), std::string::npos);
+    }
+  }
+}
+
 TEST_F(SheetTables, CheckListRefusesBadDirectionAndMisplacedColumns) {
   configure({});
   elec_edm_record e = electrode(0, {}, {{"elec_rough_number", 1}});

@@ -10,6 +10,7 @@
 
 #include "blanklib.h"
 #include "geom_fixtures.hpp"
+#include "kx_fault.h"
 #include "kxtest.hpp"
 #include "machprice.h"
 #include "my_func.h"
@@ -422,6 +423,54 @@ TEST(StripBlankCount, CountsOfStripAndElectrodesDecide) {
       EXPECT_NE(listing.find("第 4 条"), std::string::npos) << r.what;
     } else {
       EXPECT_EQ(listing, "") << r.what;
+    }
+  }
+}
+
+// A count the host fails to read is no count of 0: the strip's blanks are
+// not worked out from the counts it could read (the defaults, a "differ"
+// line or another electrode's total), but refused with -1 after the failed
+// call's report. Each read the count makes fails in turn: a strip with its
+// own counts, and one whose electrodes carry theirs.
+TEST(StripBlankCount, AFailedCountReadIsRefusedNotCountedAsZero) {
+  struct Row {
+    const char* what;
+    const char* titles[3];
+  } rows[] = {
+      {"strip counts", {"GROUP_ELEC_ROUGH_NUMBER", "GROUP_ELEC_MIDDLE_NUMBER", "GROUP_ELEC_FINISH_NUMBER"}},
+      {"electrodes' own counts", {"elec_rough_number", "elec_middle_number", "elec_finish_number"}},
+  };
+  const int counts[2][3] = {{1, 1, 1}, {2, 0, 1}};
+  for (const Row& r : rows) {
+    for (const char* call : {"UF_ATTR_read_value", "UF_ATTR_find_attribute"}) {
+      auto make = [&](std::vector<tag_t>* solids) {
+        kxtest::fresh_session();
+        for (int e = 0; e < 2; ++e) {
+          tag_t body = block(40.0 * e, 0, 0, 10, 10, 10);
+          for (int i = 0; i < 3; ++i) MY_set_obj_int_attr(body, r.titles[i], counts[e][i]);
+          solids->push_back(body);
+        }
+      };
+      std::vector<tag_t> solids;
+      make(&solids);
+      strip_record strip;
+      std::memset(&strip, 0, sizeof strip);
+      strip.solids = solids.data();
+      strip.count = 2;
+      ASSERT_EQ(kx_fail_call(call, 0, 0), 0);
+      ASSERT_EQ(strip_blank_count(&strip, 4, 2), 3) << r.what << ": read cleanly";
+      const int reads = kx_fault_calls_seen(call);
+      kx_clear_faults();
+      for (int nth = 1; nth <= reads; ++nth) {
+        SCOPED_TRACE(std::string(r.what) + " " + call + " " + std::to_string(nth));
+        std::vector<tag_t> again;
+        make(&again);
+        strip.solids = again.data();
+        ASSERT_EQ(kx_fail_call(call, nth, 9000), 0);
+        EXPECT_EQ(strip_blank_count(&strip, 4, 2), -1);
+        kx_clear_faults();
+        EXPECT_NE(kx::session().transcript.text_of("listing").find(call), std::string::npos);
+      }
     }
   }
 }

@@ -103,8 +103,10 @@ static void copy_names_and_records(const tag_t *sources, const tag_t *copies, in
       UF_CALL(UF_OBJ_set_name(copies[i], name));
       MY_disp_solid_name_temp_text(copies[i], name);
     }
+    // a record read short is not written: it would take the unread titles
+    // off the copy (the failed read is reported and counted)
     spark_attr_record rec;
-    MY_read_elec_attr_record(sources[i], &rec);
+    if (!MY_read_elec_attr_record(sources[i], &rec)) continue;
     if (rec.have_rough_number || rec.have_finish_number || rec.have_middle_number)
       MY_write_elec_attr_record(copies[i], &rec);
   }

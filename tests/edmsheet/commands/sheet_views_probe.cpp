@@ -193,7 +193,7 @@ bool insert_drawing(probe_state &p, sheet_context &ctx, tag_t wcs) {
    from the sheet origin, as the run makes them when electrodes are
    measured from the origin. */
 bool insert_dimensions(probe_state &p, sheet_context &ctx) {
-  sheet_fill_count_codebars(p.elecs[0]);
+  if (!sheet_fill_count_codebars(p.elecs[0])) return false;
   if (!sheet_create_mr_top_edm_dim(p.top, p.mr_min, p.mr_max, p.points[0], &p.side, p.dir_code)) return false;
   if (!sheet_create_mr_front_edm_dim(p.front, p.mr_min, p.mr_max, p.batch[0], p.points[0], &p.front_side,
                                      p.dir_code))

@@ -25,7 +25,10 @@
 
 namespace {
 }
-void sheet_fill_count_codebars(tag_t elec) { (void)elec; }
+int sheet_fill_count_codebars(tag_t elec) {
+  (void)elec;
+  return 1;
+}
 // The sheet template's routines the notes ask: no template here.
 tag_t sheet_elec_name_barcode(void) { return NULL_TAG; }
 int sheet_ask_layer_point_disp(int layer, const double point[3], tag_t *point_tag) {
