@@ -103,6 +103,23 @@ int sheet_read_setting(const char *key, double *value, const char *file) {
   return MY_read_config_value_strict(key, value, file, lo, hi);
 }
 
+int sheet_read_flag(const char *key, int *flag, const char *file) {
+  return MY_read_config_code_strict(key, flag, file, 0, 1);
+}
+
+int sheet_read_nonzero(const char *key, int *on, const char *file) {
+  *on = 0;
+  return MY_read_config_nonzero(key, on, file);
+}
+
+int sheet_read_whole(const char *key, int *value, const char *file) {
+  return MY_read_config_code_strict(key, value, file, -SHEET_SETTING_LIMIT, SHEET_SETTING_LIMIT);
+}
+
+int sheet_read_decimals(const char *key, int *decimals, const char *file) {
+  return MY_read_config_code_strict(key, decimals, file, 0, static_cast<int>(SHEET_DECIMALS_MAX));
+}
+
 double sheet_optional_number(const char *key, double fallback) {
   char text[FRAME_TEXT_BUFSIZE];
   if (!read_config_value_char_quiet(key, text, sheet_settings_file())) return fallback;
