@@ -484,6 +484,17 @@ int MY_read_config_nonzero(const char *key, int *on, const char *path) {
   return 1;
 }
 
+int MY_read_config_choice(const char *key, int *choice, const char *path, int lo, int hi, int other) {
+  double read = std::nan("");
+  if (!read_config_value(key, &read, path)) return 0;
+  if (std::isnan(read) || !choice) return 1;
+  // the whole part in floating point, so that 1e308 is "any other" and
+  // never an int it cannot be
+  const double whole = std::trunc(read);
+  *choice = whole >= lo && whole <= hi ? static_cast<int>(whole) : other;
+  return 1;
+}
+
 int MY_read_config_switch_quiet(const char *key, const char *path) {
   char text[FRAME_TEXT_BUFSIZE];
   if (!read_config_value_char_quiet(key, text, path)) return 0;

@@ -276,6 +276,12 @@ int MY_read_config_code_strict(const char *key, int *value, const char *path, in
    read_config_value (its message) for a missing key or file or a value that
    is no number. */
 int MY_read_config_nonzero(const char *key, int *on, const char *path);
+/* A choice among the codes lo..hi where every other number has one meaning
+   of its own: 1 and the whole part of the value when it lies in lo..hi,
+   else other (no message: such a value is a valid setting); 1 with *choice
+   unchanged for the end word; 0 as read_config_value (its message) for a
+   missing key or file or a value that is no number. */
+int MY_read_config_choice(const char *key, int *choice, const char *path, int lo, int hi, int other);
 /* A switch whose missing key means off: 1 when the value is a number other
    than 0; 0 when it is 0 or the key or file is missing (no message), and 0
    after the range message naming the default 0 when the value is no number

@@ -327,7 +327,8 @@ bool read_row_config() {
     return false;
   }
   if (sheet_read_setting("elec_default_material:", &value, sheet_settings_file()) != 1) return false;
-  c.default_material = MY_real_to_int_in(value, -SHEET_SETTING_LIMIT, SHEET_SETTING_LIMIT, 0);
+  // 1 to 6 or 0 (no material), as its reader took it
+  c.default_material = static_cast<int>(value);
   if (!read_list_texts()) return false;
   for (int i = 1; i <= 6; ++i) {
     char key[40];
