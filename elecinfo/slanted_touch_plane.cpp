@@ -74,14 +74,16 @@ static int confirm_replacing_marks(const char *source, const char *catalogue, ta
 
 /* The point at the datum, on the body's layer, with the configured width. */
 static void make_datum_point(tag_t body, const double datum[3]) {
-  double setting = 0;
-  if (!read_config_value("edm_point_line_width:", &setting, SHEET_CONFIG)) return;
+  // 0 to 3 by the whole part; every other number (4 stands for them) thin;
+  // the end word leaves 0, the host's own width
+  int setting = 0;
+  if (!MY_read_config_choice("edm_point_line_width:", &setting, SHEET_CONFIG, 0, 3, 4)) return;
   tag_t point = NULL_TAG;
   double at[3] = {datum[0], datum[1], datum[2]};
   if (UF_CALL(UF_CURVE_create_point(at, &point)) != 0) return;
   UF_OBJ_disp_props_t props;
   if (UF_CALL(UF_OBJ_ask_display_properties(body, &props)) == 0) UF_CALL(UF_OBJ_set_layer(point, props.layer));
-  int code = point_width_code(MY_real_to_int_in(setting, -1000000, 1000000, 0));
+  int code = point_width_code(setting);
   if (code >= 0) UF_CALL(UF_OBJ_set_line_width(point, code));
 }
 

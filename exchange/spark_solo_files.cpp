@@ -872,9 +872,9 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   int code = UF_initialize();
   memset(&s_run, 0, sizeof s_run);
   if (!read_texts(1, 11)) return show_fail_status(UF_terminate());
-  double flip = 0;
-  if (!read_config_value("require_export_elec_y_axis_rotate_180:", &flip, CONFIG)) return show_fail_status(UF_terminate());
-  s_run.flip = MY_real_to_int_in(flip, -1000000, 1000000, 0);
+  s_run.flip = 0;
+  if (!MY_read_config_nonzero("require_export_elec_y_axis_rotate_180:", &s_run.flip, CONFIG))
+    return show_fail_status(UF_terminate());
   if (UF_PART_ask_display_part() == NULL_TAG) {
     MY_show_message(txt(1));
     return show_fail_status(UF_terminate());

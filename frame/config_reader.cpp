@@ -458,6 +458,43 @@ int MY_read_config_int_strict(const char *key, int *value, const char *path, int
   return 1;
 }
 
+int MY_read_config_code_strict(const char *key, int *value, const char *path, int lo, int hi) {
+  double read;
+  if (!read_strict(key, &read, path, lo, hi)) return 0;
+  // 1.5 is no code: rounding it would pick a neighbour without a word
+  if (read != std::floor(read)) {
+    const std::string shown = frame::format("%.15g", read);
+    show_joined({{K, "read_config_value_10:"}, {W, path ? path : ""}, {K, "read_config_value_11:"},
+                 {W, key ? key : ""}, {W, shown.c_str()}, {K, "read_config_value_12:"},
+                 {W, frame::format("%d ~ %d", lo, hi).c_str()}, {K, "read_config_value_15:"}});
+    frame::report_refused_setting(path, key, shown.c_str());
+    return 0;
+  }
+  if (value) *value = static_cast<int>(read);
+  return 1;
+}
+
+int MY_read_config_nonzero(const char *key, int *on, const char *path) {
+  // nan: the end word left the value as it was
+  double read = std::nan("");
+  if (!read_config_value(key, &read, path)) return 0;
+  // the whole part in floating point: 1e308 is on and 0.9 is off, where a
+  // conversion to int would give neither
+  if (!std::isnan(read) && on) *on = std::trunc(read) != 0.0;
+  return 1;
+}
+
+int MY_read_config_choice(const char *key, int *choice, const char *path, int lo, int hi, int other) {
+  double read = std::nan("");
+  if (!read_config_value(key, &read, path)) return 0;
+  if (std::isnan(read) || !choice) return 1;
+  // the whole part in floating point, so that 1e308 is "any other" and
+  // never an int it cannot be
+  const double whole = std::trunc(read);
+  *choice = whole >= lo && whole <= hi ? static_cast<int>(whole) : other;
+  return 1;
+}
+
 int MY_read_config_switch_quiet(const char *key, const char *path) {
   char text[FRAME_TEXT_BUFSIZE];
   if (!read_config_value_char_quiet(key, text, path)) return 0;

@@ -266,6 +266,22 @@ int MY_read_config_code(const char *key, int *value, const char *path, int lo, i
    int form rounds to the nearest whole number. */
 int MY_read_config_value_strict(const char *key, double *value, const char *path, double lo, double hi);
 int MY_read_config_int_strict(const char *key, int *value, const char *path, int lo, int hi);
+/* A code of a set lo..hi with no default: 1 and the code when the value is a
+   whole number in lo..hi; 0 after the message naming file, key, value and
+   range otherwise (a fraction, a value outside, no number, the end word),
+   *value then unchanged; the refusal is a failure of the run. */
+int MY_read_config_code_strict(const char *key, int *value, const char *path, int lo, int hi);
+/* A switch that is on for any number whose whole part is not 0 (0.9 is off,
+   1e308 on): 1 and *on 0 or 1; 1 with *on unchanged for the end word; 0 as
+   read_config_value (its message) for a missing key or file or a value that
+   is no number. */
+int MY_read_config_nonzero(const char *key, int *on, const char *path);
+/* A choice among the codes lo..hi where every other number has one meaning
+   of its own: 1 and the whole part of the value when it lies in lo..hi,
+   else other (no message: such a value is a valid setting); 1 with *choice
+   unchanged for the end word; 0 as read_config_value (its message) for a
+   missing key or file or a value that is no number. */
+int MY_read_config_choice(const char *key, int *choice, const char *path, int lo, int hi, int other);
 /* A switch whose missing key means off: 1 when the value is a number other
    than 0; 0 when it is 0 or the key or file is missing (no message), and 0
    after the range message naming the default 0 when the value is no number

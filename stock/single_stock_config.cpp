@@ -42,12 +42,12 @@ namespace single_stock {
 
 int read_number(const char *key, double *value) { return sheet_read_setting(key, value, CONFIG_FILE); }
 
-static int read_flag(const char *key, int *flag) {
-  double v = 0;
-  if (!read_number(key, &v)) return 0;
-  *flag = MY_real_to_int_in(v, -1000000, 1000000, 0);
-  return 1;
-}
+static int read_flag(const char *key, int *flag) { return sheet_read_flag(key, flag, CONFIG_FILE); }
+
+/* A column's switch: 0 is off, any other number on. */
+static int read_column_switch(const char *key, int *on) { return sheet_read_nonzero(key, on, CONFIG_FILE); }
+
+static int read_whole(const char *key, int *value) { return sheet_read_whole(key, value, CONFIG_FILE); }
 
 int read_word(const char *key, char *text) { return read_config_value_char(key, text, CONFIG_FILE); }
 
@@ -59,7 +59,7 @@ static int read_column(int id) {
   column_state *s = &list_run_state()->columns[id];
   char key[96];
   snprintf(key, sizeof key, "require_%s:", c->stem);
-  if (!read_flag(key, &s->on)) return 0;
+  if (!read_column_switch(key, &s->on)) return 0;
   if (!s->on) return 1;
   snprintf(key, sizeof key, "%s_x_start_site:", c->stem);
   if (!read_number(key, &s->start)) return 0;
@@ -117,13 +117,11 @@ int read_list_config(void) {
       !read_flag("require_elec_count_add_elec_space:", &c->count_with_gap))
     return 0;
   if (!read_columns(COL_NULL_1, COL_TOTAL_COST)) return 0;
-  double desk = 0;
   if (!read_flag("require_total_all:", &c->total_all) ||
-      !read_config_value("require_elec_kl_run_exe:", &desk, AUTO_SYS_FILE) ||
+      !MY_read_config_code_strict("require_elec_kl_run_exe:", &c->run_desk, AUTO_SYS_FILE, 0, 1) ||
       !read_flag("require_cylinder_with_rectangle_kl:", &c->round_with_rectangle) ||
       !read_flag("use_elec_belong_m_mr_no:", &c->use_belong_numbers))
     return 0;
-  c->run_desk = MY_real_to_int_in(desk, -1000000, 1000000, 0);
   if ((rs->dialog.blank_book || rs->dialog.erp_book) && !stock_book_read_layout(CONFIG_FILE, &c->book)) return 0;
   static const char *const step_keys[3] = {"read_kl_x_int_modl:", "read_kl_y_int_modl:", "read_kl_z_int_modl:"};
   for (int i = 0; i < 3; ++i) {
@@ -132,13 +130,13 @@ int read_list_config(void) {
     if (!read_number(step_keys[i], &b->step[i])) return 0;
     if (!(b->step[i] > 0)) b->step[i] = 1;
   }
-  if (!read_flag("excel_bound_line_size:", &c->bound_line_size)) return 0;
+  if (!read_whole("excel_bound_line_size:", &c->bound_line_size)) return 0;
   if (c->bound_line_size < 1 || c->bound_line_size > 4) {
     MY_show_message(text_of(59));
     return 0;
   }
   return read_flag("require_calc_pure_weight_add_base_bottom:", &c->net_weight_with_base) &&
-         read_flag("requisition_erp_excel_head:", &c->erp_head) &&
+         read_whole("requisition_erp_excel_head:", &c->erp_head) &&
          read_word("len_width_height_space_char:", c->separator);
 }
 

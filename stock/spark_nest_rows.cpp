@@ -225,9 +225,10 @@ static rows_run *s_run;
    fallback after a message; 0 when a key is missing. */
 static int read_colour_keys(rows_run *run) {
   for (int i = 0; i < COLOUR_KEYS; ++i) {
-    double value = 0.0;
-    if (!read_config_value(kColourKeys[i].key, &value, CONFIG_FILE)) return 0;
-    run->colours[i] = MY_real_to_int_in(value, 1, 216, 0);
+    // a colour 1 to 216 by its whole part; any other number (0 stands for
+    // them) the key's own colour, said below
+    run->colours[i] = 0;
+    if (!MY_read_config_choice(kColourKeys[i].key, &run->colours[i], CONFIG_FILE, 1, 216, 0)) return 0;
     if (run->colours[i] != 0) continue;
     run->colours[i] = kColourKeys[i].fallback;
     char before[FRAME_TEXT_BUFSIZE], after[FRAME_TEXT_BUFSIZE], text[3 * FRAME_TEXT_BUFSIZE + 16];

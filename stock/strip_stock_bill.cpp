@@ -190,19 +190,19 @@ static const char *text_of(int number) { return s_run->texts[number]; }
 
 static int read_number(const char *key, double *value) { return sheet_read_setting(key, value, CONFIG_FILE); }
 
-static int read_flag(const char *key, int *flag) {
-  double v = 0;
-  if (!read_number(key, &v)) return 0;
-  *flag = MY_real_to_int_in(v, -1000000, 1000000, 0);
-  return 1;
-}
+static int read_flag(const char *key, int *flag) { return sheet_read_flag(key, flag, CONFIG_FILE); }
+
+/* A column's switch: 0 is off, any other number on. */
+static int read_column_switch(const char *key, int *on) { return sheet_read_nonzero(key, on, CONFIG_FILE); }
+
+static int read_whole(const char *key, int *value) { return sheet_read_whole(key, value, CONFIG_FILE); }
 
 /* One column: its switch, and when on its sites; misplaced sites end the run. */
 static int read_strip_column(int id) {
   strip_column_state *c = &s_run->columns[id];
   char key[96];
   snprintf(key, sizeof key, "require_%s:", kStripColumns[id].stem);
-  if (!read_flag(key, &c->on)) return 0;
+  if (!read_column_switch(key, &c->on)) return 0;
   if (!c->on) return 1;
   snprintf(key, sizeof key, "%s_x_start_site:", kStripColumns[id].stem);
   if (!read_number(key, &c->start)) return 0;
@@ -284,7 +284,7 @@ static int read_strip_config(void) {
     if (!read_number(step_keys[i], &r->step[i])) return 0;
     if (!(r->step[i] > 0)) r->step[i] = 1;
   }
-  if (!read_flag("excel_bound_line_size:", &r->bound_line_size)) return 0;
+  if (!read_whole("excel_bound_line_size:", &r->bound_line_size)) return 0;
   if (r->bound_line_size < 1 || r->bound_line_size > 4) {
     MY_show_message(text_of(59));
     return 0;

@@ -210,12 +210,12 @@ static const char *text_of(int number) { return s_run->texts[number - 1]; }
 
 static int read_number(const char *key, double *value) { return sheet_read_setting(key, value, CONFIG_FILE); }
 
-static int read_flag(const char *key, int *flag) {
-  double v = 0;
-  if (!read_number(key, &v)) return 0;
-  *flag = MY_real_to_int_in(v, -1000000, 1000000, 0);
-  return 1;
-}
+static int read_flag(const char *key, int *flag) { return sheet_read_flag(key, flag, CONFIG_FILE); }
+
+/* A column's switch: 0 is off, any other number on. */
+static int read_column_switch(const char *key, int *on) { return sheet_read_nonzero(key, on, CONFIG_FILE); }
+
+static int read_whole(const char *key, int *value) { return sheet_read_whole(key, value, CONFIG_FILE); }
 
 /* One column: its switch and, when on, its sites; misplaced sites end the
    run after the column's box. */
@@ -224,7 +224,7 @@ static int read_column(int id) {
   column_state *s = &s_run->columns[id];
   char key[96];
   snprintf(key, sizeof key, "require_%s:", c->stem);
-  if (!read_flag(key, &s->on)) return 0;
+  if (!read_column_switch(key, &s->on)) return 0;
   if (!s->on) return 1;
   snprintf(key, sizeof key, "%s_x_start_site:", c->stem);
   if (!read_number(key, &s->start)) return 0;
@@ -265,19 +265,18 @@ static int read_list_config(void) {
     if (id == COL_REAL_SIZE && !read_config_value_char("len_width_height_space_char:", c->separator, CONFIG_FILE))
       return 0;
   }
-  if (!read_flag("excel_bound_line_size:", &c->bound_line_size)) return 0;
+  if (!read_whole("excel_bound_line_size:", &c->bound_line_size)) return 0;
   if (c->bound_line_size < 1 || c->bound_line_size > 4) {
     char message[FRAME_TEXT_BUFSIZE + 32];
     snprintf(message, sizeof message, "excel_bound_line_size: %s", text_of(32));
     MY_show_message(message);
     return 0;
   }
-  double desk = 0;
+  // the desk program starts only for 1
   if (!read_config_value_char("excel_kl_order:", c->kl_order, CONFIG_FILE) ||
       !read_config_value_char("excel_erp_interface_order:", c->erp_order, CONFIG_FILE) ||
-      !read_config_value("require_part_kl_run_exe:", &desk, AUTO_SYS_FILE))
+      !MY_read_config_code_strict("require_part_kl_run_exe:", &c->run_desk, AUTO_SYS_FILE, 0, 1))
     return 0;
-  c->run_desk = MY_real_to_int_in(desk, -1000000, 1000000, 0);
   // the workbook's first body row is a row of the worksheet (a default
   // would write over its title); its last row and page counts are said
   // with the default 0 they go on with outside 0..1000000
@@ -288,7 +287,7 @@ static int read_list_config(void) {
   int *values[] = {&c->body_end_row, &c->more_page, &c->per_page_count};
   for (int i = 0; i < 3; ++i)
     if (!MY_read_config_int_in(rows[i], values[i], CONFIG_FILE, 0, 1000000, 0)) return 0;
-  return read_flag("requisition_erp_excel_head:", &c->erp_head) && read_cell("client", c->cells[0]) &&
+  return read_whole("requisition_erp_excel_head:", &c->erp_head) && read_cell("client", c->cells[0]) &&
          read_cell("excel_project_no", c->cells[1]) && read_cell("requisition_name", c->cells[2]) &&
          read_cell("requisition_date", c->cells[3]);
 }

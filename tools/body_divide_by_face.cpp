@@ -75,9 +75,8 @@ static void run(void) {
   }
   if (!restrict_nx_versio()) return;
   MY_check_apple_ug_ve();
-  double value = 0;
-  if (!read_config_value("require_split_solid_back_delete:", &value, CONFIG)) return;
-  s_run.delete_after_split = MY_real_to_int_in(value, -1000000, 1000000, 0) != 0;
+  s_run.delete_after_split = 0;
+  if (!MY_read_config_nonzero("require_split_solid_back_delete:", &s_run.delete_after_split, CONFIG)) return;
   tag_t face = NULL_TAG;
   while (MY_select_single_face(&face, s_texts[0])) {
     tag_t solid = NULL_TAG;

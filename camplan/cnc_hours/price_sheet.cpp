@@ -156,12 +156,9 @@ typedef struct sheet_run {
 
 static int read_number(const char *key, double *value) { return sheet_read_setting(key, value, CONFIG_FILE); }
 
-static int read_flag(const char *key, int *flag) {
-  double v = 0;
-  if (!read_number(key, &v)) return 0;
-  *flag = MY_real_to_int_in(v, -1000000, 1000000, 0);
-  return 1;
-}
+static int read_flag(const char *key, int *flag) { return sheet_read_flag(key, flag, CONFIG_FILE); }
+
+static int read_whole(const char *key, int *value) { return sheet_read_whole(key, value, CONFIG_FILE); }
 
 static int read_word(const char *key, char *text) { return read_config_value_char(key, text, CONFIG_FILE); }
 
@@ -238,7 +235,7 @@ static int read_price_config(sheet_run *s) {
       !read_flag("require_total_all:", &c->total_all))
     return 0;
   if (s->d->require_excel_cnc_mach_price_sheet && !read_book_keys(&c->book)) return 0;
-  if (!read_flag("excel_bound_line_size:", &c->bound_line_size)) return 0;
+  if (!read_whole("excel_bound_line_size:", &c->bound_line_size)) return 0;
   if (c->bound_line_size < 1 || c->bound_line_size > 4) {
     MY_show_message("excel_bound_line_size: (表体边框线的大小) 只能是1到4的整数!");
     return 0;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -140,7 +141,9 @@ int part_no_fill_type(int *type) {
     g_run.part_no_type_said = 1;
     return 0;
   }
-  *type = MY_real_to_int_in(value, 0, 5, 5);
+  // the whole part as a real: 1e308 is "any other", never an int
+  const double whole = std::trunc(value);
+  *type = whole >= 0 && whole <= 5 ? static_cast<int>(whole) : 5;
   return 1;
 }
 

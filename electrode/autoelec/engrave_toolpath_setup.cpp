@@ -173,7 +173,8 @@ static int read_text_rule(void) {
   for (int k = 0; k < 3; ++k) {
     double mode = 0;
     if (!read_config_value(kModes[k], &mode, ET_CONFIG_CAM)) return 0;
-    s_run.rule.add_mode[k] = MY_real_to_int_in(mode, 0, 2, 0);
+    // 1 before the name, 2 after it; every other number adds nothing
+    s_run.rule.add_mode[k] = mode == 1 ? 1 : mode == 2 ? 2 : 0;
     if (s_run.rule.add_mode[k] != 0 && !read_config_value_char(kTexts[k], s_run.rule.add_text[k], ET_CONFIG_CAM)) return 0;
   }
   double gap = 0;

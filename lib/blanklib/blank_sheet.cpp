@@ -41,9 +41,9 @@ const char *const kPointKeys[NOTE_COUNT][2] = {
 };
 
 bool read_sheet_settings(const char *config_path, int *portrait, double points[NOTE_COUNT][3]) {
-  double orientation = 0;
-  if (!sheet_read_setting("kl_sheet_orientation:", &orientation, config_path)) return false;
-  *portrait = MY_real_to_int_in(orientation, -1000000, 1000000, 0) != 0;
+  // 0 (0.9 too) is landscape, any other number portrait
+  *portrait = 0;
+  if (!MY_read_config_nonzero("kl_sheet_orientation:", portrait, config_path)) return false;
   /* The file lists the mould number's place first. */
   static const int read_order[NOTE_COUNT] = {NOTE_MOULD, NOTE_PAGE, NOTE_TIME, NOTE_CLIENT, NOTE_PART,
                                              NOTE_REQUISITION};

@@ -279,8 +279,10 @@ double elec_text_size(const elec_text_place *place, int text_bytes, const elec_t
 int create_path_elec_name_not(const elec_cam_data *rec, double tool_radius, tag_t *note, int kind) {
   *note = NULL_TAG;
   if (rec == nullptr || rec->elec_data.whole_solid) return 0;
-  double dir_value = 0;
-  if (!read_config_value("path_elec_text_dir:", &dir_value, kCamConfig)) return 0;
+  // 0 automatic, 1 to 4 a side by the whole part; any other number (-1
+  // stands for them) is the chooser's error
+  int dir = 0;
+  if (!MY_read_config_choice("path_elec_text_dir:", &dir, kCamConfig, 0, 4, -1)) return 0;
   if (!g_settings_read) {
     if (!read_settings(&g_settings)) return 0;
     g_settings_read = true;
@@ -307,7 +309,7 @@ int create_path_elec_name_not(const elec_cam_data *rec, double tool_radius, tag_
   double chamfer = 0;
   find_chamfer(d->elec_top_face, box_min, box_max, &corner, &chamfer);
 
-  int side = elec_text_choose_side(static_cast<int>(dir_value), box_max[1] - body_max[1], body_min[1] - box_min[1],
+  int side = elec_text_choose_side(dir, box_max[1] - body_max[1], body_min[1] - box_min[1],
                                    box_max[0] - body_max[0], body_min[0] - box_min[0]);
   if (side == 0) {
     MY_show_message("text dir err!");

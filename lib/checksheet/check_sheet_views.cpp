@@ -79,7 +79,8 @@ bool read_layout(bool wire_cut, layout_settings &s) {
                         &s.iso_bound_y, &s.iso_point_x, &s.iso_point_y, &s.sheet_high, &s.sheet_width, &type};
     if (!read_keys(keys, values, 12)) return false;
   }
-  s.dim_type = MY_real_to_int_in(type, -1000000, 1000000, 0);
+  // any number but 0 asks for ordinate checks (the reader refused no-numbers)
+  s.dim_type = type != 0.0;
   s.read = true;
   return true;
 }

@@ -112,6 +112,17 @@ bool read_column(const CheckColumn &c, ColumnPlace *place) {
   return true;
 }
 
+/* The size columns' decimal places: 2 when the key is missing; a whole
+   number 0 .. SHEET_DECIMALS_MAX, any other value said with the 2 the list
+   goes on with. */
+bool read_decimal_places(int *decimals) {
+  static const char kKey[] = "elec_check_list_decimal_places:";
+  char text[FRAME_TEXT_BUFSIZE];
+  *decimals = 2;
+  if (!read_config_value_char_quiet(kKey, text, sheet_settings_file())) return true;
+  return MY_read_config_code(kKey, decimals, sheet_settings_file(), 0, static_cast<int>(SHEET_DECIMALS_MAX), 2) != 0;
+}
+
 bool read_check_list_config() {
   if (s_config.read) return true;
   CheckListConfig c;
@@ -122,12 +133,12 @@ bool read_check_list_config() {
     if (!read_lang_text(key, c.kind_notes[k], sheet_catalogue())) return false;
   }
   if (!read_lang_text("create_elec_check_number_lis_21:", c.bad_direction, sheet_catalogue())) return false;
-  c.mode = MY_real_to_int_in(sheet_optional_number("check_list_elec_item_display_number:", 3), -SHEET_SETTING_LIMIT,
-                             SHEET_SETTING_LIMIT, 3);
+  // 1 one row, 2 a row per kind; every other number (3, a fraction) a row
+  // per piece, as a missing key
+  const double mode = sheet_optional_number("check_list_elec_item_display_number:", 3);
+  c.mode = mode == 1 ? 1 : mode == 2 ? 2 : 3;
   if (!required_number("elec_check_list_word_space:", &c.row_height)) return false;
-  c.decimals = MY_real_to_int_in(sheet_optional_number("elec_check_list_decimal_places:", 2), -SHEET_SETTING_LIMIT,
-                                 SHEET_SETTING_LIMIT, 2);
-  if (c.decimals < 0) c.decimals = 0;
+  if (!read_decimal_places(&c.decimals)) return false;
   c.upward = sheet_optional_number("elec_check_list_y_sort:", 0) != 0;
   if (!required_number("elec_check_list_y_start_site:", &c.start_y)) return false;
   for (int i = 0; i < kColumnCount; ++i) {

@@ -2,6 +2,7 @@
    builder families. */
 #include "sheet_context.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -95,12 +96,59 @@ bool sheet_setting_range(const char *key, double *lo, double *hi) {
   return false;
 }
 
+namespace {
+
+// Codes whose every other number has one meaning of its own, read by
+// their whole part: the arrow kinds 1 to 4, any other number leaving the
+// arrows as they are (0); the default material codes 1 to 6, any other
+// naming no material (0).
+bool sheet_setting_choice(const char *key, int *lo, int *hi, int *other) {
+  static const struct {
+    const char *key;
+    int lo, hi, other;
+  } kChoices[] = {{"draw_dim_arrow_type:", 1, 4, 0},
+                  {"draw_chamf_arrow_type:", 1, 4, 0},
+                  {"elec_default_material:", 1, 6, 0}};
+  for (const auto &c : kChoices)
+    if (key && std::strcmp(key, c.key) == 0) {
+      *lo = c.lo, *hi = c.hi, *other = c.other;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
 int sheet_read_setting(const char *key, double *value, const char *file) {
+  int code_lo = 0, code_hi = 0, other = 0;
+  if (sheet_setting_choice(key, &code_lo, &code_hi, &other)) {
+    // the end word leaves the caller's value as it was
+    int choice = INT_MIN;
+    if (!MY_read_config_choice(key, &choice, file, code_lo, code_hi, other)) return 0;
+    if (value && choice != INT_MIN) *value = choice;
+    return 1;
+  }
   double lo = 0, hi = 0;
-  // Switches and codes are bounded where they are used: a switch is any
-  // number, and a code outside its few values has its own default there.
+  // A switch is any number and its caller reads it by its whole part.
   if (!sheet_setting_range(key, &lo, &hi)) return read_config_value(key, value, file);
   return MY_read_config_value_strict(key, value, file, lo, hi);
+}
+
+int sheet_read_flag(const char *key, int *flag, const char *file) {
+  return MY_read_config_code_strict(key, flag, file, 0, 1);
+}
+
+int sheet_read_nonzero(const char *key, int *on, const char *file) {
+  *on = 0;
+  return MY_read_config_nonzero(key, on, file);
+}
+
+int sheet_read_whole(const char *key, int *value, const char *file) {
+  return MY_read_config_code_strict(key, value, file, -SHEET_SETTING_LIMIT, SHEET_SETTING_LIMIT);
+}
+
+int sheet_read_decimals(const char *key, int *decimals, const char *file) {
+  return MY_read_config_code_strict(key, decimals, file, 0, static_cast<int>(SHEET_DECIMALS_MAX));
 }
 
 double sheet_optional_number(const char *key, double fallback) {

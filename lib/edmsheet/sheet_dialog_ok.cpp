@@ -100,13 +100,14 @@ bool prepare_edm_list(sheet_run *run, int dialog_id) {
       !require_with_cell("require_requisition_date:", "requisition_date_row:", "requisition_date_column:",
                          &h->require_date, &h->date_row, &h->date_column))
     return false;
-  double line_size = 0;
-  if (!sheet_read_setting("excel_bound_line_size:", &line_size, SHEET_CONFIG_EDM_SHEET)) return false;
-  if (!(line_size >= 1 && line_size <= 4)) {
+  // a whole number (2.5 is no size, refused by its reader), then 1 to 4
+  int line_size = 0;
+  if (!sheet_read_whole("excel_bound_line_size:", &line_size, SHEET_CONFIG_EDM_SHEET)) return false;
+  if (line_size < 1 || line_size > 4) {
     sheet_show("ok_c_03:");
     return false;
   }
-  h->border_line_size = static_cast<int>(line_size);
+  h->border_line_size = line_size;
   char text[FRAME_TEXT_BUFSIZE];
   if (!read_config_value_char("excel_elec_edm_list_order:", text, SHEET_CONFIG_EDM_SHEET)) return false;
   MY_copy_text(h->elec_list_order, sizeof h->elec_list_order, text);

@@ -33,11 +33,11 @@ struct edm_dim_settings {
 
 bool read_settings(edm_dim_settings &s) {
   if (s.read && sheet_family_keys("edm_dims").loaded) return true;
-  double decimals = 0;
+  int decimals = 0;
   int arrow = SHEET_ARROW_UNREAD;
-  if (!sheet_read_setting("edm_number_decimals:", &decimals, sheet_settings_file())) return false;
+  if (!sheet_read_decimals("edm_number_decimals:", &decimals, sheet_settings_file())) return false;
   if (!sheet_read_arrow_type(&arrow)) return false;
-  s.decimals = MY_real_to_int_in(decimals, 0, 6, 2);
+  s.decimals = decimals;
   s.arrow_type = arrow;
   s.read = sheet_family_keys("edm_dims").loaded = true;
   return true;

@@ -78,7 +78,17 @@ void sorted_box(const double a[3], const double b[3], double lo[3], double hi[3]
 
 }  // namespace
 
-int edm_point_width_code(int value) {
+namespace {
+
+int whole_width(double value) {
+  const double whole = std::trunc(value);
+  return whole < -1000 ? -1000 : whole > 1000 ? 1000 : static_cast<int>(whole);
+}
+
+}  // namespace
+
+int edm_point_width_code(double setting) {
+  const int value = whole_width(setting);
   switch (value) {
     case 0: case 2: return 0;
     case 1: return 2;
@@ -87,7 +97,8 @@ int edm_point_width_code(int value) {
   }
 }
 
-int elec_on_mr_width_code(int value) {
+int elec_on_mr_width_code(double setting) {
+  const int value = whole_width(setting);
   if (value == 0) return 2;
   if (value == 1) return 0;
   if (value == 2) return 1;
@@ -100,7 +111,7 @@ int ensure_edm_point(const elec_edm_record *rec, int layer) {
   if (s_point_width == -1) {
     double v = 0;
     if (!sheet_read_setting("edm_point_line_width:", &v, sheet_settings_file())) return 0;
-    s_point_width = edm_point_width_code(MY_real_to_int_in(v, -1000, 1000, 0));
+    s_point_width = edm_point_width_code(v);
   }
   tag_t point = matching_point(rec, layer);
   if (point != NULL_TAG) {

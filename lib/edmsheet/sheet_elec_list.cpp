@@ -39,7 +39,7 @@ bool read_list_texts(ListTexts *t) {
 bool read_width_code(int *code) {
   double v = 0;
   if (!sheet_read_setting("elec_on_mr_line_disp_width:", &v, SHEET_CONFIG_EDM_SHEET)) return false;
-  *code = elec_on_mr_width_code(MY_real_to_int_in(v, -1000, 1000, 0));
+  *code = elec_on_mr_width_code(v);
   return true;
 }
 

@@ -61,20 +61,17 @@ struct SavedSettings {
   char work_view[UF_OBJ_NAME_BUFSIZE];
 };
 
-int read_int_key(const char *key, const char *path, int *value) {
-  double v = 0;
-  if (!sheet_read_setting(key, &v, path)) return 0;
-  *value = MY_real_to_int_in(v, -1000000, 1000000, 0);
-  return 1;
-}
+// The boxed numbers, the centring workbook and the economy render are on
+// for any number but 0; the list program starts only for 1, any other
+// number starts nothing.
 
 bool read_entry_switches(EntrySwitches *sw) {
   char font[FRAME_TEXT_BUFSIZE];
   return read_config_value_char("edm_sheet_font_blockfont:", font, SHEET_CONFIG_EDM_SHEET) &&
-         read_int_key("edm_number_border:", SHEET_CONFIG_EDM_SHEET, &sw->edm_number_border) &&
-         read_int_key("require_output_edm_mr_fz_data:", SHEET_CONFIG_EDM_SHEET, &sw->centring_output) &&
-         read_int_key("require_pane_render_economy:", SHEET_CONFIG_EDM_SHEET, &sw->view_style) &&
-         read_int_key("require_edm_draw_run_exe:", SHEET_CONFIG_AUTO_SYS, &sw->run_list_program);
+         sheet_read_nonzero("edm_number_border:", &sw->edm_number_border, SHEET_CONFIG_EDM_SHEET) &&
+         sheet_read_nonzero("require_output_edm_mr_fz_data:", &sw->centring_output, SHEET_CONFIG_EDM_SHEET) &&
+         sheet_read_nonzero("require_pane_render_economy:", &sw->view_style, SHEET_CONFIG_EDM_SHEET) &&
+         MY_read_config_choice("require_edm_draw_run_exe:", &sw->run_list_program, SHEET_CONFIG_AUTO_SYS, 1, 1, 0);
 }
 
 void save_settings(SavedSettings *saved) {

@@ -321,12 +321,12 @@ struct top_line_settings {
 
 bool read_top_line_settings(top_line_settings &s) {
   if (s.read && sheet_family_keys("front_ordinates.elec_top").loaded) return true;
-  double edm = 0, top = 0, decimals = 0;
+  double edm = 0, top = 0;
   if (!sheet_read_setting("mr_front_view_ori_dim_y_edm:", &edm, sheet_settings_file()) ||
       !sheet_read_setting("mr_front_view_ori_elec_top_face:", &top, sheet_settings_file()) ||
-      !sheet_read_setting("edm_number_decimals:", &decimals, sheet_settings_file()))
+      !sheet_read_decimals("edm_number_decimals:", &s.decimals, sheet_settings_file()))
     return false;
-  s.edm = edm != 0, s.top_face = top != 0, s.decimals = MY_real_to_int_in(decimals, 0, 6, 2);
+  s.edm = edm != 0, s.top_face = top != 0;
   s.read = sheet_family_keys("front_ordinates.elec_top").loaded = true;
   return true;
 }

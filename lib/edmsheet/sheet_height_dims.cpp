@@ -33,14 +33,14 @@ struct height_settings {
 
 bool read_settings(height_settings &s) {
   if (s.read && sheet_family_keys("height_dims").loaded) return true;
-  double decimals = 0;
+  int decimals = 0;
   int arrow = SHEET_ARROW_UNREAD;
-  if (!sheet_read_setting("edm_number_decimals:", &decimals, sheet_settings_file()) ||
+  if (!sheet_read_decimals("edm_number_decimals:", &decimals, sheet_settings_file()) ||
       !sheet_read_setting("clamp_bottom_height:", &s.clamp_bottom, sheet_settings_file()) ||
       !sheet_read_setting("elec_top_add_height_char_size:", &s.char_size, sheet_settings_file()) ||
       !sheet_read_arrow_type(&arrow))
     return false;
-  s.decimals = MY_real_to_int_in(decimals, 0, 6, 2);
+  s.decimals = decimals;
   s.arrow_type = arrow;
   s.read = sheet_family_keys("height_dims").loaded = true;
   return true;

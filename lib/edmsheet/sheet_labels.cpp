@@ -209,7 +209,7 @@ tag_t draw_chamfer_label(tag_t view, const ChamferLabel &c, double x, double y, 
   save_prefs(&saved);
   std::vector<RealPref> reals = {{44, s_chamfer.size}, {45, c.aspect}, {9, 1.5}};
   reals.insert(reals.end(), extra_reals.begin(), extra_reals.end());
-  set_label_prefs(saved, {{1, x > ax ? 1 : 2}}, reals, MY_real_to_int_in(s_chamfer.arrow, 0, 4, 0));
+  set_label_prefs(saved, {{1, x > ax ? 1 : 2}}, reals, static_cast<int>(s_chamfer.arrow));
   (void)ay;
   tag_t label = make_label({c.text}, x, y, UF_DRF_leader_attach_object, c.attach, view, c.leader_at);
   if (label != NULL_TAG) {
@@ -244,9 +244,10 @@ void sheet_note_elec_base_chamf_sit(tag_t view, const double view_min[3], const 
   tag_t label = draw_chamfer_label(view, c, x, y, ax, ay, {{5, 3.0}, {28, 3.0}});
   if (have_text_above) UF_CALL(UF_DRF_set_text_above_leader(text_above));
   if (label != NULL_TAG) {
-    // The extra width, held to the codes 0 to 2.
-    int width = MY_real_to_int_in(s_chamfer.width, -SHEET_SETTING_LIMIT, SHEET_SETTING_LIMIT, 0);
-    MY_set_line_width(label, width < 0 ? 0 : width > 2 ? 2 : width);
+    // The extra width, its whole part held to the codes 0 to 2 (5 is 2, -1
+    // is 0), compared as a real so that no value is an int it cannot be.
+    const double width = s_chamfer.width;
+    MY_set_line_width(label, width < 1.0 ? 0 : width < 2.0 ? 1 : 2);
   }
 }
 
@@ -504,8 +505,10 @@ const char *quadrant_text(tag_t view, const elec_edm_record *e) {
 }
 
 int decimals_of(double configured) {
-  int d = MY_real_to_int_in(configured, 0, 3, -1);
-  return d >= 0 && d == configured ? d : 4;
+  // 0 to 3 places as they stand; any other value (a fraction too) gives 4
+  for (int d = 0; d <= 3; ++d)
+    if (configured == d) return d;
+  return 4;
 }
 
 /* The lines of an electrode's coordinate label; false when its point cannot
@@ -617,7 +620,7 @@ int sheet_create_csys_edm_numbe(tag_t view, elec_edm_record *const *batch, const
     if (!ok || labels.empty()) continue;
     const double S = column_size(labels, v, side == 0, s_csys.size, s_csys.dist);
     for (ColumnLabel &c : labels) c.own_height = 1.65 * S * static_cast<double>(c.lines.size());
-    const ColumnStyle style = {S, s_csys.dist, MY_real_to_int_in(s_csys.arrow, 0, 4, 0),
+    const ColumnStyle style = {S, s_csys.dist, static_cast<int>(s_csys.arrow),
                                note_colour(&sheet_note_colours::edm)};
     const double k = static_cast<double>(labels.back().lines.size());
     place_column(view, labels, v, side == 0, (k - 1) * 0.65 * S + k * S, style, saved);
@@ -642,7 +645,7 @@ int sheet_create_mirror_elec_label(tag_t view, elec_edm_record *const *batch, ta
   std::vector<elec_edm_record *> left, right;
   if (!split_columns(view, mirrors.data(), v, &left, &right)) return 1;
   const double S = s_mirror.size, L = 1.65 * S;
-  const ColumnStyle style = {S, s_mirror.dist, MY_real_to_int_in(s_mirror.arrow, 0, 4, 0), kNoColour};
+  const ColumnStyle style = {S, s_mirror.dist, static_cast<int>(s_mirror.arrow), kNoColour};
   SavedPrefs saved;
   save_prefs(&saved);
   for (int side = 0; side < 2; ++side) {

@@ -291,7 +291,8 @@ bool read_table_config() {
   }
   double decimals = 0;
   if (sheet_read_setting("list_decimal_places:", &decimals, sheet_settings_file()) != 1) return false;
-  c.decimals = MY_real_to_int_in(decimals, 0, SHEET_SETTING_LIMIT, 0);
+  // the reader held it to 0..6: its whole part counts
+  c.decimals = static_cast<int>(decimals);
   if (c.decimals < 1) {
     show_joined("create_edm_lis_17:", "create_edm_lis_18:");
     return false;
@@ -319,13 +320,15 @@ bool read_row_config() {
   std::memset(&c, 0, sizeof c);
   double value = 0;
   if (sheet_read_setting("list_decimal_places:", &value, sheet_settings_file()) != 1) return false;
-  c.decimals = MY_real_to_int_in(value, 0, SHEET_SETTING_LIMIT, 0);
+  // the reader held it to 0..6: its whole part counts
+  c.decimals = static_cast<int>(value);
   if (c.decimals < 1) {
     show_joined("create_edm_lis_17:", "create_edm_lis_18:");
     return false;
   }
   if (sheet_read_setting("elec_default_material:", &value, sheet_settings_file()) != 1) return false;
-  c.default_material = MY_real_to_int_in(value, -SHEET_SETTING_LIMIT, SHEET_SETTING_LIMIT, 0);
+  // 1 to 6 or 0 (no material), as its reader took it
+  c.default_material = static_cast<int>(value);
   if (!read_list_texts()) return false;
   for (int i = 1; i <= 6; ++i) {
     char key[40];

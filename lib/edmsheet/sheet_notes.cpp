@@ -635,7 +635,8 @@ bool read_info_settings() {
 void material_text(const spark_attr_record &rec, char *text, size_t size) {
   text[0] = '\0';
   if (!rec.have_mat_name) {
-    const int code = MY_real_to_int_in(info_keys().get("elec_default_material:"), 1, 6, 0);
+    // 1 to 6 or 0, as its reader took it
+    const int code = static_cast<int>(info_keys().get("elec_default_material:"));
     if (code >= 1 && code <= 6) MY_copy_text(text, size, s_info_texts[code]);
     return;
   }

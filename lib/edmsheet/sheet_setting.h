@@ -18,5 +18,17 @@ bool sheet_setting_range(const char *key, double *lo, double *hi);
    default: the caller's step ends as for a missing key. A switch or a code
    is read as read_config_value reads it: its caller bounds it. */
 int sheet_read_setting(const char *key, double *value, const char *file);
+/* A switch of a settings file: 0 or 1; 0 after the message naming file,
+   key, value and range for anything else (the reader's for a missing key). */
+int sheet_read_flag(const char *key, int *flag, const char *file);
+/* A switch that is on for any number whose whole part is not 0. */
+int sheet_read_nonzero(const char *key, int *on, const char *file);
+/* A whole number of -SHEET_SETTING_LIMIT .. SHEET_SETTING_LIMIT for a
+   caller that checks it against its own set: a fraction or a value no int
+   holds is refused, never cut. */
+int sheet_read_whole(const char *key, int *value, const char *file);
+/* Decimal places: a whole number 0 .. SHEET_DECIMALS_MAX, anything else
+   refused as sheet_read_flag refuses. */
+int sheet_read_decimals(const char *key, int *decimals, const char *file);
 
 #endif

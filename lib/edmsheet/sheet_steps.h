@@ -84,9 +84,12 @@ typedef struct sheet_loop_box {
 int ask_face_loop_edges(tag_t face, sheet_loop_box **head, int in_csys, const math_csys_record *csys);
 void free_loop_box_list(sheet_loop_box *head);
 
-/* The line width code for "edm_point_line_width:" / "elec_on_mr_line_disp_width:". */
-int edm_point_width_code(int value);
-int elec_on_mr_width_code(int value);
+/* The line width code for "edm_point_line_width:" / "elec_on_mr_line_disp_width:"
+   as read (any finite number, by its whole part; a value the codes pass on
+   unchanged is held to -1000 .. 1000, where the host's width translation
+   treats every further one alike). */
+int edm_point_width_code(double value);
+int elec_on_mr_width_code(double value);
 
 /* ---- Shop-system bridge ---------------------------------------------------- */
 

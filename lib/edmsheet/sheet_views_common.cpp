@@ -55,10 +55,9 @@ bool sheet_read_int_keys(const sheet_int_key *keys, size_t count) {
 
 bool sheet_read_arrow_type(int *kept) {
   if (*kept != SHEET_ARROW_UNREAD) return true;
+  // 1 to 4 an arrow kind, any other number 0: the arrows stay as they are
   int arrow = 0;
-  if (!MY_read_config_int_in("draw_dim_arrow_type:", &arrow, sheet_settings_file(), -SHEET_SETTING_LIMIT,
-                             SHEET_SETTING_LIMIT, 0))
-    return false;
+  if (!MY_read_config_choice("draw_dim_arrow_type:", &arrow, sheet_settings_file(), 1, 4, 0)) return false;
   *kept = arrow;
   return true;
 }

@@ -43,12 +43,14 @@ static int read_defaults(void) {
   for (int i = 0; i < 6; ++i) {
     if (s_defaults[i].value != NOT_READ) continue;
     double value = 0.0;
-    // Counts are 0 or more; gaps are 0 or negative as the presets enter them
-    // (a positive one is taken as it stands).
-    if (!MY_read_config_value_in(s_defaults[i].key, &value, CONFIG_FILE, i < 3 ? 0.0 : -100.0,
-                                 i < 3 ? 1000.0 : 100.0, 0.0))
+    // Counts are whole numbers 0 or more (a fraction is no count: said, 0);
+    // gaps are 0 or negative as the presets enter them (a positive one is
+    // taken as it stands).
+    int count = 0;
+    if (i < 3 ? !MY_read_config_code(s_defaults[i].key, &count, CONFIG_FILE, 0, 1000, 0)
+              : !MY_read_config_value_in(s_defaults[i].key, &value, CONFIG_FILE, -100.0, 100.0, 0.0))
       return 0;
-    s_defaults[i].value = value;
+    s_defaults[i].value = i < 3 ? count : value;
   }
   return 1;
 }
@@ -78,9 +80,10 @@ int fill_elec_spark_counts(spark_layout_record *rec) {
     rec->middle_space = attrs.middle_space;
     rec->finish_space = attrs.finish_space;
   } else if (!attrs.have_t_rough_number) {
-    rec->rough_count = MY_real_to_int_in(s_defaults[0].value, 0, 1000, 0);
-    rec->middle_count = MY_real_to_int_in(s_defaults[1].value, 0, 1000, 0);
-    rec->finish_count = MY_real_to_int_in(s_defaults[2].value, 0, 1000, 0);
+    // whole counts 0..1000, as their reader took them
+    rec->rough_count = static_cast<int>(s_defaults[0].value);
+    rec->middle_count = static_cast<int>(s_defaults[1].value);
+    rec->finish_count = static_cast<int>(s_defaults[2].value);
     rec->rough_space = s_defaults[3].value;
     rec->middle_space = s_defaults[4].value;
     rec->finish_space = s_defaults[5].value;

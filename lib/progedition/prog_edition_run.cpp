@@ -655,6 +655,9 @@ static int run_part(const tag_t *nodes, int count) {
                ? collect_selected_programs(&CTX->sheet_run, &CTX->list, &mcs, nodes, count)
                : select_al(&CTX->sheet_run, &CTX->list, &mcs, nodes, count);
   if (!ok) return 0;
+  // The time ratio is read before anything is posted: a value it cannot
+  // take stops the run with no NC file written.
+  if (!prog_read_time_ratio(&CTX->sheet_run)) return 0;
   CTX->sheet_run.mcs = mcs;
   MY_open_layout_L1();
   for (int g = 0; ok && g < CTX->list.group_count; ++g)

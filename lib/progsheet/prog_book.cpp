@@ -19,11 +19,10 @@ namespace {
 
 int s_config_read = 0;
 
+// A whole number the workbook record holds as it stands: a fraction or a
+// value no int holds is refused, never cut.
 bool whole(const prog_sheet_run *run, const char *key, int *out) {
-  double v = 0;
-  if (!sheet_read_setting(key, &v, run->config_path)) return false;
-  *out = MY_real_to_int_in(v, -1000000, 1000000, 0);
-  return true;
+  return sheet_read_whole(key, out, run->config_path) != 0;
 }
 
 bool row_of(const prog_sheet_run *run, const char *key, int *out) {
@@ -34,10 +33,10 @@ bool column_of(const prog_sheet_run *run, const char *key, int *out) {
   return MY_read_config_int_strict(key, out, run->config_path, 1, FRAME_SHEET_COLUMNS_MAX) != 0;
 }
 
-// A switch and, when it is on, its row and column.
+// A switch (0 or 1) and, when it is on, its row and column.
 bool cell(const prog_sheet_run *run, const char *on_key, const char *row_key, const char *column_key,
           prog_book_cell *c) {
-  if (!whole(run, on_key, &c->on)) return false;
+  if (!sheet_read_flag(on_key, &c->on, run->config_path)) return false;
   if (c->on != 1) return true;
   return row_of(run, row_key, &c->row) && column_of(run, column_key, &c->column);
 }

@@ -371,7 +371,8 @@ bool widen_by_later_operation(ProgPass *p, const PassOper *o) {
 void take_holder_data(ProgPass *p, const PassOper *o) {
   prog_info_record *r = p->r;
   char data[1000];
-  holder_text(o->tool, MY_real_to_int_in(p->keys->per_section, 1, (int)kHolderCountMax, 1), data, sizeof data);
+  // its reader held it to 1 .. kHolderCountMax: its whole part counts
+  holder_text(o->tool, static_cast<int>(p->keys->per_section), data, sizeof data);
   if (o->index == 0)
     MY_copy_text(r->holder_data, sizeof r->holder_data, data);
   else if (strcasecmp(data, r->holder_data) != 0) {

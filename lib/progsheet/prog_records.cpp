@@ -213,9 +213,10 @@ int read_template_post_list(char names[][256], int max, int *count) {
 
 int prog_read_time_ratio(prog_sheet_run *run) {
   if (run->ratio_read) return 1;
-  double mode = 0;
-  if (!sheet_read_setting("require_prog_mach_time_ratio:", &mode, run->config_path)) return 0;
-  run->ratio_mode = MY_real_to_int_in(mode, 0, 2, 0);
+  // 0 none, 1 each programme's time, 2 the total only: no other value
+  // means anything, so it is refused rather than taken for none
+  if (!MY_read_config_code_strict("require_prog_mach_time_ratio:", &run->ratio_mode, run->config_path, 0, 2))
+    return 0;
   run->ratio = 1.0;
   if (run->ratio_mode != 0 &&
       !MY_read_config_value_in("prog_mach_time_ratio:", &run->ratio, run->config_path, 0.0, 100.0, 1.0))

@@ -264,7 +264,7 @@ int run_selection(prog_sheet_run *run, prog_group_list *list, tag_t *mcs, const 
     ok = walk_group(w, nodes[i], 1, "");
     if (ok && split) {
       MY_copy_text(list->group_names[i], sizeof list->group_names[i], name);
-      ok = split_slot(w, MY_real_to_int_in(source, -1000000, 1000000, 2));
+      ok = split_slot(w, source);
     }
   }
   free(w.opers);
@@ -276,7 +276,7 @@ int run_selection(prog_sheet_run *run, prog_group_list *list, tag_t *mcs, const 
   // The sheet and the depths are measured in the machining system: a run
   // whose WCS cannot be set to it stops here.
   if (UF_CALL(UF_CSYS_set_wcs(*mcs)) != 0) return 0;
-  if (split) report_tool_names(list, MY_real_to_int_in(source, -1000000, 1000000, 2));
+  if (split) report_tool_names(list, source);
   return 1;
 }
 

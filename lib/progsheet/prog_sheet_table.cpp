@@ -607,7 +607,9 @@ bool read_settings(const prog_sheet_run *run, TableSettings &t) {
   for (Field f : kFirst) {
     if (!read_column(run, t, *column(f), false)) return false;
     if (f == kToolLen && !number(run, "tool_len_than_max_depth_size:", &t.tool_extra)) return false;
-    if (f == kMaxDepth && !number(run, "max_depth_decimal:", &t.depth_decimals)) return false;
+    int decimals = 0;
+    if (f == kMaxDepth && !sheet_read_decimals("max_depth_decimal:", &decimals, run->config_path)) return false;
+    if (f == kMaxDepth) t.depth_decimals = decimals;
   }
   if (!number(run, "prog_group_x_start_site:", &t.group_x0) || !number(run, "prog_group_x_end_site:", &t.group_x1))
     return false;
@@ -666,7 +668,8 @@ void minutes_text(long m, bool hours, char *out, size_t size) {
 void cell_text(const prog_sheet_run *run, const TableSettings &t, const Column &c, const prog_info_record &r,
                int n, double ref, long *total, char *out, size_t size) {
   char a[FRAME_NUMBER_TEXT_BUFSIZE], b[FRAME_NUMBER_TEXT_BUFSIZE];
-  unsigned depth_dec = (unsigned)MY_real_to_int_in(t.depth_decimals, 0, 6, 3);
+  // a whole number 0..6, as its reader took it
+  unsigned depth_dec = static_cast<unsigned>(t.depth_decimals);
   bool set = r.lowest_z != PROG_TIME_UNSET;
   out[0] = '\0';
   switch (c.field) {

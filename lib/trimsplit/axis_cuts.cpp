@@ -122,12 +122,11 @@ void strip_history_of_bodies(int shown_only) {
 void axis_plane_clip_command(int row, const char *type_key) {
   const char *config = FRAME_CONF_DIR "\\config.def";
   if (!axis_command_start()) return;
-  double value = 0;
-  if (!read_config_value("require_split_solid_back_delete:", &value, config)) return;
-  int delete_after_split = MY_real_to_int_in(value, -1000000, 1000000, 0) != 0;
-  double mode = 0;
-  if (!read_config_value(type_key, &mode, config)) mode = 0;
-  int split = MY_real_to_int_in(mode, -1000000, 1000000, 0) != 0;
+  int delete_after_split = 0;
+  if (!MY_read_config_nonzero("require_split_solid_back_delete:", &delete_after_split, config)) return;
+  // a mode that cannot be read trims (its reader has said why)
+  int split = 0;
+  if (!MY_read_config_nonzero(type_key, &split, config)) split = 0;
   tag_t solid = NULL_TAG;
   if (!select_solid_to_trim(&solid)) return;
   wcs_plane_cut(solid, row, split, delete_after_split);

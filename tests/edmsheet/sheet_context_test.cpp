@@ -1,6 +1,8 @@
 // The sheet library used through a context of the caller's own: no
 // command's record, settings read from the file the context names, and read
 // again once the context is reset.
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -184,8 +186,9 @@ TEST_F(SheetContext, AnEditionReplacesOnePassOfTheInsertViews) {
 
 // The sheets' number reader against a table of values per kind of setting:
 // each read from one file of the test's own, a value taken as it stands or
-// refused by its key with the value left as it was. Switches and codes are
-// taken whatever their number (their users bound them).
+// refused by its key with the value left as it was. Switches and codes
+// read as plain numbers are taken whatever their number (the codes the
+// reader knows by their set follow below).
 TEST_F(SheetContext, NumberSettingsAreTakenOrRefusedByTheirKind) {
   struct Case {
     const char *key, *value;
@@ -217,4 +220,57 @@ TEST_F(SheetContext, NumberSettingsAreTakenOrRefusedByTheirKind) {
     for (const std::string &m : messages()) named = named || m.find(key) != std::string::npos;
     EXPECT_EQ(named, !c.taken);
   }
+}
+
+// The codes of the sheets' settings against hostile values, each judged by
+// its set alone: a choice (the arrow kinds 1 to 4, the default material 1
+// to 6) takes the whole part of any finite number, every other number its
+// one meaning (0), without a word; a switch takes 0 or 1; decimal places a
+// whole 0 to 6; a non-zero switch any finite number by its whole part.
+// What is refused is named by its key and leaves the value as it was.
+TEST_F(SheetContext, CodesAreReadByTheirSet) {
+  enum Kind { choice, flag, decimals, nonzero };
+  struct Key {
+    const char *key;
+    Kind kind;
+    int lo, hi;
+  };
+  const Key keys[] = {{"draw_dim_arrow_type:", choice, 1, 4},   {"draw_chamf_arrow_type:", choice, 1, 4},
+                      {"elec_default_material:", choice, 1, 6}, {"require_total_elec:", flag, 0, 1},
+                      {"edm_number_decimals:", decimals, 0, 6}, {"edm_number_border:", nonzero, 0, 0}};
+  const char *const values[] = {"nan", "inf", "1e308", "", "-1", "0", "0.5", "1", "2.5", "4", "5", "6", "7"};
+  const char *const file = FRAME_CONF_DIR "\\codes.def";
+  for (const Key &k : keys)
+    for (const char *value : values) {
+      SCOPED_TRACE(std::string(k.key) + " '" + value + "'");
+      kxtest::write_file(conf_file("codes.def"), std::string(k.key) + " " + value + "\nnext: 1\n");
+      clear_shown();
+      char *end = nullptr;
+      const double n = std::strtod(value, &end);
+      const bool finite = *value && *end == '\0' && std::isfinite(n);
+      const bool whole = finite && n == std::floor(n);
+      int got = -12345, result = 0;
+      bool taken = false;
+      int expected = -12345;
+      if (k.kind == choice) {
+        double v = -12345;
+        result = sheet_read_setting(k.key, &v, file);
+        got = v == -12345 ? -12345 : static_cast<int>(v);
+        taken = finite;
+        expected = !taken ? -12345 : std::trunc(n) >= k.lo && std::trunc(n) <= k.hi ? static_cast<int>(n) : 0;
+      } else if (k.kind == nonzero) {
+        result = sheet_read_nonzero(k.key, &got, file);
+        taken = finite;
+        expected = !taken ? 0 : std::fabs(n) >= 1 ? 1 : 0;   // refused: the reader's 0
+      } else {
+        result = k.kind == flag ? sheet_read_flag(k.key, &got, file) : sheet_read_decimals(k.key, &got, file);
+        taken = whole && n >= k.lo && n <= k.hi;
+        expected = taken ? static_cast<int>(n) : -12345;
+      }
+      EXPECT_EQ(result, taken ? 1 : 0);
+      EXPECT_EQ(got, expected);
+      bool named = false;
+      for (const std::string &m : messages()) named = named || m.find(k.key) != std::string::npos;
+      EXPECT_EQ(named, !taken);
+    }
 }

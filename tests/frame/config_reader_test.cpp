@@ -1,6 +1,8 @@
 // The configuration readers: words, separators, the end word, limits of the
 // values, the number at the front of a value, and the messages built from
 // catalogue texts.
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 #include "frame_fixture.hpp"
@@ -386,6 +388,66 @@ TEST_F(ConfigReader, CodeTakesOnlyAWholeNumberOfItsSet) {
   EXPECT_EQ(MY_read_config_code("k:", &v, kPath.c_str(), 0, 3, 9), 0);
   EXPECT_EQ(v, -7);
   EXPECT_EQ(shown(), key_missing("k:"));
+}
+
+// The settings read as codes of a set with nothing to stand in (a ratio mode,
+// a desk switch, the decimals of a sheet) and the switches that are on for
+// any number: hostile values judged by the set alone. A code is taken only
+// as a whole number inside its set; anything else is refused, named with
+// file, key, value and set, and counted as the run's failure. A non-zero
+// switch takes every finite number by its whole part.
+TEST_F(ConfigReader, CodesAndSwitchesOfTheShippedKeys) {
+  struct Key {
+    const char* key;
+    int lo, hi;   // lo > hi: a switch on for any non-zero whole part
+  };
+  const Key keys[] = {{"require_prog_mach_time_ratio:", 0, 2}, {"require_part_kl_run_exe:", 0, 1},
+                      {"require_total_elec:", 0, 1},           {"edm_number_decimals:", 0, 6},
+                      {"xd_angle_dim_decimals:", 0, 6},        {"require_split_solid_back_delete:", 1, 0},
+                      {"kl_sheet_orientation:", 1, 0},         {"require_sequence:", 1, 0}};
+  for (const Key& k : keys) {
+    const bool nonzero = k.lo > k.hi;
+    const std::string lo = std::to_string(k.lo), hi = std::to_string(k.hi);
+    const std::string values[] = {"nan", "inf", "1e308", "", "-1", "0", "0.9", "2.5",
+                                  lo,    hi,    std::to_string(k.lo - 1), std::to_string(k.hi + 1)};
+    for (const std::string& word : values) {
+      SCOPED_TRACE(std::string(k.key) + " '" + word + "'");
+      put(std::string(k.key) + " " + word + "\nj: 5\n");   // an empty value meets the next key
+      const int failures_before = MY_reported_call_failures();
+      char* end = nullptr;
+      const double number = std::strtod(word.c_str(), &end);
+      const bool finite = !word.empty() && *end == '\0' && std::isfinite(number);
+      int v = -7;
+      int result = nonzero ? MY_read_config_nonzero(k.key, &v, kPath.c_str())
+                           : MY_read_config_code_strict(k.key, &v, kPath.c_str(), k.lo, k.hi);
+      const bool taken = nonzero ? finite
+                                 : finite && number == std::floor(number) && number >= k.lo && number <= k.hi;
+      EXPECT_EQ(result, taken ? 1 : 0);
+      const int expected = !taken ? -7 : nonzero ? (std::fabs(number) >= 1.0 ? 1 : 0) : static_cast<int>(number);
+      EXPECT_EQ(v, expected);
+      const std::string box = shown();
+      EXPECT_EQ(box.empty(), taken) << box;
+      if (!taken) {
+        EXPECT_NE(box.find(kPath), std::string::npos) << box;
+        EXPECT_NE(box.find(std::string(" ") + k.key + " "), std::string::npos) << box;
+        // a number outside the set names the set it had to be in
+        if (finite) EXPECT_NE(box.find(" " + lo + " ~ " + hi + " "), std::string::npos) << box;
+      }
+      EXPECT_EQ(MY_reported_call_failures() - failures_before, taken ? 0 : 1);
+      clear_shown();
+    }
+  }
+  // the end word: a code has nothing to stand in and is refused; a switch
+  // keeps the caller's value
+  put("k: EOF\n");
+  int v = -7;
+  EXPECT_EQ(MY_read_config_code_strict("k:", &v, kPath.c_str(), 0, 1), 0);
+  EXPECT_EQ(v, -7);
+  EXPECT_EQ(shown(), not_a_number("k:", "EOF"));
+  clear_shown();
+  EXPECT_EQ(MY_read_config_nonzero("k:", &v, kPath.c_str()), 1);
+  EXPECT_EQ(v, -7);
+  EXPECT_EQ(shown(), "");
 }
 
 TEST_F(ConfigReader, MissingCatalogueTextGivesOnlyTheCatalogueBox) {

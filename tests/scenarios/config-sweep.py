@@ -29,6 +29,13 @@ judged here:
   one did from that read on; a copy that differs without naming the key is
   printed as a note, for review (0 and -1 are often what a key means).
 
+Notes that were looked at stand in config-sweep.notes beside this script,
+one a line: `CASE FILE KEY VALUE | WHY`, CASE as the note shows it and
+VALUE as the copy gave it; WHY says why the run differs with no word and
+why that is sound. A listed note is printed as reviewed with its reason; a
+line without a reason is a finding, and so is one no copy made any more
+(the review no longer describes the run); only cases this sweep runs count.
+
 --values gives each key only some of the hostile values (a comma list of
 nan, inf, empty, 1e308, -1 and 0): the cases whose every copy runs long are
 swept so in CI. Exit status 1 when there is a finding. The keys of every case together are
@@ -105,6 +112,22 @@ def verdict(runs, number, key, value, record, record_done):
     return "ok", ""
 
 
+def reviewed_notes():
+    """{(case, file, key, value): why} of config-sweep.notes, and the lines without a reason."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "config-sweep.notes")
+    reviewed, bare = {}, []
+    for line in read(path).splitlines():
+        if not line.strip() or line.startswith("#"):
+            continue
+        head, _, why = line.partition(" | ")
+        words = head.split()
+        if len(words) != 4 or not why.strip():
+            bare.append(line)
+            continue
+        reviewed[tuple(words)] = why.strip()
+    return reviewed, bare
+
+
 def sweep_case(case_dir, work, keys_of_file):
     started = time.time()
     runs = os.path.join(work, os.path.basename(case_dir.rstrip("/")) + f"-{len(os.listdir(work))}")
@@ -129,7 +152,7 @@ def sweep_case(case_dir, work, keys_of_file):
         if kind == "finding":
             findings.append(shown)
         elif kind == "note":
-            notes.append(shown)
+            notes.append(((name, path, key, value or "(empty)"), shown))
     print(f"{name}: {len(keys)} keys, {judged} hostile values judged in {time.time() - started:.1f} s", flush=True)
     if os.environ.get("KX_CONFIG_SWEEP_KEYS"):
         with open(os.environ["KX_CONFIG_SWEEP_KEYS"], "a", encoding="latin-1") as f:
@@ -152,8 +175,21 @@ def main():
             f, n = sweep_case(case_dir, work, keys_of_file)
             findings += f
             notes += n
-    for n in notes:
-        print(f"NOTE {n}")
+    reviewed, bare = reviewed_notes()
+    findings += [f"config-sweep.notes: a line without its reason: {line}" for line in bare]
+    made = set()
+    for ident, shown in notes:
+        made.add(ident)
+        if ident in reviewed:
+            print(f"REVIEWED {shown}: {reviewed[ident]}")
+        else:
+            print(f"NOTE {shown}")
+    swept = {c.split("/tests/scenarios/")[-1] for c in cases}
+    values = os.environ.get("KX_CONFIG_SWEEP_VALUES")
+    for ident in sorted(reviewed):
+        given = values is None or (ident[3] if ident[3] != "(empty)" else "empty") in values.split(",")
+        if ident[0] in swept and given and ident not in made:
+            findings.append(f"config-sweep.notes: no copy makes this note any more: {' '.join(ident)}")
     for f in findings:
         print(f"---- {f}")
     for name in sorted(keys_of_file):

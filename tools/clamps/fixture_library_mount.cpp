@@ -1174,10 +1174,11 @@ static int remove_after_ok(mount_run *run, int) {
 static int ok_mount(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
   mount_run *run = run_of(dialog);
   if (!apply_choice(run, dialog_id)) return UF_UI_CB_CONTINUE_DIALOG;
-  double removal = 0.0;
-  if (!read_config_value("fixture_library_mount_ok_cb_fixture_remove:", &removal, CLAMP_SETTINGS_FILE))
+  // 1 removes clamps and their data, 2 the clamps only, any other keeps all
+  run->ok_removal = 0;
+  if (!MY_read_config_choice("fixture_library_mount_ok_cb_fixture_remove:", &run->ok_removal, CLAMP_SETTINGS_FILE, 1,
+                             2, 0))
     return UF_UI_CB_EXIT_DIALOG;
-  run->ok_removal = MY_real_to_int_in(removal, -1000, 1000, 0);
   if (!as_one_step(run, dialog_id, remove_after_ok)) {
     MY_show_message("电极属性没有全部删除, 所选电极保持原样, 请查看信息窗口!");
     return UF_UI_CB_CONTINUE_DIALOG;
