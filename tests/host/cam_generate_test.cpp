@@ -1048,6 +1048,94 @@ TEST(GenerateZLevel, AFlatBetweenTwoLevelsGetsALevelOfItsOwn) {
   EXPECT_FALSE(kx::cam::path_gouges(op, *path));
 }
 
+// The least distance from each point to the tool swept along the tips,
+// each piece of the path measured only against the points in the 1 mm
+// cells its tool could come within `reach` of (plan and height); 1e9 for
+// a point no piece comes that near.
+std::vector<double> nearest_each(const ncv::Tool& tool, const std::vector<std::array<double, 3>>& tips,
+                                 const std::vector<ncv::Vec>& points, double radius, double reach) {
+  std::map<std::pair<int, int>, std::vector<size_t>> cells;
+  for (size_t k = 0; k < points.size(); ++k)
+    cells[{static_cast<int>(std::floor(points[k].x)), static_cast<int>(std::floor(points[k].y))}].push_back(k);
+  std::vector<double> nearest(points.size(), 1e9);
+  const int span = static_cast<int>(std::ceil(radius + reach)) + 1;
+  for (size_t i = 1; i < tips.size(); ++i) {
+    const auto &a = tips[i - 1], &b = tips[i];
+    if (std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]) > 0.3) continue;   // a jump between motions
+    int cx = static_cast<int>(std::floor(a[0])), cy = static_cast<int>(std::floor(a[1]));
+    for (int ix = cx - span; ix <= cx + span; ++ix)
+      for (int iy = cy - span; iy <= cy + span; ++iy) {
+        auto cell = cells.find({ix, iy});
+        if (cell == cells.end()) continue;
+        for (size_t k : cell->second) {
+          const ncv::Vec& q = points[k];
+          if (std::min(a[2], b[2]) > q.z + reach || std::hypot(a[0] - q.x, a[1] - q.y) > radius + reach) continue;
+          nearest[k] = std::min(nearest[k], ncv::swept_tool_to_point(tool, {a[0], a[1], a[2]}, {b[0], b[1], b[2]}, q,
+                                                                     nearest[k]));
+        }
+      }
+  }
+  return nearest;
+}
+
+// A side electrode's head seen across its burn axis: a block (x, y 0..20,
+// z 5..10) over a narrower one (y 4..16, z 0..5) that shares its walls at
+// x 0 and 20, finished by a flat D6 at most 1.5 a level from z 10 (levels
+// 1.43 apart). Below z 5 the block above overhangs, and only the runs along
+// the level's own walls are cut: the shared walls' contour there is one
+// straight move whose ends, round the block above, lie outside the narrow
+// block's walls, and it was dropped whole, leaving x = 0 and 20 below z 5
+// uncut. The block's walls at y 0 and 20 end at its underside, z 5, which
+// the level above (5.71) does not reach down to. Every point of those walls
+// (the flat's corner may leave nothing on a vertical wall) is measured
+// against the tool swept along the path: each within 0.03 of it, none
+// nearer than the tolerance.
+TEST(GenerateZLevel, WallsUnderAndAboveAnOverhangAreFinishedToItsEdge) {
+  const Prism over{{{0, 0}, {20, 0}, {20, 20}, {0, 20}}, 5, 10};
+  const Prism under{{{0, 4}, {20, 4}, {20, 16}, {0, 16}}, 0, 5};
+  Shop shop;
+  tag_t body = prism_body(over);
+  ASSERT_EQ(UF_MODL_unite_bodies(body, prism_body(under)), 0);
+  shop.add_part(body);
+  tag_t op = zlevel_with_blank(shop, 1, shop.tool("D12", 6, 0), 0, 1.5);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  ncv::Tool d6;
+  ASSERT_TRUE(ncv::tool_from_name("D6", d6));
+  struct Wall {
+    const char* name;
+    std::vector<ncv::Vec> points;
+  };
+  std::vector<Wall> walls(4);
+  walls[0].name = "x 0 under the overhang";
+  walls[1].name = "x 20 under the overhang";
+  walls[2].name = "y 0 down to the underside";
+  walls[3].name = "y 20 down to the underside";
+  for (double z = 0.1; z < 4.95; z += 0.2)
+    for (double y = 5; y <= 15; y += 0.5) {
+      walls[0].points.push_back({0, y, z});
+      walls[1].points.push_back({20, y, z});
+    }
+  for (double z = 5.02; z < 9.9; z += 0.1)
+    for (double x = 4; x <= 16; x += 0.5) {
+      walls[2].points.push_back({x, 0, z});
+      walls[3].points.push_back({x, 20, z});
+    }
+  std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.2, kFeedKinds);
+  for (const Wall& w : walls) {
+    std::vector<double> each = nearest_each(d6, tips, w.points, 3, 0.5);
+    double worst = -1e9, nearest = 1e9;
+    ncv::Vec worst_at{}, nearest_at{};
+    for (size_t k = 0; k < each.size(); ++k) {
+      if (each[k] > worst) worst = each[k], worst_at = w.points[k];
+      if (each[k] < nearest) nearest = each[k], nearest_at = w.points[k];
+    }
+    EXPECT_LE(worst, 0.03) << w.name << " at " << worst_at.x << " " << worst_at.y << " " << worst_at.z;
+    EXPECT_GE(nearest, -0.01) << w.name << " at " << nearest_at.x << " " << nearest_at.y << " " << nearest_at.z;
+  }
+  EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+}
+
 // A 20 x 20 boss with a block beside it 3 mm away as check geometry: the
 // Z-level round the boss keeps the check stock from the block, where a
 // ball of radius 2 on the boss would run 1 mm into it.
@@ -2034,32 +2122,13 @@ TEST(GenerateText, ANoteOnASheetIsNotMoved) {
 
 // ---- the spark-gap method
 
-// The least distance from the points to the tool swept along the tips,
-// each piece of the path measured only against the points in the 1 mm
-// cells its tool could come within `reach` of (plan and height).
+// The least distance from the points to the tool swept along the tips.
 double nearest_to_points(const ncv::Tool& tool, const std::vector<std::array<double, 3>>& tips,
                          const std::vector<ncv::Vec>& points, double radius, double reach, ncv::Vec* where) {
-  std::map<std::pair<int, int>, std::vector<size_t>> cells;
-  for (size_t k = 0; k < points.size(); ++k)
-    cells[{static_cast<int>(std::floor(points[k].x)), static_cast<int>(std::floor(points[k].y))}].push_back(k);
+  std::vector<double> each = nearest_each(tool, tips, points, radius, reach);
   double nearest = 1e9;
-  const int span = static_cast<int>(std::ceil(radius + reach)) + 1;
-  for (size_t i = 1; i < tips.size(); ++i) {
-    const auto &a = tips[i - 1], &b = tips[i];
-    if (std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]) > 0.3) continue;   // a jump between motions
-    int cx = static_cast<int>(std::floor(a[0])), cy = static_cast<int>(std::floor(a[1]));
-    for (int ix = cx - span; ix <= cx + span; ++ix)
-      for (int iy = cy - span; iy <= cy + span; ++iy) {
-        auto cell = cells.find({ix, iy});
-        if (cell == cells.end()) continue;
-        for (size_t k : cell->second) {
-          const ncv::Vec& q = points[k];
-          if (std::min(a[2], b[2]) > q.z + reach || std::hypot(a[0] - q.x, a[1] - q.y) > radius + reach) continue;
-          double d = ncv::swept_tool_to_point(tool, {a[0], a[1], a[2]}, {b[0], b[1], b[2]}, q, nearest);
-          if (d < nearest) nearest = d, *where = q;
-        }
-      }
-  }
+  for (size_t k = 0; k < each.size(); ++k)
+    if (each[k] < nearest) nearest = each[k], *where = points[k];
   return nearest;
 }
 
