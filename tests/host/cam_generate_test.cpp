@@ -1649,6 +1649,88 @@ TEST(GenerateFace, TheFaceIsClearedAtItsFloorStockFromTheBlankDistanceDown) {
   }
 }
 
+// A head 27 x 8.5 with corners of radius 2 standing 3 up from z 0, its
+// walls drafted 2 degrees in to its top face: the corners are cones that
+// look up. Face milling the top at a spark gap's floor stock (-0.05) with a
+// D6: the corner cones' facets were taken for overhangs (their lean under
+// the slack a cone's facets are given), and their shadow, grown by the
+// shank, kept the tool off the top face's corners (0.07 left there). Points
+// on the top face, its corners too, must each lie the gap deep in the tool
+// swept along the path, measured by the tool's own shape.
+TEST(GenerateFace, ATopFaceIsMilledIntoItsCornersBesideDraftedWalls) {
+  const double hx = 13.5, hy = 4.25, r = 2, height = 3, draft = 2;
+  Shop shop;
+  uf_list_p_t outline = nullptr;
+  ASSERT_EQ(UF_MODL_create_list(&outline), 0);
+  auto line = [&](double x0, double y0, double x1, double y1) {
+    UF_CURVE_line_t l = {{x0, y0, 0}, {x1, y1, 0}};
+    tag_t t = NULL_TAG;
+    EXPECT_EQ(UF_CURVE_create_line(&l, &t), 0);
+    UF_MODL_put_list_item(outline, t);
+  };
+  auto corner = [&](double cx, double cy, double from) {
+    UF_CURVE_arc_t a;
+    a.matrix_tag = NULL_TAG;
+    a.start_angle = from;
+    a.end_angle = from + M_PI / 2;
+    a.arc_center[0] = cx, a.arc_center[1] = cy, a.arc_center[2] = 0;
+    a.radius = r;
+    tag_t t = NULL_TAG;
+    EXPECT_EQ(UF_CURVE_create_arc(&a, &t), 0);
+    UF_MODL_put_list_item(outline, t);
+  };
+  line(-hx + r, -hy, hx - r, -hy);
+  corner(hx - r, -hy + r, -M_PI / 2);
+  line(hx, -hy + r, hx, hy - r);
+  corner(hx - r, hy - r, 0);
+  line(hx - r, hy, -hx + r, hy);
+  corner(-hx + r, hy - r, M_PI / 2);
+  line(-hx, hy - r, -hx, -hy + r);
+  corner(-hx + r, -hy + r, M_PI);
+  std::string taper = std::to_string(draft), top = std::to_string(height);
+  char start[] = "0";
+  char* limit[2] = {start, const_cast<char*>(top.c_str())};
+  double point[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+  uf_list_p_t features = nullptr;
+  ASSERT_EQ(UF_MODL_create_extruded(outline, const_cast<char*>(taper.c_str()), limit, point, up, UF_NULLSIGN, &features),
+            0);
+  tag_t feature = NULL_TAG, body = NULL_TAG;
+  UF_MODL_ask_list_item(features, 0, &feature);
+  ASSERT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+  UF_MODL_delete_list(&features);
+  UF_MODL_delete_list(&outline);
+  // The top face, drafted in: the outline shrunk by the draft over the height.
+  const double in = height * std::tan(draft * M_PI / 180);
+  tag_t top_face = kxfix::face_facing(body, 0, 0, 1);
+  double box[6];
+  ASSERT_EQ(UF_MODL_ask_bounding_box(top_face, box), 0);
+  ASSERT_NEAR(box[3], hx - in, 1e-3) << "the walls lean in to the top";
+  shop.add_part(body);
+  tag_t op = shop.operation("FACE_MILLING", shop.tool("D12", 6, 0));
+  ASSERT_EQ(UF_CAMBND_append_bnd_from_face(op, UF_CAM_blank, top_face, nullptr), 0);
+  const double gap = -0.05;
+  set_d(op, UF_PARAM_STOCK_FLOOR, gap);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  // Points on the top face, a hair inside its edges, its round corners too.
+  const double ex = hx - in - 0.02, ey = hy - in - 0.02, er = r - in - 0.02;
+  std::vector<ncv::Vec> points;
+  for (double x = -ex; x <= ex + 1e-9; x += 0.1)
+    for (double y = -ey; y <= ey + 1e-9; y += 0.1) {
+      double cx = std::clamp(x, -ex + er, ex - er), cy = std::clamp(y, -ey + er, ey - er);
+      if (std::hypot(x - cx, y - cy) <= er) points.push_back({x, y, height});
+    }
+  ncv::Tool d6;
+  ASSERT_TRUE(ncv::tool_from_name("D6", d6));
+  std::vector<double> each = nearest_each(d6, tip_positions(*path, 0.2, kFeedKinds), points, 3, 0.5);
+  double worst = -1e9;
+  ncv::Vec at{};
+  for (size_t k = 0; k < each.size(); ++k)
+    if (each[k] > worst) worst = each[k], at = points[k];
+  EXPECT_LE(worst, gap + 0.02) << "left at " << at.x << " " << at.y;
+  EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+}
+
 TEST(GenerateFace, AFaceOnAWorkpieceOfManyBodiesKeepsClearOfThoseBesideIt) {
   // The face of a 40 x 30 x 10 block, milled as the block's neighbours
   // stand: a pillar 6 mm past its edge at x = 40 and 20 high (past the
