@@ -1017,6 +1017,16 @@ TEST(GenerateZLevel, ACornerStandingOutPastAChamferAboveIsKeptClearOf) {
   EXPECT_FALSE(kx::cam::path_gouges(op, *path));
 }
 
+// The path of a z-level with a flat D6 at most `depth` a level, the blank 1
+// out, on the two prisms united into one part.
+std::shared_ptr<ToolPath> flat_zlevel_on(Shop& shop, const Prism& a, const Prism& b, double depth, tag_t* op) {
+  tag_t body = prism_body(a);
+  EXPECT_EQ(UF_MODL_unite_bodies(body, prism_body(b)), 0);
+  shop.add_part(body);
+  *op = zlevel_with_blank(shop, 1, shop.tool("D12", 6, 0), 0, depth);
+  return kx::cam::generate_path(*op);
+}
+
 // A head (x, y 5..15, z 4..10) on a ledge (x, y 0..20, up to z 4) with a
 // flat D6 at most 0.3 a level from z 10 to 0 (34 levels 0.294 apart): the
 // levels fall at 4.118 and 3.824, and the lower runs round the ledge's
@@ -1027,11 +1037,8 @@ TEST(GenerateZLevel, AFlatBetweenTwoLevelsGetsALevelOfItsOwn) {
   const Prism ledge{{{0, 0}, {20, 0}, {20, 20}, {0, 20}}, 0, 4};
   const Prism head{{{5, 5}, {15, 5}, {15, 15}, {5, 15}}, 4, 10};
   Shop shop;
-  tag_t body = prism_body(ledge);
-  ASSERT_EQ(UF_MODL_unite_bodies(body, prism_body(head)), 0);
-  shop.add_part(body);
-  tag_t op = zlevel_with_blank(shop, 1, shop.tool("D12", 6, 0), 0, 0.3);
-  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  tag_t op = NULL_TAG;
+  std::shared_ptr<ToolPath> path = flat_zlevel_on(shop, ledge, head, 0.3, &op);
   ASSERT_TRUE(path);
   std::vector<double> levels = cut_levels(*path);
   EXPECT_TRUE(std::any_of(levels.begin(), levels.end(), [](double z) { return std::abs(z - 4) < 1e-6; }));
@@ -1094,11 +1101,8 @@ TEST(GenerateZLevel, WallsUnderAndAboveAnOverhangAreFinishedToItsEdge) {
   const Prism over{{{0, 0}, {20, 0}, {20, 20}, {0, 20}}, 5, 10};
   const Prism under{{{0, 4}, {20, 4}, {20, 16}, {0, 16}}, 0, 5};
   Shop shop;
-  tag_t body = prism_body(over);
-  ASSERT_EQ(UF_MODL_unite_bodies(body, prism_body(under)), 0);
-  shop.add_part(body);
-  tag_t op = zlevel_with_blank(shop, 1, shop.tool("D12", 6, 0), 0, 1.5);
-  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  tag_t op = NULL_TAG;
+  std::shared_ptr<ToolPath> path = flat_zlevel_on(shop, over, under, 1.5, &op);
   ASSERT_TRUE(path);
   ncv::Tool d6;
   ASSERT_TRUE(ncv::tool_from_name("D6", d6));

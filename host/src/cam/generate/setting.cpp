@@ -319,8 +319,11 @@ std::vector<double> cut_heights(const Setting& s) {
   return out;
 }
 
-std::vector<double> upward_flat_heights(const Setting& s) {
-  std::vector<double> out;
+namespace {
+
+// The part's planar faces with their outward normals (MCS frame).
+std::vector<std::pair<TopoDS_Face, gp_Dir>> planar_faces(const Setting& s) {
+  std::vector<std::pair<TopoDS_Face, gp_Dir>> out;
   for (const TopoDS_Shape& sh : s.part)
     for (TopExp_Explorer e(sh, TopAbs_FACE); e.More(); e.Next()) {
       const TopoDS_Face& f = TopoDS::Face(e.Current());
@@ -328,25 +331,28 @@ std::vector<double> upward_flat_heights(const Setting& s) {
       if (surf.GetType() != GeomAbs_Plane) continue;
       gp_Dir n = surf.Plane().Axis().Direction();
       if (f.Orientation() == TopAbs_REVERSED) n.Reverse();
-      if (n.Z() > 1 - 1e-9) out.push_back(surf.Plane().Location().Z());
+      out.push_back({f, n});
     }
+  return out;
+}
+
+}  // namespace
+
+std::vector<double> upward_flat_heights(const Setting& s) {
+  std::vector<double> out;
+  for (const auto& [f, n] : planar_faces(s))
+    if (n.Z() > 1 - 1e-9) out.push_back(BRepAdaptor_Surface(f, Standard_False).Plane().Location().Z());
   return out;
 }
 
 std::vector<double> underside_tops(const Setting& s) {
   std::vector<double> out;
-  for (const TopoDS_Shape& sh : s.part)
-    for (TopExp_Explorer e(sh, TopAbs_FACE); e.More(); e.Next()) {
-      const TopoDS_Face& f = TopoDS::Face(e.Current());
-      BRepAdaptor_Surface surf(f, Standard_False);
-      if (surf.GetType() != GeomAbs_Plane) continue;
-      gp_Dir n = surf.Plane().Axis().Direction();
-      if (f.Orientation() == TopAbs_REVERSED) n.Reverse();
-      Bnd_Box box = optimal_box(f);
-      // The part's own bottom overhangs nothing: the lowest level is there.
-      if (n.Z() < -kFacesAway && !box.IsVoid() && box.CornerMax().Z() > s.part_box[2] + 1e-6)
-        out.push_back(box.CornerMax().Z());
-    }
+  for (const auto& [f, n] : planar_faces(s)) {
+    if (n.Z() >= -kFacesAway) continue;
+    Bnd_Box box = optimal_box(f);
+    // The part's own bottom overhangs nothing: the lowest level is there.
+    if (!box.IsVoid() && box.CornerMax().Z() > s.part_box[2] + 1e-6) out.push_back(box.CornerMax().Z());
+  }
   return out;
 }
 
