@@ -362,7 +362,7 @@ std::vector<Pass> runs_inside(const Pass& pass, const Paths2& region) {
       run.points.push_back(ts[k + 1] == 1.0 ? b : at(ts[k + 1]));
     }
   }
-  if (!dropped && pass.closed) return {pass};
+  if (!dropped) return {pass};
   // A closed pass's last run goes on into its first.
   if (pass.closed && first_kept && !run.points.empty() && !out.empty() && out.front().points.front().x == pts[0].x &&
       out.front().points.front().y == pts[0].y) {
