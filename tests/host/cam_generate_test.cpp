@@ -1017,6 +1017,16 @@ TEST(GenerateZLevel, ACornerStandingOutPastAChamferAboveIsKeptClearOf) {
   EXPECT_FALSE(kx::cam::path_gouges(op, *path));
 }
 
+// The path of a z-level with a flat D6 at most `depth` a level, the blank 1
+// out, on the two prisms united into one part.
+std::shared_ptr<ToolPath> flat_zlevel_on(Shop& shop, const Prism& a, const Prism& b, double depth, tag_t* op) {
+  tag_t body = prism_body(a);
+  EXPECT_EQ(UF_MODL_unite_bodies(body, prism_body(b)), 0);
+  shop.add_part(body);
+  *op = zlevel_with_blank(shop, 1, shop.tool("D12", 6, 0), 0, depth);
+  return kx::cam::generate_path(*op);
+}
+
 // A head (x, y 5..15, z 4..10) on a ledge (x, y 0..20, up to z 4) with a
 // flat D6 at most 0.3 a level from z 10 to 0 (34 levels 0.294 apart): the
 // levels fall at 4.118 and 3.824, and the lower runs round the ledge's
@@ -1027,11 +1037,8 @@ TEST(GenerateZLevel, AFlatBetweenTwoLevelsGetsALevelOfItsOwn) {
   const Prism ledge{{{0, 0}, {20, 0}, {20, 20}, {0, 20}}, 0, 4};
   const Prism head{{{5, 5}, {15, 5}, {15, 15}, {5, 15}}, 4, 10};
   Shop shop;
-  tag_t body = prism_body(ledge);
-  ASSERT_EQ(UF_MODL_unite_bodies(body, prism_body(head)), 0);
-  shop.add_part(body);
-  tag_t op = zlevel_with_blank(shop, 1, shop.tool("D12", 6, 0), 0, 0.3);
-  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  tag_t op = NULL_TAG;
+  std::shared_ptr<ToolPath> path = flat_zlevel_on(shop, ledge, head, 0.3, &op);
   ASSERT_TRUE(path);
   std::vector<double> levels = cut_levels(*path);
   EXPECT_TRUE(std::any_of(levels.begin(), levels.end(), [](double z) { return std::abs(z - 4) < 1e-6; }));
@@ -1045,6 +1052,91 @@ TEST(GenerateZLevel, AFlatBetweenTwoLevelsGetsALevelOfItsOwn) {
       worst = std::max(worst, best);
     }
   EXPECT_LE(worst, 0.02);
+  EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+}
+
+// The least distance from each point to the tool swept along the tips,
+// each piece of the path measured only against the points in the 1 mm
+// cells its tool could come within `reach` of (plan and height); 1e9 for
+// a point no piece comes that near.
+std::vector<double> nearest_each(const ncv::Tool& tool, const std::vector<std::array<double, 3>>& tips,
+                                 const std::vector<ncv::Vec>& points, double radius, double reach) {
+  std::map<std::pair<int, int>, std::vector<size_t>> cells;
+  for (size_t k = 0; k < points.size(); ++k)
+    cells[{static_cast<int>(std::floor(points[k].x)), static_cast<int>(std::floor(points[k].y))}].push_back(k);
+  std::vector<double> nearest(points.size(), 1e9);
+  const int span = static_cast<int>(std::ceil(radius + reach)) + 1;
+  for (size_t i = 1; i < tips.size(); ++i) {
+    const auto &a = tips[i - 1], &b = tips[i];
+    if (std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]) > 0.3) continue;   // a jump between motions
+    int cx = static_cast<int>(std::floor(a[0])), cy = static_cast<int>(std::floor(a[1]));
+    for (int ix = cx - span; ix <= cx + span; ++ix)
+      for (int iy = cy - span; iy <= cy + span; ++iy) {
+        auto cell = cells.find({ix, iy});
+        if (cell == cells.end()) continue;
+        for (size_t k : cell->second) {
+          const ncv::Vec& q = points[k];
+          if (std::min(a[2], b[2]) > q.z + reach || std::hypot(a[0] - q.x, a[1] - q.y) > radius + reach) continue;
+          nearest[k] = std::min(nearest[k], ncv::swept_tool_to_point(tool, {a[0], a[1], a[2]}, {b[0], b[1], b[2]}, q,
+                                                                     nearest[k]));
+        }
+      }
+  }
+  return nearest;
+}
+
+// A side electrode's head seen across its burn axis: a block (x, y 0..20,
+// z 5..10) over a narrower one (y 4..16, z 0..5) that shares its walls at
+// x 0 and 20, finished by a flat D6 at most 1.5 a level from z 10 (levels
+// 1.43 apart). Below z 5 the block above overhangs, and only the runs along
+// the level's own walls are cut: the shared walls' contour there is one
+// straight move whose ends, round the block above, lie outside the narrow
+// block's walls, and it was dropped whole, leaving x = 0 and 20 below z 5
+// uncut. The block's walls at y 0 and 20 end at its underside, z 5, which
+// the level above (5.71) does not reach down to. Every point of those walls
+// (the flat's corner may leave nothing on a vertical wall) is measured
+// against the tool swept along the path: each within 0.03 of it, none
+// nearer than the tolerance.
+TEST(GenerateZLevel, WallsUnderAndAboveAnOverhangAreFinishedToItsEdge) {
+  const Prism over{{{0, 0}, {20, 0}, {20, 20}, {0, 20}}, 5, 10};
+  const Prism under{{{0, 4}, {20, 4}, {20, 16}, {0, 16}}, 0, 5};
+  Shop shop;
+  tag_t op = NULL_TAG;
+  std::shared_ptr<ToolPath> path = flat_zlevel_on(shop, over, under, 1.5, &op);
+  ASSERT_TRUE(path);
+  ncv::Tool d6;
+  ASSERT_TRUE(ncv::tool_from_name("D6", d6));
+  struct Wall {
+    const char* name;
+    std::vector<ncv::Vec> points;
+  };
+  std::vector<Wall> walls(4);
+  walls[0].name = "x 0 under the overhang";
+  walls[1].name = "x 20 under the overhang";
+  walls[2].name = "y 0 down to the underside";
+  walls[3].name = "y 20 down to the underside";
+  for (double z = 0.1; z < 4.95; z += 0.2)
+    for (double y = 5; y <= 15; y += 0.5) {
+      walls[0].points.push_back({0, y, z});
+      walls[1].points.push_back({20, y, z});
+    }
+  for (double z = 5.02; z < 9.9; z += 0.1)
+    for (double x = 4; x <= 16; x += 0.5) {
+      walls[2].points.push_back({x, 0, z});
+      walls[3].points.push_back({x, 20, z});
+    }
+  std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.2, kFeedKinds);
+  for (const Wall& w : walls) {
+    std::vector<double> each = nearest_each(d6, tips, w.points, 3, 0.5);
+    double worst = -1e9, nearest = 1e9;
+    ncv::Vec worst_at{}, nearest_at{};
+    for (size_t k = 0; k < each.size(); ++k) {
+      if (each[k] > worst) worst = each[k], worst_at = w.points[k];
+      if (each[k] < nearest) nearest = each[k], nearest_at = w.points[k];
+    }
+    EXPECT_LE(worst, 0.03) << w.name << " at " << worst_at.x << " " << worst_at.y << " " << worst_at.z;
+    EXPECT_GE(nearest, -0.01) << w.name << " at " << nearest_at.x << " " << nearest_at.y << " " << nearest_at.z;
+  }
   EXPECT_FALSE(kx::cam::path_gouges(op, *path));
 }
 
@@ -1561,6 +1653,88 @@ TEST(GenerateFace, TheFaceIsClearedAtItsFloorStockFromTheBlankDistanceDown) {
   }
 }
 
+// A head 27 x 8.5 with corners of radius 2 standing 3 up from z 0, its
+// walls drafted 2 degrees in to its top face: the corners are cones that
+// look up. Face milling the top at a spark gap's floor stock (-0.05) with a
+// D6: the corner cones' facets were taken for overhangs (their lean under
+// the slack a cone's facets are given), and their shadow, grown by the
+// shank, kept the tool off the top face's corners (0.07 left there). Points
+// on the top face, its corners too, must each lie the gap deep in the tool
+// swept along the path, measured by the tool's own shape.
+TEST(GenerateFace, ATopFaceIsMilledIntoItsCornersBesideDraftedWalls) {
+  const double hx = 13.5, hy = 4.25, r = 2, height = 3, draft = 2;
+  Shop shop;
+  uf_list_p_t outline = nullptr;
+  ASSERT_EQ(UF_MODL_create_list(&outline), 0);
+  auto line = [&](double x0, double y0, double x1, double y1) {
+    UF_CURVE_line_t l = {{x0, y0, 0}, {x1, y1, 0}};
+    tag_t t = NULL_TAG;
+    EXPECT_EQ(UF_CURVE_create_line(&l, &t), 0);
+    UF_MODL_put_list_item(outline, t);
+  };
+  auto corner = [&](double cx, double cy, double from) {
+    UF_CURVE_arc_t a;
+    a.matrix_tag = NULL_TAG;
+    a.start_angle = from;
+    a.end_angle = from + M_PI / 2;
+    a.arc_center[0] = cx, a.arc_center[1] = cy, a.arc_center[2] = 0;
+    a.radius = r;
+    tag_t t = NULL_TAG;
+    EXPECT_EQ(UF_CURVE_create_arc(&a, &t), 0);
+    UF_MODL_put_list_item(outline, t);
+  };
+  line(-hx + r, -hy, hx - r, -hy);
+  corner(hx - r, -hy + r, -M_PI / 2);
+  line(hx, -hy + r, hx, hy - r);
+  corner(hx - r, hy - r, 0);
+  line(hx - r, hy, -hx + r, hy);
+  corner(-hx + r, hy - r, M_PI / 2);
+  line(-hx, hy - r, -hx, -hy + r);
+  corner(-hx + r, -hy + r, M_PI);
+  std::string taper = std::to_string(draft), top = std::to_string(height);
+  char start[] = "0";
+  char* limit[2] = {start, const_cast<char*>(top.c_str())};
+  double point[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+  uf_list_p_t features = nullptr;
+  ASSERT_EQ(UF_MODL_create_extruded(outline, const_cast<char*>(taper.c_str()), limit, point, up, UF_NULLSIGN, &features),
+            0);
+  tag_t feature = NULL_TAG, body = NULL_TAG;
+  UF_MODL_ask_list_item(features, 0, &feature);
+  ASSERT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+  UF_MODL_delete_list(&features);
+  UF_MODL_delete_list(&outline);
+  // The top face, drafted in: the outline shrunk by the draft over the height.
+  const double in = height * std::tan(draft * M_PI / 180);
+  tag_t top_face = kxfix::face_facing(body, 0, 0, 1);
+  double box[6];
+  ASSERT_EQ(UF_MODL_ask_bounding_box(top_face, box), 0);
+  ASSERT_NEAR(box[3], hx - in, 1e-3) << "the walls lean in to the top";
+  shop.add_part(body);
+  tag_t op = shop.operation("FACE_MILLING", shop.tool("D12", 6, 0));
+  ASSERT_EQ(UF_CAMBND_append_bnd_from_face(op, UF_CAM_blank, top_face, nullptr), 0);
+  const double gap = -0.05;
+  set_d(op, UF_PARAM_STOCK_FLOOR, gap);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  // Points on the top face, a hair inside its edges, its round corners too.
+  const double ex = hx - in - 0.02, ey = hy - in - 0.02, er = r - in - 0.02;
+  std::vector<ncv::Vec> points;
+  for (double x = -ex; x <= ex + 1e-9; x += 0.1)
+    for (double y = -ey; y <= ey + 1e-9; y += 0.1) {
+      double cx = std::clamp(x, -ex + er, ex - er), cy = std::clamp(y, -ey + er, ey - er);
+      if (std::hypot(x - cx, y - cy) <= er) points.push_back({x, y, height});
+    }
+  ncv::Tool d6;
+  ASSERT_TRUE(ncv::tool_from_name("D6", d6));
+  std::vector<double> each = nearest_each(d6, tip_positions(*path, 0.2, kFeedKinds), points, 3, 0.5);
+  double worst = -1e9;
+  ncv::Vec at{};
+  for (size_t k = 0; k < each.size(); ++k)
+    if (each[k] > worst) worst = each[k], at = points[k];
+  EXPECT_LE(worst, gap + 0.02) << "left at " << at.x << " " << at.y;
+  EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+}
+
 TEST(GenerateFace, AFaceOnAWorkpieceOfManyBodiesKeepsClearOfThoseBesideIt) {
   // The face of a 40 x 30 x 10 block, milled as the block's neighbours
   // stand: a pillar 6 mm past its edge at x = 40 and 20 high (past the
@@ -2034,32 +2208,13 @@ TEST(GenerateText, ANoteOnASheetIsNotMoved) {
 
 // ---- the spark-gap method
 
-// The least distance from the points to the tool swept along the tips,
-// each piece of the path measured only against the points in the 1 mm
-// cells its tool could come within `reach` of (plan and height).
+// The least distance from the points to the tool swept along the tips.
 double nearest_to_points(const ncv::Tool& tool, const std::vector<std::array<double, 3>>& tips,
                          const std::vector<ncv::Vec>& points, double radius, double reach, ncv::Vec* where) {
-  std::map<std::pair<int, int>, std::vector<size_t>> cells;
-  for (size_t k = 0; k < points.size(); ++k)
-    cells[{static_cast<int>(std::floor(points[k].x)), static_cast<int>(std::floor(points[k].y))}].push_back(k);
+  std::vector<double> each = nearest_each(tool, tips, points, radius, reach);
   double nearest = 1e9;
-  const int span = static_cast<int>(std::ceil(radius + reach)) + 1;
-  for (size_t i = 1; i < tips.size(); ++i) {
-    const auto &a = tips[i - 1], &b = tips[i];
-    if (std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]) > 0.3) continue;   // a jump between motions
-    int cx = static_cast<int>(std::floor(a[0])), cy = static_cast<int>(std::floor(a[1]));
-    for (int ix = cx - span; ix <= cx + span; ++ix)
-      for (int iy = cy - span; iy <= cy + span; ++iy) {
-        auto cell = cells.find({ix, iy});
-        if (cell == cells.end()) continue;
-        for (size_t k : cell->second) {
-          const ncv::Vec& q = points[k];
-          if (std::min(a[2], b[2]) > q.z + reach || std::hypot(a[0] - q.x, a[1] - q.y) > radius + reach) continue;
-          double d = ncv::swept_tool_to_point(tool, {a[0], a[1], a[2]}, {b[0], b[1], b[2]}, q, nearest);
-          if (d < nearest) nearest = d, *where = q;
-        }
-      }
-  }
+  for (size_t k = 0; k < each.size(); ++k)
+    if (each[k] < nearest) nearest = each[k], *where = points[k];
   return nearest;
 }
 

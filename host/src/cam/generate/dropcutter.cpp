@@ -230,7 +230,10 @@ constexpr double kFacetLean = 0.05;
 
 // Whether any of the face may look down, or stand so near upright that
 // its facets may: not a plane facing up or standing upright, a wall round
-// or along the Z axis, nor a cone about it that opens downwards.
+// or along the Z axis, nor a cone about it that looks up however little (a
+// head's drafted corner: each facet spans two of its rulings and looks up
+// as they do; taken for an overhang, its shadow kept the tool's shank off
+// the corners of the face beside it).
 bool may_face_down(const TopoDS_Face& f) {
   BRepAdaptor_Surface surf(f, Standard_False);
   const double turn = f.Orientation() == TopAbs_REVERSED ? -1 : 1;
@@ -244,10 +247,11 @@ bool may_face_down(const TopoDS_Face& f) {
     case GeomAbs_Cone: {
       // The outward normal of a cone about Z leans from it by its
       // semi-angle everywhere: its Z is minus the semi-angle's sine along
-      // the axis.
+      // the axis (an indirect frame turns the surface's normal over).
       const gp_Cone c = surf.Cone();
       if (std::abs(c.Axis().Direction().Z()) < 1 - 1e-12) return true;
-      return -turn * std::sin(c.SemiAngle()) * c.Axis().Direction().Z() < kFacetLean;
+      const double hand = c.Position().Direct() ? 1 : -1;
+      return -turn * hand * std::sin(c.SemiAngle()) * c.Axis().Direction().Z() < 1e-9;
     }
     default:
       return true;

@@ -295,12 +295,21 @@ std::vector<double> cut_heights(const Setting& s);
 // Heights of the part's planar faces square to the tool axis that face
 // the tool (floors, ledges, the flats an electrode's corners leave).
 std::vector<double> upward_flat_heights(const Setting& s);
+// The top heights of the part's planar faces that face away from the tool
+// above its bottom (the undersides of what overhangs: a flat under a head
+// seen across, a chamfer leaning out over the wall below it).
+constexpr double kFacesAway = 1e-3;
+std::vector<double> underside_tops(const Setting& s);
 // The cut heights and a level at each flat facing the tool between the top
 // and the lowest of them, at its floor stock, from the top down (roughing
 // and z-level): between two levels a flat (a ledge under a head, the flats
 // its rounded corners leave) keeps the band of the walls just above it,
 // which the level below, held off by the walls under the flat, never reaches.
-std::vector<double> heights_with_flats(const Setting& s);
+// With `undersides` (z-level) also a level at the top of each planar face
+// facing away from the tool, its part stock below it: the walls above an
+// overhang are finished down to its edge, which the next level, under the
+// overhang, leaves as the shank's (a side electrode's head seen across).
+std::vector<double> heights_with_flats(const Setting& s, bool undersides = false);
 
 // ---- building motions
 

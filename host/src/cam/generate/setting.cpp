@@ -319,8 +319,11 @@ std::vector<double> cut_heights(const Setting& s) {
   return out;
 }
 
-std::vector<double> upward_flat_heights(const Setting& s) {
-  std::vector<double> out;
+namespace {
+
+// The part's planar faces with their outward normals (MCS frame).
+std::vector<std::pair<TopoDS_Face, gp_Dir>> planar_faces(const Setting& s) {
+  std::vector<std::pair<TopoDS_Face, gp_Dir>> out;
   for (const TopoDS_Shape& sh : s.part)
     for (TopExp_Explorer e(sh, TopAbs_FACE); e.More(); e.Next()) {
       const TopoDS_Face& f = TopoDS::Face(e.Current());
@@ -328,12 +331,32 @@ std::vector<double> upward_flat_heights(const Setting& s) {
       if (surf.GetType() != GeomAbs_Plane) continue;
       gp_Dir n = surf.Plane().Axis().Direction();
       if (f.Orientation() == TopAbs_REVERSED) n.Reverse();
-      if (n.Z() > 1 - 1e-9) out.push_back(surf.Plane().Location().Z());
+      out.push_back({f, n});
     }
   return out;
 }
 
-std::vector<double> heights_with_flats(const Setting& s) {
+}  // namespace
+
+std::vector<double> upward_flat_heights(const Setting& s) {
+  std::vector<double> out;
+  for (const auto& [f, n] : planar_faces(s))
+    if (n.Z() > 1 - 1e-9) out.push_back(BRepAdaptor_Surface(f, Standard_False).Plane().Location().Z());
+  return out;
+}
+
+std::vector<double> underside_tops(const Setting& s) {
+  std::vector<double> out;
+  for (const auto& [f, n] : planar_faces(s)) {
+    if (n.Z() >= -kFacesAway) continue;
+    Bnd_Box box = optimal_box(f);
+    // The part's own bottom overhangs nothing: the lowest level is there.
+    if (!box.IsVoid() && box.CornerMax().Z() > s.part_box[2] + 1e-6) out.push_back(box.CornerMax().Z());
+  }
+  return out;
+}
+
+std::vector<double> heights_with_flats(const Setting& s, bool undersides) {
   std::vector<double> heights = cut_heights(s);
   if (heights.empty()) return heights;
   double low = heights.back(), high = s.levels_top;
@@ -341,6 +364,11 @@ std::vector<double> heights_with_flats(const Setting& s) {
     double z = f + s.floor_stock;
     if (z >= low - 1e-9 && f < high - 1e-9) heights.push_back(z);
   }
+  if (undersides)
+    for (double f : underside_tops(s)) {
+      double z = f - s.part_stock;
+      if (z >= low - 1e-9 && z < high - 1e-9) heights.push_back(z);
+    }
   std::sort(heights.begin(), heights.end(), std::greater<double>());
   std::vector<double> out;
   for (double z : heights)

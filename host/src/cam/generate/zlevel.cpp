@@ -298,10 +298,79 @@ std::vector<Pass> runs_off_check(Pass pass, const Setting& s, const Surfaces& m,
   });
 }
 
-// The runs of a pass inside the region.
+// Where the straight move a-b crosses the region's loops, as fractions of
+// the move strictly between its ends, in order.
+std::vector<double> crossings(Pt2 a, Pt2 b, const Paths2& region) {
+  std::vector<double> out;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const Bounds move = bounds_of(a, b);
+  for (const Path2& loop : region) {
+    if (loop.size() < 2 || !bounds_of(loop).meets(move)) continue;
+    for (size_t i = 0; i < loop.size(); ++i) {
+      const auto &p = loop[i], &q = loop[(i + 1) % loop.size()];
+      const double px = to_mm(p.X), py = to_mm(p.Y), ex = to_mm(q.X) - px, ey = to_mm(q.Y) - py;
+      const double den = dx * ey - dy * ex;
+      if (std::abs(den) < 1e-15) continue;   // parallel: the middles' test settles it
+      const double t = ((px - a.x) * ey - (py - a.y) * ex) / den, u = ((px - a.x) * dy - (py - a.y) * dx) / den;
+      if (t > 1e-9 && t < 1 - 1e-9 && u >= 0 && u <= 1) out.push_back(t);
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+double run_length(const Pass& run) {
+  double len = 0;
+  for (size_t i = 1; i < run.points.size(); ++i)
+    len += std::hypot(run.points[i].x - run.points[i - 1].x, run.points[i].y - run.points[i - 1].y);
+  return len;
+}
+
+// The runs of a pass inside the region, cut where its moves cross the
+// region's edge: a long straight move (a flat wall's contour has a point
+// at each end only) whose ends lie outside may still run inside for most
+// of its length, and one end inside does not make the whole move so.
+// Pieces too short to finish anything are left out.
 std::vector<Pass> runs_inside(const Pass& pass, const Paths2& region) {
   RegionTest in_region(region);
-  return runs_where(pass, [&](size_t i) { return in_region.inside(pass.points[i]); });
+  const Loop2& pts = pass.points;
+  const size_t n = pts.size(), moves = pass.closed ? n : n - 1;
+  if (n < 2) return {};
+  std::vector<Pass> out;
+  Pass run;
+  run.closed = false;
+  bool dropped = false, first_kept = false;
+  auto end_run = [&] {
+    if (run.points.size() >= 2 && run_length(run) >= kShortestChecked) out.push_back(run);
+    run.points.clear();
+  };
+  for (size_t i = 0; i < moves; ++i) {
+    const Pt2 a = pts[i], b = pts[(i + 1) % n];
+    std::vector<double> ts = crossings(a, b, region);
+    ts.insert(ts.begin(), 0.0);
+    ts.push_back(1.0);
+    auto at = [&](double t) { return Pt2{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; };
+    for (size_t k = 0; k + 1 < ts.size(); ++k) {
+      const bool keep = in_region.inside(at((ts[k] + ts[k + 1]) / 2));
+      if (i == 0 && k == 0) first_kept = keep;
+      if (!keep) {
+        dropped = true;
+        end_run();
+        continue;
+      }
+      if (run.points.empty()) run.points.push_back(at(ts[k]));
+      run.points.push_back(ts[k + 1] == 1.0 ? b : at(ts[k + 1]));
+    }
+  }
+  if (!dropped) return {pass};
+  // A closed pass's last run goes on into its first.
+  if (pass.closed && first_kept && !run.points.empty() && !out.empty() && out.front().points.front().x == pts[0].x &&
+      out.front().points.front().y == pts[0].y) {
+    run.points.insert(run.points.end(), out.front().points.begin() + 1, out.front().points.end());
+    out.erase(out.begin());
+  }
+  end_run();
+  return out;
 }
 
 // A contour point finishes a cut-area face when the tool's end, grown by
@@ -436,7 +505,7 @@ std::shared_ptr<ToolPath> zlevel_path(const Setting& in) {
   // What the levels above kept the tool from: under an overhang the shank
   // keeps out as well.
   Paths2 kept_above;
-  for (double z : heights_with_flats(s)) {
+  for (double z : heights_with_flats(s, true)) {
     Paths2 here = sectioned_forbidden(s, z), forbidden = here;
     bool overhung = !kept_above.empty() && !region_inside(kept_above, here);
     if (overhung) forbidden = unite(here, kept_above);
