@@ -422,7 +422,9 @@ int MY_class_faces_by_angle(int count, const tag_t *faces, int dir_code, face_an
   for (int k = 0; k < count; k++) {
     double v = 0, n[3];
     int plane = 0;
-    if (!face_axis_angle(faces[k], axis, &v, &plane, n)) continue;
+    // A face whose angle cannot be read (reported) belongs to some class:
+    // left out, its class would be machined short of it.
+    if (!face_axis_angle(faces[k], axis, &v, &plane, n)) return 0;
     int ok = 1;
     if (aligned && n[0] * axis[0] + n[1] * axis[1] + n[2] * axis[2] < -0.001) {
       ok = add_to_class(rec, ANG_UNDERCUT_FACE, faces[k]);
@@ -478,17 +480,22 @@ int join_small_flat_faces(face_angle_record *rec, int dir_code)
   for (int i = 0; i < rec->count[ANG_0_FACE]; i++) {
     tag_t f = rec->faces[ANG_0_FACE][i];
     double mn[3], mx[3], area = 0;
-    if (!MY_face_box(f, mn, mx)) continue;
+    // A land that cannot be measured or whose neighbours cannot be listed
+    // (reported) may be one to join: the classes are not taken as they are.
+    if (!MY_face_box(f, mn, mx)) return 0;
     int small = mx[a] - mn[a] <= 3 || mx[b] - mn[b] <= 3 || (ask_face_area(f, &area) && area < 30);
     if (!small) continue;
     int j045 = 0, j060 = 0;
     uf_list_p_t l = NULL;
-    if (UF_CALL(UF_MODL_ask_adjac_faces(f, &l)) != 0) continue;
+    if (UF_CALL(UF_MODL_ask_adjac_faces(f, &l)) != 0) return 0;
     int n = 0;
     UF_MODL_ask_list_count(l, &n);
     for (int k = 0; k < n; k++) {
       tag_t g = NULL_TAG;
-      if (UF_MODL_ask_list_item(l, k, &g) != 0) continue;
+      if (UF_CALL(UF_MODL_ask_list_item(l, k, &g)) != 0) {
+        UF_MODL_delete_list(&l);
+        return 0;
+      }
       if (!j045 && in_class(rec, ANG_0_45_FACE, g) && blends_into(f, g)) j045 = 1;
       if (!j060 && in_class(rec, ANG_0_60_FACE, g) && blends_into(f, g)) j060 = 1;
     }
@@ -523,9 +530,9 @@ int class_elec_faces(const elec_cam_data *e, int dir_code, face_angle_record *al
     UF_free(one.faces[ANG_UNDERCUT_FACE]);
     one.faces[ANG_UNDERCUT_FACE] = NULL, one.count[ANG_UNDERCUT_FACE] = 0;
   }
-  int ok = join_small_flat_faces(&one, dir_code) && append_face_classes(all, &one);
+  int r = !join_small_flat_faces(&one, dir_code) ? 0 : append_face_classes(all, &one) ? 1 : -1;
   for (int c = 0; c < PLAN_FACE_CLASS_COUNT; c++) UF_free(one.faces[c]);
-  return ok ? 1 : -1;
+  return r;
 }
 
 /* ---- The machining-time entries --------------------------------------- */
