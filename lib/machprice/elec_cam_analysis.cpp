@@ -160,14 +160,15 @@ static int collect_head_faces(cam_elec_data *d, int dir, double level, tag_t ski
 }
 
 /* The planar faces covering a whole side of the solid's box (both cross
-   ranges equal and lying at the solid's minimum or maximum). */
+   ranges equal and lying at the solid's minimum or maximum); none when a
+   face cannot be boxed (reported): it could be one of them. */
 static std::vector<tag_t> side_covering_faces(tag_t solid, int mode, const double smn[3], const double smx[3])
 {
   std::vector<tag_t> out;
   for (tag_t f : body_faces(solid)) {
     if (face_type(f) != UF_MODL_PLANAR_FACE) continue;
     double mn[3], mx[3];
-    if (!face_box_by_mode(f, mode, mn, mx)) continue;
+    if (!face_box_by_mode(f, mode, mn, mx)) return std::vector<tag_t>();
     round_box(mn, mx);
     for (int axis = 0; axis < 3; axis++) {
       int a, b;
@@ -241,7 +242,7 @@ int analy_elec_data_cam(tag_t solid, elec_cam_data *rec, int mode)
     for (tag_t f : body_faces(solid)) {
       if (f == bottom || face_type(f) != UF_MODL_PLANAR_FACE) continue;
       double mn[3], mx[3];
-      if (!face_box_by_mode(f, mode, mn, mx)) continue;
+      if (!face_box_by_mode(f, mode, mn, mx)) goto failed;   // it could be the EDM face
       round_box(mn, mx);
       int level_axis = -1;
       if (same_range(mn, mx, bmn, bmx, 0, 0) && same_range(mn, mx, bmn, bmx, 1, 0)) level_axis = 2;
@@ -285,7 +286,9 @@ int MY_analy_elec_base_faces(tag_t solid, elec_cam_data *rec, int color)
   std::vector<tag_t> faces = body_faces(solid), coloured;
   for (tag_t f : faces) {
     UF_OBJ_disp_props_t props;
-    if (UF_OBJ_ask_display_properties(f, &props) != 0 || props.color != color) continue;
+    // a face whose colour cannot be read (reported) could be of the base
+    if (UF_CALL(UF_OBJ_ask_display_properties(f, &props)) != 0) return 0;
+    if (props.color != color) continue;
     if (face_type(f) != UF_MODL_PLANAR_FACE) return -1;
     if (coloured.size() < 100) coloured.push_back(f);
   }
@@ -317,7 +320,7 @@ int MY_analy_elec_base_faces(tag_t solid, elec_cam_data *rec, int color)
   for (tag_t f : faces) {
     if (face_type(f) != UF_MODL_PLANAR_FACE) continue;
     double mn[3], mx[3];
-    if (!MY_face_box_edge(f, mn, mx)) continue;
+    if (!MY_face_box_edge(f, mn, mx)) return 0;   // it could be the bottom
     if (fabs(mn[axis] - extreme) <= 0.02 && fabs(mx[axis] - extreme) <= 0.02 && found < 2) bottom = f, found++;
   }
   if (bottom == NULL_TAG) return 0;
@@ -325,7 +328,7 @@ int MY_analy_elec_base_faces(tag_t solid, elec_cam_data *rec, int color)
   double best = -1;
   for (tag_t f : coloured) {
     double mn[3], mx[3];
-    if (!MY_face_box(f, mn, mx)) continue;
+    if (!MY_face_box(f, mn, mx)) return 0;   // it could be the largest
     int a, b;
     cross_axes(axis, &a, &b);
     double area = (mx[a] - mn[a]) * (mx[b] - mn[b]);
@@ -385,7 +388,7 @@ static int face_axis_angle(tag_t face, const double axis[3], double *v, int *is_
     double h = 1e9;
     for (int c = 0; c < 4 && *v > 45.01; c++) {
       double parm[2] = {corners[c][0], corners[c][1]}, q[3], u1[3], v1[3], u2[3], v2[3], n[3], radii[2];
-      if (UF_CALL(UF_MODL_ask_face_props(face, parm, q, u1, v1, u2, v2, n, radii)) != 0) continue;
+      if (UF_CALL(UF_MODL_ask_face_props(face, parm, q, u1, v1, u2, v2, n, radii)) != 0) return 0;
       double ca = MY_round_to_decimals(angle_deg(axis, n), 2);
       if (ca < h) h = ca;
       if (h < 25 || (c == 3 && h <= 25)) *v = h;
