@@ -450,22 +450,24 @@ int MY_class_faces_by_angle(int count, const tag_t *faces, int dir_code, face_an
 }
 
 /* 1 when the flat face meets the other at a shared edge where their normals
-   are at most 20 degrees apart on the same side. */
+   are at most 20 degrees apart on the same side; -1 when an edge or a face
+   could not be read (reported): it might have blended. */
 static int blends_into(tag_t flat, tag_t other)
 {
+  const int failures_before = MY_reported_call_failures();
   uf_list_p_t l = NULL;
-  if (UF_CALL(UF_MODL_ask_shared_edges(flat, other, &l)) != 0) return 0;
+  if (UF_CALL(UF_MODL_ask_shared_edges(flat, other, &l)) != 0) return -1;
   int n = 0, found = 0;
   UF_MODL_ask_list_count(l, &n);
   for (int i = 0; i < n && !found; i++) {
     tag_t e = NULL_TAG;
     double p[3], n1[3], n2[3], r1, r2;
-    if (UF_MODL_ask_list_item(l, i, &e) != 0 || !ask_edge_mid_point(e, p)) continue;
+    if (UF_CALL(UF_MODL_ask_list_item(l, i, &e)) != 0 || !ask_edge_mid_point(e, p)) continue;
     if (!ask_face_radii_at_point(flat, p, n1, &r1, &r2) || !ask_face_radii_at_point(other, p, n2, &r1, &r2)) continue;
     found = n1[0] * n2[0] + n1[1] * n2[1] + n1[2] * n2[2] >= 0 && angle_deg(n1, n2) <= 20;
   }
   UF_MODL_delete_list(&l);
-  return found;
+  return MY_reported_call_failures() != failures_before ? -1 : found;
 }
 
 static int in_class(const face_angle_record *rec, int cls, tag_t face)
@@ -499,8 +501,13 @@ int join_small_flat_faces(face_angle_record *rec, int dir_code)
         UF_MODL_delete_list(&l);
         return 0;
       }
-      if (!j045 && in_class(rec, ANG_0_45_FACE, g) && blends_into(f, g)) j045 = 1;
-      if (!j060 && in_class(rec, ANG_0_60_FACE, g) && blends_into(f, g)) j060 = 1;
+      int b45 = !j045 && in_class(rec, ANG_0_45_FACE, g) ? blends_into(f, g) : 0;
+      int b60 = !j060 && in_class(rec, ANG_0_60_FACE, g) ? blends_into(f, g) : 0;
+      if (b45 < 0 || b60 < 0) {
+        UF_MODL_delete_list(&l);
+        return 0;
+      }
+      j045 |= b45, j060 |= b60;
     }
     UF_MODL_delete_list(&l);
     if (j045) to_045.push_back(f);
