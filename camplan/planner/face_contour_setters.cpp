@@ -92,7 +92,9 @@ int FIX_DEF_AN(const setter_args *a) {
     double angle = a->settings->fix_mach_angle;
     if (!alone && a->code == 101 && a->settings->require_fix_mach_angle) {
       double found = 0;
-      bool boxed = calc_faces_mach_angle(own_faces.data(), static_cast<int>(own_faces.size()), &found) != 0;
+      const int measured = calc_faces_mach_angle(own_faces.data(), static_cast<int>(own_faces.size()), &found);
+      if (measured < 0) return 0;   // a face not read (reported): no angle of the others
+      bool boxed = measured != 0;
       angle = found;
       if (boxed && !has_any(row.oper.oper_name, {"FLOW", "TEXT"})) {
         int method = 0;

@@ -504,7 +504,7 @@ static void take_electrodes(int dialog_id, MY_dialog *dialog, tag_t *solids, int
   free_static_tool_path(&s_run.table);
   set_dlg_rmf_and_spar(dialog_id, s_run.elecs, s_run.elec_count, &s_run.spark_defaults);
   analyse_electrodes(dialog_id);
-  set_fix_mach_angle_value(dialog_id, s_run.analysis, s_run.classes);
+  set_fix_mach_angle_value(dialog_id, &s_run.analysis, &s_run.classes);
   if (!sel_template_by_elec_attr(dialog_id, s_run.elecs, s_run.elec_count) && s_run.settings.auto_sel_cam_template)
     auto_sel_cam_templat(dialog_id, s_run.schemes);
   set_dlg_column_labels(dialog_id);
@@ -595,8 +595,22 @@ void analyse_electrodes(int dialog_id)
   double dia = 0;
   int i = plan_list_index(dialog_id, P(LIST_28));
   get_call_area_di(i >= 0 && i < s_run.shown_count ? s_run.shown[i] : NULL, s_run.tools, &dia);
+  // A read that failed in the base analysis (reported) sends it down
+  // another road (an unmarked base, the whole solid): no analysis is kept,
+  // so no Apply builds on a base nobody measured.
+  const int failures_before = MY_reported_call_failures();
   if (!anay_elec_cam_dat(dialog_id, s_run.elecs, s_run.elec_count, &s_run.analysis, &s_run.direction, dia)) return;
-  anay_solid_angle_fac(dialog_id, s_run.analysis, &s_run.classes, &s_run.direction);
+  if (MY_reported_call_failures() != failures_before) {
+    show_text("anay_elec_cam_dat_05:");
+    free_elec_anay_list(&s_run.analysis);
+    return;
+  }
+  // Faces left out of their angle classes (a read that failed, said) would
+  // be rows machined short: no analysis, so the Apply refuses.
+  if (!anay_solid_angle_fac(dialog_id, s_run.analysis, &s_run.classes, &s_run.direction)) {
+    free_elec_anay_list(&s_run.analysis);
+    return;
+  }
   set_is_gw_ele(dialog_id, s_run.analysis);
 }
 
@@ -666,7 +680,7 @@ static int planner_open(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_t
   analyse_electrodes(dialog_id);
   if (!sel_template_by_elec_attr(dialog_id, s_run.elecs, s_run.elec_count) && s_run.settings.auto_sel_cam_template)
     auto_sel_cam_templat(dialog_id, s_run.schemes);
-  set_fix_mach_angle_value(dialog_id, s_run.analysis, s_run.classes);
+  set_fix_mach_angle_value(dialog_id, &s_run.analysis, &s_run.classes);
   set_dlg_column_labels(dialog_id);
   if (s_run.shown_count > 0) on_scheme_picked(dialog_id, dialog, NULL);
   else show_table(dialog_id);

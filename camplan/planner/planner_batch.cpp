@@ -227,7 +227,7 @@ static void prepare_for_part(int dialog_id)
     on_stock_changed(dialog_id, NULL, &v);
   }
   analyse_electrodes(dialog_id);
-  set_fix_mach_angle_value(dialog_id, plan_run().analysis, plan_run().classes);
+  set_fix_mach_angle_value(dialog_id, &plan_run().analysis, &plan_run().classes);
   choose_scheme_for_electrodes(dialog_id);
   set_dlg_column_labels(dialog_id);
   if (plan_run().shown_count > 0) on_scheme_picked(dialog_id, NULL, NULL);

@@ -120,8 +120,9 @@ int set_dlg_rmf_and_spar(int dialog_id, const tag_t *solids, int count, spark_ga
    smart_path_edm_side_divide_layer_depth, else PLAN_EDM. */
 void set_edm_side_divide_rows(int dialog_id, static_tool_path *table, const elec_cam_data *list);
 /* INT_10 from the shallow faces' machining angle when fix_mach_angle_type
-   is 1 and the frame is 101 (360 shown as 0). */
-void set_fix_mach_angle_value(int dialog_id, const elec_cam_data *list, const face_angle_record *classes);
+   is 1 and the frame is 101 (360 shown as 0). A face whose angle cannot be
+   read (reported) frees the analysis and classes, said, so no Apply runs. */
+void set_fix_mach_angle_value(int dialog_id, elec_cam_data **list, face_angle_record **classes);
 /* The next name: AB009 -> AB010, AB099 -> AB100; AB0 and ABC stay. */
 void step_name_number(const char *name, char *out, size_t size);
 /* Program name, suffix, group name and suffix for the RADIO_187 choice:

@@ -145,7 +145,7 @@ int on_frame_changed(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type
   if (!read_lang_text("CAM_csys_c_03:", question, PLAN_CATALOGUE) || !MY_ask_yes_back_no(question))
     return UF_UI_CB_CONTINUE_DIALOG;
   analyse_electrodes(dialog_id);
-  set_fix_mach_angle_value(dialog_id, plan_run().analysis, plan_run().classes);
+  set_fix_mach_angle_value(dialog_id, &plan_run().analysis, &plan_run().classes);
   assign_row_area_faces(&plan_run().table, plan_run().analysis, plan_run().classes);
   set_all_row_seq_labels(dialog_id, &plan_run().table);
   return UF_UI_CB_CONTINUE_DIALOG;

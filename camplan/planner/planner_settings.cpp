@@ -329,7 +329,7 @@ void set_edm_side_divide_rows(int dialog_id, static_tool_path *table, const elec
   }
 }
 
-void set_fix_mach_angle_value(int dialog_id, const elec_cam_data *list, const face_angle_record *classes)
+void set_fix_mach_angle_value(int dialog_id, elec_cam_data **list, face_angle_record **classes)
 {
   static int s_read = 0;
   static double s_type = 0;
@@ -338,11 +338,21 @@ void set_fix_mach_angle_value(int dialog_id, const elec_cam_data *list, const fa
       return;
     s_read = 1;
   }
-  if (s_type != 1 || classes == NULL || classes->count[ANG_0_45_FACE] == 0) return;
+  const face_angle_record *c = *classes;
+  if (s_type != 1 || c == NULL || c->count[ANG_0_45_FACE] == 0) return;
   int code = 0;
-  if (!get_current_mcs_rotat_de(dialog_id, list, &code) || code != 101) return;
+  if (!get_current_mcs_rotat_de(dialog_id, *list, &code) || code != 101) return;
   double angle = 0;
-  if (!calc_faces_mach_angle(classes->faces[ANG_0_45_FACE], classes->count[ANG_0_45_FACE], &angle)) return;
+  const int measured = calc_faces_mach_angle(c->faces[ANG_0_45_FACE], c->count[ANG_0_45_FACE], &angle);
+  if (measured < 0) {
+    // A face not read (reported) leaves no angle to offer: the analysis is
+    // dropped, so no Apply builds on the dialog's old angle.
+    MY_show_catalogue_text("anay_solid_angle_fac_03:", PLAN_CATALOGUE);
+    free_face_class_arrays(classes);
+    free_elec_anay_list(list);
+    return;
+  }
+  if (measured == 0) return;
   MY_dlg_set_int(PLAN_SOURCE, dialog_id, P(INT_10), (int)angle % 360);
 }
 

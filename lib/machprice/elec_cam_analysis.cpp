@@ -160,14 +160,15 @@ static int collect_head_faces(cam_elec_data *d, int dir, double level, tag_t ski
 }
 
 /* The planar faces covering a whole side of the solid's box (both cross
-   ranges equal and lying at the solid's minimum or maximum). */
+   ranges equal and lying at the solid's minimum or maximum); none when a
+   face cannot be boxed (reported): it could be one of them. */
 static std::vector<tag_t> side_covering_faces(tag_t solid, int mode, const double smn[3], const double smx[3])
 {
   std::vector<tag_t> out;
   for (tag_t f : body_faces(solid)) {
     if (face_type(f) != UF_MODL_PLANAR_FACE) continue;
     double mn[3], mx[3];
-    if (!face_box_by_mode(f, mode, mn, mx)) continue;
+    if (!face_box_by_mode(f, mode, mn, mx)) return std::vector<tag_t>();
     round_box(mn, mx);
     for (int axis = 0; axis < 3; axis++) {
       int a, b;
@@ -241,7 +242,7 @@ int analy_elec_data_cam(tag_t solid, elec_cam_data *rec, int mode)
     for (tag_t f : body_faces(solid)) {
       if (f == bottom || face_type(f) != UF_MODL_PLANAR_FACE) continue;
       double mn[3], mx[3];
-      if (!face_box_by_mode(f, mode, mn, mx)) continue;
+      if (!face_box_by_mode(f, mode, mn, mx)) goto failed;   // it could be the EDM face
       round_box(mn, mx);
       int level_axis = -1;
       if (same_range(mn, mx, bmn, bmx, 0, 0) && same_range(mn, mx, bmn, bmx, 1, 0)) level_axis = 2;
@@ -285,7 +286,9 @@ int MY_analy_elec_base_faces(tag_t solid, elec_cam_data *rec, int color)
   std::vector<tag_t> faces = body_faces(solid), coloured;
   for (tag_t f : faces) {
     UF_OBJ_disp_props_t props;
-    if (UF_OBJ_ask_display_properties(f, &props) != 0 || props.color != color) continue;
+    // a face whose colour cannot be read (reported) could be of the base
+    if (UF_CALL(UF_OBJ_ask_display_properties(f, &props)) != 0) return 0;
+    if (props.color != color) continue;
     if (face_type(f) != UF_MODL_PLANAR_FACE) return -1;
     if (coloured.size() < 100) coloured.push_back(f);
   }
@@ -317,7 +320,7 @@ int MY_analy_elec_base_faces(tag_t solid, elec_cam_data *rec, int color)
   for (tag_t f : faces) {
     if (face_type(f) != UF_MODL_PLANAR_FACE) continue;
     double mn[3], mx[3];
-    if (!MY_face_box_edge(f, mn, mx)) continue;
+    if (!MY_face_box_edge(f, mn, mx)) return 0;   // it could be the bottom
     if (fabs(mn[axis] - extreme) <= 0.02 && fabs(mx[axis] - extreme) <= 0.02 && found < 2) bottom = f, found++;
   }
   if (bottom == NULL_TAG) return 0;
@@ -325,7 +328,7 @@ int MY_analy_elec_base_faces(tag_t solid, elec_cam_data *rec, int color)
   double best = -1;
   for (tag_t f : coloured) {
     double mn[3], mx[3];
-    if (!MY_face_box(f, mn, mx)) continue;
+    if (!MY_face_box(f, mn, mx)) return 0;   // it could be the largest
     int a, b;
     cross_axes(axis, &a, &b);
     double area = (mx[a] - mn[a]) * (mx[b] - mn[b]);
@@ -385,7 +388,7 @@ static int face_axis_angle(tag_t face, const double axis[3], double *v, int *is_
     double h = 1e9;
     for (int c = 0; c < 4 && *v > 45.01; c++) {
       double parm[2] = {corners[c][0], corners[c][1]}, q[3], u1[3], v1[3], u2[3], v2[3], n[3], radii[2];
-      if (UF_CALL(UF_MODL_ask_face_props(face, parm, q, u1, v1, u2, v2, n, radii)) != 0) continue;
+      if (UF_CALL(UF_MODL_ask_face_props(face, parm, q, u1, v1, u2, v2, n, radii)) != 0) return 0;
       double ca = MY_round_to_decimals(angle_deg(axis, n), 2);
       if (ca < h) h = ca;
       if (h < 25 || (c == 3 && h <= 25)) *v = h;
@@ -422,7 +425,9 @@ int MY_class_faces_by_angle(int count, const tag_t *faces, int dir_code, face_an
   for (int k = 0; k < count; k++) {
     double v = 0, n[3];
     int plane = 0;
-    if (!face_axis_angle(faces[k], axis, &v, &plane, n)) continue;
+    // A face whose angle cannot be read (reported) belongs to some class:
+    // left out, its class would be machined short of it.
+    if (!face_axis_angle(faces[k], axis, &v, &plane, n)) return 0;
     int ok = 1;
     if (aligned && n[0] * axis[0] + n[1] * axis[1] + n[2] * axis[2] < -0.001) {
       ok = add_to_class(rec, ANG_UNDERCUT_FACE, faces[k]);
@@ -445,22 +450,24 @@ int MY_class_faces_by_angle(int count, const tag_t *faces, int dir_code, face_an
 }
 
 /* 1 when the flat face meets the other at a shared edge where their normals
-   are at most 20 degrees apart on the same side. */
+   are at most 20 degrees apart on the same side; -1 when an edge or a face
+   could not be read (reported): it might have blended. */
 static int blends_into(tag_t flat, tag_t other)
 {
+  const int failures_before = MY_reported_call_failures();
   uf_list_p_t l = NULL;
-  if (UF_CALL(UF_MODL_ask_shared_edges(flat, other, &l)) != 0) return 0;
+  if (UF_CALL(UF_MODL_ask_shared_edges(flat, other, &l)) != 0) return -1;
   int n = 0, found = 0;
   UF_MODL_ask_list_count(l, &n);
   for (int i = 0; i < n && !found; i++) {
     tag_t e = NULL_TAG;
     double p[3], n1[3], n2[3], r1, r2;
-    if (UF_MODL_ask_list_item(l, i, &e) != 0 || !ask_edge_mid_point(e, p)) continue;
+    if (UF_CALL(UF_MODL_ask_list_item(l, i, &e)) != 0 || !ask_edge_mid_point(e, p)) continue;
     if (!ask_face_radii_at_point(flat, p, n1, &r1, &r2) || !ask_face_radii_at_point(other, p, n2, &r1, &r2)) continue;
     found = n1[0] * n2[0] + n1[1] * n2[1] + n1[2] * n2[2] >= 0 && angle_deg(n1, n2) <= 20;
   }
   UF_MODL_delete_list(&l);
-  return found;
+  return MY_reported_call_failures() != failures_before ? -1 : found;
 }
 
 static int in_class(const face_angle_record *rec, int cls, tag_t face)
@@ -478,19 +485,29 @@ int join_small_flat_faces(face_angle_record *rec, int dir_code)
   for (int i = 0; i < rec->count[ANG_0_FACE]; i++) {
     tag_t f = rec->faces[ANG_0_FACE][i];
     double mn[3], mx[3], area = 0;
-    if (!MY_face_box(f, mn, mx)) continue;
+    // A land that cannot be measured or whose neighbours cannot be listed
+    // (reported) may be one to join: the classes are not taken as they are.
+    if (!MY_face_box(f, mn, mx)) return 0;
     int small = mx[a] - mn[a] <= 3 || mx[b] - mn[b] <= 3 || (ask_face_area(f, &area) && area < 30);
     if (!small) continue;
     int j045 = 0, j060 = 0;
     uf_list_p_t l = NULL;
-    if (UF_CALL(UF_MODL_ask_adjac_faces(f, &l)) != 0) continue;
+    if (UF_CALL(UF_MODL_ask_adjac_faces(f, &l)) != 0) return 0;
     int n = 0;
     UF_MODL_ask_list_count(l, &n);
     for (int k = 0; k < n; k++) {
       tag_t g = NULL_TAG;
-      if (UF_MODL_ask_list_item(l, k, &g) != 0) continue;
-      if (!j045 && in_class(rec, ANG_0_45_FACE, g) && blends_into(f, g)) j045 = 1;
-      if (!j060 && in_class(rec, ANG_0_60_FACE, g) && blends_into(f, g)) j060 = 1;
+      if (UF_CALL(UF_MODL_ask_list_item(l, k, &g)) != 0) {
+        UF_MODL_delete_list(&l);
+        return 0;
+      }
+      int b45 = !j045 && in_class(rec, ANG_0_45_FACE, g) ? blends_into(f, g) : 0;
+      int b60 = !j060 && in_class(rec, ANG_0_60_FACE, g) ? blends_into(f, g) : 0;
+      if (b45 < 0 || b60 < 0) {
+        UF_MODL_delete_list(&l);
+        return 0;
+      }
+      j045 |= b45, j060 |= b60;
     }
     UF_MODL_delete_list(&l);
     if (j045) to_045.push_back(f);
@@ -523,9 +540,9 @@ int class_elec_faces(const elec_cam_data *e, int dir_code, face_angle_record *al
     UF_free(one.faces[ANG_UNDERCUT_FACE]);
     one.faces[ANG_UNDERCUT_FACE] = NULL, one.count[ANG_UNDERCUT_FACE] = 0;
   }
-  int ok = join_small_flat_faces(&one, dir_code) && append_face_classes(all, &one);
+  int r = !join_small_flat_faces(&one, dir_code) ? 0 : append_face_classes(all, &one) ? 1 : -1;
   for (int c = 0; c < PLAN_FACE_CLASS_COUNT; c++) UF_free(one.faces[c]);
-  return ok ? 1 : -1;
+  return r;
 }
 
 /* ---- The machining-time entries --------------------------------------- */

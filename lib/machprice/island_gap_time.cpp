@@ -197,9 +197,11 @@ int ask_island_height(tag_t floor, tag_t edge, const double m[9], const double o
     return 0;
   }
   double fmn[3], fmx[3];
+  // A floor or an island face not measured (reported) is no island of
+  // height 0 nor a lower one: the height fails.
   if (!MY_face_box(floor, fmn, fmx)) {
     UF_free(faces);
-    return 1;
+    return 0;
   }
   const double floor_z = box_top_in_frame(origin, m, fmn, fmx);
   bool seed_listed = false;
@@ -209,7 +211,10 @@ int ask_island_height(tag_t floor, tag_t edge, const double m[9], const double o
     const tag_t f = i < 0 ? seed : faces[i];
     if (i < 0 && seed_listed) continue;
     double mn[3], mx[3];
-    if (!MY_face_box(f, mn, mx)) continue;
+    if (!MY_face_box(f, mn, mx)) {
+      UF_free(faces);
+      return 0;
+    }
     const double rise = box_top_in_frame(origin, m, mn, mx) - floor_z;
     if (rise > best) best = rise;
   }

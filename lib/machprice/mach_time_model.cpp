@@ -153,7 +153,7 @@ static int corner_profile_time(int dir, tag_t face, const mach_time_tool *tool, 
     show("电极方向错误!");
     return 0;
   }
-  if (!MY_face_box(face, mn, mx)) return 1;
+  if (!MY_face_box(face, mn, mx)) return 0;   // no corner time of nothing (reported)
   elec_extents_across(dir, mn, mx, &u, &v, &h);
   return calc_wall_profile_time(u > v ? u : v, h, tool, s->accel, s->accel_len, minutes);
 }
@@ -168,7 +168,9 @@ static int side_walls_time(const elec_cam_data *rec, const face_angle_data *clas
     const std::vector<tag_t> next = plan_adjac_faces(face);
     if (std::find(next.begin(), next.end(), edm) != next.end()) continue;
     double mn[3], mx[3], u = 0, v = 0, h = 0, t = 0;
-    if (!MY_face_box(face, mn, mx)) continue;
+    // A wall left out (its box not read, reported) would price the
+    // electrode short of it.
+    if (!MY_face_box(face, mn, mx)) return 0;
     if (!elec_extents_across(rec->elec_data.elec_dir, mn, mx, &u, &v, &h)) elec_extents_across(1, mn, mx, &u, &v, &h);
     if (!calc_wall_profile_time(u > v ? u : v, 0, tool, s->accel, s->accel_len, &t)) return 0;
     *minutes += t;

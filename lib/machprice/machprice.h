@@ -33,11 +33,12 @@ int analy_elec_data_cam(tag_t solid, elec_cam_data *rec, int mode);
 int MY_analy_elec_base_faces(tag_t solid, elec_cam_data *rec, int color);
 /* Sorts the faces into the twelve angle classes against the tool axis of
    the dir_code (the record is cleared first; its arrays are host memory).
-   0 when a range key of config_cam.def cannot be read or memory fails. */
+   0 when a range key of config_cam.def cannot be read, a face's angle cannot
+   be read (reported) or memory fails. */
 int MY_class_faces_by_angle(int count, const tag_t *faces, int dir_code, face_angle_record *rec);
 /* Small flat lands of class 0 that blend (normals within 20 degrees) into a
    class-4 face join class 4, into a class-1 face classes 1 and 7. 0 when
-   memory fails. */
+   memory fails or a land or its neighbours cannot be read (reported). */
 int join_small_flat_faces(face_angle_record *rec, int dir_code);
 /* Appends every class of from to the class of to; 0 when memory fails. */
 int append_face_classes(face_angle_record *to, const face_angle_record *from);

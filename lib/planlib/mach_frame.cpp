@@ -50,16 +50,23 @@ int calc_faces_mach_angle(const tag_t *faces, int count, double *angle)
   *angle = 0;
   int found = 0;
   double best_area = -1, best_angle = 0;
+  // A face whose centre, normal or box cannot be read (reported) could be
+  // the largest: no angle is taken from the others, the search fails. A
+  // face without edges has no box and is no candidate.
+  const int failures_before = MY_reported_call_failures();
   for (int i = 0; i < count; i++) {
     double uv[4], parm[2], p[3], u1[3], v1[3], u2[3], v2[3], n[3], radii[2];
-    if (UF_CALL(UF_MODL_ask_face_uv_minmax(faces[i], uv)) != 0) continue;
+    if (UF_CALL(UF_MODL_ask_face_uv_minmax(faces[i], uv)) != 0) return -1;
     parm[0] = (uv[0] + uv[1]) / 2, parm[1] = (uv[2] + uv[3]) / 2;
-    if (UF_CALL(UF_MODL_ask_face_props(faces[i], parm, p, u1, v1, u2, v2, n, radii)) != 0) continue;
+    if (UF_CALL(UF_MODL_ask_face_props(faces[i], parm, p, u1, v1, u2, v2, n, radii)) != 0) return -1;
     const double y_axis[3] = {0, 1, 0}, z_axis[3] = {0, 0, 1};
     double a = 0;
-    if (UF_CALL(UF_VEC3_angle_between(y_axis, n, z_axis, &a)) != 0) continue;
+    if (UF_CALL(UF_VEC3_angle_between(y_axis, n, z_axis, &a)) != 0) return -1;
     double mn[3], mx[3];
-    if (!MY_face_box_edge(faces[i], mn, mx)) continue;
+    if (!MY_face_box_edge(faces[i], mn, mx)) {
+      if (MY_reported_call_failures() != failures_before) return -1;
+      continue;
+    }
     double area = (mx[0] - mn[0]) * (mx[1] - mn[1]);
     if (area > best_area) best_area = area, best_angle = a * kDegPerRad, found = 1;
   }

@@ -333,11 +333,13 @@ typedef struct steep_range_set {
 int get_face_zle_qj_top_bottom_dept(tag_t face, double x, int code, steep_range **ranges);
 void free_steep_ranges(steep_range **ranges);
 /* One segment for a group: the first neighbour met along a face's bottom;
-   the faces without repeats, then the neighbours kept. */
+   the faces without repeats, then the neighbours kept. 0 when a face or a
+   neighbour cannot be read (reported). */
 int get_face_zle_qj_top_bottom_depth_more_fac(const tag_t *faces, int count, double x, int code, steep_range_set *out);
 /* Faces joined by adjacency, split by the level of their lowest point
    (within 0.05): at most 100 groups (host-memory arrays) of at most 200.
-   0 after a message for a code not aligned or a failed allocation. */
+   0 after a message for a code not aligned or a failed allocation, or when
+   a face cannot be boxed (reported). */
 int divi_depth_fac(const tag_t *faces, int count, int code, tag_t **groups, int *group_counts, int *group_count);
 
 /* ---- utilities */

@@ -336,7 +336,8 @@ tag_t ask_mcs_group_csys(tag_t mcs_group);
 /* The first MCS group (type 105, subtype 30) bearing the name, or 0. */
 tag_t find_mcs_group_by_name(const char *name);
 /* 1 with the angle (0..359, whole degrees) of the largest face's centre
-   normal from +Y counter-clockwise about +Z; 0 with 0 when no face gave a box. */
+   normal from +Y counter-clockwise about +Z; 0 with 0 when there is no face;
+   -1 with 0 when a face could not be read (reported). */
 int calc_faces_mach_angle(const tag_t *faces, int count, double *angle);
 /* The box over all records; an empty list shows get_all_solid_min_ma_01
    and gives 0 with both corners 0. */

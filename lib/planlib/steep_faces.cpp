@@ -141,7 +141,8 @@ int get_face_zle_qj_top_bottom_depth_more_fac(const tag_t *faces, int count, dou
   for (int i = 0; i < count; ++i) {
     if (!contains(input, faces[i])) input.push_back(faces[i]);
     double mn[3], mx[3];
-    if (!MY_face_box_edge(faces[i], mn, mx)) continue;
+    // a face that cannot be boxed (reported) is no face without steep sides
+    if (!MY_face_box_edge(faces[i], mn, mx)) return 0;
     double lowest = std::min(sign * mn[axis], sign * mx[axis]);
     for (tag_t other : adjacent(faces[i])) {
       steep_range r{};
@@ -205,7 +206,11 @@ int divi_depth_fac(const tag_t *faces, int count, int code, tag_t **groups, int 
     std::vector<double> levels;
     for (tag_t f : c) {
       double mn[3], mx[3];
-      if (!MY_face_box_edge(f, mn, mx)) continue;
+      if (!MY_face_box_edge(f, mn, mx)) {   // no group short of a face (reported)
+        for (int g = 0; g < *group_count; ++g) UF_free(groups[g]), groups[g] = nullptr;
+        *group_count = 0;
+        return 0;
+      }
       double level = sign > 0 ? mn[axis] : mx[axis];
       size_t k = 0;
       for (; k < parts.size(); ++k)

@@ -289,12 +289,20 @@ static int extrude_glyph(glyph_curves *g, char *limits[2], double direction[3], 
       if (h->parent != k) continue;
       tag_t hole = NULL_TAG;
       int hf = 0;
+      /* A hole the host and the bridge could not extrude, or one that cannot
+         be cut (reported), would leave a letter filled where it is open: no
+         such letter is made, and neither body is left lying in the part. A
+         host's refusal the bridge extruded instead is no failure here. */
       if (!extrude_one(h->curves, limits, direction, bridge, &hole, &hf)) {
         MY_show_message(outline_text("create_double_line_wor_06:", text));
-        continue; /* the letter stays without this hole */
+        UF_OBJ_delete_object(body);
+        return 0;
       }
-      /* a hole that cannot be cut is not left lying in the part */
-      if (UF_CALL(UF_MODL_subtract_bodies(body, hole)) != 0) UF_OBJ_delete_object(hole);
+      if (UF_CALL(UF_MODL_subtract_bodies(body, hole)) != 0) {
+        UF_OBJ_delete_object(hole);
+        UF_OBJ_delete_object(body);
+        return 0;
+      }
     }
     if (!append_body(bodies, count, body)) {
       UF_OBJ_delete_object(body);

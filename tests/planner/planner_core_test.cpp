@@ -11,10 +11,12 @@
 #include "core/session.hpp"
 #include "geom_fixtures.hpp"
 #include "kxtest.hpp"
+#include "kx_fault.h"
 #include "machprice.h"
 #include "plan_fixtures.hpp"
 #include "planner_build.h"
 #include "planner_core.h"
+#include "planlib.h"
 #include "uf.h"
 #include "uf_modl.h"
 
@@ -523,6 +525,43 @@ TEST(AngleClasses, PlanesCylindersAndCones) {
   *p = r;
   free_face_class_arrays(&p);
   EXPECT_EQ(p, nullptr);
+}
+
+// A face whose angle or box cannot be read belongs to some class, and could
+// be the largest of the shallow faces: a failed read fails the classes and
+// the machining angle instead of leaving the face out. Unfailed, the angle
+// of a wall facing +X is 270 (+Y turned counter-clockwise about +Z).
+TEST(AngleClasses, AFailedReadIsNoFaceLeftOut) {
+  kxtest::fresh_session("classes-fail.prt");
+  tag_t body = planfix::plate_with_bosses({{20, 20, 10}});
+  std::vector<tag_t> faces = {planfix::plane_facing(body, 0, 0, 1), planfix::plane_facing(body, 1, 0, 0)};
+  double angle = -1;
+  ASSERT_EQ(calc_faces_mach_angle(&faces[1], 1, &angle), 1);
+  EXPECT_EQ(angle, 270);
+  ASSERT_EQ(calc_faces_mach_angle(faces.data(), (int)faces.size(), &angle), 1);
+  // call | its failing call (the second: the wall after the top)
+  const struct {
+    const char* call;
+    int nth;
+  } kFails[] = {{"UF_MODL_ask_face_data", 2}, {"UF_MODL_ask_face_uv_minmax", 2}, {"UF_MODL_ask_face_props", 2}};
+  for (const auto& f : kFails) {
+    SCOPED_TRACE(std::string(f.call) + " call " + std::to_string(f.nth));
+    face_angle_record r;
+    std::memset(&r, 0, sizeof r);
+    kx_fail_call(f.call, f.nth, 9000);
+    EXPECT_EQ(MY_class_faces_by_angle((int)faces.size(), faces.data(), 101, &r), 0);
+    kx_clear_faults();
+    for (int c = 0; c < PLAN_FACE_CLASS_COUNT; ++c) UF_free(r.faces[c]);
+  }
+  const char* kAngleFails[] = {"UF_MODL_ask_face_uv_minmax", "UF_MODL_ask_face_props", "UF_VEC3_angle_between"};
+  for (const char* call : kAngleFails) {
+    SCOPED_TRACE(call);
+    kx_fail_call(call, 2, 9000);
+    angle = -1;
+    EXPECT_EQ(calc_faces_mach_angle(faces.data(), (int)faces.size(), &angle), -1);
+    EXPECT_EQ(angle, 0);
+    kx_clear_faults();
+  }
 }
 
 }  // namespace
