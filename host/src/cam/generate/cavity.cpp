@@ -363,8 +363,9 @@ Paths2 free_region(const Setting& s, const Paths2& blank, const Paths2& forbidde
   // width in the air: only the strips that reach beyond the region are
   // added, whole, so that they join it.
   Paths2 near_free = offset_region(free, kStripWidth), wanted;
+  const RegionTest in_near_free(near_free);
   for (Paths2& piece : pieces_of(strips))
-    if (!region_inside(piece, near_free)) wanted.insert(wanted.end(), piece.begin(), piece.end());
+    if (!in_near_free.holds(piece)) wanted.insert(wanted.end(), piece.begin(), piece.end());
   if (wanted.empty()) return free;
   return subtract(unite(free, wanted), forbidden);
 }

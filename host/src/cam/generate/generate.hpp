@@ -69,6 +69,12 @@ class KX_INTERNAL RegionTest {
  public:
   explicit RegionTest(const Paths2& region);
   bool inside(Pt2 p) const;
+  // Whether the straight segment a-b stays inside the region (its boundary
+  // counts); a region of many islands is clipped with the loops near it only.
+  bool holds_segment(Pt2 a, Pt2 b) const;
+  // Whether region a lies within the region (what sticks out is under
+  // 1e-6 mm2), against the loops near a only.
+  bool holds(const Paths2& a) const;
 
  private:
   struct Loop {
@@ -77,9 +83,10 @@ class KX_INTERNAL RegionTest {
     int turn;   // what the loop adds to the winding of a point it holds
   };
   std::vector<Loop> loops_;
+  // The loops whose boxes meet the box, in the region's order: a loop
+  // whose box misses it adds no winding anywhere inside it.
+  Paths2 loops_meeting(ClipperLib::cInt x0, ClipperLib::cInt y0, ClipperLib::cInt x1, ClipperLib::cInt y1) const;
 };
-// Whether the straight segment a-b stays inside the region (its boundary counts).
-bool segment_inside(const Paths2& region, Pt2 a, Pt2 b);
 double region_area(const Paths2& region);
 // The points of the closed loop its chords need to pass within `tolerance`
 // (mm) of every point left out (the first point is always kept).

@@ -117,12 +117,15 @@ void clear_region(Builder& b, const Setting& s, const Paths2& region, double z, 
     } else {
       passes = follow_passes(piece, s.stepover, 100000, ring_tolerance);
     }
+    // A piece round many electrodes has a loop for each: the stepovers
+    // ask only the loops near them.
+    const RegionTest in_piece(piece);
     bool in = false;
     for (Pass& pass : passes) {
       if (pass.points.empty()) continue;
       if (in) start_near(pass, b.at()[0], b.at()[1]);
       const Pt2& first = pass.points.front();
-      if (in && segment_inside(piece, {b.at()[0], b.at()[1]}, first)) {
+      if (in && in_piece.holds_segment({b.at()[0], b.at()[1]}, first)) {
         b.stepover(first.x, first.y, z);
       } else {
         b.leave(engage_from - z);
