@@ -365,7 +365,11 @@ class KX_INTERNAL Builder {
 // offsets (follow), parallel lines at the cut angle (zig-zag, zig) or the
 // boundary alone (profile). Moves between passes stay in the region when a
 // straight move does, else the tool leaves and enters again.
-void clear_region(Builder& b, const Setting& s, const Paths2& region, double z, double engage_from);
+// With `last`, the passes of the last level's region are cut again when
+// this level's region is the same loops (LevelPasses, below).
+struct LevelPasses;
+void clear_region(Builder& b, const Setting& s, const Paths2& region, double z, double engage_from,
+                  LevelPasses* last = nullptr);
 
 // A box: lowest and highest corner; `empty` when it holds nothing.
 struct Box3 {
@@ -427,6 +431,17 @@ Paths2 slice_all(const std::vector<TopoDS_Shape>& shapes, double z);
 struct Pass {
   Loop2 points;
   bool closed = true;
+};
+struct PiecePasses {
+  Paths2 piece;
+  std::vector<Pass> passes;
+};
+// A level's region with the passes that clear it: between straight walls
+// the next level's region is the same loops, and a workpiece of many
+// electrodes has more rings of them than the kept region results hold.
+struct LevelPasses {
+  Paths2 region;
+  std::vector<PiecePasses> pieces;
 };
 std::vector<Pass> line_passes(const Paths2& region, double step, double angle, bool zigzag);
 // Cuts closed or open passes at height z, each entered from `engage_from`
