@@ -14,14 +14,16 @@
 //       single copy's runs, a quarter of a second, the best of three), with
 //       the bounds of a test, each held in that one run: with paths, the
 //       cost per electrode at 10 within 1.5 times that at 1 and at 100
-//       within 2.5 times that at 10; without paths (figures a tenth as large)
+//       within 1.6 times that at 10; without paths (figures a tenth as large)
 //       at 100 within 1.5 times that at 10 (at 1 copy its 0.05 s are
 //       within the noise of a run, so no bound); the 100 copies programmed
-//       within 256 MB. The growth bound at 100 is what the generation does
-//       today (0.26 s per electrode at 10, 0.46 s at 100: 1.8 times on a
-//       quiet machine, 2.2 beside a full load of other tests, whose caches
-//       the 100 copies share), to hold it there until the generation is
-//       made flat. The bound at 10 against 1: 1.08 to 1.11 (1.30 on the
+//       within 256 MB. The growth bound at 100: 1.8 times on a quiet
+//       machine (2.2 beside a full load of other tests, whose caches the
+//       100 copies share) while the roughing's stepover tests scanned every
+//       electrode's loop and its rings were offset again at every level of
+//       the same region (a hundred electrodes' rings outgrew the kept
+//       region results); 1.13 to 1.23 since, beside a load of 24 on 15
+//       cores, and a fifth more for a full load of tests: 1.6. The bound at 10 against 1: 1.08 to 1.11 (1.30 on the
 //       two-core CI beside the sweeps) before the generation kept its
 //       latest region results, 1.53 to 1.88 with a store too small for a
 //       part of ten's levels (a single copy's reused its results, ten
@@ -200,7 +202,7 @@ int main(int argc, char** argv) {
   if (test) {
     const Figures &one = all[0], &ten = all[1];
     bool held = kxbench::within_bound("with paths: cpu s per electrode at 10 against 1", ten.generated / one.generated, 1.5);
-    held = kxbench::within_bound("with paths: cpu s per electrode at 100 against 10", last.generated / ten.generated, 2.5) &&
+    held = kxbench::within_bound("with paths: cpu s per electrode at 100 against 10", last.generated / ten.generated, 1.6) &&
            held;
     held = kxbench::within_bound("without paths: cpu s per electrode at 100 against 10", last.plain / ten.plain, 1.5) && held;
     held = kxbench::within_bound("with paths: peak MB of 100 copies", last.peak_mb, 256) && held;

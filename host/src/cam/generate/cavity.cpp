@@ -363,8 +363,9 @@ Paths2 free_region(const Setting& s, const Paths2& blank, const Paths2& forbidde
   // width in the air: only the strips that reach beyond the region are
   // added, whole, so that they join it.
   Paths2 near_free = offset_region(free, kStripWidth), wanted;
+  const RegionTest in_near_free(near_free);
   for (Paths2& piece : pieces_of(strips))
-    if (!region_inside(piece, near_free)) wanted.insert(wanted.end(), piece.begin(), piece.end());
+    if (!in_near_free.holds(piece)) wanted.insert(wanted.end(), piece.begin(), piece.end());
   if (wanted.empty()) return free;
   return subtract(unite(free, wanted), forbidden);
 }
@@ -390,6 +391,7 @@ std::shared_ptr<ToolPath> cavity_path(const Setting& s) {
   // walls, free_region): the bodies near it are all it can meet.
   Obstacles near = obstacles_near(obstacles_of(s), s, offset_region(blank_rect(s), c.radius));
   Overhangs overhangs = overhangs_of(near);
+  LevelPasses last;
   for (double z : heights_with_flats(s)) {
     Paths2 blank = slice_all(s.blank, z + kSectionAbove);
     // A flat whose blank stands just its floor stock over it (the blank's
@@ -405,7 +407,7 @@ std::shared_ptr<ToolPath> cavity_path(const Setting& s) {
     kept_above = forbidden;
     if (!blank.empty()) {
       Paths2 free = free_region(s, blank, forbidden, reach);
-      if (region_area(free) > 1e-6) clear_region(b, s, free, z, std::min(above + 1, s.clearance));
+      if (region_area(free) > 1e-6) clear_region(b, s, free, z, std::min(above + 1, s.clearance), &last);
     }
     above = z;
   }

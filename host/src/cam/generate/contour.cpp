@@ -107,12 +107,13 @@ std::shared_ptr<ToolPath> contour_path(const Setting& all) {
   double floor = s.part_box[2];
   bool zigzag = s.cut_method != UF_PARAM_cut_method_zig;
   Builder b(s);
+  const RegionTest in_region(region);
   bool in = false;
   for (const Pass& line : line_passes(region, s.stepover, s.cut_angle, zigzag)) {
     if (line.points.size() < 2) continue;
     std::vector<P3> pts = simplified(dropped(s, m, line.points.front(), line.points.back(), floor));
     const P3& first = pts.front();
-    if (in && segment_inside(region, {b.at()[0], b.at()[1]}, {first.x, first.y})) {
+    if (in && in_region.holds_segment({b.at()[0], b.at()[1]}, {first.x, first.y})) {
       // Over to the next line on the surface.
       for (const P3& p : simplified(dropped(s, m, {b.at()[0], b.at()[1]}, {first.x, first.y}, floor)))
         b.stepover(p.x, p.y, p.z);

@@ -69,6 +69,12 @@ class KX_INTERNAL RegionTest {
  public:
   explicit RegionTest(const Paths2& region);
   bool inside(Pt2 p) const;
+  // Whether the straight segment a-b stays inside the region (its boundary
+  // counts); a region of many islands is clipped with the loops near it only.
+  bool holds_segment(Pt2 a, Pt2 b) const;
+  // Whether region a lies within the region (what sticks out is under
+  // 1e-6 mm2), against the loops near a only.
+  bool holds(const Paths2& a) const;
 
  private:
   struct Loop {
@@ -77,9 +83,10 @@ class KX_INTERNAL RegionTest {
     int turn;   // what the loop adds to the winding of a point it holds
   };
   std::vector<Loop> loops_;
+  // The loops whose boxes meet the box, in the region's order: a loop
+  // whose box misses it adds no winding anywhere inside it.
+  Paths2 loops_meeting(ClipperLib::cInt x0, ClipperLib::cInt y0, ClipperLib::cInt x1, ClipperLib::cInt y1) const;
 };
-// Whether the straight segment a-b stays inside the region (its boundary counts).
-bool segment_inside(const Paths2& region, Pt2 a, Pt2 b);
 double region_area(const Paths2& region);
 // The points of the closed loop its chords need to pass within `tolerance`
 // (mm) of every point left out (the first point is always kept).
@@ -367,7 +374,11 @@ class KX_INTERNAL Builder {
 // offsets (follow), parallel lines at the cut angle (zig-zag, zig) or the
 // boundary alone (profile). Moves between passes stay in the region when a
 // straight move does, else the tool leaves and enters again.
-void clear_region(Builder& b, const Setting& s, const Paths2& region, double z, double engage_from);
+// With `last`, the passes of the last level's region are cut again when
+// this level's region is the same loops (LevelPasses, below).
+struct LevelPasses;
+void clear_region(Builder& b, const Setting& s, const Paths2& region, double z, double engage_from,
+                  LevelPasses* last = nullptr);
 
 // A box: lowest and highest corner; `empty` when it holds nothing.
 struct Box3 {
@@ -429,6 +440,17 @@ Paths2 slice_all(const std::vector<TopoDS_Shape>& shapes, double z);
 struct Pass {
   Loop2 points;
   bool closed = true;
+};
+struct PiecePasses {
+  Paths2 piece;
+  std::vector<Pass> passes;
+};
+// A level's region with the passes that clear it: between straight walls
+// the next level's region is the same loops, and a workpiece of many
+// electrodes has more rings of them than the kept region results hold.
+struct LevelPasses {
+  Paths2 region;
+  std::vector<PiecePasses> pieces;
 };
 std::vector<Pass> line_passes(const Paths2& region, double step, double angle, bool zigzag);
 // Cuts closed or open passes at height z, each entered from `engage_from`

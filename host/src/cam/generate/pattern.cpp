@@ -100,10 +100,14 @@ void start_near(Pass& pass, double x, double y) {
   std::rotate(pass.points.begin(), pass.points.begin() + best, pass.points.end());
 }
 
-void clear_region(Builder& b, const Setting& s, const Paths2& region, double z, double engage_from) {
+namespace {
+
+// The passes of each piece of the region, in the order they are cut.
+std::vector<PiecePasses> passes_of(const Setting& s, const Paths2& region) {
   // The share of the tolerance the cuts are thinned to anyway.
   const double ring_tolerance = kThinShare * std::min(s.intol, s.outtol);
-  for (const Paths2& piece : pieces_of(region)) {
+  std::vector<PiecePasses> out;
+  for (Paths2& piece : pieces_of(region)) {
     std::vector<Pass> passes;
     int method = s.cut_method;
     if (method == UF_PARAM_cut_method_zig_zag || method == UF_PARAM_cut_method_zig) {
@@ -117,23 +121,46 @@ void clear_region(Builder& b, const Setting& s, const Paths2& region, double z, 
     } else {
       passes = follow_passes(piece, s.stepover, 100000, ring_tolerance);
     }
-    bool in = false;
-    for (Pass& pass : passes) {
-      if (pass.points.empty()) continue;
-      if (in) start_near(pass, b.at()[0], b.at()[1]);
-      const Pt2& first = pass.points.front();
-      if (in && segment_inside(piece, {b.at()[0], b.at()[1]}, first)) {
-        b.stepover(first.x, first.y, z);
-      } else {
-        b.leave(engage_from - z);
-        b.enter(first.x, first.y, engage_from, z);
-        in = true;
-      }
-      for (size_t i = 1; i < pass.points.size(); ++i) b.cut(pass.points[i].x, pass.points[i].y, z);
-      if (pass.closed) b.cut(first.x, first.y, z);
-    }
-    b.leave(engage_from - z);
+    out.push_back(PiecePasses{std::move(piece), std::move(passes)});
   }
+  return out;
+}
+
+void cut_piece(Builder& b, const PiecePasses& piece, double z, double engage_from) {
+  // A piece round many electrodes has a loop for each: the stepovers
+  // ask only the loops near them.
+  const RegionTest in_piece(piece.piece);
+  bool in = false;
+  for (Pass pass : piece.passes) {
+    if (pass.points.empty()) continue;
+    if (in) start_near(pass, b.at()[0], b.at()[1]);
+    const Pt2& first = pass.points.front();
+    if (in && in_piece.holds_segment({b.at()[0], b.at()[1]}, first)) {
+      b.stepover(first.x, first.y, z);
+    } else {
+      b.leave(engage_from - z);
+      b.enter(first.x, first.y, engage_from, z);
+      in = true;
+    }
+    for (size_t i = 1; i < pass.points.size(); ++i) b.cut(pass.points[i].x, pass.points[i].y, z);
+    if (pass.closed) b.cut(first.x, first.y, z);
+  }
+  b.leave(engage_from - z);
+}
+
+}  // namespace
+
+void clear_region(Builder& b, const Setting& s, const Paths2& region, double z, double engage_from,
+                  LevelPasses* last) {
+  if (!last) {
+    for (const PiecePasses& piece : passes_of(s, region)) cut_piece(b, piece, z, engage_from);
+    return;
+  }
+  if (last->pieces.empty() || last->region != region) {
+    last->region = region;
+    last->pieces = passes_of(s, region);
+  }
+  for (const PiecePasses& piece : last->pieces) cut_piece(b, piece, z, engage_from);
 }
 
 void cut_passes(Builder& b, const std::vector<Pass>& passes, double z, double engage_from) {

@@ -226,31 +226,37 @@ bool RegionTest::inside(Pt2 p) const {
   return winding != 0;
 }
 
-bool segment_inside(const Paths2& region, Pt2 a, Pt2 b) {
+Paths2 RegionTest::loops_meeting(cInt x0, cInt y0, cInt x1, cInt y1) const {
+  Paths2 near;
+  for (const Loop& l : loops_)
+    if (l.x0 <= x1 && l.x1 >= x0 && l.y0 <= y1 && l.y1 >= y0) near.push_back(*l.points);
+  return near;
+}
+
+bool RegionTest::holds_segment(Pt2 a, Pt2 b) const {
   Path2 seg{to_int(a.x, a.y), to_int(b.x, b.y)};
   if (seg[0] == seg[1]) seg[1].X += 1;
-  // A loop whose box misses the segment's neither crosses nor holds any
-  // point of it: it changes no winding along it. A region of many islands
-  // is clipped with the few loops near the move only.
   const cInt x0 = std::min(seg[0].X, seg[1].X), x1 = std::max(seg[0].X, seg[1].X);
   const cInt y0 = std::min(seg[0].Y, seg[1].Y), y1 = std::max(seg[0].Y, seg[1].Y);
-  Paths2 near;
-  for (const Path2& loop : region) {
-    if (loop.empty()) continue;
-    cInt lx0 = loop[0].X, lx1 = loop[0].X, ly0 = loop[0].Y, ly1 = loop[0].Y;
-    for (const IntPoint& v : loop) {
-      lx0 = std::min(lx0, v.X);
-      lx1 = std::max(lx1, v.X);
-      ly0 = std::min(ly0, v.Y);
-      ly1 = std::max(ly1, v.Y);
-    }
-    if (lx0 <= x1 && lx1 >= x0 && ly0 <= y1 && ly1 >= y0) near.push_back(loop);
-  }
-  Paths2 outside = clip_line(seg, near, false);
+  Paths2 outside = clip_line(seg, loops_meeting(x0, y0, x1, y1), false);
   double length = 0;
   for (const Path2& p : outside)
     for (size_t i = 1; i < p.size(); ++i) length += std::hypot(to_mm(p[i].X - p[i - 1].X), to_mm(p[i].Y - p[i - 1].Y));
   return length < 1e-3;
+}
+
+bool RegionTest::holds(const Paths2& a) const {
+  bool any = false;
+  cInt x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  for (const Path2& p : a)
+    for (const IntPoint& v : p) {
+      x0 = any ? std::min(x0, v.X) : v.X;
+      y0 = any ? std::min(y0, v.Y) : v.Y;
+      x1 = any ? std::max(x1, v.X) : v.X;
+      y1 = any ? std::max(y1, v.Y) : v.Y;
+      any = true;
+    }
+  return !any || region_area(subtract(a, loops_meeting(x0, y0, x1, y1))) < 1e-6;
 }
 
 double region_area(const Paths2& region) {
