@@ -41,14 +41,14 @@ struct SheetViews : sheettest::SheetTest {
                        sheettest::key_catalogue({"elec_site_view_distinguish_quadran_01",
                                                  "elec_site_view_distinguish_quadran_02", "get_note_top_diam_ele_01"}));
   }
-  void make_drawing() {
+  void make_drawing(const char* name = "SHEET1") {
     UF_DRAW_info_t info{};
     info.size_state = UF_DRAW_CUSTOM_SIZE;
     info.size.custom_size = {297, 420};
     info.drawing_scale = 1;
     info.units = UF_DRAW_METRIC;
     info.projection_angle = 1;
-    ASSERT_EQ(UF_DRAW_create_drawing("SHEET1", &info, &drawing), 0);
+    ASSERT_EQ(UF_DRAW_create_drawing(name, &info, &drawing), 0);
   }
   tag_t import(const char* model_view, double x, double y, double scale) {
     tag_t mv = NULL_TAG, view = NULL_TAG;
@@ -816,13 +816,7 @@ TEST_F(CenterLines, ALaterSheetsLinesStayOffTheSheetsBefore) {
   const auto before = view_strokes(first);
   ASSERT_FALSE(before.empty());
 
-  UF_DRAW_info_t info{};
-  info.size_state = UF_DRAW_CUSTOM_SIZE;
-  info.size.custom_size = {297, 420};
-  info.drawing_scale = 1;
-  info.units = UF_DRAW_METRIC;
-  info.projection_angle = 1;
-  ASSERT_EQ(UF_DRAW_create_drawing("SHEET2", &info, &drawing), 0);
+  make_drawing("SHEET2");
   import("TOP", 150, 200, 0.25);
   sheet_context_reset(sheet_ctx());
   ASSERT_EQ(sheet_create_mr_center_lines(lo, hi, drawing, 0.25, 1), 1);
