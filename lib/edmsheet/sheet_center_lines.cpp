@@ -106,12 +106,17 @@ void find_on_layer(int layer, const line_ends expected[3], tag_t lines[3], const
   }
 }
 
-void create_missing_lines(const line_ends expected[3], tag_t lines[3], int layer) {
+/* The lines not found made on the layer; the sheets made before keep
+   their own lines alone (one of another scale or origin reaches past
+   theirs, through the texts laid out there). */
+void create_missing_lines(const line_ends expected[3], tag_t lines[3], int layer, tag_t drawing) {
   for (int axis = 0; axis < 3; ++axis) {
     if (lines[axis] != NULL_TAG) continue;
     UF_CURVE_line_t data;
     for (int k = 0; k < 3; ++k) data.start_point[k] = expected[axis].start[k], data.end_point[k] = expected[axis].end[k];
-    if (UF_CALL(UF_CURVE_create_line(&data, &lines[axis])) == 0) UF_CALL(UF_OBJ_set_layer(lines[axis], layer));
+    if (UF_CALL(UF_CURVE_create_line(&data, &lines[axis])) != 0) continue;
+    UF_CALL(UF_OBJ_set_layer(lines[axis], layer));
+    sheet_erase_from_other_sheets(lines[axis], drawing);
   }
 }
 
@@ -142,9 +147,11 @@ int sheet_create_mr_center_lines(const double box_min[3], const double box_max[3
   if (lines[0] && lines[1] && lines[2] && point) return 1;
 
   UF_CALL(UF_DRAW_set_display_state(1));
-  create_missing_lines(expected, lines, mr_layer);
-  if (point == NULL_TAG && UF_CALL(UF_CURVE_create_point(origin, &point)) == 0)
+  create_missing_lines(expected, lines, mr_layer, drawing);
+  if (point == NULL_TAG && UF_CALL(UF_CURVE_create_point(origin, &point)) == 0) {
     UF_CALL(UF_OBJ_set_layer(point, mr_layer));
+    sheet_erase_from_other_sheets(point, drawing);
+  }
   if (drawing != NULL_TAG) UF_CALL(UF_DRAW_open_drawing(drawing));
   dress_lines(lines, width);
   ctx->center_line_x = lines[0], ctx->center_line_y = lines[1], ctx->center_line_z = lines[2];
@@ -165,7 +172,7 @@ int sheet_create_mr_group_center_lines(const double box_min[3], const double box
   tag_t lines[3] = {NULL_TAG, NULL_TAG, NULL_TAG};
   find_on_layer(mr_layer, expected, lines, origin, nullptr, -1);
   UF_CALL(UF_DRAW_set_display_state(1));
-  create_missing_lines(expected, lines, mr_layer);
+  create_missing_lines(expected, lines, mr_layer, drawing);
   if (drawing != NULL_TAG) UF_CALL(UF_DRAW_open_drawing(drawing));
   dress_lines(lines, width);
   g->center_line_x = lines[0], g->center_line_y = lines[1], g->center_line_z = lines[2];

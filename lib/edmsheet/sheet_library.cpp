@@ -27,6 +27,7 @@
 #include "uf_obj.h"
 #include "uf_object_types.h"
 #include "uf_ui.h"
+#include "uf_view.h"
 
 namespace {
 
@@ -393,6 +394,35 @@ std::vector<tag_t> sheet_model_wires(void) {
          o = UF_OBJ_cycle_objs_in_part(part, type, o))
       if (!std::binary_search(on_sheets.begin(), on_sheets.end(), o)) out.push_back(o);
   return out;
+}
+
+/* The drawing a view stands on, or the drawing itself (NULL_TAG for none
+   or when the host cannot tell). */
+static tag_t drawing_of(tag_t own) {
+  int type = 0, subtype = 0;
+  if (own == NULL_TAG || UF_CALL(UF_OBJ_ask_type_and_subtype(own, &type, &subtype)) != 0) return NULL_TAG;
+  if (type == UF_drawing_type) return own;
+  tag_t drawing = NULL_TAG;
+  return type == UF_view_type && UF_CALL(UF_DRAW_ask_drawing_of_view(own, &drawing)) == 0 ? drawing : NULL_TAG;
+}
+
+void sheet_erase_from_other_sheets(tag_t object, tag_t own) {
+  const tag_t own_drawing = drawing_of(own);
+  if (object == NULL_TAG || own_drawing == NULL_TAG) return;
+  int drawings = 0;
+  tag_t *list = nullptr;
+  if (UF_CALL(UF_DRAW_ask_drawings(&drawings, &list)) != 0) return;
+  for (int d = 0; d < drawings; ++d) {
+    int count = 0;
+    tag_t *views = nullptr;
+    if (list[d] == own_drawing || UF_CALL(UF_DRAW_ask_views(list[d], &count, &views)) != 0) continue;
+    for (int v = 0; v < count; ++v) {
+      char name[UF_OBJ_NAME_BUFSIZE] = "";
+      if (UF_CALL(UF_OBJ_ask_name(views[v], name)) == 0 && name[0]) UF_CALL(uc6400(name, object));
+    }
+    if (views) UF_free(views);
+  }
+  if (list) UF_free(list);
 }
 
 /* The x of the first upright line of the sheet's template right of (x, y)

@@ -141,6 +141,16 @@ std::vector<tag_t> sheet_shown_objects(int type);
    run past its frame and the page. */
 std::vector<tag_t> sheet_model_wires(void);
 
+/* A model curve or point made for one sheet (a centre line, an ordinate's
+   anchor on the insert's layer, a machining frame's axis line) erased from
+   the member views of the part's other drawings: those views show the
+   layer, and their sheets were laid out before it was made, so it would
+   run through their texts. `own` is the sheet that uses it (a drawing, or
+   one of its member views); with none (NULL_TAG) nothing is erased, as
+   nothing tells which views need it.
+   Failed host calls are reported. */
+void sheet_erase_from_other_sheets(tag_t object, tag_t own);
+
 /* The exports of the bridges. */
 /* The statuses of every layer as a sheet command found them. A command
    whose views show only some layers switches the others off; the user's

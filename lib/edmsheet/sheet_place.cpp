@@ -32,6 +32,7 @@ const int kLeaderRetries = 8000; // and on its second try, once the rest found t
 const double kClear = 1.0;    // a moved text keeps this clear of other texts, to read apart
 const double kFrameRoom = 5.0; // a dimension whose texts come this near the frame may come in, off it
 const double kOffMargin = 3.0; // an ordinate's text found no place on its margin may stand this far off it
+const int kStuckRounds = 3;    // rounds for what found no free place once the rest did
 // Another text keeps this much more off a boxed value's text: the frame
 // stands half a millimetre round the text's lines, and a reader needs
 // about as much again off the frame to tell the texts apart.
@@ -1019,9 +1020,20 @@ int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count) {
     // their extension lines meeting at one point): the first of them may
     // move with its lines over the texts of those after it, which then
     // move off them.
-    for (size_t i = 0; i < stuck.size(); ++i) {
-      board.yielding.assign(stuck.begin() + static_cast<long>(i) + 1, stuck.end());
-      place_annotation(&board, drawing, stuck[i], true);
+    // What is still stuck tries again, as long as one of them finds its
+    // place: those that moved made room for one another (in a crowded
+    // field the second of two texts on each other moves once the first
+    // has slid off along its line).
+    for (int round = 0; round < kStuckRounds && !stuck.empty(); ++round) {
+      std::vector<tag_t> left;
+      for (size_t i = 0; i < stuck.size(); ++i) {
+        board.yielding.assign(stuck.begin() + static_cast<long>(i) + 1, stuck.end());
+        if (!(round > 0 && place_annotation(&board, drawing, stuck[i], false)) &&
+            !place_annotation(&board, drawing, stuck[i], true))
+          left.push_back(stuck[i]);
+      }
+      if (left.size() == stuck.size()) break;
+      stuck.swap(left);
     }
     board.yielding.clear();
   }

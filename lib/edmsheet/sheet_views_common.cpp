@@ -263,6 +263,9 @@ tag_t in_model_display(Make make, int layer) {
   }
   tag_t made = make();
   if (made != NULL_TAG && layer > 0) UF_CALL(UF_OBJ_set_layer(made, layer));
+  // An anchor on a layer other sheets' views show (the insert's, the work
+  // layer) is this sheet's alone.
+  sheet_erase_from_other_sheets(made, drawing);
   if (drawing != NULL_TAG) UF_CALL(UF_DRAW_open_drawing(drawing));
   return made;
 }

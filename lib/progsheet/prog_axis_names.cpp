@@ -15,6 +15,7 @@
 #include "my_func.h"
 #include "prog_elec_views.h"
 #include "prog_sheet_drawing.h"
+#include "sheet_library.h"
 #include "uf.h"
 #include "uf_csys.h"
 #include "uf_curve.h"
@@ -54,6 +55,7 @@ struct axis_pen {
   bool colour;
   int colour_index;
   tag_t mcs;
+  tag_t drawing;   // the sheet the axes are drawn for
 };
 
 // The axis lines this run made, each with its machining system: a sheet of
@@ -72,6 +74,9 @@ void wcs_line(const axis_pen &pen, const double a[3], const double b[3]) {
   if (UF_CALL(UF_CURVE_create_line(&line, &made)) != 0 || made == NULL_TAG) return;
   if (pen.move_to_layer) UF_CALL(UF_OBJ_set_layer(made, pen.layer));
   if (pen.colour) UF_CALL(UF_OBJ_set_color(made, pen.colour_index));
+  // The sheets made before (a placement drawing, an EDM sheet) were laid
+  // out without it.
+  sheet_erase_from_other_sheets(made, pen.drawing);
   s_axis_lines.push_back({made, pen.mcs});
 }
 
@@ -188,7 +193,7 @@ int create_mcs_axis_lines(const prog_sheet_run *run, int view_code, int arrangem
     for (int k = 0; k < 3; ++k) m[k] = box_max[k];
   }
   axis_pen pen = {run->state.axis_save_to_work_layer == 0, run->state.save_aix_layer, run->state.use_note_color != 0,
-                  run->state.colors.axis_and_arrow, run->mcs};
+                  run->state.colors.axis_and_arrow, run->mcs, drawing};
   if (pen.move_to_layer) UF_CALL(UF_LAYER_set_status(pen.layer, UF_LAYER_ACTIVE_LAYER));
   const double A = size / scale, L = extend / scale;
   const double o[3] = {0, 0, 0};

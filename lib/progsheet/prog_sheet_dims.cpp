@@ -101,13 +101,14 @@ tag_t side_point(const double wcs[3]) {
   return point;
 }
 
-// A line between two WCS positions on the work layer.
+// A line between two WCS positions on the work layer, shown in this
+// sheet's views alone (the sheets before were laid out without it).
 tag_t side_line(const double a[3], const double b[3]) {
   model_display frame;
   UF_CURVE_line_t line;
   to_abs(a, line.start_point), to_abs(b, line.end_point);
   tag_t made = NULL_TAG;
-  UF_CALL(UF_CURVE_create_line(&line, &made));
+  if (UF_CALL(UF_CURVE_create_line(&line, &made)) == 0) sheet_erase_from_other_sheets(made, frame.drawing);
   return made;
 }
 

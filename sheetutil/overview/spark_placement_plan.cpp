@@ -497,6 +497,29 @@ note_pitch pitch_of(const placement_settings_record &s) {
   return {fh, step, step + 0.1 * fh, fh / 2 + 0.1 * fh + extra, fh / 2 + extra, extra};
 }
 
+/* An entry's notes under it, or, where no place under or beside it is
+   clear (the entry below stands so near that the room between them went to
+   that one's notes above it), above it: the same lines in the same order
+   top to bottom, its notes above it then going higher. at: the first
+   line's middle. False when neither side has a clear place (the first
+   place under it stays). */
+bool place_notes_under(note_room *room, size_t own, const std::vector<std::string> &lines, const note_pitch &p,
+                       double at[2]) {
+  if (place_note_block(room, own, lines, p.fh, p.step, 0, p.pull, at)) return true;
+  const std::array<double, 4> first = room->blocks.back(), &o = room->outlines[own];
+  room->blocks.pop_back();
+  // Written upwards from its last line, the block reads as it would under it.
+  const std::vector<std::string> upwards(lines.rbegin(), lines.rend());
+  double up[2] = {(o[0] + o[2]) / 2, o[3] + p.first_above};
+  if (!place_note_block(room, own, upwards, p.fh, p.step, 1, p.pull, up)) {
+    room->blocks.back() = first;
+    return false;
+  }
+  at[0] = up[0];
+  at[1] = up[1] + p.step * static_cast<double>(lines.size() - 1);
+  return true;
+}
+
 /* Where each entry's blocks of notes stand (the first line's middle of
    the block under it and of the one above it), the entries' outlines
    given, in the room (and off what `drawn` shows, when given): true when
@@ -515,7 +538,7 @@ bool lay_note_blocks(const std::vector<std::array<double, 4>> &outlines, const s
     const std::array<double, 4> &o = outlines[i];
     double at[2] = {(o[0] + o[2]) / 2, o[1] - p.first_below};
     double up[2] = {(o[0] + o[2]) / 2, o[3] + p.first_above};
-    clear = place_note_block(&room, i, notes[i].below, p.fh, p.step, 0, p.pull, at) && clear;
+    clear = place_notes_under(&room, i, notes[i].below, p, at) && clear;
     clear = place_note_block(&room, i, notes[i].above, p.fh, p.step_up, 1, p.pull, up) && clear;
     places->push_back({at[0], at[1], up[0], up[1]});
   }

@@ -41,14 +41,14 @@ struct SheetViews : sheettest::SheetTest {
                        sheettest::key_catalogue({"elec_site_view_distinguish_quadran_01",
                                                  "elec_site_view_distinguish_quadran_02", "get_note_top_diam_ele_01"}));
   }
-  void make_drawing() {
+  void make_drawing(const char* name = "SHEET1") {
     UF_DRAW_info_t info{};
     info.size_state = UF_DRAW_CUSTOM_SIZE;
     info.size.custom_size = {297, 420};
     info.drawing_scale = 1;
     info.units = UF_DRAW_METRIC;
     info.projection_angle = 1;
-    ASSERT_EQ(UF_DRAW_create_drawing("SHEET1", &info, &drawing), 0);
+    ASSERT_EQ(UF_DRAW_create_drawing(name, &info, &drawing), 0);
   }
   tag_t import(const char* model_view, double x, double y, double scale) {
     tag_t mv = NULL_TAG, view = NULL_TAG;
@@ -786,6 +786,53 @@ TEST_F(CenterLines, LayerPointWithinTolerance) {
     EXPECT_EQ(got, c.found ? p : NULL_TAG) << c.what;
   }
 }
+
+// The strokes a drawing's member views draw, as the renderer reads them.
+std::vector<std::array<double, 4>> view_strokes(tag_t drawing) {
+  int count = 0;
+  KX_SHEET_item_t *items = nullptr;
+  std::vector<std::array<double, 4>> out;
+  EXPECT_EQ(KX_SHEET_ask_items(drawing, NULL_TAG, &count, &items), 0);
+  for (int i = 0; i < count; ++i) {
+    int type = 0, subtype = 0;
+    if (items[i].is_text == 0 && items[i].owner != NULL_TAG &&
+        UF_OBJ_ask_type_and_subtype(items[i].owner, &type, &subtype) == 0 && type == UF_view_type)
+      out.push_back({items[i].p[0], items[i].p[1], items[i].q[0], items[i].q[1]});
+  }
+  UF_free(items);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// A later sheet of the same insert at another scale makes longer lines (and
+// an ordinate's anchor of its own) on the insert's layer: the sheet laid out
+// before draws what it drew, the new sheet shows its own lines.
+TEST_F(CenterLines, ALaterSheetsLinesStayOffTheSheetsBefore) {
+  const double lo[3] = {-50, -40, -30}, hi[3] = {50, 40, 10};
+  make_drawing();
+  const tag_t first = drawing;
+  import("TOP", 150, 200, 0.5);
+  ASSERT_EQ(sheet_create_mr_center_lines(lo, hi, first, 0.5, 1), 1);
+  const auto before = view_strokes(first);
+  ASSERT_FALSE(before.empty());
+
+  make_drawing("SHEET2");
+  import("TOP", 150, 200, 0.25);
+  sheet_context_reset(sheet_ctx());
+  ASSERT_EQ(sheet_create_mr_center_lines(lo, hi, drawing, 0.25, 1), 1);
+  const double a[3] = {-50, -40, 0}, b[3] = {-49.7, -40, 0};
+  const tag_t anchor = sheet_construction_line(a, b, 1);
+  ASSERT_NE(anchor, NULL_TAG);
+  EXPECT_EQ(view_strokes(first), before) << "the first sheet shows the later lines";
+
+  // The new X line reaches 5 sheet millimetres (20 at this scale) past the
+  // insert on its own sheet: 70 * 0.25 from the view's centre.
+  double reach = 0;
+  for (const auto &s : view_strokes(drawing))
+    if (std::fabs(s[1] - s[3]) < 1e-6) reach = std::max({reach, std::fabs(s[0] - 150), std::fabs(s[2] - 150)});
+  EXPECT_NEAR(reach, 17.5, 0.05);
+}
+
 
 // ---- EDM-position dimensions
 

@@ -207,6 +207,24 @@ CASES = {
         "electrodes": [("E2", "P5", "auto", 3, {"finish": (-0.07, 1)}, 1)],
         "steps": ["auto", ("placement", {"items": [("TOGGLE_41", "on"), ("TOGGLE_42", "off"), ("RADIO_46", "2")]})],
     },
+    # seed 170's E4 right above E1 with the sizes above the electrodes: the
+    # room between them went to E1's size, and E4's name and gaps, finding
+    # no clear place under E4, stood on it. About 5 s.
+    "placement-notes-between": {
+        "issue": 94, "insert": "insert 128 95 36.5\n"
+                              "pocket P1 rect 32 31.75 36.5 0 0 1 1 0 0 13 15 10.5 0 0 0\n"
+                              "pocket P2 rect 64 31.75 36.5 0 0 1 1 0 0 15.5 16 3 5.5 0 0\n"
+                              "pocket P3 bowl 96 31.75 36.5 0 0 1 1 0 0 11.5 11.5 10.5 0 0 0 0.5 0.4 0.3\n"
+                              "pocket P4 rect 32 63.25 36.5 0 0 1 1 0 0 19 19 14.5 0 0 0\n"
+                              "pocket P6 rect 96 63.25 36.5 0 0 1 1 0 0 12.5 19 9.5 0 0 0\n",
+        "turn": "turn_tilted",
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.15, 1), "middle": (-0.15, 1), "finish": (-0.03, 2)}, 1),
+                       ("E2", "P2", "workflow", 3, {"middle": (-0.15, 1), "finish": (-0.03, 2)}, 1),
+                       ("E3", "P3", "workflow", 4, {"rough": (-0.3, 1), "finish": (-0.07, 2)}, 1),
+                       ("E4", "P4", "workflow", 5, {"rough": (-0.15, 1), "finish": (-0.03, 2)}, 1),
+                       ("E6", "P6", "workflow", 7, {"rough": (-0.25, 1), "middle": (-0.1, 1), "finish": (-0.03, 1)}, 1)],
+        "steps": ["workflow", ("placement", {"items": [("TOGGLE_41", "on")]})],
+    },
     # seed 66's E13 on its insert of 40 pockets: a side electrode whose size
     # dimensions stack three deep over its top view, up into the room of
     # the insert's iso view just above it: "19" and "17" stood on the iso
