@@ -184,7 +184,9 @@ int FIX_TEX(const setter_args *a) {
   for (const elec_cam_data *e = a->electrodes; e; e = e->next) {
     if (!check_dir_code_axis(code, e->elec_data.elec_dir)) continue;
     tag_t note = NULL_TAG;
-    if (!create_path_elec_name_not(e, dia / 2, &note, base) || note == NULL_TAG) continue;
+    const int made = create_path_elec_name_not(e, dia / 2, &note, base);
+    if (made < 0) return 0;  // reported: the row would lack this electrode's text
+    if (made == 0 || note == NULL_TAG) continue;
     tag_t oper = create_oper(*a, t, a->workpiece);
     if (oper == NULL_TAG) return 0;
     mark_auto(oper);

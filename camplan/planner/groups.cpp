@@ -189,8 +189,9 @@ double attr_shift(tag_t oper, bool *present) {
 // (the base class's name) is taken off, and the note of the next electrode
 // along the frame's axis that no earlier copy of this class engraves goes
 // on. Electrodes are taken per class, so that every class engraves each
-// electrode once.
-void retext_class_copy(tag_t copy, int c, double tool_radius, tag_t workpiece, const elec_cam_data *electrodes,
+// electrode once. False when an electrode's name or gap could not be read
+// (reported): the copy would engrave the next electrode's name instead.
+bool retext_class_copy(tag_t copy, int c, double tool_radius, tag_t workpiece, const elec_cam_data *electrodes,
                        std::vector<const elec_cam_data *> *taken) {
   int count = 0;
   tag_t *notes = nullptr;
@@ -199,7 +200,7 @@ void retext_class_copy(tag_t copy, int c, double tool_radius, tag_t workpiece, c
   if (notes != nullptr) UF_free(notes);
   tag_t csys = NULL_TAG;
   int code = 0;
-  if (UF_CALL(UF_PARAM_ask_tag_value(workpiece, UF_PARAM_MCS, &csys)) != 0 || csys == NULL_TAG) return;
+  if (UF_CALL(UF_PARAM_ask_tag_value(workpiece, UF_PARAM_MCS, &csys)) != 0 || csys == NULL_TAG) return true;
   ask_csys_dir_code(csys, &code);
   set_drf_blockfont();
   for (const elec_cam_data *e = electrodes; e != nullptr; e = e->next) {
@@ -207,10 +208,13 @@ void retext_class_copy(tag_t copy, int c, double tool_radius, tag_t workpiece, c
     taken->push_back(e);
     if (!check_dir_code_axis(code, e->elec_data.elec_dir)) continue;
     tag_t note = NULL_TAG;
-    if (!create_path_elec_name_not(e, tool_radius, &note, c) || note == NULL_TAG) continue;
+    const int made = create_path_elec_name_not(e, tool_radius, &note, c);
+    if (made < 0) return false;
+    if (made == 0 || note == NULL_TAG) continue;
     UF_CALL(UF_CAMTEXT_append_items(copy, 1, &note));
-    return;
+    return true;
   }
+  return true;
 }
 
 // The class's stocks on a copy; its shift along the tool axis.
@@ -288,7 +292,7 @@ bool adapt_copy(const dlg_defa *s, operation_row &row, tag_t source, tag_t copy,
       UF_CALL(UF_PARAM_set_double_value(copy, UF_PARAM_STOCK_DRIVE, p < r ? p - 0.002 : p));
     } else if (text) {
       shifted_kind = false;
-      retext_class_copy(copy, c, dia / 2, workpiece, electrodes, texted);
+      if (!retext_class_copy(copy, c, dia / 2, workpiece, electrodes, texted)) return false;
     } else if (!has_any(kind, {"FIX_0_45", "FIX_00_45", "FIX_0_60", "FIX_00_60", "FIX_0_90", "FIX_00_90", "FIX_DEF_ANG",
                                "FIX_FLOW", "FIX_A_0_45", "FIX_A_0_90", "FIX_A_00_90"})) {
       shifted_kind = false;
@@ -305,7 +309,11 @@ bool adapt_copy(const dlg_defa *s, operation_row &row, tag_t source, tag_t copy,
   }
   if (!shifted_kind) return true;
   bool present = false;
+  const int failed_before = MY_attribute_call_failures();
   double done = attr_shift(source, &present);
+  // a shift that could not be read (reported) is no shift of 0: the copy
+  // would be moved by the whole shift once more
+  if (MY_attribute_call_failures() != failed_before) return false;
   if (present || shift != 0) {
     // The copy carries its source's path, moved by the source's shift; once
     // its own parameters ask for a new path, that path starts unshifted.

@@ -281,7 +281,7 @@ int FIX_TEX(const GenCall &c) {
   for (const elec_cam_data *e = c.run->elec_list; e; e = e->next) {
     if (!check_dir_code_axis(c.run->mcs_code, e->elec_data.elec_dir)) continue;
     tag_t note = NULL_TAG;
-    if (!create_path_elec_name_not(e, c.node->tool->tool_dia / 2, &note, prog->kind)) return 0;
+    if (create_path_elec_name_not(e, c.node->tool->tool_dia / 2, &note, prog->kind) <= 0) return 0;
     notes.push_back(note);
   }
   tag_t tool = NULL_TAG;

@@ -488,9 +488,11 @@ static void create_cam_path_kz(int t, const engrave_text_state_record *r) {
     int n = 0;
     for (elec_cam_data *e = s_run.analysed; e != NULL; e = e->next) {
       tag_t note = NULL_TAG;
-      if (!create_path_elec_name_not(e, tool->tool_dia / 2, &note, k)) {
-        /* a note left by a failed turn is no text of this apply */
-        if (note != NULL_TAG) s_run.ctx.failed = 1;
+      const int made = create_path_elec_name_not(e, tool->tool_dia / 2, &note, k);
+      if (made <= 0) {
+        /* a note left by a failed turn is no text of this apply; a failed
+           read (reported) leaves an electrode without its text */
+        if (made < 0 || note != NULL_TAG) s_run.ctx.failed = 1;
         continue;
       }
       if (note == NULL_TAG) continue;

@@ -91,7 +91,7 @@ bool burn_face_tilted(tag_t solid) {
    when an analysis met a failed read (reported): the next road would list
    the electrode by another frame. */
 int analyse_node(const blank_order_setup *setup, blank_elec_node *node) {
-  read_input_kl_size(node);
+  if (!read_input_kl_size(node)) return 0;
   elec_kl_record rec;
   static const int methods[] = {1, 2, 4};
   int found = 0;
@@ -142,11 +142,15 @@ blank_elec_node *new_node(tag_t solid) {
   return node;
 }
 
-void read_belonging_numbers(blank_elec_node *list) {
+/* False when a number could not be read (reported): the list would carry
+   an empty mould or part number for the electrode. */
+bool read_belonging_numbers(blank_elec_node *list) {
+  const int failed_before = MY_attribute_call_failures();
   for (blank_elec_node *n = list; n; n = n->next) {
     read_obj_string_att_sized(n->solid, "ELEC_BELONG_M_NO", n->mould_no, sizeof n->mould_no);
     read_obj_string_att_sized(n->solid, "ELEC_BELONG_MR_NO", n->part_no, sizeof n->part_no);
   }
+  return MY_attribute_call_failures() == failed_before;
 }
 
 blank_elec_node *link_nodes(blank_elec_node **items, int count) {
@@ -243,12 +247,14 @@ void sort_three_ascending(double v[3]) {
       }
 }
 
-void read_input_kl_size(blank_elec_node *node) {
+int read_input_kl_size(blank_elec_node *node) {
+  const int failed_before = MY_attribute_call_failures();
   node->use_input = node->input_extra_add = 0;
   memset(node->input_size, 0, sizeof node->input_size);
   memset(node->input_real_size, 0, sizeof node->input_real_size);
   int use = 0;
-  if (!read_obj_int_att(node->solid, "USE_INPUT_KL_SIZE", &use) || use != 1) return;
+  if (!read_obj_int_att(node->solid, "USE_INPUT_KL_SIZE", &use) || use != 1)
+    return MY_attribute_call_failures() == failed_before;
   node->use_input = 1;
   read_obj_int_att(node->solid, "INPUT_KL_SIZE_LWH_EXTRA_ADD", &node->input_extra_add);
   static const char *const sizes[3] = {"INPUT_KL_SIZE_LEN", "INPUT_KL_SIZE_WIDTH", "INPUT_KL_SIZE_HEIGHT"};
@@ -257,6 +263,7 @@ void read_input_kl_size(blank_elec_node *node) {
     read_obj_real_att(node->solid, sizes[i], &node->input_size[i]);
     read_obj_real_att(node->solid, reals[i], &node->input_real_size[i]);
   }
+  return MY_attribute_call_failures() == failed_before;
 }
 
 int separate_same_name_soli(const tag_t *solids, int count, tag_t **kept, int *kept_count, same_name_entry **same,
@@ -293,6 +300,7 @@ int separate_same_name_soli(const tag_t *solids, int count, tag_t **kept, int *k
     }
     /* The body with face axes, else with an entered size, is listed. */
     int kept_axis = 0, new_axis = 0, kept_input = 0, new_input = 0;
+    const int failed_before = MY_attribute_call_failures();
     read_obj_int_att(out[k], "HAVE_SET_SOLID_FACE_AXIS", &kept_axis);
     read_obj_int_att(solids[i], "HAVE_SET_SOLID_FACE_AXIS", &new_axis);
     bool swap = false;
@@ -304,6 +312,11 @@ int separate_same_name_soli(const tag_t *solids, int count, tag_t **kept, int *k
         read_obj_int_att(solids[i], "USE_INPUT_KL_SIZE", &new_input);
         swap = new_input == 1 && kept_input != 1;
       }
+    }
+    // a mark that could not be read (reported) would keep the wrong body
+    if (MY_attribute_call_failures() != failed_before) {
+      UF_free(out);
+      return 0;
     }
     tag_t aside = solids[i];
     if (swap) aside = out[k], out[k] = solids[i];
@@ -398,7 +411,10 @@ int single_elec_name_sor(const blank_order_setup *setup, blank_elec_node **list,
     if (ok) {
       *list = link_nodes(sorted, n);
       *count = n;
-      read_belonging_numbers(*list);
+      if (!read_belonging_numbers(*list)) {
+        *list = nullptr, *count = 0;
+        ok = false;
+      }
     }
     free(firsts), free(order), free(sorted);
   }
@@ -450,8 +466,12 @@ int single_elec_gg_sor(const blank_order_setup *setup, blank_elec_node **list, i
   if (ok) {
     *list = link_nodes(items, placed);
     *count = placed;
-    read_belonging_numbers(*list);
-  } else if (items) {
+    if (!read_belonging_numbers(*list)) {
+      *list = nullptr, *count = 0;
+      ok = false;
+    }
+  }
+  if (!ok && items) {
     free_nodes(items, placed);
   }
   free(items), free(keys_of);

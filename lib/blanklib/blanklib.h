@@ -297,12 +297,13 @@ void sort_three_ascending(double v[3]);
 /* One body per name: a later body of a kept name takes the kept one's
    place when it has face axes (or an entered size) and the kept one has
    not; the other goes to the same-name list. 0 after the catalogue's
-   memory text. kept is host memory. */
+   memory text, or when a name or mark could not be read (reported). kept is host memory. */
 int separate_same_name_soli(const tag_t *solids, int count, tag_t **kept, int *kept_count, same_name_entry **same,
                             const char *catalogue);
 
-/* Entered blank sizes of the node's solid (only when USE_INPUT_KL_SIZE is 1). */
-void read_input_kl_size(blank_elec_node *node);
+/* Entered blank sizes of the node's solid (only when USE_INPUT_KL_SIZE is
+   1); 0 when a size or its switch could not be read (reported). */
+int read_input_kl_size(blank_elec_node *node);
 
 void blank_elec_list_free(blank_elec_node **list);
 void same_name_list_free(same_name_entry **list);

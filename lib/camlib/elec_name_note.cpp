@@ -291,7 +291,7 @@ int create_path_elec_name_not(const elec_cam_data *rec, double tool_radius, tag_
 
   std::string text;
   ComposeResult composed = compose_text(rec, kind, s, &text);
-  if (composed == kReadFailed) return 0;
+  if (composed == kReadFailed) return -1;
   if (composed == kNoName) {
     show_catalogue("create_path_elec_name_not_01:");
     return 0;

@@ -63,9 +63,11 @@ double elec_text_size(const elec_text_place *place, int text_bytes, const elec_t
 /* Creates the engraving note of the electrode for a tool of the radius and
    the kind of the operation's programme group (0 rough, 1 middle, 2
    finish). 1 and the note; 0 for a whole-solid record, unreadable settings,
-   an electrode without a name, a name or gap that could not be read
-   (reported, no note: a default gap in its place would be engraved), no room for the smallest size, a bad side
-   setting or a failed turn (a note already made then stays). */
+   an electrode without a name, no room for the smallest size, a bad side
+   setting or a failed turn (a note already made then stays); -1, no note,
+   when a name or gap could not be read (reported: a default gap in its
+   place would be engraved, so the caller's step stops rather than going on
+   without the electrode's text). */
 int create_path_elec_name_not(const elec_cam_data *rec, double tool_radius, tag_t *note, int kind);
 
 KX_END_C

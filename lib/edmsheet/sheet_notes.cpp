@@ -530,6 +530,9 @@ void sheet_create_len_width_high_dat(const elec_edm_record *elec) {
   }
   int use_input = 0, input_final = 0;
   double input[3] = {0, 0, 0};
+  // An entered size that cannot be read (reported) leaves the note out: a
+  // size of 0 or the box in its place would be written as the blank's.
+  const int failed_before = MY_attribute_call_failures();
   if (read_obj_int_att(elec->elec_tag, "USE_INPUT_KL_SIZE", &use_input) == 1 && use_input) {
     read_obj_int_att(elec->elec_tag, "INPUT_KL_SIZE_LWH_EXTRA_ADD", &input_final);
     read_obj_real_att(elec->elec_tag, "INPUT_KL_SIZE_LEN", &input[0]);
@@ -539,6 +542,7 @@ void sheet_create_len_width_high_dat(const elec_edm_record *elec) {
   } else {
     use_input = 0;
   }
+  if (MY_attribute_call_failures() != failed_before) return;
   if (use_input && input_final) {
     // The sizes the user gave are final: no extra and no rounding up.
   } else {

@@ -386,10 +386,17 @@ int remove_same_nam_plain(tag_t **solids, int *count, const char *prompt, const 
     // Of two bodies with one name the one with the marked axis, else the
     // one with the entered blank size, is kept.
     int kept_axis = 0, pick_axis = 0, kept_size = 0, pick_size = 0;
+    const int failed_before = MY_attribute_call_failures();
     read_obj_int_att(kept[repeat], "HAVE_SET_SOLID_FACE_AXIS", &kept_axis);
     read_obj_int_att(picked[i], "HAVE_SET_SOLID_FACE_AXIS", &pick_axis);
     read_obj_int_att(kept[repeat], "USE_INPUT_KL_SIZE", &kept_size);
     read_obj_int_att(picked[i], "USE_INPUT_KL_SIZE", &pick_size);
+    // a mark that could not be read (reported) would keep the wrong body
+    if (MY_attribute_call_failures() != failed_before) {
+      UF_free(picked);
+      UF_free(kept);
+      return 0;
+    }
     if (kept_axis != 1 && pick_axis == 1)
       kept[repeat] = picked[i];
     else if (kept_axis != 1 && pick_axis != 1 && kept_size != 1 && pick_size == 1)

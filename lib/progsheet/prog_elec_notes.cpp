@@ -199,6 +199,10 @@ void create_elec_info_not(prog_sheet_run *run, const tag_t *solids, int count) {
     named = r.have_mat_name != 0;
   }
   if (e == NULL_TAG) return;
+  // The material and clamp texts are read before any note is drawn: one
+  // that cannot be read (reported) leaves the notes out, rather than
+  // "unknown" or no clamp in its place.
+  const int failed_before = MY_attribute_call_failures();
   const char *none = s_info.texts[8], *unknown = s_info.texts[0];
   char material[FRAME_ATTR_TEXT_BUFSIZE] = "";
   if (run->state.mat_have_info_use_info_mat) {
@@ -210,9 +214,6 @@ void create_elec_info_not(prog_sheet_run *run, const tag_t *solids, int count) {
   } else {
     MY_copy_text(material, sizeof material, strcmp(run->material_text, none) == 0 ? unknown : run->material_text);
   }
-  MY_copy_text(run->elec_material, sizeof run->elec_material, material);
-  info_note(run, material, s_info.type_x, s_info.type_y, true);
-  if (rec.have_elec_note && rec.require_wcut) info_note(run, s_info.texts[2], s_info.wcut_x, s_info.wcut_y, false);
   // The clamp: of the electrode above, or of the first that names one.
   tag_t clamp_of = e;
   if (!named) {
@@ -226,15 +227,20 @@ void create_elec_info_not(prog_sheet_run *run, const tag_t *solids, int count) {
     }
   }
   run->clamp_name[0] = run->clamp_type[0] = '\0';
-  char t[FRAME_ATTR_TEXT_BUFSIZE] = "";
-  if (read_obj_string_att(clamp_of, "CLAMP_NAME", t) && t[0]) {
-    MY_copy_text(run->clamp_name, sizeof run->clamp_name, t);
-    if (s_info.clamp_name_on != 0) info_note(run, t, s_info.clamp_name_x, s_info.clamp_name_y, true);
+  char clamp_name[FRAME_ATTR_TEXT_BUFSIZE] = "", clamp_type[FRAME_ATTR_TEXT_BUFSIZE] = "";
+  const bool have_name = read_obj_string_att(clamp_of, "CLAMP_NAME", clamp_name) && clamp_name[0];
+  const bool have_type = read_obj_string_att(clamp_of, "CLAMP_TYPE", clamp_type) && clamp_type[0];
+  if (MY_attribute_call_failures() != failed_before) return;
+  MY_copy_text(run->elec_material, sizeof run->elec_material, material);
+  info_note(run, material, s_info.type_x, s_info.type_y, true);
+  if (rec.have_elec_note && rec.require_wcut) info_note(run, s_info.texts[2], s_info.wcut_x, s_info.wcut_y, false);
+  if (have_name) {
+    MY_copy_text(run->clamp_name, sizeof run->clamp_name, clamp_name);
+    if (s_info.clamp_name_on != 0) info_note(run, clamp_name, s_info.clamp_name_x, s_info.clamp_name_y, true);
   }
-  t[0] = '\0';
-  if (read_obj_string_att(clamp_of, "CLAMP_TYPE", t) && t[0]) {
-    MY_copy_text(run->clamp_type, sizeof run->clamp_type, t);
-    if (s_info.clamp_type_on != 0) info_note(run, t, s_info.clamp_type_x, s_info.clamp_type_y, true);
+  if (have_type) {
+    MY_copy_text(run->clamp_type, sizeof run->clamp_type, clamp_type);
+    if (s_info.clamp_type_on != 0) info_note(run, clamp_type, s_info.clamp_type_x, s_info.clamp_type_y, true);
   }
 }
 
@@ -266,6 +272,37 @@ void attribute_note(const prog_sheet_run *run, const char *text, const double at
 }
 
 bool counted(const char *n) { return n[0] && strcmp(n, "0") != 0; }
+
+// The electrode's own attribute notes. All are read before any is drawn: a
+// read that fails (reported) leaves them all out, rather than a sheet
+// drawn without the re-machining, type or note text as if the electrode
+// had none.
+void attribute_notes(prog_sheet_run *run, tag_t electrode, const attribute_points &a, const char *wcut_label) {
+  const int failed_before = MY_attribute_call_failures();
+  char again[FRAME_ATTR_TEXT_BUFSIZE] = "", type[FRAME_ATTR_TEXT_BUFSIZE] = "";
+  char modify[FRAME_ATTR_TEXT_BUFSIZE] = "", note[FRAME_ATTR_TEXT_BUFSIZE] = "";
+  const bool have_again = read_obj_string_att(electrode, "ELEC_AGAIN_MACH", again) && again[0];
+  const bool have_type = read_obj_string_att(electrode, "ELEC_MACH_TYPE", type) && type[0];
+  const bool have_modify = read_obj_string_att(electrode, "NEW_OR_MODIFY_MODL", modify) && modify[0];
+  const bool have_note = read_obj_string_att(electrode, "ELEC_NOTE", note) != 0;
+  int wcut = 0;
+  const bool have_wcut = read_obj_int_att(electrode, "require_wcut", &wcut) && wcut != 0;
+  if (MY_attribute_call_failures() != failed_before) return;
+  if (have_again) MY_copy_text(run->again_mach, sizeof run->again_mach, again);
+  if (have_again && a.again_on != 0) attribute_note(run, again, a.again, 5);
+  if (have_type) MY_copy_text(run->mach_type, sizeof run->mach_type, type);
+  if (have_type && a.type_on != 0) attribute_note(run, type, a.type, 5);
+  if (have_modify) {
+    MY_copy_text(run->new_or_modify, sizeof run->new_or_modify, modify);
+    attribute_note(run, modify, a.modify, 5);
+  }
+  if (have_note && note[0]) MY_copy_text(run->elec_note, sizeof run->elec_note, note);
+  if (have_note && a.note_on != 0) attribute_note(run, note, a.note, 4);
+  if (have_wcut) {
+    MY_copy_text(run->wcut_text, sizeof run->wcut_text, wcut_label);
+    if (a.wcut_on != 0) prog_sheet_note(run, wcut_label, a.wcut[0], a.wcut[1], 5, 8.0, 0.85, 0.1, run->state.colors.other, false);
+  }
+}
 
 }  // namespace
 
@@ -322,29 +359,7 @@ void note_edm_space_and_number(prog_sheet_run *run, tag_t electrode) {
     spark_note(0, site.rough_space, site.rough_number);
     spark_note(2, site.finish_space, site.finish_number);
   }
-  char t[FRAME_ATTR_TEXT_BUFSIZE] = "";
-  bool have = read_obj_string_att(electrode, "ELEC_AGAIN_MACH", t) && t[0];
-  if (have) MY_copy_text(run->again_mach, sizeof run->again_mach, t);
-  if (have && a.again_on != 0) attribute_note(run, t, a.again, 5);
-  t[0] = '\0';
-  have = read_obj_string_att(electrode, "ELEC_MACH_TYPE", t) && t[0];
-  if (have) MY_copy_text(run->mach_type, sizeof run->mach_type, t);
-  if (have && a.type_on != 0) attribute_note(run, t, a.type, 5);
-  t[0] = '\0';
-  have = read_obj_string_att(electrode, "NEW_OR_MODIFY_MODL", t) && t[0];
-  if (have) {
-    MY_copy_text(run->new_or_modify, sizeof run->new_or_modify, t);
-    attribute_note(run, t, a.modify, 5);
-  }
-  t[0] = '\0';
-  have = read_obj_string_att(electrode, "ELEC_NOTE", t) != 0;
-  if (have && t[0]) MY_copy_text(run->elec_note, sizeof run->elec_note, t);
-  if (have && a.note_on != 0) attribute_note(run, t, a.note, 4);
-  int wcut = 0;
-  if (read_obj_int_att(electrode, "require_wcut", &wcut) && wcut != 0) {
-    MY_copy_text(run->wcut_text, sizeof run->wcut_text, labels[2]);
-    if (a.wcut_on != 0) prog_sheet_note(run, labels[2], a.wcut[0], a.wcut[1], 5, 8.0, 0.85, 0.1, run->state.colors.other, false);
-  }
+  attribute_notes(run, electrode, a, labels[2]);
 }
 
 void prog_elec_material_of_entries(const prog_sheet_run *run, tag_t body, const spark_attr_record *rec, char *out,

@@ -337,11 +337,14 @@ void set_first_tool(ProgPass *p, const PassOper *o) {
 bool check_other_tool(const ProgPass *p, const PassOper *o) {
   const prog_info_record *r = p->r;
   if (p->planned_name[0]) {
+    const int failed_before = MY_attribute_call_failures();
     char other[FRAME_ATTR_TEXT_BUFSIZE] = "";
     double dia = 0, cr = 0;
     read_obj_string_att(o->tool, "ORI_TOOL_NAME", other);
     read_obj_real_att(o->tool, "ORI_TOOL_DIA", &dia);
     read_obj_real_att(o->tool, "ORI_TOOL_R", &cr);
+    // no question about a difference the failed read made up (reported)
+    if (MY_attribute_call_failures() != failed_before) return false;
     if (strcasecmp(other, p->planned_name) != 0 && !ask3(r->prog_name, 6, 0)) return false;
     if (fabs(dia - p->planned_dia) > 1e-6 && !ask3(r->prog_name, 4, 1)) return false;
     if (fabs(cr - p->planned_r) > 1e-6 && !ask3(r->prog_name, 5, 2)) return false;
@@ -511,8 +514,12 @@ bool pass_operations(ProgPass *p, const tag_t *ops, int count) {
     PassOper o;
     o.index = i;
     o.op = ops[i];
+    const int failed_before = MY_attribute_call_failures();
     if (!operation_counts(&o)) continue;
     if (!pass_operation(p, &o)) return false;
+    // a tool, stock or description that could not be read (reported) would
+    // go on the sheet as 0 or an empty text
+    if (MY_attribute_call_failures() != failed_before) return false;
   }
   return true;
 }
@@ -588,8 +595,9 @@ int get_prog_info(prog_sheet_run *run, prog_info_record *r) {
     return 0;
   }
   r->tool_remark[0] = r->holder_data[0] = r->prog_desc[0] = '\0';
+  const int failed_before = MY_attribute_call_failures();
   read_program_description(r);
-  bool ok = pass_operations(&pass, ops, count);
+  bool ok = MY_attribute_call_failures() == failed_before && pass_operations(&pass, ops, count);
   free(ops);
   prog_free_name_rules(pass.rules);
   free_holder_libref_list(&pass.holders);

@@ -311,7 +311,7 @@ TEST(ElecNameNote, AFailedReadMakesNoNoteNotOneWithTheDefaultGap) {
     const int notes_before = notes_in_part();
     ASSERT_EQ(kx_fail_call(c.call, 1, 9000), 0);
     tag_t note = NULL_TAG;
-    EXPECT_EQ(create_path_elec_name_not(&el.rec, 0.5, &note, 0), 0);
+    EXPECT_EQ(create_path_elec_name_not(&el.rec, 0.5, &note, 0), -1);
     kx_clear_faults();
     EXPECT_EQ(note, NULL_TAG);
     EXPECT_EQ(notes_in_part(), notes_before);

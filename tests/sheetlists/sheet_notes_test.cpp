@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/session.hpp"
+#include "kx_fault.h"
 #include "kxtest.hpp"
 #include "sheet_notes.h"
 #include "sheet_builders.h"
@@ -282,6 +283,46 @@ TEST_F(SheetNotes, SizeNoteAlongTheDirectionWithExtrasAndRoundUps) {
   bad.elec_dir = 4;
   sheet_create_len_width_high_dat(&bad);
   EXPECT_NE(messages().find("不能写电极尺寸"), std::string::npos) << messages();
+}
+
+// The entered blank size read with each look-up and value read failing in
+// turn: the sheet carries the size the workflow was given, or no size note
+// and the failed call in the listing; never 0x0x0 or the box's size.
+TEST_F(SheetNotes, EnteredSizeReadFailingInTurnWritesNoOtherSize) {
+  for (const char *call : {"UF_ATTR_find_attribute", "UF_ATTR_read_value"}) {
+    elec_edm_record r;
+    std::memset(&r, 0, sizeof r);
+    r.elec_tag = electrode({{"INPUT_KL_SIZE_LEN", 40}, {"INPUT_KL_SIZE_WIDTH", 25}, {"INPUT_KL_SIZE_HEIGHT", 15}},
+                           {{"USE_INPUT_KL_SIZE", 1}, {"INPUT_KL_SIZE_LWH_EXTRA_ADD", 1}});
+    r.elec_dir = 1;
+    const double box_max[3] = {30, 50, 20};
+    std::memcpy(r.elec_box_max, box_max, sizeof box_max);
+    auto clear_notes = [&] {
+      for (const Note &n : notes()) UF_OBJ_delete_object(n.tag);
+    };
+    sheet_create_len_width_high_dat(&r);  // the settings are read once
+    clear_notes();
+    ASSERT_EQ(kx_fail_call(call, 0, 0), 0);
+    sheet_create_len_width_high_dat(&r);
+    const int calls = kx_fault_calls_seen(call);
+    kx_clear_faults();
+    ASSERT_EQ(placed(), "40x25x15@205,130");
+    ASSERT_GE(calls, 1) << call;
+    for (int nth = 1; nth <= calls; ++nth) {
+      SCOPED_TRACE(std::string(call) + " #" + std::to_string(nth));
+      clear_notes();
+      kx::session().transcript.clear();
+      ASSERT_EQ(kx_fail_call(call, nth, 9000), 0);
+      sheet_create_len_width_high_dat(&r);
+      kx_clear_faults();
+      const std::string sheet = placed();
+      if (sheet.empty())
+        EXPECT_NE(kx::session().transcript.text_of("listing").find(call), std::string::npos);
+      else
+        EXPECT_EQ(sheet, "40x25x15@205,130");
+    }
+    clear_notes();
+  }
 }
 
 TEST_F(SheetNotes, SphereAndNameNotes) {

@@ -476,3 +476,92 @@ TEST(StripBlankCount, AFailedCountReadIsRefusedNotCountedAsZero) {
 }
 
 }  // namespace
+
+// How many calls of a host function a clean run of `step` makes, counted
+// by the host's own fault counter.
+template <class Step>
+int calls_made(const char* call, Step step) {
+  kx_fail_call(call, 0, 0);
+  step();
+  const int seen = kx_fault_calls_seen(call);
+  kx_clear_faults();
+  return seen;
+}
+
+// Each attribute look-up and value read failing in turn: the node either
+// carries the sizes the test gave it, or the read says it failed (and the
+// failure is in the listing); never a size of 0 or no entered size.
+TEST(BlankOrder, EnteredSizeReadFailingInTurnIsNoSizeOfZero) {
+  for (const char* call : {"UF_ATTR_find_attribute", "UF_ATTR_read_value"}) {
+    kxtest::fresh_session();
+    tag_t solid = block(0, 0, 0, 10, 10, 10);
+    MY_set_obj_int_attr(solid, "USE_INPUT_KL_SIZE", 1);
+    MY_set_obj_int_attr(solid, "INPUT_KL_SIZE_LWH_EXTRA_ADD", 1);
+    set_obj_real_attr(solid, "INPUT_KL_SIZE_LEN", 30);
+    set_obj_real_attr(solid, "INPUT_KL_SIZE_WIDTH", 20);
+    set_obj_real_attr(solid, "INPUT_KL_SIZE_HEIGHT", 12.5);
+    blank_elec_node node;
+    std::memset(&node, 0, sizeof node);
+    node.solid = solid;
+    const int calls = calls_made(call, [&] { read_input_kl_size(&node); });
+    ASSERT_GE(calls, 1) << call;
+    for (int nth = 1; nth <= calls; ++nth) {
+      SCOPED_TRACE(std::string(call) + " #" + std::to_string(nth));
+      std::memset(&node, 0, sizeof node);
+      node.solid = solid;
+      ASSERT_EQ(kx_fail_call(call, nth, 9000), 0);
+      const int read = read_input_kl_size(&node);
+      kx_clear_faults();
+      if (read) {
+        EXPECT_EQ(node.use_input, 1);
+        EXPECT_EQ(node.input_extra_add, 1);
+        EXPECT_EQ(node.input_size[0], 30);
+        EXPECT_EQ(node.input_size[1], 20);
+        EXPECT_EQ(node.input_size[2], 12.5);
+      } else {
+        EXPECT_NE(kx::session().transcript.text_of("listing").find(call), std::string::npos);
+      }
+    }
+  }
+}
+
+// The same-name pick keeps the body with face axes. A mark that cannot be
+// read refuses the pick; it never keeps the unmarked body in its place.
+TEST(BlankOrder, SameNameMarkReadFailingInTurnNeverKeepsTheWrongBody) {
+  for (const char* call : {"UF_ATTR_find_attribute", "UF_ATTR_read_value"}) {
+    kxtest::fresh_session();
+    tag_t first = block(0, 0, 0, 10, 10, 10), second = block(20, 0, 0, 10, 10, 10);
+    UF_OBJ_set_name(first, "E1");
+    UF_OBJ_set_name(second, "E1");
+    MY_set_obj_int_attr(first, "USE_INPUT_KL_SIZE", 0);
+    MY_set_obj_int_attr(second, "USE_INPUT_KL_SIZE", 1);
+    MY_set_obj_int_attr(second, "HAVE_SET_SOLID_FACE_AXIS", 1);
+    const tag_t picked[2] = {first, second};
+    auto run = [&](tag_t* kept_first, int* kept_count) {
+      tag_t* kept = nullptr;
+      same_name_entry* same = nullptr;
+      const int ok = separate_same_name_soli(picked, 2, &kept, kept_count, &same, "unused.txt");
+      if (ok) *kept_first = kept[0];
+      if (kept) UF_free(kept);
+      same_name_list_free(&same);
+      return ok;
+    };
+    tag_t kept_first = NULL_TAG;
+    int kept_count = 0;
+    const int calls = calls_made(call, [&] { run(&kept_first, &kept_count); });
+    ASSERT_GE(calls, 1) << call;
+    for (int nth = 1; nth <= calls; ++nth) {
+      SCOPED_TRACE(std::string(call) + " #" + std::to_string(nth));
+      ASSERT_EQ(kx_fail_call(call, nth, 9000), 0);
+      kept_first = NULL_TAG;
+      const int ok = run(&kept_first, &kept_count);
+      kx_clear_faults();
+      if (ok) {
+        EXPECT_EQ(kept_count, 1);
+        EXPECT_EQ(kept_first, second) << "the body with face axes is the one listed";
+      } else {
+        EXPECT_NE(kx::session().transcript.text_of("listing").find(call), std::string::npos);
+      }
+    }
+  }
+}
