@@ -15,10 +15,12 @@
 #include "my_func.h"
 #include "uf.h"
 #include "uf_attr.h"
+#include "uf_csys.h"
 #include "uf_drf.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
 #include "uf_part.h"
+#include "uf_trns.h"
 
 namespace {
 
@@ -217,6 +219,110 @@ TEST(ElecNameNote, FixedSidesTurnTheNoteAboutItsPoint) {
     EXPECT_NEAR(origin[1], c.y, 1e-6);
     EXPECT_NEAR(origin[2], -1, 1e-6);   // finish: one below the box
     EXPECT_NEAR(kx::annotation_of(note).prefs->lettering.general_text.angle, c.angle, 1e-6);
+  }
+}
+
+// A work frame of the test's own: its origin and its axes as rows, turned
+// from the absolute axes about a unit axis (Rodrigues).
+struct TurnedFrame {
+  double origin[3];
+  double rows[3][3];
+  TurnedFrame(const double axis[3], double degrees, const double at[3]) {
+    double len = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+    double k[3] = {axis[0] / len, axis[1] / len, axis[2] / len};
+    double a = degrees * M_PI / 180, c = std::cos(a), s = std::sin(a);
+    for (int i = 0; i < 3; i++) {
+      origin[i] = at[i];
+      double e[3] = {0, 0, 0};
+      e[i] = 1;
+      turn(k, c, s, e, rows[i]);
+    }
+  }
+  static void turn(const double k[3], double c, double s, const double v[3], double out[3]) {
+    double kv = k[0] * v[0] + k[1] * v[1] + k[2] * v[2];
+    double kxv[3] = {k[1] * v[2] - k[2] * v[1], k[2] * v[0] - k[0] * v[2], k[0] * v[1] - k[1] * v[0]};
+    for (int i = 0; i < 3; i++) out[i] = v[i] * c + kxv[i] * s + k[i] * kv * (1 - c);
+  }
+  void to_abs(const double local[3], double out[3]) const {
+    for (int i = 0; i < 3; i++)
+      out[i] = origin[i] + local[0] * rows[0][i] + local[1] * rows[1][i] + local[2] * rows[2][i];
+  }
+  void make_wcs() const {
+    double m[9];
+    for (int i = 0; i < 3; i++)
+      for (int j = 0; j < 3; j++) m[3 * i + j] = rows[i][j];
+    tag_t matrix = NULL_TAG, csys = NULL_TAG;
+    ASSERT_EQ(UF_CSYS_create_matrix(m, &matrix), 0);
+    ASSERT_EQ(UF_CSYS_create_temp_csys(origin, matrix, &csys), 0);
+    ASSERT_EQ(UF_CSYS_set_wcs(csys), 0);
+  }
+};
+
+// The fixture's boxes, given in the frame, taken to absolute coordinates.
+void place_boxes_in(const TurnedFrame &f, cam_elec_data &d) {
+  const double box_min[3] = {-10, -11, 0}, box_max[3] = {20, 19, 20};
+  const double body_min[3] = {0, 0, 0}, body_max[3] = {10, 8, 12};
+  f.to_abs(box_min, d.elec_box_min), f.to_abs(box_max, d.elec_box_max);
+  f.to_abs(body_min, d.elec_body_min), f.to_abs(body_max, d.elec_body_max);
+}
+
+// On a part turned with its work frame about an axis other than Z, the
+// side's note stands where the frame puts it and turns in the frame's
+// plane; a later turn about the frame's Z follows it, one that would tilt
+// it out of that plane is refused and leaves it.
+TEST(ElecNameNote, OnAFrameTurnedAboutAnotherAxisTheNoteTurnsInTheFramesPlane) {
+  struct Case {
+    const char *what;
+    double axis[3], degrees;
+  } cases[] = {
+      {"Z turned onto X", {0, 1, 0}, 90},
+      {"tilted about the XY diagonal", {1, 1, 0}, 30},
+      {"upside down about X", {1, 0, 0}, 180},
+  };
+  const double at[3] = {5, 5, 0};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    NoteConf conf(3);   // the right side: a quarter turn
+    NoteElectrode el;
+    TurnedFrame f(c.axis, c.degrees, at);
+    f.make_wcs();
+    place_boxes_in(f, el.rec.elec_data);
+    tag_t note = NULL_TAG;
+    ASSERT_EQ(create_path_elec_name_not(&el.rec, 0.5, &note, 2), 1) << messages();
+    // In the frame: (15.2, 4, -1), as on the unturned part.
+    const double local[3] = {15.2, 4, -1};
+    double want[3], origin[3];
+    f.to_abs(local, want);
+    ASSERT_EQ(UF_DRF_ask_note_origin(note, origin, nullptr), 0);
+    for (int i = 0; i < 3; i++) EXPECT_NEAR(origin[i], want[i], 1e-6) << i;
+    const kx::AnnotationPayload &a = kx::annotation_of(note);
+    for (int i = 0; i < 3; i++) EXPECT_NEAR(a.normal[i], f.rows[2][i], 1e-9) << i;
+    EXPECT_NEAR(a.prefs->lettering.general_text.angle, 90, 1e-6);
+
+    // A further 30 degrees about the frame's Z through the frame's origin.
+    double matrix[12], degrees = 30;
+    int status = 0;
+    uf5945(f.origin, f.rows[2], &degrees, matrix, &status);
+    ASSERT_EQ(status, 0);
+    int one = 1, move = 1, layer = 0, trace = 2;
+    tag_t group = NULL_TAG;
+    uf5947(matrix, &note, &one, &move, &layer, &trace, nullptr, &group, &status);
+    ASSERT_EQ(status, 0) << messages();
+    double k[3] = {f.rows[2][0], f.rows[2][1], f.rows[2][2]}, arm[3], turned[3];
+    for (int i = 0; i < 3; i++) arm[i] = want[i] - f.origin[i];
+    TurnedFrame::turn(k, std::cos(M_PI / 6), std::sin(M_PI / 6), arm, turned);
+    ASSERT_EQ(UF_DRF_ask_note_origin(note, origin, nullptr), 0);
+    for (int i = 0; i < 3; i++) EXPECT_NEAR(origin[i], f.origin[i] + turned[i], 1e-6) << i;
+    EXPECT_NEAR(kx::annotation_of(note).prefs->lettering.general_text.angle, 120, 1e-6);
+
+    // About the frame's Y: the text would leave its plane.
+    uf5945(f.origin, f.rows[1], &degrees, matrix, &status);
+    ASSERT_EQ(status, 0);
+    uf5947(matrix, &note, &one, &move, &layer, &trace, nullptr, &group, &status);
+    EXPECT_NE(status, 0);
+    ASSERT_EQ(UF_DRF_ask_note_origin(note, origin, nullptr), 0);
+    for (int i = 0; i < 3; i++) EXPECT_NEAR(origin[i], f.origin[i] + turned[i], 1e-6) << i;
+    EXPECT_NEAR(kx::annotation_of(note).prefs->lettering.general_text.angle, 120, 1e-6);
   }
 }
 

@@ -97,6 +97,10 @@ std::shared_ptr<Payload> load_annotation(ByteReader& in) {
   a->value = in.f64();
   a->text = in.str();
   if (!in.at_end()) a->detached = in.u8() != 0;   // absent from files written before it was kept
+  if (!in.at_end()) {   // likewise: those notes lie in the absolute XY plane
+    a->normal = load_vec(in);
+    if (std::fabs(dot(a->normal, a->normal) - 1) > 1e-6) fail(UF_err_part_damaged, "annotation plane");
+  }
   return a;
 }
 
@@ -322,6 +326,7 @@ void AnnotationPayload::save(ByteWriter& out) const {
   out.f64(value);
   out.str(text);
   out.u8(detached);
+  save_vec(out, normal);
 }
 
 void AnnotationPayload::remap_tags(const TagRemap& map) {
@@ -348,6 +353,7 @@ void GroupPayload::remap_tags(const TagRemap& map) {
 
 tag_t add_annotation(Part& part, int type, int subtype, std::shared_ptr<AnnotationPayload> a) {
   a->drawing = sheet_for_new_objects(part);
+  if (a->drawing == NULL_TAG) a->normal = wcs_frame(part).z();
   if (!a->prefs) a->prefs = settings_of(part).prefs;
   Object o;
   o.type = type;

@@ -197,6 +197,10 @@ struct KX_INTERNAL AnnotationPayload : Payload {
   double value = 0;           // measured: model mm or degrees
   std::string text;           // the shown value text
   bool detached = false;      // a dimension whose object or view is gone: value and text as last measured
+  // A model annotation's plane, by its normal: the work frame's Z when it
+  // was made. Its text turns in that plane (about absolute Z as well, as
+  // notes of files written before it was kept do).
+  Vec3 normal{0, 0, 1};
 
   const char* kind() const override { return "drafting.annotation"; }
   void save(ByteWriter& out) const override;

@@ -2,6 +2,7 @@
 // curves and points made while a drawing is shown stand on it (geometry),
 // and member views answer the view calls (views).
 #include <cmath>
+#include <optional>
 
 #include "drafting.hpp"
 #include "geom/geom.hpp"
@@ -51,10 +52,28 @@ Vec3 moved_point(const Vec3& v, const gp_Trsf& t) {
   return Vec3{p.X(), p.Y(), p.Z()};
 }
 
-// A note or label of the model follows a motion in its own plane: its
-// origin (and leader end) move, its text turns by the motion's angle about
-// Z. Annotations on a sheet, and motions that tilt or mirror the text, are
-// refused.
+// The turn of a rotation about the unit axis, measured about it (radians);
+// nullopt when the rotation moves the axis.
+std::optional<double> turn_about(const gp_Mat& r, const Vec3& axis) {
+  auto apply = [&](const Vec3& v) {
+    Vec3 out{};
+    for (int i = 0; i < 3; ++i) out[i] = r.Value(i + 1, 1) * v[0] + r.Value(i + 1, 2) * v[1] + r.Value(i + 1, 3) * v[2];
+    return out;
+  };
+  Vec3 moved = apply(axis);
+  if (std::fabs(dot(moved, axis) - 1) > 1e-9) return std::nullopt;
+  // any direction across the axis, and where the rotation takes it
+  Vec3 across = std::fabs(axis[2]) < 0.9 ? cross(axis, Vec3{0, 0, 1}) : cross(axis, Vec3{1, 0, 0});
+  Vec3 turned = apply(across);
+  return std::atan2(dot(cross(across, turned), axis), dot(across, turned));
+}
+
+// A note or label of the model follows a motion that keeps it in its plane:
+// its origin (and leader end) move, its text turns by the motion's angle
+// about its plane's normal. A turn about absolute Z is still taken (about
+// +Z) for a note whose plane it tilts, as such turns always were.
+// Annotations on a sheet, and motions that tilt or mirror the text
+// otherwise, are refused.
 std::shared_ptr<Payload> move_model_annotation(const Object& object, const gp_Trsf& motion) {
   const AnnotationPayload* a = object.as<AnnotationPayload>();
   if (!a) return nullptr;
@@ -62,12 +81,18 @@ std::shared_ptr<Payload> move_model_annotation(const Object& object, const gp_Tr
     fail(UF_err_wrong_object_type, "only notes and labels of the model are moved");
   const gp_Mat& r = motion.HVectorialPart();
   double scale = motion.ScaleFactor();
-  if (std::fabs(scale - 1) > 1e-9 || std::fabs(r.Value(3, 3) - 1) > 1e-9 || std::fabs(r.Determinant() - 1) > 1e-9)
-    fail(UF_err_not_supported, "a note is only moved or turned about Z");
+  if (std::fabs(scale - 1) > 1e-9 || std::fabs(r.Determinant() - 1) > 1e-9)
+    fail(UF_err_not_supported, "a note is only moved or turned in its own plane");
+  std::optional<double> radians = turn_about(r, a->normal);
+  if (!radians) radians = turn_about(r, Vec3{0, 0, 1});
+  if (!radians) fail(UF_err_not_supported, "a note is only moved or turned in its own plane");
   auto moved = std::make_shared<AnnotationPayload>(*a);
   moved->origin = moved_point(a->origin, motion);
   if (a->has_leader) moved->leader_end = moved_point(a->leader_end, motion);
-  double turn = std::atan2(r.Value(2, 1), r.Value(1, 1)) * 180 / M_PI;
+  gp_Dir n(a->normal[0], a->normal[1], a->normal[2]);
+  n.Transform(motion);
+  moved->normal = Vec3{n.X(), n.Y(), n.Z()};
+  double turn = *radians * 180 / M_PI;
   if (std::fabs(turn) > 1e-12 && a->prefs) {
     auto prefs = std::make_shared<DraftPrefs>(*a->prefs);
     double angle = std::fmod(prefs->lettering.general_text.angle + turn, 360.0);

@@ -6,8 +6,9 @@
 // by their outline's width and the character spacing. The letters lie in
 // the plane of the machining frame through the note's origin, read along
 // its X axis and stand along its Y axis, so that they read right from the
-// tool's side whatever way the frame is turned (a note has no plane of its
-// own here).
+// tool's side whatever way the frame is turned (a note's own plane only
+// says how it turns; its angle is read in the machining frame, which the
+// commands make the work frame while they lay their notes).
 #include <BRepBndLib.hxx>
 #include <Bnd_Box.hxx>
 
