@@ -1140,6 +1140,37 @@ TEST(GenerateZLevel, WallsUnderAndAboveAnOverhangAreFinishedToItsEdge) {
   EXPECT_FALSE(kx::cam::path_gouges(op, *path));
 }
 
+// A long block (40 x 10 x 10) whose blank covers only the middle of its
+// long walls (x 15 to 25): the contour along each long wall is one
+// straight move whose ends, round the block's corners, lie past the
+// blank's sides. Judged against the tool swept along the path, the walls
+// within the blank are finished to the radius and never cut into; kept
+// point by point, the moves were dropped whole and no level ran there.
+TEST(GenerateZLevel, AWallWhoseMoveEndsPastTheBlanksSidesIsFinishedWithinIt) {
+  Shop shop;
+  shop.add_part(prism_body(Prism{{{0, 0}, {40, 0}, {40, 10}, {0, 10}}, 0, 10}));
+  tag_t blank = prism_body(Prism{{{15, -5}, {25, -5}, {25, 15}, {15, 15}}, 0, 11});
+  ASSERT_EQ(UF_CAMGEOM_append_items(shop.workpiece, UF_CAM_blank, 1, &blank, nullptr), 0);
+  tag_t op = shop.operation("ZLEVEL_PROFILE", shop.tool("D12", 6, 0));
+  set_d(op, UF_PARAM_STOCK_PART, 0);
+  set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 1);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  ncv::Tool d6;
+  ASSERT_TRUE(ncv::tool_from_name("D6", d6));
+  for (double wall_y : {0.0, 10.0}) {
+    std::vector<ncv::Vec> points;
+    for (double z = 0.5; z < 9.6; z += 0.25)
+      for (double x = 15; x <= 25; x += 0.5) points.push_back({x, wall_y, z});
+    std::vector<double> each = nearest_each(d6, tip_positions(*path, 0.2, kFeedKinds), points, 3, 0.5);
+    double worst = -1e9, nearest = 1e9;
+    for (double e : each) worst = std::max(worst, e), nearest = std::min(nearest, e);
+    EXPECT_LE(worst, 0.03) << "wall y " << wall_y;
+    EXPECT_GE(nearest, -0.01) << "wall y " << wall_y;
+  }
+  EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+}
+
 // A 20 x 20 boss with a block beside it 3 mm away as check geometry: the
 // Z-level round the boss keeps the check stock from the block, where a
 // ball of radius 2 on the boss would run 1 mm into it.

@@ -267,14 +267,6 @@ std::vector<Pass> runs_where(const Pass& pass, Keep keep) {
   return out;
 }
 
-// The contour's runs where the tool stands clear and reaches material
-// inside the blank (grown by the tool's reach): the whole loop when all of
-// it does, else its open runs.
-std::vector<Pass> inside_runs(const Contour& c, const Paths2& blank) {
-  RegionTest in_blank(blank);
-  return runs_where(Pass{c.points, true}, [&](size_t i) { return c.clear[i] && in_blank.inside(c.points[i]); });
-}
-
 // A contour point follows a check body (what stands beside the part, a
 // neighbour's block), not the part, where the tool there touches the check
 // (within this) and not the part: the runs along such a body finish
@@ -370,6 +362,18 @@ std::vector<Pass> runs_inside(const Pass& pass, const Paths2& region) {
     out.erase(out.begin());
   }
   end_run();
+  return out;
+}
+
+// The contour's runs where the tool stands clear and reaches material
+// inside the blank (grown by the tool's reach): the whole loop when all of
+// it does, else its open runs. Clearance belongs to the settled points;
+// the blank is met along the moves, since a flat wall's move whose ends
+// both lie past the blank's side still runs along the blank in between.
+std::vector<Pass> inside_runs(const Contour& c, const Paths2& blank) {
+  std::vector<Pass> out;
+  for (const Pass& clear : runs_where(Pass{c.points, true}, [&](size_t i) { return c.clear[i]; }))
+    for (Pass& in : runs_inside(clear, blank)) out.push_back(std::move(in));
   return out;
 }
 
