@@ -10,8 +10,9 @@ of findings by check and kind.
 A run is a folder seed-S, insert-NAME, case-NAME or held-NAME (a real
 insert without its programming, held to its known findings) holding
 findings.tsv (scene_run.py writes it; a run that wrote none ended before
-its judges: it counts as a finding of its own). Exit status 1 when a run outside the known list found
-something."""
+its judges: it counts as a finding of its own). CI's seeds (ci_runs.cmake)
+are held to their lines of known_findings.txt, as CI holds them. Exit
+status 1 when a run outside the known list found something."""
 import collections
 import os
 import re
@@ -28,6 +29,18 @@ def read_known(path):
             words = line.split(None, 2)
             known[words[0]] = (words[1] if len(words) > 1 else "?", words[2].strip() if len(words) > 2 else "")
     return known
+
+
+def read_held(path):
+    """{run: Counter of (check, kind)} of the seeds CI holds to known_findings.txt
+    (ci_runs.cmake): the soak holds them to the same lines."""
+    held = collections.defaultdict(collections.Counter)
+    if os.path.exists(path):
+        for line in open(path, encoding="utf-8"):
+            cols = line.rstrip("\n").split("\t")
+            if len(cols) >= 4 and cols[0].startswith("seed-") and cols[3].isdigit():
+                held[cols[0]][(cols[1], cols[2])] += int(cols[3])
+    return held
 
 
 def runs_of(folder):
@@ -51,6 +64,7 @@ def findings_of(path):
 
 def main(folder, known_path):
     known = read_known(known_path)
+    held_seeds = read_held(os.path.join(os.path.dirname(known_path), "known_findings.txt"))
     table = collections.defaultdict(lambda: [0, set()])
     failing, known_lines, clean = [], [], 0
     for kind, key, path in runs_of(folder):
@@ -69,6 +83,12 @@ def main(folder, known_path):
                 failing.append("  %s  (its findings differ from known_findings.txt)" % replay)
             else:
                 clean += 1
+            continue
+        if kind == "seed" and "seed-" + key in held_seeds:
+            if collections.Counter((f[0], f[1]) for f in found) == held_seeds["seed-" + key]:
+                known_lines.append("  seed %s (CI's, held to known_findings.txt): as listed" % key)
+            else:
+                failing.append("  %s  (its findings differ from known_findings.txt)" % replay)
             continue
         if kind == "seed" and key in known:
             issue, reason = known[key]
