@@ -132,8 +132,8 @@ const ShortOfReach kLeftShort[] = {
     {0, "Babdghmnpqrtu3689", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
     {2, "V", "the end of a slanted stroke cut straight across is pulled back short of its sharp corner"},
     {2, "k", "where the arm and the leg meet the stem the lines stop short of the junction"},
-    {2, "Babdghmnpqrtu689", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
-    {1, "ABDEFGHJKLMNPQRSTUVWXYZ12357abcdefghijkmnopqrstuvwxyz689",
+    {2, "abdghmnpqtu", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
+    {1, "ABDEFGHJKLMNPQRSTVWXYZ12357abcdefghijkmnopqrsuvwxyz689",
      "the serifs and the brackets into them have no centre curves, the slanted strokes' lines stand off their middle, "
      "and the lines stop short of the junctions"},
 };

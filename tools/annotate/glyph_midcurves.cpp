@@ -1201,22 +1201,32 @@ double distance_to_others(const std::vector<const std::vector<V3> *> &lines, siz
 /* The room round an open end where a tool of radius h fits: nodes of a
    square grid (step 0.02) in the face's plane about the end, ahead of it,
    each free when the tool clears the walls there (worked out when first
-   asked). */
+   asked). A way through a neck narrower than the tool (where a bowl or an
+   arch narrows into a stem) is looked for with h at the neck's room and
+   full the tool's own radius: a node nearer the walls than full then costs
+   more the nearer it is, so that the way keeps to the middle of the neck
+   and, past it, as far off the walls as the tool needs. */
 struct end_room {
   const glyph_face_record *rec;
   V3 end, out, x, y;
   double h, step = 0.02;
   int half;   // nodes from the end to the grid's edge
-  std::vector<signed char> free;   // -1 not asked yet
+  std::vector<float> rooms;   // -1 not asked yet; 0 not ahead of the end
+  double full = 0;
   V3 node(int i, int j) const { return add(end, add(mul(x, (i - half) * step), mul(y, (j - half) * step))); }
-  bool is_free(int i, int j) {
-    if (i < 0 || j < 0 || i > 2 * half || j > 2 * half) return false;
-    signed char &f = free[static_cast<size_t>(j) * (2 * half + 1) + i];
-    if (f < 0) {
+  double room_of(int i, int j) {
+    if (i < 0 || j < 0 || i > 2 * half || j > 2 * half) return 0;
+    float &r = rooms[static_cast<size_t>(j) * (2 * half + 1) + i];
+    if (r < 0) {
       const V3 p = node(i, j);
-      f = dot(sub(p, end), out) >= -step && room_at(rec, p) >= h;
+      r = dot(sub(p, end), out) >= -step ? static_cast<float>(room_at(rec, p)) : 0.0f;
     }
-    return f == 1;
+    return r;
+  }
+  bool is_free(int i, int j) { return room_of(i, j) >= h; }
+  double weight(int i, int j) {
+    const double r = std::min(room_of(i, j), full);
+    return full > h && r > 0 ? (full / r) * (full / r) : 1.0;
   }
 };
 
@@ -1237,7 +1247,7 @@ std::vector<V3> way_back(const end_room &room, const std::vector<int> &from, int
 std::vector<V3> way_on_from_end(end_room *room, const std::vector<const std::vector<V3> *> &lines, size_t own,
                                 double reach) {
   const int side = 2 * room->half + 1;
-  std::vector<double> cost(static_cast<size_t>(side) * side, 1e18);
+  std::vector<double> cost(static_cast<size_t>(side) * side, 1e18), length(cost.size(), 0);
   std::vector<int> from(cost.size(), -1);
   typedef std::pair<double, int> entry;
   std::vector<entry> heap = {{0.0, room->half * side + room->half}};
@@ -1249,19 +1259,19 @@ std::vector<V3> way_on_from_end(end_room *room, const std::vector<const std::vec
     std::pop_heap(heap.begin(), heap.end(), later);
     const entry e = heap.back();
     heap.pop_back();
-    if (e.first > cost[e.second] || e.first > reach) continue;
+    if (e.first > cost[e.second] || length[e.second] > reach) continue;
     const int i = e.second % side, j = e.second / side;
     const V3 p = room->node(i, j);
     V3 q{};
-    if (e.first > 0.03 && distance_to_others(lines, own, p, &q) <= 0.03) return way_back(*room, from, e.second);
+    if (length[e.second] > 0.03 && distance_to_others(lines, own, p, &q) <= 0.03) return way_back(*room, from, e.second);
     if (dot(sub(p, room->end), room->out) > ahead) ahead = dot(sub(p, room->end), room->out), farthest = e.second;
     for (int dj = -1; dj <= 1; ++dj)
       for (int di = -1; di <= 1; ++di) {
         if ((di || dj) == 0 || !room->is_free(i + di, j + dj)) continue;
         const int n = (j + dj) * side + i + di;
-        const double c = e.first + room->step * ((di && dj) ? M_SQRT2 : 1.0);
+        const double l = room->step * ((di && dj) ? M_SQRT2 : 1.0), c = e.first + l * room->weight(i + di, j + dj);
         if (c < cost[n]) {
-          cost[n] = c, from[n] = e.second;
+          cost[n] = c, from[n] = e.second, length[n] = length[e.second] + l;
           heap.push_back({c, n});
           std::push_heap(heap.begin(), heap.end(), later);
         }
@@ -1271,14 +1281,19 @@ std::vector<V3> way_on_from_end(end_room *room, const std::vector<const std::vec
 }
 
 /* The way drawn tight: from each kept point straight on to the farthest
-   point of the way the tool can reach without nearing the walls below h. */
+   point of the way the tool can reach without nearing the walls more than
+   h, nor more than the way itself does between them (through a neck
+   narrower than the tool, the way's own middle). */
 std::vector<V3> drawn_tight(const glyph_face_record *rec, const std::vector<V3> &way, double h) {
   std::vector<V3> out = {way.front()};
   size_t at_point = 0;
   while (at_point + 1 < way.size()) {
+    std::vector<double> least(way.size(), h);   // the way's least room from at_point to k, no more than h
+    for (size_t k = at_point; k < way.size(); ++k)
+      least[k] = std::min(k > at_point ? least[k - 1] : h, room_at(rec, way[k]));
     size_t next = at_point + 1;
     for (size_t k = way.size() - 1; k > next; --k)
-      if (least_room_between(rec, way[at_point], way[k]) >= h) {
+      if (least_room_between(rec, way[at_point], way[k]) >= least[k] - 1e-9) {
         next = k;
         break;
       }
@@ -1288,12 +1303,37 @@ std::vector<V3> drawn_tight(const glyph_face_record *rec, const std::vector<V3> 
   return out;
 }
 
+/* The way on from an end to another line within reach for a tool of
+   radius h; where none is, through a neck a little narrower than that
+   (where an arch or a bowl narrows into its stem): the tool is let come
+   nearer the walls there, down to 0.95 of h (0.76 of the thinnest
+   stroke's half width off them instead of four fifths), the way keeping as far off the
+   walls as h wants wherever the room allows. When no way reaches another
+   line, the way that goes farthest, so that the end runs on into the
+   neck as far as the tool goes. */
+std::vector<V3> way_to_other_line(end_room room, const std::vector<const std::vector<V3> *> &lines, size_t own,
+                                  double reach) {
+  const double h = room.h;
+  const std::vector<V3> first = way_on_from_end(&room, lines, own, reach);
+  V3 q{};
+  if (first.size() >= 2 && distance_to_others(lines, own, first.back(), &q) <= 0.03) return first;
+  std::vector<V3> way;
+  for (int share = 98; share >= 95; share -= 3) {
+    room.h = h * share / 100, room.full = h;
+    way = way_on_from_end(&room, lines, own, reach);
+    if (way.size() >= 2 && distance_to_others(lines, own, way.back(), &q) <= 0.03) return way;
+  }
+  const auto ahead = [&](const std::vector<V3> &w) { return w.empty() ? 0.0 : dot(sub(w.back(), room.end), room.out); };
+  return ahead(way) > ahead(first) ? way : first;
+}
+
 /* Where strokes meet at a curved junction (the 8's waist, where the B's
    bowls meet its bar), the centre lines stop short of one another: an end
    that meets no other line is carried on, ahead of it, the shortest way a
    tool of radius h fits through to the nearest other line no farther than
-   three widths of the thinnest stroke, or else as far into the junction as
-   the tool fits. The ways become the face's links. */
+   three widths of the thinnest stroke (through a neck narrower than the
+   tool by the neck's middle), or else as far into the junction as the
+   tool fits. The ways become the face's links. */
 void link_open_ends(glyph_face_record *rec, const std::vector<edge_ref> &made, double width, double h) {
   std::vector<const std::vector<V3> *> lines;
   for (edge_ref r : made) lines.push_back(&at(rec, r).centre);
@@ -1312,8 +1352,8 @@ void link_open_ends(glyph_face_record *rec, const std::vector<edge_ref> &made, d
       if (stays) continue;
       end_room room{rec, end, out, x, y, h, 0.02, 0, {}};
       room.half = static_cast<int>(std::ceil(3 * width / room.step));
-      room.free.assign(static_cast<size_t>(2 * room.half + 1) * (2 * room.half + 1), -1);
-      const std::vector<V3> way = way_on_from_end(&room, lines, l, 3 * width);
+      room.rooms.assign(static_cast<size_t>(2 * room.half + 1) * (2 * room.half + 1), -1.0f);
+      const std::vector<V3> way = way_to_other_line(room, lines, l, 3 * width);
       if (way.size() < 2 || dist(way.front(), way.back()) < 0.03) continue;
       std::vector<V3> link = drawn_tight(rec, way, h);
       if (distance_to_others(lines, l, link.back(), &q) <= 0.03 && least_room_between(rec, link.back(), q) >= h)
