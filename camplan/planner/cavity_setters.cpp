@@ -106,7 +106,7 @@ int per_electrode(const setter_args &a, const CavityKind &k, RowTools &t) {
   for (const elec_cam_data *e = a.electrodes; e; e = e->next) {
     if (k.levels == Levels::kEdm && skip_for_reference(row, t, e)) continue;
     std::vector<tag_t> own_faces, solids;
-    electrode_faces(a, e, faces, &own_faces, &solids);
+    if (!electrode_faces(a, e, faces, &own_faces, &solids)) return 0;
     if (solids.empty()) continue;
     tag_t oper = create_oper(a, t, a.mcs);
     if (oper == NULL_TAG) return 0;

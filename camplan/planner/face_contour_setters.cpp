@@ -77,7 +77,7 @@ int FIX_DEF_AN(const setter_args *a) {
   int base = ask_stock_base_class(a->settings);
   for (const elec_cam_data *e = a->electrodes; e; e = e->next) {
     std::vector<tag_t> own_faces, solids;
-    electrode_faces(*a, e, faces, &own_faces, &solids);
+    if (!electrode_faces(*a, e, faces, &own_faces, &solids)) return 0;
     if (own_faces.empty()) continue;
     bool under_workpiece = alone && solids.size() == 1;
     tag_t oper = create_oper(*a, t, under_workpiece ? a->workpiece : a->mcs);

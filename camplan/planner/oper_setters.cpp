@@ -287,49 +287,44 @@ int get_solid_and_list_face_same_fac(const elec_cam_data *electrodes, const elec
   *out_faces = nullptr;
   *bodies = nullptr;
   *face_count = *body_count = 0;
-  tag_t solid = e->elec_data.elec_tag;
-  if (count <= 0) {
-    if (!grow(bodies, body_count, solid)) planner_message("get_solid_and_list_face_same_fac_01");
-    return 1;
-  }
-  int a = code / 100;
-  if (a < 1 || a > 6 || code % 100 < 1 || code % 100 > 4) {
-    planner_message("get_solid_and_list_face_same_fac_03");
-    return 1;
-  }
+  // A face left out (its body or box unread, reported) or lists that could
+  // not grow would build the row on part of its faces: the step fails after
+  // its message, so the Apply is taken back rather than called done.
   auto fail = [&](const char *key) {
     UF_free(*out_faces);
     UF_free(*bodies);
     *out_faces = *bodies = nullptr;
     *face_count = *body_count = 0;
-    planner_message(key);
-    return 1;
+    if (key) planner_message(key);
+    planner_note_step_failure();
+    return 0;
   };
+  tag_t solid = e->elec_data.elec_tag;
+  if (count <= 0) return grow(bodies, body_count, solid) ? 1 : fail("get_solid_and_list_face_same_fac_01");
+  int a = code / 100;
+  if (a < 1 || a > 6 || code % 100 < 1 || code % 100 > 4) return fail("get_solid_and_list_face_same_fac_03");
   uf_list_p_t list = nullptr;
-  if (UF_CALL(UF_MODL_ask_body_faces(solid, &list)) == 0) {
-    int n = 0;
-    UF_MODL_ask_list_count(list, &n);
-    for (int i = 0; i < n; ++i) {
-      tag_t f = NULL_TAG;
-      UF_MODL_ask_list_item(list, i, &f);
-      for (int k = 0; k < count; ++k)
-        if (faces[k] == f) {
-          if (!grow(out_faces, face_count, f)) {
-            UF_MODL_delete_list(&list);
-            return fail("get_solid_and_list_face_same_fac_02");
-          }
-          break;
-        }
-    }
-    UF_MODL_delete_list(&list);
+  if (UF_CALL(UF_MODL_ask_body_faces(solid, &list)) != 0) return fail(nullptr);
+  int n = 0, ok = UF_CALL(UF_MODL_ask_list_count(list, &n)) == 0;
+  for (int i = 0; i < n && ok; ++i) {
+    tag_t f = NULL_TAG;
+    if (UF_CALL(UF_MODL_ask_list_item(list, i, &f)) != 0) ok = 0;
+    for (int k = 0; k < count && ok; ++k)
+      if (faces[k] == f) {
+        if (!grow(out_faces, face_count, f)) ok = -1;
+        break;
+      }
   }
+  UF_MODL_delete_list(&list);
+  if (ok != 1) return fail(ok < 0 ? "get_solid_and_list_face_same_fac_02" : nullptr);
   // Faces of other bodies that stand over the electrode across the axis.
   const int u = a >= 5 ? 1 : 0, v = a <= 2 ? 1 : 2;   // the two axes across the tool axis
   for (int k = 0; k < count; ++k) {
     tag_t body = NULL_TAG;
-    if (UF_MODL_ask_face_body(faces[k], &body) != 0 || in_list(electrodes, body)) continue;
+    if (UF_CALL(UF_MODL_ask_face_body(faces[k], &body)) != 0) return fail(nullptr);
+    if (in_list(electrodes, body)) continue;
     double fmin[3], fmax[3];
-    if (!MY_face_box(faces[k], fmin, fmax)) continue;
+    if (!MY_face_box(faces[k], fmin, fmax)) return fail(nullptr);
     const double *bmin = e->elec_data.elec_box_min, *bmax = e->elec_data.elec_box_max;
     bool overlap = true;
     for (int axis : {u, v})
@@ -525,16 +520,17 @@ std::vector<tag_t> area_faces(const operation_row &row) {
   return std::vector<tag_t>(row.area_face_p, row.area_face_p + row.area_face_count);
 }
 
-void electrode_faces(const setter_args &a, const elec_cam_data *e, const std::vector<tag_t> &faces,
+bool electrode_faces(const setter_args &a, const elec_cam_data *e, const std::vector<tag_t> &faces,
                      std::vector<tag_t> *own_faces, std::vector<tag_t> *solids) {
   tag_t *own = nullptr, *bodies = nullptr;
   int nf = 0, nb = 0;
-  get_solid_and_list_face_same_fac(a.electrodes, e, faces.data(), static_cast<int>(faces.size()), a.code, &own, &nf,
-                                   &bodies, &nb);
+  const int got = get_solid_and_list_face_same_fac(a.electrodes, e, faces.data(), static_cast<int>(faces.size()),
+                                                   a.code, &own, &nf, &bodies, &nb);
   own_faces->assign(own, own + nf);
   solids->assign(bodies, bodies + nb);
   UF_free(own);
   UF_free(bodies);
+  return got != 0;
 }
 
 bool skip_for_reference(const operation_row &row, const RowTools &t, const elec_cam_data *e) {

@@ -182,7 +182,9 @@ int count_elec_list(const elec_cam_data *electrodes);
    (host memory). */
 int get_sel_face_body_and_shee(const elec_cam_data *electrodes, const tag_t *faces, int count, tag_t **bodies,
                                int *body_count);
-/* The area faces on one electrode and the bodies to machine with them. */
+/* The area faces on one electrode and the bodies to machine with them. 1;
+   0 (both lists empty) after a message, or when a face's body or box or the
+   electrode's faces cannot be read (reported): noted as a step failure. */
 int get_solid_and_list_face_same_fac(const elec_cam_data *electrodes, const elec_cam_data *electrode,
                                      const tag_t *faces, int count, int code, tag_t **out_faces, int *face_count,
                                      tag_t **bodies, int *body_count);

@@ -56,8 +56,9 @@ void carry_check_clearance(tag_t source, tag_t copy, double library_dia, double 
 void check_blocks_of(const setter_args &a, const elec_cam_data *e, std::vector<tag_t> *others, tag_t *own);
 // The row's area faces as a vector.
 std::vector<tag_t> area_faces(const operation_row &row);
-// The area faces on one electrode and the bodies to machine with them.
-void electrode_faces(const setter_args &a, const elec_cam_data *e, const std::vector<tag_t> &faces,
+// The area faces on one electrode and the bodies to machine with them;
+// false after a failure (said or reported, noted as a step failure).
+bool electrode_faces(const setter_args &a, const elec_cam_data *e, const std::vector<tag_t> &faces,
                      std::vector<tag_t> *own_faces, std::vector<tag_t> *solids);
 // Whether a per-electrode EDM setter skips the electrode.
 bool skip_for_reference(const operation_row &row, const RowTools &t, const elec_cam_data *e);

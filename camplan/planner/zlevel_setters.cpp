@@ -59,7 +59,7 @@ int ZLE_ED(const setter_args *a) {
   for (const elec_cam_data *e = a->electrodes; e; e = e->next) {
     if (skip_for_reference(row, t, e)) continue;
     std::vector<tag_t> own_faces, solids;
-    electrode_faces(*a, e, faces, &own_faces, &solids);
+    if (!electrode_faces(*a, e, faces, &own_faces, &solids)) return 0;
     if (solids.empty()) continue;
     tag_t oper = create_oper(*a, t, a->mcs);
     if (oper == NULL_TAG) return 0;
@@ -84,7 +84,7 @@ int ZLE_DEF_AN(const setter_args *a) {
   bool alone = count_elec_list(a->electrodes) == 1;
   for (const elec_cam_data *e = a->electrodes; e; e = e->next) {
     std::vector<tag_t> own_faces, solids;
-    electrode_faces(*a, e, faces, &own_faces, &solids);
+    if (!electrode_faces(*a, e, faces, &own_faces, &solids)) return 0;
     if (own_faces.empty() || solids.empty()) continue;
     bool under_workpiece = alone && solids.size() == 1;
     tag_t oper = create_oper(*a, t, under_workpiece ? a->workpiece : a->mcs);

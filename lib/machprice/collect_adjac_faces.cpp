@@ -29,12 +29,17 @@ static int append_face(tag_t face, tag_t **faces, int *count) {
 int collect_adjac_faces_recursive(tag_t base_face, tag_t seed, const tag_t *stop_faces, int stop_count,
                                   tag_t **faces, int *count) {
   uf_list_p_t neighbours = NULL;
-  if (UF_CALL(UF_MODL_ask_adjac_faces(seed, &neighbours)) != 0) return 1;
+  // A neighbour that cannot be read (reported) could lead on to the rest of
+  // the region: a region short of it is no region, so the collection fails.
+  if (UF_CALL(UF_MODL_ask_adjac_faces(seed, &neighbours)) != 0) return 0;
   int n = 0, ok = 1;
   UF_CALL(UF_MODL_ask_list_count(neighbours, &n));
   for (int i = 0; i < n && ok; ++i) {
     tag_t face = NULL_TAG;
-    if (UF_CALL(UF_MODL_ask_list_item(neighbours, i, &face)) != 0) continue;
+    if (UF_CALL(UF_MODL_ask_list_item(neighbours, i, &face)) != 0) {
+      ok = 0;
+      break;
+    }
     if (face == base_face || holds(*faces, *count, face)) continue;
     if (!append_face(face, faces, count)) {
       ok = 0;

@@ -248,8 +248,12 @@ static std::vector<std::array<double, 3>> edge_points(tag_t edge) {
   return out;
 }
 
-static outline loop_outline(tag_t floor, const std::vector<tag_t> &edges, const double m[9], const double origin[3]) {
-  outline o;
+/* The loop's points in the electrode's frame and its island's height; 0
+   (o partly filled) when an edge's points or the height cannot be read
+   (reported): a loop short of them meets the wrong partners. */
+static int loop_outline(tag_t floor, const std::vector<tag_t> &edges, const double m[9], const double origin[3],
+                        outline &o) {
+  const int failures_before = MY_reported_call_failures();
   o.height = 0;
   std::array<double, 3> end{};
   bool have_end = false;
@@ -275,8 +279,8 @@ static outline loop_outline(tag_t floor, const std::vector<tag_t> &edges, const 
       if (!near) o.points.push_back(r);
     }
   }
-  if (!edges.empty()) ask_island_height(floor, edges.back(), m, origin, &o.height);
-  return o;
+  if (!edges.empty() && !ask_island_height(floor, edges.back(), m, origin, &o.height)) return 0;
+  return MY_reported_call_failures() == failures_before;
 }
 
 /* The volume of the strips between facing points of two outlines. */
@@ -330,8 +334,11 @@ int island_gap_volume(int elec_dir, const double origin[3], tag_t face, double l
   double m[9];
   island_frame_matrix(elec_dir, m);
   std::vector<outline> loops;
-  for (const plan_loop &l : plan_face_loops(face))
-    if (l.type == UF_MODL_LOOP_HOLE) loops.push_back(loop_outline(face, l.edges, m, origin));
+  for (const plan_loop &l : plan_face_loops(face)) {
+    if (l.type != UF_MODL_LOOP_HOLE) continue;
+    loops.emplace_back();
+    if (!loop_outline(face, l.edges, m, origin, loops.back())) return 0;
+  }
   for (size_t i = 0; i < loops.size(); ++i)
     for (size_t j = i + 1; j < loops.size(); ++j) *volume += pair_gap_volume(loops, i, j, small_dia, large_dia);
   return 1;

@@ -142,7 +142,8 @@ int check_gap_leaves_loop(const double (*points)[3], int count, const double p[3
    (0 when none does); 0 after "没有找到种子面!". */
 int ask_island_height(tag_t floor, tag_t edge, const double m[9], const double origin[3], double *height);
 /* The gap volume between the islands of the face that the smaller tool
-   enters and the larger one does not. */
+   enters and the larger one does not; 0 when an island's outline or height
+   cannot be read (reported or said). */
 int island_gap_volume(int elec_dir, const double origin[3], tag_t face, double large_dia, double small_dia,
                       double *volume);
 /* That volume roughed as a cube-sided block with the smaller tool (0 for

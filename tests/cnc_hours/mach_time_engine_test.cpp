@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geom_fixtures.hpp"
+#include "kx_fault.h"
 #include "kxtest.hpp"
 #include "machprice.h"
 #include "uf_modl.h"
@@ -367,6 +368,30 @@ TEST(IslandGaps, TheGapVolumeCountsFacingStripsTimesTheLowerIsland) {
     ASSERT_EQ(island_gap_volume(-1, origin, floor, 10, 2, &volume), 1) << c.what;
     EXPECT_GE(volume, c.low) << c.what;
     EXPECT_LE(volume, c.high) << c.what;
+  }
+}
+
+// An island whose faces cannot all be collected has no height anyone
+// measured: the volume fails instead of taking the faces read so far (a
+// lower island, a narrower gap).
+TEST(IslandGaps, AnIslandThatCannotBeReadFailsTheVolume) {
+  const double origin[3] = {0, 0, 0};
+  kxtest::fresh_session();
+  tag_t floor = islands::plate_top({{10, 20, 5}, {23, 33, 3}});
+  ASSERT_NE(floor, NULL_TAG);
+  ASSERT_EQ(kx_fail_call("UF_MODL_ask_adjac_faces", 0, 0), 0);
+  double volume = -1;
+  ASSERT_EQ(island_gap_volume(-1, origin, floor, 10, 2, &volume), 1);
+  const int reads = kx_fault_calls_seen("UF_MODL_ask_adjac_faces");
+  kx_clear_faults();
+  ASSERT_GE(reads, 2) << "each island's faces are collected";
+  for (int nth = 1; nth <= reads; ++nth) {
+    kxtest::fresh_session();
+    floor = islands::plate_top({{10, 20, 5}, {23, 33, 3}});
+    ASSERT_NE(floor, NULL_TAG);
+    ASSERT_EQ(kx_fail_call("UF_MODL_ask_adjac_faces", nth, 1), 0);
+    EXPECT_EQ(island_gap_volume(-1, origin, floor, 10, 2, &volume), 0) << "read " << nth << " failing";
+    kx_clear_faults();
   }
 }
 

@@ -91,14 +91,17 @@ static void tint_settings_of(const shared_face_tint_state *st, tint_settings *s)
   s->copy_offset = st->copy_offset;
 }
 
-/* 1 when the run went through (a refused copy layer gives 0: no end
-   notice for a run that did nothing). */
+/* 1 when the run went through (a refused copy layer or twins that could
+   not be read give 0, taken back to the run's mark: no end notice for a run
+   that did nothing). */
 static int run_tint(const tag_t *inserts, int insert_count, const tag_t *elecs, int elec_count) {
   tint_settings s;
   tint_settings_of(&s_state, &s);
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
-  return tint_shared_faces(&s, inserts, insert_count, elecs, elec_count);
+  if (tint_shared_faces(&s, inserts, insert_count, elecs, elec_count)) return 1;
+  UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+  return 0;
 }
 
 static int say(const char *key) {

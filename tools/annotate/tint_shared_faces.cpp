@@ -433,7 +433,7 @@ static int turning_axis(tag_t edm_face, double axis[3]) {
 }
 
 /* The regions of one electrode with their twin groups; 0 after a memory
-   message (the node then has none). */
+   message or when a region's faces cannot be collected (reported). */
 static int build_elec_regions(elec_node *node) {
   if (!turning_axis(node->edm_face, node->axis)) return 0;
   hole_entry *entries = NULL;
@@ -457,10 +457,13 @@ static int build_elec_regions(elec_node *node) {
     elec_region *r = &node->regions[node->region_count];
     tag_t *faces = NULL;
     int face_count = 0;
+    // A region short of a face it could not reach (reported) would carry
+    // the colour to some of its twin's faces and not others.
     if (!collect_adjac_faces_recursive(entries[i].holed_face, entries[i].seed_face, stops, entry_count, &faces,
                                        &face_count)) {
       if (faces != NULL) UF_free(faces);
-      continue;
+      ok = 0;
+      break;
     }
     r->faces = faces;
     r->face_count = face_count;
@@ -543,27 +546,44 @@ static void tint_region_twins(tag_t e, elec_node *nodes, int node_count, int col
 
 /* ---- the run ---- */
 
+static void free_nodes(elec_node *nodes, int node_count) {
+  for (int i = 0; i < node_count; ++i) free_node(&nodes[i]);
+  free(nodes);
+}
+
 /* Electrode nodes for the twin colouring: only electrodes whose base is
-   recognised by one of the three box methods. */
-static elec_node *twin_nodes_of(const tag_t *elecs, int elec_count, int *node_count) {
+   recognised by one of the three box methods. 0 when a read on the way
+   failed (reported): its base or a region could have been found by it, so
+   the twins would take the colour by what happened to be read. */
+static int twin_nodes_of(const tag_t *elecs, int elec_count, elec_node **nodes, int *node_count) {
   *node_count = 0;
-  elec_node *nodes = (elec_node *)calloc((size_t)elec_count, sizeof(elec_node));
-  if (nodes == NULL) {
+  *nodes = (elec_node *)calloc((size_t)elec_count, sizeof(elec_node));
+  if (*nodes == NULL) {
     uc1601("分配面区域内存失败, 可能是内存不够的原因。", 1);
-    return NULL;
+    return 1;
   }
+  const int failures_before = MY_reported_call_failures();
   for (int i = 0; i < elec_count; ++i) {
     tag_t bottom = NULL_TAG, edm = NULL_TAG;
     int found = 0;
     for (int method = 1; method <= 3 && !found; ++method) found = analyse_elec_base_faces(elecs[i], method, &bottom, &edm);
+    if (MY_reported_call_failures() != failures_before) break;
     if (!found) continue;
-    elec_node *node = &nodes[*node_count];
+    elec_node *node = &(*nodes)[*node_count];
     node->solid = elecs[i];
     node->edm_face = edm;
-    if (build_elec_regions(node)) ++*node_count;
+    int built = build_elec_regions(node);
+    if (MY_reported_call_failures() != failures_before) break;
+    if (built) ++*node_count;
     else free_node(node);
   }
-  return nodes;
+  if (MY_reported_call_failures() == failures_before) return 1;
+  free_node(&(*nodes)[*node_count]);
+  free_nodes(*nodes, *node_count);
+  *nodes = NULL;
+  *node_count = 0;
+  uc1601("无法读取电极的孪生区域, 共面著色未进行!", 1);
+  return 0;
 }
 
 /* The face as a sheet on the copy layer, and its two offset sheets. */
@@ -592,7 +612,8 @@ int tint_shared_faces(const tint_settings *s, const tag_t *inserts, int insert_c
     return 0;
   }
   int node_count = 0;
-  elec_node *nodes = s->tint_twins ? twin_nodes_of(elecs, elec_count, &node_count) : NULL;
+  elec_node *nodes = NULL;
+  if (s->tint_twins && !twin_nodes_of(elecs, elec_count, &nodes, &node_count)) return 0;
   face_box_list elec_faces = {NULL, 0, 0}, insert_faces = {NULL, 0, 0};
   face_boxes_of(elecs, elec_count, &elec_faces);
   face_boxes_of(inserts, insert_count, &insert_faces);
@@ -618,8 +639,7 @@ int tint_shared_faces(const tint_settings *s, const tag_t *inserts, int insert_c
     if (n > 0) UF_CALL(UF_MODL_delete_body_parms(copies));
     UF_MODL_delete_list(&copies);
   }
-  for (int i = 0; i < node_count; ++i) free_node(&nodes[i]);
-  free(nodes);
+  if (nodes != NULL) free_nodes(nodes, node_count);
   free(elec_faces.items);
   free(insert_faces.items);
   UF_CALL(UF_DISP_refresh());

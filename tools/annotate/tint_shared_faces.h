@@ -24,7 +24,9 @@ typedef struct tint_settings {
 
 /* Colours, copies and carries as the settings say; nothing when either
    count is below 1. 1 when it ran; 0 when a copy layer outside 1..256 was
-   refused with a message, before anything changed. */
+   refused with a message, or when the twins are asked for and a read of an
+   electrode's base or regions failed (reported, then said), both before
+   anything changed. */
 int tint_shared_faces(const tint_settings *settings, const tag_t *inserts, int insert_count, const tag_t *elecs,
                        int elec_count);
 
