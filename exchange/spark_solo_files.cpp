@@ -287,16 +287,18 @@ static int run_solo_files_dialog(void) {
 
 /* ---- names and locations ---- */
 
-/* Locations of one electrode: 0 main, 1 copper, 2 graphite. */
-static void electrode_locations(tag_t electrode, int where[3]) {
+/* Locations of one electrode: 0 main, 1 copper, 2 graphite. 0 when its
+   material could not be told (reported): the main folder is no fallback. */
+static int electrode_locations(tag_t electrode, int where[3]) {
   where[0] = 1;
   where[1] = where[2] = 0;
-  if (!s_run.s.copper_graphite_dirs) return;
+  if (!s_run.s.copper_graphite_dirs) return 1;
   int copper = 0, graphite = 0;
-  confirm_elec_mat(electrode, CATALOGUE, &copper, &graphite);
+  if (!confirm_elec_mat(electrode, CATALOGUE, &copper, &graphite)) return 0;
   where[1] = copper;
   where[2] = graphite;
   where[0] = !copper && !graphite;
+  return 1;
 }
 
 /* The stem of an electrode's files in a location (folder, location word,
@@ -353,7 +355,7 @@ static int pre_pass(const tag_t *electrodes, int count) {
   int ext_count = electrode_extensions(exts);
   for (int i = 0; i < count; ++i) {
     int where[3];
-    electrode_locations(electrodes[i], where);
+    if (!electrode_locations(electrodes[i], where)) return 0;
     for (int loc = 0; loc < 3; ++loc) {
       if (!where[loc]) continue;
       char stem[EXPORT_PATH_BUFSIZE], free_stem[EXPORT_PATH_BUFSIZE];
@@ -394,14 +396,12 @@ static int pre_pass(const tag_t *electrodes, int count) {
 /* ---- writing ---- */
 
 /* Writes the export list of one electrode in every chosen format and
-   location, all files of a location under one free name; *list_path is the
-   file its list entry names, *failures counts the files not written. 0
-   ends the run. */
-static int write_electrode_files(tag_t electrode, int index, tag_t *objects, int count,
+   location (where, as electrode_locations tells), all files of a location
+   under one free name; *list_path is the file its list entry names,
+   *failures counts the files not written. 0 ends the run. */
+static int write_electrode_files(tag_t electrode, int index, const int where[3], tag_t *objects, int count,
                                  char list_path[EXPORT_PATH_BUFSIZE], int *failures) {
   list_path[0] = '\0';
-  int where[3];
-  electrode_locations(electrode, where);
   int mirror = is_mirror(electrode);
   const char *exts[4];
   int ext_count = electrode_extensions(exts);
@@ -650,14 +650,24 @@ static int export_one(tag_t electrode, int index, int *failures) {
     ++*failures;
     return 1;
   }
-  tag_t list[EXPORT_OBJECTS_MAX];
-  int count = 0;
+  // Its folders and its clamp are told before anything is copied: an
+  // electrode whose material or clamp could not be read (reported) would go
+  // to the main folder, or without its clamp.
+  int where[3];
   tag_t clamp = NULL_TAG, block = NULL_TAG;
   clamp_frame frame;
   memset(&frame, 0, sizeof frame);
-  if (s_run.s.with_clamp)
-    get_clamp_and_z_blan(electrode, s_run.clamps, s_run.blocks, &clamp, &block, &frame.used, frame.min, frame.max,
-                         CATALOGUE);
+  if (!electrode_locations(electrode, where) ||
+      (s_run.s.with_clamp && !get_clamp_and_z_blan(electrode, s_run.clamps, s_run.blocks, &clamp, &block,
+                                                   &frame.used, frame.min, frame.max, CATALOGUE))) {
+    char line[UF_OBJ_NAME_BUFSIZE + 64];
+    snprintf(line, sizeof line, "\n电极 %s 的材料或夹具读不出, 没有导出!", name);
+    MY_write_listing_window(line);
+    ++*failures;
+    return 1;
+  }
+  tag_t list[EXPORT_OBJECTS_MAX];
+  int count = 0;
   if (!copy_into(&electrode, 1, list, &count)) return 0;
   if (s_run.s.colour_edm_face) {
     redirected_elec_entry *e = find_redirected(electrode);
@@ -694,7 +704,7 @@ static int export_one(tag_t electrode, int index, int *failures) {
     return 1;
   }
   char list_path[EXPORT_PATH_BUFSIZE];
-  if (!write_electrode_files(electrode, index, list, count, list_path, failures)) return 0;
+  if (!write_electrode_files(electrode, index, where, list, count, list_path, failures)) return 0;
   if (s_run.s.list_kind != 0) {
     double sizes[3] = {0, 0, 0};
     if (s_run.s.placing == 0) {
@@ -755,12 +765,13 @@ static void end_run(void) {
 }
 
 /* The folders copper and graphite in the chosen folder, each made when
-   one of the electrodes is of that material. */
-static void make_material_folders(const tag_t *electrodes, int count) {
+   one of the electrodes is of that material; 0 (nothing more made) when a
+   material could not be told (reported). */
+static int make_material_folders(const tag_t *electrodes, int count) {
   int made[2] = {0, 0};
   for (int i = 0; i < count && !(made[0] && made[1]); ++i) {
     int copper = 0, graphite = 0;
-    confirm_elec_mat(electrodes[i], CATALOGUE, &copper, &graphite);
+    if (!confirm_elec_mat(electrodes[i], CATALOGUE, &copper, &graphite)) return 0;
     const int is[2] = {copper, graphite};
     static const char *const kWords[] = {"copper", "graphite"};
     for (int k = 0; k < 2; ++k)
@@ -771,6 +782,7 @@ static void make_material_folders(const tag_t *electrodes, int count) {
         made[k] = 1;
       }
   }
+  return 1;
 }
 
 /* The run after OK: picks, folder, files. */
@@ -835,7 +847,8 @@ static void export_electrodes(void) {
     return UF_free(electrodes), end_run();
   }
   if (!MY_export_guard_begin(&s_run.guard)) return UF_free(electrodes), end_run();
-  if (s_run.s.copper_graphite_dirs) make_material_folders(electrodes, count);
+  if (s_run.s.copper_graphite_dirs && !make_material_folders(electrodes, count))
+    return UF_free(electrodes), end_run();
   if (!open_list_file()) return UF_free(electrodes), end_run();
   for (int i = 0; i < count; ++i)
     if (!build_record(electrodes[i], "无")) return UF_free(electrodes), end_run();

@@ -438,7 +438,11 @@ int MY_solid_box_max_faces_at(const char *source, int line, tag_t solid, double 
   int ok = 1;
   for (int i = 0; i < n && ok; i++) {
     int found = 0;
-    UF_ATTR_find_attribute(faces[i], UF_ATTR_string, "IS_BOX_MAX_FACE", &found);
+    // a mark that could not be looked up (reported) would leave its face out
+    if (BOX_CALL(&rd, UF_ATTR_find_attribute(faces[i], UF_ATTR_string, "IS_BOX_MAX_FACE", &found)) != 0) {
+      rd.lost = 1;
+      break;
+    }
     if (found == 0) continue;
     if (highlight) UF_DISP_set_highlight(faces[i], 1);
     double fmin[3], fmax[3];

@@ -589,8 +589,10 @@ static int prepare_item(tag_t solid, const clamp_entry *clamps, const clamp_entr
   tag_t objects[3] = {solid, NULL_TAG, NULL_TAG};
   int count = 1;
   if (s_state.keep_clamp_with_elec) {
-    get_clamp_and_z_blan(solid, clamps, blocks, &item.clamp, &item.block, &item.clamp_travels, item.clamp_min,
-                         item.clamp_max, CATALOGUE);
+    // a clamp that could not be told (reported) would be left behind
+    if (!get_clamp_and_z_blan(solid, clamps, blocks, &item.clamp, &item.block, &item.clamp_travels, item.clamp_min,
+                              item.clamp_max, CATALOGUE))
+      return 0;
     if (item.clamp != NULL_TAG) objects[count++] = item.clamp;
     if (item.block != NULL_TAG) objects[count++] = item.block;
   }
@@ -710,7 +712,11 @@ static void lay_out(template_run *run, const tag_t *picked, int picked_count) {
   clamp_entry *clamps = NULL, *blocks = NULL;
   tag_t *electrodes = NULL;
   int count = 0;
-  if (!separate_clam(picked, picked_count, &clamps, &blocks, &electrodes, &count, CATALOGUE)) return;
+  if (!separate_clam(picked, picked_count, &clamps, &blocks, &electrodes, &count, CATALOGUE)) {
+    MY_free_clamp_list(&clamps);
+    MY_free_clamp_list(&blocks);
+    return;
+  }
   get_point_dat(run);
   if (run->sites.empty()) {
     MY_show_catalogue_text("ufusr_03:", CATALOGUE);

@@ -25,13 +25,15 @@ int has_string_att(tag_t object, const char *title) {
 }
 
 // A clamp or base block entry with its box; 0 when it has none (left out
-// without a message) or memory runs out.
+// without a message) or memory runs out; -1 when a read it needed failed
+// (reported): its number, name or box would be another clamp's or none.
 int add_clamp_de_struct_to_lis(tag_t solid, clamp_entry **list, int layer, const char *catalogue) {
   clamp_entry *e = static_cast<clamp_entry *>(calloc(1, sizeof *e));
   if (!e) {
     MY_show_catalogue_text("add_clamp_de_struct_to_lis_01:", catalogue);
     return 0;
   }
+  const int failed_before = MY_reported_call_failures();
   read_obj_int_att(solid, "CLAMP_DE_ID", &e->clamp_id);
   read_obj_string_att_sized(solid, "CLAMP_NAME", e->clamp_name, sizeof e->clamp_name);
   e->layer = layer;
@@ -40,9 +42,9 @@ int add_clamp_de_struct_to_lis(tag_t solid, clamp_entry **list, int layer, const
                   ? MY_obj_box(solid, e->box_min, e->box_max)
                   : (MY_solid_box_max_faces(solid, e->box_min, e->box_max, 0) ||
                      MY_solid_box_dist_method(solid, e->box_min, e->box_max));
-  if (!boxed) {
+  if (!boxed || MY_reported_call_failures() != failed_before) {
     free(e);
-    return 0;
+    return MY_reported_call_failures() != failed_before ? -1 : 0;
   }
   clamp_entry **tail = list;
   while (*tail) tail = &(*tail)->next;
@@ -77,13 +79,17 @@ int separate_clam(const tag_t *picked, int count, clamp_entry **clamps, clamp_en
   *electrodes = nullptr;
   *electrode_count = 0;
   int n = 0;
+  // A mark, name or number that could not be read (reported) would export a
+  // clamp as an electrode, or pair an electrode with no clamp or another's.
+  const int failed_before = MY_attribute_call_failures();
   for (int i = 0; i < count; ++i) {
     int is_clamp = has_string_att(picked[i], "IS_CLAMP");
     int is_block = has_string_att(picked[i], "IS_ELEC_BOT_BLOCK");
-    if (is_clamp) add_clamp_de_struct_to_lis(picked[i], clamps, MY_object_layer(picked[i]), catalogue);
-    if (is_block) add_clamp_de_struct_to_lis(picked[i], blocks, MY_object_layer(picked[i]), catalogue);
+    if (is_clamp && add_clamp_de_struct_to_lis(picked[i], clamps, MY_object_layer(picked[i]), catalogue) < 0) return 0;
+    if (is_block && add_clamp_de_struct_to_lis(picked[i], blocks, MY_object_layer(picked[i]), catalogue) < 0) return 0;
     if (!is_clamp && !is_block) ++n;
   }
+  if (MY_attribute_call_failures() != failed_before) return 0;
   int error = 0;
   tag_t *out = static_cast<tag_t *>(UF_allocate_memory(sizeof(tag_t) * (n > 0 ? n : 1), &error));
   if (!out || error) {
@@ -93,6 +99,11 @@ int separate_clam(const tag_t *picked, int count, clamp_entry **clamps, clamp_en
   for (int i = 0; i < count; ++i)
     if (!has_string_att(picked[i], "IS_CLAMP") && !has_string_att(picked[i], "IS_ELEC_BOT_BLOCK"))
       out[(*electrode_count)++] = picked[i];
+  if (MY_attribute_call_failures() != failed_before || *electrode_count != n) {
+    UF_free(out);
+    *electrode_count = 0;
+    return 0;
+  }
   *electrodes = out;
   return 1;
 }
@@ -113,18 +124,22 @@ void MY_free_redirected_list(redirected_elec_entry **list) {
   }
 }
 
-void get_clamp_and_z_blan(tag_t electrode, const clamp_entry *clamps, const clamp_entry *blocks, tag_t *clamp,
-                          tag_t *block, int *clamp_box_found, double box_min[3], double box_max[3],
-                          const char *catalogue) {
+int get_clamp_and_z_blan(tag_t electrode, const clamp_entry *clamps, const clamp_entry *blocks, tag_t *clamp,
+                         tag_t *block, int *clamp_box_found, double box_min[3], double box_max[3],
+                         const char *catalogue) {
   *clamp = *block = NULL_TAG;
   *clamp_box_found = 0;
   char name[EXPORT_CLAMP_NAME_BUFSIZE];
   int id = 0;
-  if (!read_obj_string_att_sized(electrode, "CLAMP_NAME", name, sizeof name)) return;
-  if (!read_obj_int_att(electrode, "CLAMP_DE_ID", &id)) return;
+  // An electrode without a clamp name or number has no clamp; one whose
+  // name or number could not be read (reported) is not one without.
+  const int failed_before = MY_attribute_call_failures();
+  if (!read_obj_string_att_sized(electrode, "CLAMP_NAME", name, sizeof name) ||
+      !read_obj_int_att(electrode, "CLAMP_DE_ID", &id))
+    return MY_attribute_call_failures() == failed_before;
   const clamp_entry *last = nullptr;
   int matches = matching_clamps(clamps, name, id, &last);
-  if (matches == 0) return;
+  if (matches == 0) return 1;
   *clamp = last->solid;
   if (matches == 1) {
     const clamp_entry *base = nullptr;
@@ -133,18 +148,19 @@ void get_clamp_and_z_blan(tag_t electrode, const clamp_entry *clamps, const clam
     memcpy(box_min, last->box_min, sizeof(double) * 3);
     memcpy(box_max, last->box_max, sizeof(double) * 3);
     *clamp_box_found = 1;
-    return;
+    return 1;
   }
   char texts[4][FRAME_TEXT_BUFSIZE];
   static const char *const kKeys[] = {"get_clamp_and_z_blan_01:", "get_clamp_and_z_blan_02:",
                                       "get_clamp_and_z_blan_03:", "get_clamp_and_z_blan_04:"};
   for (int i = 0; i < 4; ++i)
-    if (!read_lang_text(kKeys[i], texts[i], catalogue)) return;
+    if (!read_lang_text(kKeys[i], texts[i], catalogue)) return 1;
   char elec_name[FRAME_TEXT_BUFSIZE] = "";
   if (MY_read_object_name(electrode, elec_name) <= 0) snprintf(elec_name, sizeof elec_name, "%s", texts[0]);
   char message[5 * FRAME_TEXT_BUFSIZE];
   snprintf(message, sizeof message, "%s %d %s(%s)%s", texts[1], MY_object_layer(electrode), texts[2], elec_name, texts[3]);
   MY_show_message(message);
+  return 1;
 }
 
 void split_name_trailing_number(const char *name, char *text, size_t text_size, long *number) {
@@ -247,21 +263,27 @@ int solid_with_name_sor(const tag_t *electrodes, int count, tag_t **sorted, cons
   return 1;
 }
 
-void confirm_elec_mat(tag_t electrode, const char *catalogue, int *copper, int *graphite) {
+int confirm_elec_mat(tag_t electrode, const char *catalogue, int *copper, int *graphite) {
   *copper = *graphite = 0;
   char words[4][FRAME_TEXT_BUFSIZE];
   static const char *const kKeys[] = {"confirm_elec_mat_01:", "confirm_elec_mat_02:", "confirm_elec_mat_03:",
                                       "confirm_elec_mat_04:"};
+  // without its words no material can be told (the missing text is shown)
   for (int i = 0; i < 4; ++i)
-    if (!read_lang_text(kKeys[i], words[i], catalogue)) return;
+    if (!read_lang_text(kKeys[i], words[i], catalogue)) return 0;
   static const char *const kTitles[] = {"ELEC_MAT_NAME", "ELEC_R_MAT_NAME", "ELEC_M_MAT_NAME", "ELEC_F_MAT_NAME"};
   char names[4][FRAME_ATTR_TEXT_BUFSIZE];
   int any = 0;
+  const int failed_before = MY_attribute_call_failures();
   for (int i = 0; i < 4; ++i) {
     names[i][0] = '\0';
     read_obj_string_att(electrode, kTitles[i], names[i]);
     if (names[i][0]) any = 1;
   }
+  // The density list's first material stands only for an electrode that
+  // names none: one whose names could not be read (reported) would go to
+  // that material's folder.
+  if (MY_attribute_call_failures() != failed_before) return 0;
   if (!any) {
     material_entry *head = nullptr;
     if (read_mat_densit(&head) && head) snprintf(names[0], sizeof names[0], "%s", head->name);
@@ -277,6 +299,7 @@ void confirm_elec_mat(tag_t electrode, const char *catalogue, int *copper, int *
     for (int w = 1; w < 4; ++w)
       if (words[w][0] && strstr(names[i], words[w])) *graphite = 1;
   }
+  return 1;
 }
 
 int find_copy_face(tag_t face, tag_t copy, tag_t *match) {

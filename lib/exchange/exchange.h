@@ -202,7 +202,8 @@ typedef struct redirected_elec_entry {
 
 /* Sets the picked clamps (IS_CLAMP) and base blocks (IS_ELEC_BOT_BLOCK)
    apart into their lists and answers the other solids in picking order
-   (host memory, UF_free). */
+   (host memory, UF_free). 0 when a mark, clamp name or number could not be
+   read (reported); the lists are the caller's to free either way. */
 int separate_clam(const tag_t *picked, int count, clamp_entry **clamps, clamp_entry **blocks, tag_t **electrodes,
                   int *electrode_count, const char *catalogue);
 void MY_free_clamp_list(clamp_entry **list);
@@ -215,10 +216,11 @@ void MY_free_redirected_list(redirected_elec_entry **list);
 /* The clamp and base block of an electrode by CLAMP_NAME and CLAMP_DE_ID;
    more than one matching clamp is shown, the last one kept, and no base
    block is looked up. *clamp_box_found: exactly one clamp matched (its box
-   in box_min/box_max). */
-void get_clamp_and_z_blan(tag_t electrode, const clamp_entry *clamps, const clamp_entry *blocks, tag_t *clamp,
-                          tag_t *block, int *clamp_box_found, double box_min[3], double box_max[3],
-                          const char *catalogue);
+   in box_min/box_max). 0 when the electrode's clamp name or number could
+   not be read (reported): it has no clamp only when it names none. */
+int get_clamp_and_z_blan(tag_t electrode, const clamp_entry *clamps, const clamp_entry *blocks, tag_t *clamp,
+                         tag_t *block, int *clamp_box_found, double box_min[3], double box_max[3],
+                         const char *catalogue);
 /* A new array (host memory) of the electrodes in name order: by text part
    (without case, first appearance first) and trailing number; 0 after a
    message when one has no name. */
@@ -228,8 +230,10 @@ int solid_with_name_sor(const tag_t *electrodes, int count, tag_t **sorted, cons
 int MY_y_strip_starts(const double *sorted_y, int count, double tol, double *starts, int max_starts);
 /* The text part (leading zeros of the number kept) and trailing number. */
 void split_name_trailing_number(const char *name, char *text, size_t text_size, long *number);
-/* Whether the electrode's material names hold the copper or a graphite word. */
-void confirm_elec_mat(tag_t electrode, const char *catalogue, int *copper, int *graphite);
+/* Whether the electrode's material names hold the copper or a graphite word
+   (an electrode naming none: the density list's first material). 0 when a
+   name could not be read (reported) or a word is missing (shown). */
+int confirm_elec_mat(tag_t electrode, const char *catalogue, int *copper, int *graphite);
 /* The face of the copy matching the source face by type, edge count and
    box (within 0.01); 0 when none does. */
 int find_copy_face(tag_t face, tag_t copy, tag_t *match);

@@ -160,7 +160,8 @@ void show_ratio_message(const prog_sheet_run *run, const char *prefix, const cha
 }
 
 /* A new page from its template, its bar-code notes found; 0 after the
-   message (before, name, after) when the drawing cannot be made. */
+   message (before, name, after) when the drawing cannot be made, or when a
+   bar-code note could not be told (the failed read reported). */
 bool make_page(const char *name, double high, double width, const char *before, const char *after,
                const char *template_path, tag_t *drawing) {
   if (!prog_new_drawing(name, high, width, drawing)) {
@@ -173,8 +174,7 @@ bool make_page(const char *name, double high, double width, const char *before, 
   memset(&s_page, 0, sizeof s_page);
   s_page.drawing = *drawing;
   import_template(template_path);
-  find_code_bar_notes();
-  return true;
+  return find_code_bar_notes();   // a failed read is reported
 }
 
 }  // namespace
@@ -203,14 +203,19 @@ static void drop_unused_prog_bars(void) {
   s_page.prog_bars_used = s_page.prog_bar_count;
 }
 
-void find_code_bar_notes(void) {
+bool find_code_bar_notes(void) {
   s_page.part_bar = s_page.object_bar = s_page.mould_bar = NULL_TAG;
   s_page.prog_bar_count = s_page.prog_bars_used = 0;
+  // A note whose name or role could not be read (reported) would keep its
+  // template text, or print "**", where the sheet needs its bar code.
+  const int failed_before = MY_attribute_call_failures();
   tag_t part = UF_PART_ask_display_part();
   for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, NULL_TAG); o != NULL_TAG;
        o = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, o)) {
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (MY_read_object_name(o, name) <= 0 || strcmp(name, "CODE_BAR_WORD") != 0) continue;
+    const int named = MY_read_object_name(o, name);
+    if (named < 0) return false;
+    if (named == 0 || strcmp(name, "CODE_BAR_WORD") != 0) continue;
     char value[FRAME_ATTR_TEXT_BUFSIZE];
     if (read_obj_string_att(o, "PART_NAME_CODEBAR", value)) {
       s_page.part_bar = o;
@@ -228,7 +233,9 @@ void find_code_bar_notes(void) {
       s_page.mould_bar = o;
       delete_obj_string_att(o, "M_NAME_CODEBAR");
     }
+    if (MY_attribute_call_failures() != failed_before) return false;
   }
+  return true;
 }
 
 void set_prog_name_code_bar(const char *text, tag_t note, double x, double y) {

@@ -339,8 +339,9 @@ int import_prog_dra_1(const prog_sheet_run *run, const char *sheet_name, tag_t *
    the part's short name, with the machining direction and a number. */
 int make_unique_sheet_name(const prog_sheet_run *run, char *out, size_t size);
 /* The bar-code notes of the page made last (CODE_BAR_WORD notes by their
-   role attribute, which is deleted once found). */
-void find_code_bar_notes(void);
+   role attribute, which is deleted once found); false when a name or role
+   could not be read (reported). */
+bool find_code_bar_notes(void);
 /* The object-name bar-code note of the page made last, or NULL_TAG. */
 tag_t prog_sheet_object_bar(void);
 /* The coded note shows "*VALUE*" (upper case) with its Code 39 bars above

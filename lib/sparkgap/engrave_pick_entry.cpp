@@ -14,19 +14,26 @@
 #include "uf_undo.h"
 
 /* A pick of solid bodies without clamps and base blocks; 1 when confirmed
-   (the array is host memory, NULL when every pick was dropped). */
-static int pick_engrave_electrodes(tag_t **out, int *count) {
+   (the array is host memory, NULL when every pick was dropped), 0 too when
+   a clamp or block mark could not be looked up (reported): the clamp would
+   be engraved as an electrode. */
+static int pick_engrave_electrodes(int kind, tag_t **out, int *count) {
   *out = NULL;
   *count = 0;
   tag_t *picked = NULL;
   int n = 0;
   if (!MY_select_solids(&picked, &n, "请选择要刻字的铜公.")) return 0;
+  const char *source = engrave_call_source(kind);
   int kept = 0;
   for (int i = 0; i < n; i++) {
     int found = 0;
-    if ((UF_ATTR_find_attribute(picked[i], UF_ATTR_string, "IS_CLAMP", &found) == 0 && found) ||
-        (UF_ATTR_find_attribute(picked[i], UF_ATTR_string, "IS_ELEC_BOT_BLOCK", &found) == 0 && found))
-      continue;
+    if (UF_CALL_AS(source, UF_ATTR_find_attribute(picked[i], UF_ATTR_string, "IS_CLAMP", &found)) != 0 ||
+        (!found && UF_CALL_AS(source, UF_ATTR_find_attribute(picked[i], UF_ATTR_string, "IS_ELEC_BOT_BLOCK",
+                                                             &found)) != 0)) {
+      UF_free(picked);
+      return 0;
+    }
+    if (found) continue;
     picked[kept++] = picked[i];
   }
   if (kept == 0) {
@@ -53,7 +60,7 @@ void run_engrave_command(int kind, const engrave_edition *edition) {
   int count = 0;
   if (UF_PART_ask_display_part() == NULL_TAG) {
     MY_show_message(engrave_entry_text(kind, 1));
-  } else if (restrict_nx_versio() && pick_engrave_electrodes(&electrodes, &count)) {
+  } else if (restrict_nx_versio() && pick_engrave_electrodes(kind, &electrodes, &count)) {
     int named = 1;
     for (int i = 0; i < count && named; i++) {
       char name[UF_OBJ_NAME_BUFSIZE] = "";
