@@ -501,6 +501,11 @@ std::vector<std::pair<Pass, double>> peak_passes(const Setting& s, const Surface
   double flat = flat_radius(g);
   if (flat < 0.05) return out;   // a ball's end covers no section from one place
   Bounds seen = bounds_of(above);
+  // A flat top is the face milling's, at its floor stock.
+  std::vector<double> flats = upward_flat_heights(s);
+  auto on_flat = [&](double tip) {
+    return std::any_of(flats.begin(), flats.end(), [&](double f) { return std::abs(tip - s.part_stock - f) < 1e-3; });
+  };
   for (const Path2& loop : here) {
     if (loop.size() < 3 || ClipperLib::Orientation(loop) == false) continue;
     Bounds b = bounds_of(loop);
@@ -512,7 +517,7 @@ std::vector<std::pair<Pass, double>> peak_passes(const Setting& s, const Surface
     Pt2 c{(b.lo[0] + b.hi[0]) / (2.0 * kScale), (b.lo[1] + b.hi[1]) / (2.0 * kScale)};
     Pt2 d{c.x + kShortestChecked, c.y};
     double tip = std::max(safe_height(s, m, s.part_stock, c.x, c.y, z), safe_height(s, m, s.part_stock, d.x, d.y, z));
-    if (tip > z + 1e-4 && tip < s.clearance) out.push_back({Pass{{c, d}, false}, tip});
+    if (tip > z + 1e-4 && tip < s.clearance && !on_flat(tip)) out.push_back({Pass{{c, d}, false}, tip});
   }
   return out;
 }
