@@ -26,6 +26,7 @@
 #include "geom/geom.hpp"
 #include "geom_fixtures.hpp"
 #include "kxtest.hpp"
+#include "material.hpp"
 #include "path_checks.hpp"
 #include "tool.hpp"
 #include "uf.h"
@@ -818,6 +819,55 @@ TEST(GenerateZLevel, AFreeformHeadIsFinishedClearOfItsOwnFaces) {
   }
   EXPECT_GE(nearest, -0.01) << "at " << worst.x << " " << worst.y << " " << worst.z << " (tool frame)";
   EXPECT_LT(nearest, 0.05);   // the walls are reached
+}
+
+// A ball of 20 standing on its own in a blank 2 mm larger, finished by
+// z-level with a flat D10 at 0.5 a level. The dome's section at the first
+// level (r 3.1) is smaller than the tool's end: going round it only, the
+// tool left a pin of that radius standing up to the blank's top. Judged
+// by the material model: from points on the dome's top, rays along its
+// normal to where they enter the tool swept along the path (endless shank):
+// none keeps more than a level's step and the slack, and no point lies
+// inside the swept tool.
+TEST(GenerateZLevel, ADomesTopIsCutDownToItsLevelsStep) {
+  Shop shop;
+  double centre[3] = {0, 0, 0};
+  char diameter[] = "20";
+  tag_t feature = NULL_TAG, body = NULL_TAG;
+  ASSERT_EQ(UF_MODL_create_sphere1(UF_NULLSIGN, centre, diameter, &feature), 0);
+  ASSERT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+  shop.add_part(body);
+  const double step = 0.5;
+  tag_t op = zlevel_with_blank(shop, 2, shop.tool("D12", 10, 0), 0, step);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  ncv::Tool d10;
+  ASSERT_TRUE(ncv::tool_from_name("D10", d10));
+  std::vector<std::array<double, 3>> at = tip_positions(*path, 0.2, kFeedKinds);
+  std::vector<ncv::Vec> tips;
+  for (const auto& p : at) tips.push_back({p[0], p[1], p[2]});
+  // The top within 8 mm of the axis, every 0.25 mm along rays from it.
+  std::vector<ncv::Vec> faces;
+  for (double r = 0; r <= 8; r += 0.25)
+    for (int k = 0; k < (r > 0 ? 24 : 1); ++k) {
+      double a = 2 * M_PI * k / 24;
+      faces.push_back({r * std::cos(a), r * std::sin(a), std::sqrt(100 - r * r)});
+    }
+  double thickest = 0, deepest = 1e9;
+  ncv::Vec worst{};
+  for (const ncv::Vec& q : faces) {
+    ncv::Vec n = (1.0 / 10) * q;
+    double left = 5;
+    for (size_t i = 1; i < tips.size(); ++i) {
+      if (ncv::length(tips[i] - tips[i - 1]) > 0.3) continue;   // from one motion's end to the next
+      left = std::min(left, ncv::ray_entry(d10, tips[i - 1], tips[i], q, n, 0, left));
+      deepest = std::min(deepest, ncv::swept_tool_to_point(d10, tips[i - 1], tips[i], q, deepest));
+    }
+    if (left > thickest) thickest = left, worst = q;
+  }
+  EXPECT_LE(thickest, step + 0.02) << "at " << worst.x << " " << worst.y << " " << worst.z;
+  EXPECT_GE(deepest, -0.01);
+  EXPECT_FALSE(kx::cam::path_gouges(op, *path));
 }
 
 const double kDraft = 5 * M_PI / 180;

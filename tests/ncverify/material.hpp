@@ -82,12 +82,18 @@ struct MaterialFinding {
     int face = 0;    // its tag
   };
   std::vector<Point> points;
+  // Under the area a finding needs: kept only for a look at its points
+  // (MaterialLimits::small_too), never reported.
+  bool small = false;
 };
 
 struct MaterialLimits {
   Limits base;            // the stock slack, the mesh's deviation, ...
   double cap = 5.0;       // rays run no farther: thicker is reported as this
   double least_area = 1.0;  // smaller specks are a corner's or the mesh's, not a pass's
+  // Keep the points of findings under least_area too (marked `small`), so
+  // that a band too small to report can be looked at; nothing judged changes.
+  bool small_too = false;
 };
 
 // The points of a body's faces (mesh in the part's frame, faces with their

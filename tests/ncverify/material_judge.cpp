@@ -459,14 +459,15 @@ void judge_point(Run& run, size_t i, size_t last, bool final_group, Tally& tally
 }
 
 void report(Run& run, const CuttingGroup& g, Tally& t, bool final_group) {
-  if (t.left_area >= run.limits.least_area && !t.left.empty()) {
+  bool left = t.left_area >= run.limits.least_area, unreached = final_group && t.unreached_area >= run.limits.least_area;
+  if ((left || run.limits.small_too) && !t.left.empty()) {
     std::nth_element(t.left.begin(), t.left.begin() + t.left.size() / 2, t.left.end());
     run.out.push_back({g.file, g.name, "left", t.left[t.left.size() / 2], t.left_area / t.judged, t.left_area,
-                       t.thickest, t.at, t.by, std::move(t.left_points)});
+                       t.thickest, t.at, t.by, std::move(t.left_points), !left});
   }
-  if (final_group && t.unreached_area >= run.limits.least_area)
+  if (final_group && (unreached || run.limits.small_too) && !t.unreached_points.empty())
     run.out.push_back({g.file, g.name, "unreached", t.unreached_area, t.unreached_area / t.judged, t.unreached_area,
-                       t.thickest_unreached, t.unreached_at, "", std::move(t.unreached_points)});
+                       t.thickest_unreached, t.unreached_at, "", std::move(t.unreached_points), !unreached});
 }
 
 }  // namespace

@@ -179,8 +179,8 @@ std::vector<std::string> unposted_before(const Gathered& g, const std::map<int, 
 }  // namespace
 
 bool judge_posted_material(const std::vector<Posted>& posted, const std::map<int, CamObject>& objects,
-                           SceneCache& cache, double deflection, const std::string& points, std::vector<Line>& out,
-                           std::string& error) {
+                           SceneCache& cache, double deflection, const std::string& points, bool small_too,
+                           std::vector<Line>& out, std::string& error) {
   FILE* dump = nullptr;
   if (!points.empty() && !(dump = std::fopen(points.c_str(), "w"))) {
     error = "cannot write " + points;
@@ -229,11 +229,14 @@ bool judge_posted_material(const std::vector<Posted>& posted, const std::map<int
     probes.erase(std::remove_if(probes.begin(), probes.end(),
                                 [&](const Probe& p) { return start.frame.direction(p.normal).z < -0.01; }),
                  probes.end());
-    for (const MaterialFinding& f : judge_material(probes, ops, groups, start)) {
-      out.push_back(finding_line(f, body_name(objects, body)));
+    MaterialLimits limits;
+    limits.small_too = small_too && dump;
+    for (const MaterialFinding& f : judge_material(probes, ops, groups, start, limits)) {
+      if (!f.small) out.push_back(finding_line(f, body_name(objects, body)));
+      std::string kind = (f.small ? "small-" : "") + f.kind;
       for (const MaterialFinding::Point& p : f.points)
         if (dump)
-          std::fprintf(dump, "%s %s %s %.4f %.4f %.4f %.4f %.4f %.4f %.4f %s #%d\n", f.kind.c_str(),
+          std::fprintf(dump, "%s %s %s %.4f %.4f %.4f %.4f %.4f %.4f %.4f %s #%d\n", kind.c_str(),
                        body_name(objects, body).c_str(), f.group.c_str(), p.at.x, p.at.y, p.at.z, p.normal.x, p.normal.y,
                        p.normal.z, p.thickness, p.by.empty() ? "-" : p.by.c_str(), p.face);
     }

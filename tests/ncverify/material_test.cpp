@@ -207,7 +207,8 @@ std::vector<Op> finishing(double last_half = 13, double last_level = -10) {
 }
 
 // Runs the groups (R then F) on the electrode and returns what the model finds.
-std::vector<ncv::MaterialFinding> judge(const Electrode& e, const std::vector<std::pair<std::string, std::vector<Op>>>& files) {
+std::vector<ncv::MaterialFinding> judge(const Electrode& e, const std::vector<std::pair<std::string, std::vector<Op>>>& files,
+                                        const ncv::MaterialLimits& limits = {}) {
   static std::vector<ncv::NcProgram> programs;  // the operations point into them
   programs.assign(files.size(), {});
   std::vector<ncv::CuttingOperation> ops;
@@ -238,7 +239,7 @@ std::vector<ncv::MaterialFinding> judge(const Electrode& e, const std::vector<st
     }
     groups.push_back(g);
   }
-  return ncv::judge_material(e.probes, ops, groups, e.start);
+  return ncv::judge_material(e.probes, ops, groups, e.start, limits);
 }
 
 const ncv::MaterialFinding* find(const std::vector<ncv::MaterialFinding>& f, const std::string& group,
@@ -286,6 +287,30 @@ TEST(Material, AWallPassLiftedLeavesItsBand) {
   left = find(up, "F", "left");
   ASSERT_NE(left, nullptr) << listed(up);
   EXPECT_LT(left->at.z, -9.95);
+}
+
+TEST(Material, ABandTooSmallToReportKeepsItsPointsForALook) {
+  // The lifted band of above, its area under a threshold set past it.
+  std::vector<std::pair<std::string, std::vector<Op>>> files = {{"R", roughing()}, {"F", finishing(13.05, -10)}};
+  std::vector<ncv::MaterialFinding> found = judge(sample(), files);
+  const ncv::MaterialFinding* reported = find(found, "F", "left");
+  ASSERT_NE(reported, nullptr);
+  ncv::MaterialLimits limits;
+  limits.least_area = reported->area * 2;
+  EXPECT_TRUE(judge(sample(), files, limits).empty());
+  limits.small_too = true;
+  std::vector<ncv::MaterialFinding> all = judge(sample(), files, limits);
+  for (const ncv::MaterialFinding& f : all) EXPECT_TRUE(f.small) << listed(all);
+  const ncv::MaterialFinding* kept = find(all, "F", "left");
+  ASSERT_NE(kept, nullptr) << listed(all);
+  // The same points as the finding reported, the band below the level above.
+  EXPECT_EQ(kept->points.size(), reported->points.size());
+  EXPECT_NEAR(kept->value, 0.05, 0.005);
+  for (const ncv::MaterialFinding::Point& p : kept->points) {
+    EXPECT_GT(p.at.z, -10.01);
+    EXPECT_LT(p.at.z, -8.99);
+  }
+  EXPECT_FALSE(reported->small);
 }
 
 TEST(Material, ARoughingShiftedIntoThePartLeavesTheOtherSideThick) {

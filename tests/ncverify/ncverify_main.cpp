@@ -45,6 +45,7 @@ struct Options {
   std::string part, conf, drives, as_part, posts, points;
   double deflection = 0.005;
   bool sweep = true, control = true, material = true;
+  bool points_small = false;  // --points writes the findings too small to report too
   std::vector<std::string> files;
 };
 
@@ -83,6 +84,7 @@ Options parse(int argc, char** argv) {
                        {"--drives", true, into(o.drives)},
                        {"--posts", true, into(o.posts)},
                        {"--points", true, into(o.points)},
+                       {"--points-small", false, [&](const std::string&) { o.points_small = true; }},
                        {"--deflection", true, [&](const std::string& v) { o.deflection = std::atof(v.c_str()); }},
                        {"--as-part", true, into(o.as_part)},
                        {"--judges", true, [&](const std::string& v) {
@@ -267,7 +269,8 @@ int main(int argc, char** argv) {
   if (o.sweep) findings += sweep(o, objects, posted, cache);
   if (o.material) {
     std::vector<ncv::Line> lines;
-    if (!ncv::judge_posted_material(posted, objects, cache, o.deflection, o.points, lines, error)) die(error);
+    if (!ncv::judge_posted_material(posted, objects, cache, o.deflection, o.points, o.points_small, lines,
+                                     error)) die(error);
     for (const ncv::Line& l : lines) print(l), ++findings;
   }
   return findings ? 1 : 0;

@@ -28,9 +28,11 @@ struct Line {
 // first, each group once however many files hold it), cut from the blank.
 // False with `error` when the part lacks what the judgement needs.
 // `points`, when not empty, names a file that gets every point found, one a
-// line: kind, body, group, x y z, normal, thickness (the part's frame).
+// line: kind, body, group, x y z, normal, thickness (the part's frame);
+// with `small_too` also those of findings too small to report, their kind
+// marked `small-` (the findings reported are the same).
 bool judge_posted_material(const std::vector<Posted>& posted, const std::map<int, CamObject>& objects,
-                           SceneCache& cache, double deflection, const std::string& points, std::vector<Line>& out,
-                           std::string& error);
+                           SceneCache& cache, double deflection, const std::string& points, bool small_too,
+                           std::vector<Line>& out, std::string& error);
 
 }  // namespace ncv

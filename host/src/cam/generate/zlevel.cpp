@@ -485,6 +485,43 @@ bool short_link_clear(const Setting& s, const Surfaces& m, const double from[3],
   return move_keeps_clear(s, m, part, check, from, above) && move_keeps_clear(s, m, part, check, above, into);
 }
 
+// A peak (a dome's or a cone's top, any top that is no flat) first met at
+// a level: the contours go round its section there, and the tool's end,
+// standing off it by its width, never covers the section's inside, so the
+// material above it would stand as a pin up to the blank's top. Where the
+// part's section there is small enough for the tool's end to cover from
+// one place, the tool is set down on the peak (at the least height that
+// keeps the stocks) before the level: what stays above is then no more than
+// the level's own step.
+std::vector<std::pair<Pass, double>> peak_passes(const Setting& s, const Surfaces& m, const Paths2& here,
+                                                 const Paths2& above, double z) {
+  std::vector<std::pair<Pass, double>> out;
+  double lift = 0;
+  Cutter g = grown(s.cutter, s.part_stock, &lift);
+  double flat = flat_radius(g);
+  if (flat < 0.05) return out;   // a ball's end covers no section from one place
+  Bounds seen = bounds_of(above);
+  // A flat top is the face milling's, at its floor stock.
+  std::vector<double> flats = upward_flat_heights(s);
+  auto on_flat = [&](double tip) {
+    return std::any_of(flats.begin(), flats.end(), [&](double f) { return std::abs(tip - s.part_stock - f) < 1e-3; });
+  };
+  for (const Path2& loop : here) {
+    if (loop.size() < 3 || ClipperLib::Orientation(loop) == false) continue;
+    Bounds b = bounds_of(loop);
+    if (b.meets(seen) && !intersect(Paths2{loop}, above).empty()) continue;
+    // The loop is the section grown by the tool's reach: the section lies
+    // within its half-width less that reach.
+    double half = std::max(b.hi[0] - b.lo[0], b.hi[1] - b.lo[1]) / (2.0 * kScale);
+    if (half - cutter_reach(g) > flat) continue;
+    Pt2 c{(b.lo[0] + b.hi[0]) / (2.0 * kScale), (b.lo[1] + b.hi[1]) / (2.0 * kScale)};
+    Pt2 d{c.x + kShortestChecked, c.y};
+    double tip = std::max(safe_height(s, m, s.part_stock, c.x, c.y, z), safe_height(s, m, s.part_stock, d.x, d.y, z));
+    if (tip > z + 1e-4 && tip < s.clearance && !on_flat(tip)) out.push_back({Pass{{c, d}, false}, tip});
+  }
+  return out;
+}
+
 }  // namespace
 
 std::shared_ptr<ToolPath> zlevel_path(const Setting& in) {
@@ -511,6 +548,7 @@ std::shared_ptr<ToolPath> zlevel_path(const Setting& in) {
   Paths2 kept_above;
   for (double z : heights_with_flats(s, true)) {
     Paths2 here = sectioned_forbidden(s, z), forbidden = here;
+    std::vector<std::pair<Pass, double>> peaks = peak_passes(s, m, here, kept_above, z);
     bool overhung = !kept_above.empty() && !region_inside(kept_above, here);
     if (overhung) forbidden = unite(here, kept_above);
     kept_above = forbidden;
@@ -525,6 +563,12 @@ std::shared_ptr<ToolPath> zlevel_path(const Setting& in) {
     bool narrowed = !s.cut_area.empty();
     Paths2 reach = narrowed ? cut_area_reach(s, z) : Paths2{};
     if (narrowed && reach.empty()) continue;
+    for (auto& [peak, tip] : peaks) {
+      if (!RegionTest(blank).inside(peak.points[0]) || (narrowed && !RegionTest(reach).inside(peak.points[0]))) continue;
+      double from = std::min(tip + 1, s.clearance);
+      lift = from - tip;
+      cut_level_passes(b, {peak}, tip, from, lift, reach_down);
+    }
     std::vector<Pass> passes;
     // Under an overhang only the runs along this level's own walls finish
     // anything; where the contour follows what overhangs it, the tool would
