@@ -238,14 +238,17 @@ bool bodies_box(const prog_sheet_run *run, int code, const tag_t *bodies, int co
   return have;
 }
 
-// The bodies' box (as bodies_box gives it) grown to hold the machining
-// origin: in absolute coordinates for an aligned system, at the skewed
-// system's own zero otherwise. false when the system cannot be read.
+// The bodies' absolute box (as bodies_box gives it) grown to hold the
+// machining origin of an aligned system; a skewed system's box (its edges'
+// own) is left as it is. false when the system cannot be read.
 bool views_box_with_origin(const prog_sheet_run *run, int code, const double mn[3], const double mx[3],
                            double vmn[3], double vmx[3]) {
+  memcpy(vmn, mn, 3 * sizeof(double));
+  memcpy(vmx, mx, 3 * sizeof(double));
+  if (code == 0) return true;
   double origin[3] = {0, 0, 0};
   tag_t matrix = NULL_TAG;
-  if (code != 0 && UF_CALL(UF_CSYS_ask_csys_info(run->mcs, &matrix, origin)) != 0) return false;
+  if (UF_CALL(UF_CSYS_ask_csys_info(run->mcs, &matrix, origin)) != 0) return false;
   for (int k = 0; k < 3; ++k) vmn[k] = fmin(mn[k], origin[k]), vmx[k] = fmax(mx[k], origin[k]);
   return true;
 }
