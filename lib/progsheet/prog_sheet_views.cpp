@@ -497,6 +497,24 @@ void prog_view_layout_sizes(int view_code, double dx, double dy, double dz, doub
   *diagonal = mp_largest ? sqrt(m * m + p * p) : sqrt(m * m + q * q);
 }
 
+// The iso view: it carries no ordinates, so it is scaled and cut to the
+// electrodes alone (box: the views' box, which a skewed system's already
+// is), not to the machining origin the other two take in.
+bool place_iso_view(const prog_sheet_run *run, tag_t drawing, tag_t iso_model, const layout_keys &k, int code,
+                    const double mn[3], const double mx[3], const double box[6], const tag_t *bodies, int count,
+                    tag_t *iso_view) {
+  double w1, h1, second, diagonal;
+  prog_view_layout_sizes(code, mx[0] - mn[0], mx[1] - mn[1], mx[2] - mn[2], &w1, &h1, &second, &diagonal);
+  const double iso_scale = diagonal > 1e-9 ? fmin(k.iso_bound_x, k.iso_bound_y) / diagonal : 1;
+  double iso_box[6] = {mn[0], mn[1], mn[2], mx[0], mx[1], mx[2]};
+  if (code == 0) memcpy(iso_box, box, sizeof iso_box);
+  tag_t iso = import_at(drawing, iso_model, k, iso_scale, (int)k.hidden[2]);
+  show_only_bodies(run, drawing, iso, bodies, count);
+  if (iso == NULL_TAG || !centre_on(drawing, iso, iso_box, k.iso_point_x, k.iso_point_y)) return false;
+  if (iso_view) *iso_view = iso;
+  return true;
+}
+
 int import_vie(prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int count, const char *prefix,
                tag_t *iso_view, double *reference) {
   if (iso_view) *iso_view = NULL_TAG;
@@ -546,7 +564,6 @@ int import_vie(prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int coun
     second_at[0] = k.point_x + K - s * second / 2, second_at[1] = k.point_y;
   }
   if (!(s > 0) || !isfinite(s)) s = 1;
-  const double iso_scale = diagonal > 1e-9 ? fmin(k.iso_bound_x, k.iso_bound_y) / diagonal : 1;
   if (run->state.prog_sheet_add_aix == 0 && (!picture || !run->state.require_ug_prog_sheet))
     create_mcs_axis_lines(run, code, arrangement, s, mn, mx);
 
@@ -589,12 +606,7 @@ int import_vie(prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int coun
   UF_CALL(UF_DRAW_update_one_view(drawing, side));
   show_only_bodies(run, drawing, side, bodies, count);
   if (!centre_on(drawing, side, box, second_at[0], second_at[1])) return 0;
-  if (k.iso != 0) {
-    tag_t iso = import_at(drawing, iso_model, k, iso_scale, (int)k.hidden[2]);
-    show_only_bodies(run, drawing, iso, bodies, count);
-    if (iso == NULL_TAG || !centre_on(drawing, iso, box, k.iso_point_x, k.iso_point_y)) return 0;
-    if (iso_view) *iso_view = iso;
-  }
+  if (k.iso != 0 && !place_iso_view(run, drawing, iso_model, k, code, mn, mx, box, bodies, count, iso_view)) return 0;
   const placed_views placed = {drawing, top, side, box, {top_at[0], top_at[1]}, {second_at[0], second_at[1]}};
   if (!dimension_clear_below(run, placed, arrangement, k, code, point, mn, mx, bodies, count)) return 0;
   UF_CALL(UF_DRAW_open_drawing(drawing));
