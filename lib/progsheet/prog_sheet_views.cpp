@@ -238,6 +238,21 @@ bool bodies_box(const prog_sheet_run *run, int code, const tag_t *bodies, int co
   return have;
 }
 
+// The bodies' absolute box (as bodies_box gives it) grown to hold the
+// machining origin of an aligned system; a skewed system's box (its edges'
+// own) is left as it is. false when the system cannot be read.
+bool views_box_with_origin(const prog_sheet_run *run, int code, const double mn[3], const double mx[3],
+                           double vmn[3], double vmx[3]) {
+  memcpy(vmn, mn, 3 * sizeof(double));
+  memcpy(vmx, mx, 3 * sizeof(double));
+  if (code == 0) return true;
+  double origin[3] = {0, 0, 0};
+  tag_t matrix = NULL_TAG;
+  if (UF_CALL(UF_CSYS_ask_csys_info(run->mcs, &matrix, origin)) != 0) return false;
+  for (int k = 0; k < 3; ++k) vmn[k] = fmin(mn[k], origin[k]), vmx[k] = fmax(mx[k], origin[k]);
+  return true;
+}
+
 // The dimensions of the views and the name notes.
 void dimension_views(prog_sheet_run *run, tag_t top, tag_t second, int arrangement, const layout_keys &k, int code,
                      tag_t point, const double mn[3], const double mx[3], const tag_t *bodies, int count) {
@@ -482,6 +497,24 @@ void prog_view_layout_sizes(int view_code, double dx, double dy, double dz, doub
   *diagonal = mp_largest ? sqrt(m * m + p * p) : sqrt(m * m + q * q);
 }
 
+// The iso view: it carries no ordinates, so it is scaled and cut to the
+// electrodes alone (box: the views' box, which a skewed system's already
+// is), not to the machining origin the other two take in.
+bool place_iso_view(const prog_sheet_run *run, tag_t drawing, tag_t iso_model, const layout_keys &k, int code,
+                    const double mn[3], const double mx[3], const double box[6], const tag_t *bodies, int count,
+                    tag_t *iso_view) {
+  double w1, h1, second, diagonal;
+  prog_view_layout_sizes(code, mx[0] - mn[0], mx[1] - mn[1], mx[2] - mn[2], &w1, &h1, &second, &diagonal);
+  const double iso_scale = diagonal > 1e-9 ? fmin(k.iso_bound_x, k.iso_bound_y) / diagonal : 1;
+  double iso_box[6] = {mn[0], mn[1], mn[2], mx[0], mx[1], mx[2]};
+  if (code == 0) memcpy(iso_box, box, sizeof iso_box);
+  tag_t iso = import_at(drawing, iso_model, k, iso_scale, (int)k.hidden[2]);
+  show_only_bodies(run, drawing, iso, bodies, count);
+  if (iso == NULL_TAG || !centre_on(drawing, iso, iso_box, k.iso_point_x, k.iso_point_y)) return false;
+  if (iso_view) *iso_view = iso;
+  return true;
+}
+
 int import_vie(prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int count, const char *prefix,
                tag_t *iso_view, double *reference) {
   if (iso_view) *iso_view = NULL_TAG;
@@ -508,7 +541,13 @@ int import_vie(prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int coun
     UF_CALL(UF_DRAW_open_drawing(drawing));
     *reference = code == 0 ? mx[2] : fmax(a[2], b[2]);
   }
-  const double dx = mx[0] - mn[0], dy = mx[1] - mn[1], dz = mx[2] - mn[2];
+  // The views show the machining origin with the electrodes: the ordinates
+  // run from it, and an origin off the electrodes (a frame shared by
+  // several, of which this sheet holds one) would else put their texts
+  // and lines outside the views, over the sheet's list.
+  double vmn[3], vmx[3];
+  if (!views_box_with_origin(run, code, mn, mx, vmn, vmx)) return 0;
+  const double dx = vmx[0] - vmn[0], dy = vmx[1] - vmn[1], dz = vmx[2] - vmn[2];
   double w1, h1, second, diagonal;
   prog_view_layout_sizes(code, dx, dy, dz, &w1, &h1, &second, &diagonal);
   const int arrangement = k.stacked != 0 ? 3 : 2;
@@ -525,16 +564,15 @@ int import_vie(prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int coun
     second_at[0] = k.point_x + K - s * second / 2, second_at[1] = k.point_y;
   }
   if (!(s > 0) || !isfinite(s)) s = 1;
-  const double iso_scale = diagonal > 1e-9 ? fmin(k.iso_bound_x, k.iso_bound_y) / diagonal : 1;
   if (run->state.prog_sheet_add_aix == 0 && (!picture || !run->state.require_ug_prog_sheet))
     create_mcs_axis_lines(run, code, arrangement, s, mn, mx);
 
-  // The views are cut to the electrodes' absolute box.
-  double box[6] = {mn[0], mn[1], mn[2], mx[0], mx[1], mx[2]};
+  // The views are cut to the absolute box of the electrodes and the origin.
+  double box[6] = {vmn[0], vmn[1], vmn[2], vmx[0], vmx[1], vmx[2]};
   if (code == 0) {
     double a[3], b[3];
-    UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, mn, UF_CSYS_WORK_COORDS, a));
-    UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, mx, UF_CSYS_WORK_COORDS, b));
+    UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, vmn, UF_CSYS_WORK_COORDS, a));
+    UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, vmx, UF_CSYS_WORK_COORDS, b));
     for (int i = 0; i < 3; ++i) box[i] = fmin(a[i], b[i]), box[i + 3] = fmax(a[i], b[i]);
   }
   UF_CALL(UF_DRAW_set_border_display(false));
@@ -568,12 +606,7 @@ int import_vie(prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int coun
   UF_CALL(UF_DRAW_update_one_view(drawing, side));
   show_only_bodies(run, drawing, side, bodies, count);
   if (!centre_on(drawing, side, box, second_at[0], second_at[1])) return 0;
-  if (k.iso != 0) {
-    tag_t iso = import_at(drawing, iso_model, k, iso_scale, (int)k.hidden[2]);
-    show_only_bodies(run, drawing, iso, bodies, count);
-    if (iso == NULL_TAG || !centre_on(drawing, iso, box, k.iso_point_x, k.iso_point_y)) return 0;
-    if (iso_view) *iso_view = iso;
-  }
+  if (k.iso != 0 && !place_iso_view(run, drawing, iso_model, k, code, mn, mx, box, bodies, count, iso_view)) return 0;
   const placed_views placed = {drawing, top, side, box, {top_at[0], top_at[1]}, {second_at[0], second_at[1]}};
   if (!dimension_clear_below(run, placed, arrangement, k, code, point, mn, mx, bodies, count)) return 0;
   UF_CALL(UF_DRAW_open_drawing(drawing));

@@ -186,6 +186,22 @@ CASES = {
         "electrodes": [("E4", "P8", "workflow", 5, {"rough": (-0.3, 2), "finish": (-0.05, 1)}, 1)],
         "steps": ["workflow", ("template", {"template": 4}), "setup-sheet"],
     },
+    # seed 414: template programming of three electrodes far apart (one
+    # burning from the side) makes one frame at their box's centre; the
+    # set-up sheet of its finishing group shows E1 alone, the origin 46 off
+    # it, and the ordinates ran out of the views onto the programme list.
+    "setup-sheet-origin-off": {
+        "issue": 94,
+        "insert": "insert 123.5 75 37.5\n"
+                  "pocket P1 round 31.25 26.75 37.5 0 0 1 1 0 0 9 9 15.5 0 3 1.5\n"
+                  "pocket P4 rect 31.25 48.25 37.5 0 0 1 1 0 0 6.5 12 4.5 2 3 0\n"
+                  "pocket P6 bowl 123.5 33.5 8.5 1 0 0 0 1 0 7 7 10 0 0 0 0.7 0.4\n",
+        "electrodes": [("E1", "P1", "workflow", 2, {"finish": (-0.03, 1), "rough": (-0.3, 1)}, 1),
+                       ("E2", "P4", "workflow", 3, {"finish": (-0.07, 2), "rough": (-0.1, 1)}, 1),
+                       ("E3", "P6", "workflow", 4, {"finish": (-0.07, 1), "middle": (-0.15, 1),
+                                                    "rough": (-0.25, 1)}, 1)],
+        "steps": ["workflow", ("template", {"template": 4}), "setup-sheet"],
+    },
     # seed 17: the placement drawing (with the materials) of a part turned 60
     # degrees with its frame, after an EDM sheet.
     "placement-turned": {
