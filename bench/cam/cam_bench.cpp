@@ -338,13 +338,16 @@ constexpr int kCounts[3] = {1, 10, 100}, kRuns[3] = {3, 3, 1};
 //   process itself (live_heap.hpp), against the bytes of the motions kept:
 //   34,403,200 over 12,141,192, 2.83, the same to the byte in every run,
 //   loaded or not (the resident size it replaced read 4.04 to 5.58 on one
-//   build, with what the allocator kept from the runs before). At the peak:
-//   the motions (13 MB), Clipper's union inside the offset of the
-//   overhangs' shadow (11 MB), the regions' kept results (up to 4.8 MB)
-//   and the workpiece's meshes and regions. The bound 3.0, the most the
-//   generation is to hold, leaves a twentieth for another C++ library's or
-//   kernel's own allocations and fails a growth of a tenth.
-constexpr double kTenAgainstOne = 1.25, kHundredAgainstTen = 2.6, kPeakOverKept = 3.0;
+//   build, with what the allocator kept from the runs before); 35,805,320
+//   (2.95) on 2026-12-29, the peak then in the offset that tests whether
+//   the overhangs' shadow stands out past the sections. Since that test
+//   shrinks the shadow a group of loops at a time, the level regions and
+//   the overhangs are given back before the motions are gathered, and the
+//   kept region results before gathering: 30,568,416, 2.52, the peak now in
+//   the offset of a level's free region. The bound 2.7 leaves a fourteenth
+//   for another C++ library's or kernel's own allocations and fails a
+//   growth of a tenth.
+constexpr double kTenAgainstOne = 1.25, kHundredAgainstTen = 2.6, kPeakOverKept = 2.7;
 
 // An FNV-1a hash of every value of the motions, printed so that a change
 // meant to keep the path as it is can be seen to (the same build's runs

@@ -137,6 +137,49 @@ TEST(RegionTest, PointsAreInsideAsTheLoopsWindRoundThem) {
   EXPECT_TRUE(gen::RegionTest(gen::Paths2{region[1]}).inside({5, 5})) << "a lone clockwise loop";
 }
 
+// Whether anything is left of a region shrunk by 0.5: a rectangle is left
+// exactly when its narrower side passes 1, a ring when its wall does. The
+// regions mix pieces that go with pieces that stay, in either order, and
+// rings whose hole is what makes them go, so that shrinking a loop without
+// its hole, or judging by one piece alone, gives the wrong answer.
+TEST(RegionTest, ARegionShrinksAwayWhenEveryPieceIsNarrowerThanTwiceTheAmount) {
+  auto rect = [](double x0, double y0, double x1, double y1) {
+    return gen::Path2{gen::to_int(x0, y0), gen::to_int(x1, y0), gen::to_int(x1, y1), gen::to_int(x0, y1)};
+  };
+  auto hole = [&](double x0, double y0, double x1, double y1) {
+    gen::Path2 p = rect(x0, y0, x1, y1);
+    std::reverse(p.begin(), p.end());
+    return p;
+  };
+  // A 10 by 10 ring whose wall is 0.8.
+  const gen::Paths2 ring = {rect(0, 0, 10, 10), hole(0.8, 0.8, 9.2, 9.2)};
+  auto with = [](gen::Paths2 r, const gen::Paths2& more) {
+    r.insert(r.end(), more.begin(), more.end());
+    return r;
+  };
+  gen::Paths2 strips, strips_then_square;
+  for (int k = 0; k < 100; ++k) strips.push_back(rect(20 + 2 * k, 0, 20.8 + 2 * k, 30));
+  strips_then_square = with(strips, {rect(300, 0, 303, 3)});
+  struct Case {
+    gen::Paths2 region;
+    bool empty;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{}, true, "no loops"},
+      {{rect(0, 0, 0.8, 30)}, true, "a strip 0.8 wide"},
+      {{rect(0, 0, 1.2, 30)}, false, "a strip 1.2 wide"},
+      {strips, true, "a hundred strips 0.8 wide"},
+      {strips_then_square, false, "a hundred strips, then a 3 by 3 square"},
+      {with({rect(300, 0, 303, 3)}, strips), false, "a square, then a hundred strips"},
+      {ring, true, "a ring whose wall is 0.8"},
+      {with(ring, {rect(3, 3, 7, 7)}), false, "that ring with a 4 by 4 island in its hole"},
+      {with(ring, {rect(3, 3, 3.8, 7)}), true, "that ring with an island 0.8 wide in its hole"},
+      {{rect(0, 0, 10, 10), hole(1.5, 1.5, 8.5, 8.5)}, false, "a ring whose wall is 1.5"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(gen::empty_when_shrunk(c.region, 0.5), c.empty) << c.what;
+}
+
 namespace {
 
 // Every cut and move a roughing path of `passes` passes makes, into `b`:

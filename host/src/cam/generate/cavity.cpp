@@ -206,7 +206,7 @@ Paths2 overhangs_down_to(Overhangs& o, const Setting& s, double z, const Paths2&
   // their region by no more than the margin the mesh is given: they
   // change nothing.
   Paths2 beyond = subtract(out, forbidden);
-  if (offset_region(beyond, -(kShadowDeflection + 0.001)).empty()) return {};
+  if (empty_when_shrunk(beyond, kShadowDeflection + 0.001)) return {};
   return out;
 }
 
@@ -377,9 +377,8 @@ bool flat_at_level(const std::vector<double>& flats, const Setting& s, double z)
   return false;
 }
 
-std::shared_ptr<ToolPath> cavity_path(const Setting& s) {
-  if (s.part.empty()) fail(UF_err_cam_no_geometry, "the operation has no part geometry");
-  Builder b(s);
+// Clears every level into b.
+void clear_levels(Builder& b, const Setting& s) {
   const Cutter& c = s.cutter;
   // The tool reaches over the blank's edge by all but an overlap.
   double reach = c.radius - std::min(s.stepover, c.radius) / 2;
@@ -411,6 +410,15 @@ std::shared_ptr<ToolPath> cavity_path(const Setting& s) {
     }
     above = z;
   }
+}
+
+std::shared_ptr<ToolPath> cavity_path(const Setting& s) {
+  if (s.part.empty()) fail(UF_err_cam_no_geometry, "the operation has no part geometry");
+  Builder b(s);
+  // The levels' regions, the overhangs' facets and the last level's passes
+  // are given back before the motions are gathered into one block, which
+  // holds them twice for a moment.
+  clear_levels(b, s);
   return b.finish();
 }
 

@@ -49,12 +49,23 @@ class KX_INTERNAL KeptRegions {
  public:
   KeptRegions();
   ~KeptRegions();
+  // Gives the kept results back now when no other generation keeps them
+  // (as the last one's end would): a generation gathering its motions asks
+  // no more region questions.
+  static void release_unshared();
   KeptRegions(const KeptRegions&) = delete;
   KeptRegions& operator=(const KeptRegions&) = delete;
 };
 
 // The region grown (delta > 0) or shrunk by delta mm, round corners.
 Paths2 offset_region(const Paths2& region, double delta);
+// Whether nothing of the region is left when it is shrunk by `by` mm. Its
+// loops are shrunk a group at a time (loops whose bounds meet), stopping at
+// the first group that leaves something: a shadow round a hundred
+// electrodes shrunk in one offset held all their rounded corners at once.
+// A round tool inside a region stays in one of its pieces, so this is the
+// whole region's answer.
+KX_INTERNAL bool empty_when_shrunk(const Paths2& region, double by);
 Paths2 unite(const Paths2& a, const Paths2& b);
 Paths2 subtract(const Paths2& a, const Paths2& b);
 Paths2 intersect(const Paths2& a, const Paths2& b);

@@ -134,6 +134,14 @@ KeptRegions::~KeptRegions() {
   k.points = 0;
 }
 
+void KeptRegions::release_unshared() {
+  KeptResults& k = kept_results();
+  std::lock_guard<std::mutex> lock(k.mutex);
+  if (k.generations > 1) return;
+  k.entries.clear();
+  k.points = 0;
+}
+
 namespace {
 
 Paths2 run(ClipType op, const Paths2& a, const Paths2& b, PolyFillType fill = pftNonZero) {
@@ -159,18 +167,69 @@ void add_pieces(const PolyNode& node, std::vector<Paths2>& out) {
   }
 }
 
-}  // namespace
-
-Paths2 offset_region(const Paths2& region, double delta) {
-  if (region.empty()) return {};
-  return kept_or(-1, region, {}, delta, [&] {
+Paths2 offset_now(const Paths2& region, double delta) {
   ClipperOffset co(2.0, kArcTolerance * kScale);
   co.AddPaths(region, jtRound, etClosedPolygon);
   Paths2 out;
   double d = delta + (delta > 0 ? kArcTolerance : delta < 0 ? -kArcTolerance : 0);
   co.Execute(out, d * kScale);
   return out;
-  });
+}
+
+struct Bounds {
+  cInt lo_x, lo_y, hi_x, hi_y;
+};
+
+Bounds bounds_of(const Path2& p) {
+  Bounds b{0, 0, -1, -1};
+  for (size_t k = 0; k < p.size(); ++k) {
+    const IntPoint& v = p[k];
+    b = k == 0 ? Bounds{v.X, v.Y, v.X, v.Y}
+               : Bounds{std::min(b.lo_x, v.X), std::min(b.lo_y, v.Y), std::max(b.hi_x, v.X), std::max(b.hi_y, v.Y)};
+  }
+  return b;
+}
+
+// Each loop's group: loops whose bounds meet, directly or through others,
+// share one (the lowest index among them). A hole lies in its outer loop's
+// bounds, so a group holds whole pieces of the region.
+std::vector<size_t> groups_of(const std::vector<Bounds>& b) {
+  std::vector<size_t> group(b.size());
+  for (size_t i = 0; i < b.size(); ++i) group[i] = i;
+  auto root = [&](size_t i) {
+    while (group[i] != i) i = group[i] = group[group[i]];
+    return i;
+  };
+  std::vector<size_t> by_x(b.size());
+  for (size_t i = 0; i < b.size(); ++i) by_x[i] = i;
+  std::sort(by_x.begin(), by_x.end(), [&](size_t p, size_t q) { return b[p].lo_x < b[q].lo_x; });
+  for (size_t k = 0; k < by_x.size(); ++k)
+    for (size_t m = k + 1; m < by_x.size() && b[by_x[m]].lo_x <= b[by_x[k]].hi_x; ++m) {
+      const Bounds &p = b[by_x[k]], &q = b[by_x[m]];
+      if (q.lo_y > p.hi_y || q.hi_y < p.lo_y) continue;
+      size_t rp = root(by_x[k]), rq = root(by_x[m]);
+      if (rp != rq) group[std::max(rp, rq)] = std::min(rp, rq);
+    }
+  for (size_t i = 0; i < b.size(); ++i) group[i] = root(i);
+  return group;
+}
+
+}  // namespace
+
+Paths2 offset_region(const Paths2& region, double delta) {
+  if (region.empty()) return {};
+  return kept_or(-1, region, {}, delta, [&] { return offset_now(region, delta); });
+}
+
+bool empty_when_shrunk(const Paths2& region, double by) {
+  std::vector<Bounds> bounds;
+  for (const Path2& loop : region) bounds.push_back(bounds_of(loop));
+  std::vector<size_t> group = groups_of(bounds);
+  std::vector<Paths2> groups(region.size());
+  for (size_t i = 0; i < region.size(); ++i) groups[group[i]].push_back(region[i]);
+  for (const Paths2& loops : groups)
+    if (!loops.empty() && !offset_now(loops, -by).empty()) return false;
+  return true;
 }
 
 Paths2 unite(const Paths2& a, const Paths2& b) { return run(ctUnion, a, b); }

@@ -519,10 +519,14 @@ std::shared_ptr<ToolPath> Builder::finish() {
   };
   arc_stream_end(arcs_);
   thin_ended_runs(true);
-  if (sealed_.empty())
+  if (sealed_.empty()) {
     p.motions.shrink_to_fit();
-  else
+  } else {
+    // Gathering holds the motions twice for a moment: the region results
+    // kept for this generation alone are given back first.
+    KeptRegions::release_unshared();
     gather_sealed();
+  }
   place(p.start);
   for (Motion& m : p.motions) {
     place(m.end);
