@@ -125,14 +125,15 @@ double asw_opt_real(int dialog_id, int from_record, const char *item, double rec
 /* ---- state record ---- */
 
 /* A colour of config.def, or the fallback when the key is missing or the
-   value lies outside lo..hi. Colour items hold the palette's 1..216, so a
+   value is no colour of lo..hi. Colour items hold the palette's 1..216, so a
    colour beyond it is never set on one (the reset's wider 0..255 would
-   leave the item as it was after a refused set). */
+   leave the item as it was after a refused set); a value refused here is
+   said with the file, key, value, range and the colour used instead, since
+   a block coloured otherwise than configured must not pass unexplained. */
 static int config_colour(const char *key, int lo, int hi, int fallback) {
-  double value = fallback;
-  if (!read_config_value(key, &value, ASW_CONFIG)) return fallback;
-  if (!(value >= lo && value <= hi)) return fallback;
-  return (int)value;
+  int colour = fallback;
+  if (!MY_read_config_code(key, &colour, ASW_CONFIG, lo, hi, fallback)) return fallback;
+  return colour;
 }
 
 static void state_defaults(asw_state *s) {
