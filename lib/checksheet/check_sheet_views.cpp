@@ -63,24 +63,23 @@ bool read_keys(const char *const *keys, double *const *values, int n) {
 
 bool read_layout(bool wire_cut, layout_settings &s) {
   if (s.read) return true;
-  double type = 0;
   if (wire_cut) {
     const char *keys[] = {"main_view_to_left_dist:", "main_view_to_bottom_dist:", "main_view_between_space:",
-                          "iso_view_main_view_left_dist:", "iso_view_to_bottom_dist:", "elec_top_check_dim_type:"};
-    double *values[] = {&s.left, &s.bottom, &s.gap, &s.iso_gap, &s.iso_bottom, &type};
-    if (!read_keys(keys, values, 6)) return false;
+                          "iso_view_main_view_left_dist:", "iso_view_to_bottom_dist:"};
+    double *values[] = {&s.left, &s.bottom, &s.gap, &s.iso_gap, &s.iso_bottom};
+    if (!read_keys(keys, values, 5)) return false;
   } else {
     const char *keys[] = {"elec_check_3_view_bound_x:", "elec_check_3_view_bound_y:", "elec_check_3_view_point_x:",
                           "elec_check_3_view_point_y:", "elec_check_3_view_space:", "elec_check_iso_view_bound_x:",
                           "elec_check_iso_view_bound_y:", "elec_check_iso_view_point_x:",
-                          "elec_check_iso_view_point_y:", "edm_sheet_high:", "edm_sheet_width:",
-                          "elec_top_check_dim_type:"};
+                          "elec_check_iso_view_point_y:", "edm_sheet_high:", "edm_sheet_width:"};
     double *values[] = {&s.bound_x,     &s.bound_y,     &s.point_x,     &s.point_y,    &s.space,       &s.iso_bound_x,
-                        &s.iso_bound_y, &s.iso_point_x, &s.iso_point_y, &s.sheet_high, &s.sheet_width, &type};
-    if (!read_keys(keys, values, 12)) return false;
+                        &s.iso_bound_y, &s.iso_point_x, &s.iso_point_y, &s.sheet_high, &s.sheet_width};
+    if (!read_keys(keys, values, 11)) return false;
   }
-  // any number but 0 asks for ordinate checks (the reader refused no-numbers)
-  s.dim_type = type != 0.0;
+  // 0 asks for linear checks, any other number for ordinate checks, by its
+  // whole part as the EDM sheet reads it (0.5 is 0, 1e308 another number)
+  if (!sheet_read_nonzero("elec_top_check_dim_type:", &s.dim_type, sheet_settings_file())) return false;
   s.read = true;
   return true;
 }

@@ -50,6 +50,7 @@ struct RunKeys {
 struct KeyRow {
   const char *key;
   int RunKeys::*field;
+  bool nonzero = false;   // 0 or any other number, by its whole part
 };
 
 /* key                              field */
@@ -68,7 +69,7 @@ const KeyRow kSheetKeys[] = {
     {"require_elec_len_width_high:", &RunKeys::len_width_high},
     {"elec_ori_csys_edm_xyz:", &RunKeys::ori_csys},
     {"require_elec_check_list:", &RunKeys::check_list},
-    {"elec_top_check_dim_type:", &RunKeys::top_check_type},
+    {"elec_top_check_dim_type:", &RunKeys::top_check_type, true},
     {"mr_view_chamf_site:", &RunKeys::chamf_outside},
     {"elec_dis_edm_elec_base_top_z:", &RunKeys::base_top_z},
 };
@@ -81,10 +82,21 @@ bool read_int(const char *key, const char *path, int *value) {
   return MY_read_config_int_in(key, value, path, -1000000, 1000000, 0) != 0;
 }
 
+/* A key whose 0 means one thing and every other number another: 1e308 is
+   one of the others, not out of a range, and 0.5 is 0 (settings are
+   truncated to whole numbers); no number is refused, with no default. The
+   electrode views read the same key so, and must decide as the driver
+   does. */
+bool read_row(const KeyRow &row, const char *path, int *value) {
+  if (!row.nonzero) return read_int(row.key, path, value);
+  *value = 0;
+  return MY_read_config_nonzero(row.key, value, path) != 0;
+}
+
 bool read_run_keys(RunKeys *k) {
   std::memset(k, 0, sizeof *k);
   for (const KeyRow &row : kSheetKeys)
-    if (!read_int(row.key, SHEET_CONFIG_EDM_SHEET, &(k->*row.field))) return false;
+    if (!read_row(row, SHEET_CONFIG_EDM_SHEET, &(k->*row.field))) return false;
   if (!read_int("require_not_edm_elec_fz_axis_pt_prompt:", SHEET_CONFIG_EDM_SHEET_AUTO, &k->fz_axis_prompt) ||
       !read_int("require_kx_auto_sys_part_barcode:", SHEET_CONFIG_EDM_SHEET_AUTO, &k->barcode))
     return false;

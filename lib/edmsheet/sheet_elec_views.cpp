@@ -70,9 +70,8 @@ bool read_body_view_settings(body_view_settings &v) {
   };
   for (const real_key &k : keys)
     if (!sheet_read_setting(k.key, k.value, sheet_settings_file())) return false;
-  const sheet_int_key type = {"elec_top_check_dim_type:", &v.check_dim_type};
-  v.check_dim_type = 0;
-  if (!sheet_read_int_keys(&type, 1)) return false;
+  // 0 or any other number (1e308 too), as the run driver reads it
+  if (!sheet_read_nonzero("elec_top_check_dim_type:", &v.check_dim_type, sheet_settings_file())) return false;
   const char *text_keys[3] = {"elec_body_view_and_di_01:", "elec_body_view_and_di_02:", "elec_body_view_and_di_03:"};
   for (int i = 0; i < 3; ++i)
     if (!read_lang_text(text_keys[i], v.texts[i], sheet_catalogue())) return false;

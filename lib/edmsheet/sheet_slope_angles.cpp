@@ -37,14 +37,15 @@ struct angle_settings {
 
 bool read_settings(angle_settings &s) {
   if (s.read && sheet_family_keys("slope_angles").loaded) return true;
-  int decimals = 0;
-  double drop = 0, dist = 0;
+  int decimals = 0, drop = 0;
+  double dist = 0;
+  // the switch by its whole part: 0.5 keeps the zeros as 0 does
   if (!sheet_read_decimals("xd_angle_dim_decimals:", &decimals, sheet_settings_file()) ||
-      !sheet_read_setting("require_xd_angle_dim_remove_tail_zero:", &drop, sheet_settings_file()) ||
+      !sheet_read_nonzero("require_xd_angle_dim_remove_tail_zero:", &drop, sheet_settings_file()) ||
       !sheet_read_setting("xd_angle_dim_to_edge_dist:", &dist, sheet_settings_file()))
     return false;
   s.decimals = decimals;
-  s.drop_zeros = drop != 0;
+  s.drop_zeros = drop;
   s.to_edge = dist;
   s.read = sheet_family_keys("slope_angles").loaded = true;
   return true;
