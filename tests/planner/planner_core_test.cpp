@@ -3,8 +3,10 @@
 // faces of the rows, and the electrode analysis for CAM on real electrodes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,38 @@ TEST(SchemeFiles, WrittenSchemeReadsBackRowForRow) {
     template_oper* n = o->next;
     free(o);
     o = n;
+  }
+}
+
+// A scheme saved over an earlier one through a failed write, sync or
+// rename (a full disk among them): the earlier scheme stays byte for byte,
+// the run says the scheme was not saved, and no scratch file is left in the
+// scheme folder to be listed as a scheme later.
+TEST(SchemeFiles, AFailedSaveKeepsTheEarlierSchemeAndSaysSo) {
+  ConfCopy c;
+  const std::string file = "D:\\kx_conf\\cam_kx\\cam_list\\kept.template";
+  std::vector<operation_row> old_rows = {table_row("开粗", "CAV_BOT", "D10", 1, PLAN_NO_STOCK, PLAN_NO_STOCK)};
+  ASSERT_EQ(write_scheme_template_file(file.c_str(), "old", "cat", "list_cam.prt", old_rows.data(), 1), 1);
+  const std::string folder = c.path("cam_kx/cam_list");
+  const std::string before = kxtest::read_file(folder + "/kept.template");
+  ASSERT_FALSE(before.empty());
+  std::vector<std::string> names_before;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names_before.push_back(e.path().filename().string());
+  std::sort(names_before.begin(), names_before.end());
+  std::vector<operation_row> new_rows = {table_row("光放电面", "FACE_EDM", "D6", 3, 0.05, 0.2),
+                                         table_row("光底", "FLOOR", "D4", 4, 0, 0)};
+  for (const char* step : {"kx_new_file_write", "kx_new_file_sync", "kx_new_file_rename"}) {
+    SCOPED_TRACE(step);
+    kx::session().transcript.clear();
+    ASSERT_EQ(kx_fail_call(step, 1, UF_err_fault_injected), 0);
+    EXPECT_EQ(write_scheme_template_file(file.c_str(), "new", "cat", "list_cam.prt", new_rows.data(), 2), 0);
+    kx_clear_faults();
+    EXPECT_EQ(kxtest::read_file(folder + "/kept.template"), before) << "the earlier scheme is as it was";
+    EXPECT_NE(messages().find("加工方案没有保存"), std::string::npos) << messages();
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, names_before) << "nothing beside the schemes";
   }
 }
 
