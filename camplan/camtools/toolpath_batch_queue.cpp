@@ -410,17 +410,28 @@ static int write_status_file(const char *folder) {
                       bytes.size());
   char path[PATH_SIZE + 32];
   snprintf(path, sizeof path, "%skx_background.dat", folder);
+  // A new file that replaces the old one only when whole: a full disk or a
+  // processor beside this one on the same queue never leaves a torn or
+  // empty status file, only the one written before.
+  kx_new_file_t *file = NULL;
   FILE *f = NULL;
   for (int attempt = 0; attempt < 4 && f == NULL; ++attempt) {
     if (attempt > 0) Sleep(1000);
-    f = kx_fopen(path, "wb");
+    f = kx_new_file_open(path, "wb", &file);
   }
   if (f == NULL) return 0;
-  if (fwrite(bytes.data(), 1, 4, f) != 4)
+  const char *records_failed = s_run.waiting.empty() ? "写传递数据文件中已处理数据错误!" : "写传递数据文件中未处理数据错误!";
+  if (fwrite(bytes.data(), 1, 4, f) != 4) {
+    kx_new_file_abandon(file);
     MY_show_message("写传递数据文件中数量数据错误!");
-  else if (fwrite(bytes.data() + 4, 1, bytes.size() - 4, f) != bytes.size() - 4)
-    MY_show_message(s_run.waiting.empty() ? "写传递数据文件中已处理数据错误!" : "写传递数据文件中未处理数据错误!");
-  fclose(f);
+  } else if (fwrite(bytes.data() + 4, 1, bytes.size() - 4, f) != bytes.size() - 4) {
+    kx_new_file_abandon(file);
+    MY_show_message(records_failed);
+  } else if (kx_new_file_commit(file) != 0) {
+    // the records are the last bytes written, whose failure shows only
+    // when they reach the disk
+    MY_show_message(records_failed);
+  }
   return 1;
 }
 
@@ -951,10 +962,8 @@ static void save_queue_window_state(void) {
   if (folder[0] == '\0' || strlen(folder) > FOLDER_TEXT_MAX) return;
   memcpy(state.folder, folder, strlen(folder) + 1);
   state.loop_mode = kx_get_check(s_run.window, LOOP_CHECK) == 1;
-  FILE *f = kx_fopen(STATE_FILE, "wb");
-  if (f == NULL) return;
-  if (fwrite(&state, sizeof state, 1, f) != 1) MY_show_message("写默认值错误!");
-  fclose(f);
+  // through a new file, so a failed write keeps the folder remembered before
+  MY_write_dialog_state(STATE_FILE, &state, sizeof state, "写默认值错误!");
 }
 
 static void queue_window_event(HWND window, int event, int id, void *) {
