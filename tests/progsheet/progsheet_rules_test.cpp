@@ -20,6 +20,7 @@
 #include "uf_cam.h"
 #include "uf_csys.h"
 #include "uf_draw.h"
+#include "uf_errors.h"
 #include "uf_obj.h"
 #include "uf_param.h"
 #include "uf_view.h"
@@ -287,6 +288,23 @@ TEST(ProgSheetPostinfo, HeaderAndProgramLines) {
   size_t highs = 0;
   for (size_t i = line; i < end; ++i) highs += (static_cast<unsigned char>(text[i]) >= 0x80);
   EXPECT_EQ(highs % 2, 0u);
+  // Written again through a failed write, a failed sync (the new file must
+  // be on the disk before it replaces the old) or a failed rename: the
+  // information written before stays byte for byte, the write answers 0,
+  // and nothing of the new file is left beside it.
+  const std::string kept = text;
+  std::strcpy(r.remark, "H2");
+  for (const char* step : {"kx_new_file_write", "kx_new_file_sync", "kx_new_file_rename"}) {
+    SCOPED_TRACE(step);
+    ASSERT_EQ(kx_fail_call(step, 1, UF_err_fault_injected), 0);
+    EXPECT_EQ(write_postinfo_file(&run, &p.list, 2.0, 5.0, "13"), 0);
+    kx_clear_faults();
+    EXPECT_EQ(kxtest::read_file(dir.file("E01/job.postinfo")), kept);
+    EXPECT_EQ(std::system(("test \"$(ls -A '" + dir.file("E01") + "')\" = job.postinfo").c_str()), 0)
+        << "only the information file is in its folder";
+  }
+  ASSERT_EQ(write_postinfo_file(&run, &p.list, 2.0, 5.0, "13"), 1);
+  EXPECT_NE(kxtest::read_file(dir.file("E01/job.postinfo")), kept) << "a clean write replaces it";
 }
 
 // A pass of several sheets: each group's depth and clamping length are
