@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Two batch-queue processors on one queue folder at once (two kxrun
+# Two and three batch-queue processors on one queue folder at once (kxrun
 # sessions, one pass each over eight queued parts), judged against one
 # processor alone on the same queue: every part is computed by one of them
 # only (each finished row once over both windows), nothing of a job stays
@@ -35,27 +35,33 @@ pass() {
 
 cp -R "$tmp/start" "$tmp/solo"
 pass "$tmp/solo" solo
-cp -R "$tmp/start" "$tmp/duo"
-pass "$tmp/duo" one &
-first=$!
-pass "$tmp/duo" two &
-second=$!
-wait $first || fail "the first processor failed"
-wait $second || fail "the second processor failed"
-
-# The finished rows of both windows: each part once.
-finished=$(cat "$tmp/one.txt" "$tmp/two.txt" | sed -n 's/^\[shown\] list 2001 row [0-9]*: \(p[0-9]*\) | [^|]* | 正常 .*/\1/p' | sort)
-[ "$finished" = "$(seq 1 $count | sed 's/^/p/' | sort)" ] || fail "finished rows over both windows: $(echo $finished)"
-! grep -l '无法打开\|damaged' "$tmp/one.txt" "$tmp/two.txt" || fail "a processor found a part damaged"
-left=$(cd "$tmp/duo/e/q" && ls -A | grep -v '^ok$\|^kx_background.dat$' || true)
-[ -z "$left" ] || fail "left in the queue folder: $left"
-[ "$(ls "$tmp/duo/e/q/ok")" = "$(ls "$tmp/solo/e/q/ok")" ] || fail "the ok folders differ: $(ls "$tmp/duo/e/q/ok")"
-for part in "$tmp"/solo/e/q/ok/*.prt; do
-  name=$(basename "$part")
-  "$kxrun" --dump "$part" | sed 1d >"$tmp/solo.dump"
-  "$kxrun" --dump "$tmp/duo/e/q/ok/$name" | sed 1d >"$tmp/duo.dump"
-  cmp -s "$tmp/solo.dump" "$tmp/duo.dump" || fail "$name differs from the solo run's: $(diff "$tmp/solo.dump" "$tmp/duo.dump" | head -5)"
-done
+# n processors at once on one queue (two, then three): the finished rows of
+# all windows hold each part once, nothing is left in the queue folder and
+# the ok folder reads back as the solo run's.
+together() {
+  local n=$1 k names="" pids=""
+  cp -R "$tmp/start" "$tmp/many$n"
+  for k in $(seq 1 "$n"); do
+    pass "$tmp/many$n" "p${n}_$k" &
+    pids="$pids $!"
+    names="$names $tmp/p${n}_$k.txt"
+  done
+  for k in $pids; do wait "$k" || fail "a processor of $n failed"; done
+  finished=$(cat $names | sed -n 's/^\[shown\] list 2001 row [0-9]*: \(p[0-9]*\) | [^|]* | 正常 .*/\1/p' | sort)
+  [ "$finished" = "$(seq 1 $count | sed 's/^/p/' | sort)" ] || fail "$n processors: finished rows over all windows: $(echo $finished)"
+  ! grep -l '无法打开\|damaged' $names || fail "$n processors: a processor found a part damaged"
+  left=$(cd "$tmp/many$n/e/q" && ls -A | grep -v '^ok$\|^kx_background.dat$' || true)
+  [ -z "$left" ] || fail "$n processors: left in the queue folder: $left"
+  [ "$(ls "$tmp/many$n/e/q/ok")" = "$(ls "$tmp/solo/e/q/ok")" ] || fail "$n processors: the ok folders differ: $(ls "$tmp/many$n/e/q/ok")"
+  for part in "$tmp"/solo/e/q/ok/*.prt; do
+    name=$(basename "$part")
+    "$kxrun" --dump "$part" | sed 1d >"$tmp/solo.dump"
+    "$kxrun" --dump "$tmp/many$n/e/q/ok/$name" | sed 1d >"$tmp/many.dump"
+    cmp -s "$tmp/solo.dump" "$tmp/many.dump" || fail "$n processors: $name differs from the solo run's: $(diff "$tmp/solo.dump" "$tmp/many.dump" | head -5)"
+  done
+}
+together 2
+together 3
 
 # A processor killed while it holds a job (kill -9 once its claim folder
 # has a part in it), then another on the same queue: the killed one's jobs
@@ -87,4 +93,4 @@ for part in "$tmp"/solo/e/q/ok/*.prt; do
   "$kxrun" --dump "$kq/ok/$(basename "$part")" | sed 1d >"$tmp/after.dump"
   cmp -s "$tmp/solo.dump" "$tmp/after.dump" || fail "$(basename "$part") after the killed processor differs: $(diff "$tmp/solo.dump" "$tmp/after.dump" | head -5)"
 done
-echo "two processors computed each of $count jobs once, as one processor does; a killed one's jobs were taken back"
+echo "two and three processors computed each of $count jobs once, as one processor does; a killed one's jobs were taken back"
