@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -177,6 +178,73 @@ std::vector<std::string> body_names(const std::string& path) {
   return names;
 }
 
+// The names of the PRODUCT entities of a STEP file as UTF-8, decoded here
+// from the file's own text (ISO 10303-21: \X2\ four hex digits a UTF-16
+// unit up to \X0\, \X4\ eight digits a code point, \X\ two digits a
+// Latin-1 byte, '' a quote), not by the kernel that wrote them.
+std::string utf8_of(unsigned long c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6)), out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12)), out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18)), out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F)), out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+std::string decoded_step_string(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    auto hex = [&](size_t at, size_t n) { return std::stoul(s.substr(at, n), nullptr, 16); };
+    if (s.compare(i, 4, "\\X2\\") == 0 || s.compare(i, 4, "\\X4\\") == 0) {
+      const size_t width = s[i + 2] == '2' ? 4 : 8;
+      size_t j = i + 4;
+      unsigned long high = 0;
+      while (j + width <= s.size() && s.compare(j, 4, "\\X0\\") != 0) {
+        unsigned long unit = hex(j, width);
+        j += width;
+        if (width == 4 && unit >= 0xD800 && unit < 0xDC00) {
+          high = unit;
+          continue;
+        }
+        if (width == 4 && high) unit = 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00), high = 0;
+        out += utf8_of(unit);
+      }
+      i = j + 4;
+    } else if (s.compare(i, 3, "\\X\\") == 0) {
+      out += utf8_of(hex(i + 3, 2));
+      i += 5;
+    } else if (s.compare(i, 2, "''") == 0) {
+      out += '\'';
+      i += 2;
+    } else {
+      out += s[i++];
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> step_product_names(const std::string& path) {
+  const std::string text = kxtest::read_file(path);
+  std::vector<std::string> names;
+  for (size_t at = text.find("PRODUCT("); at != std::string::npos; at = text.find("PRODUCT(", at + 1)) {
+    if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_')) continue;
+    size_t open = text.find('\'', at), close = open;
+    // the first argument, its quotes doubled inside
+    while ((close = text.find('\'', close + 1)) != std::string::npos && close + 1 < text.size() && text[close + 1] == '\'')
+      ++close;
+    if (open == std::string::npos || close == std::string::npos) break;
+    names.push_back(decoded_step_string(text.substr(open + 1, close - open - 1)));
+  }
+  return names;
+}
+
 TEST_F(NeutralFiles, ProductNamesTravelWholeInEitherStep) {
   // Shops name electrodes in Chinese: the names are code page 936 inside the
   // system and must come back byte for byte, not as '?' or control bytes.
@@ -195,6 +263,13 @@ TEST_F(NeutralFiles, ProductNamesTravelWholeInEitherStep) {
     std::vector<std::string> want = names;
     std::sort(want.begin(), want.end());
     EXPECT_EQ(back, want);
+    // The file itself names the products by their letters (a reader that
+    // takes code page 936 bytes back as they went out would pass the round
+    // trip above with a file no other program reads right).
+    std::vector<std::string> in_file = step_product_names(path);
+    for (const char* utf8 : {"电极E1-粗", "模仁 A-1", "E2"})
+      EXPECT_NE(std::find(in_file.begin(), in_file.end(), utf8), in_file.end())
+          << utf8 << " among the file's products: " << ::testing::PrintToString(in_file);
   }
 }
 
