@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "geom_fixtures.hpp"
 #include "kx_path.h"
 #include "kxtest.hpp"
@@ -373,6 +376,14 @@ TEST(ProgSheetClsTime, ProgrammeTimeIsTheSumOfItsMotions) {
   std::strcpy(run.posts[0].name, "POST_A");
   std::strcpy(run.posts[0].extension, "nc");
   run.posts[0].used = 1;
+  // A run killed while it read its CLSF left its scratch file: the next
+  // pass that posts the programme there takes it away.
+  pid_t gone = ::fork();
+  if (gone == 0) std::_Exit(0);
+  ::waitpid(gone, nullptr, 0);
+  ASSERT_EQ(std::system(("mkdir -p '" + dir.file("nc") + "'").c_str()), 0);
+  const std::string left = dir.file("nc/E1-R01_1.cls." + std::to_string(gone) + "-1.kxnew");
+  kxtest::write_file(left, "a killed run's CLSF\n");
   for (const char* group : {"E1-R01", "E1-F01"}) {
     tag_t g = NULL_TAG;
     UF_OBJ_cycle_by_name(group, &g);
@@ -409,8 +420,10 @@ TEST(ProgSheetClsTime, ProgrammeTimeIsTheSumOfItsMotions) {
     ASSERT_NEAR(std::fabs(axes[8]), 1, 1e-9) << group << ": the MCS's Z along the absolute Z";
     EXPECT_NEAR(r.lowest_z, axes[8] > 0 ? lowest - origin[2] : origin[2] - highest, 0.001) << group;
   }
-  // Nothing of the CLSF files is left.
+  // Nothing of the CLSF files is left, the killed run's scratch file neither.
   EXPECT_NE(std::system(("ls '" + dir.file("nc") + "'/*.cls >/dev/null 2>&1").c_str()), 0);
+  EXPECT_NE(std::system(("find '" + dir.file("nc") + "' -name '*.cls*' | grep -q .").c_str()), 0)
+      << "a CLSF or a scratch file of one stays";
 }
 
 }  // namespace
