@@ -337,14 +337,16 @@ TEMPLATE_DONE = ("编程完成", "已按模板生成操作")
 def template(chain, v):
     """Template programming on some electrodes, a run for each burn
     direction (the command machines a run in one frame and refuses
-    electrodes of other directions), its groups named after the run."""
+    electrodes of other directions), its groups named after the run: the
+    start name counts up its last number for each group, so the runs of
+    more directions are told apart in front (D1T1, D1T2; D2T1, ...)."""
     electrodes = _present(chain, v["electrodes"])
     if not electrodes:
         return None
     runs = by_direction(electrodes)
     out = None
     for k, batch in enumerate(runs):
-        out = template_run(chain, batch, v["tag"] + ("" if len(runs) == 1 else "D%d" % (k + 1)), v["template"])
+        out = template_run(chain, batch, ("" if len(runs) == 1 else "D%d" % (k + 1)) + v["tag"], v["template"])
     return out
 
 
