@@ -77,9 +77,10 @@ bool analyse_electrodes(template_run *run) {
   return true;
 }
 
+// The electrode's name for a message; its tag when it has none.
 std::string body_name(tag_t body) {
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (UF_OBJ_ask_name(body, name) != 0 || !name[0]) std::snprintf(name, sizeof name, "#%u", static_cast<unsigned>(body));
+  if (MY_read_object_name(body, name) <= 0) std::snprintf(name, sizeof name, "#%u", static_cast<unsigned>(body));
   return name;
 }
 
