@@ -77,13 +77,43 @@ bool analyse_electrodes(template_run *run) {
   return true;
 }
 
+// The electrode's name for a message; its tag when it has none.
+std::string body_name(tag_t body) {
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  if (MY_read_object_name(body, name) <= 0) std::snprintf(name, sizeof name, "#%u", static_cast<unsigned>(body));
+  return name;
+}
+
+// The run's one frame is made from the first electrode's burn direction; an
+// electrode burning another way would be machined from that side (a side
+// electrode cut from above), so such a set is refused before anything is
+// made and the user programmes each direction apart (each run then gets a
+// frame of its own). Electrodes whose direction is unknown (0) follow the
+// frame, as the frame itself passes them over.
+bool one_burn_direction(const elec_cam_data *list) {
+  const elec_cam_data *first = nullptr;
+  for (const elec_cam_data *e = list; e; e = e->next) {
+    int d = e->elec_data.elec_dir;
+    if (d == 0) continue;
+    if (!first) {
+      first = e;
+      continue;
+    }
+    if (d == first->elec_data.elec_dir) continue;
+    std::string pair = body_name(first->elec_data.elec_tag) + " / " + body_name(e->elec_data.elec_tag);
+    tpl_message_around("create_static_mcs_and_workpiec_05:", pair.c_str(), "create_static_mcs_and_workpiec_06:");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int create_static_mcs_and_workpiec(template_run *run) {
   if (!run->elec_list && run->electrode_count > 0 && !analyse_electrodes(run)) return 0;
   const template_run_settings &s = run->settings;
-  if (run->mcs == NULL_TAG &&
-      !create_camgeom_mcs_add_clear_plane(run->elec_list, &run->mcs, s.radio_2, s.radio_3, s.real_23))
+  if (run->mcs == NULL_TAG && (!one_burn_direction(run->elec_list) ||
+                                !create_camgeom_mcs_add_clear_plane(run->elec_list, &run->mcs, s.radio_2, s.radio_3, s.real_23)))
     return 0;
   if (run->workpiece == NULL_TAG) {
     if (!MY_create_workpiec(run->elec_list, &run->workpiece, run->mcs)) return 0;

@@ -597,10 +597,13 @@ int background_buttons(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t
 
 /* The dialog goes: the groups named from the start name (when it passes
    its check: no letter past Z, no name taken) and put in tree order,
-   unless the part went to the batch queue. */
+   unless the part went to the batch queue. A part without a CAM set-up
+   (nothing built, or a build taken back) has nothing to order or name. */
 int close_main(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   read_template_run_settings(dialog_id);
-  if (g_settings.toggle_39 && !g_run.tpl.handed_over && !g_run.edit_mode) {
+  tag_t setup = NULL_TAG;
+  UF_SETUP_ask_setup(&setup);
+  if (g_settings.toggle_39 && !g_run.tpl.handed_over && !g_run.edit_mode && setup != NULL_TAG) {
     char start[384];
     std::snprintf(start, sizeof start, "%s", g_settings.str_10);
     order_cam_objects_by_tree(g_run.tpl.tree);

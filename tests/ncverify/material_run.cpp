@@ -12,6 +12,12 @@ namespace ncv {
 
 namespace {
 
+// Lettering goes its depth into the face and drilling into holes: they
+// shape no face.
+bool shapes_faces(const OperationSetup& setup) {
+  return !(setup.kind == 120 || setup.kind == 220 || setup.kind == 10);
+}
+
 struct Gathered {
   std::vector<CuttingOperation> ops;
   std::vector<OperationSetup> setups;   // by operation
@@ -58,9 +64,7 @@ bool gather(const std::vector<Posted>& posted, const std::map<int, CamObject>& o
       op.scene = cache.get(setup, op.intent, error);
       if (!op.scene) return false;
       op.meant_faces = setup.cut_area;
-      // Lettering goes its depth into the face and drilling into holes: they
-      // shape no face.
-      op.shapes_faces = !(setup.kind == 120 || setup.kind == 220 || setup.kind == 10);
+      op.shapes_faces = shapes_faces(setup);
       auto gi = group_of.find(h.file);
       if (gi == group_of.end()) {
         gi = group_of.emplace(h.file, static_cast<int>(g.groups.size())).first;
@@ -149,7 +153,10 @@ bool has_path(const CamObject& o) {
 // The part's operations that machine the body, have a path and are not
 // posted, and stand before the last posted one in the part's programme
 // order: the material the posted groups start from, or leave, is then not
-// known (what comes after the last posted one is a later run's).
+// known (what comes after the last posted one is a later run's). Lettering
+// and drilling left unposted do not count: they shape no face, so the
+// faces' material is that of the posted groups (an engraving left under
+// the programme root among the groups, where no set-up sheet posts it).
 std::vector<std::string> unposted_before(const Gathered& g, const std::map<int, CamObject>& objects, int body,
                                          const std::vector<CuttingOperation>& ops) {
   std::map<std::string, int> order = program_order(objects);
@@ -169,7 +176,7 @@ std::vector<std::string> unposted_before(const Gathered& g, const std::map<int, 
     if (it == order.end() || it->second > last) continue;
     OperationSetup setup;
     std::string ignored;
-    if (!operation_setup(objects, o.name, setup, ignored)) continue;
+    if (!operation_setup(objects, o.name, setup, ignored) || !shapes_faces(setup)) continue;
     std::vector<int> bodies = machined_bodies(objects, setup);
     if (std::find(bodies.begin(), bodies.end(), body) != bodies.end()) out.push_back(o.name);
   }

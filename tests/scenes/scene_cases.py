@@ -163,12 +163,13 @@ CASES = {
         "steps": ["auto"],
     },
     # seeds 152 and 164: template programming of a top pocket's electrode
-    # and a side pocket's (its burn direction along -X) in one run, by the
-    # rough-and-finish template: the set-up takes its tool axis from the
-    # first; the side electrode's base profile (PLA_EDM_TO_BOT-F_1), bounded
-    # by its top face seen edge on and floored at its head's middle, ran
-    # along a line through the electrode, 3.000 into it. The planar rows
-    # leave such an electrode out and the command names it, not "done".
+    # and a side pocket's (its burn direction along -X) by the
+    # rough-and-finish template. In one run the set-up took its tool axis
+    # from the first and cut the side electrode from above (its base
+    # profile 3.000 into it, 13.9 % of its faces left); the command now
+    # refuses electrodes of two directions in one run, and the chain
+    # programmes each direction in a run and frame of its own (D1T1, D1T2
+    # on MCS_KX_0; D2T1, D2T2 along X), each set-up sheet posting its own.
     "template-side-electrode": {
         "issue": 98,
         "insert": "insert 90 60 30\npocket P1 rect 55 30 30 0 0 1 1 0 0 16 12 6 2 0 0\n"

@@ -335,11 +335,24 @@ TEMPLATE_DONE = ("编程完成", "已按模板生成操作")
 
 
 def template(chain, v):
+    """Template programming on some electrodes, a run for each burn
+    direction (the command machines a run in one frame and refuses
+    electrodes of other directions), its groups named after the run: the
+    start name counts up its last number for each group, so the runs of
+    more directions are told apart in front (D1T1, D1T2; D2T1, ...)."""
     electrodes = _present(chain, v["electrodes"])
     if not electrodes:
         return None
-    script = ["set LIST_1 %d" % v["template"], "ok", _names_pick(electrodes), "set TOGGLE_4 1", "set REAL_5 0",
-              "set TOGGLE_8 1", "set REAL_9 0", "set STR_10 " + v["tag"], "set TOGGLE_29 1", "ok", "cancel"]
+    runs = by_direction(electrodes)
+    out = None
+    for k, batch in enumerate(runs):
+        out = template_run(chain, batch, ("" if len(runs) == 1 else "D%d" % (k + 1)) + v["tag"], v["template"])
+    return out
+
+
+def template_run(chain, electrodes, tag, number):
+    script = ["set LIST_1 %d" % number, "ok", _names_pick(electrodes), "set TOGGLE_4 1", "set REAL_5 0",
+              "set TOGGLE_8 1", "set REAL_9 0", "set STR_10 " + tag, "set TOGGLE_29 1", "ok", "cancel"]
     rules = [kxdrive_rule_buttons()]
     before = set(program_groups(chain))
     out = _programming(chain, "template", ["toolpath_template_apply"], script, rules=rules)
@@ -348,7 +361,7 @@ def template(chain, v):
         if not set(program_groups(chain)) - before and any(d in m for m in said for d in TEMPLATE_DONE):
             # "done" with nothing made is a failure reported as success
             chain.find("readback", "template: no group built", "template %d on %s: no programme group made, the command said %s" %
-                       (v["template"], ", ".join(e.name for e in electrodes), " | ".join(said) or "nothing"))
+                       (number, ", ".join(e.name for e in electrodes), " | ".join(said) or "nothing"))
     return out
 
 
