@@ -118,6 +118,11 @@ static int ask_about_value(const insert_tag_edition *e, tag_t electrode, int bef
   return answer;
 }
 
+/* Whether an answer to the overwrite question lets the write go on: "no"
+   does not, nor a box closed without an answer or one the host could not
+   show (0, reported): neither is a "yes". */
+static int overwrite_answered(int answer) { return answer != 3 && answer != 0; }
+
 /* Both numbers onto every electrode, or onto none: a refused write
    (reported) takes back what this write did, so no electrode is left with
    one new number and one old one, or without a number it was to get. */
@@ -151,13 +156,15 @@ static int write_insert_tags(int dialog_id, insert_tag_run *run) {
     // a number that could not be read would be written over unasked
     if (!read_value(run->electrodes[i], e->mould_title, value)) return 0;
     if (value[0] != '\0') {
-      if (ask_about_value(e, run->electrodes[i], TAG_TEXT_ASK_MOULD_BEFORE, value) == 3) return 0;
+      if (!overwrite_answered(ask_about_value(e, run->electrodes[i], TAG_TEXT_ASK_MOULD_BEFORE, value))) return 0;
       mould_asked = 1;
       continue;
     }
     if (mould_asked) continue;
     if (!read_value(run->electrodes[i], e->number_title, value)) return 0;
-    if (value[0] != '\0' && ask_about_value(e, run->electrodes[i], TAG_TEXT_ASK_NUMBER_BEFORE, value) == 3) return 0;
+    if (value[0] != '\0' &&
+        !overwrite_answered(ask_about_value(e, run->electrodes[i], TAG_TEXT_ASK_NUMBER_BEFORE, value)))
+      return 0;
   }
   if (!write_both_tags(e, run, &state)) return 0;
   char path[FRAME_PATH_BUFSIZE];
