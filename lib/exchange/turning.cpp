@@ -210,7 +210,8 @@ int MY_turn_by_face_axis(tag_t solid, tag_t *objects, int count, const char *cat
   // face whose mark could not be read may be the one the turn goes by
   const int failed_before = MY_attribute_call_failures();
   if (!read_obj_int_att(solid, "HAVE_SET_SOLID_FACE_AXIS", &marked) || marked == 0) {
-    if (MY_attribute_call_failures() == failed_before) show_key("spark_nest_rows_rotate_set_solid_face_axi_01:", catalogue);
+    if (MY_attribute_call_failures() == failed_before)
+      show_key("spark_nest_rows_rotate_set_solid_face_axi_01:", catalogue);
     return 0;
   }
   AxisFaces faces;
