@@ -94,6 +94,8 @@ bool removed_before_write(tag_t object, int find_type, int delete_type, const ch
 
 int MY_attribute_call_failures(void) { return s_attribute_call_failures; }
 
+int MY_obj_att_found(tag_t object, int type, const char *title) { return attribute_found(object, type, title); }
+
 int read_obj_string_att_sized(tag_t object, const char *title, char *text, size_t size) {
   if (text && size > 0) text[0] = '\0';
   if (!title_ok(title, "read_obj_string_att_01:", "read_obj_string_att_02:")) return 0;

@@ -328,6 +328,10 @@ int delete_obj_real_att(tag_t object, const char *title);
    that needs an object's information whole compares the count before and
    after reading or writing it. */
 int MY_attribute_call_failures(void);
+/* Whether the object carries an attribute of the title and type (the host's
+   types, UF_ATTR_any for any): 1, 0, or -1 when the host refused the look-up
+   (reported in the listing window, counted above). */
+int MY_obj_att_found(tag_t object, int type, const char *title);
 
 /* ---- Numbers, points and vectors --------------------------------------- */
 

@@ -82,7 +82,11 @@ static void run(void) {
   if (!MY_select_single_solid(&solid, "请选择铜公. --用于查看数据.  (KX 电极)")) return;
   elec_analy_record rec;
   int analysed = 0;
+  // a side point that could not be read (reported) would be listed as the
+  // EDM point: nothing is listed then
+  const int failed_before = MY_attribute_call_failures();
   for (int kind = 1; kind <= 3 && !analysed; ++kind) analysed = MY_analy_elec_data(solid, &rec, kind);
+  if (MY_attribute_call_failures() != failed_before) return;
   double iso_min[3], iso_max[3];
   if (!analysed || !MY_solid_box_iso(solid, iso_min, iso_max)) return;
   char name[FRAME_TEXT_BUFSIZE] = "";

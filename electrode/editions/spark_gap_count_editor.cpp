@@ -46,24 +46,24 @@ static MY_lang_block s_menu_block = {EDITOR_CATALOGUE, kMenuKeys, 5, s_menu_text
 
 /* ---- gathering the electrodes ---- */
 
-/* 1 for a body marked as a mould insert. */
-static int is_mould_insert(tag_t body) {
-  char text[FRAME_ATTR_TEXT_BUFSIZE];
-  return read_obj_string_att(body, "IS_MR", text);
-}
-
-/* Removes the mould inserts from the list in place and says how many went. */
-static void drop_mould_inserts(tag_t *solids, int *count) {
+/* Removes the mould inserts from the list in place and says how many went;
+   0 when a body's mark could not be looked up (reported): an insert would
+   get the electrodes' attribute set. */
+static int drop_mould_inserts(tag_t *solids, int *count) {
   int kept = 0;
-  for (int i = 0; i < *count; ++i)
-    if (!is_mould_insert(solids[i])) solids[kept++] = solids[i];
+  for (int i = 0; i < *count; ++i) {
+    const int insert = MY_obj_att_found(solids[i], UF_ATTR_string, "IS_MR");
+    if (insert < 0) return 0;
+    if (!insert) solids[kept++] = solids[i];
+  }
   int dropped = *count - kept;
   *count = kept;
-  if (dropped == 0) return;
+  if (dropped == 0) return 1;
   char text[FRAME_TEXT_BUFSIZE], message[FRAME_TEXT_BUFSIZE + 16];
-  if (!read_lang_text("skip_mould_insert_01:", text, EDITOR_CATALOGUE)) return;
+  if (!read_lang_text("skip_mould_insert_01:", text, EDITOR_CATALOGUE)) return 1;
   snprintf(message, sizeof message, "%s %d", text, dropped);
   MY_show_message(message);
+  return 1;
 }
 
 /* The shown solid bodies of the work layer, in the order they were listed:
@@ -123,16 +123,21 @@ static void open_spark_gap_count_dialog(void) {
   if (!read_lang_text("spark_remark_tag_att_01:", prompt, EDITOR_CATALOGUE)) return;
   tag_t *solids = NULL;
   int count = 0, automatic = 0;
+  int sorted = 1;
   if (remembered_work_layer_choice() && sel_work_layer_soli(&solids, &count)) {
-    drop_mould_inserts(solids, &count);
-    automatic = count > 0;
+    sorted = drop_mould_inserts(solids, &count);
+    automatic = sorted && count > 0;
   }
-  if (!automatic) {
+  if (sorted && !automatic) {
     if (solids != NULL) UF_free(solids);
     solids = NULL;
     count = 0;
     if (!MY_select_solids(&solids, &count, prompt)) return;
-    if (solids != NULL) drop_mould_inserts(solids, &count);
+    if (solids != NULL) sorted = drop_mould_inserts(solids, &count);
+  }
+  if (!sorted) {
+    if (solids != NULL) UF_free(solids);
+    return;
   }
   run_spark_gap_module_as(solids, count, automatic ? &kEditorEditionHighlighted : &kEditorEdition);
   if (solids != NULL) UF_free(solids);
@@ -315,10 +320,16 @@ static int list_one_electrode(tag_t body, int labelled) {
   char name[UF_OBJ_NAME_BUFSIZE] = "";
   if (MY_read_object_name(body, name) > 0 && name[0] != '\0') put("\n%s %s\n", listing_text(1), name);
   else put("\n%s\n", listing_text(2));
+  const int failed_before = MY_attribute_call_failures();
   if (labelled) list_labelled_spark_lines(body);
   else list_compact_spark_lines(body);
   list_older_spark_lines(body);
-  return list_late_lines(body);
+  if (!list_late_lines(body)) return 0;
+  /* a value that could not be read (reported) was listed as not set: the
+     listing stops on it rather than go on as if it were whole */
+  if (MY_attribute_call_failures() == failed_before) return 1;
+  MY_show_message("电极属性读不出, 信息列表没有完成!");
+  return 0;
 }
 
 void look_elec_not(void) {

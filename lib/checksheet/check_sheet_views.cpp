@@ -795,7 +795,9 @@ int solid_has_check_point(tag_t solid) {
   int index = 0;
   char title[UF_ATTR_MAX_TITLE_LEN + 1];
   UF_ATTR_value_t value;
-  while (UF_ATTR_cycle(solid, &index, UF_ATTR_real, title, &value) == 0 && index != 0) {
+  // a refused step (reported, so the run takes its sheets back) ends the
+  // search: the views would come from another electrode
+  while (UF_CALL(UF_ATTR_cycle(solid, &index, UF_ATTR_real, title, &value)) == 0 && index != 0) {
     size_t n = std::strlen(title);
     if (n > 12 && std::strncmp(title, "CHECK_PT_", 9) == 0 && title[n - 1] == 'X') return 1;
   }

@@ -61,7 +61,8 @@ double check_view_scale(double bound_x, double bound_y, double space, double w, 
    two by direction code; 0 for a code outside +-1..3. */
 int check_view_extents(int dir, const double box_min[3], const double box_max[3], double *w, double *h, double *d);
 
-/* 1 when one of the solid's real attribute titles is a check point's X. */
+/* 1 when one of the solid's real attribute titles is a check point's X;
+   0 also when the host refuses to step through them (reported). */
 int solid_has_check_point(tag_t solid);
 
 /* The point in the electrode's own axes from its reference point; 0 for a

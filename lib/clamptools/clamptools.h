@@ -244,7 +244,8 @@ typedef struct fz_points {
   double point2[3], normal2[3];
 } fz_points;
 /* 1 when all seven first-point attributes read (the second point is read
-   when all six of its attributes are there); 0 without a first point. */
+   when all six of its attributes are there); 0 without a first point; -1
+   (nothing seen) when a look-up or read failed, reported. */
 int fz_read_points(tag_t electrode, fz_points *out);
 /* Writers in the fixed order of the titles; 1 when every value was taken. */
 int fz_write_first_point(tag_t electrode, const double point[3], const double normal[3], double diameter);

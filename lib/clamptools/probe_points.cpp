@@ -22,7 +22,11 @@ int fz_read_points(tag_t electrode, fz_points *out) {
   memset(out, 0, sizeof *out);
   double first[7], second[6];
   int complete = 1;
+  // a point that could not be read (reported) is no electrode without one:
+  // its points would be given up or placed again
+  const int failed_before = MY_attribute_call_failures();
   for (int i = 0; i < 7; ++i) complete = read_obj_real_att(electrode, kFirstTitles[i], &first[i]) && complete;
+  if (MY_attribute_call_failures() != failed_before) return -1;
   if (!complete) return 0;
   out->has_first = 1;
   memcpy(out->point, first, sizeof out->point);
@@ -30,6 +34,10 @@ int fz_read_points(tag_t electrode, fz_points *out) {
   out->diameter = first[6];
   int has_second = 1;
   for (int i = 0; i < 6; ++i) has_second = read_obj_real_att(electrode, kSecondTitles[i], &second[i]) && has_second;
+  if (MY_attribute_call_failures() != failed_before) {
+    memset(out, 0, sizeof *out);
+    return -1;
+  }
   if (has_second) {
     out->has_second = 1;
     memcpy(out->point2, second, sizeof out->point2);

@@ -11,6 +11,7 @@
 
 #include "sheet_run_steps.h"
 #include "uf.h"
+#include "uf_attr.h"
 #include "uf_disp.h"
 #include "uf_layer.h"
 #include "uf_ui.h"
@@ -66,12 +67,20 @@ int add_clamp_de_struct_to_lis(tag_t solid, clamp_entry **list, int layer) {
     MY_show_catalogue_text("add_clamp_de_struct_to_lis_01:", SHEET_CATALOGUE);
     return 0;
   }
+  // an id, name or block mark that could not be read (reported) would match
+  // the clamp to another electrode, or box it as another kind
+  const int failed_before = MY_attribute_call_failures();
   read_obj_int_att(solid, "CLAMP_DE_ID", &entry->clamp_id);
   if (!read_obj_string_att_sized(solid, "CLAMP_NAME", entry->name, sizeof entry->name)) entry->name[0] = '\0';
   entry->layer = layer;
   entry->solid = solid;
+  const bool block = MY_obj_att_found(solid, UF_ATTR_string, "IS_ELEC_BOT_BLOCK") > 0;
+  if (MY_attribute_call_failures() != failed_before) {
+    std::free(entry);
+    return 0;
+  }
   int ok;
-  if (sheet_has_string_attr(solid, "IS_ELEC_BOT_BLOCK")) {
+  if (block) {
     ok = MY_obj_box(solid, entry->box_min, entry->box_max);
   } else {
     ok = MY_solid_box_max_faces(solid, entry->box_min, entry->box_max, 0) ||
@@ -91,9 +100,13 @@ int check_elec_de_clamp_and_replace_edm_p(elec_edm_record *head) {
   sheet_run *run = sheet_run_state();
   for (elec_edm_record *e = head; e; e = e->next) {
     int id = 0;
+    const int failed_before = MY_attribute_call_failures();
     bool has_id = read_obj_int_att(e->elec_tag, "CLAMP_DE_ID", &id) == 1;
     char name[SHEET_CLAMP_NAME_BUFSIZE] = "";
     bool has_name = read_obj_string_att_sized(e->elec_tag, "CLAMP_NAME", name, sizeof name) == 1;
+    // an electrode whose clamp could not be read (reported) is no electrode
+    // without a clamp
+    if (MY_attribute_call_failures() != failed_before) return 0;
     int matches = 0;
     const clamp_entry *match = nullptr;
     if (has_id && has_name) {

@@ -166,7 +166,8 @@ int MY_select_faces_back(tag_t **faces, int *count, const char *prompt);
 /* One solid body, unhighlighted. */
 int MY_select_single_solid_back(tag_t *solid, const char *prompt);
 /* Solid bodies without clamps and base blocks (IS_CLAMP, IS_ELEC_BOT_BLOCK),
-   in host memory the caller frees; 1 on OK, else 0. */
+   in host memory the caller frees; 1 on OK, else 0 (also when a body's
+   mark could not be looked up, reported). */
 int MY_select_solids_skip_clamps(tag_t **solids, int *count, const char *prompt);
 
 /* ================= boxes in the work frame ================= */

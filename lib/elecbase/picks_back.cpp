@@ -5,6 +5,7 @@
 
 #include "my_func.h"
 #include "uf.h"
+#include "uf_attr.h"
 #include "uf_disp.h"
 #include "uf_object_types.h"
 #include "uf_ui.h"
@@ -79,10 +80,12 @@ int MY_select_faces_back(tag_t **faces, int *count, const char *prompt) {
   return select_faces(faces, count, prompt, 1);
 }
 
+/* 1 for a clamp or a bottom block, 0 for another body, -1 when a mark could
+   not be looked up (reported): a clamp would be taken for an electrode. */
 static int is_fixture(tag_t body) {
-  char text[FRAME_ATTR_TEXT_BUFSIZE];
-  return read_obj_string_att(body, "IS_CLAMP", text) == 1 ||
-         read_obj_string_att(body, "IS_ELEC_BOT_BLOCK", text) == 1;
+  const int clamp = MY_obj_att_found(body, UF_ATTR_string, "IS_CLAMP");
+  if (clamp != 0) return clamp;
+  return MY_obj_att_found(body, UF_ATTR_string, "IS_ELEC_BOT_BLOCK");
 }
 
 int MY_select_solids_skip_clamps(tag_t **solids, int *count, const char *prompt) {
@@ -102,7 +105,12 @@ int MY_select_solids_skip_clamps(tag_t **solids, int *count, const char *prompt)
   for (int i = 0; i < picked; ++i) {
     report_uf_call_error(PICK_SOURCE, __LINE__, "UF_DISP_set_highlight( *( solid + loop1 ), 0 )",
                          UF_DISP_set_highlight(objects[i], 0));
-    if (!is_fixture(objects[i])) objects[kept++] = objects[i];
+    const int fixture = is_fixture(objects[i]);
+    if (fixture < 0) {
+      UF_free(objects);
+      return 0;
+    }
+    if (!fixture) objects[kept++] = objects[i];
   }
   if (kept == 0) {
     if (objects != NULL) UF_free(objects);

@@ -20,6 +20,7 @@
 #include "my_func.h"
 #include "plinth_arith.h"
 #include "uf.h"
+#include "uf_attr.h"
 #include "uf_csys.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
@@ -166,8 +167,9 @@ static int same_direction(const double a[3], const double b[3], double sign) {
 /* Takes the work-frame markers off an electrode marked by an earlier run;
    0 when one could not be removed (reported). */
 static int clear_wcs_markers(tag_t body) {
-  char flag[FRAME_ATTR_TEXT_BUFSIZE];
-  if (!read_obj_string_att(body, "IS_WCS_BASE_ELEC", flag)) return 1;
+  // a mark that could not be looked up (reported) may be there to remove
+  const int marked = MY_obj_att_found(body, UF_ATTR_string, "IS_WCS_BASE_ELEC");
+  if (marked <= 0) return marked == 0;
   int whole = delete_obj_string_att(body, "IS_WCS_BASE_ELEC");
   uf_list_p_t faces = NULL;
   int count = 0;

@@ -47,10 +47,13 @@ static void show_edition_text(const insert_tag_edition *e, int use) {
   if (edition_text(e, use, text)) MY_show_message(text);
 }
 
-/* The value of a text attribute, empty when missing. */
-static void read_value(tag_t object, const char *title, char value[TAG_VALUE_BUFSIZE]) {
+/* The value of a text attribute, empty when missing; 0 (and empty) when the
+   host refused the look-up or the read (reported): no value is no "none". */
+static int read_value(tag_t object, const char *title, char value[TAG_VALUE_BUFSIZE]) {
+  const int failed_before = MY_attribute_call_failures();
   value[0] = '\0';
   if (!read_obj_string_att_sized(object, title, value, TAG_VALUE_BUFSIZE)) value[0] = '\0';
+  return MY_attribute_call_failures() == failed_before;
 }
 
 static void state_path(const insert_tag_edition *e, char path[FRAME_PATH_BUFSIZE]) {
@@ -115,6 +118,11 @@ static int ask_about_value(const insert_tag_edition *e, tag_t electrode, int bef
   return answer;
 }
 
+/* Whether an answer to the overwrite question lets the write go on: "no"
+   does not, nor a box closed without an answer or one the host could not
+   show (0, reported): neither is a "yes". */
+static int overwrite_answered(int answer) { return answer != 3 && answer != 0; }
+
 /* Both numbers onto every electrode, or onto none: a refused write
    (reported) takes back what this write did, so no electrode is left with
    one new number and one old one, or without a number it was to get. */
@@ -145,15 +153,18 @@ static int write_insert_tags(int dialog_id, insert_tag_run *run) {
   int mould_asked = 0;
   for (int i = 0; i < run->count; ++i) {
     char value[TAG_VALUE_BUFSIZE];
-    read_value(run->electrodes[i], e->mould_title, value);
+    // a number that could not be read would be written over unasked
+    if (!read_value(run->electrodes[i], e->mould_title, value)) return 0;
     if (value[0] != '\0') {
-      if (ask_about_value(e, run->electrodes[i], TAG_TEXT_ASK_MOULD_BEFORE, value) == 3) return 0;
+      if (!overwrite_answered(ask_about_value(e, run->electrodes[i], TAG_TEXT_ASK_MOULD_BEFORE, value))) return 0;
       mould_asked = 1;
       continue;
     }
     if (mould_asked) continue;
-    read_value(run->electrodes[i], e->number_title, value);
-    if (value[0] != '\0' && ask_about_value(e, run->electrodes[i], TAG_TEXT_ASK_NUMBER_BEFORE, value) == 3) return 0;
+    if (!read_value(run->electrodes[i], e->number_title, value)) return 0;
+    if (value[0] != '\0' &&
+        !overwrite_answered(ask_about_value(e, run->electrodes[i], TAG_TEXT_ASK_NUMBER_BEFORE, value)))
+      return 0;
   }
   if (!write_both_tags(e, run, &state)) return 0;
   char path[FRAME_PATH_BUFSIZE];
@@ -180,8 +191,9 @@ static int take_from_insert_step(int dialog_id, MY_dialog *dialog, UF_STYLER_ite
   tag_t insert = NULL_TAG;
   if (edition_text(e, TAG_TEXT_INSERT_PROMPT, prompt) && MY_select_single_solid(&insert, prompt)) {
     char mould[TAG_VALUE_BUFSIZE], number[TAG_VALUE_BUFSIZE];
-    read_value(insert, "MODEL_NUMBER", mould);
-    read_value(insert, "MR_NUMBER", number);
+    // numbers that could not be read are not said missing nor put in
+    if (!read_value(insert, "MODEL_NUMBER", mould) | !read_value(insert, "MR_NUMBER", number))
+      return UF_UI_CB_CONTINUE_DIALOG;
     if (mould[0] == '\0' && number[0] == '\0')
       show_edition_text(e, TAG_TEXT_INSERT_NEITHER);
     else if (mould[0] == '\0')
@@ -247,9 +259,9 @@ static void look_insert_tags(const insert_tag_edition *e) {
   /* a name that cannot be read (reported) is not listed as "no name" */
   if (ask_object_name(solid, name) < 0) return;
   list_value(e, TAG_TEXT_VIEW_NAME, TAG_TEXT_VIEW_NO_NAME, name);
-  read_value(solid, e->mould_title, value);
+  if (!read_value(solid, e->mould_title, value)) return;
   list_value(e, TAG_TEXT_VIEW_MOULD, TAG_TEXT_VIEW_NO_MOULD, value);
-  read_value(solid, e->number_title, value);
+  if (!read_value(solid, e->number_title, value)) return;
   list_value(e, TAG_TEXT_VIEW_NUMBER, TAG_TEXT_VIEW_NO_NUMBER, value);
   MY_write_listing_window("\n");
 }

@@ -279,12 +279,14 @@ void map_box_corners(const double matrix[12], double a[3], double b[3]);
 
 /* Turns the export list (copy first) into the machining position by the
    rules of the settings; rec is the electrode's record (its solid the copy)
-   and is updated. 0 after a message. */
+   and is updated. 0 after a message (or the listing's line of a mark that
+   could not be read). */
 int MY_turn_export_list(spark_layout_record *rec, tag_t *objects, int count, const turn_settings *settings,
                         clamp_frame *frame);
 /* Turns the objects so that the marked machining axis of the solid becomes
    +Z (and its X or Y face the X or Y axis), about the absolute origin. 0
-   after a message (none when the marks are not enough). */
+   after a message (none when the marks are not enough; the listing's line
+   when a mark could not be read). */
 int MY_turn_by_face_axis(tag_t solid, tag_t *objects, int count, const char *catalogue, double matrix_out[12]);
 /* Turns the objects so that the bottom face's frame becomes the absolute
    one (Y and Z reversed). */

@@ -206,12 +206,17 @@ void map_box_corners(const double matrix[12], double a[3], double b[3]) {
 
 int MY_turn_by_face_axis(tag_t solid, tag_t *objects, int count, const char *catalogue, double matrix_out[12]) {
   int marked = 0;
+  // a mark that could not be read (reported) is no unmarked electrode, and a
+  // face whose mark could not be read may be the one the turn goes by
+  const int failed_before = MY_attribute_call_failures();
   if (!read_obj_int_att(solid, "HAVE_SET_SOLID_FACE_AXIS", &marked) || marked == 0) {
-    show_key("spark_nest_rows_rotate_set_solid_face_axi_01:", catalogue);
+    if (MY_attribute_call_failures() == failed_before)
+      show_key("spark_nest_rows_rotate_set_solid_face_axi_01:", catalogue);
     return 0;
   }
   AxisFaces faces;
   find_axis_faces(solid, &faces);
+  if (MY_attribute_call_failures() != failed_before) return 0;
   double v[3];
   bool have_z = false;
   struct ZSource {
@@ -431,7 +436,12 @@ int MY_turn_export_list(spark_layout_record *rec, tag_t *objects, int count, con
   const char *catalogue = settings->catalogue;
   tag_t copy = objects[0];
   int marked = 0;
-  if (read_obj_int_att(copy, "HAVE_SET_SOLID_FACE_AXIS", &marked) && marked != 0) {
+  // a mark or side face that could not be read (reported) would turn the
+  // electrode by another road
+  const int failed_before = MY_attribute_call_failures();
+  const int have_marks = read_obj_int_att(copy, "HAVE_SET_SOLID_FACE_AXIS", &marked);
+  if (MY_attribute_call_failures() != failed_before) return 0;
+  if (have_marks && marked != 0) {
     double m[12];
     if (!MY_turn_by_face_axis(copy, objects, count, catalogue, m)) return 0;
     if (!MY_analyse_turned_copy(copy, rec, settings->compute_type, 3)) return 0;
@@ -450,6 +460,7 @@ int MY_turn_export_list(spark_layout_record *rec, tag_t *objects, int count, con
   }
   int side_face = 0;
   if (!pair && !settings->flip && settings->chamfer_position == 2) side_face = side_chamfer_face_code(copy);
+  if (MY_attribute_call_failures() != failed_before) return 0;
   int dir = rec->elec_dir;
   double axis[3], first_degrees = 0;
   MY_first_turn_record(rec, axis, &first_degrees);

@@ -113,10 +113,11 @@ static void show_no_reference(tag_t solid, int kind, const char *format, const c
   MY_show_message(text);
 }
 
+/* A look-up or read the host refuses is reported and counted by the frame
+   (MY_attribute_call_failures): a caller that lists the point tells it from
+   an electrode without a side point. */
 static void read_side_point(tag_t solid, elec_analy_record *rec) {
-  int type = 0;
-  char title[] = "s_x";
-  if (UF_ATTR_find_attribute(solid, UF_ATTR_real, title, &type) != 0 || type != UF_ATTR_real) return;
+  if (MY_obj_att_found(solid, UF_ATTR_real, "s_x") <= 0) return;
   rec->have_side_pt = 1;
   read_obj_real_att(solid, "s_x", &rec->att_side_pt[0]);
   read_obj_real_att(solid, "s_y", &rec->att_side_pt[1]);

@@ -37,7 +37,8 @@ int extent_matches(const double a_min[3], const double a_max[3], const double b_
 
 /* The analysis with box kind 1 (edge points), 2 (edge boxes) or 3 (edge
    boxes and isoclines; only this kind shows why nothing was found); 0 when
-   this kind finds no reference. */
+   this kind finds no reference. A side point whose look-up or read fails
+   is left out, reported and counted (MY_attribute_call_failures). */
 int MY_analy_elec_data(tag_t solid, elec_analy_record *rec, int kind);
 
 KX_END_C

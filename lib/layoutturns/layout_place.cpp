@@ -54,10 +54,12 @@ int find_elec_side_kz_code(tag_t solid) {
   UF_CALL(UF_MODL_ask_list_count(list, &n));
   for (int i = 0; i < n; ++i) {
     tag_t face = NULL_TAG;
-    char text[FRAME_ATTR_TEXT_BUFSIZE];
     UF_CALL(UF_MODL_ask_list_item(list, i, &face));
-    if (read_obj_string_att(face, "ELEC_SIDE_KZ_FACE", text)) {
-      if (!ask_face_axis_code(face, &code)) code = 0;
+    // a face whose mark could not be looked up (reported) may be the marked one
+    const int marked = MY_obj_att_found(face, UF_ATTR_string, "ELEC_SIDE_KZ_FACE");
+    if (marked < 0) code = -1;
+    if (marked != 0) {
+      if (marked > 0 && !ask_face_axis_code(face, &code)) code = 0;
       break;
     }
   }
@@ -141,6 +143,7 @@ int spark_nest_rows_rotat(const layout_turn_settings *settings, spark_layout_rec
   }
   if (rec->elec_dir == 0) rec->elec_dir = 1;
   int side_code = settings->chamfer_rule == LAYOUT_RULE_SIDE_FACE ? find_elec_side_kz_code(rec->elec_tag) : 0;
+  if (side_code < 0) return 0;
   int axis_index = -1;
   double first = 0.0;
   if (!layout_first_turn(rec->elec_dir, &axis_index, &first)) {
@@ -199,7 +202,10 @@ int ask_max_note_de_id(void) {
     return -1;
   }
   int id = 0;
-  if (!read_obj_int_att(part, "MAX_NOTE_DE_ID", &id)) return 0;
+  // a counter that could not be read (reported) is no counter of 0: the
+  // numbers handed out would repeat the part's own
+  const int failed_before = MY_attribute_call_failures();
+  if (!read_obj_int_att(part, "MAX_NOTE_DE_ID", &id)) return MY_attribute_call_failures() == failed_before ? 0 : -1;
   return id;
 }
 

@@ -318,8 +318,12 @@ int spark_nest_rows_rotate_set_solid_face_axi_with(const layout_turn_settings *s
                                                    double matrix_out[12]) {
   tag_t solid = rec->elec_tag;
   int marked = 0;
+  // a mark that could not be read (reported) is no unmarked electrode, and a
+  // face whose mark could not be read may be the one the turn goes by
+  const int failed_before = MY_attribute_call_failures();
   if (!read_obj_int_att(solid, "HAVE_SET_SOLID_FACE_AXIS", &marked) || marked == 0) {
-    MY_show_catalogue_text("spark_nest_rows_rotate_set_solid_face_axi_01:", settings->catalogue);
+    if (MY_attribute_call_failures() == failed_before)
+      MY_show_catalogue_text("spark_nest_rows_rotate_set_solid_face_axi_01:", settings->catalogue);
     return 0;
   }
   static const double kX[3] = {1, 0, 0}, kY[3] = {0, 1, 0}, kZ[3] = {0, 0, 1};
@@ -337,6 +341,7 @@ int spark_nest_rows_rotate_set_solid_face_axi_with(const layout_turn_settings *s
   double nx[3], ny[3];
   int have_x = x_face != NULL_TAG && face_direction(x_face, nx);
   int have_y = y_face != NULL_TAG && face_direction(y_face, ny);
+  if (MY_attribute_call_failures() != failed_before) return 0;
   double axis1[3], angle1 = 0.0, angle2 = 0.0, turned[3];
   const double *axis2 = kZ;
   int second = 0;

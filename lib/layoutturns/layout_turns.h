@@ -72,7 +72,8 @@ int base_edges_x_axis(const double (*edges)[2][3], int count, double x_axis[3]);
 int ask_face_axis_code(tag_t face, int *code);
 
 /* The direction code of the first face of the solid marked
-   ELEC_SIDE_KZ_FACE, or 0 when none is. */
+   ELEC_SIDE_KZ_FACE, or 0 when none is; -1 when a face's mark could not
+   be looked up (reported). */
 int find_elec_side_kz_code(tag_t solid);
 
 /* Turns the record's solid to the layout orientation (burning along -Z,
@@ -95,7 +96,8 @@ int spark_nest_rows_rotat(const layout_turn_settings *settings, spark_layout_rec
 int pw_tran(const char *catalogue, tag_t *objects, int count, const double vector[3], int copy, tag_t *results);
 
 /* The display part's MAX_NOTE_DE_ID (0 when it has none); -1 after
-   "当前没有图档打开!" without a display part. */
+   "当前没有图档打开!" without a display part, or when the counter could not
+   be read (reported). */
 int ask_max_note_de_id(void);
 /* Sets the display part's MAX_NOTE_DE_ID; 0 after a message for an id
    below 1 or without a display part. */

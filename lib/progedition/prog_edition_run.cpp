@@ -146,7 +146,11 @@ static void note_at(const char *key_x, const char *key_y, const char *text, doub
    chosen material unless the menu stands on its first entry. */
 static void insert_material_note(tag_t body) {
   char text[FRAME_ATTR_TEXT_BUFSIZE] = "";
+  // a material that could not be read (reported) is left out, not replaced
+  // by the chosen one
+  const int failed_before = MY_attribute_call_failures();
   if (CTX->sheet_run.state.mat_have_info_use_info_mat && body != NULL_TAG) read_obj_string_att(body, "MR_MATERAL", text);
+  if (MY_attribute_call_failures() != failed_before) return;
   if (!text[0] && CTX->sheet_run.state.elec_type > 0) MY_copy_text(text, sizeof text, CTX->sheet_run.material_text);
   MY_copy_text(CTX->sheet_run.elec_material, sizeof CTX->sheet_run.elec_material, text);
   note_at("elec_type_note_point_x:", "elec_type_note_point_y:", text, 4.0, 1.0, CTX->sheet_run.state.colors.other);

@@ -97,6 +97,10 @@ void create_insert_info_notes(prog_sheet_run *run, const tag_t *bodies, int coun
   tag_t material_body = bodies[count - 1];
   char attribute[FRAME_ATTR_TEXT_BUFSIZE] = "";
   bool have_attribute = false;
+  // The material and clamp texts are read before any note is drawn: one
+  // that cannot be read (reported) leaves the notes out, rather than another
+  // body's material, "unknown" or no clamp in its place.
+  const int failed_before = MY_attribute_call_failures();
   for (int i = 0; i < count && !have_attribute; ++i)
     if (read_obj_string_att(bodies[i], "MR_MATERAL", attribute)) material_body = bodies[i], have_attribute = true;
   if (!have_attribute) attribute[0] = '\0';
@@ -107,17 +111,19 @@ void create_insert_info_notes(prog_sheet_run *run, const tag_t *bodies, int coun
     prog_elec_material_of_entries(run, material_body, &rec, entries, sizeof entries);
     t = entries[0] ? entries : k.unknown;
   }
+  run->clamp_name[0] = run->clamp_type[0] = '\0';
+  char clamp_name[FRAME_ATTR_TEXT_BUFSIZE] = "", clamp_type[FRAME_ATTR_TEXT_BUFSIZE] = "";
+  const bool have_name = read_obj_string_att(record_body, "CLAMP_NAME", clamp_name) && clamp_name[0];
+  const bool have_type = read_obj_string_att(record_body, "CLAMP_TYPE", clamp_type) && clamp_type[0];
+  if (MY_attribute_call_failures() != failed_before) return;
   MY_copy_text(run->elec_material, sizeof run->elec_material, t);
   if (t[0]) info_note(run, t, k.type_x, k.type_y, 0.8, true);
-  run->clamp_name[0] = run->clamp_type[0] = '\0';
-  char value[FRAME_ATTR_TEXT_BUFSIZE] = "";
-  if (read_obj_string_att(record_body, "CLAMP_NAME", value) && value[0]) {
-    MY_copy_text(run->clamp_name, sizeof run->clamp_name, value);
-    if (k.clamp_name_on == 1) info_note(run, value, k.clamp_name_x, k.clamp_name_y, 0.8, true);
+  if (have_name) {
+    MY_copy_text(run->clamp_name, sizeof run->clamp_name, clamp_name);
+    if (k.clamp_name_on == 1) info_note(run, clamp_name, k.clamp_name_x, k.clamp_name_y, 0.8, true);
   }
-  value[0] = '\0';
-  if (read_obj_string_att(record_body, "CLAMP_TYPE", value) && value[0]) {
-    MY_copy_text(run->clamp_type, sizeof run->clamp_type, value);
-    if (k.clamp_type_on == 1) info_note(run, value, k.clamp_type_x, k.clamp_type_y, 0.8, true);
+  if (have_type) {
+    MY_copy_text(run->clamp_type, sizeof run->clamp_type, clamp_type);
+    if (k.clamp_type_on == 1) info_note(run, clamp_type, k.clamp_type_x, k.clamp_type_y, 0.8, true);
   }
 }

@@ -152,10 +152,14 @@ int prog_cutter_name(tag_t tool, char name[UF_OBJ_NAME_BUFSIZE]) {
   name[0] = '\0';
   if (tool == NULL_TAG) return 1;
   char planned[FRAME_ATTR_TEXT_BUFSIZE] = "";
+  // a planned name that could not be read (reported) is no tool of its own
+  // name: the copy would pass for another cutter
+  const int failed_before = MY_attribute_call_failures();
   if (read_obj_string_att(tool, "ORI_TOOL_NAME", planned) && planned[0] != '\0') {
     MY_copy_text(name, UF_OBJ_NAME_BUFSIZE, planned);
     return 1;
   }
+  if (MY_attribute_call_failures() != failed_before) return 0;
   return MY_read_object_name(tool, name) >= 0;
 }
 

@@ -245,6 +245,9 @@ int write_spark_attr_set(spark_module_state *sm, int d) {
      measure that failed, whose size the pick would have written. */
   if (sm->pick_marks_failed || sm->blank_marks_failed || sm->blank_unmeasured)
     return spark_show_catalogue("set_inf_05:"), 0;
+  /* Values the fill could not read from the electrodes would be written as
+     the kept or default ones over what they carry. */
+  if (sm->fill_unread) return spark_show_catalogue("set_inf_06:"), 0;
   int failures[1] = {0};
   if (sm->edition->axis_marks_at_apply) note(failures, write_axis_marks_at_apply(&sm->axes, sel));
   for (int i = 0; i < sel->solid_count; i++)

@@ -159,7 +159,9 @@ tag_t main_axis_body(const axis_face_slots *s) {
    0 when a marker could not be removed (reported). */
 static int clear_axis_markers_of(tag_t body, int any_value) {
   int set = 0;
-  if (!read_obj_int_att(body, "HAVE_SET_SOLID_FACE_AXIS", &set)) return 1;
+  const int failed_before = MY_attribute_call_failures();
+  // a marker that could not be read (reported) may be there to remove
+  if (!read_obj_int_att(body, "HAVE_SET_SOLID_FACE_AXIS", &set)) return MY_attribute_call_failures() == failed_before;
   if (set != 1) return any_value ? delete_obj_int_att(body, "HAVE_SET_SOLID_FACE_AXIS") : 1;
   int whole = 1;
   uf_list_p_t faces = NULL;

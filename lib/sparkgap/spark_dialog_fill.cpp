@@ -64,40 +64,34 @@ static void read_configured_values(spark_configured *c) {
                           SPARK_LENGTH_LIMIT, -0.02);
 }
 
-/* The first body carrying the attribute of the type decides. */
-static int first_real(const spark_selection *sel, const char *title, double *value) {
+/* The first body carrying the attribute of the type decides. A look-up the
+   host refuses (reported, counted by the frame) ends the search with no
+   value: init_spark_dialog then holds the dialog's values for unread. */
+static int first_carrier(const spark_selection *sel, int type, const char *title) {
   for (int i = 0; i < sel->solid_count; i++) {
-    int found = 0;
-    if (UF_ATTR_find_attribute(sel->solid_p[i], UF_ATTR_real, title, &found) == 0 && found)
-      return read_obj_real_att(sel->solid_p[i], title, value);
+    const int found = MY_obj_att_found(sel->solid_p[i], type, title);
+    if (found != 0) return found > 0 ? i : -1;
   }
-  return 0;
+  return -1;
+}
+
+static int first_real(const spark_selection *sel, const char *title, double *value) {
+  const int i = first_carrier(sel, UF_ATTR_real, title);
+  return i >= 0 && read_obj_real_att(sel->solid_p[i], title, value);
 }
 
 static int first_int(const spark_selection *sel, const char *title, int *value) {
-  for (int i = 0; i < sel->solid_count; i++) {
-    int found = 0;
-    if (UF_ATTR_find_attribute(sel->solid_p[i], UF_ATTR_integer, title, &found) == 0 && found)
-      return read_obj_int_att(sel->solid_p[i], title, value);
-  }
-  return 0;
+  const int i = first_carrier(sel, UF_ATTR_integer, title);
+  return i >= 0 && read_obj_int_att(sel->solid_p[i], title, value);
 }
 
 static int first_text(const spark_selection *sel, const char *title, char *text, size_t size) {
-  for (int i = 0; i < sel->solid_count; i++) {
-    int found = 0;
-    if (UF_ATTR_find_attribute(sel->solid_p[i], UF_ATTR_string, title, &found) == 0 && found)
-      return read_obj_string_att_sized(sel->solid_p[i], title, text, size);
-  }
-  return 0;
+  const int i = first_carrier(sel, UF_ATTR_string, title);
+  return i >= 0 && read_obj_string_att_sized(sel->solid_p[i], title, text, size);
 }
 
 static int any_carries(const spark_selection *sel, int type, const char *title) {
-  for (int i = 0; i < sel->solid_count; i++) {
-    int found = 0;
-    if (UF_ATTR_find_attribute(sel->solid_p[i], type, title, &found) == 0 && found) return 1;
-  }
-  return 0;
+  return first_carrier(sel, type, title) >= 0;
 }
 
 static void run_sensitivity_callbacks(spark_module_state *sm, int d) {
@@ -241,10 +235,9 @@ static void fill_tolerances(int d, const spark_selection *sel, const spark_dialo
   double plus = 0, minus = 0;
   int have_tol = 0;
   for (int i = 0; i < sel->solid_count && !have_tol; i++) {
-    int fp = 0, fm = 0;
     tag_t b = sel->solid_p[i];
-    if (UF_ATTR_find_attribute(b, UF_ATTR_real, "ELEC_PLUS_TOL", &fp) == 0 && fp &&
-        UF_ATTR_find_attribute(b, UF_ATTR_real, "ELEC_MINUS_TOL", &fm) == 0 && fm) {
+    if (MY_obj_att_found(b, UF_ATTR_real, "ELEC_PLUS_TOL") > 0 &&
+        MY_obj_att_found(b, UF_ATTR_real, "ELEC_MINUS_TOL") > 0) {
       read_obj_real_att(b, "ELEC_PLUS_TOL", &plus);
       read_obj_real_att(b, "ELEC_MINUS_TOL", &minus);
       have_tol = 1;
@@ -261,18 +254,19 @@ static void fill_tolerances(int d, const spark_selection *sel, const spark_dialo
   dlg_set_real(d, SPARK_ITEM(REAL_65), minus);
 }
 
-int init_spark_dialog(spark_module_state *sm, int d, int first) {
+/* The dialog's values: the electrodes', else the kept or configured ones. */
+static void fill_spark_dialog(spark_module_state *sm, int d, int first) {
   const spark_selection *sel = &sm->selection;
   spark_dialog_state &st = sm->keep->st;
   const spark_configured *config = &sm->keep->config;
   /* A new record (not filled) when the dialog opens; a layer step keeps it. */
   if (first || sm->keep->record.fields == NULL) spark_state_record(&st, &sm->keep->record);
   spark_default_set set;
-  if (!read_spark_default_set(1, &set)) return 1;
+  if (!read_spark_default_set(1, &set)) return;
   if (!sm->keep->config.read) read_configured_values(&sm->keep->config);
   spark_state_defaults def = defaults_of(config, &set);
   spark_state_read_file(SPARK_STATE_FILE, &def, &st);
-  if (st.counts_from_last == 0 && !read_spark_default_set(st.default_set + 1, &set)) return 1;
+  if (st.counts_from_last == 0 && !read_spark_default_set(st.default_set + 1, &set)) return;
 
   fill_gaps(d, sel, st, set);
   fill_counts(d, sel, st, config, set);
@@ -290,6 +284,12 @@ int init_spark_dialog(spark_module_state *sm, int d, int first) {
   fill_spark_default_option_menu(d);
   fill_remark_option_menu(d, sm->edition->remark_empty_entry);
   run_sensitivity_callbacks(sm, d);
+}
+
+int init_spark_dialog(spark_module_state *sm, int d, int first) {
+  const int failed_before = MY_attribute_call_failures();
+  fill_spark_dialog(sm, d, first);
+  sm->fill_unread = MY_attribute_call_failures() != failed_before;
   return 1;
 }
 

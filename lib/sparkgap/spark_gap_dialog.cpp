@@ -148,8 +148,14 @@ int get_work_layer_disp_ele(tag_t **out, int *count) {
     if (UF_MODL_ask_body_type(obj, &body_type) != 0 || body_type != UF_MODL_SOLID_BODY) continue;
     UF_OBJ_disp_props_t props;
     if (UF_OBJ_ask_display_properties(obj, &props) != 0 || props.blank_status == UF_OBJ_BLANKED) continue;
-    char mr[FRAME_ATTR_TEXT_BUFSIZE];
-    if (read_obj_string_att(obj, "IS_MR", mr)) continue;
+    const int insert = MY_obj_att_found(obj, UF_ATTR_string, "IS_MR");
+    if (insert < 0) {
+      UF_free(*out);
+      *out = NULL;
+      *count = 0;
+      return 0;
+    }
+    if (insert) continue;
     int err = 0;
     tag_t *grown = (tag_t *)UF_reallocate_memory(*out, (unsigned)((*count + 1) * sizeof(tag_t)), &err);
     if (grown == NULL || err != 0) {
@@ -165,24 +171,30 @@ int get_work_layer_disp_ele(tag_t **out, int *count) {
   return 1;
 }
 
-static int read_real_attr_if_any(tag_t body, const char *title, double *value) {
-  int found = 0;
-  if (UF_ATTR_find_attribute(body, UF_ATTR_real, title, &found) != 0 || !found) return 0;
-  return read_obj_real_att(body, title, value);
-}
-
-static void read_measured_blank_size(spark_module_state *sm) {
+/* The blank size measured before, from the first electrode carrying all
+   three INPUT_KL_REAL_SIZE_*; 0 when a look-up or read failed (reported):
+   a size of another electrode, or none, would be written in its place. */
+static int read_measured_blank_size(spark_module_state *sm) {
+  static const char *const titles[3] = {"INPUT_KL_REAL_SIZE_LEN", "INPUT_KL_REAL_SIZE_WIDTH",
+                                        "INPUT_KL_REAL_SIZE_HEIGHT"};
+  const int failed_before = MY_attribute_call_failures();
   for (int i = 0; i < sm->selection.solid_count; i++) {
     double v[3] = {0, 0, 0};
-    tag_t b = sm->selection.solid_p[i];
-    int l = read_real_attr_if_any(b, "INPUT_KL_REAL_SIZE_LEN", &v[0]);
-    int w = read_real_attr_if_any(b, "INPUT_KL_REAL_SIZE_WIDTH", &v[1]);
-    int h = read_real_attr_if_any(b, "INPUT_KL_REAL_SIZE_HEIGHT", &v[2]);
-    if (l && w && h) {
+    int carried = 0;
+    for (int k = 0; k < 3; k++) carried += read_obj_real_att(sm->selection.solid_p[i], titles[k], &v[k]);
+    if (MY_attribute_call_failures() != failed_before) return 0;
+    if (carried == 3) {
       memcpy(sm->measured_blank_size, v, sizeof v);
-      return;
+      return 1;
     }
   }
+  return 1;
+}
+
+/* A failed read of the measured size refuses OK and Apply as a failed
+   measure does, until a measure replaces it. */
+static void preset_measured_blank_size(spark_module_state *sm) {
+  if (!read_measured_blank_size(sm)) sm->blank_unmeasured = 1;
 }
 
 static void step_layer(spark_module_state *sm, int dialog_id, int down) {
@@ -203,7 +215,10 @@ static void step_layer(spark_module_state *sm, int dialog_id, int down) {
   replace_selection(&sm->selection, NULL, 0);
   tag_t *found = NULL;
   int count = 0;
-  if (!get_work_layer_disp_ele(&found, &count)) return;
+  if (!get_work_layer_disp_ele(&found, &count)) {
+    sm->fill_unread = 1;
+    return;
+  }
   replace_selection(&sm->selection, found, count);
   set_solid_list_highlight(&sm->selection, 1);
   init_spark_dialog(sm, dialog_id, 0);
@@ -217,10 +232,10 @@ static void pick_other_electrodes(spark_module_state *sm, int dialog_id) {
   int count = 0;
   if (!MY_select_solids(&picked, &count, prompt)) return;
   replace_selection(&sm->selection, picked, count);
-  read_measured_blank_size(sm);
   delete_blank_box_lines(&sm->blank);
   memset(&sm->axes, 0, sizeof sm->axes);
   clear_blank_state(&sm->blank);
+  preset_measured_blank_size(sm);
   follow_blank_size(sm, dialog_id);
 }
 
@@ -334,7 +349,7 @@ void run_spark_gap_module_as(tag_t *electrodes, int count, const spark_edition *
   sm->selection.solid_count = electrodes ? count : 0;
   sm->selection.solid_p = electrodes;
   sm->selection.owned = 0;
-  if (edition->preset_blank_from_attrs) read_measured_blank_size(sm);
+  if (edition->preset_blank_from_attrs) preset_measured_blank_size(sm);
   if (edition->highlight_electrodes) set_solid_list_highlight(&sm->selection, 1);
   set_undo_mark(sm);
   /* The dialog's record is the module's (save_spark_dialog_state): the

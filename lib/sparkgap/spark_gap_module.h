@@ -96,6 +96,11 @@ typedef struct spark_module_state {
   /* The last blank measure failed (reported): no size of an earlier one is
      written; OK and Apply refuse until a measure succeeds. */
   int blank_unmeasured;
+  /* The last fill of the dialog, or the last layer step, could not read an
+     electrode's values whole (reported): the dialog shows kept or default
+     values in their place, which OK and Apply would write over the
+     electrodes' own; they refuse until a layer step fills it whole. */
+  int fill_unread;
   const spark_edition *edition;   /* never null while the dialog is open */
   spark_dialog_keep *keep;
   spark_material_names materials;
@@ -163,7 +168,8 @@ int ask_face_area_by_sheet(tag_t face, double *area);
 /* dialog state */
 /* Fills the dialog from the state file and the configuration (first: the
    opening, else a new pick); stops early after the reader's message when a
-   default spark set cannot be read. Always 1. */
+   default spark set cannot be read. Sets fill_unread when a look-up or read
+   of the electrodes' attributes failed. Always 1. */
 int init_spark_dialog(spark_module_state *sm, int dialog_id, int first);
 /* The items into the 760-byte state file; "写默认值错误!" when it is short. */
 void save_spark_dialog_state(spark_module_state *sm, int dialog_id);
@@ -180,7 +186,9 @@ int open_def_file_in_editor(int, MY_dialog *, UF_STYLER_item_value_type_p_t);
 /* Highlights (on 1) or unhighlights every body of the selection. */
 void set_solid_list_highlight(const spark_selection *selection, int on);
 /* The shown solid bodies of the work layer without mould inserts (IS_MR), in
-   host memory the caller frees; 0 after its message when memory runs out. */
+   host memory the caller frees; 0 after its message when memory runs out,
+   or when a mould-insert mark could not be looked up (reported): the
+   insert would be taken for an electrode. */
 int get_work_layer_disp_ele(tag_t **out, int *count);
 /* The dialog's items written to the 760-byte state file (save_spark_dialog_state). */
 void write_spark_dialog_state(spark_module_state *sm, int dialog_id);

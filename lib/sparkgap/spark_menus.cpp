@@ -86,10 +86,13 @@ static int read_word_list(const char *key, menu_entries *m) {
    attribute decides when its value equals an entry (case ignored). */
 static int entry_of_electrodes(const spark_selection *sel, const char *title, const menu_entries *m, int *index) {
   for (int i = 0; i < sel->solid_count; i++) {
-    int found = 0;
-    if (UF_ATTR_find_attribute(sel->solid_p[i], UF_ATTR_string, title, &found) != 0 || !found) continue;
+    /* a refused look-up (reported) leaves the menu as it was: the fill
+       holds the dialog for unread */
+    const int found = MY_obj_att_found(sel->solid_p[i], UF_ATTR_string, title);
+    if (found < 0) return 0;
+    if (!found) continue;
     char value[FRAME_ATTR_TEXT_BUFSIZE];
-    read_obj_string_att(sel->solid_p[i], title, value);
+    if (!read_obj_string_att(sel->solid_p[i], title, value)) return 0;
     for (int k = 0; k < m->count; k++) {
       if (strcasecmp(value, m->text[k]) == 0) {
         *index = k;

@@ -636,6 +636,12 @@ static void fz_auto(int dialog_id, int button) {
   for (int e = 0; e < count; ++e) {
     fz_points old;
     int had = fz_read_points(bodies[e], &old);
+    /* points that could not be read (reported) would be removed with no
+       copy to put back */
+    if (had < 0) {
+      failed = 1;
+      continue;
+    }
     if (s_state.check_have_pt && had) continue;
     /* Old points give way only to new ones: they come back when the
        placement fails. */
@@ -673,7 +679,14 @@ static void fz_report(int dialog_id, int button) {
   if (!electrode_list(button, &bodies, &count)) return;
   for (int e = 0; e < count; ++e) {
     fz_points points;
-    if (fz_read_points(bodies[e], &points)) continue;
+    const int read = fz_read_points(bodies[e], &points);
+    if (read > 0) continue;
+    // an electrode whose points could not be read (reported) is not said to
+    // have none, and the count would be no count
+    if (read < 0) {
+      free(bodies);
+      return;
+    }
     write_electrode_line(bodies[e], "\n第 %d 层中，有电极(%s) 没有取点!");
     ++missing;
   }
@@ -767,7 +780,7 @@ static void show_fz_spheres(void) {
   while (select_solids_by_class(&picked, &n, "请选择电极实体.")) {
     for (int e = 0; e < n; ++e) {
       fz_points points;
-      if (!fz_read_points(picked[e], &points)) continue;
+      if (fz_read_points(picked[e], &points) <= 0) continue;
       const double *sites[2][2] = {{points.point, points.normal}, {points.point2, points.normal2}};
       for (int s = 0; s < (points.has_second ? 2 : 1); ++s) {
         if (count == FZ_MAX_SHOWN_BALLS) {
