@@ -348,16 +348,21 @@ int MY_object_layer(tag_t object);
 typedef struct list_entry_settings {
   int kind;                 /* 1 .jmml, 2 icam .ini, 3 .ini per item */
   int iges, step, xt, part; /* the formats on */
-  int *icam_header_pending; /* kind 2: the header is due */
-  int item_count;           /* kind 2: the number in its header */
+  int *shared_entries;      /* kinds 1 and 2: counts each entry written into the shared file */
   const char *catalogue;
 } list_entry_settings;
 
 /* Writes one electrode's entry: into shared (open, kinds 1 and 2) or into
    its own file beside list_path (kinds 1 and 3), written whole. sizes are
-   X, Y, Z of the turned box. */
+   X, Y, Z of the turned box. An icam entry (kind 2) goes without the list's
+   head: the head names how many entries follow, known only when the run
+   ends (an electrode refused on the way has none), so the entries are
+   gathered and the head written before them then (MY_list_write_icam_head). */
 void output_other_wg_forma(const list_entry_settings *settings, const char *name, const spark_attr_record *attrs,
                            const double sizes[3], const char *list_path, FILE *shared);
+/* The icam list's head for count entries (its section, its comment line
+   and COUNT=count); 0 when the catalogue's texts cannot be read (said). */
+int MY_list_write_icam_head(FILE *file, int count, const char *catalogue);
 /* The default gaps and counts of the configuration (rough, middle, finish
    gap; rough, middle, finish count); 0 at the first that cannot be read. */
 int MY_list_read_gap_defaults(char defaults[6][EXPORT_DESCR_BUFSIZE]);

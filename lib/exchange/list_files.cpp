@@ -159,30 +159,34 @@ static void write_jmml_entry(const list_entry_settings *s, const char *name, con
   put(f, "ELECTRODE_BOM_SIZE=%s*%s*%s\n", trimmed[0], trimmed[1], trimmed[2]);
   put(f, "ELECTRODE_NOTE=%s\n", attrs->have_elec_note ? attrs->elec_note : "");
   put(f, "[END]\n");
-  if (shared)
+  if (shared) {
     put(f, "\n\n");
-  else if (!MY_list_file_commit(temp))
+    if (s->shared_entries) ++*s->shared_entries;
+  } else if (!MY_list_file_commit(temp))
     show_message_key(22, s->catalogue);
 }
 
-/* The shared list's entry, after the list's header when it is still due;
-   nothing without a shared file. */
+/* The shared list's entry, counted; nothing without a shared file. The
+   head comes before the entries when the list is complete. */
 static void write_shared_list_entry(const list_entry_settings *s, const char *name, const spark_attr_record *attrs,
                                     const double sizes[3], FILE *shared) {
   if (!shared) return;
-  if (s->icam_header_pending && *s->icam_header_pending) {
-    put(shared, "[%s]\n", text(1));
-    put(shared, "%s\n", text(2));
-    put(shared, "%s=%d\n", text(3), s->item_count);
-    put(shared, "\n");
-    *s->icam_header_pending = 0;
-  }
   char two[3][256];
   for (int k = 0; k < 3; ++k) format_real_2dp(sizes[k], two[k]);
   put(shared, "[%s]\n", name);
   for (int which = 0; which < 3; ++which) icam_gap_line(shared, text(4 + which), attrs, which);
   put(shared, "%s=%s*%s*%s\n", text(7), two[0], two[1], two[2]);
   put(shared, "\n");
+  if (s->shared_entries) ++*s->shared_entries;
+}
+
+int MY_list_write_icam_head(FILE *file, int count, const char *catalogue) {
+  if (!load_texts(catalogue)) return 0;
+  put(file, "[%s]\n", text(1));
+  put(file, "%s\n", text(2));
+  put(file, "%s=%d\n", text(3), count);
+  put(file, "\n");
+  return 1;
 }
 
 /* The entry's own .ini file, written whole. */
