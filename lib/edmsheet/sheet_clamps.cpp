@@ -66,6 +66,9 @@ int add_clamp_de_struct_to_lis(tag_t solid, clamp_entry **list, int layer) {
     MY_show_catalogue_text("add_clamp_de_struct_to_lis_01:", SHEET_CATALOGUE);
     return 0;
   }
+  // A number, name, mark or box read that fails (reported) would pair the
+  // electrodes with another clamp or none: the entry is not listed.
+  const int failures_before = MY_reported_call_failures();
   read_obj_int_att(solid, "CLAMP_DE_ID", &entry->clamp_id);
   if (!read_obj_string_att_sized(solid, "CLAMP_NAME", entry->name, sizeof entry->name)) entry->name[0] = '\0';
   entry->layer = layer;
@@ -76,6 +79,10 @@ int add_clamp_de_struct_to_lis(tag_t solid, clamp_entry **list, int layer) {
   } else {
     ok = MY_solid_box_max_faces(solid, entry->box_min, entry->box_max, 0) ||
          MY_solid_box_dist_method(solid, entry->box_min, entry->box_max);
+  }
+  if (MY_reported_call_failures() != failures_before) {
+    std::free(entry);
+    return -1;
   }
   if (!ok) {
     std::free(entry);
