@@ -352,12 +352,12 @@ void sheet_run_command(const sheet_edition *edition) {
   MY_copy_text(run->workbook_template, sizeof run->workbook_template,
                MY_file_exists(kListTemplateXls) ? kListTemplateXls : kListTemplateXlsx);
   MY_check_apple_ug_ve();
+  const int failures_before = MY_reported_call_failures();
   clean_quick_box_leftovers();
   run->group_count = 0;
   run->list_rows_refused = 0;
   run->left_out_count = 0;
   if (!MY_lang_block_read(&s_entry_block)) return;
-  const int failures_before = MY_reported_call_failures();
   EntrySwitches sw;
   if (!read_entry_switches(&sw)) return;
   run->ctx.edm_number_border = sw.edm_number_border;
