@@ -129,10 +129,7 @@ typedef struct solo_run {
   int list_complete; /* the run went through: its list replaces the old one even when empty */
   int listed;        /* entries written into the shared list */
   int list_unwritten; /* the shared list could not be put in place: a file not written */
-  /* the icam list's entries, held until its head can say how many there are */
-  FILE *icam_entries;
-  char *icam_text;
-  size_t icam_length;
+  MY_held_entries icam_entries; /* the icam list's, until its head can say how many */
   clamp_entry *clamps;
   clamp_entry *blocks;
   redirected_elec_entry *redirected;
@@ -721,7 +718,7 @@ static int export_one(tag_t electrode, int index, int *failures) {
     list_entry_settings ls = {s_run.s.list_kind, s_run.s.write_iges, s_run.s.write_step, 0, s_run.s.write_part,
                               &s_run.listed, CATALOGUE};
     output_other_wg_forma(&ls, name, &attrs, sizes, list_path,
-                          s_run.s.list_kind == 2 ? s_run.icam_entries : s_run.list_file);
+                          s_run.s.list_kind == 2 ? s_run.icam_entries.stream : s_run.list_file);
   }
   MY_export_guard_delete_copies(&s_run.guard);
   return 1;
@@ -742,9 +739,7 @@ static int open_list_file(void) {
     if (!MY_export_ask_yes_no(txt(16), question)) return 0;
   }
   s_run.list_file = MY_list_file_open(s_run.list_path, &s_run.list_temp);
-  if (s_run.list_file && s_run.s.list_kind == 2)
-    s_run.icam_entries = open_memstream(&s_run.icam_text, &s_run.icam_length);
-  if (!s_run.list_file || (s_run.s.list_kind == 2 && !s_run.icam_entries)) {
+  if (!s_run.list_file || (s_run.s.list_kind == 2 && !MY_held_entries_open(&s_run.icam_entries))) {
     MY_show_message(txt(17));
     return 0;
   }
@@ -754,11 +749,9 @@ static int open_list_file(void) {
 /* The icam list's head, with the number of entries written, and then the
    entries: 0 when they could not be held or the head not written. */
 static int complete_icam_list(void) {
-  if (!s_run.icam_entries) return 1;
-  const int held = fclose(s_run.icam_entries) == 0;
-  s_run.icam_entries = NULL;
-  if (!held || !MY_list_write_icam_head(s_run.list_file, s_run.listed, CATALOGUE)) return 0;
-  return s_run.icam_length == 0 || fwrite(s_run.icam_text, 1, s_run.icam_length, s_run.list_file) == s_run.icam_length;
+  if (s_run.s.list_kind != 2) return 1;
+  return MY_list_write_icam_head(s_run.list_file, s_run.listed, CATALOGUE) &&
+         MY_held_entries_write(&s_run.icam_entries, s_run.list_file);
 }
 
 /* Every end of the run after the dialog: nothing of the run stays in the
@@ -768,23 +761,13 @@ static void end_run(void) {
   MY_translator_logs_delete(&s_run.logs);
   /* a run that ended before its first entry leaves the old list as it
      was; one that ended later leaves a list of the files it wrote */
-  if (s_run.list_file && (s_run.list_complete || s_run.listed > 0)) {
-    if (!complete_icam_list()) {
-      MY_list_file_discard(s_run.list_temp, s_run.list_path);
-      s_run.list_unwritten = 1;
-    } else if (!MY_list_file_commit(s_run.list_temp)) {
-      MY_show_message(txt(17));
-      s_run.list_unwritten = 1;
-    }
-  } else if (s_run.list_file) {
-    MY_list_file_discard(s_run.list_temp, s_run.list_path);
+  if (s_run.list_file) {
+    const int keep = s_run.list_complete || s_run.listed > 0;
+    const int completed = keep && complete_icam_list();
+    s_run.list_unwritten = !MY_list_file_end(s_run.list_temp, s_run.list_path, keep, completed, txt(17));
   }
   s_run.list_file = NULL;
-  if (s_run.icam_entries) fclose(s_run.icam_entries);
-  s_run.icam_entries = NULL;
-  free(s_run.icam_text);
-  s_run.icam_text = NULL;
-  s_run.icam_length = 0;
+  MY_held_entries_drop(&s_run.icam_entries);
   free_elec_list(&s_run.records);
   MY_free_clamp_list(&s_run.clamps);
   MY_free_clamp_list(&s_run.blocks);

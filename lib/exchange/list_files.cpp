@@ -134,6 +134,16 @@ void MY_list_file_discard(kx_new_file_t *handle, const char *path) {
   MY_write_listing_window(line);
 }
 
+int MY_list_file_end(kx_new_file_t *handle, const char *path, int keep, int completed, const char *failure_text) {
+  if (!keep || !completed) {
+    MY_list_file_discard(handle, path);
+    return !keep;
+  }
+  if (MY_list_file_commit(handle)) return 1;
+  MY_show_message(failure_text);
+  return 0;
+}
+
 /* The machine list's entry (.jmml): in the shared file, or in a file of
    the entry's own written whole. */
 static void write_jmml_entry(const list_entry_settings *s, const char *name, const spark_attr_record *attrs,
@@ -178,6 +188,32 @@ static void write_shared_list_entry(const list_entry_settings *s, const char *na
   put(shared, "%s=%s*%s*%s\n", text(7), two[0], two[1], two[2]);
   put(shared, "\n");
   if (s->shared_entries) ++*s->shared_entries;
+}
+
+int MY_held_entries_open(MY_held_entries *held) {
+  held->text = nullptr;
+  held->length = 0;
+  held->stream = open_memstream(&held->text, &held->length);
+  return held->stream != nullptr;
+}
+
+int MY_held_entries_write(MY_held_entries *held, FILE *file) {
+  int whole = 1;
+  if (held->stream) {
+    whole = fclose(held->stream) == 0;
+    held->stream = nullptr;
+    whole = whole && (held->length == 0 || fwrite(held->text, 1, held->length, file) == held->length);
+  }
+  MY_held_entries_drop(held);
+  return whole;
+}
+
+void MY_held_entries_drop(MY_held_entries *held) {
+  if (held->stream) fclose(held->stream);
+  free(held->text);
+  held->stream = nullptr;
+  held->text = nullptr;
+  held->length = 0;
 }
 
 int MY_list_write_icam_head(FILE *file, int count, const char *catalogue) {
