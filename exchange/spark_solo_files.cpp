@@ -114,13 +114,11 @@ typedef struct solo_run {
   solo_dialog_state s;
   char start_name[EXPORT_START_NAME_BUFSIZE];   /* STR_1 */
   char list_name[EXPORT_LIST_NAME_BUFSIZE];     /* STR_21 */
-  int icam_header_pending;
   tag_t inserts[EXPORT_OBJECTS_MAX];
   int insert_count;
   /* during the run */
   int flip;
   int bridge;
-  int electrode_count;
   char folder[EXPORT_PATH_BUFSIZE];
   char display_part_file[EXPORT_PATH_BUFSIZE];
   char prefix[EXPORT_START_NAME_BUFSIZE];
@@ -129,6 +127,9 @@ typedef struct solo_run {
   char list_path[EXPORT_PATH_BUFSIZE];
   kx_new_file_t *list_temp;
   int list_complete; /* the run went through: its list replaces the old one even when empty */
+  int listed;        /* entries written into the shared list */
+  int list_unwritten; /* the shared list could not be put in place: a file not written */
+  MY_held_entries icam_entries; /* the icam list's, until its head can say how many */
   clamp_entry *clamps;
   clamp_entry *blocks;
   redirected_elec_entry *redirected;
@@ -219,7 +220,6 @@ static int solo_values_acceptable(int dialog_id) {
   if (s->list_kind == 2) {
     snprintf(list_name, sizeof list_name, "ele_icam");
     s->list_per_item = 0;
-    s_run.icam_header_pending = 1;
   }
   if (s->list_kind == 1 && s->list_per_item == 0) {
     if (!list_name[0]) {
@@ -716,8 +716,9 @@ static int export_one(tag_t electrode, int index, int *failures) {
       for (int k = 0; k < 3; ++k) sizes[k] = placed.elec_box_max[k] - placed.elec_box_min[k];
     }
     list_entry_settings ls = {s_run.s.list_kind, s_run.s.write_iges, s_run.s.write_step, 0, s_run.s.write_part,
-                              &s_run.icam_header_pending, s_run.electrode_count, CATALOGUE};
-    output_other_wg_forma(&ls, name, &attrs, sizes, list_path, s_run.list_file);
+                              &s_run.listed, CATALOGUE};
+    output_other_wg_forma(&ls, name, &attrs, sizes, list_path,
+                          s_run.s.list_kind == 2 ? s_run.icam_entries.stream : s_run.list_file);
   }
   MY_export_guard_delete_copies(&s_run.guard);
   return 1;
@@ -738,11 +739,19 @@ static int open_list_file(void) {
     if (!MY_export_ask_yes_no(txt(16), question)) return 0;
   }
   s_run.list_file = MY_list_file_open(s_run.list_path, &s_run.list_temp);
-  if (!s_run.list_file) {
+  if (!s_run.list_file || (s_run.s.list_kind == 2 && !MY_held_entries_open(&s_run.icam_entries))) {
     MY_show_message(txt(17));
     return 0;
   }
   return 1;
+}
+
+/* The icam list's head, with the number of entries written, and then the
+   entries: 0 when they could not be held or the head not written. */
+static int complete_icam_list(void) {
+  if (s_run.s.list_kind != 2) return 1;
+  return MY_list_write_icam_head(s_run.list_file, s_run.listed, CATALOGUE) &&
+         MY_held_entries_write(&s_run.icam_entries, s_run.list_file);
 }
 
 /* Every end of the run after the dialog: nothing of the run stays in the
@@ -752,12 +761,13 @@ static void end_run(void) {
   MY_translator_logs_delete(&s_run.logs);
   /* a run that ended before its first entry leaves the old list as it
      was; one that ended later leaves a list of the files it wrote */
-  if (s_run.list_file && (s_run.list_complete || ftell(s_run.list_file) > 0)) {
-    if (!MY_list_file_commit(s_run.list_temp)) MY_show_message(txt(17));
-  } else if (s_run.list_file) {
-    MY_list_file_discard(s_run.list_temp, s_run.list_path);
+  if (s_run.list_file) {
+    const int keep = s_run.list_complete || s_run.listed > 0;
+    const int completed = keep && complete_icam_list();
+    s_run.list_unwritten = !MY_list_file_end(s_run.list_temp, s_run.list_path, keep, completed, txt(17));
   }
   s_run.list_file = NULL;
+  MY_held_entries_drop(&s_run.icam_entries);
   free_elec_list(&s_run.records);
   MY_free_clamp_list(&s_run.clamps);
   MY_free_clamp_list(&s_run.blocks);
@@ -860,7 +870,6 @@ static void export_electrodes(void) {
   if (any_format) {
     if (!pre_pass(electrodes, count)) return UF_free(electrodes), end_run();
     UF_CALL(UF_UI_open_listing_window());
-    s_run.electrode_count = count;
     for (int i = 0; i < count; ++i) {
       int before = failures;
       if (!export_one(electrodes[i], i, &failures)) return UF_free(electrodes), end_run();
@@ -874,7 +883,7 @@ static void export_electrodes(void) {
   s_run.list_complete = 1;
   end_run();
   if (s_run.s.write_part && s_run.s.part_preview) MY_resave_parts_with_preview(s_run.preview, s_run.preview_count);
-  MY_show_export_end(txt(11), failures, failures_at_start);
+  MY_show_export_end(txt(11), failures + s_run.list_unwritten, failures_at_start);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

@@ -102,7 +102,9 @@ typedef struct strip_run {
   char list_path[EXPORT_PATH_BUFSIZE];
   kx_new_file_t *list_temp;
   int list_complete; /* the run went through: its list replaces the old one even when empty */
-  int icam_header_pending;
+  int listed;                   /* entries written into the icam list */
+  int list_unwritten;           /* the shared list could not be put in place: a file not written */
+  MY_held_entries icam_entries; /* the icam list's, until its head can say how many */
   translator_log_list logs;
   char preview[EXPORT_PREVIEW_MAX][EXPORT_PATH_BUFSIZE];
   int preview_count;
@@ -429,15 +431,12 @@ static void write_strip_jmml_entry(const strip_list_entry *e, const char *name) 
     show_key("output_other_wg_forma_22:");
 }
 
-/* The run's shared list's entry, after the list's header when it is still
-   due; nothing without a list file. */
+/* The run's icam list's entry, held and counted for the head the list gets
+   when the run ends; nothing without a list file. */
 static void write_strip_shared_entry(const strip_list_entry *e, const char *name) {
-  FILE *f = s_run.list_file;
+  FILE *f = s_run.icam_entries.stream;
   if (!f) return;
-  if (s_run.icam_header_pending) {
-    put(f, "[%s]\n%s\n%s=%d\n\n", lt(1), lt(26), lt(3), s_run.strips.count);
-    s_run.icam_header_pending = 0;
-  }
+  ++s_run.listed;
   put(f, "[%s]\n", name);
   for (int i = 0; i < 3; ++i) {
     char g2[32];
@@ -515,7 +514,6 @@ static void output_strip_list_entry(const blank_strip *g, const strip_box_node *
 static int open_list_file(void) {
   if (!((s_run.s.list_kind == 1 && s_run.s.list_per_item == 0) || s_run.s.list_kind == 2)) return 1;
   const char *ext = s_run.s.list_kind == 1 ? "jmml" : "ini";
-  s_run.icam_header_pending = s_run.s.list_kind == 2;
   int n = snprintf(s_run.list_path, sizeof s_run.list_path, "%s%s.%s", s_run.folder, s_run.list_name, ext);
   if (n <= 0 || n >= 500) return MY_show_message("列表文件的路径太长!"), 0;
   if (MY_file_exists(s_run.list_path)) {
@@ -524,8 +522,18 @@ static int open_list_file(void) {
     if (!MY_export_ask_yes_no(txt(17), question)) return 0;
   }
   s_run.list_file = MY_list_file_open(s_run.list_path, &s_run.list_temp);
-  if (!s_run.list_file) return MY_show_message(txt(18)), 0;
+  if (!s_run.list_file || (s_run.s.list_kind == 2 && !MY_held_entries_open(&s_run.icam_entries)))
+    return MY_show_message(txt(18)), 0;
   return 1;
+}
+
+/* The icam list's head, with the number of entries written, and then the
+   entries: 0 when they could not be held or written. */
+static int complete_icam_list(void) {
+  if (s_run.s.list_kind != 2) return 1;
+  if (!load_list_texts()) return 0;
+  put(s_run.list_file, "[%s]\n%s\n%s=%d\n\n", lt(1), lt(26), lt(3), s_run.listed);
+  return MY_held_entries_write(&s_run.icam_entries, s_run.list_file);
 }
 
 /* A strip whose copies could not be made whole: said, counted with the
@@ -638,12 +646,13 @@ static void end_run(void) {
   MY_export_guard_end(&s_run.guard);
   /* a run that ended before its first entry leaves the old list as it
      was; one that ended later leaves a list of the files it wrote */
-  if (s_run.list_file && (s_run.list_complete || ftell(s_run.list_file) > 0)) {
-    if (!MY_list_file_commit(s_run.list_temp)) MY_show_message(txt(18));
-  } else if (s_run.list_file) {
-    MY_list_file_discard(s_run.list_temp, s_run.list_path);
+  if (s_run.list_file) {
+    const int keep = s_run.list_complete || s_run.listed > 0 || ftell(s_run.list_file) > 0;
+    const int completed = keep && complete_icam_list();
+    s_run.list_unwritten = !MY_list_file_end(s_run.list_temp, s_run.list_path, keep, completed, txt(18));
   }
   s_run.list_file = NULL;
+  MY_held_entries_drop(&s_run.icam_entries);
   MY_translator_logs_delete(&s_run.logs);
   blank_strip_table_free(&s_run.strips);
   while (s_run.nodes) {
@@ -700,7 +709,7 @@ static void export_strips(void) {
   s_run.list_complete = 1;
   end_run();
   if (s_run.s.write_part && s_run.s.part_preview) MY_resave_parts_with_preview(s_run.preview, s_run.preview_count);
-  MY_show_export_end(txt(11), failures, failures_at_start);
+  MY_show_export_end(txt(11), failures + s_run.list_unwritten, failures_at_start);
 }
 
 KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {

@@ -67,24 +67,27 @@ int add_clamp_de_struct_to_lis(tag_t solid, clamp_entry **list, int layer) {
     MY_show_catalogue_text("add_clamp_de_struct_to_lis_01:", SHEET_CATALOGUE);
     return 0;
   }
-  // an id, name or block mark that could not be read (reported) would match
-  // the clamp to another electrode, or box it as another kind
-  const int failed_before = MY_attribute_call_failures();
+  // A number, name, mark or box read that fails (reported) would pair the
+  // electrodes with another clamp or none, or box the clamp as another kind:
+  // the entry is not listed.
+  const int failures_before = MY_reported_call_failures();
+  const int attr_failures_before = MY_attribute_call_failures();
   read_obj_int_att(solid, "CLAMP_DE_ID", &entry->clamp_id);
   if (!read_obj_string_att_sized(solid, "CLAMP_NAME", entry->name, sizeof entry->name)) entry->name[0] = '\0';
   entry->layer = layer;
   entry->solid = solid;
   const bool block = MY_obj_att_found(solid, UF_ATTR_string, "IS_ELEC_BOT_BLOCK") > 0;
-  if (MY_attribute_call_failures() != failed_before) {
-    std::free(entry);
-    return 0;
-  }
   int ok;
   if (block) {
     ok = MY_obj_box(solid, entry->box_min, entry->box_max);
   } else {
     ok = MY_solid_box_max_faces(solid, entry->box_min, entry->box_max, 0) ||
          MY_solid_box_dist_method(solid, entry->box_min, entry->box_max);
+  }
+  if (MY_reported_call_failures() != failures_before ||
+      MY_attribute_call_failures() != attr_failures_before) {
+    std::free(entry);
+    return -1;
   }
   if (!ok) {
     std::free(entry);

@@ -159,16 +159,25 @@ int refuse_incomplete(const Build &b) {
 /* Lists the clamp or bottom block with its box. A body whose box cannot be
    had is left out, or, for an edition that stops on it, stops the build
    (false) after a message naming it: its electrode's EDM point would be
-   moved to a box that was never measured. */
+   moved to a box that was never measured. A read that failed (reported)
+   stops the build in every edition: the clamp's number, name or mark
+   would be none or another's. */
 bool collect_clamp(tag_t solid, int layer) {
   sheet_run *run = sheet_run_state();
-  bool listed = true;
-  if (sheet_has_string_attr(solid, "IS_CLAMP")) listed = add_clamp_de_struct_to_lis(solid, &run->ctx.clamps, layer) == 1;
-  if (sheet_has_string_attr(solid, "IS_ELEC_BOT_BLOCK"))
-    listed = add_clamp_de_struct_to_lis(solid, &run->ctx.bottom_blocks, layer) == 1 && listed;
-  const sheet_run_hooks *hooks = sheet_run_hooks_in_use();
-  if (listed || !hooks || !hooks->stops_on_unboxed_clamp) return true;
+  const int failures_before = MY_reported_call_failures();
+  int clamp = 1, block = 1;
+  if (sheet_has_string_attr(solid, "IS_CLAMP")) clamp = add_clamp_de_struct_to_lis(solid, &run->ctx.clamps, layer);
+  if (clamp >= 0 && sheet_has_string_attr(solid, "IS_ELEC_BOT_BLOCK"))
+    block = add_clamp_de_struct_to_lis(solid, &run->ctx.bottom_blocks, layer);
   char message[FRAME_TEXT_BUFSIZE + 64];
+  if (clamp < 0 || block < 0 || MY_reported_call_failures() != failures_before) {
+    std::snprintf(message, sizeof message, "第 %d 层中的夹具(%s)的资料读不出, 不能确定电极的放电位置, 请检查!", layer,
+                  object_name(solid).c_str());
+    uc1601(message, 1);
+    return false;
+  }
+  const sheet_run_hooks *hooks = sheet_run_hooks_in_use();
+  if ((clamp == 1 && block == 1) || !hooks || !hooks->stops_on_unboxed_clamp) return true;
   std::snprintf(message, sizeof message, "第 %d 层中的夹具(%s)无法计算外形, 不能确定电极的放电位置, 请检查!", layer,
                 object_name(solid).c_str());
   uc1601(message, 1);

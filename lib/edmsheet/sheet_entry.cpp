@@ -200,34 +200,44 @@ bool outputs_whole(const sheet_run *run) {
   return false;
 }
 
-/* The outputs of a run that went through; true when each was made whole.
-   The files (the EDM list and centring workbooks, and the list program that
-   reads the first) describe the run's sheets: after a failed call the run
-   is taken back at its end, so none is made for sheets that will not stand. */
-bool make_run_outputs(sheet_run *run, const EntrySwitches &sw, const SavedSettings *saved, int failures_before) {
-  char kept[MAX_FSPEC_SIZE] = "";
-  bool written = MY_reported_call_failures() == failures_before;
-  if (written && run->switches.write_edm_list) written = write_edm_list_workbook(run, kept, sizeof kept);
-  // The driver drops the centring output when the inserts carry no complete
-  // centring data: nothing is then handed to the centring program.
-  if (written && run->centring_output) written = write_centring_workbook(run);
+/* What the session shows once the sheets are made: the model in the
+   user's layout, fitted, in the display state the run left, and no quick
+   box in the views. */
+void restore_run_display(sheet_run *run, const SavedSettings *saved) {
   int state = drawing_display_state();
   show_model();
   restore_layout(saved);
   UF_CALL(UF_VIEW_fit_view(NULL_TAG, 1.0));
   UF_CALL(UF_DRAW_set_display_state(state));
+  if (run->switches.quick_box) {
+    delete_quick_box();
+    update_listed_views();
+  }
+}
+
+/* The outputs of a run that went through; true when each was made whole.
+   The files (the EDM list and centring workbooks, and the list program that
+   reads the first) describe the run's sheets: after a failed call the run
+   is taken back at its end, so none is made for sheets that will not stand.
+   They come last, after every step that can fail (the display given back,
+   the layout pass, the edition's give-back), and the writers make no host
+   call: a workbook never outlives sheets taken back, and an older one stays
+   as it was until the new one is whole. */
+bool make_run_outputs(sheet_run *run, const EntrySwitches &sw, int failures_before) {
+  if (MY_reported_call_failures() != failures_before) return false;
+  char kept[MAX_FSPEC_SIZE] = "";
+  bool written = true;
+  if (run->switches.write_edm_list) written = write_edm_list_workbook(run, kept, sizeof kept);
+  // The driver drops the centring output when the inserts carry no complete
+  // centring data: nothing is then handed to the centring program.
+  if (written && run->centring_output) written = write_centring_workbook(run);
   // The list program reads the workbook of this run, so it starts only when
   // that workbook was written.
   if (sw.run_list_program == 1 && run->switches.write_edm_list && kept[0]) {
     char argument[2 * MAX_FSPEC_SIZE + 4];
     if (MY_quote_argument(kept, argument, sizeof argument)) ShellExecuteA(NULL, "open", kListProgram, argument, NULL, 1);
   }
-  if (run->switches.quick_box) {
-    delete_quick_box();
-    update_listed_views();
-  }
-  // A workbook not written has said so (or a failed call will be): the run
-  // is not done.
+  // A workbook not written has said so: the run is not done.
   if (!written) return false;
   // Each short of a whole run is said, and then no "done".
   const bool rows_whole = list_rows_whole(run);
@@ -291,7 +301,9 @@ bool lay_out_new_sheets(const sheet_run *run, const std::vector<tag_t> &before) 
   return moved >= 0;
 }
 
-void finish_run(sheet_run *run, SavedSettings *saved) {
+/* The session given back as the run found it: preferences, layout, the
+   model shown, names off. The run's lists stay for its outputs. */
+void finish_run(SavedSettings *saved) {
   restore_preferences(saved);
   restore_layout(saved);
   bool drawing_shown = drawing_display_state() == UF_DRAW_DRAWING_DISPLAY;
@@ -300,7 +312,6 @@ void finish_run(sheet_run *run, SavedSettings *saved) {
   if (UF_CALL(UF_DISP_ask_name_display_status(&names)) == 0 && names) UF_CALL(UF_DISP_set_name_display_status(0));
   UF_CALL(uc6432("", 2));
   if (drawing_shown) UF_CALL(UF_DRAW_set_display_state(UF_DRAW_DRAWING_DISPLAY));
-  sheet_run_free_lists(run);
 }
 
 }  // namespace
@@ -341,12 +352,12 @@ void sheet_run_command(const sheet_edition *edition) {
   MY_copy_text(run->workbook_template, sizeof run->workbook_template,
                MY_file_exists(kListTemplateXls) ? kListTemplateXls : kListTemplateXlsx);
   MY_check_apple_ug_ve();
+  const int failures_before = MY_reported_call_failures();
   clean_quick_box_leftovers();
   run->group_count = 0;
   run->list_rows_refused = 0;
   run->left_out_count = 0;
   if (!MY_lang_block_read(&s_entry_block)) return;
-  const int failures_before = MY_reported_call_failures();
   EntrySwitches sw;
   if (!read_entry_switches(&sw)) return;
   run->ctx.edm_number_border = sw.edm_number_border;
@@ -394,7 +405,7 @@ void sheet_run_command(const sheet_edition *edition) {
     UF_get_fail_message(code, message);
     std::printf("%s\n", message);
   }
-  bool ran = false, finished = false;
+  bool ran = false, composed = false;
   if (response == UF_UI_DIALOG_OK && !run->values.handed_over) {
     // An OK step that closed the dialog without handing over (the standard
     // views could not all be made) leaves none of the views it made.
@@ -405,7 +416,8 @@ void sheet_run_command(const sheet_edition *edition) {
     const sheet_run_values *v = &run->values;
     if (sheet_compose_edm_sheets(v->first_unused, v->second_unused, v->first_elec_layer, v->last_elec_layer, v->use_wcs,
                            v->mold_no, v->mr_no, v->mr_layers, v->last_value) == 1) {
-      finished = make_run_outputs(run, sw, &saved, failures_before);
+      composed = true;
+      restore_run_display(run, &saved);
     } else {
       // A run that stopped (after its message) before its first sheet
       // leaves nothing of its preparations: model views, EDM points, the
@@ -420,8 +432,10 @@ void sheet_run_command(const sheet_edition *edition) {
   sheet_remove_unfilled_barcodes();
   keep_earlier_sheets(drawings_before, objects_before);
   const bool laid_out = lay_out_new_sheets(run, drawings_before);
-  finish_run(run, &saved);
+  finish_run(&saved);
   if (hooks && hooks->session_given_back) hooks->session_given_back();
+  const bool finished = composed && make_run_outputs(run, sw, failures_before);
+  sheet_run_free_lists(run);
   // The end once the session is given back. A sheet drawn after a failed
   // call can lack what the call would have drawn without a word (a failed
   // layer read draws an empty view): the run goes back to its mark, and a

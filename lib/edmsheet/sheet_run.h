@@ -248,7 +248,9 @@ int check_elec_nam(int first_layer, int last_layer);
 int check_sel_elec_nam(const tag_t *elecs, int count);
 
 /* Shows again the solids an earlier, broken run left blanked and marked for
-   the quick box, and deletes every quick box it left behind. */
+   the quick box, and deletes every quick box it left behind. Its failures
+   count among the run's (a box it could not tell would stand in the
+   sheets): the run takes its failure count before it. */
 void clean_quick_box_leftovers(void);
 /* Deletes the run's quick box and shows its inserts again. */
 void delete_quick_box(void);

@@ -45,7 +45,9 @@ void free_elec_list(elec_edm_record *head);
 
 /* ---- Clamps ---------------------------------------------------------------- */
 
-/* Appends a clamp (or bottom block) entry of the solid to the list. */
+/* Appends a clamp (or bottom block) entry of the solid to the list: 1; 0
+   when its box cannot be had or memory runs out (said); -1 when a read it
+   needed failed (reported), nothing appended. */
 int add_clamp_de_struct_to_lis(tag_t solid, clamp_entry **list, int layer);
 /* Checks that each electrode names exactly one clamp of its layer and moves
    EDM points to the clamps when asked; 0 when the run stops. */

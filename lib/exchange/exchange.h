@@ -350,16 +350,36 @@ int MY_object_layer(tag_t object);
 typedef struct list_entry_settings {
   int kind;                 /* 1 .jmml, 2 icam .ini, 3 .ini per item */
   int iges, step, xt, part; /* the formats on */
-  int *icam_header_pending; /* kind 2: the header is due */
-  int item_count;           /* kind 2: the number in its header */
+  int *shared_entries;      /* kinds 1 and 2: counts each entry written into the shared file */
   const char *catalogue;
 } list_entry_settings;
 
 /* Writes one electrode's entry: into shared (open, kinds 1 and 2) or into
    its own file beside list_path (kinds 1 and 3), written whole. sizes are
-   X, Y, Z of the turned box. */
+   X, Y, Z of the turned box. An icam entry (kind 2) goes without the list's
+   head: the head names how many entries follow, known only when the run
+   ends (an electrode refused on the way has none), so the entries are
+   gathered and the head written before them then (MY_list_write_icam_head). */
 void output_other_wg_forma(const list_entry_settings *settings, const char *name, const spark_attr_record *attrs,
                            const double sizes[3], const char *list_path, FILE *shared);
+/* The entries of a list whose head names how many follow (the icam list),
+   held in memory until the run ends, so that the head counts only the
+   entries written (one refused on the way is neither counted nor listed). */
+typedef struct MY_held_entries {
+  FILE *stream; /* open while held: the entries are written into it */
+  char *text;
+  size_t length;
+} MY_held_entries;
+/* 1 with held->stream open; 0 when memory could not be had. */
+int MY_held_entries_open(MY_held_entries *held);
+/* The held entries written to file (after its head), then dropped; 1 also
+   when none were held; 0 when they could not be held or written. */
+int MY_held_entries_write(MY_held_entries *held, FILE *file);
+/* Drops the held entries (nothing when none are held). */
+void MY_held_entries_drop(MY_held_entries *held);
+/* The icam list's head for count entries (its section, its comment line
+   and COUNT=count); 0 when the catalogue's texts cannot be read (said). */
+int MY_list_write_icam_head(FILE *file, int count, const char *catalogue);
 /* The default gaps and counts of the configuration (rough, middle, finish
    gap; rough, middle, finish count); 0 at the first that cannot be read. */
 int MY_list_read_gap_defaults(char defaults[6][EXPORT_DESCR_BUFSIZE]);
@@ -377,6 +397,13 @@ int MY_list_file_commit(kx_new_file_t *handle);
 /* Drops its text, leaving the old file (if any) as it was, and says so in
    the listing window. */
 void MY_list_file_discard(kx_new_file_t *handle, const char *path);
+/* The end of a run's shared list: put in place when keep (the run went
+   through, or wrote an entry) and completed (what the list still lacked
+   at its end, the icam head and its held entries, was written); else
+   dropped, the old list as it was. 0 when a list to keep was not written
+   (failure_text shown when it could not be put in place): a file not
+   written. */
+int MY_list_file_end(kx_new_file_t *handle, const char *path, int keep, int completed, const char *failure_text);
 
 #ifdef __cplusplus
 }

@@ -134,6 +134,16 @@ void MY_list_file_discard(kx_new_file_t *handle, const char *path) {
   MY_write_listing_window(line);
 }
 
+int MY_list_file_end(kx_new_file_t *handle, const char *path, int keep, int completed, const char *failure_text) {
+  if (!keep || !completed) {
+    MY_list_file_discard(handle, path);
+    return !keep;
+  }
+  if (MY_list_file_commit(handle)) return 1;
+  MY_show_message(failure_text);
+  return 0;
+}
+
 /* The machine list's entry (.jmml): in the shared file, or in a file of
    the entry's own written whole. */
 static void write_jmml_entry(const list_entry_settings *s, const char *name, const spark_attr_record *attrs,
@@ -159,30 +169,60 @@ static void write_jmml_entry(const list_entry_settings *s, const char *name, con
   put(f, "ELECTRODE_BOM_SIZE=%s*%s*%s\n", trimmed[0], trimmed[1], trimmed[2]);
   put(f, "ELECTRODE_NOTE=%s\n", attrs->have_elec_note ? attrs->elec_note : "");
   put(f, "[END]\n");
-  if (shared)
+  if (shared) {
     put(f, "\n\n");
-  else if (!MY_list_file_commit(temp))
+    if (s->shared_entries) ++*s->shared_entries;
+  } else if (!MY_list_file_commit(temp))
     show_message_key(22, s->catalogue);
 }
 
-/* The shared list's entry, after the list's header when it is still due;
-   nothing without a shared file. */
+/* The shared list's entry, counted; nothing without a shared file. The
+   head comes before the entries when the list is complete. */
 static void write_shared_list_entry(const list_entry_settings *s, const char *name, const spark_attr_record *attrs,
                                     const double sizes[3], FILE *shared) {
   if (!shared) return;
-  if (s->icam_header_pending && *s->icam_header_pending) {
-    put(shared, "[%s]\n", text(1));
-    put(shared, "%s\n", text(2));
-    put(shared, "%s=%d\n", text(3), s->item_count);
-    put(shared, "\n");
-    *s->icam_header_pending = 0;
-  }
   char two[3][256];
   for (int k = 0; k < 3; ++k) format_real_2dp(sizes[k], two[k]);
   put(shared, "[%s]\n", name);
   for (int which = 0; which < 3; ++which) icam_gap_line(shared, text(4 + which), attrs, which);
   put(shared, "%s=%s*%s*%s\n", text(7), two[0], two[1], two[2]);
   put(shared, "\n");
+  if (s->shared_entries) ++*s->shared_entries;
+}
+
+int MY_held_entries_open(MY_held_entries *held) {
+  held->text = nullptr;
+  held->length = 0;
+  held->stream = open_memstream(&held->text, &held->length);
+  return held->stream != nullptr;
+}
+
+int MY_held_entries_write(MY_held_entries *held, FILE *file) {
+  int whole = 1;
+  if (held->stream) {
+    whole = fclose(held->stream) == 0;
+    held->stream = nullptr;
+    whole = whole && (held->length == 0 || fwrite(held->text, 1, held->length, file) == held->length);
+  }
+  MY_held_entries_drop(held);
+  return whole;
+}
+
+void MY_held_entries_drop(MY_held_entries *held) {
+  if (held->stream) fclose(held->stream);
+  free(held->text);
+  held->stream = nullptr;
+  held->text = nullptr;
+  held->length = 0;
+}
+
+int MY_list_write_icam_head(FILE *file, int count, const char *catalogue) {
+  if (!load_texts(catalogue)) return 0;
+  put(file, "[%s]\n", text(1));
+  put(file, "%s\n", text(2));
+  put(file, "%s=%d\n", text(3), count);
+  put(file, "\n");
+  return 1;
 }
 
 /* The entry's own .ini file, written whole. */

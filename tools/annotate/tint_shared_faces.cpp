@@ -55,22 +55,28 @@ static int face_box_add(face_box_list *list, tag_t face) {
   return 1;
 }
 
-/* The faces of the solids in order, with their boxes. */
-static void face_boxes_of(const tag_t *solids, int count, face_box_list *list) {
+/* The faces of the solids in order, with their boxes. 0 when a read on
+   the way failed (reported) or memory ran out (said): a face left out
+   would be neither coloured nor compared, and the run would pass for whole. */
+static int face_boxes_of(const tag_t *solids, int count, face_box_list *list) {
+  const int failures_before = MY_reported_call_failures();
   for (int s = 0; s < count; ++s) {
     uf_list_p_t faces = NULL;
-    if (UF_CALL(UF_MODL_ask_body_faces(solids[s], &faces)) != 0) continue;
+    if (UF_CALL(UF_MODL_ask_body_faces(solids[s], &faces)) != 0) return 0;
     int n = 0;
-    UF_CALL(UF_MODL_ask_list_count(faces, &n));
-    for (int i = 0; i < n; ++i) {
+    int read = UF_CALL(UF_MODL_ask_list_count(faces, &n)) == 0;
+    for (int i = 0; read && i < n; ++i) {
       tag_t face = NULL_TAG;
-      if (UF_CALL(UF_MODL_ask_list_item(faces, i, &face)) == 0 && !face_box_add(list, face)) {
+      read = UF_CALL(UF_MODL_ask_list_item(faces, i, &face)) == 0;
+      if (read && !face_box_add(list, face)) {
         uc1601("无法分配面内存, 可能是内存不够的原因.", 1);
-        break;
+        read = 0;
       }
     }
     UF_MODL_delete_list(&faces);
+    if (!read || MY_reported_call_failures() != failures_before) return 0;
   }
+  return 1;
 }
 
 /* Closed intervals on all three axes, no tolerance. */
@@ -492,8 +498,8 @@ static int face_matches_moved(tag_t e, const double c1[3], tag_t g, const double
                               int angle) {
   double m[16], r[9];
   double a[3] = {axis[0], axis[1], axis[2]};
-  if (UF_MTX4_rotation(c2, a, (double)angle, m) != 0) return -1;
-  if (UF_MTX3_rotate_about_axis(a, angle * 0.01745329251994328, r) != 0) return -1;
+  if (UF_CALL(UF_MTX4_rotation(c2, a, (double)angle, m)) != 0) return -1;
+  if (UF_CALL(UF_MTX3_rotate_about_axis(a, angle * 0.01745329251994328, r)) != 0) return -1;
   static const double kAt[2] = {0.25, 0.75};
   for (int i = 0; i < 2; ++i) {
     double p[3], n[3];
@@ -508,40 +514,48 @@ static int face_matches_moved(tag_t e, const double c1[3], tag_t g, const double
 }
 
 /* Translated: angle 0; rotated: the quarter turns about the EDM face's
-   normal. */
+   normal. -1 when an evaluation fails (a twin it would have matched would
+   keep its colour). */
 static int faces_match(tag_t e, const double c1[3], tag_t g, const double c2[3], const elec_node *node) {
-  if (face_matches_moved(e, c1, g, c2, node->axis, 0) == 1) return 1;
-  for (int angle = 90; angle < 359; angle += 90) {
+  for (int angle = 0; angle < 359; angle += 90) {
     int m = face_matches_moved(e, c1, g, c2, node->axis, angle);
-    if (m != 0) return m == 1;
+    if (m != 0) return m;
   }
   return 0;
 }
 
-static void tint_region_twins(tag_t e, elec_node *nodes, int node_count, int colour) {
+/* The colour carried from e to the matching faces of its region's twins.
+   0 when a read or evaluation failed (reported): the twins would keep
+   their colour by what happened to be read. */
+static int tint_region_twins(tag_t e, elec_node *nodes, int node_count, int colour) {
   int edges = edge_count_of(e);
   tag_t body = NULL_TAG;
-  if (UF_CALL(UF_MODL_ask_face_body(e, &body)) != 0) return;
+  if (edges < 0 || UF_CALL(UF_MODL_ask_face_body(e, &body)) != 0) return 0;
   elec_node *node = NULL;
   for (int i = 0; i < node_count && node == NULL; ++i)
     if (nodes[i].solid == body) node = &nodes[i];
-  if (node == NULL) return;
+  if (node == NULL) return 1;
   const elec_region *r = NULL;
   for (int i = 0; i < node->region_count && r == NULL; ++i)
     for (int f = 0; f < node->regions[i].face_count && r == NULL; ++f)
       if (node->regions[i].faces[f] == e) r = &node->regions[i];
-  if (r == NULL || r->group == 0) return;
+  if (r == NULL || r->group == 0) return 1;
   double c1[3], c2[3];
-  if (!point_list_centre(r->points, r->point_count, c1)) return;
+  if (!point_list_centre(r->points, r->point_count, c1)) return 1;
   for (int i = 0; i < node->region_count; ++i) {
     const elec_region *q = &node->regions[i];
     if (q == r || q->group != r->group || !point_list_centre(q->points, q->point_count, c2)) continue;
     for (int f = 0; f < q->face_count; ++f) {
       tag_t g = q->faces[f];
-      if (edge_count_of(g) != edges) continue;
-      if (faces_match(e, c1, g, c2, node)) UF_CALL(UF_OBJ_set_color(g, colour));
+      const int n = edge_count_of(g);
+      if (n < 0) return 0;
+      if (n != edges) continue;
+      const int m = faces_match(e, c1, g, c2, node);
+      if (m < 0) return 0;
+      if (m == 1 && UF_CALL(UF_OBJ_set_color(g, colour)) != 0) return 0;
     }
   }
+  return 1;
 }
 
 /* ---- the run ---- */
@@ -604,6 +618,34 @@ static void copy_shared_face(const tint_settings *s, tag_t face, uf_list_p_t cop
   }
 }
 
+/* Every electrode face lying on an insert face coloured (and that insert
+   face, on request), copied and carried to its twins. 0 at the first read,
+   colour or copy that failed (reported): the run would end as whole with
+   faces it never coloured. */
+static int tint_pairs(const tint_settings *s, const face_box_list *elec_faces, const face_box_list *insert_faces,
+                      elec_node *nodes, int node_count, uf_list_p_t copies) {
+  const int failures_before = MY_reported_call_failures();
+  for (int i = 0; i < elec_faces->count; ++i) {
+    const face_box *e = &elec_faces->items[i];
+    for (int j = 0; j < insert_faces->count; ++j) {
+      const face_box *m = &insert_faces->items[j];
+      if (!face_boxes_overlap(e, m) || !faces_coincide(e->face, m->face)) {
+        if (MY_reported_call_failures() != failures_before) return 0;
+        continue;
+      }
+      if (s->tint_elecs) {
+        UF_CALL(UF_OBJ_set_color(e->face, s->elec_colour));
+        if (s->copy_faces) copy_shared_face(s, e->face, copies);
+        if (s->tint_twins && !tint_region_twins(e->face, nodes, node_count, s->elec_colour)) return 0;
+      }
+      if (s->tint_inserts) UF_CALL(UF_OBJ_set_color(m->face, s->insert_colour));
+      if (MY_reported_call_failures() != failures_before) return 0;
+      if (!s->tint_inserts) break;
+    }
+  }
+  return 1;
+}
+
 int tint_shared_faces(const tint_settings *s, const tag_t *inserts, int insert_count, const tag_t *elecs,
                       int elec_count) {
   if (insert_count < 1 || elec_count < 1) return 1;
@@ -615,33 +657,23 @@ int tint_shared_faces(const tint_settings *s, const tag_t *inserts, int insert_c
   elec_node *nodes = NULL;
   if (s->tint_twins && !twin_nodes_of(elecs, elec_count, &nodes, &node_count)) return 0;
   face_box_list elec_faces = {NULL, 0, 0}, insert_faces = {NULL, 0, 0};
-  face_boxes_of(elecs, elec_count, &elec_faces);
-  face_boxes_of(inserts, insert_count, &insert_faces);
   uf_list_p_t copies = NULL;
-  UF_CALL(UF_MODL_create_list(&copies));
-  for (int i = 0; i < elec_faces.count; ++i) {
-    const face_box *e = &elec_faces.items[i];
-    for (int j = 0; j < insert_faces.count; ++j) {
-      const face_box *m = &insert_faces.items[j];
-      if (!face_boxes_overlap(e, m) || !faces_coincide(e->face, m->face)) continue;
-      if (s->tint_elecs) {
-        UF_CALL(UF_OBJ_set_color(e->face, s->elec_colour));
-        if (s->copy_faces && copies != NULL) copy_shared_face(s, e->face, copies);
-        if (s->tint_twins) tint_region_twins(e->face, nodes, node_count, s->elec_colour);
-      }
-      if (!s->tint_inserts) break;
-      UF_CALL(UF_OBJ_set_color(m->face, s->insert_colour));
-    }
-  }
+  int whole = face_boxes_of(elecs, elec_count, &elec_faces) && face_boxes_of(inserts, insert_count, &insert_faces) &&
+              UF_CALL(UF_MODL_create_list(&copies)) == 0 &&
+              tint_pairs(s, &elec_faces, &insert_faces, nodes, node_count, copies);
   if (copies != NULL) {
     int n = 0;
-    UF_CALL(UF_MODL_ask_list_count(copies, &n));
-    if (n > 0) UF_CALL(UF_MODL_delete_body_parms(copies));
+    if (whole && UF_CALL(UF_MODL_ask_list_count(copies, &n)) != 0) whole = 0;
+    if (whole && n > 0 && UF_CALL(UF_MODL_delete_body_parms(copies)) != 0) whole = 0;
     UF_MODL_delete_list(&copies);
   }
   if (nodes != NULL) free_nodes(nodes, node_count);
   free(elec_faces.items);
   free(insert_faces.items);
+  if (!whole) {
+    uc1601("共面著色中有调用失败(见信息窗口), 已撤销, 没有著色!", 1);
+    return 0;
+  }
   UF_CALL(UF_DISP_refresh());
   return 1;
 }

@@ -26,7 +26,9 @@ typedef struct tint_settings {
    count is below 1. 1 when it ran; 0 when a copy layer outside 1..256 was
    refused with a message, or when the twins are asked for and a read of an
    electrode's base or regions failed (reported, then said), both before
-   anything changed. */
+   anything changed; 0 also after a message when a read, colour or copy of
+   the run failed (reported) or memory ran out: what it changed is the
+   caller's to take back. */
 int tint_shared_faces(const tint_settings *settings, const tag_t *inserts, int insert_count, const tag_t *elecs,
                        int elec_count);
 
