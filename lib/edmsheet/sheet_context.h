@@ -178,6 +178,8 @@ typedef struct sheet_context {
   double mr_iso_frame[4];                    /* the room its settings give it on the sheet */
   double mr_iso_box[6];                      /* the box it shows (sheet frame), its outline's corners */
   int front_edm_dim_side;                    /* its side there: 0 left, 1 right */
+  int have_lane_floor;                       /* the sheet now drawn keeps something under the insert's views: */
+  double lane_floor;                         /* its top, which the position dimensions' lower lanes keep above */
   tag_t *views;                              /* member views to refresh at the end (owned) */
   int view_count;
 

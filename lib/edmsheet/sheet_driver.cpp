@@ -13,6 +13,7 @@
 
 #include "sheet_builders.h"
 #include "sheet_run_steps.h"
+#include "sheet_tables.h"
 #include "uf.h"
 #include "uf_csys.h"
 #include "uf_draw.h"
@@ -557,6 +558,19 @@ bool note_height_mismatch(LoopState *ls, SheetWork *w) {
   return true;
 }
 
+/* What stands under the insert's views across their width (the sheet's
+   lines, the EDM list drawn, the check list to come): the lower lanes of
+   the position dimensions keep above it (sheet_create_mr_top_dim_j). */
+void find_lane_floor(const SheetWork *w) {
+  sheet_context *ctx = sheet_ctx();
+  double block[4];
+  ctx->have_lane_floor = 0;
+  if (!sheet_insert_views_block(block)) return;
+  const double floor = sheet_floor_below(w->e0, block[0], block[2], block[3]);
+  ctx->have_lane_floor = floor > -1e299 ? 1 : 0;
+  ctx->lane_floor = floor;
+}
+
 /* The top-view EDM dimensions, labels and list of a sheet of several
    electrodes, sorted by their places in the drawing first. */
 bool dimension_electrode_batch(LoopState *ls, SheetWork *w) {
@@ -574,6 +588,7 @@ bool dimension_electrode_batch(LoopState *ls, SheetWork *w) {
     ++run->list_rows_refused;
   run->top_side.flag[0] = 0;
   run->top_side.flag[1] = 1;
+  if (k.many_xy) find_lane_floor(w);
   for (size_t i = 0; i < w->batch.size(); ++i) {
     elec_edm_record *e = w->batch[i];
     if (!find_edm_point(&w->point, e, e->layer_info[0])) return false;

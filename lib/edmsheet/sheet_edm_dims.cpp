@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "sheet_context.h"
+#include "sheet_place.h"
 #include "sheet_views_internal.h"
 #include "uf.h"
 #include "uf_curve.h"
@@ -195,6 +196,39 @@ void top_sides(const view_frame &f, edm_dim_side *side) {
   side->flag[0] = at_or_past_middle(f, 0);
 }
 
+/* The lower lanes stand over whatever the sheet keeps under the insert's
+   view: the check list placed there by its settings, the EDM list's
+   heading, the title block. A lane whose value would reach into them would
+   have its line run through the list's values, and the layout pass finds
+   it no room (it moves a dimension out, further in). Such a lane 2 comes up
+   to the band just above the list, while that band stays clear of the
+   electrodes' labels under the view; else it goes over the view, to the
+   next lane above that the frame has room for. Such a lane 4 goes over the
+   view (one lane further when lane 2 went there too). With no such room a
+   lane stays. Both lanes judge by the floor under the insert's views (the
+   run finds it before the lanes: sheet_context.h), so that they agree on
+   where lane 2 went. */
+double lower_lane_or_above(const view_frame &f, int lane) {
+  const double kLaneHalf = 2.0;    // half a value's height and a little: its frame may touch the list's top line
+  const double kLabelRoom = 8.0;   // under the view: the electrodes' labels and the origin's mark
+  const double lane2 = f.lo[1] - kBelow - kGroupShift, lane4 = lane2 - kLaneStep;
+  const double own = lane == 2 ? lane2 : lane4;
+  const sheet_context *ctx = sheet_ctx();
+  const double floor = ctx->lane_floor;
+  if (!ctx->have_lane_floor || own - kLaneHalf >= floor) return own;
+  const double band = floor + kLaneHalf + 0.5;
+  const bool lane2_blocked = lane2 - kLaneHalf < floor, band_free = band <= f.lo[1] - kLabelRoom;
+  if (lane == 2 && band_free) return band;
+  tag_t drawing = NULL_TAG;
+  if (UF_CALL(UF_DRAW_ask_current_drawing(&drawing)) != 0 || drawing == NULL_TAG) return own;
+  const double ceiling = sheet_lowest_line_above(drawing, f.lo[0], f.hi[0], f.hi[1]);
+  // lanes 1 and 3 hold the first two lanes above
+  auto above = [&](int n) { return f.hi[1] + kAbove + n * kLaneStep; };
+  const bool lane2_above = lane2_blocked && !band_free && above(2) + kLaneHalf < ceiling;
+  const double y = above(lane == 4 && lane2_above ? 3 : 2);
+  return y + kLaneHalf < ceiling ? y : own;
+}
+
 int view_error(void) {
   uc1601("视图错误!", 1);
   return 0;
@@ -274,6 +308,7 @@ int sheet_create_mr_top_dim_j(tag_t top_view, const double mr_min[3], const doub
     case 3: y = f.hi[1] + kAbove + kLaneStep, x = f.hi[0] + kRight + kGroupShift; break;
     default: y = f.lo[1] - kBelow - kGroupShift - kLaneStep, x = f.hi[0] + kRight + kGroupShift + kLaneStep; break;
   }
+  if (lane == 2 || lane == 4) y = lower_lane_or_above(f, lane);
   int h = 0, v = 0, front = 0;
   view_axes(dir_code, &h, &v, &front);
   make_dimension(f, edm_point, vertical, true, distance_along(h, f.edm), y);

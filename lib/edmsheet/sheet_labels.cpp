@@ -559,23 +559,6 @@ bool fill_column(tag_t view, const std::vector<elec_edm_record *> &elecs, LinesO
   return true;
 }
 
-/* Where a column of labels stacking down beside the view meets what is
-   below it: the sheet's own lines (frame, title block, the EDM list's
-   heading) and the check list (drawn later, from its settings), across the
-   column's x0..x1. */
-double column_floor(const elec_edm_record *first, double x0, double x1, double top) {
-  tag_t drawing = NULL_TAG;
-  UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
-  double floor = drawing != NULL_TAG ? sheet_highest_line_below(drawing, x0, x1, top) : -1e300;
-  // the list's own reader says a value that is no number; here it is off
-  char on[FRAME_TEXT_BUFSIZE];
-  double band[4], list_on = 0;
-  if (read_config_value_char_quiet("require_elec_check_list:", on, sheet_settings_file()) &&
-      MY_text_to_real_in(on, -FRAME_CONFIG_NUMBER_LIMIT, FRAME_CONFIG_NUMBER_LIMIT, &list_on) && list_on != 0 &&
-      sheet_check_list_band(first, band) && band[2] > x0 && band[0] < x1 && band[3] < top)
-    floor = std::max(floor, band[3]);
-  return floor;
-}
 
 /* The character size a column of coordinate labels is set in: the
    configured S, or, when the column is too tall for the view and, stacked
@@ -594,7 +577,7 @@ double column_size(const std::vector<ColumnLabel> &labels, const Box2 &v, bool i
   const double x1 = is_left ? v.x0 - dist : v.x1 + 6 + dist + width * S;
   // The column's labels stand at y1 + L/2, then L lower each: its foot is
   // L/2 under its last label's middle.
-  const double floor = column_floor(labels.front().elec, x0, x1, v.y1) + kClear;
+  const double floor = sheet_floor_below(labels.front().elec, x0, x1, v.y1) + kClear;
   const double room = v.y1 + L / 2 - floor;   // from the first label's middle down to the floor
   if (room >= (n - 0.5) * L) return S;
   return S * std::max(kSmallest, room / ((n - 0.5) * L));
@@ -835,4 +818,18 @@ void sheet_labels_reset(void) {
   s_csys = CsysSettings{};
   s_mirror = MirrorSettings{};
   s_check = CheckSettings{};
+}
+
+double sheet_floor_below(const elec_edm_record *first, double x0, double x1, double top) {
+  tag_t drawing = NULL_TAG;
+  UF_CALL(UF_DRAW_ask_current_drawing(&drawing));
+  double floor = drawing != NULL_TAG ? sheet_highest_line_below(drawing, x0, x1, top) : -1e300;
+  // the list's own reader says a value that is no number; here it is off
+  char on[FRAME_TEXT_BUFSIZE];
+  double band[4], list_on = 0;
+  if (read_config_value_char_quiet("require_elec_check_list:", on, sheet_settings_file()) &&
+      MY_text_to_real_in(on, -FRAME_CONFIG_NUMBER_LIMIT, FRAME_CONFIG_NUMBER_LIMIT, &list_on) && list_on != 0 &&
+      sheet_check_list_band(first, band) && band[2] > x0 && band[0] < x1 && band[3] < top)
+    floor = std::max(floor, band[3]);
+  return floor;
 }

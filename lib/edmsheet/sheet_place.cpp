@@ -1085,14 +1085,31 @@ int sheet_cell_free_span(tag_t drawing, double x, double y, double span[2]) {
   return span[0] < span[1] ? 1 : 0;
 }
 
-double sheet_highest_line_below(tag_t drawing, double x0, double x1, double below) {
+namespace {
+
+/* The nearest of the drawing's own level lines reaching into x0..x1 on one
+   side of `at`: the highest below it, or the lowest above it. */
+double nearest_level_line(tag_t drawing, double x0, double x1, double at, bool below) {
   sheet_board board;
-  double best = -1e300;
-  for (const KX_SHEET_item_t &it : items_of(&board, drawing, drawing))
-    if (it.owner == NULL_TAG && it.is_text == 0 && std::fabs(it.p[1] - it.q[1]) < 1e-3 && it.p[1] < below &&
-        std::max(it.p[0], it.q[0]) > x0 && std::min(it.p[0], it.q[0]) < x1)
-      best = std::max(best, it.p[1]);
+  double best = below ? -1e300 : 1e300;
+  for (const KX_SHEET_item_t &it : items_of(&board, drawing, drawing)) {
+    if (it.owner != NULL_TAG || it.is_text != 0 || std::fabs(it.p[1] - it.q[1]) >= 1e-3 ||
+        std::max(it.p[0], it.q[0]) <= x0 || std::min(it.p[0], it.q[0]) >= x1)
+      continue;
+    if (below && it.p[1] < at) best = std::max(best, it.p[1]);
+    if (!below && it.p[1] > at) best = std::min(best, it.p[1]);
+  }
   return best;
+}
+
+}  // namespace
+
+double sheet_highest_line_below(tag_t drawing, double x0, double x1, double below) {
+  return nearest_level_line(drawing, x0, x1, below, true);
+}
+
+double sheet_lowest_line_above(tag_t drawing, double x0, double x1, double above) {
+  return nearest_level_line(drawing, x0, x1, above, false);
 }
 
 std::vector<tag_t> sheet_part_drawings(void) {

@@ -114,6 +114,11 @@ int sheet_cell_free_span(tag_t drawing, double x, double y, double span[2]);
    host call failed, reported). */
 double sheet_highest_line_below(tag_t drawing, double x0, double x1, double below);
 
+/* The lowest of those lines that lies above `above` and reaches into x0..x1:
+   where a lane set out upwards there meets the frame. 1e300 when none does
+   (or a host call failed, reported). */
+double sheet_lowest_line_above(tag_t drawing, double x0, double x1, double above);
+
 /* The part's drawings in its order (none when the host cannot list them). */
 std::vector<tag_t> sheet_part_drawings(void);
 

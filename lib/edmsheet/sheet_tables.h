@@ -58,6 +58,12 @@ int sheet_create_elec_check_number_lis(const elec_edm_record *elec);
    rows one of them lists; 0 when its settings cannot be read or it would
    list nothing. */
 int sheet_check_list_band(const elec_edm_record *elecs, double band[4]);
+/* Where something stacking down across x0..x1 from `top` meets what is
+   below it on the current drawing: the sheet's own level lines (frame,
+   title block, the EDM list's heading) and the check list of the
+   electrodes from `first` on (drawn later, from its settings, when it is
+   switched on). -1e300 when nothing is. */
+double sheet_floor_below(const elec_edm_record *first, double x0, double x1, double top);
 /* The same with the sizes ordered by the sheet's view site code (which must
    fit the electrode's direction). */
 int sheet_create_elec_check_number_lis_site(const elec_edm_record *elec, int site_code);

@@ -64,6 +64,25 @@ CASES = {
         "switches": {"config_edm_sheet.def": ["list_y_sort: 1"]},
         "steps": ["workflow", ("burn_sheet_composer", {"per_sheet": 4, "items": [("TOGGLE_34", "on"), ("TOGGLE_12", "on")]})],
     },
+    # seed 198: one electrode burning at four places along the insert's
+    # lower edge, the check list on: the position dimensions' lanes below
+    # the insert's top view stood in the check list placed under it by its
+    # settings (the fourth lane's "163.00" on the list's sizes, its line
+    # through them); the lane that would reach into the list goes up over
+    # the view where the frame has room.
+    "lanes-over-check-list": {
+        "issue": 94,
+        "insert": "insert 410 238.5 31.5\n"
+                  "pocket P1 rect 37 30.75 31.5 0 0 1 1 0 0 11.5 9 7 3 5 0\n"
+                  "pocket P2 rect 79 30.75 31.5 0 0 1 1 0 0 11.5 9 7 3 5 0\n"
+                  "pocket P3 rect 121 30.75 31.5 0 0 1 1 0 0 11.5 9 7 3 5 0\n"
+                  "pocket P4 rect 163 30.75 31.5 0 0 1 1 0 0 11.5 9 7 3 5 0\n"
+                  "pocket P5 rect 373 207.75 31.5 0 0 1 1 0 0 11.5 9 7 3 5 0\n",
+        "electrodes": [("E1", p, "workflow", 2, {"rough": (-0.1, 1), "finish": (-0.1, 1)}, 1)
+                       for p in ("P1", "P2", "P3", "P4")],
+        "switches": {"config_edm_sheet.def": ["require_elec_check_list: 1"]},
+        "steps": ["workflow", "burn_sheet_composer"],
+    },
     # seed 62: the strip list's sheet, then the overview: the strip sheet's
     # lines and notes lie on the model's layer the overview hides, and the
     # strip sheet prints empty (kxrun --sheets refuses the part's drawings:
@@ -387,7 +406,12 @@ CASES = {
     # across their own extension lines ("10.00", "12.00", "9.00"), and the
     # ordinates under the views hung into the table's top line ("33.00",
     # "22.50"; the motor's "28.85"), as the views filled their area and
-    # left no room to go up. About 20 s: the soak's --cases.
+    # left no room to go up. About 20 s: the soak's --cases. Its switches
+    # are seed 76's as drawn before the generator kept the columns the
+    # set-up sheet's templates head as shipped: with the tool size, depth
+    # and speed columns off the table kept their headings over nothing
+    # (three heading-column-empty findings a page), a template a shop turning
+    # them off would change with them, not a fault of the sheet.
     "setup-sheet-crowded": {
         "issue": 94,
         "insert": "insert 134 106 38.5\n"
@@ -414,9 +438,6 @@ CASES = {
             "require_cam_ori_xy_axis_warning: 1",
             "require_cam_ori_z_axis_warning: 0",
             "tool_number_prev_add_t: 0",
-            "require_tool_dia_and_r: 0",
-            "require_max_depth: 0",
-            "require_max_speed: 0",
             "require_elec_on: 1",
             "require_mach_category: 0",
             "require_excel_note: 1",
