@@ -239,8 +239,9 @@ inline std::vector<WallDisc> wall_discs(const Floor &f, const OutlineIndex &ix, 
 // Half the width of the thinnest stroke, from the walls alone: the disc
 // radius below which a tenth of the walls held straight across (within
 // 30 degrees) lie. The tips strokes taper into and the necks into
-// junctions are left out here (the necks are measured by neck_between): a stretch of wall held thinner than 0.7 of the
-// median that runs on for less than one and a half median stroke widths.
+// junctions are left out here (neck_between measures the necks): a
+// stretch of wall held thinner than 0.7 of the median that runs on for
+// less than one and a half median stroke widths.
 // A hairline (a serif letter's bar or arm) runs on much further and
 // stays; a stretch between a neck and a hairline is taken for a stroke,
 // so that the tool judged is never wider than the one the curves may be
