@@ -130,12 +130,19 @@ struct ShortOfReach {
   const char *letters;
   const char *why;
 };
+// The tool is as narrow as the neck where a bowl, an arch or the waist
+// meets the stem, so it could go into the corners beside the junction
+// (where the counter's wall turns into the stem); the line through the
+// neck passes them too far off.
+const char *const kPastTheNeck =
+    "a tool as narrow as the neck reaches the corners beside the junction; the line through the neck passes too far "
+    "from them";
 const ShortOfReach kLeftShort[] = {
-    {0, "Babdprt3689", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
+    {0, "Bart69", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
+    {0, "bdp38", kPastTheNeck},
     {2, "V", "the end of a slanted stroke cut straight across is pulled back short of its sharp corner"},
-    {2, "adgpt", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
-    {2, "r38", "the tool is as narrow as the neck where the arch or the bowls meet the stem or the waist, so that the "
-               "walls beside the junction are asked of it; the link through the neck passes too far from them"},
+    {2, "at", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
+    {2, "dgpr38", kPastTheNeck},
     {1, "ABDEFGHJKLMNPQRSTVWXYZ12357abcdefghijkmnopqrsuvwxyz689",
      "the serifs and the brackets into them have no centre curves, the slanted strokes' lines stand off their middle, "
      "and the lines stop short of the junctions"},
