@@ -286,10 +286,12 @@ inline double thinnest_by_discs(const std::vector<WallDisc> &discs, double step)
 // corner). r itself when no neck is narrower.
 inline double neck_between(const Floor &f, const OutlineIndex &ix, double r) {
   const double step = 0.02;
-  const int nx = static_cast<int>((f.box[3] - f.box[0]) / step) + 1, ny = static_cast<int>((f.box[4] - f.box[1]) / step) + 1;
+  const int nx = static_cast<int>((f.box[3] - f.box[0]) / step) + 1;
+  const int ny = static_cast<int>((f.box[4] - f.box[1]) / step) + 1;
   std::vector<double> d(static_cast<size_t>(nx) * ny);
   for (int j = 0; j < ny; ++j)
-    for (int i = 0; i < nx; ++i) d[static_cast<size_t>(j) * nx + i] = room(ix, Q{f.box[0] + (i + 0.5) * step, f.box[1] + (j + 0.5) * step});
+    for (int i = 0; i < nx; ++i)
+      d[static_cast<size_t>(j) * nx + i] = room(ix, Q{f.box[0] + (i + 0.5) * step, f.box[1] + (j + 0.5) * step});
   auto one_piece = [&](double level) {
     std::vector<char> seen(d.size(), 0);
     std::vector<size_t> todo;

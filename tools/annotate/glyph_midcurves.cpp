@@ -1481,7 +1481,8 @@ std::vector<V3> outline_corners(const glyph_face_record *rec) {
   for (size_t i = 0; i < ends.size(); ++i) {
     bool smooth = false;
     for (size_t j = 0; j < ends.size() && !smooth; ++j)
-      smooth = j != i && meets(ends[i].first, ends[j].first) && dot(ends[i].second, ends[j].second) < -std::cos(M_PI / 6);
+      smooth = j != i && meets(ends[i].first, ends[j].first) &&
+               dot(ends[i].second, ends[j].second) < -std::cos(M_PI / 6);
     bool known = false;
     for (const V3 &k : corners) known = known || meets(k, ends[i].first);
     if (!smooth && !known) corners.push_back(ends[i].first);
