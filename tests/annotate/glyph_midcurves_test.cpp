@@ -141,7 +141,9 @@ TEST(GlyphMidcurves, EveryCurveInEngravedLettersRunsEquallyFarFromBothWalls) {
 // half-width. A tool as wide as the stroke following the centre curves
 // must reach every middle sample, to the strokes' ends, and every point of
 // a curve must stand at least the thinnest stroke's half-width (less a
-// quarter of it) from the walls, so that the tool cuts no wall.
+// quarter of it) from the walls, so that the tool cuts no wall. A neck
+// the curves must pass to join their lines (where an arch narrows into its
+// stem) is part of the strokes: the thinnest stroke is no wider than it.
 
 // How far a curve may stray towards a wall, as a share of the thinnest
 // stroke's half-width, and how far beyond the tool's reach a middle sample
@@ -470,6 +472,27 @@ TEST(GlyphMidcurves, TheTypicalWidthAndTheSegmentCrossing) {
   EXPECT_EQ(segment_cross_point({0, 0, 0}, {2, 0, 0}, {0, -1, 0}, {0, 1, 0}, &x), 0) << "at the start: not ahead";
 }
 
+// The judge's thinnest stroke on floors of closed-form walls: two blocks a
+// unit wide joined by a bar 0.3 wide, whose middle a curve from one block
+// to the other must pass (half-width 0.15), and the blocks' own width
+// without the bar's narrowing (a slot 1 wide).
+TEST(GlyphMidcurves, TheJudgesThinnestStrokeIsTheNeckBetweenTwoWideStrokes) {
+  auto floor_of = [](const std::vector<Q> &corners) {
+    Floor f;
+    for (size_t i = 0; i < corners.size(); ++i) f.outline.push_back({corners[i], corners[(i + 1) % corners.size()]});
+    f.box[0] = f.box[1] = 1e9, f.box[3] = f.box[4] = -1e9, f.box[2] = f.box[5] = 0;
+    for (const Q &c : corners)
+      f.box[0] = std::fmin(f.box[0], c[0]), f.box[1] = std::fmin(f.box[1], c[1]),
+      f.box[3] = std::fmax(f.box[3], c[0]), f.box[4] = std::fmax(f.box[4], c[1]);
+    return f;
+  };
+  const Floor dumbbell = floor_of({{0, 0}, {1, 0}, {1, 0.35}, {1.5, 0.35}, {1.5, 0}, {2.5, 0}, {2.5, 1}, {1.5, 1},
+                                   {1.5, 0.65}, {1, 0.65}, {1, 1}, {0, 1}});
+  EXPECT_NEAR(floor_thinnest_half_width(dumbbell), 0.15, 0.015);
+  const Floor slot = floor_of({{0, 0}, {2.5, 0}, {2.5, 1}, {0, 1}});
+  EXPECT_NEAR(floor_thinnest_half_width(slot), 0.5, 0.02);
+}
+
 struct LetteringCase {
   const char *what;
   const char *text;   // sunk into the sample insert; null: the electrode E1's name engraved on its top
@@ -503,6 +526,10 @@ TEST(GlyphMidcurves, CentreCurvesCoverEveryStrokeToItsEndsAndStayInsideIt) {
       // A stem running on past the bowl that breaks its other wall, and a
       // dot hardly wider than the tool.
       {"a small d", "d", 0}, {"a small i", "i", 0},
+      // Arches narrowing into their stems: the neck at the shoulder is
+      // thinner than any stroke, and the lines pass its middle.
+      {"a small n", "n", 0}, {"a small m", "m", 0}, {"a small u", "u", 0}, {"a small h", "h", 2},
+      {"an eight of the third font", "8", 2}, {"a small q of the third font", "q", 2},
   };
   for (const LetteringCase &c : cases) {
     SCOPED_TRACE(c.what);

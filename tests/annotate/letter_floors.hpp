@@ -239,8 +239,9 @@ inline std::vector<WallDisc> wall_discs(const Floor &f, const OutlineIndex &ix, 
 // Half the width of the thinnest stroke, from the walls alone: the disc
 // radius below which a tenth of the walls held straight across (within
 // 30 degrees) lie. The tips strokes taper into and the necks into
-// junctions are left out: a stretch of wall held thinner than 0.7 of the
-// median that runs on for less than one and a half median stroke widths.
+// junctions are left out here (neck_between measures the necks): a
+// stretch of wall held thinner than 0.7 of the median that runs on for
+// less than one and a half median stroke widths.
 // A hairline (a serif letter's bar or arm) runs on much further and
 // stays; a stretch between a neck and a hairline is taken for a stroke,
 // so that the tool judged is never wider than the one the curves may be
@@ -276,9 +277,57 @@ inline double thinnest_by_discs(const std::vector<WallDisc> &discs, double step)
   return kept.empty() ? 0 : kept[kept.size() / 10];
 }
 
+// The narrowest place on the way between the places where a disc of
+// radius r fits whole: the neck where an arch narrows into its stem, which
+// a curve must pass to join the arch's line to the stem's. Measured on a
+// grid of the floor (step 0.02): the largest radius, found by halving, at
+// which the grid samples standing that far from the walls still join all
+// of those places into one piece (neighbours side by side or corner to
+// corner). r itself when no neck is narrower.
+inline double neck_between(const Floor &f, const OutlineIndex &ix, double r) {
+  const double step = 0.02;
+  const int nx = static_cast<int>((f.box[3] - f.box[0]) / step) + 1;
+  const int ny = static_cast<int>((f.box[4] - f.box[1]) / step) + 1;
+  std::vector<double> d(static_cast<size_t>(nx) * ny);
+  for (int j = 0; j < ny; ++j)
+    for (int i = 0; i < nx; ++i)
+      d[static_cast<size_t>(j) * nx + i] = room(ix, Q{f.box[0] + (i + 0.5) * step, f.box[1] + (j + 0.5) * step});
+  auto one_piece = [&](double level) {
+    std::vector<char> seen(d.size(), 0);
+    std::vector<size_t> todo;
+    for (size_t k = 0; k < d.size() && todo.empty(); ++k)
+      if (d[k] >= r) todo.push_back(k), seen[k] = 1;
+    while (!todo.empty()) {
+      const size_t k = todo.back();
+      todo.pop_back();
+      const int i = static_cast<int>(k % nx), j = static_cast<int>(k / nx);
+      for (int dj = -1; dj <= 1; ++dj)
+        for (int di = -1; di <= 1; ++di) {
+          if (i + di < 0 || j + dj < 0 || i + di >= nx || j + dj >= ny) continue;
+          const size_t n = static_cast<size_t>(j + dj) * nx + i + di;
+          if (!seen[n] && d[n] >= level) seen[n] = 1, todo.push_back(n);
+        }
+    }
+    for (size_t k = 0; k < d.size(); ++k)
+      if (d[k] >= r && !seen[k]) return false;
+    return true;
+  };
+  if (one_piece(r)) return r;
+  double lo = 0, hi = r;
+  while (hi - lo > 1e-3) (one_piece((lo + hi) / 2) ? lo : hi) = (lo + hi) / 2;
+  return lo;
+}
+
+// The thinnest stroke's half-width with the necks the curves must pass.
+inline double thinnest_with_necks(const Floor &f, const OutlineIndex &ix, const std::vector<WallDisc> &discs) {
+  const double stroke = thinnest_by_discs(discs, 0.02);
+  const double neck = stroke > 0 ? neck_between(f, ix, stroke) : 0;
+  return neck < 0.9 * stroke ? neck : stroke;
+}
+
 inline double floor_thinnest_half_width(const Floor &f) {
   const OutlineIndex ix = index_outline(f);
-  return thinnest_by_discs(wall_discs(f, ix, 0.02), 0.02);
+  return thinnest_with_necks(f, ix, wall_discs(f, ix, 0.02));
 }
 
 }  // namespace letterfloor

@@ -30,7 +30,9 @@ using namespace letterfloor;
 // sharp corner of a slanted cut end, which no round tool following the
 // middle goes into) and where it is at least three quarters of the
 // thinnest stroke's half-width (a tool as wide as the thinnest stroke
-// goes no further into a taper). Corners and tips no such disc touches
+// goes no further into a taper). A neck the curves must pass to join their
+// lines (where an arch narrows into its stem) is part of the strokes: the
+// thinnest stroke is no wider than it. Corners and tips no such disc touches
 // are asked no more of the curves than of those discs. A stroke wider
 // than the tool keeps one centre line in its middle: its walls are judged
 // by the disc as wide as the stroke there, that is, the line must run
@@ -50,7 +52,7 @@ ReachFindings judge_wall_reach(const Floor &f, const std::vector<std::vector<P>>
   ReachFindings out;
   const OutlineIndex ix = index_outline(f);
   const std::vector<WallDisc> discs = wall_discs(f, ix, 0.02);
-  out.half_width = thinnest_by_discs(discs, 0.02);
+  out.half_width = thinnest_with_necks(f, ix, discs);
   std::vector<WallDisc> best;
   for (const WallDisc &d : discs)
     if (d.across && d.r >= 0.75 * out.half_width) best.push_back(d);
@@ -128,11 +130,19 @@ struct ShortOfReach {
   const char *letters;
   const char *why;
 };
+// The tool is as narrow as the neck where a bowl, an arch or the waist
+// meets the stem, so it could go into the corners beside the junction
+// (where the counter's wall turns into the stem); the line through the
+// neck passes them too far off.
+const char *const kPastTheNeck =
+    "a tool as narrow as the neck reaches the corners beside the junction; the line through the neck passes too far "
+    "from them";
 const ShortOfReach kLeftShort[] = {
-    {0, "Babdghmnpqrtu3689", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
+    {0, "Bart69", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
+    {0, "bdp38", kPastTheNeck},
     {2, "V", "the end of a slanted stroke cut straight across is pulled back short of its sharp corner"},
-    {2, "k", "where the arm and the leg meet the stem the lines stop short of the junction"},
-    {2, "abdghmnpqtu", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
+    {2, "at", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
+    {2, "dgpr38", kPastTheNeck},
     {1, "ABDEFGHJKLMNPQRSTVWXYZ12357abcdefghijkmnopqrsuvwxyz689",
      "the serifs and the brackets into them have no centre curves, the slanted strokes' lines stand off their middle, "
      "and the lines stop short of the junctions"},

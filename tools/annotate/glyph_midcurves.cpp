@@ -1106,6 +1106,72 @@ double thinnest_stroke_half_width(const glyph_face_record *rec) {
   return 0;
 }
 
+/* The room of the face on a square grid of its plane (nodes step apart
+   over the outline's box), 0 off the floor, row by row. */
+struct room_grid {
+  int nx = 0, ny = 0;
+  std::vector<double> room;
+};
+
+room_grid face_room_grid(const glyph_face_record *rec, double step) {
+  double lo[2] = {1e18, 1e18}, hi[2] = {-1e18, -1e18};
+  for (const glyph_loop &loop : rec->loops)
+    for (const outline_edge_record &e : loop.edges)
+      for (const V3 &q : e.wall) {
+        const V2 u = local2(rec, q);
+        for (int c = 0; c < 2; ++c) lo[c] = std::min(lo[c], u[c]), hi[c] = std::max(hi[c], u[c]);
+      }
+  room_grid g;
+  if (hi[0] < lo[0]) return g;
+  g.nx = static_cast<int>((hi[0] - lo[0]) / step) + 1, g.ny = static_cast<int>((hi[1] - lo[1]) / step) + 1;
+  g.room.assign(static_cast<size_t>(g.nx) * g.ny, 0.0);
+  const V3 x = {rec->frame[0], rec->frame[1], rec->frame[2]}, y = {rec->frame[3], rec->frame[4], rec->frame[5]};
+  for (int j = 0; j < g.ny; ++j)
+    for (int i = 0; i < g.nx; ++i) {
+      const V3 p = add(rec->origin, add(mul(x, lo[0] + (i + 0.5) * step), mul(y, lo[1] + (j + 0.5) * step)));
+      g.room[static_cast<size_t>(j) * g.nx + i] = room_at(rec, p);
+    }
+  return g;
+}
+
+/* The room of the narrowest place a tool must pass to go between the
+   places where a tool of radius h fits: the necks where an arch or a bowl
+   narrows into its stem (the n's shoulder, the 8's waist). The grid's
+   nodes are joined to their neighbours in order of their room, widest
+   first; the room of the node that joins the last of those places to the
+   others is the neck's. 1e18 when they hang together without one (or
+   there are none). */
+double neck_room(const glyph_face_record *rec, double h) {
+  const room_grid g = face_room_grid(rec, 0.02);
+  std::vector<size_t> order;
+  size_t wide = 0;
+  for (size_t k = 0; k < g.room.size(); ++k)
+    if (g.room[k] > 0) order.push_back(k), wide += g.room[k] >= h;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return g.room[a] > g.room[b]; });
+  std::vector<size_t> root(g.room.size()), fits(g.room.size(), 0);
+  std::vector<bool> joined(g.room.size(), false);
+  for (size_t k = 0; k < root.size(); ++k) root[k] = k;
+  const auto find = [&](size_t k) {
+    while (root[k] != k) k = root[k] = root[root[k]];
+    return k;
+  };
+  for (size_t k : order) {
+    joined[k] = true;
+    size_t r = find(k);
+    fits[r] += g.room[k] >= h;
+    const int i = static_cast<int>(k % g.nx), j = static_cast<int>(k / g.nx);
+    for (int dj = -1; dj <= 1; ++dj)
+      for (int di = -1; di <= 1; ++di) {
+        if (i + di < 0 || j + dj < 0 || i + di >= g.nx || j + dj >= g.ny) continue;
+        const size_t n = static_cast<size_t>(j + dj) * g.nx + i + di, m = find(n);
+        if (!joined[n] || m == r) continue;
+        root[m] = r, fits[r] += fits[m];
+      }
+    if (wide > 0 && fits[r] == wide) return g.room[k] >= h ? 1e18 : g.room[k];
+  }
+  return 1e18;
+}
+
 /* The least room a tool has on the way from a to b: the smallest distance
    to the outline, in steps of 0.01. */
 double least_room_between(const glyph_face_record *rec, const V3 &a, const V3 &b) {
@@ -1397,6 +1463,33 @@ bool carried_on_by_another(const std::vector<const std::vector<V3> *> &lines, si
   return false;
 }
 
+/* The corners of the outline: the ends of edges where the wall turns by
+   more than 30 degrees into the next edge. Where a curved wall is made of
+   several edges meeting smoothly (a bowl's outside), the joins are no
+   corners: a piece run towards them would only scratch the bowl's middle. */
+std::vector<V3> outline_corners(const glyph_face_record *rec) {
+  std::vector<std::pair<V3, V3>> ends;   // each edge end with the direction its wall leaves it
+  for (const glyph_loop &loop : rec->loops)
+    for (const outline_edge_record &e : loop.edges) {
+      const size_t n = e.wall.size();
+      V3 d{};
+      if (n < 2) continue;
+      if (unit(sub(e.wall[1], e.wall[0]), &d)) ends.push_back({e.wall[0], d});
+      if (unit(sub(e.wall[n - 2], e.wall[n - 1]), &d)) ends.push_back({e.wall[n - 1], d});
+    }
+  std::vector<V3> corners;
+  for (size_t i = 0; i < ends.size(); ++i) {
+    bool smooth = false;
+    for (size_t j = 0; j < ends.size() && !smooth; ++j)
+      smooth = j != i && meets(ends[i].first, ends[j].first) &&
+               dot(ends[i].second, ends[j].second) < -std::cos(M_PI / 6);
+    bool known = false;
+    for (const V3 &k : corners) known = known || meets(k, ends[i].first);
+    if (!smooth && !known) corners.push_back(ends[i].first);
+  }
+  return corners;
+}
+
 /* Where a line's end stops short of walls a tool still reaches, a straight
    piece carries it on: straight ahead, where the line was cut where it met
    another one and its stroke goes on beyond (the t's stem above its bar),
@@ -1412,10 +1505,7 @@ void carry_ends_on(glyph_face_record *rec, const std::vector<edge_ref> &made, do
   for (edge_ref r : made) lines.push_back(&at(rec, r).centre);
   std::vector<const std::vector<V3> *> all = lines;
   for (const auto &link : rec->links) all.push_back(&link);
-  std::vector<V3> corners;
-  for (const glyph_loop &loop : rec->loops)
-    for (const outline_edge_record &e : loop.edges)
-      if (!e.wall.empty()) corners.push_back(e.wall.front());
+  const std::vector<V3> corners = outline_corners(rec);
   std::vector<std::vector<V3>> pieces;
   for (size_t l = 0; l < lines.size(); ++l)
     for (int side = 0; side < 2; ++side) {
@@ -1717,9 +1807,15 @@ void break_swept_rings(glyph_face_record *rec, const std::vector<edge_ref> &made
    along it. Then the open ends at junctions are linked, the ends that
    stop short of walls the tool still reaches are carried on, and the rings
    so small that a tool as wide as the thinnest stroke sweeps them whole
-   are broken. */
+   are broken. A neck the lines must pass to join (where an arch narrows
+   into its stem) is part of the strokes too: where it is more than a tenth
+   thinner than the thinnest stroke (less is no more than the strokes'
+   widths vary along them), the tool is as wide as the neck, so that the
+   links pass its middle; the search for them and the pieces carried on
+   still reach as far as the strokes are wide. */
 void keep_curves_off_walls(glyph_face_record *rec) {
-  const double tolerance = 0.02, half = thinnest_stroke_half_width(rec), h = 0.8 * half;
+  const double tolerance = 0.02, stroke = thinnest_stroke_half_width(rec);
+  const double neck = neck_room(rec, stroke), half = neck < 0.9 * stroke ? neck : stroke, h = 0.8 * half;
   const std::vector<edge_ref> made = curve_edges(rec);
   for (edge_ref r : made) {
     std::vector<V3> &c = at(rec, r).centre;
@@ -1749,8 +1845,8 @@ void keep_curves_off_walls(glyph_face_record *rec) {
     }
     if (c.size() >= 2) kept.push_back(r);
   }
-  if (h > 0) link_open_ends(rec, kept, 2 * half, h);
-  if (h > 0) carry_ends_on(rec, kept, half, h);
+  if (h > 0) link_open_ends(rec, kept, 2 * stroke, h);
+  if (h > 0) carry_ends_on(rec, kept, stroke, h);
   if (h > 0) break_swept_rings(rec, kept, half);
 }
 
