@@ -2299,6 +2299,26 @@ double nearest_to_points(const ncv::Tool& tool, const std::vector<std::array<dou
   return nearest;
 }
 
+// A flat mill of the diameter taken 2 gap smaller, its corner short by
+// `corner_short`, roughing or finishing the shop's part at the stock (floors
+// the same) and depth per cut; the tip positions of its feed motions moved
+// down by the gap, where the shop's tool cuts them.
+std::vector<std::array<double, 3>> spark_gap_tips(Shop& shop, const char* subtype, double diameter, double gap,
+                                                  double corner_short, double stock, double depth) {
+  tag_t tool = shop.tool("D12", diameter - 2 * gap, 0);
+  if (corner_short > 0) set_d(tool, UF_PARAM_TL_KX_CORNER_SHORT, corner_short);
+  tag_t op = shop.operation(subtype, tool);
+  set_d(op, UF_PARAM_STOCK_PART, stock);
+  set_i(op, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_floor_same);
+  set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, depth);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  EXPECT_TRUE(path);
+  if (!path) return {};
+  std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.1, kFeedKinds);
+  for (auto& t : tips) t[2] -= gap;
+  return tips;
+}
+
 // Points along a block's top edges and down its walls, and on its top just
 // inside the edges.
 void edge_points(double half_x, double half_y, double top, std::vector<ncv::Vec>* points) {
@@ -2350,16 +2370,8 @@ TEST(GenerateSparkGap, AFlatToolTakenSmallerKeepsTheShopToolsCornerOffConvexEdge
       shop.add_part(body);
       double offsets[6] = {4, 4, 4, 4, r.blank_top, 0};
       ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
-      tag_t tool = shop.tool("D12", 6 - 2 * gap, 0);
-      set_d(tool, UF_PARAM_TL_KX_CORNER_SHORT, corner_short);
-      tag_t op = shop.operation(r.subtype, tool);
-      set_d(op, UF_PARAM_STOCK_PART, stock);
-      set_i(op, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_floor_same);
-      set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 1);
-      std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
-      ASSERT_TRUE(path);
-      std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.1, kFeedKinds);
-      for (auto& t : tips) t[2] -= gap;
+      std::vector<std::array<double, 3>> tips = spark_gap_tips(shop, r.subtype, 6, gap, corner_short, stock, 1);
+      ASSERT_FALSE(tips.empty());
       ncv::Vec where{};
       double nearest = nearest_to_points(d6, tips, points, 3, 0.5, &where);
       if (corner_short > 0) {
@@ -2368,6 +2380,58 @@ TEST(GenerateSparkGap, AFlatToolTakenSmallerKeepsTheShopToolsCornerOffConvexEdge
         EXPECT_LT(nearest, meant - 0.02) << "the fixture's levels no longer reach the edges";
       }
     }
+  }
+}
+
+// A block 20 x 16 whose top slopes from z 10 at x -10 to z 11 at x 10
+// (2.9 degrees): along its sides at y -8 and 8 the top edge rises through
+// every height, so that at every level of a roughing some of it stands
+// between two of the sections the stock's round at the tool's corner is
+// taken at. Roughed at 0.25 with a flat D10, and by the spark-gap method
+// with a D9.7 cut by the D10 moved down 0.15; the edge stood 0.026 nearer
+// than the stock where the lower section's narrower width was kept. Points
+// along both edges and just inside them are measured against the shop's
+// tool swept along the path (the path check's tool).
+TEST(GenerateCavity, AnEdgeStandingBetweenTheStocksSectionsKeepsTheStock) {
+  const double stock = 0.25;
+  ncv::Tool d10;
+  ASSERT_TRUE(ncv::tool_from_name("D10", d10));
+  for (double gap : {0.0, 0.15}) {
+    SCOPED_TRACE(gap > 0 ? "the spark-gap method" : "the tool as it is");
+    Shop shop;
+    const double corners[4][3] = {{-10, -8, 0}, {10, -8, 0}, {10, -8, 11}, {-10, -8, 10}};
+    uf_list_p_t loop = nullptr, features = nullptr;
+    UF_MODL_create_list(&loop);
+    for (int k = 0; k < 4; ++k) {
+      UF_CURVE_line_t line;
+      std::copy(corners[k], corners[k] + 3, line.start_point);
+      std::copy(corners[(k + 1) % 4], corners[(k + 1) % 4] + 3, line.end_point);
+      tag_t made = NULL_TAG;
+      ASSERT_EQ(UF_CURVE_create_line(&line, &made), 0);
+      UF_MODL_put_list_item(loop, made);
+    }
+    char taper[] = "0", low[] = "0", high[] = "16";
+    char* limits[2] = {low, high};
+    double origin[3] = {0, 0, 0}, along[3] = {0, 1, 0};
+    ASSERT_EQ(UF_MODL_create_extruded(loop, taper, limits, origin, along, UF_NULLSIGN, &features), 0);
+    tag_t feature = NULL_TAG, body = NULL_TAG;
+    ASSERT_EQ(UF_MODL_ask_list_item(features, 0, &feature), 0);
+    ASSERT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+    UF_MODL_delete_list(&loop);
+    UF_MODL_delete_list(&features);
+    shop.add_part(body);
+    double offsets[6] = {4, 4, 4, 4, 0.5, 0};
+    ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
+    std::vector<std::array<double, 3>> tips = spark_gap_tips(shop, "CAVITY_MILL", 10, gap, gap, stock, 0.3);
+    ASSERT_FALSE(tips.empty());
+    std::vector<ncv::Vec> points;
+    for (double x = -10; x <= 10.0001; x += 0.02)
+      for (double y : {-8.0, 8.0})
+        for (double in : {0.0, 0.05}) points.push_back({x, y - (y > 0 ? in : -in), 10.5 + x / 20});
+    ncv::Vec where{};
+    double nearest = nearest_to_points(d10, tips, points, 5, 0.5, &where);
+    EXPECT_GE(nearest, stock - gap - 0.01) << "at " << where.x << " " << where.y << " " << where.z;
+    EXPECT_LT(nearest, stock - gap + 0.1) << "the edges are passed near their stock";
   }
 }
 

@@ -3,6 +3,17 @@
 // and the path builder's motions the same whatever blocks it holds them in.
 #include <gtest/gtest.h>
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <gp_Ax1.hxx>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -240,3 +251,81 @@ TEST(GenerateBuilder, MotionsMovedOutInBlocksAreThoseOfAPathHeldWhole) {
     }
   }
 }
+
+namespace {
+
+// A narrow deep bowl's profile (6.5 wide, 18.5 deep, as scene_build draws
+// one): from its rim (radius 3.25 at z 0) a cubic B-spline through poles at
+// 0.8 of the rim's radius a third and two thirds down, flat to the axis at
+// z -18.5 (in the XZ plane).
+Handle(Geom_BSplineCurve) narrow_bowl_profile() {
+  TColgp_Array1OfPnt poles(1, 5);
+  poles(1) = gp_Pnt(3.25, 0, 0);
+  poles(2) = gp_Pnt(2.6, 0, -18.5 / 3);
+  poles(3) = gp_Pnt(2.6, 0, -18.5 * 2 / 3);
+  poles(4) = gp_Pnt(1.3, 0, -18.5);
+  poles(5) = gp_Pnt(0, 0, -18.5);
+  TColStd_Array1OfReal knots(1, 3);
+  TColStd_Array1OfInteger mults(1, 3);
+  knots(1) = 0, knots(2) = 1, knots(3) = 2;
+  mults(1) = 4, mults(2) = 1, mults(3) = 4;
+  return new Geom_BSplineCurve(poles, knots, mults, 3);
+}
+
+// The bowl's tool: the profile turned about Z, closed by the rim's
+// cylinder up to z 2 and the top.
+TopoDS_Shape narrow_bowl(const Handle(Geom_BSplineCurve)& profile) {
+  BRepBuilderAPI_MakeWire wire;
+  wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, 2), gp_Pnt(3.25, 0, 2)).Edge());
+  wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(3.25, 0, 2), gp_Pnt(3.25, 0, 0)).Edge());
+  wire.Add(BRepBuilderAPI_MakeEdge(profile).Edge());
+  wire.Add(BRepBuilderAPI_MakeEdge(gp_Pnt(0, 0, -18.5), gp_Pnt(0, 0, 2)).Edge());
+  TopoDS_Face face = BRepBuilderAPI_MakeFace(wire.Wire(), true).Face();
+  return BRepPrimAPI_MakeRevol(face, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1))).Shape();
+}
+
+}  // namespace
+
+// The triangles the drop-cutter and the sections are made of stand within
+// their deflection of a freeform surface between their nodes: a narrow
+// bowl's revolved spline, meshed at 0.002, had triangles 0.046 inside it
+// (the mesher's own check of the surface let them by), and a z-level
+// contour settled on them cut that far into the electrode (0.011 at 0.0005,
+// the sections' deflection). Each triangle's
+// centre and edges' middles on the bowl's face are measured against the
+// profile itself: a point's distance from a surface turned about Z is its
+// distance, in its own half-plane, from the profile.
+TEST(Triangles, AFreeformSurfacesTrianglesStandWithinTheirDeflectionOfIt) {
+  Handle(Geom_BSplineCurve) profile = narrow_bowl_profile();
+  TopoDS_Shape bowl = narrow_bowl(profile);
+  for (double deflection : {0.002, 0.0005}) {
+    SCOPED_TRACE(deflection);
+    gen::Triangles t = gen::triangles_of(bowl, deflection, true);
+    ASSERT_TRUE(t.whole);
+    double worst = 0;
+    gp_Pnt where;
+    size_t judged = 0;
+    for (const auto& c : t.corners) {
+      const auto &a = t.nodes[c[0]], &b = t.nodes[c[1]], &d = t.nodes[c[2]];
+      // The bowl's own face: below the rim, off the axis.
+      // The finer mesh of the sections only about the depth its fault stood at.
+      const double top = deflection < 0.001 ? -6.5 : -1e-6, bottom = deflection < 0.001 ? -9.5 : -18.5;
+      bool on_bowl = true;
+      for (const auto* n : {&a, &b, &d})
+        on_bowl = on_bowl && (*n)[2] < top && (*n)[2] > bottom && std::hypot((*n)[0], (*n)[1]) > 1e-6;
+      if (!on_bowl) continue;
+      const double w[4][3] = {{1 / 3.0, 1 / 3.0, 1 / 3.0}, {0.5, 0.5, 0}, {0, 0.5, 0.5}, {0.5, 0, 0.5}};
+      for (const auto& k : w) {
+        gp_Pnt p(k[0] * a[0] + k[1] * b[0] + k[2] * d[0], k[0] * a[1] + k[1] * b[1] + k[2] * d[1],
+                 k[0] * a[2] + k[1] * b[2] + k[2] * d[2]);
+        GeomAPI_ProjectPointOnCurve onto(gp_Pnt(std::hypot(p.X(), p.Y()), 0, p.Z()), profile);
+        if (onto.NbPoints() == 0) continue;
+        ++judged;
+        if (onto.LowerDistance() > worst) worst = onto.LowerDistance(), where = p;
+      }
+    }
+    EXPECT_GT(judged, 1000u);
+    EXPECT_LE(worst, deflection + 1e-4) << "at " << where.X() << " " << where.Y() << " " << where.Z();
+  }
+}
+

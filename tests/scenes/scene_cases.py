@@ -35,10 +35,12 @@ pocket P2 spline 87.25 33 54 0 0 1 1 0 0 20.5 20.5 5 0 0 0 2 -1 -0.9 -0.8 -0.9 0
 
 CASES = {
     # seed 64: the planner's z-level finishing of the EDM face (ZLE_EDM_T)
-    # on an electrode whose floor is a B-spline patch comes 0.565 (finish),
+    # on an electrode whose floor is a B-spline patch came 0.565 (finish),
     # 0.506 (middle) and 0.425 (rough piece) nearer than its stock; its cavity
-    # roughing 0.049 to 0.072. Its programmes take a minute to judge: not
-    # in CI (the soak's --cases runs it).
+    # roughing 0.049 to 0.072, then 0.012 to 0.016 where the spline top
+    # meets the head's sides between two sections of the stock's round at
+    # the tool's corner (each section now kept the width of the next one
+    # up). Not in CI (the soak's --cases runs it).
     "zle-spline-floor": {
         "issue": 98, "insert": SPLINE_FLOOR,
         "electrodes": [("E1", "P2", "workflow", 2, {"rough": (-0.15, 1), "middle": (-0.1, 1), "finish": (-0.07, 2)}, 1)],
@@ -161,9 +163,11 @@ CASES = {
         "steps": ["workflow", "planner", "setup-sheet"],
     },
     # seed 161: z-level finishing of the EDM face (ZLE_EDM_T-0.3) on the
-    # rough piece of a narrow deep bowl (6.5 wide, 18.5 deep) comes 0.042
+    # rough piece of a narrow deep bowl (6.5 wide, 18.5 deep) came 0.042
     # nearer than its stock, with or without the insert's lettering before
-    # the planner.
+    # the planner: the drop-cutter's triangles of the revolved spline stood
+    # 0.046 inside it, the mesher's own check of the surface letting them
+    # by (each triangle is now measured against the surface and split).
     "zle-narrow-bowl": {
         "issue": 98, "insert": "insert 100 52.5 57.5\npocket P1 bowl 35 26.25 57.5 0 0 1 1 0 0 6.5 6.5 18.5 0 0 0 0.8 0.8\n",
         "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.3, 1)}, 1)],

@@ -18,10 +18,11 @@ namespace kx::cam::gen {
 
 namespace {
 
-// Sections round the stock at the tool's bottom edge: between two of them
-// a sloping wall comes nearer than the stock by at most
-// stock (1 - cos(90 / n / 2 degrees)), 0.005 of a 0.25 stock.
-constexpr int kStockCornerSections = 4;
+// Sections round the stock at the tool's bottom edge, each kept the width
+// of the next one up: between two of them a sloping wall keeps no more than
+// the step between their widths over its stock, and nothing that stands
+// between them comes nearer than the stock.
+constexpr int kStockCornerSections = 8;
 
 // A body's box seen along Z with its height range.
 Box3 box_of_body(const TopoDS_Shape& sh, bool exact) {
@@ -293,16 +294,24 @@ Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z) {
         walls = unite(walls, offset_region(slice_all(part, f - kSectionAbove), cutter_width(g, f - tip)));
   if (s.floor_stock > 1e-9) {
     StockRound rd = stock_round(s);
-    walls = unite(walls, offset_region(slice_all(part, z - s.floor_stock + kSectionAbove), c.radius + rd.out));
     // The stock kept along a sloping wall's normal, not across: the tool's
     // bottom edge grown round by the stocks (the floor stock down, the part
-    // stock out) meets the wall between the two sections above.
+    // stock out) meets the wall between the sections up the round. Each
+    // section is kept the width of the round at the next one up: material
+    // it holds may stand up to that height (an edge where a freeform top
+    // meets a wall, between two sections, came 0.026 nearer than the stock
+    // kept at the lower one's width).
+    auto round_width = [&](int k) {
+      double phi = M_PI / 2 * std::min(k, kStockCornerSections) / kStockCornerSections;
+      return c.radius + rd.out + (s.part_stock > 1e-9 ? rd.across * std::sin(phi) : 0.0);
+    };
+    double lowest_width = s.part_stock > 1e-9 ? round_width(1) : c.radius + rd.out;
+    walls = unite(walls, offset_region(slice_all(part, z - s.floor_stock + kSectionAbove), lowest_width));
     if (s.part_stock > 1e-9) {
       for (int k = 1; k < kStockCornerSections; ++k) {
         double phi = M_PI / 2 * k / kStockCornerSections;
         double h = z - rd.down - rd.up * std::cos(phi);
-        walls = unite(walls, offset_region(slice_all(part, h + kSectionAbove),
-                                           c.radius + rd.out + rd.across * std::sin(phi)));
+        walls = unite(walls, offset_region(slice_all(part, h + kSectionAbove), round_width(k + 1)));
       }
       // A sharp shop tool's side reaches down to the round's top: a convex
       // edge there keeps the part stock across.

@@ -11,6 +11,8 @@
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
+#include <GeomAdaptor_Surface.hxx>
+#include <Geom_Surface.hxx>
 #include <IMeshTools_Parameters.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
@@ -19,11 +21,113 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 
 #include "generate.hpp"
 
 namespace kx::cam::gen {
+
+namespace {
+
+bool is_freeform(const TopoDS_Face& face) {
+  switch (BRepAdaptor_Surface(face, Standard_False).GetType()) {
+    case GeomAbs_Plane:
+    case GeomAbs_Cylinder:
+    case GeomAbs_Cone:
+    case GeomAbs_Sphere:
+    case GeomAbs_Torus: return false;
+    default: return true;
+  }
+}
+
+// A face's triangles with their nodes in the face's parameters too.
+struct FaceMesh {
+  std::vector<gp_Pnt2d> uv;
+  std::vector<gp_Pnt> xyz;
+  std::vector<std::array<int, 3>> tris;
+};
+
+// Refinement stops at this many times the mesher's triangles: a surface
+// that will not settle is left as it stands rather than meshed without end.
+constexpr size_t kMostRefined = 16;
+constexpr int kMostRefinements = 8;
+
+// The mesher's control of a freeform surface between its nodes is not to
+// be relied on: a revolved spline's triangles stood 0.046 mm inside it at a
+// deflection of 0.002, and a contour settled on them cut that far into the
+// electrode. Every triangle is measured at its edges' middles and its
+// centre against the surface at the same parameters; an edge whose middle
+// is off by more than the deflection (the longest, where only the centre
+// is) is split at that middle, on the surface, in every triangle sharing
+// it, until none is off or the triangles have grown kMostRefined-fold.
+void refine_to_surface(FaceMesh& f, const Adaptor3d_Surface& surface, double deflection) {
+  const size_t most = f.tris.size() * kMostRefined;
+  auto off = [&](const std::vector<int>& corners) {
+    double u = 0, v = 0, x = 0, y = 0, z = 0, w = 1.0 / corners.size();
+    for (int c : corners) {
+      u += f.uv[c].X() * w, v += f.uv[c].Y() * w;
+      x += f.xyz[c].X() * w, y += f.xyz[c].Y() * w, z += f.xyz[c].Z() * w;
+    }
+    return surface.Value(u, v).Distance(gp_Pnt(x, y, z));
+  };
+  for (int round = 0; round < kMostRefinements && f.tris.size() < most; ++round) {
+    std::map<std::pair<int, int>, int> split;   // edge (low, high node) -> its middle's node, -1 until made
+    auto key = [](int a, int b) { return std::make_pair(std::min(a, b), std::max(a, b)); };
+    for (const auto& t : f.tris) {
+      bool any = false;
+      for (int k = 0; k < 3; ++k)
+        if (off({t[k], t[(k + 1) % 3]}) > deflection) split[key(t[k], t[(k + 1) % 3])] = -1, any = true;
+      if (any || off({t[0], t[1], t[2]}) <= deflection) continue;
+      int longest = 0;
+      for (int k = 1; k < 3; ++k)
+        if (f.xyz[t[k]].Distance(f.xyz[t[(k + 1) % 3]]) > f.xyz[t[longest]].Distance(f.xyz[t[(longest + 1) % 3]]))
+          longest = k;
+      split[key(t[longest], t[(longest + 1) % 3])] = -1;
+    }
+    if (split.empty()) return;
+    for (auto& [edge, node] : split) {
+      gp_Pnt2d m((f.uv[edge.first].X() + f.uv[edge.second].X()) / 2, (f.uv[edge.first].Y() + f.uv[edge.second].Y()) / 2);
+      node = static_cast<int>(f.uv.size());
+      f.uv.push_back(m);
+      f.xyz.push_back(surface.Value(m.X(), m.Y()));
+    }
+    std::vector<std::array<int, 3>> out;
+    for (const auto& t : f.tris) {
+      int mid[3];
+      int n = 0;
+      for (int k = 0; k < 3; ++k) {
+        auto it = split.find(key(t[k], t[(k + 1) % 3]));
+        mid[k] = it == split.end() ? -1 : it->second;
+        n += mid[k] >= 0;
+      }
+      if (n == 0) {
+        out.push_back(t);
+      } else if (n == 3) {
+        out.push_back({t[0], mid[0], mid[2]});
+        out.push_back({mid[0], t[1], mid[1]});
+        out.push_back({mid[2], mid[1], t[2]});
+        out.push_back({mid[0], mid[1], mid[2]});
+      } else {
+        // Turned so that edge 0 (corners 0-1) is split, then fanned from
+        // corner 2 or, with edge 1 split too, from that middle.
+        int r = mid[0] >= 0 ? (n == 2 && mid[2] >= 0 ? 2 : 0) : (mid[1] >= 0 ? 1 : 2);
+        int a = t[r], b = t[(r + 1) % 3], c = t[(r + 2) % 3], m0 = mid[r], m1 = mid[(r + 1) % 3];
+        if (m1 < 0) {
+          out.push_back({a, m0, c});
+          out.push_back({m0, b, c});
+        } else {
+          out.push_back({a, m0, c});
+          out.push_back({m0, b, m1});
+          out.push_back({m0, m1, c});
+        }
+      }
+    }
+    f.tris = std::move(out);
+  }
+}
+
+}  // namespace
 
 Triangles triangles_of(const TopoDS_Shape& shape, double deflection, bool check_surface) {
   Triangles out;
@@ -46,36 +150,40 @@ Triangles triangles_of(const TopoDS_Shape& shape, double deflection, bool check_
       continue;
     }
     const gp_Trsf& tr = loc.Transformation();
-    int base = static_cast<int>(out.nodes.size());
+    FaceMesh f;
     for (int i = 1; i <= t->NbNodes(); ++i) {
-      gp_Pnt p = t->Node(i).Transformed(tr);
+      f.xyz.push_back(t->Node(i));
+      f.uv.push_back(t->HasUVNodes() ? t->UVNode(i) : gp_Pnt2d());
+    }
+    for (int i = 1; i <= t->NbTriangles(); ++i) {
+      int a, b, c;
+      t->Triangle(i).Get(a, b, c);
+      f.tris.push_back({a - 1, b - 1, c - 1});
+    }
+    if (check_surface && t->HasUVNodes() && is_freeform(face)) {
+      // The nodes stand in the face's own frame, as its untransformed surface does.
+      TopLoc_Location at;
+      Handle(Geom_Surface) surface = BRep_Tool::Surface(face, at);
+      if (!surface.IsNull() && at.IsEqual(loc)) refine_to_surface(f, GeomAdaptor_Surface(surface), deflection);
+    }
+    int base = static_cast<int>(out.nodes.size());
+    for (const gp_Pnt& node : f.xyz) {
+      gp_Pnt p = node.Transformed(tr);
       out.nodes.push_back({p.X(), p.Y(), p.Z()});
     }
     // Wound so that the right-hand normal points out of the material.
     bool reversed = face.Orientation() == TopAbs_REVERSED;
-    for (int i = 1; i <= t->NbTriangles(); ++i) {
-      int a, b, c;
-      t->Triangle(i).Get(a, b, c);
+    for (auto [a, b, c] : f.tris) {
       if (reversed) std::swap(b, c);
-      out.corners.push_back({base + a - 1, base + b - 1, base + c - 1});
+      out.corners.push_back({base + a, base + b, base + c});
     }
   }
   return out;
 }
 
 bool has_freeform_face(const TopoDS_Shape& shape) {
-  for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
-    switch (BRepAdaptor_Surface(TopoDS::Face(e.Current()), Standard_False).GetType()) {
-      case GeomAbs_Plane:
-      case GeomAbs_Cylinder:
-      case GeomAbs_Cone:
-      case GeomAbs_Sphere:
-      case GeomAbs_Torus:
-        continue;
-      default:
-        return true;
-    }
-  }
+  for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next())
+    if (is_freeform(TopoDS::Face(e.Current()))) return true;
   return false;
 }
 
