@@ -351,15 +351,20 @@ std::string size_text(const placement_entry &e) {
   return std::string(parts[0]) + "x" + parts[1] + "x" + parts[2];
 }
 
-/* An entry's outline on the sheet (the box of its mapped corners); false
+/* An entry's outline on the sheet (the box of its eight mapped corners: on
+   a part turned about its work frame's Z two opposite corners span only a
+   sliver of what the view draws, and the notes went onto its lines); false
    when it cannot be mapped. */
 bool mapped_outline(tag_t view, const placement_entry &e, double out[4]) {
-  double a[2], b[2];
-  if (UF_CALL(UF_VIEW_map_model_to_drawing(view, e.box_min, a)) != 0 ||
-      UF_CALL(UF_VIEW_map_model_to_drawing(view, e.box_max, b)) != 0)
-    return false;
-  out[0] = std::min(a[0], b[0]), out[1] = std::min(a[1], b[1]);
-  out[2] = std::max(a[0], b[0]), out[3] = std::max(a[1], b[1]);
+  out[0] = out[1] = 1e300, out[2] = out[3] = -1e300;
+  for (int i = 0; i < 8; ++i) {
+    const double c[3] = {i & 1 ? e.box_max[0] : e.box_min[0], i & 2 ? e.box_max[1] : e.box_min[1],
+                         i & 4 ? e.box_max[2] : e.box_min[2]};
+    double at[2];
+    if (UF_CALL(UF_VIEW_map_model_to_drawing(view, c, at)) != 0) return false;
+    out[0] = std::min(out[0], at[0]), out[1] = std::min(out[1], at[1]);
+    out[2] = std::max(out[2], at[0]), out[3] = std::max(out[3], at[1]);
+  }
   return true;
 }
 
@@ -384,7 +389,7 @@ struct note_room {
   const sheet_board *drawn = nullptr;
 };
 
-bool block_clear(const note_room &room, const double box[4], size_t own) {
+bool block_clear(const note_room &room, const double box[4], const double inked[4], size_t own) {
   if (!box_inside(box, room.frame)) return false;
   const std::array<double, 4> &mine = room.outlines[own];
   const double middle[4] = {(mine[0] + mine[2]) / 2, (mine[1] + mine[3]) / 2, (mine[0] + mine[2]) / 2,
@@ -394,7 +399,7 @@ bool block_clear(const note_room &room, const double box[4], size_t own) {
     if (i != own && boxes_meet(box, o) && !(box_inside(box, o) && box_inside(middle, o))) return false;
   }
   for (const std::array<double, 4> &b : room.blocks)
-    if (boxes_meet(box, b.data())) return false;
+    if (boxes_meet(inked, b.data())) return false;
   if (!room.drawn) return true;
   KX_SHEET_item_t block{};
   block.is_text = 1;
@@ -407,6 +412,13 @@ bool block_clear(const note_room &room, const double box[4], size_t own) {
    little more than the lettering draws: at 0.8 two size notes "40x40x16"
    and "40x40x15" set side by side met). */
 double half_line_width(size_t bytes, double fh) { return 0.9 * s_run.s.note_aspect * fh * static_cast<double>(bytes) / 2; }
+
+/* Whether a line holds a double-byte character of code page 936. */
+bool has_double_byte(const std::string &line) {
+  for (unsigned char c : line)
+    if (c >= 0x81) return true;
+  return false;
+}
 
 /* Where an entry's block of note lines stands (its first line's middle):
    under (or, upward, above) the entry's middle; where it would lie on
@@ -426,10 +438,20 @@ bool place_note_block(note_room *room, size_t own, const std::vector<std::string
   for (const std::string &l : lines) longest = std::max(longest, l.size());
   const double half = half_line_width(longest, fh);
   const double height = step * static_cast<double>(lines.size() - 1) + fh;
-  auto box_at = [&](double x, double y, double out[4]) {
+  // Letters ink a little past their height (digits and capitals some 0.04
+  // of it above and below, double-byte ones as "材料:紫铜" 0.13): blocks
+  // counted to the letter height alone met, a name on the size note of the
+  // entry below it.
+  const std::string &top = upward ? lines.back() : lines.front(), &bottom = upward ? lines.front() : lines.back();
+  auto ink_past = [fh](const std::string &line) { return (has_double_byte(line) ? 0.15 : 0.05) * fh; };
+  const double over = ink_past(top), under_ink = ink_past(bottom);
+  // out: the block to the letter height; inked: as far as its ink reaches
+  // (what the blocks keep apart, each block kept by its ink).
+  auto box_at = [&](double x, double y, double out[4], double inked[4]) {
     out[0] = x - half, out[2] = x + half;
     out[1] = upward ? y - fh / 2 : y - height + fh / 2;
     out[3] = upward ? y + height - fh / 2 : y + fh / 2;
+    inked[0] = out[0], inked[2] = out[2], inked[1] = out[1] - under_ink, inked[3] = out[3] + over;
   };
   // A block stays under its own entry: its middle within the entry's width;
   // where none is clear (a small electrode on the insert's edge, its notes
@@ -437,7 +459,7 @@ bool place_note_block(note_room *room, size_t own, const std::vector<std::string
   // its near side within a letter's height of the entry's.
   const std::array<double, 4> &mine = room->outlines[own];
   const double under = std::max(0.0, (mine[2] - mine[0]) / 2);
-  double box[4];
+  double box[4], inked[4];
   for (const double reach : {under, under + half + fh}) {
     for (int tier = -1; tier <= 3; ++tier) {
       if (tier == 0 && pull == 0) continue;
@@ -446,16 +468,16 @@ bool place_note_block(note_room *room, size_t own, const std::vector<std::string
         const double dx = (k % 2 ? -1 : 1) * ((k + 1) / 2) * fh / 2;
         if (std::fabs(dx) > reach) break;
         if (reach > under && std::fabs(dx) <= under) continue;   // tried under it already
-        box_at(at[0] + dx, y, box);
-        if (!block_clear(*room, box, own)) continue;
+        box_at(at[0] + dx, y, box, inked);
+        if (!block_clear(*room, box, inked, own)) continue;
         at[0] += dx, at[1] = y;
-        room->blocks.push_back({box[0], box[1], box[2], box[3]});
+        room->blocks.push_back({inked[0], inked[1], inked[2], inked[3]});
         return true;
       }
     }
   }
-  box_at(at[0], at[1], box);
-  room->blocks.push_back({box[0], box[1], box[2], box[3]});
+  box_at(at[0], at[1], box, inked);
+  room->blocks.push_back({inked[0], inked[1], inked[2], inked[3]});
   return false;
 }
 
