@@ -450,6 +450,34 @@ CASES = {
         "electrodes": [("E1", "C1", "workflow", 2, {"rough": (-0.1, 1), "finish": (-0.1, 1)}, 1)],
         "steps": ["workflow", "overview"],
     },
+    # seed 69: an electrode of three grades at two places: its gap note
+    # "R1-0.150/M1-0.100/F2-0.100" ran 4 past either side of its overview
+    # cell, across the cell's lines (neighbours' notes beside it). About 4 s.
+    "overview-long-gap-note": {
+        "issue": 94, "insert": "insert 88 64 40\n"
+                              "pocket P1 rect 30 32 40 0 0 1 1 0 0 12.5 13.5 9.5 0 0 0\n"
+                              "pocket P2 rect 58 32 40 0 0 1 1 0 0 12.5 13.5 9.5 0 0 0\n",
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.15, 1), "middle": (-0.1, 1), "finish": (-0.1, 2)}, 1),
+                       ("E1", "P2", "workflow", 2, {"rough": (-0.15, 1), "middle": (-0.1, 1), "finish": (-0.1, 2)}, 1)],
+        "steps": ["workflow", ("overview", {"items": [("TOGGLE_16", "on"), ("TOGGLE_31", "off")]})],
+    },
+    # seed 109 (a part tilted with its frame): E3's material note under it,
+    # E1's size note above E1 just below: blocks kept apart to the letters' height met by the ink of
+    # "材料:紫铜" (0.45 over "22x19x22"). About 3 s.
+    "placement-ink-between": {
+        "issue": 94, "insert": "insert 138 92 58.5\n"
+                              "pocket P1 rect 29.25 31 58.5 0 0 1 1 0 0 16 13 9 5 0 0\n"
+                              "pocket P4 round 108.75 31 58.5 0 0 1 1 0 0 18.5 18.5 17.5 0 3 1\n"
+                              "pocket P5 rect 29.25 61 58.5 0 0 1 1 0 0 11 12 13.5 0 0 0\n"
+                              "pocket P7 rect 82.25 61 58.5 0 0 1 1 0 0 9.5 11.5 20 0 0 0\n",
+        "turn": "turn_tilted",
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.3, 1), "finish": (-0.03, 1)}, 1),
+                       ("E2", "P4", "workflow", 3, {"rough": (-0.2, 1)}, 1),
+                       ("E3", "P5", "workflow", 4, {"finish": (-0.1, 1)}, 1),
+                       ("E4", "P7", "workflow", 5, {"rough": (-0.25, 1), "middle": (-0.1, 1), "finish": (-0.05, 1)}, 1)],
+        "switches": {"config_prog_sheet_elec_auto.def": ["require_elec_size_z_intpart: 1"]},
+        "steps": ["workflow", ("placement", {"items": [("TOGGLE_42", "on"), ("RADIO_46", "0")]})],
+    },
     # every real insert: the placement drawing made after the EDM sheet
     # draws off its page (made alone it does not).
     "placement-after-sheet": {
