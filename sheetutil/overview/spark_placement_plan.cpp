@@ -542,6 +542,30 @@ bool place_notes_under(note_room *room, size_t own, const std::vector<std::strin
   return true;
 }
 
+/* An entry's notes above it, or, where no place above or beside it is
+   clear (a side electrode at a turned insert's slanted edge, every place
+   above it across that edge), under it, below its lines there: the same
+   lines in the same order top to bottom. up: the first (lowest) line's
+   middle; below_from: the middle of the first free line under the entry's
+   lines below. False when neither side has a clear place (the first place
+   above it stays). */
+bool place_notes_above(note_room *room, size_t own, const std::vector<std::string> &lines, const note_pitch &p,
+                       double below_from, double up[2]) {
+  if (place_note_block(room, own, lines, p.fh, p.step_up, 1, p.pull, up)) return true;
+  const std::array<double, 4> first = room->blocks.back(), &o = room->outlines[own];
+  room->blocks.pop_back();
+  // Written downwards from its top line, the block reads as it would above.
+  const std::vector<std::string> downwards(lines.rbegin(), lines.rend());
+  double down[2] = {(o[0] + o[2]) / 2, below_from};
+  if (!place_note_block(room, own, downwards, p.fh, p.step_up, 0, p.pull, down)) {
+    room->blocks.back() = first;
+    return false;
+  }
+  up[0] = down[0];
+  up[1] = down[1] - p.step_up * static_cast<double>(lines.size() - 1);
+  return true;
+}
+
 /* Where each entry's blocks of notes stand (the first line's middle of
    the block under it and of the one above it), the entries' outlines
    given, in the room (and off what `drawn` shows, when given): true when
@@ -561,10 +585,27 @@ bool lay_note_blocks(const std::vector<std::array<double, 4>> &outlines, const s
     double at[2] = {(o[0] + o[2]) / 2, o[1] - p.first_below};
     double up[2] = {(o[0] + o[2]) / 2, o[3] + p.first_above};
     clear = place_notes_under(&room, i, notes[i].below, p, at) && clear;
-    clear = place_note_block(&room, i, notes[i].above, p.fh, p.step_up, 1, p.pull, up) && clear;
+    // The first free line under the lines below (under the entry when they went above it).
+    const bool under = !notes[i].below.empty() && at[1] < o[1];
+    const double below_from =
+        under ? at[1] - p.step * static_cast<double>(notes[i].below.size()) : o[1] - p.first_below;
+    clear = place_notes_above(&room, i, notes[i].above, p, below_from, up) && clear;
     places->push_back({at[0], at[1], up[0], up[1]});
   }
   return clear;
+}
+
+/* How many times the view is made smaller for its notes, and by how much. */
+const int kShrinkRounds = 3;
+const double kShrinkStep = 0.9;
+
+/* The view at kShrinkStep of its scale about its reference point; false
+   when the host cannot say or set it. */
+bool shrink_view(tag_t drawing, tag_t view) {
+  double scale = 0;
+  if (UF_CALL(UF_DRAW_ask_view_scale(view, &scale)) != 0 || !(scale > 0)) return false;
+  if (UF_CALL(UF_DRAW_set_view_scale(view, scale * kShrinkStep)) != 0) return false;
+  return UF_CALL(UF_DRAW_update_one_view(drawing, view)) == 0;
 }
 
 /* The notes written where lay_note_blocks puts them on the drawing as it
@@ -575,16 +616,25 @@ void electrode_notes(tag_t drawing, tag_t view, const std::vector<placement_entr
   const note_pitch p = pitch_of(s);
   lettering_guard keep;
   if (!set_note_lettering(p.fh, s.note_aspect, 0.1, 5)) return;
-  std::vector<std::array<double, 4>> outlines, places;
-  for (const placement_entry &e : entries) {
-    double o[4] = {0, 0, 0, 0};
-    mapped_outline(view, e, o);
-    outlines.push_back({o[0], o[1], o[2], o[3]});
+  std::vector<std::array<double, 4>> places;
+  // The fit counts the entries' boxes alone: where a note then finds no
+  // place clear of what the view draws (a side electrode on a turned
+  // insert's slanted edge at the page's foot), the view is made smaller
+  // about its middle, inside the room it had, and the notes laid again.
+  for (int round = 0;; ++round) {
+    std::vector<std::array<double, 4>> outlines;
+    for (const placement_entry &e : entries) {
+      double o[4] = {0, 0, 0, 0};
+      mapped_outline(view, e, o);
+      outlines.push_back({o[0], o[1], o[2], o[3]});
+    }
+    // A host that cannot draw it leaves the boxes alone to keep clear of.
+    sheet_board drawn;
+    const bool read = sheet_board_read(drawing, &drawn) && !drawn.failed;
+    if (lay_note_blocks(outlines, notes, frame, &places, read ? &drawn : nullptr) || !read ||
+        round == kShrinkRounds || !shrink_view(drawing, view))
+      break;
   }
-  // The drawing read once: a host that cannot draw it leaves the boxes alone to keep clear of.
-  sheet_board drawn;
-  const bool read = sheet_board_read(drawing, &drawn) && !drawn.failed;
-  lay_note_blocks(outlines, notes, frame, &places, read ? &drawn : nullptr);
   for (size_t i = 0; i < entries.size(); ++i) {
     double y = places[i][1];
     for (const std::string &text : notes[i].below) {

@@ -478,6 +478,22 @@ CASES = {
         "switches": {"config_prog_sheet_elec_auto.def": ["require_elec_size_z_intpart: 1"]},
         "steps": ["workflow", ("placement", {"items": [("TOGGLE_42", "on"), ("RADIO_46", "0")]})],
     },
+    # seed 82's E6, a side electrode at the foot of an insert turned 60
+    # degrees, the sizes above the electrodes, a row of seven E1 above it:
+    # every place above E6 lay across the insert's slanted edge and none
+    # under it was left above the page's edge ("17.61x17.75x12" on the
+    # edge). About 16 s (in the soak's --cases).
+    "placement-edge-foot": {
+        "issue": 94, "insert": "insert 380 212 50.5\n"
+                              + "".join("pocket P%d round %g 34 50.5 0 0 1 1 0 0 6.5 6.5 13 0 0 1\n" % (i + 1, 37.75 + 43.5 * i)
+                                        for i in range(7))
+                              + "pocket P40 rect 0 22.5 10 -1 0 0 0 -1 0 10.5 10 7 0 0 0\n",
+        "turn": "turn_a60",
+        "electrodes": [("E1", "P%d" % (i + 1), "workflow", 2, {"rough": (-0.3, 2), "finish": (-0.1, 1)}, 1)
+                       for i in range(7)]
+                      + [("E6", "P40", "workflow", 7, {"rough": (-0.15, 1), "finish": (-0.05, 1)}, 1)],
+        "steps": ["workflow", ("placement", {"items": [("TOGGLE_41", "off"), ("RADIO_46", "2")]})],
+    },
     # every real insert: the placement drawing made after the EDM sheet
     # draws off its page (made alone it does not).
     "placement-after-sheet": {
