@@ -403,7 +403,7 @@ bool block_clear(const note_room &room, const double box[4], const double inked[
   if (!room.drawn) return true;
   KX_SHEET_item_t block{};
   block.is_text = 1;
-  std::memcpy(block.box, box, sizeof block.box);
+  std::memcpy(block.box, inked, sizeof block.box);
   return sheet_board_free(room.drawn, &block, 1, 0, 0, NULL_TAG);
 }
 
@@ -441,12 +441,13 @@ bool place_note_block(note_room *room, size_t own, const std::vector<std::string
   // Letters ink a little past their height (digits and capitals some 0.04
   // of it above and below, double-byte ones as "材料:紫铜" 0.13): blocks
   // counted to the letter height alone met, a name on the size note of the
-  // entry below it.
+  // entry below it, and a material line stood on the insert's edge.
   const std::string &top = upward ? lines.back() : lines.front(), &bottom = upward ? lines.front() : lines.back();
   auto ink_past = [fh](const std::string &line) { return (has_double_byte(line) ? 0.15 : 0.05) * fh; };
   const double over = ink_past(top), under_ink = ink_past(bottom);
-  // out: the block to the letter height; inked: as far as its ink reaches
-  // (what the blocks keep apart, each block kept by its ink).
+  // out: the block to the letter height (what stays in the room and off the
+  // other entries' boxes); inked: as far as its ink reaches (what keeps off
+  // the other blocks' ink and off what the drawing shows).
   auto box_at = [&](double x, double y, double out[4], double inked[4]) {
     out[0] = x - half, out[2] = x + half;
     out[1] = upward ? y - fh / 2 : y - height + fh / 2;

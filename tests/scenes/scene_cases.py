@@ -463,7 +463,7 @@ CASES = {
     },
     # seed 109 (a part tilted with its frame): E3's material note under it,
     # E1's size note above E1 just below: blocks kept apart to the letters' height met by the ink of
-    # "材料:紫铜" (0.45 over "22x19x22"). About 3 s.
+    # "材料:紫铜" (0.45 over "22x19x22"). About 5 s.
     "placement-ink-between": {
         "issue": 94, "insert": "insert 138 92 58.5\n"
                               "pocket P1 rect 29.25 31 58.5 0 0 1 1 0 0 16 13 9 5 0 0\n"
@@ -493,6 +493,20 @@ CASES = {
                        for i in range(7)]
                       + [("E6", "P40", "workflow", 7, {"rough": (-0.15, 1), "finish": (-0.05, 1)}, 1)],
         "steps": ["workflow", ("placement", {"items": [("TOGGLE_41", "off"), ("RADIO_46", "2")]})],
+    },
+    # seed 191: after an EDM sheet, the automatic electrode on the insert's
+    # right side near the room's edge: its notes, finding no place under it,
+    # went up to the insert's corner, where the material line's double-byte
+    # letters inked across the insert's top edge (the drawing was kept clear
+    # of to the letters' height). About 4 s.
+    "placement-ink-on-edge": {
+        "issue": 94, "insert": "insert 110 70 42\n"
+                              "pocket P2 rect 74.5 35 42 0 0 1 1 0 0 28 13 9 0 0 0\n"
+                              "pocket P3 rect 110 46.5 8 1 0 0 0 1 0 8 7 5.5 0 2 0\n",
+        "electrodes": [("E1", "P2", "workflow", 2, {"rough": (-0.15, 1), "finish": (-0.1, 1)}, 1),
+                       ("E2", "P3", "auto", 3, {"rough": (-0.1, 1), "finish": (-0.1, 1)}, 5)],
+        "steps": ["workflow", "burn_sheet_offsets", "auto", ("placement", {"items": [("TOGGLE_41", "off"), ("TOGGLE_42", "on"),
+                                                               ("RADIO_46", "2")]})],
     },
     # every real insert: the placement drawing made after the EDM sheet
     # draws off its page (made alone it does not).
