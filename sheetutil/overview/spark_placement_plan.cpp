@@ -569,9 +569,9 @@ bool place_notes_above(note_room *room, size_t own, const std::vector<std::strin
 
 /* Where each entry's blocks of notes stand (the first line's middle of
    the block under it and of the one above it), the entries' outlines
-   given, in the room (and off what `drawn` shows, when given): true when
-   every block found a clear place. */
-bool lay_note_blocks(const std::vector<std::array<double, 4>> &outlines, const std::vector<entry_notes> &notes,
+   given, in the room (and off what `drawn` shows, when given): how many
+   blocks found no clear place (0: every one did). */
+int lay_note_blocks(const std::vector<std::array<double, 4>> &outlines, const std::vector<entry_notes> &notes,
                      const double frame[4], std::vector<std::array<double, 4>> *places,
                      const sheet_board *drawn = nullptr) {
   const note_pitch p = pitch_of(s_run.s);
@@ -580,33 +580,48 @@ bool lay_note_blocks(const std::vector<std::array<double, 4>> &outlines, const s
   room.drawn = drawn;
   room.outlines = outlines;
   places->clear();
-  bool clear = true;
+  int misses = 0;
   for (size_t i = 0; i < outlines.size(); ++i) {
     const std::array<double, 4> &o = outlines[i];
     double at[2] = {(o[0] + o[2]) / 2, o[1] - p.first_below};
     double up[2] = {(o[0] + o[2]) / 2, o[3] + p.first_above};
-    clear = place_notes_under(&room, i, notes[i].below, p, at) && clear;
+    misses += !place_notes_under(&room, i, notes[i].below, p, at);
     // The first free line under the lines below (under the entry when they went above it).
     const bool under = !notes[i].below.empty() && at[1] < o[1];
     const double below_from =
         under ? at[1] - p.step * static_cast<double>(notes[i].below.size()) : o[1] - p.first_below;
-    clear = place_notes_above(&room, i, notes[i].above, p, below_from, up) && clear;
+    misses += !place_notes_above(&room, i, notes[i].above, p, below_from, up);
     places->push_back({at[0], at[1], up[0], up[1]});
   }
-  return clear;
+  return misses;
 }
 
 /* How many times the view is made smaller for its notes, and by how much. */
 const int kShrinkRounds = 3;
 const double kShrinkStep = 0.9;
 
-/* The view at kShrinkStep of its scale about its reference point; false
-   when the host cannot say or set it. */
-bool shrink_view(tag_t drawing, tag_t view) {
-  double scale = 0;
-  if (UF_CALL(UF_DRAW_ask_view_scale(view, &scale)) != 0 || !(scale > 0)) return false;
-  if (UF_CALL(UF_DRAW_set_view_scale(view, scale * kShrinkStep)) != 0) return false;
-  return UF_CALL(UF_DRAW_update_one_view(drawing, view)) == 0;
+/* The view at that scale about its reference point; false when the host
+   cannot set it. */
+bool set_scale(tag_t drawing, tag_t view, double scale) {
+  return UF_CALL(UF_DRAW_set_view_scale(view, scale)) == 0 && UF_CALL(UF_DRAW_update_one_view(drawing, view)) == 0;
+}
+
+/* The entries' blocks of notes laid on the drawing as it stands: how many
+   found no clear place, -1 when the drawing cannot be read (the blocks
+   then kept off the entries' boxes alone). */
+int lay_on_drawing(tag_t drawing, tag_t view, const std::vector<placement_entry> &entries,
+                   const std::vector<entry_notes> &notes, const double frame[4],
+                   std::vector<std::array<double, 4>> *places) {
+  std::vector<std::array<double, 4>> outlines;
+  for (const placement_entry &e : entries) {
+    double o[4] = {0, 0, 0, 0};
+    mapped_outline(view, e, o);
+    outlines.push_back({o[0], o[1], o[2], o[3]});
+  }
+  sheet_board drawn;
+  const bool read = sheet_board_read(drawing, &drawn) && !drawn.failed;
+  const int misses = lay_note_blocks(outlines, notes, frame, places, read ? &drawn : nullptr);
+  return read ? misses : -1;
 }
 
 /* The notes written where lay_note_blocks puts them on the drawing as it
@@ -621,20 +636,22 @@ void electrode_notes(tag_t drawing, tag_t view, const std::vector<placement_entr
   // The fit counts the entries' boxes alone: where a note then finds no
   // place clear of what the view draws (a side electrode on a turned
   // insert's slanted edge at the page's foot), the view is made smaller
-  // about its middle, inside the room it had, and the notes laid again.
+  // about its middle, inside the room it had, and the notes laid again; on
+  // a crowded plate a smaller view crowds its notes more: the scale that
+  // left the fewest notes without a clear place is kept.
+  double best_scale = 0;
+  int best = -1;
   for (int round = 0;; ++round) {
-    std::vector<std::array<double, 4>> outlines;
-    for (const placement_entry &e : entries) {
-      double o[4] = {0, 0, 0, 0};
-      mapped_outline(view, e, o);
-      outlines.push_back({o[0], o[1], o[2], o[3]});
-    }
-    // A host that cannot draw it leaves the boxes alone to keep clear of.
-    sheet_board drawn;
-    const bool read = sheet_board_read(drawing, &drawn) && !drawn.failed;
-    if (lay_note_blocks(outlines, notes, frame, &places, read ? &drawn : nullptr) || !read ||
-        round == kShrinkRounds || !shrink_view(drawing, view))
+    double scale = 0;
+    const int misses = lay_on_drawing(drawing, view, entries, notes, frame, &places);
+    if (misses <= 0 || UF_CALL(UF_DRAW_ask_view_scale(view, &scale)) != 0) break;
+    if (best < 0 || misses < best) best = misses, best_scale = scale;
+    if (round == kShrinkRounds) {
+      if (scale != best_scale && set_scale(drawing, view, best_scale))
+        lay_on_drawing(drawing, view, entries, notes, frame, &places);
       break;
+    }
+    if (!set_scale(drawing, view, scale * kShrinkStep)) break;
   }
   for (size_t i = 0; i < entries.size(); ++i) {
     double y = places[i][1];
@@ -847,7 +864,7 @@ void fit_view(tag_t drawing, tag_t view, const std::vector<placement_entry> &ent
     for (const box4 &o : outlines)
       moved.push_back({ref[0] + shift[0] + k * (o[0] - ref[0]), ref[1] + shift[1] + k * (o[1] - ref[1]),
                        ref[0] + shift[0] + k * (o[2] - ref[0]), ref[1] + shift[1] + k * (o[3] - ref[1])});
-    return lay_note_blocks(moved, notes, room.data(), &places);
+    return lay_note_blocks(moved, notes, room.data(), &places) == 0;
   };
   double k = 0;
   for (bool clear : {true, false})
