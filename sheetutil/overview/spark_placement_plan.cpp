@@ -572,8 +572,8 @@ bool place_notes_above(note_room *room, size_t own, const std::vector<std::strin
    given, in the room (and off what `drawn` shows, when given): how many
    blocks found no clear place (0: every one did). */
 int lay_note_blocks(const std::vector<std::array<double, 4>> &outlines, const std::vector<entry_notes> &notes,
-                     const double frame[4], std::vector<std::array<double, 4>> *places,
-                     const sheet_board *drawn = nullptr) {
+                    const double frame[4], std::vector<std::array<double, 4>> *places,
+                    const sheet_board *drawn = nullptr) {
   const note_pitch p = pitch_of(s_run.s);
   note_room room;
   std::memcpy(room.frame, frame, sizeof room.frame);
