@@ -2,13 +2,17 @@
 
 #include "sheet_cells.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "my_func.h"
+#include "kx_sheet_out.h"
 #include "uf.h"
+#include "uf_draw.h"
+#include "uf_obj.h"
 #include "uf_curve.h"
 #include "wide_lines.h"
 
@@ -50,6 +54,35 @@ tag_t sheet_note_at(double x, double y, const char *text, int wide) {
   }
   if (UF_CALL(UF_DRF_create_note(1, lines, origin, UF_DRF_NOTE_HORIZONTAL, &note)) != 0) return NULL_TAG;
   return note;
+}
+
+/* The width of a note's ink on its drawing; 0 when it cannot be read. */
+static double note_ink_width(tag_t note) {
+  tag_t drawing = NULL_TAG;
+  if (note == NULL_TAG || UF_CALL(UF_DRAW_ask_current_drawing(&drawing)) != 0 || drawing == NULL_TAG) return 0;
+  int count = 0;
+  KX_SHEET_item_t *items = nullptr;
+  if (UF_CALL(KX_SHEET_ask_items(drawing, note, &count, &items)) != 0) return 0;
+  double lo = 1e300, hi = -1e300;
+  for (int i = 0; i < count; ++i) lo = std::fmin(lo, items[i].box[0]), hi = std::fmax(hi, items[i].box[2]);
+  if (items) UF_free(items);
+  return hi > lo ? hi - lo : 0;
+}
+
+tag_t sheet_note_within(double x, double y, const char *text, int wide, double width) {
+  tag_t note = sheet_note_at(x, y, text, wide);
+  const double ink = note_ink_width(note);
+  if (!(ink > width) || !(width > 0)) return note;
+  UF_DRF_lettering_preferences_t l;
+  if (UF_CALL(UF_DRF_ask_lettering_preferences(&l)) != 0) return note;
+  lettering_guard keep;
+  // The ink box is a twentieth of the height wider all round than the
+  // glyphs; a little under the ratio keeps the rewritten ink inside.
+  const double size = l.general_text.size * 0.98 * width / ink;
+  if (!set_note_lettering(size, l.general_text.aspect_ratio, l.general_text.cspace_factor, l.align_position))
+    return note;
+  UF_CALL(UF_OBJ_delete_object(note));
+  return sheet_note_at(x, y, text, wide);
 }
 
 static void wide_line(double x1, double y1, double x2, double y2) {

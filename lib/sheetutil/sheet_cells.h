@@ -30,6 +30,12 @@ void set_text_font_preference(int font);
    force; its tag, or the null tag (reported). wide: with the wide line. */
 tag_t sheet_note_at(double x, double y, const char *text, int wide);
 
+/* The same note no wider than `width`: when its ink comes out wider, it is
+   written again with its letters set smaller to that width (every
+   character kept: a gap or a size cut short would be read as another), the
+   lettering in force left as it was. */
+tag_t sheet_note_within(double x, double y, const char *text, int wide, double width);
+
 /* A framed cell: its four edges with the wide line, then, when text is not
    empty, a note at y = top - height/2 - 0.5 and x the middle (align 5) or
    right - 2 (align 6), character height 0.75 x height, the aspect ratio,

@@ -812,6 +812,9 @@ void list_row(name_list *l, const overview_entry *e) {
   l->top -= h;
 }
 
+/* What a cell's notes keep clear of its wide frame lines on either side. */
+const double kCellMargin = 1.0;
+
 /* The distance of the notes' lines under a view: half as much again as
    their letters are high, so that one line's letters stay off the next's. */
 double note_pitch(const overview_settings_record &s) { return 1.5 * s.note_height; }
@@ -832,9 +835,12 @@ void cell_notes(const overview_entry &e, double cx, double cy, double m, const s
     int on;
     const char *text;
   } notes[] = {{s.name_note, e.name.c_str()}, {s.size_note, size.c_str()}, {s.spark_note, spark}};
+  // A note wider than its cell (many grades' gaps on a small cell) would
+  // lie across the cell's lines and on the neighbour's notes.
+  const double room = s.cell_width - 2 * kCellMargin;
   for (const auto &n : notes) {
     if (!n.on || !n.text[0]) continue;
-    sheet_note_at(cx, y, n.text, 0);
+    sheet_note_within(cx, y, n.text, 0, room);
     y -= pitch;
   }
 }

@@ -351,15 +351,20 @@ std::string size_text(const placement_entry &e) {
   return std::string(parts[0]) + "x" + parts[1] + "x" + parts[2];
 }
 
-/* An entry's outline on the sheet (the box of its mapped corners); false
+/* An entry's outline on the sheet (the box of its eight mapped corners: on
+   a part turned about its work frame's Z two opposite corners span only a
+   sliver of what the view draws, and the notes went onto its lines); false
    when it cannot be mapped. */
 bool mapped_outline(tag_t view, const placement_entry &e, double out[4]) {
-  double a[2], b[2];
-  if (UF_CALL(UF_VIEW_map_model_to_drawing(view, e.box_min, a)) != 0 ||
-      UF_CALL(UF_VIEW_map_model_to_drawing(view, e.box_max, b)) != 0)
-    return false;
-  out[0] = std::min(a[0], b[0]), out[1] = std::min(a[1], b[1]);
-  out[2] = std::max(a[0], b[0]), out[3] = std::max(a[1], b[1]);
+  out[0] = out[1] = 1e300, out[2] = out[3] = -1e300;
+  for (int i = 0; i < 8; ++i) {
+    const double c[3] = {i & 1 ? e.box_max[0] : e.box_min[0], i & 2 ? e.box_max[1] : e.box_min[1],
+                         i & 4 ? e.box_max[2] : e.box_min[2]};
+    double at[2];
+    if (UF_CALL(UF_VIEW_map_model_to_drawing(view, c, at)) != 0) return false;
+    out[0] = std::min(out[0], at[0]), out[1] = std::min(out[1], at[1]);
+    out[2] = std::max(out[2], at[0]), out[3] = std::max(out[3], at[1]);
+  }
   return true;
 }
 
@@ -384,7 +389,7 @@ struct note_room {
   const sheet_board *drawn = nullptr;
 };
 
-bool block_clear(const note_room &room, const double box[4], size_t own) {
+bool block_clear(const note_room &room, const double box[4], const double inked[4], size_t own) {
   if (!box_inside(box, room.frame)) return false;
   const std::array<double, 4> &mine = room.outlines[own];
   const double middle[4] = {(mine[0] + mine[2]) / 2, (mine[1] + mine[3]) / 2, (mine[0] + mine[2]) / 2,
@@ -394,11 +399,11 @@ bool block_clear(const note_room &room, const double box[4], size_t own) {
     if (i != own && boxes_meet(box, o) && !(box_inside(box, o) && box_inside(middle, o))) return false;
   }
   for (const std::array<double, 4> &b : room.blocks)
-    if (boxes_meet(box, b.data())) return false;
+    if (boxes_meet(inked, b.data())) return false;
   if (!room.drawn) return true;
   KX_SHEET_item_t block{};
   block.is_text = 1;
-  std::memcpy(block.box, box, sizeof block.box);
+  std::memcpy(block.box, inked, sizeof block.box);
   return sheet_board_free(room.drawn, &block, 1, 0, 0, NULL_TAG);
 }
 
@@ -407,6 +412,13 @@ bool block_clear(const note_room &room, const double box[4], size_t own) {
    little more than the lettering draws: at 0.8 two size notes "40x40x16"
    and "40x40x15" set side by side met). */
 double half_line_width(size_t bytes, double fh) { return 0.9 * s_run.s.note_aspect * fh * static_cast<double>(bytes) / 2; }
+
+/* Whether a line holds a double-byte character of code page 936. */
+bool has_double_byte(const std::string &line) {
+  for (unsigned char c : line)
+    if (c >= 0x81) return true;
+  return false;
+}
 
 /* Where an entry's block of note lines stands (its first line's middle):
    under (or, upward, above) the entry's middle; where it would lie on
@@ -426,10 +438,21 @@ bool place_note_block(note_room *room, size_t own, const std::vector<std::string
   for (const std::string &l : lines) longest = std::max(longest, l.size());
   const double half = half_line_width(longest, fh);
   const double height = step * static_cast<double>(lines.size() - 1) + fh;
-  auto box_at = [&](double x, double y, double out[4]) {
+  // Letters ink a little past their height (digits and capitals some 0.04
+  // of it above and below, double-byte ones as "材料:紫铜" 0.13): blocks
+  // counted to the letter height alone met, a name on the size note of the
+  // entry below it, and a material line stood on the insert's edge.
+  const std::string &top = upward ? lines.back() : lines.front(), &bottom = upward ? lines.front() : lines.back();
+  auto ink_past = [fh](const std::string &line) { return (has_double_byte(line) ? 0.15 : 0.05) * fh; };
+  const double over = ink_past(top), under_ink = ink_past(bottom);
+  // out: the block to the letter height (what stays in the room and off the
+  // other entries' boxes); inked: as far as its ink reaches (what keeps off
+  // the other blocks' ink and off what the drawing shows).
+  auto box_at = [&](double x, double y, double out[4], double inked[4]) {
     out[0] = x - half, out[2] = x + half;
     out[1] = upward ? y - fh / 2 : y - height + fh / 2;
     out[3] = upward ? y + height - fh / 2 : y + fh / 2;
+    inked[0] = out[0], inked[2] = out[2], inked[1] = out[1] - under_ink, inked[3] = out[3] + over;
   };
   // A block stays under its own entry: its middle within the entry's width;
   // where none is clear (a small electrode on the insert's edge, its notes
@@ -437,7 +460,7 @@ bool place_note_block(note_room *room, size_t own, const std::vector<std::string
   // its near side within a letter's height of the entry's.
   const std::array<double, 4> &mine = room->outlines[own];
   const double under = std::max(0.0, (mine[2] - mine[0]) / 2);
-  double box[4];
+  double box[4], inked[4];
   for (const double reach : {under, under + half + fh}) {
     for (int tier = -1; tier <= 3; ++tier) {
       if (tier == 0 && pull == 0) continue;
@@ -446,16 +469,16 @@ bool place_note_block(note_room *room, size_t own, const std::vector<std::string
         const double dx = (k % 2 ? -1 : 1) * ((k + 1) / 2) * fh / 2;
         if (std::fabs(dx) > reach) break;
         if (reach > under && std::fabs(dx) <= under) continue;   // tried under it already
-        box_at(at[0] + dx, y, box);
-        if (!block_clear(*room, box, own)) continue;
+        box_at(at[0] + dx, y, box, inked);
+        if (!block_clear(*room, box, inked, own)) continue;
         at[0] += dx, at[1] = y;
-        room->blocks.push_back({box[0], box[1], box[2], box[3]});
+        room->blocks.push_back({inked[0], inked[1], inked[2], inked[3]});
         return true;
       }
     }
   }
-  box_at(at[0], at[1], box);
-  room->blocks.push_back({box[0], box[1], box[2], box[3]});
+  box_at(at[0], at[1], box, inked);
+  room->blocks.push_back({inked[0], inked[1], inked[2], inked[3]});
   return false;
 }
 
@@ -520,29 +543,85 @@ bool place_notes_under(note_room *room, size_t own, const std::vector<std::strin
   return true;
 }
 
+/* An entry's notes above it, or, where no place above or beside it is
+   clear (a side electrode at a turned insert's slanted edge, every place
+   above it across that edge), under it, below its lines there: the same
+   lines in the same order top to bottom. up: the first (lowest) line's
+   middle; below_from: the middle of the first free line under the entry's
+   lines below. False when neither side has a clear place (the first place
+   above it stays). */
+bool place_notes_above(note_room *room, size_t own, const std::vector<std::string> &lines, const note_pitch &p,
+                       double below_from, double up[2]) {
+  if (place_note_block(room, own, lines, p.fh, p.step_up, 1, p.pull, up)) return true;
+  const std::array<double, 4> first = room->blocks.back(), &o = room->outlines[own];
+  room->blocks.pop_back();
+  // Written downwards from its top line, the block reads as it would above.
+  const std::vector<std::string> downwards(lines.rbegin(), lines.rend());
+  double down[2] = {(o[0] + o[2]) / 2, below_from};
+  if (!place_note_block(room, own, downwards, p.fh, p.step_up, 0, p.pull, down)) {
+    room->blocks.back() = first;
+    return false;
+  }
+  up[0] = down[0];
+  up[1] = down[1] - p.step_up * static_cast<double>(lines.size() - 1);
+  return true;
+}
+
 /* Where each entry's blocks of notes stand (the first line's middle of
    the block under it and of the one above it), the entries' outlines
-   given, in the room (and off what `drawn` shows, when given): true when
-   every block found a clear place. */
-bool lay_note_blocks(const std::vector<std::array<double, 4>> &outlines, const std::vector<entry_notes> &notes,
-                     const double frame[4], std::vector<std::array<double, 4>> *places,
-                     const sheet_board *drawn = nullptr) {
+   given, in the room (and off what `drawn` shows, when given): how many
+   blocks found no clear place (0: every one did). */
+int lay_note_blocks(const std::vector<std::array<double, 4>> &outlines, const std::vector<entry_notes> &notes,
+                    const double frame[4], std::vector<std::array<double, 4>> *places,
+                    const sheet_board *drawn = nullptr) {
   const note_pitch p = pitch_of(s_run.s);
   note_room room;
   std::memcpy(room.frame, frame, sizeof room.frame);
   room.drawn = drawn;
   room.outlines = outlines;
   places->clear();
-  bool clear = true;
+  int misses = 0;
   for (size_t i = 0; i < outlines.size(); ++i) {
     const std::array<double, 4> &o = outlines[i];
     double at[2] = {(o[0] + o[2]) / 2, o[1] - p.first_below};
     double up[2] = {(o[0] + o[2]) / 2, o[3] + p.first_above};
-    clear = place_notes_under(&room, i, notes[i].below, p, at) && clear;
-    clear = place_note_block(&room, i, notes[i].above, p.fh, p.step_up, 1, p.pull, up) && clear;
+    misses += !place_notes_under(&room, i, notes[i].below, p, at);
+    // The first free line under the lines below (under the entry when they went above it).
+    const bool under = !notes[i].below.empty() && at[1] < o[1];
+    const double below_from =
+        under ? at[1] - p.step * static_cast<double>(notes[i].below.size()) : o[1] - p.first_below;
+    misses += !place_notes_above(&room, i, notes[i].above, p, below_from, up);
     places->push_back({at[0], at[1], up[0], up[1]});
   }
-  return clear;
+  return misses;
+}
+
+/* How many times the view is made smaller for its notes, and by how much. */
+const int kShrinkRounds = 3;
+const double kShrinkStep = 0.9;
+
+/* The view at that scale about its reference point; false when the host
+   cannot set it. */
+bool set_scale(tag_t drawing, tag_t view, double scale) {
+  return UF_CALL(UF_DRAW_set_view_scale(view, scale)) == 0 && UF_CALL(UF_DRAW_update_one_view(drawing, view)) == 0;
+}
+
+/* The entries' blocks of notes laid on the drawing as it stands: how many
+   found no clear place, -1 when the drawing cannot be read (the blocks
+   then kept off the entries' boxes alone). */
+int lay_on_drawing(tag_t drawing, tag_t view, const std::vector<placement_entry> &entries,
+                   const std::vector<entry_notes> &notes, const double frame[4],
+                   std::vector<std::array<double, 4>> *places) {
+  std::vector<std::array<double, 4>> outlines;
+  for (const placement_entry &e : entries) {
+    double o[4] = {0, 0, 0, 0};
+    mapped_outline(view, e, o);
+    outlines.push_back({o[0], o[1], o[2], o[3]});
+  }
+  sheet_board drawn;
+  const bool read = sheet_board_read(drawing, &drawn) && !drawn.failed;
+  const int misses = lay_note_blocks(outlines, notes, frame, places, read ? &drawn : nullptr);
+  return read ? misses : -1;
 }
 
 /* The notes written where lay_note_blocks puts them on the drawing as it
@@ -553,16 +632,27 @@ void electrode_notes(tag_t drawing, tag_t view, const std::vector<placement_entr
   const note_pitch p = pitch_of(s);
   lettering_guard keep;
   if (!set_note_lettering(p.fh, s.note_aspect, 0.1, 5)) return;
-  std::vector<std::array<double, 4>> outlines, places;
-  for (const placement_entry &e : entries) {
-    double o[4] = {0, 0, 0, 0};
-    mapped_outline(view, e, o);
-    outlines.push_back({o[0], o[1], o[2], o[3]});
+  std::vector<std::array<double, 4>> places;
+  // The fit counts the entries' boxes alone: where a note then finds no
+  // place clear of what the view draws (a side electrode on a turned
+  // insert's slanted edge at the page's foot), the view is made smaller
+  // about its middle, inside the room it had, and the notes laid again; on
+  // a crowded plate a smaller view crowds its notes more: the scale that
+  // left the fewest notes without a clear place is kept.
+  double best_scale = 0;
+  int best = -1;
+  for (int round = 0;; ++round) {
+    double scale = 0;
+    const int misses = lay_on_drawing(drawing, view, entries, notes, frame, &places);
+    if (misses <= 0 || UF_CALL(UF_DRAW_ask_view_scale(view, &scale)) != 0) break;
+    if (best < 0 || misses < best) best = misses, best_scale = scale;
+    if (round == kShrinkRounds) {
+      if (scale != best_scale && set_scale(drawing, view, best_scale))
+        lay_on_drawing(drawing, view, entries, notes, frame, &places);
+      break;
+    }
+    if (!set_scale(drawing, view, scale * kShrinkStep)) break;
   }
-  // The drawing read once: a host that cannot draw it leaves the boxes alone to keep clear of.
-  sheet_board drawn;
-  const bool read = sheet_board_read(drawing, &drawn) && !drawn.failed;
-  lay_note_blocks(outlines, notes, frame, &places, read ? &drawn : nullptr);
   for (size_t i = 0; i < entries.size(); ++i) {
     double y = places[i][1];
     for (const std::string &text : notes[i].below) {
@@ -774,7 +864,7 @@ void fit_view(tag_t drawing, tag_t view, const std::vector<placement_entry> &ent
     for (const box4 &o : outlines)
       moved.push_back({ref[0] + shift[0] + k * (o[0] - ref[0]), ref[1] + shift[1] + k * (o[1] - ref[1]),
                        ref[0] + shift[0] + k * (o[2] - ref[0]), ref[1] + shift[1] + k * (o[3] - ref[1])});
-    return lay_note_blocks(moved, notes, room.data(), &places);
+    return lay_note_blocks(moved, notes, room.data(), &places) == 0;
   };
   double k = 0;
   for (bool clear : {true, false})

@@ -476,6 +476,64 @@ CASES = {
         "electrodes": [("E1", "C1", "workflow", 2, {"rough": (-0.1, 1), "finish": (-0.1, 1)}, 1)],
         "steps": ["workflow", "overview"],
     },
+    # seed 69: an electrode of three grades at two places: its gap note
+    # "R1-0.150/M1-0.100/F2-0.100" ran 4 past either side of its overview
+    # cell, across the cell's lines (neighbours' notes beside it). About 4 s.
+    "overview-long-gap-note": {
+        "issue": 94, "insert": "insert 88 64 40\n"
+                              "pocket P1 rect 30 32 40 0 0 1 1 0 0 12.5 13.5 9.5 0 0 0\n"
+                              "pocket P2 rect 58 32 40 0 0 1 1 0 0 12.5 13.5 9.5 0 0 0\n",
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.15, 1), "middle": (-0.1, 1), "finish": (-0.1, 2)}, 1),
+                       ("E1", "P2", "workflow", 2, {"rough": (-0.15, 1), "middle": (-0.1, 1), "finish": (-0.1, 2)}, 1)],
+        "steps": ["workflow", ("overview", {"items": [("TOGGLE_16", "on"), ("TOGGLE_31", "off")]})],
+    },
+    # seed 109 (a part tilted with its frame): E3's material note under it,
+    # E1's size note above E1 just below: blocks kept apart to the letters' height met by the ink of
+    # "材料:紫铜" (0.45 over "22x19x22"). About 5 s.
+    "placement-ink-between": {
+        "issue": 94, "insert": "insert 138 92 58.5\n"
+                              "pocket P1 rect 29.25 31 58.5 0 0 1 1 0 0 16 13 9 5 0 0\n"
+                              "pocket P4 round 108.75 31 58.5 0 0 1 1 0 0 18.5 18.5 17.5 0 3 1\n"
+                              "pocket P5 rect 29.25 61 58.5 0 0 1 1 0 0 11 12 13.5 0 0 0\n"
+                              "pocket P7 rect 82.25 61 58.5 0 0 1 1 0 0 9.5 11.5 20 0 0 0\n",
+        "turn": "turn_tilted",
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.3, 1), "finish": (-0.03, 1)}, 1),
+                       ("E2", "P4", "workflow", 3, {"rough": (-0.2, 1)}, 1),
+                       ("E3", "P5", "workflow", 4, {"finish": (-0.1, 1)}, 1),
+                       ("E4", "P7", "workflow", 5, {"rough": (-0.25, 1), "middle": (-0.1, 1), "finish": (-0.05, 1)}, 1)],
+        "switches": {"config_prog_sheet_elec_auto.def": ["require_elec_size_z_intpart: 1"]},
+        "steps": ["workflow", ("placement", {"items": [("TOGGLE_42", "on"), ("RADIO_46", "0")]})],
+    },
+    # seed 82's E6, a side electrode at the foot of an insert turned 60
+    # degrees, the sizes above the electrodes, a row of seven E1 above it:
+    # every place above E6 lay across the insert's slanted edge and none
+    # under it was left above the page's edge ("17.61x17.75x12" on the
+    # edge). About 16 s (in the soak's --cases).
+    "placement-edge-foot": {
+        "issue": 94, "insert": "insert 380 212 50.5\n"
+                              + "".join("pocket P%d round %g 34 50.5 0 0 1 1 0 0 6.5 6.5 13 0 0 1\n" % (i + 1, 37.75 + 43.5 * i)
+                                        for i in range(7))
+                              + "pocket P40 rect 0 22.5 10 -1 0 0 0 -1 0 10.5 10 7 0 0 0\n",
+        "turn": "turn_a60",
+        "electrodes": [("E1", "P%d" % (i + 1), "workflow", 2, {"rough": (-0.3, 2), "finish": (-0.1, 1)}, 1)
+                       for i in range(7)]
+                      + [("E6", "P40", "workflow", 7, {"rough": (-0.15, 1), "finish": (-0.05, 1)}, 1)],
+        "steps": ["workflow", ("placement", {"items": [("TOGGLE_41", "off"), ("RADIO_46", "2")]})],
+    },
+    # seed 191: after an EDM sheet, the automatic electrode on the insert's
+    # right side near the room's edge: its notes, finding no place under it,
+    # went up to the insert's corner, where the material line's double-byte
+    # letters inked across the insert's top edge (the drawing was kept clear
+    # of to the letters' height). About 4 s.
+    "placement-ink-on-edge": {
+        "issue": 94, "insert": "insert 110 70 42\n"
+                              "pocket P2 rect 74.5 35 42 0 0 1 1 0 0 28 13 9 0 0 0\n"
+                              "pocket P3 rect 110 46.5 8 1 0 0 0 1 0 8 7 5.5 0 2 0\n",
+        "electrodes": [("E1", "P2", "workflow", 2, {"rough": (-0.15, 1), "finish": (-0.1, 1)}, 1),
+                       ("E2", "P3", "auto", 3, {"rough": (-0.1, 1), "finish": (-0.1, 1)}, 5)],
+        "steps": ["workflow", "burn_sheet_offsets", "auto", ("placement", {"items": [("TOGGLE_41", "off"), ("TOGGLE_42", "on"),
+                                                               ("RADIO_46", "2")]})],
+    },
     # every real insert: the placement drawing made after the EDM sheet
     # draws off its page (made alone it does not).
     "placement-after-sheet": {
