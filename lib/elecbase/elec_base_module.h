@@ -590,6 +590,9 @@ int list_elec_overlaps(tag_t electrode, const char *elec_name);
    electrode's own bodies, its two-angle block or electrodes made before.
    NULL_TAG when none. Nothing is made. */
 tag_t base_lies_in_insert(const elec_base_module *m, tag_t base);
+/* Says that the overlap checks could not be made whole (a call failed,
+   reported): the step is taken back. */
+void report_overlap_check_failed(const char *elec_name);
 /* The message that the base of the named electrode lies in the insert and
    that the step was taken back. */
 void report_base_in_solid(const char *elec_name, tag_t solid);

@@ -332,25 +332,30 @@ static const char *const kForeignBodyMarkers[] = {
 static const char *const kElectrodeFaceMarkers[] = {"ELEC_BASE_BOTTOM_FACE", "ELEC_BASE_EDM_FACE",
                                                     "ELEC_BASE_BOTTOM_FACE_WCS", "ELEC_BASE_EDM_FACE_WCS"};
 
+/* 1 when the object carries one of the titles, 0 when none, -1 when a
+   look-up was refused (reported and counted): a marker that could not be
+   read is no missing marker. */
 static int has_any_attribute(tag_t object, const char *const *titles, size_t count) {
   for (size_t i = 0; i < count; ++i) {
-    int found = 0;
-    if (UF_ATTR_find_attribute(object, UF_ATTR_any, titles[i], &found) == 0 && found != 0) return 1;
+    const int found = MY_obj_att_found(object, UF_ATTR_any, titles[i]);
+    if (found != 0) return found;
   }
   return 0;
 }
 
+/* A body whose markers or faces cannot be read (reported) does not join:
+   it may be a clamp or another electrode. */
 int body_may_join_electrode(tag_t body) {
-  if (has_any_attribute(body, kForeignBodyMarkers, sizeof kForeignBodyMarkers / sizeof kForeignBodyMarkers[0]))
+  if (has_any_attribute(body, kForeignBodyMarkers, sizeof kForeignBodyMarkers / sizeof kForeignBodyMarkers[0]) != 0)
     return 0;
   uf_list_p_t faces = NULL;
   int count = 0, joins = 1;
-  if (UF_MODL_ask_body_faces(body, &faces) != 0) return 1;
-  UF_MODL_ask_list_count(faces, &count);
+  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return 0;
+  if (UF_CALL(UF_MODL_ask_list_count(faces, &count)) != 0) joins = 0;
   for (int i = 0; i < count && joins; ++i) {
     tag_t face = NULL_TAG;
-    if (UF_MODL_ask_list_item(faces, i, &face) != 0) continue;
-    if (has_any_attribute(face, kElectrodeFaceMarkers, sizeof kElectrodeFaceMarkers / sizeof kElectrodeFaceMarkers[0]))
+    if (UF_CALL(UF_MODL_ask_list_item(faces, i, &face)) != 0 ||
+        has_any_attribute(face, kElectrodeFaceMarkers, sizeof kElectrodeFaceMarkers / sizeof kElectrodeFaceMarkers[0]) != 0)
       joins = 0;
   }
   UF_MODL_delete_list(&faces);
@@ -542,7 +547,8 @@ static int is_made_electrode(tag_t body) {
   for (int i = 0; i < count && !found; ++i) {
     tag_t face = NULL_TAG;
     UF_CALL(UF_MODL_ask_list_item(faces, i, &face));
-    found = has_any_attribute(face, kElectrodeFaceMarkers, sizeof kElectrodeFaceMarkers / sizeof kElectrodeFaceMarkers[0]);
+    /* a refused look-up (reported) leaves the body among those checked */
+    found = has_any_attribute(face, kElectrodeFaceMarkers, sizeof kElectrodeFaceMarkers / sizeof kElectrodeFaceMarkers[0]) > 0;
   }
   UF_MODL_delete_list(&faces);
   return found;
@@ -636,6 +642,14 @@ tag_t base_lies_in_insert(const elec_base_module *m, tag_t base) {
   }
   if (solids != NULL) UF_free(solids);
   return found;
+}
+
+void report_overlap_check_failed(const char *elec_name) {
+  char message[UF_OBJ_NAME_BUFSIZE + 256];
+  snprintf(message, sizeof message,
+           "电极 %s 的干涉检查中有调用失败 (见信息窗口), 不能确定它是否伸进别的实体: 这一步已撤销, 没有建立电极。",
+           elec_name != NULL && elec_name[0] != '\0' ? elec_name : "(未命名)");
+  uc1601(message, 1);
 }
 
 void report_base_in_solid(const char *elec_name, tag_t solid) {

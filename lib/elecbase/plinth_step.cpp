@@ -149,10 +149,26 @@ static int start_on_work_frame(elec_base_module *m, const double all_min[3], con
    in the listing, as before. 1 when stopped. */
 static int stopped_for_base_in_insert(elec_base_module *m, int response, UF_UNDO_mark_id_t mark) {
   if (!m->run.ok_done || response == UF_UI_DIALOG_BACK || response == UF_UI_DIALOG_CANCEL) return 0;
+  const int failed_before = MY_reported_call_failures();
   tag_t insert = base_lies_in_insert(m, m->run.base_tag);
-  if (insert == NULL_TAG) return 0;
+  const bool unchecked = MY_reported_call_failures() != failed_before;
+  if (insert == NULL_TAG && !unchecked) return 0;
   UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
-  report_base_in_solid(m->run.elec_name, insert);
+  if (insert != NULL_TAG) report_base_in_solid(m->run.elec_name, insert);
+  else report_overlap_check_failed(m->run.elec_name);
+  m->run.ok_done = 0;
+  return 1;
+}
+
+/* Lists the finished electrode's overlaps; a listing a failed call left
+   unfinished (reported) takes the step back, as a base in the insert does:
+   an overlap not listed would pass for none. 1 when taken back. */
+static int overlaps_unlisted(elec_base_module *m, UF_UNDO_mark_id_t mark) {
+  const int failed_before = MY_reported_call_failures();
+  list_elec_overlaps(m->run.base_tag, m->run.elec_name);
+  if (MY_reported_call_failures() == failed_before) return 0;
+  UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+  report_overlap_check_failed(m->run.elec_name);
   m->run.ok_done = 0;
   return 1;
 }
@@ -246,11 +262,10 @@ static int run_base_step(elec_base_module *m, int use_given, tag_t given_face) {
     m->run.ok_done = 0;
   } else if (m->run.ok_done) {
     /* The base dialog's warning of a base inside the insert goes when the
-       dialog closes: the finished electrode's overlaps stay in the listing. */
-    list_elec_overlaps(m->run.base_tag, m->run.elec_name);
-    /* Only a base that OK finished goes to the modules: a failed build
+       dialog closes: the finished electrode's overlaps stay in the listing.
+       Only a base that OK finished goes to the modules: a failed build
        would hand them a half-made electrode. */
-    run_modules_after_ok(m);
+    if (!overlaps_unlisted(m, mark)) run_modules_after_ok(m);
   }
   if (m->run.set_next_layer_work_layer && m->run.ok_done) advance_work_layer();
   if (m->run.use_elec_save_layer && m->run.ok_done) file_on_save_layer(m);
