@@ -162,6 +162,9 @@ options:
                       record.out is the run without hostile values
   --config-values L   the hostile values of --config-each, a comma list of
                       some of nan,inf,empty,1e308,-1,0 (default all six)
+  --config-keys FILE  --config-each sweeps only the keys FILE lists, a line
+                      each: the configuration file's name and the key
+                      ("config.def pw_other_color:", any case)
   --fail-skip CALL    never fail this function in the sweep (repeatable)
   --fail-max M        sweep only the first M functions (default 200)
   --runs DIR          the folder of the sweep's results (it must exist)
@@ -274,6 +277,7 @@ struct Options {
   std::string fail_each, runs;   // --fail-each K/N, --runs
   bool config_each = false;      // --config-each (a sweep of fail_each "0/1" failing no call)
   std::vector<std::string> config_values;   // --config-values (empty: every hostile value)
+  std::string config_keys;                  // --config-keys FILE (empty: every key)
   std::vector<std::string> fail_skip;
   int fail_max = 200;
   kxrun::SampleRate sample;                                  // --fail-sample P:K:SEED
@@ -390,6 +394,7 @@ Options parse(int argc, char** argv) {
     else if (a == "--fail-each") o.fail_each = value(i);
     else if (a == "--config-each") o.config_each = true;
     else if (a == "--config-values") o.config_values = config_values_of(value(i));
+    else if (a == "--config-keys") o.config_keys = value(i);
     else if (a == "--runs") o.runs = value(i);
     else if (a == "--fail-skip") o.fail_skip.push_back(value(i));
     else if (a == "--fail-max") o.fail_max = std::atoi(value(i).c_str());
@@ -415,6 +420,7 @@ Options parse(int argc, char** argv) {
   if (o.faces && o.dump.empty()) die(2, "--faces goes with --dump");
   if (o.config_each && !o.fail_each.empty()) die(2, "--config-each and --fail-each exclude each other");
   if (!o.config_values.empty() && !o.config_each) die(2, "--config-values goes with --config-each");
+  if (!o.config_keys.empty() && !o.config_each) die(2, "--config-keys goes with --config-each");
   if (o.config_each) o.fail_each = "0/1";   // the sweep's machinery, no call failed (see start_sweep)
   if (o.fail_each.empty() != o.runs.empty()) die(2, "--fail-each (or --config-each) and --runs go together");
   bool sampled = o.sample.any();
@@ -915,6 +921,7 @@ struct Sweep {
   std::set<std::string> config_keys_seen;   // "path\nkey", lower case, of the keys swept
   std::string config_key, config_value;     // in a copy: the key it gives a hostile value, and that value
   std::vector<std::string> config_values;   // the hostile values each key is given in turn
+  std::set<std::string> config_only;        // "file\nkey", lower case, of --config-keys (empty: all)
   std::string save;              // where this process saves its part
   Listing start_listing;         // the watched folder when the sweep began
   std::map<std::string, std::string> start_digests;   // and the digests of its files
@@ -1194,6 +1201,29 @@ bool fork_sweep_copy(const std::string& base) {
 // ---- a configuration sweep (--config-each)
 const unsigned kConfigCopySeconds = 120;
 
+// "file\nkey" of a lower-case "path\nkey": the file by its name alone, as a
+// key list names it, whatever folder the run reads it from.
+std::string key_of_file(const std::string& id) {
+  const size_t end = id.find('\n');
+  const size_t slash = id.find_last_of("\\/", end);
+  return slash == std::string::npos ? id : id.substr(slash + 1);
+}
+
+// The keys of --config-keys FILE ("config.def key:" a line), lower case.
+std::set<std::string> config_keys_of(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) die(2, "cannot read the key list " + path);
+  std::set<std::string> keys;
+  std::string file, key;
+  while (in >> file >> key) {
+    std::string id = file + "\n" + key;
+    for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    keys.insert(id);
+  }
+  if (keys.empty()) die(2, "the key list " + path + " names no key");
+  return keys;
+}
+
 // Every number a configuration reader reads (a text reader's too, when its
 // word reads as a number: its caller converts it): at the first read of a
 // key of a file, a copy for each hostile value, in which every read of the
@@ -1207,6 +1237,7 @@ bool sweep_config_number(const char* path, const char* key, std::string& word) {
     return true;
   }
   if (!sweep.config_keys_seen.insert(id).second) return false;
+  if (!sweep.config_only.empty() && !sweep.config_only.count(key_of_file(id))) return false;
   for (const std::string& value : sweep.config_values) {
     const std::string base = (sweep.runs / std::to_string(++sweep.forks)).string();
     write_bytes(base + ".key", std::string(path) + "\n" + key + "\n" + value + "\n");
@@ -1323,6 +1354,7 @@ void start_sweep(const Options& o, const std::string& workdir) {
   }
   sweep.config = o.config_each;
   sweep.config_values = o.config_values.empty() ? hostile_values() : o.config_values;
+  if (!o.config_keys.empty()) sweep.config_only = config_keys_of(o.config_keys);
   if (sweep.config) {
     s.on_config_number = sweep_config_number;
     return;

@@ -330,11 +330,15 @@ const MY_dialog_item kItemSteps[] = {
 /* The barcodes of the shop system for the part, when the settings ask for
    them; 0 when the user chose to stop. */
 int fetch_barcodes(void) {
-  double wanted = 0, create = 0;
+  double wanted = 0;
   if (!sheet_read_setting("require_kx_auto_sys_part_barcode:", &wanted, SHEET_CONFIG_EDM_SHEET_AUTO)) return 0;
   if (wanted == 0) return 1;
   char user[FRAME_TEXT_BUFSIZE] = "admin";
-  if (!sheet_read_setting("require_get_part_barcode_create_part:", &create, SHEET_CONFIG_EDM_SHEET_AUTO) ||
+  // the flag goes to the request as a whole number, read as the EDM sheet
+  // reads it: a value no int holds (1e308) is said, with the 0 sent instead
+  int create = 0;
+  if (!MY_read_config_int_in("require_get_part_barcode_create_part:", &create, SHEET_CONFIG_EDM_SHEET_AUTO, -1000000,
+                             1000000, 0) ||
       !read_config_value_char("kx_auto_sys_user_code:", user, FRAME_CONF_DIR "\\other_def\\auto_sys.def"))
     return 0;
   if (!user[0]) MY_copy_text(user, sizeof user, "-");
@@ -345,7 +349,7 @@ int fetch_barcodes(void) {
     question = "模具编号为空的,将不能取出零件的条码, 是否退出检查?";
   } else if (!g_run.mr_no[0]) {
     question = "零件编号为空的,将不能取出零件的条码, 是否退出检查?";
-  } else if (!query_erp_part_barcode(g_run.mold_no, g_run.mr_no, static_cast<int>(create), user, ctx->barcodes,
+  } else if (!query_erp_part_barcode(g_run.mold_no, g_run.mr_no, create, user, ctx->barcodes,
                                      &ctx->barcode_count, error)) {
     std::snprintf(text, sizeof text, "%s 是否退出检查?", error);
     question = text;

@@ -85,6 +85,16 @@ bool sheet_setting_range(const char *key, double *lo, double *hi) {
       {"_word_high", SHEET_CHAR_SIZE_MIN, SHEET_CHAR_SIZE_MAX}, {"_word_ratio", SHEET_ASPECT_MIN, SHEET_ASPECT_MAX},
       {"_decimal", 0, SHEET_DECIMALS_MAX},
   };
+  // The lists' row heights, the set-up sheet's bar-code band and the
+  // length its axes run past the box end as gaps and places do, but each is
+  // a length above 0: at 0 (or below) their lines have no length, the
+  // kernel refuses them one by one and the sheet comes out without them.
+  for (const char *length : {"list_note_space", "elec_check_list_word_space", "prog_sheet_note_space",
+                             "prog_name_code_bar_space", "nc_prog_elec_view_aix_extend_len"})
+    if (k == length) {
+      *lo = SHEET_BOX_MIN, *hi = SHEET_POINT_LIMIT;
+      return true;
+    }
   // a switch ("require_...") is any number, whatever its name ends with
   const bool is_switch = k.compare(0, 8, "require_") == 0;
   for (const auto &kind : kinds)
@@ -154,12 +164,14 @@ int sheet_read_decimals(const char *key, int *decimals, const char *file) {
 double sheet_optional_number(const char *key, double fallback) {
   char text[FRAME_TEXT_BUFSIZE];
   if (!read_config_value_char_quiet(key, text, sheet_settings_file())) return fallback;
-  double value = 0;
-  if (MY_text_to_real_in(text, -SHEET_SETTING_LIMIT, SHEET_SETTING_LIMIT, &value)) return value;
+  // a place, a size or a row height within what it is, as a required one
+  double lo = 0, hi = 0, value = 0;
+  sheet_setting_range(key, &lo, &hi);
+  if (MY_text_to_real_in(text, lo, hi, &value)) return value;
   if (std::isnan(fallback))
     MY_refuse_config_value(sheet_settings_file(), key, text);
   else
-    MY_show_config_range_message(sheet_settings_file(), key, text, -SHEET_SETTING_LIMIT, SHEET_SETTING_LIMIT, fallback);
+    MY_show_config_range_message(sheet_settings_file(), key, text, lo, hi, fallback);
   return fallback;
 }
 

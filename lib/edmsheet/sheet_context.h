@@ -225,7 +225,8 @@ T &sheet_context_record(T &record, const char *family) {
 }
 /* A number of the context's settings file whose key may be missing: the
    fallback then, without a word. A value that is no finite number within
-   the settings' limits gives the fallback too, said with the file, the key
+   the setting's range (sheet_setting_range: a place, a size, a row height;
+   else the settings' limits) gives the fallback too, said with the file, the key
    and the value; with a NaN fallback (nothing stands in) the value is
    refused, as a setting lost, so that the run does not end as done. */
 double sheet_optional_number(const char *key, double fallback);

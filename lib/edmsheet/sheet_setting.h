@@ -8,7 +8,9 @@
    sides (_sheet_high/_width), sizes (_size, _note_high, _word_high), a note's
    aspect (_note_ratio, _width_ratio, _word_ratio), decimal places (_decimal,
    _decimals, _decimal_places), a list's row
-   height (_space_high), a blank's least length, rounding step and stock
+   height (_space_high; list_note_space, elec_check_list_word_space,
+   prog_sheet_note_space, prog_name_code_bar_space and
+   nc_prog_elec_view_aix_extend_len by name: above 0), a blank's least length, rounding step and stock
    (_min_len, _int_modl, _stock): true and the range. Any other (switches,
    codes, counts): false, -SHEET_SETTING_LIMIT .. SHEET_SETTING_LIMIT. */
 bool sheet_setting_range(const char *key, double *lo, double *hi);

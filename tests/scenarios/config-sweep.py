@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Hostile configuration values swept over every number key the cases read.
 
-    config-sweep.py [--values nan,1e308] CASE_DIR...
+    config-sweep.py [--values nan,1e308] [--jobs N] CASE_DIR...
+    config-sweep.py --all [--jobs N]     every main case; rewrites config-sweep.keys
+    config-sweep.py --sample N           the turn's N keys of config-sweep.keys
 
 Each case runs in one kxrun process (run-case.sh --config-runs, kxrun
 --config-each): at the first read of each number key of a configuration
@@ -36,17 +38,27 @@ why that is sound. A listed note is printed as reviewed with its reason; a
 line without a reason is a finding, and so is one no copy made any more
 (the review no longer describes the run); only cases this sweep runs count.
 
+--all sweeps every main case (tests/scenarios/*/main) and writes the keys
+each read to config-sweep.keys (CASE FILE KEY); --sample N sweeps N keys of
+that list, the turn's share (KX_CONFIG_SWEEP_TURN, else the day's number), so
+that CI goes over every key in turn; a drawn key its case reads no more is a
+finding. --jobs N runs N cases side by side. KX_CONFIG_SWEEP_WORK=DIR keeps
+the copies' transcripts in DIR.
+
 --values gives each key only some of the hostile values (a comma list of
 nan, inf, empty, 1e308, -1 and 0): the cases whose every copy runs long are
 swept so in CI. Exit status 1 when there is a finding. The keys of every case together are
 printed at the end ("keys: N of FILE").
 """
+import contextlib
 import os
+import random
 import re
 import subprocess
 import sys
 import tempfile
 import time
+from concurrent.futures import ThreadPoolExecutor
 
 NEVER_NUMBERS = {"nan", "inf", ""}
 DEFAULT_NAMED = "将使用默认值"   # the range message's "the default is used"
@@ -69,11 +81,17 @@ def shown_lines(transcript):
     return [l for l in transcript.splitlines() if l.startswith(("[message]", "[listing]"))]
 
 
-def run_copies(case_dir, runs):
-    """The case's configuration sweep into runs: an error text, or ""."""
+def run_copies(case_dir, runs, only):
+    """The case's configuration sweep into runs (of the keys only, when
+    given: "file key" each): an error text, or ""."""
     runner = os.path.join(os.path.dirname(os.path.abspath(__file__)), "run-case.sh")
+    env = dict(os.environ, KX_UPDATE_SCENARIOS="0")
+    if only is not None:
+        env["KX_CONFIG_SWEEP_ONLY"] = runs + ".keys"
+        with open(runs + ".keys", "w", encoding="latin-1") as f:
+            f.write("".join(k + "\n" for k in only))
     done = subprocess.run(["bash", runner, "--config-runs", runs, case_dir], stdout=subprocess.PIPE,
-                          stderr=subprocess.STDOUT, env=dict(os.environ, KX_UPDATE_SCENARIOS="0"))
+                          stderr=subprocess.STDOUT, env=env)
     return "" if done.returncode == 0 else done.stdout.decode("utf-8", "replace")[-3000:]
 
 
@@ -128,11 +146,11 @@ def reviewed_notes():
     return reviewed, bare
 
 
-def sweep_case(case_dir, work, keys_of_file):
+def sweep_case(case_dir, work, keys_of_file, keys_of_case, only):
     started = time.time()
-    runs = os.path.join(work, os.path.basename(case_dir.rstrip("/")) + f"-{len(os.listdir(work))}")
-    failed = run_copies(case_dir, runs)
     name = case_dir.split("/tests/scenarios/")[-1]
+    runs = os.path.join(work, name.replace("/", "-"))
+    failed = run_copies(case_dir, runs, only)
     if failed:
         return [f"{name}: the case did not run: {failed}"], []
     # The clean run saves its part and says so ("[saved] ..."); a copy never
@@ -154,29 +172,104 @@ def sweep_case(case_dir, work, keys_of_file):
         elif kind == "note":
             notes.append(((name, path, key, value or "(empty)"), shown))
     print(f"{name}: {len(keys)} keys, {judged} hostile values judged in {time.time() - started:.1f} s", flush=True)
-    if os.environ.get("KX_CONFIG_SWEEP_KEYS"):
-        with open(os.environ["KX_CONFIG_SWEEP_KEYS"], "a", encoding="latin-1") as f:
-            f.write("".join(f"{name} {k}\n" for k in sorted(keys)))
+    keys_of_case[name] = keys
+    # a drawn key the case reads no more: the key list is older than the case
+    findings += [f"{name}: {k}: drawn from config-sweep.keys, but the case reads it no more "
+                 "(renew the list with config-sweep.py --all)" for k in sorted(set(only or []) - keys)]
     return findings, notes
 
 
-def main():
-    args = sys.argv[1:]
-    if len(args) >= 2 and args[0] == "--values":
-        os.environ["KX_CONFIG_SWEEP_VALUES"] = args[1]
+HERE = os.path.dirname(os.path.abspath(__file__))
+KEY_LIST = os.path.join(HERE, "config-sweep.keys")
+
+
+def every_main_case():
+    return sorted(os.path.join(HERE, d, "main") for d in os.listdir(HERE)
+                  if os.path.isfile(os.path.join(HERE, d, "main", "command")))
+
+
+def drawn_keys(count):
+    """{case: ["file key", ...]} of count keys of config-sweep.keys: the
+    turn's share of the list in an order of its own (KX_CONFIG_SWEEP_TURN is
+    the turn, else the day's number), so that turn after turn the sample
+    goes over every key, and the turn printed draws it again."""
+    turn = int(os.environ.get("KX_CONFIG_SWEEP_TURN") or time.time() // 86400)
+    lines = sorted(l for l in read(KEY_LIST).splitlines() if l.strip() and not l.startswith("#"))
+    if not lines:
+        sys.exit(f"{KEY_LIST} lists no key: make it with config-sweep.py --all")
+    # a fixed shuffle: a turn's share spreads over the cases, not one case's keys
+    random.Random(0).shuffle(lines)
+    count = min(count, len(lines))
+    start = turn * count % len(lines)
+    picked = (lines + lines)[start:start + count]
+    by_case = {}
+    for line in picked:
+        case, file, key = line.split()
+        by_case.setdefault(case, []).append(f"{file} {key}")
+    print(f"sample of turn {turn} (KX_CONFIG_SWEEP_TURN={turn} draws it again): keys {start + 1} to "
+          f"{start + count} of the {len(lines)} of {KEY_LIST} (a turn each day goes over them all in "
+          f"{-(-len(lines) // count)} days), in {len(by_case)} cases", flush=True)
+    return by_case
+
+
+def options(args):
+    """(cases, jobs, {case: drawn keys} or None, whether to write the key list)."""
+    jobs, sample, every = 1, None, False
+    while args and args[0] in ("--values", "--jobs", "--sample", "--all"):
+        if args[0] == "--all":
+            every, args = True, args[1:]
+            continue
+        if len(args) < 2:
+            sys.exit(f"{args[0]} wants a value")
+        if args[0] == "--values":
+            os.environ["KX_CONFIG_SWEEP_VALUES"] = args[1]
+        elif args[0] == "--jobs":
+            jobs = max(1, int(args[1]))
+        else:
+            sample = drawn_keys(int(args[1]))
         args = args[2:]
     cases = [os.path.abspath(a) for a in args]
-    if not cases:
-        print(__doc__)
-        return 2
-    findings, notes, keys_of_file = [], [], {}
-    with tempfile.TemporaryDirectory(prefix="kxconfsweep-") as work:
-        for case_dir in cases:
-            f, n = sweep_case(case_dir, work, keys_of_file)
-            findings += f
-            notes += n
+    if every:
+        cases = every_main_case()
+    elif sample is not None:
+        cases = [os.path.join(HERE, c) for c in sorted(sample)]
+    return cases, jobs, sample, every
+
+
+def write_key_list(keys_of_case):
+    """config-sweep.keys: every number key each main case reads, as the host
+    told the sweep (the first read of each key forks its copies)."""
+    with open(KEY_LIST, "w", encoding="latin-1") as f:
+        f.write("# The number keys of the configuration files each main case reads: CASE FILE KEY.\n"
+                "# Written by tests/scenarios/config-sweep.py --all from what the runs read;\n"
+                "# config-sweep.py --sample N draws N of them (tests/scenarios/README.md).\n")
+        for case in sorted(keys_of_case):
+            f.write("".join(f"{case} {k}\n" for k in sorted(keys_of_case[case])))
+
+
+def sweep_cases(cases, jobs, sample, keys_of_file, keys_of_case):
+    findings, notes = [], []
+    # KX_CONFIG_SWEEP_WORK keeps every copy's transcript there for a look
+    kept = os.environ.get("KX_CONFIG_SWEEP_WORK")
+    with (contextlib.nullcontext(kept) if kept else tempfile.TemporaryDirectory(prefix="kxconfsweep-")) as work:
+        # cases run side by side (--jobs); their results are taken in the
+        # order given, so that the report reads alike however they ran
+        def one(case_dir):
+            name = case_dir.split("/tests/scenarios/")[-1]
+            return sweep_case(case_dir, work, keys_of_file, keys_of_case,
+                              None if sample is None else sample.get(name, []))
+        with ThreadPoolExecutor(max_workers=jobs) as pool:
+            results = list(pool.map(one, cases))
+    for f, n in results:
+        findings += f
+        notes += n
+    return findings, notes
+
+
+def judge_notes(notes, cases, sample):
+    """The findings of config-sweep.notes, each note printed as reviewed or not."""
     reviewed, bare = reviewed_notes()
-    findings += [f"config-sweep.notes: a line without its reason: {line}" for line in bare]
+    findings = [f"config-sweep.notes: a line without its reason: {line}" for line in bare]
     made = set()
     for ident, shown in notes:
         made.add(ident)
@@ -188,14 +281,28 @@ def main():
     values = os.environ.get("KX_CONFIG_SWEEP_VALUES")
     for ident in sorted(reviewed):
         given = values is None or (ident[3] if ident[3] != "(empty)" else "empty") in values.split(",")
-        if ident[0] in swept and given and ident not in made:
+        drawn = sample is None or (ident[1].rsplit("\\", 1)[-1].lower() + " " + ident[2]) in sample.get(ident[0], [])
+        if ident[0] in swept and given and drawn and ident not in made:
             findings.append(f"config-sweep.notes: no copy makes this note any more: {' '.join(ident)}")
+    return findings
+
+
+def main():
+    cases, jobs, sample, every = options(sys.argv[1:])
+    if not cases:
+        print(__doc__)
+        return 2
+    keys_of_file, keys_of_case = {}, {}
+    findings, notes = sweep_cases(cases, jobs, sample, keys_of_file, keys_of_case)
+    findings += judge_notes(notes, cases, sample)
     for f in findings:
         print(f"---- {f}")
     for name in sorted(keys_of_file):
         print(f"keys: {len(keys_of_file[name])} of {name}")
     total = sum(len(k) for k in keys_of_file.values())
     print(f"{len(cases)} cases, {total} keys, {len(findings)} findings, {len(notes)} notes")
+    if every:
+        write_key_list(keys_of_case)
     return 1 if findings else 0
 
 

@@ -842,6 +842,8 @@ run_config_sweep() {
   # KX_CONFIG_SWEEP_VALUES (config-sweep.py --values): some of the hostile values
   local values=()
   [ -n "${KX_CONFIG_SWEEP_VALUES:-}" ] && values=(--config-values "$KX_CONFIG_SWEEP_VALUES")
+  # KX_CONFIG_SWEEP_ONLY (config-sweep.py --sample): the keys drawn, a file
+  [ -n "${KX_CONFIG_SWEEP_ONLY:-}" ] && values+=(--config-keys "$KX_CONFIG_SWEEP_ONLY")
   run_kxrun "$config_runs/record" --config-each "${values[@]}" --runs "$config_runs"
   check_sound "$config_runs/record" "the recording run"
   [ "$(cat "$config_runs/record.rc")" = 0 ] || { cat "$config_runs/record.out" "$config_runs/record.err"; fail "the recording run failed"; }

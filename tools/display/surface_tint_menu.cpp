@@ -49,7 +49,9 @@ static int read_tint_menu(tint_menu *menu) {
     if (!read_config_value_char(key, value, CONFIG)) return 0;
     MY_copy_text(menu->items[i], sizeof menu->items[i], value);
     snprintf(key, sizeof key, "face_color_%d:", i + 1);
-    if (!MY_read_config_int_in(key, &menu->colours[i], CONFIG, 0, 255, 1)) return 0;
+    // a face takes a palette colour only: 0 or one past the palette would
+    // fail on every face picked, so it is said here, with the 1 used
+    if (!MY_read_config_code(key, &menu->colours[i], CONFIG, 1, UF_OBJ_MAX_COLOR, 1)) return 0;
   }
   MY_copy_text(menu->items[CONFIGURED], sizeof menu->items[CONFIGURED], text(0));
   char head[MENU_TITLE_BYTES + 1];
