@@ -88,14 +88,25 @@ class KX_INTERNAL RegionTest {
   bool holds(const Paths2& a) const;
 
  private:
+  // A run of a long loop's points with their box.
+  struct Run {
+    size_t from, to;   // points[from..to)
+    ClipperLib::cInt x0, y0, x1, y1;
+  };
   struct Loop {
     const Path2* points;
     ClipperLib::cInt x0, y0, x1, y1;
     int turn;   // what the loop adds to the winding of a point it holds
+    std::vector<Run> runs;   // a long loop's, else none
   };
   std::vector<Loop> loops_;
   // The loops whose boxes meet the box, in the region's order: a loop
-  // whose box misses it adds no winding anywhere inside it.
+  // whose box misses it adds no winding anywhere inside it. A long loop
+  // (the ring round the islands of a hundred electrodes) comes with each
+  // run of its points lying wholly on the far side of one of the box's
+  // edges cut to the run's ends: the chord and the run lie on that side
+  // together, so the winding inside the box is the loop's, and the edges
+  // that reach into it are the loop's own.
   Paths2 loops_meeting(ClipperLib::cInt x0, ClipperLib::cInt y0, ClipperLib::cInt x1, ClipperLib::cInt y1) const;
 };
 double region_area(const Paths2& region);
