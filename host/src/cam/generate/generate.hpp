@@ -164,6 +164,10 @@ KX_INTERNAL bool same_placed(const TopoDS_Shape& a, const TopoDS_Shape& b);
 // tolerances), kept by the shape as placed: the operations of a workpiece
 // ask the same bodies' and faces' boxes each.
 KX_INTERNAL Bnd_Box optimal_box(const TopoDS_Shape& shape);
+// The shape's loose box (BRepBndLib::Add), kept so too: the first asked
+// serves while the shape lives, though a mesh made later would give
+// another that holds it as well.
+KX_INTERNAL Bnd_Box loose_box(const TopoDS_Shape& shape);
 
 // The region a face (each face of a shape) covers seen along Z, from its
 // boundary edges; curves without faces give the loops they close.

@@ -682,40 +682,50 @@ bool same_placed(const TopoDS_Shape& a, const TopoDS_Shape& b) {
 
 namespace {
 
-// The optimal boxes found lately, by the shape's model shape: every
-// operation of a workpiece asks the boxes of its bodies and faces again,
-// and a freeform face's box is a search over its surface.
+// The boxes found lately, by the shape's model shape: every operation of a
+// workpiece asks the boxes of its bodies and faces again (and of every body
+// beside it, to choose the ones near), and a freeform face's optimal box is
+// a search over its surface. Loose and optimal boxes are kept apart.
 struct KeptBox {
   TopoDS_Shape shape;   // held, so that the key stays this shape
   Bnd_Box box;
 };
-std::unordered_map<const TopoDS_TShape*, std::vector<KeptBox>> kept_boxes;
-size_t kept_box_count = 0;
+struct KeptBoxes {
+  std::unordered_map<const TopoDS_TShape*, std::vector<KeptBox>> boxes;
+  size_t count = 0;
+};
+KeptBoxes kept_optimal, kept_loose;
 std::mutex kept_box_guard;
 constexpr size_t kKeptBoxes = 100000;
 
-}  // namespace
-
-Bnd_Box optimal_box(const TopoDS_Shape& shape) {
+Bnd_Box kept_box(const TopoDS_Shape& shape, bool optimal) {
   if (shape.IsNull()) return Bnd_Box();
+  KeptBoxes& kept = optimal ? kept_optimal : kept_loose;
   {
     std::lock_guard<std::mutex> lock(kept_box_guard);
-    auto at = kept_boxes.find(shape.TShape().get());
-    if (at != kept_boxes.end())
+    auto at = kept.boxes.find(shape.TShape().get());
+    if (at != kept.boxes.end())
       for (const KeptBox& k : at->second)
         if (k.shape.Orientation() == shape.Orientation() && same_placed(k.shape, shape)) return k.box;
   }
   Bnd_Box box;
-  BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
+  if (optimal) BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
+  else BRepBndLib::Add(shape, box);
   std::lock_guard<std::mutex> lock(kept_box_guard);
-  if (kept_box_count >= kKeptBoxes) {
-    kept_boxes.clear();
-    kept_box_count = 0;
+  if (kept.count >= kKeptBoxes) {
+    kept.boxes.clear();
+    kept.count = 0;
   }
-  kept_boxes[shape.TShape().get()].push_back(KeptBox{shape, box});
-  ++kept_box_count;
+  kept.boxes[shape.TShape().get()].push_back(KeptBox{shape, box});
+  ++kept.count;
   return box;
 }
+
+}  // namespace
+
+Bnd_Box optimal_box(const TopoDS_Shape& shape) { return kept_box(shape, true); }
+
+Bnd_Box loose_box(const TopoDS_Shape& shape) { return kept_box(shape, false); }
 
 Paths2 slice(const TopoDS_Shape& solid, double z) {
   if (solid.IsNull()) return {};
