@@ -197,8 +197,8 @@ double best_build(int count, bool generate, int runs, double* analysis) {
 // The bounds of a test; 0 when they hold. Per electrode, processor time,
 // the least of a few runs (five where a grid's build is milliseconds, three
 // of a hundred without paths, two of the grids of 1 and 10 with paths and
-// one of the grid of a hundred), on a machine
-// loaded by other builds and tests (2026-12-29, three runs):
+// one of the grid of a hundred), on a machine loaded by other builds and
+// tests (2026-12-29, three runs):
 // - the analysis and the build without paths at 1, 10 and 100, each
 //   tenfold against the one before: a grid of one carries the build's
 //   fixed costs alone (5.6 to 8.8 ms against 2.3 to 3.8 an electrode at
@@ -212,16 +212,16 @@ double best_build(int count, bool generate, int runs, double* analysis) {
 //   The analysis is flat here (0.7 to 1.2 times) and 1.95 from 10 to 100
 //   on CI's machine: bound 2.4.
 // - the build with paths at 1, 10 and 100 (2026-12-30, a pinned core under
-//   a load of 30 on 15): 0.22-0.29, 0.42-0.45 and 0.47-0.51 s an electrode.
-//   From 10 to 100 it is flat, 1.10 and 1.12 in two runs (1.14 when last
-//   measured, 0.94 against 1.07 s): bound 1.2, a tenth more for the noise of the grid of
-//   a hundred's one run (its build takes a minute) beside other tests.
-//   From 1 to 10 it is not (1.5 to 2.0; 2.04 on CI's machine): the grid's
-//   workpiece is one blank over the electrodes and the 40 mm gaps between
-//   them, which the roughing clears, against a single electrode's own
-//   blank, and the z-level's contours are refined by far more drops per
-//   electrode (the drop-cutter 8 % of a single electrode's build, 31 % of
-//   a grid of ten's): bound 2.5.
+//   a load of 30 on 15, three runs): 0.22-0.29, 0.37-0.45 and 0.40-0.51 s
+//   an electrode. From 10 to 100 it is flat, 1.09 to 1.12 (1.14 when last
+//   measured, 0.94 against 1.07 s): bound 1.2, a tenth more for the noise
+//   of the grid of a hundred's one run (its build takes most of a minute)
+//   beside other tests. From 1 to 10 it is not (1.46 to 1.96; 2.04 on CI's
+//   machine): the grid's workpiece is one blank over the electrodes and
+//   the 40 mm gaps between them, which the roughing clears, against a
+//   single electrode's own blank, and the z-level's contours are refined
+//   by far more drops per electrode (the drop-cutter 8 % of a single
+//   electrode's build, 31 % of a grid of ten's): bound 2.5.
 int bench_test() {
   double build[3], analysis[3], with_paths[3], ignored = 0;
   const int grids[3] = {1, 10, 100}, runs[3] = {5, 5, 3};
@@ -246,8 +246,9 @@ int bench_test() {
     held = kxbench::within_bound(what.c_str(), build[g + 1] / build[g], 1.6) && held;
   }
   held = kxbench::within_bound("build with paths per electrode, 10 against 1", with_paths[1] / with_paths[0], 2.5) && held;
-  held = kxbench::within_bound("build with paths per electrode, 100 against 10", with_paths[2] / with_paths[1], 1.2 * 1.1) &&
-         held;
+  // flat within 1.2, with a tenth for one run's noise (above)
+  const double flat = 1.2 * 1.1;
+  held = kxbench::within_bound("build with paths per electrode, 100 against 10", with_paths[2] / with_paths[1], flat) && held;
   return held ? 0 : 1;
 }
 
