@@ -212,11 +212,11 @@ double best_build(int count, bool generate, int runs, double* analysis) {
 //   The analysis is flat here (0.7 to 1.2 times) and 1.95 from 10 to 100
 //   on CI's machine: bound 2.4.
 // - the build with paths at 1, 10 and 100 (2026-12-30, a pinned core under
-//   a load of 30 on 15, three runs): 0.22-0.29, 0.37-0.45 and 0.40-0.51 s
-//   an electrode. From 10 to 100 it is flat, 1.09 to 1.12 (1.14 when last
-//   measured, 0.94 against 1.07 s): bound 1.2, a tenth more for the noise
+//   a load of 30 on 15, four runs): 0.22-0.29, 0.36-0.45 and 0.40-0.51 s
+//   an electrode. From 10 to 100 it is about flat, 1.09 to 1.25 (1.14 when
+//   last measured, 0.94 against 1.07 s): bound 1.2, a tenth more for the noise
 //   of the grid of a hundred's one run (its build takes most of a minute)
-//   beside other tests. From 1 to 10 it is not (1.46 to 1.96; 2.04 on CI's
+//   beside other tests. From 1 to 10 it is not (1.23 to 1.96; 2.04 on CI's
 //   machine): the grid's workpiece is one blank over the electrodes and
 //   the 40 mm gaps between them, which the roughing clears, against a
 //   single electrode's own blank, and the z-level's contours are refined

@@ -21,12 +21,13 @@
 //       1.2 for the noise of one run beside a full load of other tests
 //       (whose caches the hundred copies share): on a pinned core under a
 //       load of 30 on 15, runs of ten copies took 4.6 to 5.6 s and of a
-//       hundred 56 to 62 s. Measured so (2026-12-30, one run each): 10
+//       hundred 55 to 62 s. Measured so (2026-12-30, one run each): 10
 //       against 1 0.89 to 1.09; 100 against 10 1.18 (1.13 to 1.23 before)
 //       while a ring round the islands of a hundred electrodes was handed
 //       whole to every link's test and the bodies' loose boxes were
-//       measured by every operation, 1.10 and 1.21 since (paired runs of the
-//       hundred copies on two pinned cores: 67.6 to 59.0 s). Before that:
+//       measured by every operation, 1.07 to 1.22 in four runs since
+//       (paired runs of the hundred copies on two pinned cores: 67.6 to
+//       59.0 s), so that one run may stand near the bound. Before that:
 //       1.8 (2.2 under load) while the stepover tests scanned every
 //       electrode's loop and the rings were offset again at every level of
 //       the same region; 10 against 1 1.53 to 1.88 with a region store too
