@@ -9,8 +9,8 @@
 //   planner_bench [--paths-up-to N] [COUNT ...]
 //                 default: 1 10 50, generation on the grids up to N (10)
 //   planner_bench --test   grids of 1, 10 and 100 without generation and
-//       of 1 and 10 with it, per electrode in processor time, with the
-//       bounds of a test (see bench_test).
+//       with it, per electrode in processor time, with the bounds of a test
+//       (see bench_test).
 //   planner_bench --freeform   the shipped copper scheme (roughing, z-level,
 //       EDM face, flats) on one link-rod and one bottle electrode, each a
 //       real product's lower half on its base; status 1 when either
@@ -196,8 +196,9 @@ double best_build(int count, bool generate, int runs, double* analysis) {
 
 // The bounds of a test; 0 when they hold. Per electrode, processor time,
 // the least of a few runs (five where a grid's build is milliseconds, three
-// of a hundred without paths, two of each grid with paths), on a machine
-// loaded by other builds and tests (2026-12-29, three runs):
+// of a hundred without paths, two of the grids of 1 and 10 with paths and
+// one of the grid of a hundred), on a machine loaded by other builds and
+// tests (2026-12-29, three runs):
 // - the analysis and the build without paths at 1, 10 and 100, each
 //   tenfold against the one before: a grid of one carries the build's
 //   fixed costs alone (5.6 to 8.8 ms against 2.3 to 3.8 an electrode at
@@ -210,14 +211,19 @@ double best_build(int count, bool generate, int runs, double* analysis) {
 //   two-core machine; a walk per electrode again exceeds it on both.
 //   The analysis is flat here (0.7 to 1.2 times) and 1.95 from 10 to 100
 //   on CI's machine: bound 2.4.
-// - the build with paths at 1 and 10: 0.61-0.77 and 1.00-1.08 s an
-//   electrode (1.4 to 1.6 times: the workpiece of a grid is one blank over
-//   the electrodes and the 40 mm gaps between them, which the roughing
-//   clears, against a single electrode's own blank; 2.04 on CI's machine),
-//   bound 2.5; its growth to 100 is the CAM generation's, which cam_bench
-//   bounds (a grid of 100 with paths costs 100 processor seconds).
+// - the build with paths at 1, 10 and 100 (2026-12-30, a pinned core under
+//   a load of 30 on 15, four runs): 0.22-0.29, 0.36-0.45 and 0.40-0.51 s
+//   an electrode. From 10 to 100 it is about flat, 1.09 to 1.25 (1.14 when
+//   last measured, 0.94 against 1.07 s): bound 1.2, a tenth more for the noise
+//   of the grid of a hundred's one run (its build takes most of a minute)
+//   beside other tests. From 1 to 10 it is not (1.23 to 1.96; 2.04 on CI's
+//   machine): the grid's workpiece is one blank over the electrodes and
+//   the 40 mm gaps between them, which the roughing clears, against a
+//   single electrode's own blank, and the z-level's contours are refined
+//   by far more drops per electrode (the drop-cutter 8 % of a single
+//   electrode's build, 31 % of a grid of ten's): bound 2.5.
 int bench_test() {
-  double build[3], analysis[3], with_paths[2], ignored = 0;
+  double build[3], analysis[3], with_paths[3], ignored = 0;
   const int grids[3] = {1, 10, 100}, runs[3] = {5, 5, 3};
   for (int g = 0; g < 3; ++g) {
     build[g] = best_build(grids[g], false, runs[g], &analysis[g]);
@@ -225,8 +231,9 @@ int bench_test() {
     std::printf("%3d electrodes without paths: analysis %.4f, build %.4f cpu s per electrode\n", grids[g], analysis[g],
                 build[g]);
   }
-  for (int g = 0; g < 2; ++g) {
-    with_paths[g] = best_build(grids[g], true, 2, &ignored);
+  const int paths_runs[3] = {2, 2, 1};
+  for (int g = 0; g < 3; ++g) {
+    with_paths[g] = best_build(grids[g], true, paths_runs[g], &ignored);
     if (with_paths[g] < 0) return 2;
     std::printf("%3d electrodes with paths: build %.4f cpu s per electrode\n", grids[g], with_paths[g]);
   }
@@ -239,6 +246,9 @@ int bench_test() {
     held = kxbench::within_bound(what.c_str(), build[g + 1] / build[g], 1.6) && held;
   }
   held = kxbench::within_bound("build with paths per electrode, 10 against 1", with_paths[1] / with_paths[0], 2.5) && held;
+  // flat within 1.2, with a tenth for one run's noise (above)
+  const double flat = 1.2 * 1.1;
+  held = kxbench::within_bound("build with paths per electrode, 100 against 10", with_paths[2] / with_paths[1], flat) && held;
   return held ? 0 : 1;
 }
 

@@ -10,25 +10,28 @@
 // electrode and carried on to a part of 100.
 //
 //   template_apply_bench [--runs N] [COUNT ...]   default: 1 10 50, one run
-//   template_apply_bench --test    1, 10 and 100 copies, one run each (the
-//       single copy's runs, a quarter of a second, the best of three), with
-//       the bounds of a test, each held in that one run: with paths, the
-//       cost per electrode at 10 within 1.5 times that at 1 and at 100
-//       within 1.6 times that at 10; without paths (figures a tenth as large)
-//       at 100 within 1.5 times that at 10 (at 1 copy its 0.05 s are
-//       within the noise of a run, so no bound); the 100 copies programmed
-//       within 256 MB. The growth bound at 100: 1.8 times on a quiet
-//       machine (2.2 beside a full load of other tests, whose caches the
-//       100 copies share) while the roughing's stepover tests scanned every
-//       electrode's loop and its rings were offset again at every level of
-//       the same region (a hundred electrodes' rings outgrew the kept
-//       region results); 1.13 to 1.23 since, beside a load of 24 on 15
-//       cores, and a fifth more for a full load of tests: 1.6. The bound at 10 against 1: 1.08 to 1.11 (1.30 on the
-//       two-core CI beside the sweeps) before the generation kept its
-//       latest region results, 1.53 to 1.88 with a store too small for a
-//       part of ten's levels (a single copy's reused its results, ten
-//       copies' pushed each other's out), 1.08 with the store at 300,000
-//       points: 1.5.
+//   template_apply_bench --test    1, 10 and 100 copies in one run (the
+//       single copy's runs, half a second, the best of three; ten copies'
+//       the best of two; a hundred copies' one run of a minute), with the
+//       bounds of a test: with paths, the cost per electrode flat within
+//       1.2 from 1 to 10 and from 10 to 100 copies, and the 100 copies
+//       programmed within 256 MB; without paths (figures a tenth as large)
+//       at 100 within 1.2 times that at 10 (at 1 copy its 0.05 s are within
+//       the noise of a run, so no bound). Each ratio is allowed a tenth over
+//       1.2 for the noise of one run beside a full load of other tests
+//       (whose caches the hundred copies share): on a pinned core under a
+//       load of 30 on 15, runs of ten copies took 4.6 to 5.6 s and of a
+//       hundred 55 to 62 s. Measured so (2026-12-30, one run each): 10
+//       against 1 0.89 to 1.09; 100 against 10 1.18 (1.13 to 1.23 before)
+//       while a ring round the islands of a hundred electrodes was handed
+//       whole to every link's test and the bodies' loose boxes were
+//       measured by every operation, 1.07 to 1.22 in four runs since
+//       (paired runs of the hundred copies on two pinned cores: 67.6 to
+//       59.0 s), so that one run may stand near the bound. Before that:
+//       1.8 (2.2 under load) while the stepover tests scanned every
+//       electrode's loop and the rings were offset again at every level of
+//       the same region; 10 against 1 1.53 to 1.88 with a region store too
+//       small for a part of ten's levels.
 //   KX_BENCH_KEEP=1 keeps the work folder (its parts and answers); it is
 //   made under TMPDIR.
 #include <algorithm>
@@ -49,6 +52,10 @@
 namespace {
 
 const std::string kBuild = KX_BUILD_DIR, kSource = KX_SOURCE_DIR;
+// A test's bound on the growth of the cost per electrode from one count
+// to the next, and what one run beside other tests may add to a ratio
+// (see the head of the file).
+constexpr double kFlat = 1.2, kOneRunNoise = 1.1;
 const std::string kCase = kSource + "/tests/scenarios/toolpath_template_apply/main";
 
 tag_t body_named(const char* name) {
@@ -179,9 +186,10 @@ int main(int argc, char** argv) {
     kxbench::write(with, program(pick, true));
     Figures f;
     f.count = count;
-    // a test's single copy runs three times: its figures are a quarter
-    // of a second, where one run's noise would be the figure's own size
-    const int tries = test && count == 1 ? 3 : runs;
+    // a test's single copy runs three times and its ten copies twice:
+    // their figures are a half and five seconds, where one run's noise
+    // would be a good part of what the bounds allow
+    const int tries = test && count == 1 ? 3 : test && count == 10 ? 2 : runs;
     const double base = best_cpu(kxrun(conf, part, cancel), tries, "cancel");
     f.base_mb = kxbench::child_peak_mb();
     const double a = best_cpu(kxrun(conf, part, without), tries, "without paths");
@@ -201,10 +209,11 @@ int main(int argc, char** argv) {
   const double at_100 = last.peak_mb + (100 - last.count) * std::max(0.0, (last.peak_mb - last.base_mb) / last.count);
   if (test) {
     const Figures &one = all[0], &ten = all[1];
-    bool held = kxbench::within_bound("with paths: cpu s per electrode at 10 against 1", ten.generated / one.generated, 1.5);
-    held = kxbench::within_bound("with paths: cpu s per electrode at 100 against 10", last.generated / ten.generated, 1.6) &&
+    const double flat = kFlat * kOneRunNoise;
+    bool held = kxbench::within_bound("with paths: cpu s per electrode at 10 against 1", ten.generated / one.generated, flat);
+    held = kxbench::within_bound("with paths: cpu s per electrode at 100 against 10", last.generated / ten.generated, flat) &&
            held;
-    held = kxbench::within_bound("without paths: cpu s per electrode at 100 against 10", last.plain / ten.plain, 1.5) && held;
+    held = kxbench::within_bound("without paths: cpu s per electrode at 100 against 10", last.plain / ten.plain, flat) && held;
     held = kxbench::within_bound("with paths: peak MB of 100 copies", last.peak_mb, 256) && held;
     return held ? 0 : 1;
   }

@@ -148,6 +148,51 @@ TEST(RegionTest, PointsAreInsideAsTheLoopsWindRoundThem) {
   EXPECT_TRUE(gen::RegionTest(gen::Paths2{region[1]}).inside({5, 5})) << "a lone clockwise loop";
 }
 
+// Segments against a comb of a hundred teeth (one loop of 400 points, as a
+// ring round many electrodes' islands is) with a hole in its back, the loop
+// started at several of its points so that its long stretches break in
+// different places: each segment's answer is known from the drawing. A
+// segment in one tooth or one gap sees the rest of the comb far off on
+// every side; one along the back sees all of it.
+TEST(RegionTest, SegmentsStayInsideALongLoopAsItsDrawingSays) {
+  gen::Path2 comb;
+  for (int k = 0; k < 100; ++k)
+    for (auto [x, y] : {std::pair{2.0 * k, 10.0}, {2.0 * k, 20.0}, {2.0 * k + 1, 20.0}, {2.0 * k + 1, 10.0}})
+      comb.push_back(gen::to_int(x, y));
+  comb.push_back(gen::to_int(199, 0));
+  comb.push_back(gen::to_int(0, 0));
+  std::reverse(comb.begin(), comb.end());   // counter-clockwise
+  const gen::Path2 hole{gen::to_int(50, 3), gen::to_int(50, 7), gen::to_int(60, 7), gen::to_int(60, 3)};
+  struct Case {
+    gen::Pt2 a, b;
+    bool inside;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{100.5, 11}, {100.5, 19}, true, "up a tooth in the middle"},
+      {{198.5, 19.5}, {198.2, 10.5}, true, "down the last tooth"},
+      {{0.5, 1}, {40, 9}, true, "across the back before the hole"},
+      {{61, 5}, {198, 5}, true, "along the back after the hole"},
+      {{100.5, 2}, {100.5, 19.9}, true, "from the back up a tooth"},
+      {{0, 0}, {199, 0}, true, "along the back's edge"},
+      {{101, 10}, {101, 20}, true, "along a tooth's side"},
+      {{101.5, 12}, {101.5, 18}, false, "down a gap"},
+      {{100.5, 15}, {102.5, 15}, false, "from a tooth over a gap to the next"},
+      {{40, 5}, {70, 5}, false, "along the back over the hole"},
+      {{55, 4}, {55, 6}, false, "in the hole"},
+      {{0.5, 1}, {150.5, 19}, false, "from the back's corner to a tooth far off"},
+      {{180.5, 15}, {180.5, 20.01}, false, "a tooth and a hundredth past its tip"},
+  };
+  for (size_t start : {size_t{0}, size_t{1}, size_t{17}, size_t{201}, comb.size() - 1}) {
+    gen::Path2 loop(comb.begin() + static_cast<std::ptrdiff_t>(start), comb.end());
+    loop.insert(loop.end(), comb.begin(), comb.begin() + static_cast<std::ptrdiff_t>(start));
+    const gen::Paths2 region{loop, hole};
+    const gen::RegionTest test(region);
+    for (const Case& c : cases)
+      EXPECT_EQ(test.holds_segment(c.a, c.b), c.inside) << c.what << ", the loop started at its point " << start;
+  }
+}
+
 // Whether anything is left of a region shrunk by 0.5: a rectangle is left
 // exactly when its narrower side passes 1, a ring when its wall does. The
 // regions mix pieces that go with pieces that stay, in either order, and

@@ -2,7 +2,6 @@
 // the part, the tool's centre kept its radius plus the part stock from the
 // part's walls and its floor stock above the part's floors.
 #include <BRepAdaptor_Surface.hxx>
-#include <BRepBndLib.hxx>
 #include <Bnd_Box.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -26,9 +25,7 @@ constexpr int kStockCornerSections = 8;
 
 // A body's box seen along Z with its height range.
 Box3 box_of_body(const TopoDS_Shape& sh, bool exact) {
-  Bnd_Box box;
-  if (exact) box = optimal_box(sh);
-  else BRepBndLib::Add(sh, box);
+  Bnd_Box box = exact ? optimal_box(sh) : loose_box(sh);
   Box3 out;
   if (box.IsVoid()) return out;
   box.Get(out.lo[0], out.lo[1], out.lo[2], out.hi[0], out.hi[1], out.hi[2]);

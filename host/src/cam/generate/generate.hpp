@@ -88,14 +88,25 @@ class KX_INTERNAL RegionTest {
   bool holds(const Paths2& a) const;
 
  private:
+  // A run of a long loop's points with their box.
+  struct Run {
+    size_t from, to;   // points[from..to)
+    ClipperLib::cInt x0, y0, x1, y1;
+  };
   struct Loop {
     const Path2* points;
     ClipperLib::cInt x0, y0, x1, y1;
     int turn;   // what the loop adds to the winding of a point it holds
+    std::vector<Run> runs;   // a long loop's, else none
   };
   std::vector<Loop> loops_;
   // The loops whose boxes meet the box, in the region's order: a loop
-  // whose box misses it adds no winding anywhere inside it.
+  // whose box misses it adds no winding anywhere inside it. A long loop
+  // (the ring round the islands of a hundred electrodes) comes with each
+  // run of its points lying wholly on the far side of one of the box's
+  // edges cut to the run's ends: the chord and the run lie on that side
+  // together, so the winding inside the box is the loop's, and the edges
+  // that reach into it are the loop's own.
   Paths2 loops_meeting(ClipperLib::cInt x0, ClipperLib::cInt y0, ClipperLib::cInt x1, ClipperLib::cInt y1) const;
 };
 double region_area(const Paths2& region);
@@ -153,6 +164,10 @@ KX_INTERNAL bool same_placed(const TopoDS_Shape& a, const TopoDS_Shape& b);
 // tolerances), kept by the shape as placed: the operations of a workpiece
 // ask the same bodies' and faces' boxes each.
 KX_INTERNAL Bnd_Box optimal_box(const TopoDS_Shape& shape);
+// The shape's loose box (BRepBndLib::Add), kept so too: the first asked
+// serves while the shape lives, though a mesh made later would give
+// another that holds it as well.
+KX_INTERNAL Bnd_Box loose_box(const TopoDS_Shape& shape);
 
 // The region a face (each face of a shape) covers seen along Z, from its
 // boundary edges; curves without faces give the loops they close.

@@ -257,18 +257,36 @@ Paths2 clip_line(const Path2& line, const Paths2& region, bool inside) {
   return out;
 }
 
+namespace {
+// A loop of twice this many points or more is cut into runs of this many for
+// loops_meeting; the runs are cut that far (in Clipper's units) from the box.
+constexpr size_t kRunPoints = 32;
+constexpr cInt kRunMargin = 16;
+}  // namespace
+
 RegionTest::RegionTest(const Paths2& region) {
   loops_.reserve(region.size());
   for (const Path2& loop : region) {
     if (loop.empty()) continue;
-    Loop l{&loop, loop[0].X, loop[0].Y, loop[0].X, loop[0].Y, Orientation(loop) ? 1 : -1};
+    Loop l{&loop, loop[0].X, loop[0].Y, loop[0].X, loop[0].Y, Orientation(loop) ? 1 : -1, {}};
     for (const IntPoint& v : loop) {
       l.x0 = std::min(l.x0, v.X);
       l.y0 = std::min(l.y0, v.Y);
       l.x1 = std::max(l.x1, v.X);
       l.y1 = std::max(l.y1, v.Y);
     }
-    loops_.push_back(l);
+    if (loop.size() >= 2 * kRunPoints)
+      for (size_t from = 0; from < loop.size(); from += kRunPoints) {
+        Run r{from, std::min(from + kRunPoints, loop.size()), loop[from].X, loop[from].Y, loop[from].X, loop[from].Y};
+        for (size_t i = r.from; i < r.to; ++i) {
+          r.x0 = std::min(r.x0, loop[i].X);
+          r.y0 = std::min(r.y0, loop[i].Y);
+          r.x1 = std::max(r.x1, loop[i].X);
+          r.y1 = std::max(r.y1, loop[i].Y);
+        }
+        l.runs.push_back(r);
+      }
+    loops_.push_back(std::move(l));
   }
 }
 
@@ -287,8 +305,28 @@ bool RegionTest::inside(Pt2 p) const {
 
 Paths2 RegionTest::loops_meeting(cInt x0, cInt y0, cInt x1, cInt y1) const {
   Paths2 near;
-  for (const Loop& l : loops_)
-    if (l.x0 <= x1 && l.x1 >= x0 && l.y0 <= y1 && l.y1 >= y0) near.push_back(*l.points);
+  for (const Loop& l : loops_) {
+    if (l.x0 > x1 || l.x1 < x0 || l.y0 > y1 || l.y1 < y0) continue;
+    if (l.runs.empty()) {
+      near.push_back(*l.points);
+      continue;
+    }
+    // Strictly beyond the box grown by a margin, so that a chord never
+    // touches what the box holds.
+    const cInt gx0 = x0 - kRunMargin, gy0 = y0 - kRunMargin, gx1 = x1 + kRunMargin, gy1 = y1 + kRunMargin;
+    Path2 cut;
+    for (const Run& r : l.runs) {
+      const bool beyond = r.x1 < gx0 || r.x0 > gx1 || r.y1 < gy0 || r.y0 > gy1;
+      if (beyond) {
+        cut.push_back((*l.points)[r.from]);
+        if (r.to - r.from > 1) cut.push_back((*l.points)[r.to - 1]);
+      } else {
+        cut.insert(cut.end(), l.points->begin() + static_cast<std::ptrdiff_t>(r.from),
+                   l.points->begin() + static_cast<std::ptrdiff_t>(r.to));
+      }
+    }
+    near.push_back(std::move(cut));
+  }
   return near;
 }
 
@@ -644,40 +682,50 @@ bool same_placed(const TopoDS_Shape& a, const TopoDS_Shape& b) {
 
 namespace {
 
-// The optimal boxes found lately, by the shape's model shape: every
-// operation of a workpiece asks the boxes of its bodies and faces again,
-// and a freeform face's box is a search over its surface.
+// The boxes found lately, by the shape's model shape: every operation of a
+// workpiece asks the boxes of its bodies and faces again (and of every body
+// beside it, to choose the ones near), and a freeform face's optimal box is
+// a search over its surface. Loose and optimal boxes are kept apart.
 struct KeptBox {
   TopoDS_Shape shape;   // held, so that the key stays this shape
   Bnd_Box box;
 };
-std::unordered_map<const TopoDS_TShape*, std::vector<KeptBox>> kept_boxes;
-size_t kept_box_count = 0;
+struct KeptBoxes {
+  std::unordered_map<const TopoDS_TShape*, std::vector<KeptBox>> boxes;
+  size_t count = 0;
+};
+KeptBoxes kept_optimal, kept_loose;
 std::mutex kept_box_guard;
 constexpr size_t kKeptBoxes = 100000;
 
-}  // namespace
-
-Bnd_Box optimal_box(const TopoDS_Shape& shape) {
+Bnd_Box kept_box(const TopoDS_Shape& shape, bool optimal) {
   if (shape.IsNull()) return Bnd_Box();
+  KeptBoxes& kept = optimal ? kept_optimal : kept_loose;
   {
     std::lock_guard<std::mutex> lock(kept_box_guard);
-    auto at = kept_boxes.find(shape.TShape().get());
-    if (at != kept_boxes.end())
+    auto at = kept.boxes.find(shape.TShape().get());
+    if (at != kept.boxes.end())
       for (const KeptBox& k : at->second)
         if (k.shape.Orientation() == shape.Orientation() && same_placed(k.shape, shape)) return k.box;
   }
   Bnd_Box box;
-  BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
+  if (optimal) BRepBndLib::AddOptimal(shape, box, Standard_False, Standard_False);
+  else BRepBndLib::Add(shape, box);
   std::lock_guard<std::mutex> lock(kept_box_guard);
-  if (kept_box_count >= kKeptBoxes) {
-    kept_boxes.clear();
-    kept_box_count = 0;
+  if (kept.count >= kKeptBoxes) {
+    kept.boxes.clear();
+    kept.count = 0;
   }
-  kept_boxes[shape.TShape().get()].push_back(KeptBox{shape, box});
-  ++kept_box_count;
+  kept.boxes[shape.TShape().get()].push_back(KeptBox{shape, box});
+  ++kept.count;
   return box;
 }
+
+}  // namespace
+
+Bnd_Box optimal_box(const TopoDS_Shape& shape) { return kept_box(shape, true); }
+
+Bnd_Box loose_box(const TopoDS_Shape& shape) { return kept_box(shape, false); }
 
 Paths2 slice(const TopoDS_Shape& solid, double z) {
   if (solid.IsNull()) return {};
