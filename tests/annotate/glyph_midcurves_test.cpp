@@ -176,33 +176,11 @@ struct StrokeFindings {
   std::vector<Q> small_loops;  // a point of each closed ring of curves a tool of radius R sweeps whole
 };
 
-// Grid samples of a floor with their distance to its outline (-1 outside).
-struct FloorGrid {
-  double x0, y0, step;
-  int nx, ny;
-  std::vector<double> d;
-  double at(int i, int j) const { return i < 0 || j < 0 || i >= nx || j >= ny ? -1 : d[j * nx + i]; }
-  Q point(int i, int j) const { return Q{x0 + i * step, y0 + j * step}; }
-};
-
-FloorGrid sample_floor(const Floor &f, double step) {
-  FloorGrid g{f.box[0] + step / 2, f.box[1] + step / 2, step, 0, 0, {}};
-  g.nx = static_cast<int>((f.box[3] - f.box[0]) / step) + 1;
-  g.ny = static_cast<int>((f.box[4] - f.box[1]) / step) + 1;
-  g.d.assign(static_cast<size_t>(g.nx) * g.ny, -1);
-  for (int j = 0; j < g.ny; ++j)
-    for (int i = 0; i < g.nx; ++i) {
-      double d = 0;
-      if (inside(f, g.point(i, j), &d)) g.d[j * g.nx + i] = d;
-    }
-  return g;
-}
-
 // The ridge of the floor, the middle of every stroke (and the forks into
 // its corners, where the distance falls off): the samples no neighbour
 // stands further from the walls than. They find a slanted stroke's middle
 // only here and there, so that the upright strokes outweigh it.
-std::vector<std::pair<Q, double>> ridge_of(const FloorGrid &g) {
+std::vector<std::pair<Q, double>> ridge_of(const RoomGrid &g) {
   std::vector<std::pair<Q, double>> ridge;
   for (int j = 0; j < g.ny; ++j)
     for (int i = 0; i < g.nx; ++i) {
@@ -328,12 +306,14 @@ std::vector<Q> rings_swept_whole(const std::vector<std::vector<P>> &curves, doub
 
 StrokeFindings judge_strokes(const Floor &f, const std::vector<std::vector<P>> &curves) {
   StrokeFindings out;
-  const FloorGrid g = sample_floor(f, 0.02);
+  // The floor's grid, measured once: for the ridge and for the necks.
+  const OutlineIndex ix = index_outline(f);
+  const RoomGrid g = room_grid(f, ix, 0.02);
   const std::vector<std::pair<Q, double>> ridge = ridge_of(g);
   if (ridge.empty()) return out;
   // The samples a tool must reach: the middle of the strokes by the peaks.
   const std::vector<std::pair<Q, double>> middle = middle_of(ridge);
-  const double thinnest = floor_thinnest_half_width(f);
+  const double thinnest = thinnest_with_necks(g, wall_discs(f, ix, 0.02));
   out.half_width = thinnest;
   std::vector<std::array<Q, 2>> segs;
   for (const auto &c : curves)
