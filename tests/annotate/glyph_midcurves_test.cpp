@@ -510,6 +510,9 @@ TEST(GlyphMidcurves, CentreCurvesCoverEveryStrokeToItsEndsAndStayInsideIt) {
       // thinner than any stroke, and the lines pass its middle.
       {"a small n", "n", 0}, {"a small m", "m", 0}, {"a small u", "u", 0}, {"a small h", "h", 2},
       {"an eight of the third font", "8", 2}, {"a small q of the third font", "q", 2},
+      // A stem merging into its bowl beside the neck, where the curves
+      // branch towards the walls a tool as narrow as the neck reaches.
+      {"a small b", "b", 0}, {"a small g of the third font", "g", 2},
   };
   for (const LetteringCase &c : cases) {
     SCOPED_TRACE(c.what);

@@ -1813,6 +1813,116 @@ void break_swept_rings(glyph_face_record *rec, const std::vector<edge_ref> &made
   rec->links = links;
 }
 
+/* The point of the polylines nearest to p. */
+V3 nearest_on(const std::vector<const std::vector<V3> *> &lines, const V3 &p) {
+  V3 at = p;
+  distance_to_others(lines, lines.size(), p, &at);
+  return at;
+}
+
+/* The discs of a tool following the face's centre lines and links, every
+   0.01 along them: at each point the tool is as wide as the room there. */
+std::vector<std::pair<V3, double>> pass_discs(glyph_face_record *rec) {
+  std::vector<const std::vector<V3> *> curves;
+  for (edge_ref r : curve_edges(rec)) curves.push_back(&at(rec, r).centre);
+  for (const auto &link : rec->links) curves.push_back(&link);
+  std::vector<std::pair<V3, double>> pass;
+  for (const std::vector<V3> *c : curves)
+    for (size_t k = 1; k < c->size(); ++k) {
+      const V3 a = (*c)[k - 1], b = (*c)[k];
+      const int steps = std::max(1, static_cast<int>(std::ceil(dist(a, b) / 0.01)));
+      for (int i = 0; i <= steps; ++i) {
+        const V3 p = add(a, mul(sub(b, a), double(i) / steps));
+        pass.push_back({p, room_at(rec, p)});
+      }
+    }
+  return pass;
+}
+
+/* The discs held across the strokes no narrower than three quarters of
+   half: a tool of radius half goes no further into a taper, and corners
+   no such disc touches are asked no more of the curves than of those
+   discs. */
+std::vector<const wall_disc_sample *> best_discs(const std::vector<std::vector<wall_disc_sample>> &walls, double half) {
+  std::vector<const wall_disc_sample *> best;
+  for (const auto &loop : walls)
+    for (const wall_disc_sample &w : loop)
+      if (w.r >= 0.75 * half) best.push_back(&w);
+  return best;
+}
+
+/* How far the pass's tool falls short of the wall sample w beyond the best
+   a pass could do there (the nearest of the best discs, which *by is set
+   to; none when there are none). */
+double shortfall(const wall_disc_sample &w, const std::vector<const wall_disc_sample *> &best,
+                 const std::vector<std::pair<V3, double>> &pass, const wall_disc_sample **by) {
+  double ideal = 1e18, reached = 1e18;
+  *by = nullptr;
+  for (const wall_disc_sample *d : best)
+    if (dist(w.wall, d->centre) - d->r < ideal) ideal = dist(w.wall, d->centre) - d->r, *by = d;
+  for (const auto &p : pass) reached = std::min(reached, dist(w.wall, p.first) - p.second);
+  return *by ? reached - std::max(0.0, ideal) : 0;
+}
+
+/* A wall sample is missed when the pass falls short of it by more than
+   this: the slack a round tool's scallops and the samples' spacing need. */
+const double kMissedBy = 0.05;
+
+/* How many of the wall samples a tool following the face's curves misses. */
+size_t walls_missed(glyph_face_record *rec, const std::vector<std::vector<wall_disc_sample>> &walls, double half) {
+  const std::vector<std::pair<V3, double>> pass = pass_discs(rec);
+  const std::vector<const wall_disc_sample *> best = best_discs(walls, half);
+  size_t missed = 0;
+  const wall_disc_sample *by = nullptr;
+  for (const auto &loop : walls)
+    for (const wall_disc_sample &w : loop) missed += shortfall(w, best, pass, &by) > kMissedBy;
+  return missed;
+}
+
+/* Where the links pass a neck narrower than the strokes (the line through
+   an arch's shoulder into its stem), the walls beside the junction (where
+   the counter's wall turns towards the neck, where a stem merges into a
+   bowl) lie off them, within reach of a tool as narrow as the neck. For
+   each wall sample a tool following the curves misses, a straight piece
+   runs from the nearest point of those links, when it lies within three
+   half widths of it, towards the centre of the disc that would reach the
+   sample: to it when the tool fits all the way, however near (the line
+   beside a stem merging into its bowl), or else as far as a tool of
+   radius h fits, when that is more than only rounding the link (the rule
+   the pieces carried on from ends keep). The samples its tool reaches are
+   not asked again. The pieces become links. */
+void branch_towards_missed_walls(glyph_face_record *rec, const std::vector<edge_ref> &made, size_t first_link,
+                                 const std::vector<std::vector<wall_disc_sample>> &walls, double half, double h) {
+  std::vector<const std::vector<V3> *> all, neck_links;
+  for (edge_ref r : made) all.push_back(&at(rec, r).centre);
+  for (size_t k = 0; k < rec->links.size(); ++k) {
+    all.push_back(&rec->links[k]);
+    if (k >= first_link) neck_links.push_back(&rec->links[k]);
+  }
+  if (neck_links.empty()) return;
+  std::vector<std::pair<V3, double>> pass = pass_discs(rec);
+  const std::vector<const wall_disc_sample *> best = best_discs(walls, half);
+  std::vector<std::vector<V3>> pieces;
+  for (const auto &loop : walls)
+    for (const wall_disc_sample &w : loop) {
+      const wall_disc_sample *by = nullptr;
+      if (shortfall(w, best, pass, &by) <= kMissedBy) continue;
+      const V3 from = nearest_on(neck_links, by->centre);
+      V3 d{};
+      if (dist(from, by->centre) > 3 * half || !unit(sub(by->centre, from), &d)) continue;
+      std::vector<V3> piece = least_room_between(rec, from, by->centre) >= h
+                                  ? std::vector<V3>{from, by->centre}
+                                  : carried_piece(rec, all, from, d, h, dist(from, by->centre));
+      if (piece.empty()) continue;
+      for (int i = 0; i <= 100; ++i) {
+        const V3 q = add(piece[0], mul(sub(piece[1], piece[0]), i / 100.0));
+        pass.push_back({q, room_at(rec, q)});
+      }
+      pieces.push_back(piece);
+    }
+  rec->links.insert(rec->links.end(), pieces.begin(), pieces.end());
+}
+
 /* With the ends pulled back, the curves are made for a tool as wide as the
    thinnest stroke. Where strokes meet at a sharp corner, end in a point or
    narrow into a junction, the centre lines run nearer the walls than that
@@ -1822,11 +1932,14 @@ void break_swept_rings(glyph_face_record *rec, const std::vector<edge_ref> &made
    too near on its way. The tool may come within four fifths of its radius
    of the walls: the widths measured across one stroke vary by as much
    along it. Then the open ends at junctions are linked, the ends that
-   stop short of walls the tool still reaches are carried on, and the rings
-   so small that a tool of radius half sweeps them whole are broken; the
-   search for links and the pieces carried on reach as far as the strokes
-   are wide (stroke their half-width). */
-void curves_off_walls_for(glyph_face_record *rec, double stroke, double half) {
+   stop short of walls the tool still reaches are carried on, the walls
+   beside a neck the links pass are branched into (for a tool narrower
+   than the strokes: half below stroke), and the rings so small that a
+   tool of radius half sweeps them whole are broken; the search for links
+   and the pieces carried on reach as far as the strokes are wide (stroke
+   their half-width). */
+void curves_off_walls_for(glyph_face_record *rec, const std::vector<std::vector<wall_disc_sample>> &walls, double stroke,
+                          double half) {
   const double tolerance = 0.02, h = 0.8 * half;
   const std::vector<edge_ref> made = curve_edges(rec);
   for (edge_ref r : made) {
@@ -1857,50 +1970,11 @@ void curves_off_walls_for(glyph_face_record *rec, double stroke, double half) {
     }
     if (c.size() >= 2) kept.push_back(r);
   }
+  const size_t first_link = rec->links.size();
   if (h > 0) link_open_ends(rec, kept, 2 * stroke, h);
   if (h > 0) carry_ends_on(rec, kept, stroke, h);
+  if (h > 0 && half < stroke) branch_towards_missed_walls(rec, kept, first_link, walls, half, h);
   if (h > 0) break_swept_rings(rec, kept, half);
-}
-
-/* The discs of a tool following the face's centre lines and links, every
-   0.01 along them: at each point the tool is as wide as the room there. */
-std::vector<std::pair<V3, double>> pass_discs(glyph_face_record *rec) {
-  std::vector<const std::vector<V3> *> curves;
-  for (edge_ref r : curve_edges(rec)) curves.push_back(&at(rec, r).centre);
-  for (const auto &link : rec->links) curves.push_back(&link);
-  std::vector<std::pair<V3, double>> pass;
-  for (const std::vector<V3> *c : curves)
-    for (size_t k = 1; k < c->size(); ++k) {
-      const V3 a = (*c)[k - 1], b = (*c)[k];
-      const int steps = std::max(1, static_cast<int>(std::ceil(dist(a, b) / 0.01)));
-      for (int i = 0; i <= steps; ++i) {
-        const V3 p = add(a, mul(sub(b, a), double(i) / steps));
-        pass.push_back({p, room_at(rec, p)});
-      }
-    }
-  return pass;
-}
-
-/* How many of the wall samples a tool following the face's curves misses
-   by more than 0.07 beyond the best a pass could do there: the nearest of
-   the discs held across the strokes no narrower than three quarters of
-   half (a tool of radius half goes no further into a taper; corners no
-   such disc touches are asked no more of the curves than of those discs). */
-size_t walls_missed(glyph_face_record *rec, const std::vector<std::vector<wall_disc_sample>> &walls, double half) {
-  const std::vector<std::pair<V3, double>> pass = pass_discs(rec);
-  std::vector<const wall_disc_sample *> best;
-  for (const auto &loop : walls)
-    for (const wall_disc_sample &w : loop)
-      if (w.r >= 0.75 * half) best.push_back(&w);
-  size_t missed = 0;
-  for (const auto &loop : walls)
-    for (const wall_disc_sample &w : loop) {
-      double ideal = 1e18, made = 1e18;
-      for (const wall_disc_sample *d : best) ideal = std::min(ideal, dist(w.wall, d->centre) - d->r);
-      for (const auto &p : pass) made = std::min(made, dist(w.wall, p.first) - p.second);
-      missed += made - std::max(0.0, ideal) > 0.07;
-    }
-  return missed;
 }
 
 /* The lines kept off the walls for a tool as wide as the thinnest stroke.
@@ -1916,10 +1990,10 @@ size_t walls_missed(glyph_face_record *rec, const std::vector<std::vector<wall_d
 void keep_curves_off_walls(glyph_face_record *rec) {
   const std::vector<std::vector<wall_disc_sample>> walls = wall_disc_samples(rec);
   const double stroke = thinnest_stroke_half_width(walls), neck = neck_room(rec, stroke);
-  if (!(neck < 0.9 * stroke)) return curves_off_walls_for(rec, stroke, stroke);
+  if (!(neck < 0.9 * stroke)) return curves_off_walls_for(rec, walls, stroke, stroke);
   glyph_face_record by_stroke = *rec;
-  curves_off_walls_for(rec, stroke, neck);
-  curves_off_walls_for(&by_stroke, stroke, stroke);
+  curves_off_walls_for(rec, walls, stroke, neck);
+  curves_off_walls_for(&by_stroke, walls, stroke, stroke);
   if (walls_missed(&by_stroke, walls, neck) < walls_missed(rec, walls, neck)) *rec = by_stroke;
 }
 
