@@ -121,10 +121,13 @@ int point_in_chain(const std::vector<V2> &chain, const V2 &p) {
   return MY_point_in_point_loop(nodes.data(), p.data(), 0.02, 0.01);
 }
 
+/* p in the face's frame, its first two coordinates. Worked out here rather
+   than by the frame library's call: the room a tool has asks it for every
+   wall point at every place looked at. */
 V2 local2(const glyph_face_record *rec, const V3 &p) {
-  double q[3];
-  point_abs_to_local(rec->origin.data(), rec->frame, p.data(), q);
-  return {q[0], q[1]};
+  const double r[3] = {p[0] - rec->origin[0], p[1] - rec->origin[1], p[2] - rec->origin[2]};
+  const double *m = rec->frame;
+  return {m[0] * r[0] + m[1] * r[1] + m[2] * r[2], m[3] * r[0] + m[4] * r[1] + m[5] * r[2]};
 }
 
 /* ---- Loops and points ------------------------------------------------------------------ */
@@ -947,8 +950,9 @@ double outline_distance(const glyph_face_record *rec, const V3 &p, V3 *nearest =
         const double len2 = dot(d, d);
         const double t = len2 > 0 ? std::max(0.0, std::min(1.0, dot(sub(p, a), d) / len2)) : 0;
         const V3 q = add(a, mul(d, t));
-        if (dist(p, q) < best) {
-          best = dist(p, q);
+        const double to_q = dist(p, q);
+        if (to_q < best) {
+          best = to_q;
           if (nearest) *nearest = q;
         }
       }
@@ -984,11 +988,14 @@ bool on_floor(const glyph_face_record *rec, const V3 &p) {
   const V2 q = local2(rec, p);
   bool in = false;
   for (const glyph_loop &loop : rec->loops)
-    for (const outline_edge_record &e : loop.edges)
+    for (const outline_edge_record &e : loop.edges) {
+      V2 a = e.wall.empty() ? V2{} : local2(rec, e.wall[0]);
       for (size_t k = 1; k < e.wall.size(); ++k) {
-        const V2 a = local2(rec, e.wall[k - 1]), b = local2(rec, e.wall[k]);
+        const V2 b = local2(rec, e.wall[k]);
         if ((a[1] > q[1]) != (b[1] > q[1]) && q[0] < a[0] + (q[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1])) in = !in;
+        a = b;
       }
+    }
   return in;
 }
 
