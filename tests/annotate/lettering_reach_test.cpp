@@ -131,11 +131,10 @@ struct ShortOfReach {
   const char *why;
 };
 const ShortOfReach kLeftShort[] = {
-    {0, "Bat69", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
-    {2, "V", "the end of a slanted stroke cut straight across is pulled back short of its sharp corner"},
-    {2, "at", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
+    {0, "Ba69", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
+    {2, "a", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
     {2, "r", "below the arm the stem's left wall turns outwards; the stem's line runs straight on, too far from the turn"},
-    {1, "ABDEFGHJKLMNPQRSTVWXYZ12357abcdefgijknopqrsuvwxyz689",
+    {1, "ABDEFGHJKLMNPQRSTVWXY12357abcdfgjknpqrsuvwxyz69",
      "the serifs and the brackets into them have no centre curves, the slanted strokes' lines stand off their middle, "
      "and the lines stop short of the junctions"},
 };

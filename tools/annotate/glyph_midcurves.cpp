@@ -1886,27 +1886,23 @@ size_t walls_missed(glyph_face_record *rec, const std::vector<std::vector<wall_d
   return missed;
 }
 
-/* Where the links pass a neck narrower than the strokes (the line through
-   an arch's shoulder into its stem), the walls beside the junction (where
-   the counter's wall turns towards the neck, where a stem merges into a
-   bowl) lie off them, within reach of a tool as narrow as the neck. For
-   each wall sample a tool following the curves misses, a straight piece
-   runs from the nearest point of those links, when it lies within three
-   half widths of it, towards the centre of the disc that would reach the
-   sample: to it when the tool fits all the way, however near (the line
-   beside a stem merging into its bowl), or else as far as a tool of
-   radius h fits, when that is more than only rounding the link (the rule
-   the pieces carried on from ends keep). The samples its tool reaches are
-   not asked again. The pieces become links. */
-void branch_towards_missed_walls(glyph_face_record *rec, const std::vector<edge_ref> &made, size_t first_link,
+/* Where the curves pass walls a tool following them could reach but does
+   not (beside a neck the links pass, where the counter's wall turns
+   towards it; where a stem merges into its bowl; the corners where a bar
+   crosses a stem; a slanting cut end's sharp corner), short branches go
+   there. For each wall sample a tool following the curves misses, a
+   straight piece runs from the nearest point of the curves, when it lies
+   within three half widths of it, towards the centre of the disc that
+   would reach the sample: to it when the tool fits all the way, however
+   near (the line beside a stem merging into its bowl), or else as far as
+   a tool of radius h fits, when that is more than only rounding the line
+   (the rule the pieces carried on from ends keep). The samples its tool
+   reaches are not asked again. The pieces become links. */
+void branch_towards_missed_walls(glyph_face_record *rec, const std::vector<edge_ref> &made,
                                  const std::vector<std::vector<wall_disc_sample>> &walls, double half, double h) {
-  std::vector<const std::vector<V3> *> all, neck_links;
+  std::vector<const std::vector<V3> *> all;
   for (edge_ref r : made) all.push_back(&at(rec, r).centre);
-  for (size_t k = 0; k < rec->links.size(); ++k) {
-    all.push_back(&rec->links[k]);
-    if (k >= first_link) neck_links.push_back(&rec->links[k]);
-  }
-  if (neck_links.empty()) return;
+  for (const auto &link : rec->links) all.push_back(&link);
   std::vector<std::pair<V3, double>> pass = pass_discs(rec);
   const std::vector<const wall_disc_sample *> best = best_discs(walls, half);
   std::vector<std::vector<V3>> pieces;
@@ -1914,7 +1910,7 @@ void branch_towards_missed_walls(glyph_face_record *rec, const std::vector<edge_
     for (const wall_disc_sample &w : loop) {
       const wall_disc_sample *by = nullptr;
       if (shortfall(w, best, pass, &by) <= kMissedBy) continue;
-      const V3 from = nearest_on(neck_links, by->centre);
+      const V3 from = nearest_on(all, by->centre);
       V3 d{};
       if (dist(from, by->centre) > 3 * half || !unit(sub(by->centre, from), &d)) continue;
       std::vector<V3> piece = least_room_between(rec, from, by->centre) >= h
@@ -1940,9 +1936,8 @@ void branch_towards_missed_walls(glyph_face_record *rec, const std::vector<edge_
    of the walls: the widths measured across one stroke vary by as much
    along it. Then the open ends at junctions are linked, the ends that
    stop short of walls the tool still reaches are carried on, the walls
-   beside a neck the links pass are branched into (for a tool narrower
-   than the strokes: half below stroke), and the rings so small that a
-   tool of radius half sweeps them whole are broken; the search for links
+   still out of the tool's reach are branched into, and the rings so small
+   that a tool of radius half sweeps them whole are broken; the search for links
    and the pieces carried on reach as far as the strokes are wide (stroke
    their half-width). */
 void curves_off_walls_for(glyph_face_record *rec, const std::vector<std::vector<wall_disc_sample>> &walls, double stroke,
@@ -1977,10 +1972,9 @@ void curves_off_walls_for(glyph_face_record *rec, const std::vector<std::vector<
     }
     if (c.size() >= 2) kept.push_back(r);
   }
-  const size_t first_link = rec->links.size();
   if (h > 0) link_open_ends(rec, kept, 2 * stroke, h);
   if (h > 0) carry_ends_on(rec, kept, stroke, h);
-  if (h > 0 && half < stroke) branch_towards_missed_walls(rec, kept, first_link, walls, half, h);
+  if (h > 0) branch_towards_missed_walls(rec, kept, walls, half, h);
   if (h > 0) break_swept_rings(rec, kept, half);
 }
 
