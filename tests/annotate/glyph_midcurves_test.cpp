@@ -455,7 +455,8 @@ TEST(GlyphMidcurves, TheTypicalWidthAndTheSegmentCrossing) {
 // The judge's thinnest stroke on floors of closed-form walls: two blocks a
 // unit wide joined by a bar 0.3 wide, whose middle a curve from one block
 // to the other must pass (half-width 0.15), and the blocks' own width
-// without the bar's narrowing (a slot 1 wide).
+// without the bar's narrowing (a slot 1 wide); and the grid the judge
+// measures off the floor by blocks, against the room node by node.
 TEST(GlyphMidcurves, TheJudgesThinnestStrokeIsTheNeckBetweenTwoWideStrokes) {
   auto floor_of = [](const std::vector<Q> &corners) {
     Floor f;
@@ -469,6 +470,18 @@ TEST(GlyphMidcurves, TheJudgesThinnestStrokeIsTheNeckBetweenTwoWideStrokes) {
   const Floor dumbbell = floor_of({{0, 0}, {1, 0}, {1, 0.35}, {1.5, 0.35}, {1.5, 0}, {2.5, 0}, {2.5, 1}, {1.5, 1},
                                    {1.5, 0.65}, {1, 0.65}, {1, 1}, {0, 1}});
   EXPECT_NEAR(floor_thinnest_half_width(dumbbell), 0.15, 0.015);
+  // The grid measured off the floor by blocks holds the room measured node
+  // by node: no block left out reaches onto the floor.
+  const OutlineIndex ix = index_outline(dumbbell);
+  const RoomGrid g = room_grid(dumbbell, ix, 0.02);
+  int differing = 0;
+  for (int j = 0; j < g.ny; ++j)
+    for (int i = 0; i < g.nx; ++i) {
+      const Q p = g.point(i, j);
+      const double r = on_floor(ix, p) ? room(ix, p) : -1;
+      differing += std::fabs(g.at(i, j) - r) > 1e-12;
+    }
+  EXPECT_EQ(differing, 0);
   const Floor slot = floor_of({{0, 0}, {2.5, 0}, {2.5, 1}, {0, 1}});
   EXPECT_NEAR(floor_thinnest_half_width(slot), 0.5, 0.02);
 }
