@@ -176,33 +176,11 @@ struct StrokeFindings {
   std::vector<Q> small_loops;  // a point of each closed ring of curves a tool of radius R sweeps whole
 };
 
-// Grid samples of a floor with their distance to its outline (-1 outside).
-struct FloorGrid {
-  double x0, y0, step;
-  int nx, ny;
-  std::vector<double> d;
-  double at(int i, int j) const { return i < 0 || j < 0 || i >= nx || j >= ny ? -1 : d[j * nx + i]; }
-  Q point(int i, int j) const { return Q{x0 + i * step, y0 + j * step}; }
-};
-
-FloorGrid sample_floor(const Floor &f, double step) {
-  FloorGrid g{f.box[0] + step / 2, f.box[1] + step / 2, step, 0, 0, {}};
-  g.nx = static_cast<int>((f.box[3] - f.box[0]) / step) + 1;
-  g.ny = static_cast<int>((f.box[4] - f.box[1]) / step) + 1;
-  g.d.assign(static_cast<size_t>(g.nx) * g.ny, -1);
-  for (int j = 0; j < g.ny; ++j)
-    for (int i = 0; i < g.nx; ++i) {
-      double d = 0;
-      if (inside(f, g.point(i, j), &d)) g.d[j * g.nx + i] = d;
-    }
-  return g;
-}
-
 // The ridge of the floor, the middle of every stroke (and the forks into
 // its corners, where the distance falls off): the samples no neighbour
 // stands further from the walls than. They find a slanted stroke's middle
 // only here and there, so that the upright strokes outweigh it.
-std::vector<std::pair<Q, double>> ridge_of(const FloorGrid &g) {
+std::vector<std::pair<Q, double>> ridge_of(const RoomGrid &g) {
   std::vector<std::pair<Q, double>> ridge;
   for (int j = 0; j < g.ny; ++j)
     for (int i = 0; i < g.nx; ++i) {
@@ -328,12 +306,14 @@ std::vector<Q> rings_swept_whole(const std::vector<std::vector<P>> &curves, doub
 
 StrokeFindings judge_strokes(const Floor &f, const std::vector<std::vector<P>> &curves) {
   StrokeFindings out;
-  const FloorGrid g = sample_floor(f, 0.02);
+  // The floor's grid, measured once: for the ridge and for the necks.
+  const OutlineIndex ix = index_outline(f);
+  const RoomGrid g = room_grid(f, ix, 0.02);
   const std::vector<std::pair<Q, double>> ridge = ridge_of(g);
   if (ridge.empty()) return out;
   // The samples a tool must reach: the middle of the strokes by the peaks.
   const std::vector<std::pair<Q, double>> middle = middle_of(ridge);
-  const double thinnest = floor_thinnest_half_width(f);
+  const double thinnest = thinnest_with_necks(g, wall_discs(f, ix, 0.02));
   out.half_width = thinnest;
   std::vector<std::array<Q, 2>> segs;
   for (const auto &c : curves)
@@ -475,7 +455,8 @@ TEST(GlyphMidcurves, TheTypicalWidthAndTheSegmentCrossing) {
 // The judge's thinnest stroke on floors of closed-form walls: two blocks a
 // unit wide joined by a bar 0.3 wide, whose middle a curve from one block
 // to the other must pass (half-width 0.15), and the blocks' own width
-// without the bar's narrowing (a slot 1 wide).
+// without the bar's narrowing (a slot 1 wide); and the grid the judge
+// measures off the floor by blocks, against the room node by node.
 TEST(GlyphMidcurves, TheJudgesThinnestStrokeIsTheNeckBetweenTwoWideStrokes) {
   auto floor_of = [](const std::vector<Q> &corners) {
     Floor f;
@@ -489,6 +470,18 @@ TEST(GlyphMidcurves, TheJudgesThinnestStrokeIsTheNeckBetweenTwoWideStrokes) {
   const Floor dumbbell = floor_of({{0, 0}, {1, 0}, {1, 0.35}, {1.5, 0.35}, {1.5, 0}, {2.5, 0}, {2.5, 1}, {1.5, 1},
                                    {1.5, 0.65}, {1, 0.65}, {1, 1}, {0, 1}});
   EXPECT_NEAR(floor_thinnest_half_width(dumbbell), 0.15, 0.015);
+  // The grid measured off the floor by blocks holds the room measured node
+  // by node: no block left out reaches onto the floor.
+  const OutlineIndex ix = index_outline(dumbbell);
+  const RoomGrid g = room_grid(dumbbell, ix, 0.02);
+  int differing = 0;
+  for (int j = 0; j < g.ny; ++j)
+    for (int i = 0; i < g.nx; ++i) {
+      const Q p = g.point(i, j);
+      const double r = on_floor(ix, p) ? room(ix, p) : -1;
+      differing += std::fabs(g.at(i, j) - r) > 1e-12;
+    }
+  EXPECT_EQ(differing, 0);
   const Floor slot = floor_of({{0, 0}, {2.5, 0}, {2.5, 1}, {0, 1}});
   EXPECT_NEAR(floor_thinnest_half_width(slot), 0.5, 0.02);
 }
@@ -530,6 +523,9 @@ TEST(GlyphMidcurves, CentreCurvesCoverEveryStrokeToItsEndsAndStayInsideIt) {
       // thinner than any stroke, and the lines pass its middle.
       {"a small n", "n", 0}, {"a small m", "m", 0}, {"a small u", "u", 0}, {"a small h", "h", 2},
       {"an eight of the third font", "8", 2}, {"a small q of the third font", "q", 2},
+      // A stem merging into its bowl beside the neck, where the curves
+      // branch towards the walls a tool as narrow as the neck reaches.
+      {"a small b", "b", 0}, {"a small g of the third font", "g", 2},
   };
   for (const LetteringCase &c : cases) {
     SCOPED_TRACE(c.what);

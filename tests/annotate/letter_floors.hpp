@@ -277,21 +277,51 @@ inline double thinnest_by_discs(const std::vector<WallDisc> &discs, double step)
   return kept.empty() ? 0 : kept[kept.size() / 10];
 }
 
+// The room on a grid of the floor, row by row: nodes step apart from half
+// a step inside the box's corner, -1 off the floor. Off the floor the
+// grid is first measured by blocks of eight by eight nodes at their
+// middle: the room changes no faster than the way from one place to
+// another, so a block whose middle stands off the floor farther than its
+// corners lie from it is off the floor whole (the counters and the box
+// round the letter).
+struct RoomGrid {
+  double x0 = 0, y0 = 0, step = 0;
+  int nx = 0, ny = 0;
+  std::vector<double> d;
+  double at(int i, int j) const { return i < 0 || j < 0 || i >= nx || j >= ny ? -1 : d[j * nx + i]; }
+  Q point(double i, double j) const { return Q{x0 + i * step, y0 + j * step}; }
+};
+
+inline RoomGrid room_grid(const Floor &f, const OutlineIndex &ix, double step) {
+  RoomGrid g;
+  g.x0 = f.box[0] + step / 2, g.y0 = f.box[1] + step / 2, g.step = step;
+  g.nx = static_cast<int>((f.box[3] - f.box[0]) / step) + 1;
+  g.ny = static_cast<int>((f.box[4] - f.box[1]) / step) + 1;
+  g.d.assign(static_cast<size_t>(g.nx) * g.ny, -1);
+  const int block = 8;
+  const double spread = std::sqrt(2.0) * (block - 1) / 2 * step;
+  for (int bj = 0; bj < g.ny; bj += block)
+    for (int bi = 0; bi < g.nx; bi += block) {
+      const Q mid = g.point(bi + (block - 1) / 2.0, bj + (block - 1) / 2.0);
+      Q at{};
+      if (!on_floor(ix, mid) && nearest_wall(ix, mid, &at) > spread) continue;
+      for (int j = bj; j < std::min(bj + block, g.ny); ++j)
+        for (int i = bi; i < std::min(bi + block, g.nx); ++i)
+          if (on_floor(ix, g.point(i, j))) g.d[static_cast<size_t>(j) * g.nx + i] = nearest_wall(ix, g.point(i, j), &at);
+    }
+  return g;
+}
+
 // The narrowest place on the way between the places where a disc of
 // radius r fits whole: the neck where an arch narrows into its stem, which
-// a curve must pass to join the arch's line to the stem's. Measured on a
-// grid of the floor (step 0.02): the largest radius, found by halving, at
-// which the grid samples standing that far from the walls still join all
-// of those places into one piece (neighbours side by side or corner to
-// corner). r itself when no neck is narrower.
-inline double neck_between(const Floor &f, const OutlineIndex &ix, double r) {
-  const double step = 0.02;
-  const int nx = static_cast<int>((f.box[3] - f.box[0]) / step) + 1;
-  const int ny = static_cast<int>((f.box[4] - f.box[1]) / step) + 1;
-  std::vector<double> d(static_cast<size_t>(nx) * ny);
-  for (int j = 0; j < ny; ++j)
-    for (int i = 0; i < nx; ++i)
-      d[static_cast<size_t>(j) * nx + i] = room(ix, Q{f.box[0] + (i + 0.5) * step, f.box[1] + (j + 0.5) * step});
+// a curve must pass to join the arch's line to the stem's. Measured on the
+// grid of the floor: the largest radius, found by halving, at which the
+// nodes standing that far from the walls still join all of those places
+// into one piece (neighbours side by side or corner to corner). r itself
+// when no neck is narrower.
+inline double neck_between(const RoomGrid &g, double r) {
+  const std::vector<double> &d = g.d;
+  const int nx = g.nx, ny = g.ny;
   auto one_piece = [&](double level) {
     std::vector<char> seen(d.size(), 0);
     std::vector<size_t> todo;
@@ -318,16 +348,17 @@ inline double neck_between(const Floor &f, const OutlineIndex &ix, double r) {
   return lo;
 }
 
-// The thinnest stroke's half-width with the necks the curves must pass.
-inline double thinnest_with_necks(const Floor &f, const OutlineIndex &ix, const std::vector<WallDisc> &discs) {
+// The thinnest stroke's half-width with the necks the curves must pass,
+// on the floor's grid (step 0.02).
+inline double thinnest_with_necks(const RoomGrid &g, const std::vector<WallDisc> &discs) {
   const double stroke = thinnest_by_discs(discs, 0.02);
-  const double neck = stroke > 0 ? neck_between(f, ix, stroke) : 0;
+  const double neck = stroke > 0 ? neck_between(g, stroke) : 0;
   return neck < 0.9 * stroke ? neck : stroke;
 }
 
 inline double floor_thinnest_half_width(const Floor &f) {
   const OutlineIndex ix = index_outline(f);
-  return thinnest_with_necks(f, ix, wall_discs(f, ix, 0.02));
+  return thinnest_with_necks(room_grid(f, ix, 0.02), wall_discs(f, ix, 0.02));
 }
 
 }  // namespace letterfloor

@@ -52,7 +52,7 @@ ReachFindings judge_wall_reach(const Floor &f, const std::vector<std::vector<P>>
   ReachFindings out;
   const OutlineIndex ix = index_outline(f);
   const std::vector<WallDisc> discs = wall_discs(f, ix, 0.02);
-  out.half_width = thinnest_with_necks(f, ix, discs);
+  out.half_width = thinnest_with_necks(room_grid(f, ix, 0.02), discs);
   std::vector<WallDisc> best;
   for (const WallDisc &d : discs)
     if (d.across && d.r >= 0.75 * out.half_width) best.push_back(d);
@@ -130,20 +130,11 @@ struct ShortOfReach {
   const char *letters;
   const char *why;
 };
-// The tool is as narrow as the neck where a bowl, an arch or the waist
-// meets the stem, so it could go into the corners beside the junction
-// (where the counter's wall turns into the stem); the line through the
-// neck passes them too far off.
-const char *const kPastTheNeck =
-    "a tool as narrow as the neck reaches the corners beside the junction; the line through the neck passes too far "
-    "from them";
 const ShortOfReach kLeftShort[] = {
-    {0, "Bart69", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
-    {0, "bdp38", kPastTheNeck},
-    {2, "V", "the end of a slanted stroke cut straight across is pulled back short of its sharp corner"},
-    {2, "at", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
-    {2, "dgpr38", kPastTheNeck},
-    {1, "ABDEFGHJKLMNPQRSTVWXYZ12357abcdefghijkmnopqrsuvwxyz689",
+    {0, "Ba69", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
+    {2, "a", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
+    {2, "r", "below the arm the stem's left wall turns outwards; the stem's line runs straight on, too far from the turn"},
+    {1, "ABDEFGHJKLMNPQRSTVWXY12357abcdfgjknpqrsuvwxyz69",
      "the serifs and the brackets into them have no centre curves, the slanted strokes' lines stand off their middle, "
      "and the lines stop short of the junctions"},
 };

@@ -121,10 +121,13 @@ int point_in_chain(const std::vector<V2> &chain, const V2 &p) {
   return MY_point_in_point_loop(nodes.data(), p.data(), 0.02, 0.01);
 }
 
+/* p in the face's frame, its first two coordinates. Worked out here rather
+   than by the frame library's call: the room a tool has asks it for every
+   wall point at every place looked at. */
 V2 local2(const glyph_face_record *rec, const V3 &p) {
-  double q[3];
-  point_abs_to_local(rec->origin.data(), rec->frame, p.data(), q);
-  return {q[0], q[1]};
+  const double r[3] = {p[0] - rec->origin[0], p[1] - rec->origin[1], p[2] - rec->origin[2]};
+  const double *m = rec->frame;
+  return {m[0] * r[0] + m[1] * r[1] + m[2] * r[2], m[3] * r[0] + m[4] * r[1] + m[5] * r[2]};
 }
 
 /* ---- Loops and points ------------------------------------------------------------------ */
@@ -947,8 +950,9 @@ double outline_distance(const glyph_face_record *rec, const V3 &p, V3 *nearest =
         const double len2 = dot(d, d);
         const double t = len2 > 0 ? std::max(0.0, std::min(1.0, dot(sub(p, a), d) / len2)) : 0;
         const V3 q = add(a, mul(d, t));
-        if (dist(p, q) < best) {
-          best = dist(p, q);
+        const double to_q = dist(p, q);
+        if (to_q < best) {
+          best = to_q;
           if (nearest) *nearest = q;
         }
       }
@@ -984,11 +988,14 @@ bool on_floor(const glyph_face_record *rec, const V3 &p) {
   const V2 q = local2(rec, p);
   bool in = false;
   for (const glyph_loop &loop : rec->loops)
-    for (const outline_edge_record &e : loop.edges)
+    for (const outline_edge_record &e : loop.edges) {
+      V2 a = e.wall.empty() ? V2{} : local2(rec, e.wall[0]);
       for (size_t k = 1; k < e.wall.size(); ++k) {
-        const V2 a = local2(rec, e.wall[k - 1]), b = local2(rec, e.wall[k]);
+        const V2 b = local2(rec, e.wall[k]);
         if ((a[1] > q[1]) != (b[1] > q[1]) && q[0] < a[0] + (q[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1])) in = !in;
+        a = b;
       }
+    }
   return in;
 }
 
@@ -1027,9 +1034,11 @@ double outline_extent(const glyph_face_record *rec) {
 
 /* A wall sample of the thinnest-stroke estimate: the radius of the
    largest disc held across from it (0 where none is: at a stroke's end,
-   in a corner) and the length of wall it stands for. */
+   in a corner), the length of wall it stands for, the sample's place on
+   the wall and the disc's centre. */
 struct wall_disc_sample {
   double r, length;
+  V3 wall, centre;
 };
 
 /* The wall samples of the face in loop order: every 0.05 along every
@@ -1050,7 +1059,7 @@ std::vector<std::vector<wall_disc_sample>> wall_disc_samples(const glyph_face_re
           V3 touch{}, across{};
           double r = inscribed_radius_at(rec, p, n, extent + 1, &touch);
           if (r <= 0 || !unit(sub(touch, add(p, mul(n, r))), &across) || dot(across, n) < std::cos(M_PI / 6)) r = 0;
-          out.back().push_back({r, len / steps});
+          out.back().push_back({r, len / steps, p, add(p, mul(n, r))});
         }
       }
   }
@@ -1067,8 +1076,7 @@ std::vector<std::vector<wall_disc_sample>> wall_disc_samples(const glyph_face_re
    less than two widths of the median stroke is left out. A hairline (the
    serif K's arm, the serif H's bar) runs on far longer and is the
    thinnest stroke. 0 when no wall has a stroke across it. */
-double thinnest_stroke_half_width(const glyph_face_record *rec) {
-  const std::vector<std::vector<wall_disc_sample>> loops = wall_disc_samples(rec);
+double thinnest_stroke_half_width(const std::vector<std::vector<wall_disc_sample>> &loops) {
   std::vector<std::pair<double, double>> radii;   // (radius, wall length)
   double total = 0;
   for (const auto &loop : loops)
@@ -1107,13 +1115,17 @@ double thinnest_stroke_half_width(const glyph_face_record *rec) {
 }
 
 /* The room of the face on a square grid of its plane (nodes step apart
-   over the outline's box), 0 off the floor, row by row. */
+   over the outline's box), 0 off the floor, row by row; nodes with room to
+   spare, at least wide, need only a lower bound of it. The room changes
+   no faster than the way from one place to another, so each block of four
+   by four nodes is first measured at its middle: a block all off the
+   floor, or all with room wide or more, is not measured node by node. */
 struct room_grid {
   int nx = 0, ny = 0;
   std::vector<double> room;
 };
 
-room_grid face_room_grid(const glyph_face_record *rec, double step) {
+room_grid face_room_grid(const glyph_face_record *rec, double step, double wide) {
   double lo[2] = {1e18, 1e18}, hi[2] = {-1e18, -1e18};
   for (const glyph_loop &loop : rec->loops)
     for (const outline_edge_record &e : loop.edges)
@@ -1126,10 +1138,22 @@ room_grid face_room_grid(const glyph_face_record *rec, double step) {
   g.nx = static_cast<int>((hi[0] - lo[0]) / step) + 1, g.ny = static_cast<int>((hi[1] - lo[1]) / step) + 1;
   g.room.assign(static_cast<size_t>(g.nx) * g.ny, 0.0);
   const V3 x = {rec->frame[0], rec->frame[1], rec->frame[2]}, y = {rec->frame[3], rec->frame[4], rec->frame[5]};
-  for (int j = 0; j < g.ny; ++j)
-    for (int i = 0; i < g.nx; ++i) {
-      const V3 p = add(rec->origin, add(mul(x, lo[0] + (i + 0.5) * step), mul(y, lo[1] + (j + 0.5) * step)));
-      g.room[static_cast<size_t>(j) * g.nx + i] = room_at(rec, p);
+  const auto node = [&](double i, double j) {
+    return add(rec->origin, add(mul(x, lo[0] + (i + 0.5) * step), mul(y, lo[1] + (j + 0.5) * step)));
+  };
+  const int block = 4;
+  const double spread = M_SQRT2 * (block - 1) / 2 * step;   // from a block's middle to its farthest node
+  for (int bj = 0; bj < g.ny; bj += block)
+    for (int bi = 0; bi < g.nx; bi += block) {
+      const V3 mid = node(bi + (block - 1) / 2.0, bj + (block - 1) / 2.0);
+      const bool on = on_floor(rec, mid);
+      const double d = outline_distance(rec, mid);
+      for (int j = bj; j < std::min(bj + block, g.ny); ++j)
+        for (int i = bi; i < std::min(bi + block, g.nx); ++i) {
+          double &r = g.room[static_cast<size_t>(j) * g.nx + i];
+          if (d > spread && (!on || d - spread >= wide)) r = on ? d - spread : 0;
+          else r = room_at(rec, node(i, j));
+        }
     }
   return g;
 }
@@ -1142,7 +1166,7 @@ room_grid face_room_grid(const glyph_face_record *rec, double step) {
    others is the neck's. 1e18 when they hang together without one (or
    there are none). */
 double neck_room(const glyph_face_record *rec, double h) {
-  const room_grid g = face_room_grid(rec, 0.02);
+  const room_grid g = face_room_grid(rec, 0.02, h);
   std::vector<size_t> order;
   size_t wide = 0;
   for (size_t k = 0; k < g.room.size(); ++k)
@@ -1796,6 +1820,112 @@ void break_swept_rings(glyph_face_record *rec, const std::vector<edge_ref> &made
   rec->links = links;
 }
 
+/* The point of the polylines nearest to p. */
+V3 nearest_on(const std::vector<const std::vector<V3> *> &lines, const V3 &p) {
+  V3 at = p;
+  distance_to_others(lines, lines.size(), p, &at);
+  return at;
+}
+
+/* The discs of a tool following the face's centre lines and links, every
+   0.01 along them: at each point the tool is as wide as the room there. */
+std::vector<std::pair<V3, double>> pass_discs(glyph_face_record *rec) {
+  std::vector<const std::vector<V3> *> curves;
+  for (edge_ref r : curve_edges(rec)) curves.push_back(&at(rec, r).centre);
+  for (const auto &link : rec->links) curves.push_back(&link);
+  std::vector<std::pair<V3, double>> pass;
+  for (const std::vector<V3> *c : curves)
+    for (size_t k = 1; k < c->size(); ++k) {
+      const V3 a = (*c)[k - 1], b = (*c)[k];
+      const int steps = std::max(1, static_cast<int>(std::ceil(dist(a, b) / 0.01)));
+      for (int i = 0; i <= steps; ++i) {
+        const V3 p = add(a, mul(sub(b, a), double(i) / steps));
+        pass.push_back({p, room_at(rec, p)});
+      }
+    }
+  return pass;
+}
+
+/* The discs held across the strokes no narrower than three quarters of
+   half: a tool of radius half goes no further into a taper, and corners
+   no such disc touches are asked no more of the curves than of those
+   discs. */
+std::vector<const wall_disc_sample *> best_discs(const std::vector<std::vector<wall_disc_sample>> &walls, double half) {
+  std::vector<const wall_disc_sample *> best;
+  for (const auto &loop : walls)
+    for (const wall_disc_sample &w : loop)
+      if (w.r >= 0.75 * half) best.push_back(&w);
+  return best;
+}
+
+/* How far the pass's tool falls short of the wall sample w beyond the best
+   a pass could do there (the nearest of the best discs, which *by is set
+   to; none when there are none). */
+double shortfall(const wall_disc_sample &w, const std::vector<const wall_disc_sample *> &best,
+                 const std::vector<std::pair<V3, double>> &pass, const wall_disc_sample **by) {
+  double ideal = 1e18, reached = 1e18;
+  *by = nullptr;
+  for (const wall_disc_sample *d : best)
+    if (dist(w.wall, d->centre) - d->r < ideal) ideal = dist(w.wall, d->centre) - d->r, *by = d;
+  for (const auto &p : pass) reached = std::min(reached, dist(w.wall, p.first) - p.second);
+  return *by ? reached - std::max(0.0, ideal) : 0;
+}
+
+/* A wall sample is missed when the pass falls short of it by more than
+   this: the slack a round tool's scallops and the samples' spacing need. */
+const double kMissedBy = 0.05;
+
+/* How many of the wall samples a tool following the face's curves misses. */
+size_t walls_missed(glyph_face_record *rec, const std::vector<std::vector<wall_disc_sample>> &walls, double half) {
+  const std::vector<std::pair<V3, double>> pass = pass_discs(rec);
+  const std::vector<const wall_disc_sample *> best = best_discs(walls, half);
+  size_t missed = 0;
+  const wall_disc_sample *by = nullptr;
+  for (const auto &loop : walls)
+    for (const wall_disc_sample &w : loop) missed += shortfall(w, best, pass, &by) > kMissedBy;
+  return missed;
+}
+
+/* Where the curves pass walls a tool following them could reach but does
+   not (beside a neck the links pass, where the counter's wall turns
+   towards it; where a stem merges into its bowl; the corners where a bar
+   crosses a stem; a slanting cut end's sharp corner), short branches go
+   there. For each wall sample a tool following the curves misses, a
+   straight piece runs from the nearest point of the curves, when it lies
+   within three half widths of it, towards the centre of the disc that
+   would reach the sample: to it when the tool fits all the way, however
+   near (the line beside a stem merging into its bowl), or else as far as
+   a tool of radius h fits, when that is more than only rounding the line
+   (the rule the pieces carried on from ends keep). The samples its tool
+   reaches are not asked again. The pieces become links. */
+void branch_towards_missed_walls(glyph_face_record *rec, const std::vector<edge_ref> &made,
+                                 const std::vector<std::vector<wall_disc_sample>> &walls, double half, double h) {
+  std::vector<const std::vector<V3> *> all;
+  for (edge_ref r : made) all.push_back(&at(rec, r).centre);
+  for (const auto &link : rec->links) all.push_back(&link);
+  std::vector<std::pair<V3, double>> pass = pass_discs(rec);
+  const std::vector<const wall_disc_sample *> best = best_discs(walls, half);
+  std::vector<std::vector<V3>> pieces;
+  for (const auto &loop : walls)
+    for (const wall_disc_sample &w : loop) {
+      const wall_disc_sample *by = nullptr;
+      if (shortfall(w, best, pass, &by) <= kMissedBy) continue;
+      const V3 from = nearest_on(all, by->centre);
+      V3 d{};
+      if (dist(from, by->centre) > 3 * half || !unit(sub(by->centre, from), &d)) continue;
+      std::vector<V3> piece = least_room_between(rec, from, by->centre) >= h
+                                  ? std::vector<V3>{from, by->centre}
+                                  : carried_piece(rec, all, from, d, h, dist(from, by->centre));
+      if (piece.empty()) continue;
+      for (int i = 0; i <= 100; ++i) {
+        const V3 q = add(piece[0], mul(sub(piece[1], piece[0]), i / 100.0));
+        pass.push_back({q, room_at(rec, q)});
+      }
+      pieces.push_back(piece);
+    }
+  rec->links.insert(rec->links.end(), pieces.begin(), pieces.end());
+}
+
 /* With the ends pulled back, the curves are made for a tool as wide as the
    thinnest stroke. Where strokes meet at a sharp corner, end in a point or
    narrow into a junction, the centre lines run nearer the walls than that
@@ -1805,17 +1935,14 @@ void break_swept_rings(glyph_face_record *rec, const std::vector<edge_ref> &made
    too near on its way. The tool may come within four fifths of its radius
    of the walls: the widths measured across one stroke vary by as much
    along it. Then the open ends at junctions are linked, the ends that
-   stop short of walls the tool still reaches are carried on, and the rings
-   so small that a tool as wide as the thinnest stroke sweeps them whole
-   are broken. A neck the lines must pass to join (where an arch narrows
-   into its stem) is part of the strokes too: where it is more than a tenth
-   thinner than the thinnest stroke (less is no more than the strokes'
-   widths vary along them), the tool is as wide as the neck, so that the
-   links pass its middle; the search for them and the pieces carried on
-   still reach as far as the strokes are wide. */
-void keep_curves_off_walls(glyph_face_record *rec) {
-  const double tolerance = 0.02, stroke = thinnest_stroke_half_width(rec);
-  const double neck = neck_room(rec, stroke), half = neck < 0.9 * stroke ? neck : stroke, h = 0.8 * half;
+   stop short of walls the tool still reaches are carried on, the walls
+   still out of the tool's reach are branched into, and the rings so small
+   that a tool of radius half sweeps them whole are broken; the search for links
+   and the pieces carried on reach as far as the strokes are wide (stroke
+   their half-width). */
+void curves_off_walls_for(glyph_face_record *rec, const std::vector<std::vector<wall_disc_sample>> &walls, double stroke,
+                          double half) {
+  const double tolerance = 0.02, h = 0.8 * half;
   const std::vector<edge_ref> made = curve_edges(rec);
   for (edge_ref r : made) {
     std::vector<V3> &c = at(rec, r).centre;
@@ -1847,7 +1974,28 @@ void keep_curves_off_walls(glyph_face_record *rec) {
   }
   if (h > 0) link_open_ends(rec, kept, 2 * stroke, h);
   if (h > 0) carry_ends_on(rec, kept, stroke, h);
+  if (h > 0) branch_towards_missed_walls(rec, kept, walls, half, h);
   if (h > 0) break_swept_rings(rec, kept, half);
+}
+
+/* The lines kept off the walls for a tool as wide as the thinnest stroke.
+   A neck the lines must pass to join (where an arch narrows into its
+   stem) is part of the strokes too: where it is more than a tenth thinner
+   than the thinnest stroke (less is no more than the strokes' widths vary
+   along them), the tool is as wide as the neck, so that the links pass its
+   middle; the search for them and the pieces carried on still reach as far
+   as the strokes are wide. The lines kept for the stroke's width, whose
+   links go round the neck's sides, may reach more of the walls beside it
+   (the waist of an 8 whose bowls meet at a slant): the way that misses
+   fewer of them is kept. */
+void keep_curves_off_walls(glyph_face_record *rec) {
+  const std::vector<std::vector<wall_disc_sample>> walls = wall_disc_samples(rec);
+  const double stroke = thinnest_stroke_half_width(walls), neck = neck_room(rec, stroke);
+  if (!(neck < 0.9 * stroke)) return curves_off_walls_for(rec, walls, stroke, stroke);
+  glyph_face_record by_stroke = *rec;
+  curves_off_walls_for(rec, walls, stroke, neck);
+  curves_off_walls_for(&by_stroke, walls, stroke, stroke);
+  if (walls_missed(&by_stroke, walls, neck) < walls_missed(rec, walls, neck)) *rec = by_stroke;
 }
 
 /* ---- Curves -------------------------------------------------------------------------------------- */
