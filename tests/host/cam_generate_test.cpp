@@ -1067,6 +1067,40 @@ TEST(GenerateZLevel, ACornerStandingOutPastAChamferAboveIsKeptClearOf) {
   EXPECT_FALSE(kx::cam::path_gouges(op, *path));
 }
 
+// Two pins of radius 1 (twelve-sided), 7 apart, on a base, finished by
+// z-level with a flat D6: the tool's contours round them, 4 from their
+// axes, cross in a narrow notch between them. A contour point refined
+// where the chord's normal runs over the notch to the other pin was
+// settled on that pin's far side, and the moves to it and back cut
+// through the pin (0.025 into it). Judged by the pins' own outlines: the
+// tool's edge never comes nearer them than the tolerance.
+TEST(GenerateZLevel, AContourNearTheNotchBetweenTwoPinsStaysOnItsOwnSide) {
+  auto pin = [](double cx) {
+    Prism p{{}, 0, 5};
+    for (int k = 0; k < 12; ++k) p.outline.push_back({cx + std::cos(M_PI / 6 * k), std::sin(M_PI / 6 * k)});
+    return p;
+  };
+  const Prism left = pin(0), right = pin(7), base{{{-6, -6}, {13, -6}, {13, 6}, {-6, 6}}, -3, 0};
+  Shop shop;
+  tag_t body = prism_body(base);
+  ASSERT_EQ(UF_MODL_unite_bodies(body, prism_body(left)), 0);
+  ASSERT_EQ(UF_MODL_unite_bodies(body, prism_body(right)), 0);
+  shop.add_part(body);
+  tag_t op = zlevel_with_blank(shop, 2, shop.tool("D12", 6, 0), 0, 0.5);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  ASSERT_FALSE(cut_levels(*path).empty());
+  double nearest = 1e9;
+  size_t beside = 0;
+  for (auto [x, y, z] : tip_positions(*path, 0.002, kFeedKinds)) {
+    if (z < 0.01 || z > 5) continue;
+    ++beside;
+    for (const Prism& p : {left, right}) nearest = std::min(nearest, distance_to(p, x, y, z + 0.001));
+  }
+  EXPECT_GT(beside, 100u);
+  EXPECT_GE(nearest, 3 - 0.01);
+}
+
 // The path of a z-level with a flat D6 at most `depth` a level, the blank 1
 // out, on the two prisms united into one part.
 std::shared_ptr<ToolPath> flat_zlevel_on(Shop& shop, const Prism& a, const Prism& b, double depth, tag_t* op) {

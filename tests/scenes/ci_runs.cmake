@@ -30,7 +30,8 @@ set(KX_SCENE_CI_INSERTS nut:1 screw:1)
 # electrode (auto-deep-bowl, 2 s) pins its mend here, as the placement notes
 # at a turned insert's slanted edge (placement-slanted-edge, 4 s) and template
 # programming of a top and a side electrode in one run (template-side-electrode,
-# 14 s) its planar rows' and z-level's mends do, face milling's tip
+# 14 s) its planar rows' and z-level's mends do, a freeform head's contour
+# settled across the notch between two bumps (zle-notch-bumps, 7 s) its, face milling's tip
 # beside a drafted head's corners (face-corner-left, 11 s), and the placement's
 # notes of an electrode whose neighbour below stands near (placement-notes-between,
 # 5 s) theirs, the position dimensions' lanes kept off the check list
@@ -45,4 +46,4 @@ set(KX_SCENE_CI_INSERTS nut:1 screw:1)
 set(KX_SCENE_CI_CASES auto-bowl wire-long-electrode codebar-off count-codes-missing blank-list-portrait placement-turned
   auto-turned-side auto-deep-bowl strip-then-overview list-upward face-box-tilted-frame template-after-letters template-empty
   edge-position-dimensions template-side-electrode placement-slanted-edge face-corner-left placement-notes-between
-  lanes-over-check-list overview-long-gap-note placement-ink-between placement-ink-on-edge)
+  lanes-over-check-list overview-long-gap-note placement-ink-between placement-ink-on-edge zle-notch-bumps)

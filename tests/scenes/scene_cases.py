@@ -173,6 +173,19 @@ CASES = {
         "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.3, 1)}, 1)],
         "steps": ["workflow", "planner", "setup-sheet"],
     },
+    # seed 5: z-level finishing of the EDM face (ZLE_EDM_T-0.2) on the rough
+    # piece of a side pocket's electrode whose floor is a B-spline patch:
+    # a contour's chord refined in the notch between two bumps of the head
+    # was settled on the far side of the next bump, 2.4 out, and the move
+    # there and back cut 0.048 into the electrode. A chord's middle is now
+    # settled on the crossing of the contour nearest it.
+    "zle-notch-bumps": {
+        "issue": 98,
+        "insert": "insert 137 110 49.5\npocket P6 spline 137 37 10 1 0 0 0 1 0 8 11 4 0 0 0 1.5 -0.7 -1 0.7 -0.6"
+                  " -0.6 1 0.7 -0.4 0.9 0.1 0.4 -0.6 0.9 0.4 0.9 0.8\n",
+        "electrodes": [("E2", "P6", "workflow", 3, {"rough": (-0.2, 1), "finish": (-0.03, 1)}, 1)],
+        "steps": ["workflow", ("planner", {"scheme": 3}), "setup-sheet"],
+    },
     # seed 73: the automatic electrode on a side pocket of a part turned 45
     # degrees with its frame, the blank in the work frame (TOGGLE_11): it
     # held 180 mm3 of the insert's steel before the automatic electrode was

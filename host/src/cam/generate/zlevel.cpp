@@ -118,32 +118,64 @@ bool clear_within_tolerance(const Setting& s, const Surfaces& m, Pt2 p, double z
   return !m.check || triangle_count(*m.check) == 0 || clear_of(*m.check, s.check_stock);
 }
 
+// The walk to the nearest crossing: steps of kFirstStep, doubled after
+// every kEvenSteps of them, so that what stands narrower than about an
+// eighth of its distance from the point (and than kFirstStep near it) may
+// be stepped over, and a crossing far out costs a few dozen probes.
+constexpr int kEvenSteps = 8;
+constexpr double kFirstStep = 0.01;
+
+// Halving [lo, hi] (high at lo, not at hi) to within kSettled: the free end.
+template <class High>
+double settle(const High& high, double lo, double hi) {
+  while (std::abs(hi - lo) > kSettled) {
+    double mid = (lo + hi) / 2;
+    (high(mid) ? lo : hi) = mid;
+  }
+  return hi;
+}
+
+// The crossing of the contour nearest 0 on the way to `found`, a crossing
+// halving settled on. Halving finds a crossing, not the nearest: where the
+// probe line runs over a notch (free, the far bump, free again) it may
+// settle beyond the bump, and the moves to that point cut through it. The
+// line is walked from 0 to the first probe on the other side.
+template <class High>
+double nearest_crossing(const High& high, bool high_at_0, double found) {
+  double sign = found > 0 ? 1 : -1, step = kFirstStep, prev = 0;
+  for (int k = 1; prev + step < std::abs(found) - kSettled; ++k) {
+    double t = prev + step;
+    if (high(sign * t) != high_at_0)
+      return high_at_0 ? settle(high, sign * prev, sign * t) : settle(high, sign * t, sign * prev);
+    prev = t;
+    if (k % kEvenSteps == 0) step *= 2;
+  }
+  return found;
+}
+
 // The point moved along `n` onto the contour where the tool at height z
 // just touches (the safe height equals z), kept on the free side of it
-// within kSettled; not clear when the tool still touches `reach` out. Each
-// probe asks only whether the tool stands above z there, so the searches
-// start at z and never test what lies below it.
+// within kSettled, at the crossing nearest it; not clear when the tool
+// still touches `reach` out. Each probe asks only whether the tool stands
+// above z there, so the searches start at z and never test what lies below
+// it.
 Settled onto_contour(const Setting& s, const Surfaces& m, Pt2 p, Pt2 n, double z, double reach) {
   auto high = [&](double t) {
     return safe_height(s, m, s.part_stock, p.x + n.x * t, p.y + n.y * t, z, nullptr, z + 1e-7) > z + 1e-7;
   };
-  double lo, hi;   // high(lo) true, high(hi) false
-  if (high(0)) {
-    lo = 0;
-    hi = reach;
-    if (high(hi)) return {p, clear_within_tolerance(s, m, p, z)};
+  double found;
+  bool high_at_0 = high(0);
+  if (high_at_0) {
+    if (high(reach)) return {p, clear_within_tolerance(s, m, p, z)};
+    found = settle(high, 0, reach);
   } else {
     // Most points of straight and vertical walls are on the contour already.
     if (high(-kSettled)) return {p};
-    hi = 0;
-    lo = -reach;
-    if (!high(lo)) return {p};
+    if (!high(-reach)) return {p};
+    found = settle(high, -reach, 0);
   }
-  while (hi - lo > kSettled) {
-    double mid = (lo + hi) / 2;
-    (high(mid) ? lo : hi) = mid;
-  }
-  return {{p.x + n.x * hi, p.y + n.y * hi}};
+  double t = nearest_crossing(high, high_at_0, found);
+  return {{p.x + n.x * t, p.y + n.y * t}};
 }
 
 Pt2 unit_normal(Pt2 u, Pt2 v) {
