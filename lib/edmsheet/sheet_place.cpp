@@ -995,6 +995,12 @@ int sheet_place_at_first_free(sheet_board *board, tag_t drawing, tag_t annotatio
   std::vector<KX_SHEET_item_t> own = own_items(board, drawing, annotation);
   if (own.empty() || PLACE_CALL(board, UF_DRF_ask_origin(annotation, start)) != 0) return -1;
   const place_kind kind = kind_of(board, annotation, own);
+  // Where it stands, when free there, it stays: the host may have set its
+  // text a little off the point it was asked for (nothing to move for).
+  if (lies_free(board, own, kind, annotation)) {
+    replace_items(board, annotation, own);
+    return board->failed ? -1 : 0;
+  }
   int taken = -1;
   for (int i = 0; i < count && taken < 0 && !board->failed; ++i) {
     if (!move_to(board, annotation, start, at[i][0] - start[0], at[i][1] - start[1])) break;
