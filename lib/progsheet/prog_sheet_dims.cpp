@@ -459,8 +459,10 @@ tag_t size_dim(const prog_sheet_run *run, bool horizontal, UF_DRF_object_t &a, U
 
 /* Where a size text may go, nearest first: where it was put (`along`, the
    text beside the electrode when it is wider than the electrode drawn),
-   then beside the electrode's other end (`other`), each on its own lane
-   and on up to two lanes further out. An electrode drawn small among
+   then beside the electrode's other end (`other`), then a little further
+   off either end (a neighbour's extension line just beside it), each on
+   its own lane and on up to three lanes further out. An electrode drawn
+   small among
    others has its neighbours' outlines and dimensions beside it: the text
    goes to the first of these places where it lies on nothing, so that it
    never stands on a neighbour's dimension; the sheets' layout pass then
@@ -469,10 +471,17 @@ tag_t size_dim(const prog_sheet_run *run, bool horizontal, UF_DRF_object_t &a, U
 void place_size_text(tag_t dim, bool horizontal, double along, double other, double across, int out,
                      prog_sheet_run *keep) {
   const double kLane = 4.5;   // a lane: the 2.8 text, its line's arrowheads and a gap
+  const double kFurther = 6;  // past a neighbour's extension line: the text's half width and a gap
+  // A text that fits stands in the middle and only goes out by lanes.
+  const double mid = (along + other) / 2;
+  const bool beside = std::fabs(along - other) > 1e-9;
+  const double far_along = along + (along < mid ? -kFurther : kFurther);
+  const double far_other = other + (other < mid ? -kFurther : kFurther);
   prog_sheet_run::size_text t;
   t.dim = dim, t.count = 0;
-  for (int lane = 0; lane < 3; ++lane)
-    for (double a : {along, other}) {
+  for (int lane = 0; lane < 4; ++lane)
+    for (double a : {along, other, far_along, far_other}) {
+      if (!beside && a != along) continue;
       const double c = across + out * lane * kLane;
       t.at[t.count][0] = horizontal ? a : c, t.at[t.count][1] = horizontal ? c : a;
       ++t.count;

@@ -223,7 +223,7 @@ typedef struct prog_sheet_run {
      PROG_SIZE_TEXTS_MAX (two an electrode); more are placed once only. */
   struct size_text {
     tag_t dim;
-    double at[6][2];
+    double at[16][2];
     int count;
   } size_texts[PROG_SIZE_TEXTS_MAX];
   int size_text_count;
