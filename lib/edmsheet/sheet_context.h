@@ -180,6 +180,9 @@ typedef struct sheet_context {
   int front_edm_dim_side;                    /* its side there: 0 left, 1 right */
   int have_lane_floor;                       /* the sheet now drawn keeps something under the insert's views: */
   double lane_floor;                         /* its top, which the position dimensions' lower lanes keep above */
+  int have_drawn_box;                        /* the insert's views of the sheet now drawn are placed: */
+  double drawn_min[3], drawn_max[3];         /* the box they show (insert, electrodes, clamps, origin), which
+                                                the position dimensions' lanes stand off */
   tag_t *views;                              /* member views to refresh at the end (owned) */
   int view_count;
 

@@ -100,7 +100,8 @@ struct view_frame {
   double scale = 1;
   double edm[3] = {0, 0, 0};   // the EDM point, model
   double e[2] = {0, 0};        // the EDM point, drawing
-  double lo[2] = {0, 0}, hi[2] = {0, 0};
+  double mid[2] = {0, 0};      // the insert's middle, drawing: which side a dimension takes
+  double lo[2] = {0, 0}, hi[2] = {0, 0};   // what the view draws: the lanes stand off it
 };
 
 view_frame frame_of(tag_t view, const double mr_min[3], const double mr_max[3], tag_t edm_point) {
@@ -113,6 +114,17 @@ view_frame frame_of(tag_t view, const double mr_min[3], const double mr_max[3], 
   sheet_map_box_point_to_drawing(view, mr_min, a);
   sheet_map_box_point_to_drawing(view, mr_max, b);
   for (int k = 0; k < 2; ++k) f.lo[k] = std::fmin(a[k], b[k]), f.hi[k] = std::fmax(a[k], b[k]);
+  for (int k = 0; k < 2; ++k) f.mid[k] = (f.lo[k] + f.hi[k]) / 2;
+  // The views show the electrodes, clamps and origin too, which may stand
+  // past the insert (an electrode above a turned insert's face): a lane
+  // set off the insert's box alone would put its boxed value on them.
+  const sheet_context *ctx = sheet_ctx();
+  if (ctx->have_drawn_box) {
+    sheet_map_box_point_to_drawing(view, ctx->drawn_min, a);
+    sheet_map_box_point_to_drawing(view, ctx->drawn_max, b);
+    for (int k = 0; k < 2; ++k)
+      f.lo[k] = std::fmin(f.lo[k], std::fmin(a[k], b[k])), f.hi[k] = std::fmax(f.hi[k], std::fmax(a[k], b[k]));
+  }
   return f;
 }
 
@@ -188,7 +200,7 @@ tag_t make_dimension(const view_frame &f, tag_t edm_point, tag_t line, bool hori
    pick up rounding noise of either sign, which must not flip the side. */
 char at_or_past_middle(const view_frame &f, int k) {
   const double kMiddleTol = 1e-6;
-  return f.e[k] >= (f.lo[k] + f.hi[k]) / 2 - kMiddleTol ? 1 : 0;
+  return f.e[k] >= f.mid[k] - kMiddleTol ? 1 : 0;
 }
 
 void top_sides(const view_frame &f, edm_dim_side *side) {

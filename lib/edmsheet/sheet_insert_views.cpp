@@ -743,6 +743,7 @@ int sheet_import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, cons
                    int view_set, const double mr_min[3], const double mr_max[3], tag_t edm_top_view,
                    tag_t edm_iso_view, int dir_code, int group) {
   *top_view = *front_view = NULL_TAG;
+  sheet_ctx()->have_drawn_box = 0;
   if (!read_view_settings(s_views)) return 0;
   if (drawing == NULL_TAG) {
     uc1601("import_mr_view draw_tag is unll,err!", 1);
@@ -773,6 +774,11 @@ int sheet_import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, cons
   const int placed = passes.place(&plan);
   *top_view = plan.top_view, *front_view = plan.front_view;
   if (!placed) return 0;
-  for (int k = 0; k < 3; ++k) view_min[k] = plan.view_min[k], view_max[k] = plan.view_max[k];
+  sheet_context *ctx = sheet_ctx();
+  for (int k = 0; k < 3; ++k) {
+    view_min[k] = ctx->drawn_min[k] = plan.view_min[k];
+    view_max[k] = ctx->drawn_max[k] = plan.view_max[k];
+  }
+  ctx->have_drawn_box = 1;
   return 1;
 }

@@ -990,6 +990,31 @@ bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation)
   return place_annotation(board, drawing, annotation, false);
 }
 
+int sheet_place_at_first_free(sheet_board *board, tag_t drawing, tag_t annotation, const double (*at)[2], int count) {
+  double start[3];
+  std::vector<KX_SHEET_item_t> own = own_items(board, drawing, annotation);
+  if (own.empty() || PLACE_CALL(board, UF_DRF_ask_origin(annotation, start)) != 0) return -1;
+  const place_kind kind = kind_of(board, annotation, own);
+  // Where it stands, when free there, it stays: the host may have set its
+  // text a little off the point it was asked for (nothing to move for).
+  if (lies_free(board, own, kind, annotation)) {
+    replace_items(board, annotation, own);
+    return board->failed ? -1 : 0;
+  }
+  int taken = -1;
+  for (int i = 0; i < count && taken < 0 && !board->failed; ++i) {
+    if (!move_to(board, annotation, start, at[i][0] - start[0], at[i][1] - start[1])) break;
+    std::vector<KX_SHEET_item_t> now = own_items(board, drawing, annotation);
+    if (lies_free(board, now, kind, annotation)) taken = i, own.swap(now);
+  }
+  if (taken < 0) {
+    move_to(board, annotation, start, 0, 0);
+    own = own_items(board, drawing, annotation);
+  }
+  replace_items(board, annotation, own);
+  return board->failed ? -1 : taken;
+}
+
 int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count) {
   sheet_board board;
   // A coded note's bars are drawn anew on the drawing shown: this one, for

@@ -82,6 +82,17 @@ bool sheet_board_free(const sheet_board *board, const KX_SHEET_item_t *own, int 
    ends; true when it lies free there. */
 bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation);
 
+/* Leaves the annotation where it stands when it lies free there (its
+   texts and strokes, as the pass judges them), else sets its origin at the
+   first of the count points `at` where it does, and takes its items onto
+   the board where it ends: a builder that knows the few places a text may
+   go (either side of what it measures, a lane further out; the first where
+   it was put) tries them before the pass, which moves by small steps.
+   Returns the index of the point taken (0 when it stays); -1 when none is
+   free (the annotation is back where it stood, its items taken onto the
+   board) or a host call failed (reported). */
+int sheet_place_at_first_free(sheet_board *board, tag_t drawing, tag_t annotation, const double (*at)[2], int count);
+
 /* The pass over a finished drawing: its notes, labels, ID symbols, linear
    and ordinate dimensions in the order they were made, each placed by
    sheet_place_annotation, and those that found no free place once more

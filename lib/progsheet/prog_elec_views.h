@@ -148,6 +148,11 @@ int create_side_view_dist_dim(const prog_sheet_run *run, tag_t view, const doubl
                               const double box_max[3], const tag_t *solids, int count, const side_edge_set *edges);
 int create_front_view_dist_dim(const prog_sheet_run *run, tag_t view, const double box_min[3],
                                const double box_max[3], const tag_t *solids, int count, const side_edge_set *edges);
+/* The top view's head size texts made since the last call (the run's
+   size_texts), each at the first of its places where it lies free now that
+   the view's other dimensions are made (else where it stood); the record
+   emptied. */
+void prog_place_size_texts_again(prog_sheet_run *run);
 /* The text of a size dimension goes outside when the drawn extent is
    shorter than 2.5 per character of the value (2 decimals, zeros cut). */
 int prog_size_text_fits(double extent, double scale);

@@ -15,6 +15,7 @@
 #include "my_func.h"
 #include "prog_elec_views.h"
 #include "sheet_library.h"
+#include "sheet_place.h"
 #include "uf.h"
 #include "uf_csys.h"
 #include "uf_curve.h"
@@ -441,8 +442,8 @@ void size_object(tag_t view, const side_edge_set &set, const int slots[4], int a
 
 // One size dimension: horizontal (true) or vertical between the objects,
 // its text at along (fits) or outside, the line at across.
-void size_dim(const prog_sheet_run *run, bool horizontal, UF_DRF_object_t &a, UF_DRF_object_t &b, double along,
-              double across, int colour_index) {
+tag_t size_dim(const prog_sheet_run *run, bool horizontal, UF_DRF_object_t &a, UF_DRF_object_t &b, double along,
+               double across, int colour_index) {
   char user[2] = "H", appended[2] = "";
   char *lines[1] = {appended};
   UF_DRF_text_t text = {user, 1, lines};
@@ -453,6 +454,43 @@ void size_dim(const prog_sheet_run *run, bool horizontal, UF_DRF_object_t &a, UF
   else
     UF_CALL(UF_DRF_create_vertical_dim(&a, &b, &text, at, &dim));
   colour(run, dim, colour_index);
+  return dim;
+}
+
+/* Where a size text may go, nearest first: where it was put (`along`, the
+   text beside the electrode when it is wider than the electrode drawn),
+   then beside the electrode's other end (`other`), then a little further
+   off either end (a neighbour's extension line just beside it), each on
+   its own lane and on up to three lanes further out. An electrode drawn
+   small among
+   others has its neighbours' outlines and dimensions beside it: the text
+   goes to the first of these places where it lies on nothing, so that it
+   never stands on a neighbour's dimension; the sheets' layout pass then
+   moves what is left by small steps. `out`: which way a lane further out
+   goes across (+1 up or right, -1). */
+void place_size_text(tag_t dim, bool horizontal, double along, double other, double across, int out,
+                     prog_sheet_run *keep) {
+  const double kLane = 4.5;   // a lane: the 2.8 text, its line's arrowheads and a gap
+  const double kFurther = 6;  // past a neighbour's extension line: the text's half width and a gap
+  // A text that fits stands in the middle and only goes out by lanes.
+  const double mid = (along + other) / 2;
+  const bool beside = std::fabs(along - other) > 1e-9;
+  const double far_along = along + (along < mid ? -kFurther : kFurther);
+  const double far_other = other + (other < mid ? -kFurther : kFurther);
+  prog_sheet_run::size_text t;
+  t.dim = dim, t.count = 0;
+  for (int lane = 0; lane < 4; ++lane)
+    for (double a : {along, other, far_along, far_other}) {
+      if (!beside && a != along) continue;
+      const double c = across + out * lane * kLane;
+      t.at[t.count][0] = horizontal ? a : c, t.at[t.count][1] = horizontal ? c : a;
+      ++t.count;
+    }
+  tag_t drawing = NULL_TAG;
+  if (dim == NULL_TAG || UF_CALL(UF_DRAW_ask_current_drawing(&drawing)) != 0 || drawing == NULL_TAG) return;
+  sheet_board board;
+  if (sheet_board_read(drawing, &board)) sheet_place_at_first_free(&board, drawing, dim, t.at, t.count);
+  if (keep && keep->size_text_count < PROG_SIZE_TEXTS_MAX) keep->size_texts[keep->size_text_count++] = t;
 }
 
 // The body record of the electrode: the sheet's own or a new analysis;
@@ -525,7 +563,7 @@ bool dist_frame(tag_t view, const double mn[3], const double mx[3], const tag_t 
 // The two dimensions of the top view: X (horizontal) and Y (vertical);
 // the lines at y = hi + y_line and x = hi + x_line.
 void top_size_dims(const prog_sheet_run *run, tag_t view, const size_frame &f, double x_line, double y_line,
-                   int colour_index) {
+                   int colour_index, prog_sheet_run *keep) {
   const double mid_x = (f.lo[0] + f.hi[0]) / 2, mid_y = (f.lo[1] + f.hi[1]) / 2;
   static const int kXMin[4] = {8, 10, 12, 14}, kXMax[4] = {9, 11, 13, 15};
   static const int kYMin[4] = {0, 2, 4, 6}, kYMax[4] = {1, 3, 5, 7};
@@ -533,13 +571,17 @@ void top_size_dims(const prog_sheet_run *run, tag_t view, const size_frame &f, d
   double p[3] = {f.lo[0], mid_y, f.lo[2]}, q[3] = {f.hi[0], mid_y, f.lo[2]};
   size_object(view, f.edges, kXMin, 1, 0, false, p, a);
   size_object(view, f.edges, kXMax, 1, 0, true, q, b);
-  double along = prog_size_text_fits(f.hi[0] - f.lo[0], f.scale) ? (f.be[0] + f.be[1]) / 2 : f.be[0] - 8;
-  size_dim(run, true, a, b, along, f.e[3] + y_line, colour_index);
+  bool fits = prog_size_text_fits(f.hi[0] - f.lo[0], f.scale) != 0;
+  double along = fits ? (f.be[0] + f.be[1]) / 2 : f.be[0] - 8;
+  tag_t dim = size_dim(run, true, a, b, along, f.e[3] + y_line, colour_index);
+  place_size_text(dim, true, along, fits ? along : f.be[1] + 8, f.e[3] + y_line, 1, keep);
   double r[3] = {mid_x, f.lo[1], f.lo[2]}, s[3] = {mid_x, f.hi[1], f.lo[2]};
   size_object(view, f.edges, kYMin, 0, 1, false, r, a);
   size_object(view, f.edges, kYMax, 0, 1, true, s, b);
-  along = prog_size_text_fits(f.hi[1] - f.lo[1], f.scale) ? (f.be[2] + f.be[3]) / 2 : f.be[3] + 8;
-  size_dim(run, false, a, b, along, f.e[1] + x_line, colour_index);
+  fits = prog_size_text_fits(f.hi[1] - f.lo[1], f.scale) != 0;
+  along = fits ? (f.be[2] + f.be[3]) / 2 : f.be[3] + 8;
+  dim = size_dim(run, false, a, b, along, f.e[1] + x_line, colour_index);
+  place_size_text(dim, false, along, fits ? along : f.be[2] - 8, f.e[1] + x_line, 1, keep);
 }
 
 // The Z dimension of the side (horizontal) or front (vertical) view.
@@ -630,6 +672,18 @@ int create_side_view_ord_dims_alt(const prog_sheet_run *run, tag_t view, tag_t m
   return z_ordinates(run, kSideAlt, view, mcs_point, view_code, box_min, box_max, solids, count, edges);
 }
 
+void prog_place_size_texts_again(prog_sheet_run *run) {
+  tag_t drawing = NULL_TAG;
+  sheet_board board;
+  if (run->size_text_count > 0 && UF_CALL(UF_DRAW_ask_current_drawing(&drawing)) == 0 && drawing != NULL_TAG &&
+      sheet_board_read(drawing, &board))
+    for (int i = 0; i < run->size_text_count; ++i) {
+      const prog_sheet_run::size_text &t = run->size_texts[i];
+      sheet_place_at_first_free(&board, drawing, t.dim, t.at, t.count);
+    }
+  run->size_text_count = 0;
+}
+
 int create_top_view_body_dims(prog_sheet_run *run, tag_t view, tag_t electrode) {
   double extend = 0;
   if (!read_extend(run, &extend)) return 0;
@@ -642,7 +696,7 @@ int create_top_view_body_dims(prog_sheet_run *run, tag_t view, tag_t electrode) 
     return result;
   }
   double triad = run->state.prog_sheet_add_aix == 0 ? extend : 0;
-  top_size_dims(run, view, f, 4 + triad, 6 + triad, run->state.colors.elec_body_dim);
+  top_size_dims(run, view, f, 4 + triad, 6 + triad, run->state.colors.elec_body_dim, run);
   restore_prefs(keep);
   return 1;
 }
@@ -680,7 +734,7 @@ int create_top_view_dist_dims(const prog_sheet_run *run, tag_t view, const doubl
   size_frame f;
   if (!dist_frame(view, box_min, box_max, solids, count, edges, analy_elec_top_wc, f)) return 0;
   double lift = (run->state.prog_sheet_add_aix == 0 ? extend : 0) + (run->body_dims_on ? 4 : 0);
-  top_size_dims(run, view, f, 6 + lift, 8 + lift, run->state.colors.outside_dim);
+  top_size_dims(run, view, f, 6 + lift, 8 + lift, run->state.colors.outside_dim, nullptr);
   restore_prefs(keep);
   return 1;
 }

@@ -275,6 +275,7 @@ void dimension_views(prog_sheet_run *run, tag_t top, tag_t second, int arrangeme
                         : create_side_view_ord_dims_alt(run, second, point, code, mn, mx, bodies, count, &second_edges);
   }
   if (code == 0) run->body_dims_on = 0;
+  run->size_text_count = 0;
   if (run->body_dims_on) {
     for (int i = 0; i < count; ++i) create_top_view_body_dims(run, top, bodies[i]);
     if (count == 1 && second != NULL_TAG) {
@@ -298,6 +299,9 @@ void dimension_views(prog_sheet_run *run, tag_t top, tag_t second, int arrangeme
       else create_side_view_dist_dim(run, second, a, b, bodies, count, have_second ? &second_edges : NULL);
     }
   }
+  // The head size texts were placed among the dimensions made before
+  // them; a neighbour's made after may have run its lines through one.
+  prog_place_size_texts_again(run);
   if (count >= 2) disp_draw_elec_nam(run, top, bodies, count);
 }
 

@@ -70,6 +70,7 @@ int calc_cls_path_time_and_z_dept(double rapid_feed, double slow_len, int use_sl
 
 #define PROG_GROUPS_MAX 500      /* picked groups of one run (500 are refused) */
 #define PROG_POSTS_MAX 8         /* postprocessors of one run */
+#define PROG_SIZE_TEXTS_MAX 64   /* head size texts of one top view tried again: two an electrode */
 #define PROG_PART_LIST_MAX 100   /* parts of a part list */
 #define PROG_OPERS_MAX 500       /* operations collected for one path time */
 
@@ -216,6 +217,16 @@ typedef struct prog_sheet_run {
   /* The body dimensions' switch: TOGGLE_9 at the dialog's OK, turned off
      for the rest of the run when an electrode's head cannot be found. */
   int body_dims_on;
+  /* The top view's head size dimensions made so far and the places each
+     text may take (prog_sheet_dims.cpp): tried again once the view's
+     dimensions are all made, as a neighbour's come after. At most
+     PROG_SIZE_TEXTS_MAX (two an electrode); more are placed once only. */
+  struct size_text {
+    tag_t dim;
+    double at[16][2];
+    int count;
+  } size_texts[PROG_SIZE_TEXTS_MAX];
+  int size_text_count;
   /* The hand-made insert sheet: the front and side views' bottom and top
      ordinates take its own text places (prog_height_dim_rule). */
   int height_dim_rules;

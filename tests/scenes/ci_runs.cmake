@@ -35,15 +35,16 @@ set(KX_SCENE_CI_INSERTS nut:1 screw:1)
 # beside a drafted head's corners (face-corner-left, 11 s), and the placement's
 # notes of an electrode whose neighbour below stands near (placement-notes-between,
 # 5 s) theirs, the position dimensions' lanes kept off the check list
-# under the insert's view (lanes-over-check-list, 6 s), an overview cell's
-# gap note wider than the cell (overview-long-gap-note, 2 s) and the
-# placement's notes of a tilted part kept apart by their ink
-# (placement-ink-between, 5 s) and off the insert's edge
-# (placement-ink-on-edge, 4 s) pin theirs; the insert's iso view over an
-# electrode's sizes (iso-view-over-sizes, 16 s) and the placement's side
-# electrode at a turned insert's foot (placement-edge-foot, 16 s) run in
-# the soak.
+# under the insert's view (lanes-over-check-list, 6 s) and off the
+# electrodes a turned insert's views draw past its face
+# (turned-position-boxes, 8 s), an overview cell's gap note wider than the
+# cell (overview-long-gap-note, 2 s) and the placement's notes of a tilted
+# part kept apart by their ink (placement-ink-between, 5 s) and off the
+# insert's edge (placement-ink-on-edge, 4 s) pin theirs; the insert's iso
+# view over an electrode's sizes (iso-view-over-sizes, 16 s) and the
+# placement's side electrode at a turned insert's foot (placement-edge-foot,
+# 16 s) run in the soak.
 set(KX_SCENE_CI_CASES auto-bowl wire-long-electrode codebar-off count-codes-missing blank-list-portrait placement-turned
   auto-turned-side auto-deep-bowl strip-then-overview list-upward face-box-tilted-frame template-after-letters template-empty
   edge-position-dimensions template-side-electrode placement-slanted-edge face-corner-left placement-notes-between
-  lanes-over-check-list overview-long-gap-note placement-ink-between placement-ink-on-edge zle-notch-bumps)
+  lanes-over-check-list turned-position-boxes overview-long-gap-note placement-ink-between placement-ink-on-edge zle-notch-bumps)

@@ -85,6 +85,25 @@ CASES = {
         "switches": {"config_edm_sheet.def": ["require_elec_check_list: 1"]},
         "steps": ["workflow", "burn_sheet_composer"],
     },
+    # seed 113: an insert turned with its frame (its top face to the
+    # frame's X), its electrodes standing past the face in the insert's
+    # views: the position dimensions' lanes stood off the insert's box
+    # alone, so the boxed "54.00" and "62.00" of an electrode lay on the
+    # electrodes drawn beside the face; they stand off the box the views
+    # show (insert, electrodes, clamps and origin).
+    "turned-position-boxes": {
+        "issue": 94, "turn": "turn_z_to_x",
+        "insert": "insert 365 207 56.5\n"
+                  "pocket P11 rect 71.5 53.5 56.5 0 0 1 1 0 0 17 7 21 0 2 0\n"
+                  "pocket P17 rect 293.5 53.5 56.5 0 0 1 1 0 0 23.5 14 3.5 0 0 1\n"
+                  "pocket P19 round 34.5 78.5 56.5 0 0 1 1 0 0 10 10 24 0 3 2.5\n",
+        "electrodes": [("E1", "P11", "workflow", 2, {"finish": (-0.03, 1), "rough": (-0.1, 1)}, 1),
+                       ("E2", "P17", "workflow", 3, {"finish": (-0.1, 1), "rough": (-0.3, 1)}, 1),
+                       ("E3", "P19", "workflow", 4, {"finish": (-0.07, 1), "rough": (-0.2, 1)}, 1)],
+        "switches": {"config_edm_sheet.def": ["require_add_chamfer_seq: 1", "require_edm_z_value: 0",
+                                              "mr_top_view_ori_dim_x_min: 0"]},
+        "steps": ["workflow", "burn_sheet_composer"],
+    },
     # seed 62: the strip list's sheet, then the overview: the strip sheet's
     # lines and notes lie on the model's layer the overview hides, and the
     # strip sheet prints empty (kxrun --sheets refuses the part's drawings:
@@ -473,6 +492,27 @@ CASES = {
             "require_clamp_name_note: 1"
         ]},
         "steps": ["workflow", ("planner", {"tag": "P1", "scheme": 2}), ("setup-sheet", {"posts": "0,1", "folder": "E01"})],
+    },
+    # seeds 137 and 420: four electrodes of one programme far apart on a
+    # large insert, drawn small in the set-up sheet's top view: a head
+    # size text wider than its electrode went 8 mm to its left, onto the
+    # neighbour's extension line ("11.05" on E4's), the pass finding no
+    # place within reach. It goes to the other side or a lane further out,
+    # whichever lies free once the view's dimensions are all made.
+    "setup-sheet-size-texts": {
+        "issue": 94,
+        "insert": "insert 268 167 54.5\n"
+                  "pocket P1 rect 30.75 29.5 54.5 0 0 1 1 0 0 21 17 14.5 0 0 1.5\n"
+                  "pocket P9 spline 30.75 56.5 54.5 0 0 1 1 0 0 15.5 16 11 0 0 0 0.5 -0.3 0.6 0.9 -0.1 -0.3 -0.3 "
+                  "-0.2 -0.1 0.6 1 -0.1 0.1 -0.2 0.5 0.8 -0.9\n"
+                  "pocket P18 rect 60.25 83.5 54.5 0 0 1 1 0 0 17.5 13 11.5 3 1 0\n"
+                  "pocket P26 rect 60.25 110.5 54.5 0 0 1 1 0 0 10.5 11 23 4 3 0\n",
+        "electrodes": [("E1", "P1", "workflow", 2, {"rough": (-0.1, 1)}, 1),
+                       ("E3", "P9", "workflow", 4, {"finish": (-0.03, 1), "rough": (-0.25, 1)}, 1),
+                       ("E4", "P18", "workflow", 5, {"finish": (-0.05, 1), "rough": (-0.2, 1)}, 1),
+                       ("E5", "P26", "workflow", 6, {"finish": (-0.05, 2), "rough": (-0.3, 1)}, 1)],
+        "switches": {"config_prog_sheet_elec_auto.def": ["require_dim_remove_tail_zero: 0", "tool_number_source: 1"]},
+        "steps": ["workflow", ("planner", {"tag": "P1", "scheme": 2}), ("setup-sheet", {"posts": "0"})],
     },
     # every real insert: the overview's insert view runs off its cell, the
     # insert's name on its lines.
