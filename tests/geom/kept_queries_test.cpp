@@ -5,12 +5,18 @@
 // against a classifier of the test's own, made afresh for every point: inside,
 // outside, on faces, edges and vertices, within the tolerance and just beyond
 // it. A body changed by an operation, moved or taken back by undo is never
-// answered for as it was. Faces' parameter boxes likewise.
+// answered for as it was. Points against faces (from the distance measures
+// the host keeps loaded) against a measure made afresh, and faces' parameter
+// boxes likewise.
 #include <gtest/gtest.h>
 
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepTools.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
+#include <TopoDS.hxx>
 #include <gp_Trsf.hxx>
 #include <gp_Pnt.hxx>
 
@@ -357,6 +363,59 @@ TEST(FaceParameterBoxes, AsTheKernelGivesThemAndTheClosedForms) {
   EXPECT_EQ(cut, kernel_box(top));
   EXPECT_NEAR((cut[1] - cut[0]) * (cut[3] - cut[2]), (whole[1] - whole[0]) * (whole[3] - whole[2]) / 2, 1e-9);
   expect_as_kernel(b, "notched block");
+}
+
+// A point against a face, measured afresh by the kernel: off the face
+// beyond the tolerance, outside; nearest its inside, inside; else on its
+// boundary.
+int fresh_face_status(tag_t face, const gp_Pnt& p) {
+  BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(p).Vertex(), kx::geom::face_shape(face));
+  if (!d.IsDone() || d.NbSolution() == 0 || d.Value() > containment_tolerance()) return UF_MODL_POINT_OUTSIDE;
+  return d.SupportTypeShape2(1) == BRepExtrema_IsInFace ? UF_MODL_POINT_INSIDE : UF_MODL_POINT_ON_BOUNDARY;
+}
+
+// Faces are measured by the distance measures the host keeps loaded, a few
+// faces at a time: asked face by face, then round more faces than are kept
+// (each measure dropped and loaded again between points), each point on,
+// in and off every face of the bodies answers as a fresh measure does, and
+// a face of a moved body answers where the body now is.
+TEST(PointContainment, KeptFaceMeasuresAnswerAsFreshOnes) {
+  kxtest::fresh_session();
+  double tol = containment_tolerance();
+  std::vector<BodyCase> cases = body_cases(tol);
+  std::vector<std::pair<tag_t, const BodyCase*>> faces;
+  for (const BodyCase& c : cases)
+    for (tag_t f : kxfix::faces_of(c.body)) faces.emplace_back(f, &c);
+  ASSERT_GT(faces.size(), 8u);
+  int inside = 0, on = 0;
+  auto expect_face_point = [&](tag_t face, const BodyCase& c, const gp_Pnt& p, const char* pass) {
+    double q[3] = {p.X(), p.Y(), p.Z()};
+    int host = -1;
+    ASSERT_EQ(UF_MODL_ask_point_containment(q, face, &host), 0);
+    int fresh = fresh_face_status(face, p);
+    EXPECT_EQ(host, fresh) << c.what << " face " << face << " at (" << p.X() << ", " << p.Y() << ", " << p.Z()
+                           << "), " << pass;
+    inside += fresh == UF_MODL_POINT_INSIDE;
+    on += fresh == UF_MODL_POINT_ON_BOUNDARY;
+  };
+  for (const auto& [face, c] : faces)
+    for (const gp_Pnt& p : c->points) expect_face_point(face, *c, p, "face by face");
+  size_t most = 0;
+  for (const BodyCase& c : cases) most = std::max(most, c.points.size());
+  for (size_t i = 0; i < most; ++i)
+    for (const auto& [face, c] : faces)
+      if (i < c->points.size()) expect_face_point(face, *c, c->points[i], "round the faces");
+  EXPECT_GT(inside, 0) << "points inside faces were asked";
+  EXPECT_GT(on, 0) << "points on faces' edges were asked";
+  // The box moved 100 along z: its faces' points where they were are off
+  // them, and where they are now on them as a fresh measure says.
+  const BodyCase& box = cases.front();
+  move_by(box.body, 0, 0, 100);
+  for (tag_t f : kxfix::faces_of(box.body))
+    for (const gp_Pnt& p : box.points) {
+      expect_face_point(f, box, p, "moved, where it was");
+      expect_face_point(f, box, p.Translated(gp_Vec(0, 0, 100)), "moved, where it is");
+    }
 }
 
 }  // namespace

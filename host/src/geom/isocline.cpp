@@ -13,11 +13,10 @@
 // same face in other directions and a solid box again for its faces.
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
-#include <BRepClass_FClassifier.hxx>
 #include <BRepClass_FaceClassifier.hxx>
-#include <BRepClass_FaceExplorer.hxx>
 #include <BRepLProp_SLProps.hxx>
 #include <BRepTools.hxx>
+#include <BRepTopAdaptor_FClass2d.hxx>
 #include <GeomAPI_PointsToBSpline.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Standard_Failure.hxx>
@@ -54,7 +53,7 @@ struct FaceGrid {
   std::vector<gp_Vec> normal;          // index i * kSide + j
   std::vector<char> normal_defined;
   std::vector<signed char> inside;     // -1 not yet classified, else 0 or 1
-  std::unique_ptr<BRepClass_FaceExplorer> explorer;
+  std::unique_ptr<BRepTopAdaptor_FClass2d> boundary;
 
   double u(int i) const { return u0 + (u1 - u0) * i / kGrid; }
   double v(int j) const { return v0 + (v1 - v0) * j / kGrid; }
@@ -78,7 +77,7 @@ void build_grid(FaceGrid& grid, const TopoDS_Face& f) {
   grid.normal.assign(kSide * kSide, gp_Vec());
   grid.normal_defined.assign(kSide * kSide, 0);
   grid.inside.assign(kSide * kSide, -1);
-  grid.explorer.reset();
+  grid.boundary.reset();
   for (int i = 0; i < kSide; ++i)
     for (int j = 0; j < kSide; ++j)
       grid.normal_defined[i * kSide + j] = outward_normal(grid, grid.u(i), grid.v(j), grid.normal[i * kSide + j]);
@@ -119,15 +118,13 @@ bool point_on_face(FaceGrid& grid, int k, IsoclineClassify how) {
   if (how == IsoclineClassify::every_point) {
     state = BRepClass_FaceClassifier(grid.face, uv, kClassifyTolerance).State();
   } else {
-    // As the classifier built from the face sets its explorer up.
-    if (!grid.explorer) {
-      grid.explorer = std::make_unique<BRepClass_FaceExplorer>(grid.face);
-      grid.explorer->SetMaxTolerance(0.1);
-      grid.explorer->SetUseBndBox(Standard_False);
-    }
-    BRepClass_FClassifier c;
-    c.Perform(*grid.explorer, uv, kClassifyTolerance);
-    state = c.State();
+    // The face's wires as polygons in its parameters, made once a face: a
+    // point clear of them by more than their deflection is told in or out
+    // by the polygons alone, and one within it (or a face whose wires do
+    // not close in its parameters) by the same exact classifier as above,
+    // which intersects the boundary's curves and costs far more.
+    if (!grid.boundary) grid.boundary = std::make_unique<BRepTopAdaptor_FClass2d>(grid.face, kClassifyTolerance);
+    state = grid.boundary->Perform(uv, Standard_False);
   }
   grid.inside[k] = state != TopAbs_OUT;
   return grid.inside[k] != 0;

@@ -898,6 +898,41 @@ BRepClass3d_SolidClassifier& classifier_of(const TopoDS_Shape& shape) {
   return loaded_classifiers().add(shape, std::move(classifier));
 }
 
+// The distance measures of the faces asked about lately, each with its face
+// loaded: a face's vertices, edges and their boxes are worked out once, not
+// for every point asked against it (the electrode base step asks for a grid
+// of points on each face it samples). Emptied with the session.
+using LoadedFaceDistances = KeptByShape<BRepExtrema_DistShapeShape, 4>;
+
+LoadedFaceDistances& loaded_face_distances() {
+  static LoadedFaceDistances kept;
+  return kept;
+}
+
+const bool loaded_face_distances_reset = [] {
+  register_session_reset([] { loaded_face_distances().clear(); });
+  return true;
+}();
+
+// The distance from p to face f, measured by the face's kept measure; one
+// the kernel failed in is dropped, as a classifier is below.
+BRepExtrema_DistShapeShape& face_distance(const TopoDS_Face& f, const gp_Pnt& p) {
+  BRepExtrema_DistShapeShape* d = loaded_face_distances().find(f);
+  if (!d) {
+    auto made = std::make_unique<BRepExtrema_DistShapeShape>();
+    made->LoadS2(f);
+    d = &loaded_face_distances().add(f, std::move(made));
+  }
+  try {
+    d->LoadS1(BRepBuilderAPI_MakeVertex(p).Vertex());
+    d->Perform();
+  } catch (...) {
+    loaded_face_distances().drop_latest();
+    throw;
+  }
+  return *d;
+}
+
 // A classifier the kernel failed in is dropped, not asked again: it may have
 // been left half way through, unlike a fresh one.
 TopAbs_State body_point_state(const TopoDS_Shape& body, const gp_Pnt& p, double tol) {
@@ -922,7 +957,7 @@ int UF_MODL_ask_point_containment(double point[3], tag_t object, int* status) {
     double tol = distance_tolerance() / 10;
     if (is_face(o)) {
       TopoDS_Face f = face_shape(object);
-      BRepExtrema_DistShapeShape d(BRepBuilderAPI_MakeVertex(q).Vertex(), f);
+      BRepExtrema_DistShapeShape& d = face_distance(f, q);
       if (!d.IsDone() || d.NbSolution() == 0 || d.Value() > tol) {
         *status = UF_MODL_POINT_OUTSIDE;
         return;
