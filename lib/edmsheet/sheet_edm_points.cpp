@@ -116,6 +116,7 @@ int ensure_edm_point(const elec_edm_record *rec, int layer) {
   tag_t point = matching_point(rec, layer);
   if (point != NULL_TAG) {
     if (line_width_of(point) != s_point_width) MY_set_line_width(point, s_point_width);
+    sheet_show_run_point(point);
     return 1;
   }
   UF_CALL(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY));
@@ -127,12 +128,13 @@ int ensure_edm_point(const elec_edm_record *rec, int layer) {
   }
   UF_CALL(UF_OBJ_set_layer(point, layer));
   MY_set_line_width(point, s_point_width);
+  sheet_show_run_point(point);
   return 1;
 }
 
 int find_edm_point(tag_t *point, const elec_edm_record *rec, int layer) {
   *point = matching_point(rec, layer);
-  if (*point != NULL_TAG) return 1;
+  if (*point != NULL_TAG) return sheet_show_run_point(*point), 1;
   uc1601("find_edm_point err!", 1);
   return 0;
 }
