@@ -154,7 +154,10 @@ int ask_layer_point_tol(int layer, const double point[3], double tol, tag_t *fou
 }
 
 int ask_layer_point(const double point[3], int layer, tag_t *found) {
-  return ask_layer_point_tol(layer, point, 0.005, found);
+  // an anchor an earlier run hid is dimensioned to again: shown for this run
+  if (!ask_layer_point_tol(layer, point, 0.005, found)) return 0;
+  sheet_show_run_point(*found);
+  return 1;
 }
 
 int sheet_check_dir_site_code(int site_code, int direction_code) {
