@@ -54,8 +54,7 @@ def main():
             findings.append(f"{strip}: its STEP file is whole, but the list leaves it out")
     for strip in sorted(set(listed) - set(strips)):
         findings.append(f"{strip}: listed, but no such strip was picked")
-    for line in findings:
-        print("finding:", line)
+    print("".join(f"finding: {line}\n" for line in findings), end="")
     return 1 if findings else 0
 
 
