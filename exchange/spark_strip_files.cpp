@@ -482,8 +482,11 @@ static void write_strip_ini_entry(const strip_list_entry *e, const char *name) {
   if (!MY_list_file_commit(temp)) show_key("output_other_wg_forma_23:");
 }
 
+/* A strip's list entry names one of its files (IGES, else STEP, else the
+   part file): it is written only when that file holds every body of the
+   strip; refused: the bodies the translator left out of that file. */
 static void output_strip_list_entry(const blank_strip *g, const strip_box_node *box, const char *name,
-                                    const char *part_path) {
+                                    const char *part_path, int refused) {
   int kind = s_run.s.list_kind;
   if (kind == 0 || !load_list_texts()) return;
   if (!part_path[0]) return;
@@ -497,6 +500,13 @@ static void output_strip_list_entry(const blank_strip *g, const strip_box_node *
   if (!MY_file_exists(e.mould)) {
     char line[2 * EXPORT_PATH_BUFSIZE];
     snprintf(line, sizeof line, "\n文件 %.500s 没有写成, 列表中不写入 %s 的条目!", e.mould, name);
+    MY_write_listing_window(line);
+    return;
+  }
+  if (refused > 0) {
+    // an entry would send the EDM software a strip short of its bodies
+    char line[2 * EXPORT_PATH_BUFSIZE];
+    snprintf(line, sizeof line, "\n文件 %.500s 缺少 %d 个实体, 列表中不写入 %s 的条目!", e.mould, refused, name);
     MY_write_listing_window(line);
     return;
   }
@@ -609,7 +619,11 @@ static int export_strip(int k, int *failures) {
   if (s_run.s.write_iges || s_run.s.write_step) MY_translator_logs_add(&s_run.logs, stem);
   MY_export_guard_delete_copies(&s_run.guard);
   if (!s_run.s.write_part) kx_remove(part_path);
-  output_strip_list_entry(g, node, name, part_path);
+  // the file the entry names: IGES before STEP (the part file is whole)
+  const int listed_refused = s_run.bridge && s_run.s.write_iges   ? neutral[0].refused
+                             : s_run.bridge && s_run.s.write_step ? neutral[1].refused
+                                                                  : 0;
+  output_strip_list_entry(g, node, name, part_path, listed_refused);
   const char *exts[3] = {s_run.s.write_part ? "prt" : NULL, s_run.s.write_iges ? "igs" : NULL,
                          s_run.s.write_step ? "stp" : NULL};
   for (int f = 0; f < 3; ++f) {

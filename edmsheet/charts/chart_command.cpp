@@ -743,6 +743,7 @@ void report_refused_attribute_reads(void) {
    to the mark taken at the start, and the end says so. */
 void end_chart_run(const char *done_text, bool finished, UF_UNDO_mark_id_t mark) {
   report_refused_attribute_reads();
+  sheet_hide_run_points();
   sheet_end_run(done_text, finished, mark, g_run.failures_at_start);
 }
 

@@ -16,6 +16,7 @@
 #include <ctime>
 #include <string>
 
+#include "sheet_steps.h"
 #include "check_sheet_common.h"
 #include "check_sheet_views.h"
 #include "elec_check_dlg_kx_items.h"
@@ -506,6 +507,8 @@ int import_vie(int first_layer, int last_layer, const char *mold_no, const char 
     }
     group = next;
   }
+  // every view and dimension drawn: the EDM points they took go out of sight
+  sheet_hide_run_points();
   sheet_free_elec_list(&list);
   return lists_missing ? 0 : result;
 }

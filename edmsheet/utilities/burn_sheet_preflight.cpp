@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "sheet_steps.h"
 #include "burn_sheet_composer_dlg_kx_items.h"
 #include "burn_sheet_preflight_dlg_kx_items.h"
 #include "dialog_runner.h"
@@ -569,6 +570,8 @@ int ok_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
     edition.hooks = &hooks;
     elec_list_node *head = nullptr;
     if (!sheet_check_ele(&edition, first, last, &head)) run->pass = 0;
+    // the EDM points the collection made or found stay for the sheets, out of sight
+    sheet_hide_run_points();
     sheet_free_elec_list(&head);
   } else {
     run->pass = 0;

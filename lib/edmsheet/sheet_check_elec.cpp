@@ -2,6 +2,7 @@
    numbers, drawing names and the wire-cut sheet's size. */
 #define UF_CALL_SOURCE "my_func"
 
+#include "sheet_steps.h"
 #include "sheet_check_elec.h"
 
 #include <algorithm>
@@ -208,7 +209,8 @@ int sheet_elec_sizes_match(const double a[3], const double b[3], double tol) {
 }
 
 int sheet_add_edm_point(const elec_data *rec, int layer) {
-  if (point_at_site(rec, layer) != NULL_TAG) return 1;
+  tag_t found = point_at_site(rec, layer);
+  if (found != NULL_TAG) return sheet_show_run_point(found), 1;
   UF_CALL(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY));
   double at[3];
   std::memcpy(at, edm_site(rec), sizeof at);
@@ -218,6 +220,7 @@ int sheet_add_edm_point(const elec_data *rec, int layer) {
     return 0;
   }
   UF_CALL(UF_OBJ_set_layer(point, layer));
+  sheet_show_run_point(point);
   return 1;
 }
 

@@ -116,6 +116,7 @@ int ensure_edm_point(const elec_edm_record *rec, int layer) {
   tag_t point = matching_point(rec, layer);
   if (point != NULL_TAG) {
     if (line_width_of(point) != s_point_width) MY_set_line_width(point, s_point_width);
+    sheet_show_run_point(point);
     return 1;
   }
   UF_CALL(UF_DRAW_set_display_state(UF_DRAW_MODEL_DISPLAY));
@@ -127,12 +128,13 @@ int ensure_edm_point(const elec_edm_record *rec, int layer) {
   }
   UF_CALL(UF_OBJ_set_layer(point, layer));
   MY_set_line_width(point, s_point_width);
+  sheet_show_run_point(point);
   return 1;
 }
 
 int find_edm_point(tag_t *point, const elec_edm_record *rec, int layer) {
   *point = matching_point(rec, layer);
-  if (*point != NULL_TAG) return 1;
+  if (*point != NULL_TAG) return sheet_show_run_point(*point), 1;
   uc1601("find_edm_point err!", 1);
   return 0;
 }
@@ -152,7 +154,10 @@ int ask_layer_point_tol(int layer, const double point[3], double tol, tag_t *fou
 }
 
 int ask_layer_point(const double point[3], int layer, tag_t *found) {
-  return ask_layer_point_tol(layer, point, 0.005, found);
+  // an anchor an earlier run hid is dimensioned to again: shown for this run
+  if (!ask_layer_point_tol(layer, point, 0.005, found)) return 0;
+  sheet_show_run_point(*found);
+  return 1;
 }
 
 int sheet_check_dir_site_code(int site_code, int direction_code) {

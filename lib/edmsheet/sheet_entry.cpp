@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "sheet_steps.h"
 #include "install_root_locator.h"
 #include "kx_win.h"
 #include "sheet_place.h"
@@ -431,6 +432,7 @@ void sheet_run_command(const sheet_edition *edition) {
   if (response == UF_UI_DIALOG_OK && run->switches.quick_box) delete_quick_box();
   sheet_remove_unfilled_barcodes();
   keep_earlier_sheets(drawings_before, objects_before);
+  sheet_hide_run_points();
   const bool laid_out = lay_out_new_sheets(run, drawings_before);
   finish_run(&saved);
   if (hooks && hooks->session_given_back) hooks->session_given_back();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "sheet_steps.h"
 #include "drafting_prefs.h"
 #include "sheet_context.h"
 #include "sheet_views_internal.h"
@@ -277,7 +278,9 @@ tag_t sheet_construction_point(const double at[3], int layer) {
       [at]() {
         double p[3] = {at[0], at[1], at[2]};
         tag_t point = NULL_TAG;
-        return UF_CALL(UF_CURVE_create_point(p, &point)) == 0 ? point : NULL_TAG;
+        if (UF_CALL(UF_CURVE_create_point(p, &point)) != 0) return NULL_TAG;
+        sheet_show_run_point(point);   // hidden when the run ends
+        return point;
       },
       layer);
 }
