@@ -6,26 +6,50 @@
 // the machine only ever adds to a run.
 //
 //   partfile_bench [--reps N] [COUNT ...]     default: 3 runs; 1, 10 and 50 sheets
-//   partfile_bench --test                     the same (the sheet runs repeated), and
-//                                             exits 1 when a bound fails
+//   partfile_bench --test                     the same with more runs of the small
+//                                             parts, and exits 1 when a bound fails
 //   partfile_bench --part FILE [--reps N]     times the part file given (for profiling)
 // The sheet runs that make the parts are timed too (the child's processor
 // time, the best of the runs): the cost of a further electrode's sheet.
-// Bounds of --test: a part of 50 sheets opens in 0.5 s and saves in 0.5 s of
-// processor time, and opening it costs at most 6 times a part of 10 (5 times
-// the sheets, and a fifth for noise); a further electrode's sheet costs at
-// most 1.9 times as much from 10 to 50 electrodes as from 1 to 10 (the runs
-// of 1 and 10 three times, that of 50 twice): a cost that grows faster than
-// the sheets fails (a term growing with the electrodes shows as several
-// times), measurement noise on the small first difference does not. On two
-// pinned cores of a machine whose other cores ran builds (2026-12-29) it
-// measured 1.65 (0.089 s a further electrode to 10, 0.146 to 50: the sheets'
-// layout pass projects more views the more sheets a part holds), alone on
-// CI's machine under 1.5. Opening costs the same a sheet at 10 and at 50
-// (5.8 ms: 0.058 and 0.289 s, best of three, beside builds and tests at a
-// load of 18 on 15 cores); runs beside memory-heavy work read 0.48 to 0.54
-// s for the 50 in each of their three runs back to back, which is why the
-// parts' runs take turns (measure).
+// Every part's runs take turns with the other parts' (a round runs each
+// part once), so that a spell of load on the machine falls on one run of
+// each size rather than on every run of one; the small parts, whose
+// figures are short and so the noisiest, run in every round, the large
+// ones in every third (open and save) or second (sheet run) round.
+//
+// The bounds of --test hold on a slower, noisier machine with smaller
+// caches, and fail on a cost that grows faster than the sheets:
+// - opening and saving 50 sheets against 10. Both are linear in the part's
+//   text: 1.6 and 7.9 MB, 4.9 times; opening costs 5.2, 5.5, 5.7 and
+//   5.6 ms a sheet at 10, 50, 100 and 200 sheets (2026-12-30, a build and
+//   other engineers' tests on the machine; profiles of 50 and 200 sheets
+//   by function the same within a tenth: the text format's number reading
+//   and printing, casts, reference counts; nothing per sheet over all
+//   objects). Linear growth is 5; five runs, alone and on two cores shared
+//   with a job streaming through 256 MB, read 4.75 to 4.99 (open) and 4.83
+//   to 5.55 (save); CI read 6.75 for opening (0.0633 and 0.4271 s): the 50
+//   sheets' larger working set on a smaller cache costs up to a third more
+//   a sheet there. The bound 10 lets each sheet cost
+//   twice as much at 50 as at 10 from the caches alone. What it catches:
+//   a term in the sheets squared (a look-up per sheet over all objects)
+//   gives 25 where it is the whole cost, and fails 10 from the moment it
+//   is a quarter of opening 10 sheets (5 + 20 x a quarter); n log n of a
+//   sorted look-up gives 8.5 and passes, as it should.
+// - opening and saving 50 sheets within 1.2 s of processor time: CI read
+//   0.427 s for opening, this machine 0.26 to 0.28 s; a machine 2.5 times
+//   slower than CI passes, a part four times as costly a sheet fails here.
+// - a further electrode's sheet costs at most 1.9 times as much from 10
+//   to 50 electrodes as from 1 to 10. A term in the electrodes squared in
+//   the sheet run gives (b + 60c) / (b + 11c), 5.5 where it is the whole
+//   cost, and fails 1.9 from the moment it is a fifth of a further
+//   electrode's cost at 10. On two pinned cores of a machine whose other
+//   cores ran builds (2026-12-29) it measured 1.65 with the runs of one
+//   size back to back; alone on CI's machine under 1.5; with the runs in
+//   turns 0.97 to 1.16 in five runs here, alone and on two cores shared
+//   with a job streaming through 256 MB (0.068 to 0.081 s a further
+//   electrode to 10). The noise is in the first
+//   difference (0.65 s between two runs of 0.23 and 0.88 s), which is why
+//   those runs are taken four times, in turns with the others.
 //   PARTFILE_BENCH_KEEP=1 keeps the work folder.
 #include <algorithm>
 #include <cstdio>
@@ -73,32 +97,62 @@ int drawing_count() {
   return n;
 }
 
-// The part with `count` electrodes and the composer's sheet of each; *cpu
-// gets the least processor time of `runs` sheet runs (kxrun, one process).
-std::string sheets_part(const std::string& folder, const std::string& kxrun, const std::string& electrode,
-                        int count, int runs, double* cpu) {
-  const std::string scene = folder + "/scene_" + std::to_string(count) + ".prt";
-  const std::string out = folder + "/sheets_" + std::to_string(count) + ".prt";
-  make_scene(electrode, scene, count, false, false);
-  const std::string answers = folder + "/sheet.answers";
-  write(answers, "press BLO_9 0\npick name=INSERT\nset INT_1 1\nset INT_2 " + std::to_string(count) + "\nok\n");
-  *cpu = 1e300;
-  for (int r = 0; r < std::max(runs, 1); ++r)
-    *cpu = std::min(*cpu, timed_run(kxrun + " --part " + scene + " --answers " + answers + " --save " + out +
-                                        " burn_sheet_composer > " + folder + "/run.txt 2>&1",
-                                    "the sheet run")
-                              .cpu);
-  return out;
+// A part's file and the scene its sheet run starts from.
+struct SheetPart {
+  std::string scene, out;
+};
+
+// The scene of `count` electrodes, and the answers the composer's sheet
+// run of it takes.
+SheetPart sheet_scene(const std::string& folder, const std::string& electrode, int count) {
+  const SheetPart part{folder + "/scene_" + std::to_string(count) + ".prt",
+                       folder + "/sheets_" + std::to_string(count) + ".prt"};
+  make_scene(electrode, part.scene, count, false, false);
+  write(folder + "/sheet_" + std::to_string(count) + ".answers",
+        "press BLO_9 0\npick name=INSERT\nset INT_1 1\nset INT_2 " + std::to_string(count) + "\nok\n");
+  return part;
 }
 
-// Opens each part and saves it again, once a round, `reps` rounds: a
-// spell of load on the machine (other processes on the core's sibling and
-// its caches slow even the processor time of a run, 0.29 s to 0.54 s for
-// the part of 50 sheets) then falls on one run of each part, not on every
-// run of one, and the best of each part's runs is its figure.
-void measure(std::vector<Figures>& figures, const std::vector<std::string>& parts, const std::string& copy, int reps) {
-  for (int r = 0; r < std::max(reps, 1); ++r)
+// The processor time of one sheet run of the part (kxrun, one process),
+// which saves the part with its sheets.
+double sheet_run(const std::string& folder, const std::string& kxrun, const SheetPart& part, int count) {
+  const std::string answers = folder + "/sheet_" + std::to_string(count) + ".answers";
+  return timed_run(kxrun + " --part " + part.scene + " --answers " + answers + " --save " + part.out +
+                       " burn_sheet_composer > " + folder + "/run.txt 2>&1",
+                   "the sheet run")
+      .cpu;
+}
+
+// Whether a part run `runs` times in `rounds` rounds takes round r: its
+// runs spread evenly over the rounds, the first in the first.
+bool takes_round(int r, int runs, int rounds) {
+  const int stride = std::max(1, rounds / std::max(runs, 1));
+  return r % stride == 0 && r / stride < runs;
+}
+
+// The sheet runs of every part, `runs[i]` of part i, in turns; the least
+// processor time of each part's runs goes to its figures.
+void sheet_runs(std::vector<Figures>& figures, const std::vector<SheetPart>& parts, const std::vector<int>& runs,
+                const std::string& folder, const std::string& kxrun) {
+  const int rounds = *std::max_element(runs.begin(), runs.end());
+  for (Figures& f : figures) f.sheet_run = 1e300;
+  for (int r = 0; r < rounds; ++r)
+    for (size_t i = 0; i < parts.size(); ++i)
+      if (takes_round(r, runs[i], rounds))
+        figures[i].sheet_run = std::min(figures[i].sheet_run, sheet_run(folder, kxrun, parts[i], figures[i].count));
+}
+
+// Opens each part and saves it again, `reps[i]` times for part i, in
+// rounds that take each part once (a spell of load on the machine, other
+// processes on the core's sibling and its caches, slows even the processor
+// time of a run: 0.29 s to 0.54 s for the part of 50 sheets); the best of
+// each part's runs is its figure.
+void measure(std::vector<Figures>& figures, const std::vector<std::string>& parts, const std::string& copy,
+             const std::vector<int>& reps) {
+  const int rounds = *std::max_element(reps.begin(), reps.end());
+  for (int r = 0; r < rounds; ++r)
     for (size_t i = 0; i < parts.size(); ++i) {
+      if (!takes_round(r, reps[i], rounds)) continue;
       const CpuRuns open = cpu_runs(1, [&] {
         fresh_session();
         open_part(parts[i]);
@@ -112,6 +166,20 @@ void measure(std::vector<Figures>& figures, const std::vector<std::string>& part
     std::sort(f.open.seconds.begin(), f.open.seconds.end());
     std::sort(f.save.seconds.begin(), f.save.seconds.end());
   }
+}
+
+// The bounds of --test (the head of this file gives their figures).
+bool within_bounds(const std::vector<Figures>& figures) {
+  const Figures &one = figures[0], &ten = figures[1], &fifty = figures[2];
+  bool held = fifty.sheets == 50 && ten.sheets == 10;
+  if (!held) std::printf("the parts hold %d and %d sheets, not 10 and 50\n", ten.sheets, fifty.sheets);
+  held = within_bound("open of 50 sheets against 10", fifty.open.best() / ten.open.best(), 10.0) && held;
+  held = within_bound("save of 50 sheets against 10", fifty.save.best() / ten.save.best(), 10.0) && held;
+  held = within_bound("open of 50 sheets, cpu s", fifty.open.best(), 1.2) && held;
+  held = within_bound("save of 50 sheets, cpu s", fifty.save.best(), 1.2) && held;
+  // A further electrode's sheet costs the same from 10 to 50 as from 1 to 10.
+  const double early = (ten.sheet_run - one.sheet_run) / 9, late = (fifty.sheet_run - ten.sheet_run) / 40;
+  return within_bound("sheet run: a further electrode 10..50 against 1..10", late / early, 1.9) && held;
 }
 
 }  // namespace
@@ -132,7 +200,7 @@ int main(int argc, char** argv) {
   if (!given.empty()) {
     const std::string copy = temp_folder("partfile_bench") + "/copy.prt";
     std::vector<Figures> one(1);
-    measure(one, {given}, copy, reps);
+    measure(one, {given}, copy, {reps});
     const Figures& f = one.front();
     std::printf("%d sheets: open cpu s best %.4f median %.4f, save best %.4f median %.4f\n", f.sheets,
                 f.open.best(), f.open.median(), f.save.best(), f.save.median());
@@ -151,33 +219,27 @@ int main(int argc, char** argv) {
   std::printf("%10s %7s %12s %16s %16s %16s %16s %14s\n", "electrodes", "sheets", "sheet run s", "open cpu s best",
               "open median", "save cpu s best", "save median", "s/further one");
   std::vector<Figures> figures;
+  std::vector<SheetPart> scenes;
   std::vector<std::string> parts;
+  std::vector<int> sheet_reps, open_reps;
   for (int count : counts) {
     Figures f;
     f.count = count;
-    // The smaller runs, whose differences give a further electrode's cost, the more often.
-    const int runs = test ? (count < 50 ? 3 : 2) : 1;
-    parts.push_back(sheets_part(folder, kxrun, electrode, count, runs, &f.sheet_run));
     figures.push_back(f);
+    scenes.push_back(sheet_scene(folder, electrode, count));
+    parts.push_back(scenes.back().out);
+    // The smaller parts, whose short figures the noise weighs on most, the more often.
+    sheet_reps.push_back(test ? (count < 50 ? 4 : 2) : 1);
+    open_reps.push_back(test ? (count < 50 ? 9 : 3) : reps);
   }
-  measure(figures, parts, folder + "/copy.prt", reps);
+  sheet_runs(figures, scenes, sheet_reps, folder, kxrun);
+  measure(figures, parts, folder + "/copy.prt", open_reps);
   for (const Figures& f : figures) {
     const double further = f.count > 1 ? (f.sheet_run - figures.front().sheet_run) / (f.count - 1) : 0;
     std::printf("%10d %7d %12.3f %16.4f %16.4f %16.4f %16.4f %14.4f\n", f.count, f.sheets, f.sheet_run, f.open.best(),
                 f.open.median(), f.save.best(), f.save.median(), further);
   }
-  bool held = true;
-  if (test) {
-    const Figures &one = figures[0], &ten = figures[1], &fifty = figures[2];
-    held = fifty.sheets == 50 && ten.sheets == 10;
-    if (!held) std::printf("the parts hold %d and %d sheets, not 10 and 50\n", ten.sheets, fifty.sheets);
-    held = within_bound("open of 50 sheets, cpu s", fifty.open.best(), 0.5) && held;
-    held = within_bound("save of 50 sheets, cpu s", fifty.save.best(), 0.5) && held;
-    held = within_bound("open of 50 sheets against 10", fifty.open.best() / ten.open.best(), 6.0) && held;
-    // A further electrode's sheet costs the same from 10 to 50 as from 1 to 10.
-    const double early = (ten.sheet_run - one.sheet_run) / 9, late = (fifty.sheet_run - ten.sheet_run) / 40;
-    held = within_bound("sheet run: a further electrode 10..50 against 1..10", late / early, 1.9) && held;
-  }
+  const bool held = !test || within_bounds(figures);
   if (std::getenv("PARTFILE_BENCH_KEEP"))
     std::printf("kept %s\n", folder.c_str());
   else
