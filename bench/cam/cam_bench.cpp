@@ -18,8 +18,8 @@
 //
 // With `generate --test`, the bounds of a test (label `bench`): roughing
 // workpieces of 1, 10 and 100 sample electrodes in rows of ten, per
-// electrode in processor time (the best of three runs at 1 and 10, one at
-// 100), each tenfold against the one before, and the peak of the heap the
+// electrode in processor time (the best of nine runs at 1, four at 10, one
+// at 100), each tenfold against the one before, and the peak of the heap the
 // hundred's roughing holds over the motions it keeps; each bound holds in
 // one run with the noise its figures show (see kCounts).
 #include <sys/stat.h>
@@ -317,22 +317,34 @@ tag_t roughing_of_electrodes(int count) {
 
 // The workpieces of the test and the runs of each (the least processor
 // time counts): one electrode's roughing is a tenth of a second, where one
-// run's noise is the figure's own size; a hundred's, near twenty, once.
-constexpr int kCounts[3] = {1, 10, 100}, kRuns[3] = {3, 3, 1};
+// run's noise is the figure's own size, so it runs nine times (a second in
+// all); ten's, a second, four times; a hundred's, near twenty, once.
+constexpr int kCounts[3] = {1, 10, 100}, kRuns[3] = {9, 4, 1};
 
 // The bounds, from two runs on a machine loaded by a full test run at -j 3
 // (2026-12-29; cpu s per electrode 0.13-0.15 / 0.11-0.13 / 0.17-0.21):
 // - 10 against 1: 0.80 and 0.84 (0.70 to 0.94 with levels 1 apart; the
 //   best of three at 10 varies by a fifth), one electrode's roughing
-//   carrying the blank and meshes alone; 1.25 fails a growth that doubles
-//   it.
+//   carrying the blank and meshes alone. With the single electrode's best
+//   of three it read 0.67 to 1.02 in four runs (2026-12-30, alone and on
+//   two cores shared with a job streaming through 256 MB: one run's 0.13
+//   to 0.17 s at 1 is the noise); with its best of nine, 0.88 to 1.06 (the
+//   best of three at 10 then 1.17 to 1.59 s: it runs four times since).
+//   The bound 1.5 leaves 1.4 times the largest for a machine with smaller
+//   caches, where ten electrodes' working set costs more than one's; a
+//   per-electrode cost that doubles from 1 to 10 reads 1.8 and fails, and
+//   so does a term in the electrodes squared worth a fourteenth of one
+//   electrode's roughing ((0.9 b + 10 c) / (b + c)).
 // - 100 against 10: 1.34 and 1.97 (the hundred's one run varies by a
 //   fifth under load). A grid of ten rows clears a quarter more motions an
 //   electrode than one row (726 against 567), and each motion costs more
 //   (0.23 to 0.29 against 0.19 to 0.22 ms): the generation is not flat in
 //   the workpiece's size. The bound 2.6, a third above the largest, holds
 //   it there until it is made flat. Since the slices of a level are
-//   united in one call (they were one body at a time): 1.41 and 1.61.
+//   united in one call (they were one body at a time): 1.41 and 1.61;
+//   1.07 to 1.36 in eight runs alone and beside a memory-streaming job
+//   (2026-12-30). A term in the electrodes squared worth a sixth of the
+//   cost at 10 reads (1.3 x 5/6 + 10/6) 2.75 and fails.
 // - peak memory over the motions kept, at 100: the most heap bytes live at
 //   once during the generation above those live before it, counted by the
 //   process itself (live_heap.hpp), against the bytes of the motions kept:
@@ -347,7 +359,7 @@ constexpr int kCounts[3] = {1, 10, 100}, kRuns[3] = {3, 3, 1};
 //   the offset of a level's free region. The bound 2.7 leaves a fourteenth
 //   for another C++ library's or kernel's own allocations and fails a
 //   growth of a tenth.
-constexpr double kTenAgainstOne = 1.25, kHundredAgainstTen = 2.6, kPeakOverKept = 2.7;
+constexpr double kTenAgainstOne = 1.5, kHundredAgainstTen = 2.6, kPeakOverKept = 2.7;
 
 // An FNV-1a hash of every value of the motions, printed so that a change
 // meant to keep the path as it is can be seen to (the same build's runs

@@ -123,13 +123,6 @@ double sheet_run(const std::string& folder, const std::string& kxrun, const Shee
       .cpu;
 }
 
-// Whether a part run `runs` times in `rounds` rounds takes round r: its
-// runs spread evenly over the rounds, the first in the first.
-bool takes_round(int r, int runs, int rounds) {
-  const int stride = std::max(1, rounds / std::max(runs, 1));
-  return r % stride == 0 && r / stride < runs;
-}
-
 // The sheet runs of every part, `runs[i]` of part i, in turns; the least
 // processor time of each part's runs goes to its figures.
 void sheet_runs(std::vector<Figures>& figures, const std::vector<SheetPart>& parts, const std::vector<int>& runs,

@@ -119,6 +119,15 @@ inline CpuRuns cpu_runs(int reps, const std::function<void()>& work) {
   return runs;
 }
 
+// Whether a size run `runs` times in `rounds` rounds of every size takes
+// round r: its runs spread evenly over the rounds, the first in the first.
+// Runs of different sizes in turns let a spell of load on the machine fall
+// on one run of each size rather than on every run of one.
+inline bool takes_round(int r, int runs, int rounds) {
+  const int stride = std::max(1, rounds / std::max(runs, 1));
+  return r % stride == 0 && r / stride < runs;
+}
+
 // A kilobyte figure of this process's /proc status (VmRSS, VmHWM); -1 when
 // it cannot be read.
 inline long status_kb(const char* key) {
