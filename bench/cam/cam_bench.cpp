@@ -342,7 +342,7 @@ constexpr int kCounts[3] = {1, 10, 100}, kRuns[3] = {9, 4, 1};
 //   the workpiece's size. The bound 2.6, a third above the largest, holds
 //   it there until it is made flat. Since the slices of a level are
 //   united in one call (they were one body at a time): 1.41 and 1.61;
-//   1.07 to 1.36 in eight runs alone and beside a memory-streaming job
+//   1.07 to 1.48 in ten runs alone and beside a memory-streaming job
 //   (2026-12-30). A term in the electrodes squared worth a sixth of the
 //   cost at 10 reads (1.3 x 5/6 + 10/6) 2.75 and fails.
 // - peak memory over the motions kept, at 100: the most heap bytes live at

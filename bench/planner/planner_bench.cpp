@@ -195,9 +195,9 @@ double best_build(int count, bool generate, int runs, double* analysis) {
 }
 
 // The bounds of a test; 0 when they hold. Per electrode, processor time,
-// the least of a few runs (five where a grid's build is milliseconds, three
-// of a hundred without paths, two of the grids of 1 and 10 with paths and
-// one of the grid of a hundred), on a machine loaded by other builds and
+// the least of a few runs (nine where a grid's build is milliseconds, five
+// of a hundred without paths, five of a single electrode with paths, three
+// of the grid of 10 and one of the grid of a hundred), on a machine loaded by other builds and
 // tests (2026-12-29, three runs):
 // - the analysis and the build without paths at 1, 10 and 100, each
 //   tenfold against the one before: a grid of one carries the build's
@@ -206,32 +206,46 @@ double best_build(int count, bool generate, int runs, double* analysis) {
 //   0.92 (2.0 to 2.2 ms at 100; 1.0 more to 300) since the check blocks'
 //   search reads the part's box solids once for all electrodes; it walked
 //   the part once per electrode, 1.3 to 2.0 here and 2.78 on CI's machine,
-//   which measures this growth 1.4 times this one. The bound 1.6 stands a
-//   quarter above 0.92 times that factor (1.29), for one run on a loaded
-//   two-core machine; a walk per electrode again exceeds it on both.
-//   The analysis is flat here (0.7 to 1.2 times) and 1.95 from 10 to 100
-//   on CI's machine: bound 2.4.
+//   which measures this growth 1.4 times this one. The bound 1.9 stands
+//   a half above 0.92 times that factor (1.29), for one run on a slower,
+//   loaded two-core machine with smaller caches; a walk per electrode
+//   again exceeds it there by a half (2.78), and the grid of ten, whose
+//   build is some thirty milliseconds, runs nine times so that its best
+//   is not the noise. The analysis is flat here (0.7 to 1.2 times) and
+//   1.95 from 10 to 100 on CI's machine: bound 3.0, a half above CI's,
+//   which a walk of the part per electrode (tenfold from 10 to 100 where
+//   it is the cost) still fails from the moment it is a quarter of the
+//   analysis at 10 (three quarters at 100).
 // - the build with paths at 1, 10 and 100 (2026-12-30, a pinned core under
 //   a load of 30 on 15, four runs): 0.22-0.29, 0.36-0.45 and 0.40-0.51 s
 //   an electrode. From 10 to 100 it is about flat, 1.09 to 1.25 (1.14 when
-//   last measured, 0.94 against 1.07 s): bound 1.2, a tenth more for the noise
-//   of the grid of a hundred's one run (its build takes most of a minute)
-//   beside other tests. From 1 to 10 it is not (1.23 to 1.96; 2.04 on CI's
+//   last measured, 0.94 against 1.07 s), a single run of the grid of a
+//   hundred (most of a minute) against the best of three of ten: bound
+//   1.6, room for a fifth of noise on each and for a smaller cache's cost
+//   on the larger grid. A term in the electrodes squared worth a twentieth
+//   of the cost an electrode at 10 (a third at 100) reads 1.14 + 9 / 20
+//   and fails. From 1 to 10 it is not flat (1.23 to 1.96; 2.04 on CI's
 //   machine): the grid's workpiece is one blank over the electrodes and
 //   the 40 mm gaps between them, which the roughing clears, against a
 //   single electrode's own blank, and the z-level's contours are refined
 //   by far more drops per electrode (the drop-cutter 8 % of a single
-//   electrode's build, 31 % of a grid of ten's): bound 2.5.
+//   electrode's build, 31 % of a grid of ten's). The single electrode's
+//   quarter of a second runs five times; bound 3.0, a half above CI's,
+//   which a term in the electrodes squared worth a sixth of one
+//   electrode's cost fails ((1.6 b + 10 c) / (b + c)).
+// With the runs below, alone and on two cores shared with a job streaming
+// through 256 MB (2026-12-30): without paths 0.86 and 0.76 from 10 to 100,
+// with paths 1.52 and 1.64 from 1 to 10 and 1.27 and 1.05 from 10 to 100.
 int bench_test() {
   double build[3], analysis[3], with_paths[3], ignored = 0;
-  const int grids[3] = {1, 10, 100}, runs[3] = {5, 5, 3};
+  const int grids[3] = {1, 10, 100}, runs[3] = {9, 9, 5};
   for (int g = 0; g < 3; ++g) {
     build[g] = best_build(grids[g], false, runs[g], &analysis[g]);
     if (build[g] < 0) return 2;
     std::printf("%3d electrodes without paths: analysis %.4f, build %.4f cpu s per electrode\n", grids[g], analysis[g],
                 build[g]);
   }
-  const int paths_runs[3] = {2, 2, 1};
+  const int paths_runs[3] = {5, 3, 1};
   for (int g = 0; g < 3; ++g) {
     with_paths[g] = best_build(grids[g], true, paths_runs[g], &ignored);
     if (with_paths[g] < 0) return 2;
@@ -241,14 +255,12 @@ int bench_test() {
   const char* const steps[2] = {"10 against 1", "100 against 10"};
   for (int g = 0; g < 2; ++g) {
     std::string what = std::string("analysis per electrode, ") + steps[g];
-    held = kxbench::within_bound(what.c_str(), analysis[g + 1] / analysis[g], 2.4) && held;
+    held = kxbench::within_bound(what.c_str(), analysis[g + 1] / analysis[g], 3.0) && held;
     what = std::string("build without paths per electrode, ") + steps[g];
-    held = kxbench::within_bound(what.c_str(), build[g + 1] / build[g], 1.6) && held;
+    held = kxbench::within_bound(what.c_str(), build[g + 1] / build[g], 1.9) && held;
   }
-  held = kxbench::within_bound("build with paths per electrode, 10 against 1", with_paths[1] / with_paths[0], 2.5) && held;
-  // flat within 1.2, with a tenth for one run's noise (above)
-  const double flat = 1.2 * 1.1;
-  held = kxbench::within_bound("build with paths per electrode, 100 against 10", with_paths[2] / with_paths[1], flat) && held;
+  held = kxbench::within_bound("build with paths per electrode, 10 against 1", with_paths[1] / with_paths[0], 3.0) && held;
+  held = kxbench::within_bound("build with paths per electrode, 100 against 10", with_paths[2] / with_paths[1], 1.6) && held;
   return held ? 0 : 1;
 }
 
@@ -311,6 +323,11 @@ bool readable(const std::string& file);
 // did (0.81 to 0.20 s here, paired, one core) and the freeform ones 0.97,
 // 0.79 and 0.89 of theirs: here 69.8, 36.0 and 19.9 in one run under load.
 // CI's figures scaled so (128, 55 and 36), the bounds a fifth above them.
+// On 2026-12-30 one run each, alone and on two cores shared with a job
+// streaming through 256 MB, read 40 to 42, 20 to 21 and 12.6 to 18.9 (the
+// box's best of three 0.34 s): the bounds stand 2.3 to 3.7 times above
+// those, room enough for a slower, noisier machine whose ratios are CI's;
+// a generation of the freeform faces four times as costly fails here.
 int freeform_test() {
   double box = 1e300;
   for (int k = 0; k < 3; ++k) {
