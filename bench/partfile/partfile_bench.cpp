@@ -25,8 +25,8 @@
 //   other engineers' tests on the machine; profiles of 50 and 200 sheets
 //   by function the same within a tenth: the text format's number reading
 //   and printing, casts, reference counts; nothing per sheet over all
-//   objects). Linear growth is 5; five runs, alone and on two cores shared
-//   with a job streaming through 256 MB, read 4.75 to 4.99 (open) and 4.83
+//   objects). Linear growth is 5; seven runs, alone and on two cores shared
+//   with a job streaming through 256 MB, read 4.75 to 5.23 (open) and 4.73
 //   to 5.55 (save); CI read 6.75 for opening (0.0633 and 0.4271 s): the 50
 //   sheets' larger working set on a smaller cache costs up to a third more
 //   a sheet there. The bound 10 lets each sheet cost
@@ -45,7 +45,7 @@
 //   electrode's cost at 10. On two pinned cores of a machine whose other
 //   cores ran builds (2026-12-29) it measured 1.65 with the runs of one
 //   size back to back; alone on CI's machine under 1.5; with the runs in
-//   turns 0.97 to 1.16 in five runs here, alone and on two cores shared
+//   turns 0.97 to 1.20 in seven runs here, alone and on two cores shared
 //   with a job streaming through 256 MB (0.068 to 0.081 s a further
 //   electrode to 10). The noise is in the first
 //   difference (0.65 s between two runs of 0.23 and 0.88 s), which is why
