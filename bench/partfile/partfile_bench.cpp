@@ -34,7 +34,11 @@
 //   a term in the sheets squared (a look-up per sheet over all objects)
 //   gives 25 where it is the whole cost, and fails 10 from the moment it
 //   is a quarter of opening 10 sheets (5 + 20 x a quarter); n log n of a
-//   sorted look-up gives 8.5 and passes, as it should.
+//   sorted look-up gives 8.5 and passes, as it should. A scan of the
+//   objects read so far, put into the reader for each object it reads
+//   (2026-12-30, not kept), read 9.6 for opening and 10.3 for saving (which
+//   reads the written part back): there the squared term was a sixth of
+//   opening 10 sheets and half of opening 50.
 // - opening and saving 50 sheets within 1.2 s of processor time: CI read
 //   0.427 s for opening, this machine 0.26 to 0.28 s; a machine 2.5 times
 //   slower than CI passes, a part four times as costly a sheet fails here.
