@@ -248,14 +248,21 @@ TEST(GenerateCavity, APocketIsRoughedLevelByLevelClearOfItsWalls) {
 // A frustum leaning 17 degrees, 20 high, from diameter 30 to 18: its
 // sections are ellipses, which no arc fits, so passes round it stay chains
 // of straight cuts.
-tag_t leaning_frustum() {
-  double origin[3] = {0, 0, 0}, lean[3] = {std::sin(17 * M_PI / 180), 0, std::cos(17 * M_PI / 180)};
-  char height[] = "20", bottom[] = "30", top[] = "18";
-  char* diameters[2] = {bottom, top};
+// A cone from the origin along `axis`, its height and diameters as the
+// modelling call takes them (texts).
+tag_t cone_along(double axis[3], const char* height, const char* bottom, const char* top) {
+  double origin[3] = {0, 0, 0};
+  std::string h = height, b = bottom, t = top;
+  char* diameters[2] = {b.data(), t.data()};
   tag_t feature = NULL_TAG, cone = NULL_TAG;
-  EXPECT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, origin, height, diameters, lean, &feature), 0);
+  EXPECT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, origin, h.data(), diameters, axis, &feature), 0);
   EXPECT_EQ(UF_MODL_ask_feat_body(feature, &cone), 0);
   return cone;
+}
+
+tag_t leaning_frustum() {
+  double lean[3] = {std::sin(17 * M_PI / 180), 0, std::cos(17 * M_PI / 180)};
+  return cone_along(lean, "20", "30", "18");
 }
 
 TEST(GenerateCavity, RoughingAroundAFreeformWallIsWrittenNoFinerThanItsTolerance) {
@@ -330,6 +337,13 @@ TEST(GenerateCavity, RoughingKeepsItsStockUnderALeaningFrustumsRim) {
   }
 }
 
+// An upright cone 10 high, diameter 40 at z 0 to 20 at its flat top: its
+// wall slopes at 45 degrees.
+tag_t cone_at_45() {
+  double up[3] = {0, 0, 1};
+  return cone_along(up, "10", "40", "20");
+}
+
 // A frustum whose wall slopes 45 degrees, from radius 20 at z 0 to 10 at
 // z 10: roughing with a 10 mm flat mill keeps its 0.25 stock from the
 // sloping wall along the wall's normal, not only across. In the plane
@@ -338,13 +352,7 @@ TEST(GenerateCavity, RoughingKeepsItsStockUnderALeaningFrustumsRim) {
 // section (a trapezoid) is the tool's distance from the frustum.
 TEST(GenerateCavity, RoughingKeepsItsStockAlongASlopingWallsNormal) {
   Shop shop;
-  double origin[3] = {0, 0, 0}, up[3] = {0, 0, 1};
-  char height[] = "10", bottom[] = "40", top[] = "20";
-  char* diameters[2] = {bottom, top};
-  tag_t feature = NULL_TAG, cone = NULL_TAG;
-  ASSERT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, origin, height, diameters, up, &feature), 0);
-  ASSERT_EQ(UF_MODL_ask_feat_body(feature, &cone), 0);
-  shop.add_part(cone);
+  shop.add_part(cone_at_45());
   shop.auto_blank(10);
   tag_t op = flat_roughing(shop, 0.25, 1);
   std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
@@ -446,13 +454,7 @@ TEST(GenerateCavity, ABullNosesCornerTakesASlopeToItsStock) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     Shop shop;
-    double origin[3] = {0, 0, 0}, up[3] = {0, 0, 1};
-    char height[] = "10", bottom[] = "40", top[] = "20";
-    char* diameters[2] = {bottom, top};
-    tag_t feature = NULL_TAG, cone = NULL_TAG;
-    ASSERT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, origin, height, diameters, up, &feature), 0);
-    ASSERT_EQ(UF_MODL_ask_feat_body(feature, &cone), 0);
-    shop.add_part(cone);
+    shop.add_part(cone_at_45());
     shop.auto_blank(8);
     tag_t op = shop.operation("CAVITY_MILL", shop.tool("D12", r.diameter, r.corner));
     set_d(op, UF_PARAM_STOCK_PART, stock);
