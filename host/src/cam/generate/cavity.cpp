@@ -366,7 +366,8 @@ Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z) {
   bool rounded = s.floor_stock > 1e-9 && s.part_stock > 1e-9;
   GrownEdge edge;
   if (rounded) edge = grown_edge(s);
-  Paths2 walls = offset_region(slice_all(part, wall_z + edge.side_height + kSectionAbove), c.radius + s.part_stock);
+  Paths2 side = slice_all(part, wall_z + edge.side_height + kSectionAbove);
+  Paths2 walls = offset_region(side, c.radius + s.part_stock);
   // A tapered flank stands wider above the tip: the walls it passes.
   double lift = 0;
   Cutter g = grown(c, s.part_stock, &lift);
@@ -388,20 +389,25 @@ Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z) {
       // bottom edge, its corner round, grown round by the stocks (the floor
       // stock down, the part stock out) meets the wall between the sections
       // taken round it.
-      for (const EdgePoint& e : edge.points)
-        walls = unite(walls, offset_region(slice_all(part, z + e.height + kSectionAbove), e.width));
+      // A section the same as the side's (straight walls through the
+      // round's height, most levels) is kept the side's width already.
+      auto keep = [&](double at, double width) {
+        Paths2 section = slice_all(part, at);
+        if (section != side) walls = unite(walls, offset_region(section, width));
+      };
+      for (const EdgePoint& e : edge.points) keep(z + e.height + kSectionAbove, e.width);
       // A floor's edge between two of those sections (an electrode's EDM
       // face a little above the level) is kept the round's width at its
       // own height: the section under it alone would keep it the lower
       // section's, narrower where the round turns fast.
       for (double f : near.floors)
         if (f > z - s.floor_stock + kSectionAbove && f < z + edge.side_height - kSectionAbove)
-          walls = unite(walls, offset_region(slice_all(part, f - kSectionAbove), edge_width_at(s, f - z)));
+          keep(f - kSectionAbove, edge_width_at(s, f - z));
       // The round's end, straight out: the walls just below the level. A
       // level at a face's own height (the top of an electrode, cleared at
       // its floor stock) sees nothing above it, and its walls' top edges
       // kept the last section's width alone.
-      walls = unite(walls, offset_region(slice_all(part, z - kSectionAbove), edge.width_at_tip));
+      keep(z - kSectionAbove, edge.width_at_tip);
     }
   }
   if (!near.check.empty()) {
