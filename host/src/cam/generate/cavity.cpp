@@ -308,6 +308,21 @@ Paths2 blank_rect(const Setting& s) {
                 to_int(all.lo[0], all.hi[1])}};
 }
 
+// The heights once each, in the order first met: copies of an electrode
+// share their floors' heights, and every floor near a level is sectioned
+// again at each level (a hundred copies' floors took a hundred times the
+// same sections, the roughing 5.4 times ten copies' an electrode).
+namespace {
+
+std::vector<double> distinct_heights(const std::vector<double>& heights) {
+  std::vector<double> out;
+  for (double h : heights)
+    if (std::none_of(out.begin(), out.end(), [&](double k) { return std::abs(k - h) < 1e-9; })) out.push_back(h);
+  return out;
+}
+
+}  // namespace
+
 Obstacles obstacles_of(const Setting& s) {
   Obstacles o;
   o.part = s.part;
@@ -316,7 +331,7 @@ Obstacles obstacles_of(const Setting& s) {
   // sliced); a check body is sliced at its lowest point, which its exact box gives.
   for (const TopoDS_Shape& sh : s.part) o.part_boxes.push_back(box_of_body(sh, false));
   for (const TopoDS_Shape& sh : s.check) o.check_boxes.push_back(box_of_body(sh, true));
-  o.floors = upward_flat_heights(s);
+  o.floors = distinct_heights(upward_flat_heights(s));
   return o;
 }
 
