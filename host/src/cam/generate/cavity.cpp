@@ -71,6 +71,9 @@ double farthest_offset(const Setting& s) {
 // shadow is grown by as much, since a chord of a curved rim may lie
 // inside it.
 constexpr double kShadowDeflection = 0.01;
+// The widest strip the shadow stands out past the sections by its margin
+// alone: the margin, and the chords of the two offsets' rounds.
+constexpr double kShadowMarginStrip = kShadowDeflection + 0.002;
 
 // The facet's part between heights lo and hi seen along Z, wound
 // counter-clockwise (a downward facet seen from above runs clockwise);
@@ -202,9 +205,12 @@ Paths2 overhangs_down_to(Overhangs& o, const Setting& s, double z, const Paths2&
   // Downward faces whose material the sections see already (a body's
   // bottom, the underside of a base on straight walls) stand out past
   // their region by no more than the margin the mesh is given: they
-  // change nothing.
+  // change nothing. What stands out is a strip, gone when shrunk by half
+  // its width: shrunk by the whole margin, the rim of a tilted base a
+  // hundredth past the level's section (its side leaning in below the
+  // rim) was dropped with it, and the tool's shank came that much nearer.
   Paths2 beyond = subtract(out, forbidden);
-  if (empty_when_shrunk(beyond, kShadowDeflection + 0.001)) return {};
+  if (empty_when_shrunk(beyond, kShadowMarginStrip / 2)) return {};
   return out;
 }
 
