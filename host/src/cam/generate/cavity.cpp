@@ -71,9 +71,12 @@ double farthest_offset(const Setting& s) {
 // shadow is grown by as much, since a chord of a curved rim may lie
 // inside it.
 constexpr double kShadowDeflection = 0.01;
-// The widest strip the shadow stands out past the sections by its margin
-// alone: the margin, and the chords of the two offsets' rounds.
-constexpr double kShadowMarginStrip = kShadowDeflection + 0.002;
+// The widest strip the shadow may stand out past the sections and change
+// nothing: its margin, and the few thousandths the chords of the sections
+// and of the offsets' rounds leave at an upright body's edges (a base's
+// edge stood 0.004 out at one point of one level). A rim standing out
+// more is kept from, so the tool never comes more than that nearer.
+constexpr double kShadowMarginStrip = kShadowDeflection + 0.005;
 
 // The facet's part between heights lo and hi seen along Z, wound
 // counter-clockwise (a downward facet seen from above runs clockwise);
