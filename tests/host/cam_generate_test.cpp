@@ -2481,18 +2481,6 @@ std::array<double, 9> rotation_about(const double axis[3], double degrees) {
           u[2] * u[0] * (1 - c) - u[1] * s, u[2] * u[1] * (1 - c) + u[0] * s, c + u[2] * u[2] * (1 - c)};
 }
 
-// The body turned by `degrees` about the axis through `at`, as a shop's
-// turn of the part moves it.
-void turn_body(tag_t body, const double at[3], const double axis[3], double degrees) {
-  double matrix[12];
-  int status = 1, one = 1, move = 1, keep = 0, none = 2;
-  uf5945(at, axis, &degrees, matrix, &status);
-  ASSERT_EQ(status, 0);
-  tag_t trace = NULL_TAG;
-  uf5947(matrix, &body, &one, &move, &keep, &none, nullptr, &trace, &status);
-  ASSERT_EQ(status, 0);
-}
-
 // The pocket block turned 30 degrees about (1, 1, 0), its MCS turned with
 // it (a part turned with its work frame): in the MCS it is the upright
 // block, so the tip positions turned back by formula keep the radius plus
@@ -2503,7 +2491,7 @@ TEST(GenerateCavity, APocketTurnedWithItsFrameIsRoughedAsTheUprightOne) {
   const double axes[9] = {r[0], r[3], r[6], r[1], r[4], r[7], r[2], r[5], r[8]};
   Shop shop(origin, axes);
   tag_t block = pocket_block();
-  turn_body(block, origin, axis, 30);
+  kxfix::rotate(block, axis[0], axis[1], axis[2], 30);
   shop.add_part(block);
   tag_t op = flat_roughing(shop, stock, 1);
   std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
@@ -2541,8 +2529,7 @@ TEST(GenerateCavity, AnElectrodeTurnedInAnUprightFrameKeepsItsStockUnderItsRims)
   spec.head[0] = 15.5, spec.head[1] = 16, spec.head[2] = 6;
   spec.base[0] = 20, spec.base[1] = 20, spec.base[2] = 8;
   tag_t body = kxfix::electrode(spec).body;
-  const double at[3] = {5, 5, 0}, axis[3] = {1, 1, 0};
-  turn_body(body, at, axis, 30);
+  kxfix::rotate(body, 1, 1, 0, 30);
   shop.add_part(body);
   double offsets[6] = {2.5, 2.5, 2.5, 2.5, 0.25, 0};
   ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
