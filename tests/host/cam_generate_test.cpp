@@ -2531,8 +2531,7 @@ TEST(GenerateCavity, AnElectrodeTurnedInAnUprightFrameKeepsItsStockUnderItsRims)
   tag_t body = kxfix::electrode(spec).body;
   kxfix::rotate(body, 1, 1, 0, 30);
   shop.add_part(body);
-  double offsets[6] = {2.5, 2.5, 2.5, 2.5, 0.25, 0};
-  ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
+  shop.auto_blank(2.5);
   std::vector<std::array<double, 3>> tips = spark_gap_tips(shop, "CAVITY_MILL", 10, gap, gap, stock, 0.5);
   ASSERT_FALSE(tips.empty());
   std::vector<ncv::Vec> points;
