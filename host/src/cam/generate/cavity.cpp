@@ -75,7 +75,8 @@ constexpr double kShadowDeflection = 0.01;
 // nothing: its margin, and the few thousandths the chords of the sections
 // and of the offsets' rounds leave at an upright body's edges (a base's
 // edge stood 0.004 out at one point of one level). A rim standing out
-// more is kept from, so the tool never comes more than that nearer.
+// more than 0.007 (the strip with the shrink's own thousandth each
+// side, less the margin) is kept from.
 constexpr double kShadowMarginStrip = kShadowDeflection + 0.005;
 
 // The facet's part between heights lo and hi seen along Z, wound
