@@ -2528,6 +2528,79 @@ TEST(GenerateCavity, AnEdgeStandingBetweenTheStocksSectionsKeepsTheStock) {
   }
 }
 
+// ---- parts tilted against their machining frame
+
+// The rotation by `degrees` about the axis through the origin, row-major:
+// its columns are the turned X, Y and Z axes.
+std::array<double, 9> rotation_about(const double axis[3], double degrees) {
+  double n = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+  double u[3] = {axis[0] / n, axis[1] / n, axis[2] / n}, a = degrees * M_PI / 180, c = std::cos(a), s = std::sin(a);
+  return {c + u[0] * u[0] * (1 - c),        u[0] * u[1] * (1 - c) - u[2] * s, u[0] * u[2] * (1 - c) + u[1] * s,
+          u[1] * u[0] * (1 - c) + u[2] * s, c + u[1] * u[1] * (1 - c),        u[1] * u[2] * (1 - c) - u[0] * s,
+          u[2] * u[0] * (1 - c) - u[1] * s, u[2] * u[1] * (1 - c) + u[0] * s, c + u[2] * u[2] * (1 - c)};
+}
+
+// The pocket block turned 30 degrees about (1, 1, 0), its MCS turned with
+// it (a part turned with its work frame): in the MCS it is the upright
+// block, so the tip positions turned back by formula keep the radius plus
+// the stock from its walls, reach them, and stop at the floor's stock.
+TEST(GenerateCavity, APocketTurnedWithItsFrameIsRoughedAsTheUprightOne) {
+  const double axis[3] = {1, 1, 0}, origin[3] = {0, 0, 0}, stock = 0.3;
+  std::array<double, 9> r = rotation_about(axis, 30);
+  const double axes[9] = {r[0], r[3], r[6], r[1], r[4], r[7], r[2], r[5], r[8]};
+  Shop shop(origin, axes);
+  tag_t block = pocket_block();
+  kxfix::rotate(block, axis[0], axis[1], axis[2], 30);
+  shop.add_part(block);
+  tag_t op = flat_roughing(shop, stock, 1);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  double closest = 1e9, deepest = 1e9, at[3] = {0, 0, 0};
+  for (const auto& t : tip_positions(*path, 0.05, kFeedKinds)) {
+    double p[3];
+    for (int i = 0; i < 3; ++i) p[i] = r[i] * t[0] + r[3 + i] * t[1] + r[6 + i] * t[2];
+    if (p[2] > 20 - 1e-6) continue;   // over the block's top
+    bool in_pocket = from_walls(p[0], p[1]) > 0;
+    double d = in_pocket ? from_walls(p[0], p[1]) : from_rect(p[0], p[1], 0, 0, 60, 50);
+    if (d < closest) closest = d, std::copy(p, p + 3, at);
+    if (in_pocket) deepest = std::min(deepest, p[2]);
+  }
+  EXPECT_GE(closest, 5 + stock - 1e-3) << "at " << at[0] << " " << at[1] << " " << at[2];
+  EXPECT_LE(closest, 5 + stock + 0.01);
+  EXPECT_NEAR(deepest, 10 + stock, 1e-3);
+  EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+}
+
+// An electrode turned 30 degrees about (1, 1, 0) in an upright frame (the
+// planner's frame along the nearest absolute axis), roughed from above by
+// the spark-gap method: its base's rims stand out over the levels just
+// below them, its sides leaning in under them. Points on its faces, from
+// the faces' own surfaces, keep the stock less the gap from the shop's
+// tool swept along the path. The rims' shadow, standing a hundredth past
+// the level's section, was taken for the mesh's margin and dropped: the
+// shank came 0.088 from a rim.
+TEST(GenerateCavity, AnElectrodeTurnedInAnUprightFrameKeepsItsStockUnderItsRims) {
+  const double stock = 0.25, gap = 0.15;
+  ncv::Tool d10;
+  ASSERT_TRUE(ncv::tool_from_name("D10", d10));
+  Shop shop;
+  kxfix::ElectrodeSpec spec;
+  spec.head[0] = 15.5, spec.head[1] = 16, spec.head[2] = 6;
+  spec.base[0] = 20, spec.base[1] = 20, spec.base[2] = 8;
+  tag_t body = kxfix::electrode(spec).body;
+  kxfix::rotate(body, 1, 1, 0, 30);
+  shop.add_part(body);
+  shop.auto_blank(2.5);
+  std::vector<std::array<double, 3>> tips = spark_gap_tips(shop, "CAVITY_MILL", 10, gap, gap, stock, 0.5);
+  ASSERT_FALSE(tips.empty());
+  std::vector<ncv::Vec> points;
+  for (const auto& p : points_on_faces(body, 1e9, 60)) points.push_back({p[0], p[1], p[2]});
+  ncv::Vec where{};
+  double nearest = nearest_to_points(d10, tips, points, 5, 0.5, &where);
+  EXPECT_GE(nearest, stock - gap - 0.01) << "at " << where.x << " " << where.y << " " << where.z;
+  EXPECT_LT(nearest, stock - gap + 0.05) << "the rims are passed near their stock";
+}
+
 namespace {
 
 // ---- what generating leaves of the part

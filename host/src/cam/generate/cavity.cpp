@@ -74,6 +74,13 @@ double farthest_offset(const Setting& s) {
 // shadow is grown by as much, since a chord of a curved rim may lie
 // inside it.
 constexpr double kShadowDeflection = 0.01;
+// The widest strip the shadow may stand out past the sections and change
+// nothing: its margin, and the few thousandths the chords of the sections
+// and of the offsets' rounds leave at an upright body's edges (a base's
+// edge stood 0.004 out at one point of one level). A rim standing out
+// more than 0.007 (the strip with the shrink's own thousandth each
+// side, less the margin) is kept from.
+constexpr double kShadowMarginStrip = kShadowDeflection + 0.005;
 
 // The facet's part between heights lo and hi seen along Z, wound
 // counter-clockwise (a downward facet seen from above runs clockwise);
@@ -286,9 +293,12 @@ Paths2 overhangs_down_to(Overhangs& o, const Setting& s, double z, const Paths2&
   // Downward faces whose material the sections see already (a body's
   // bottom, the underside of a base on straight walls) stand out past
   // their region by no more than the margin the mesh is given: they
-  // change nothing.
+  // change nothing. What stands out is a strip, gone when shrunk by half
+  // its width: shrunk by the whole margin, the rim of a tilted base a
+  // hundredth past the level's section (its side leaning in below the
+  // rim) was dropped with it, and the tool's shank came that much nearer.
   Paths2 beyond = subtract(out, forbidden);
-  if (empty_when_shrunk(beyond, kShadowDeflection + 0.001)) return {};
+  if (empty_when_shrunk(beyond, kShadowMarginStrip / 2)) return {};
   return out;
 }
 
