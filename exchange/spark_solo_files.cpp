@@ -448,9 +448,8 @@ static int write_electrode_files(tag_t electrode, int index, const int where[3],
         bind_neutral_cad_writer(objects, count, stem, s_run.display_part_file, kind, s_run.s.step_protocol, &result);
       } else {
         int batch_kind = kind == 0 ? 0 : (s_run.s.step_protocol == 0 ? 1 : 2);
-        MY_translate_like_batch(batch_kind, part_file, stem, objects, count);
         // The name was free before: a file there now is the one just written.
-        result.written = MY_file_exists(file);
+        MY_translate_like_batch(batch_kind, part_file, stem, objects, count, &result);
       }
       MY_translator_logs_add(&s_run.logs, stem);
       if (!list_path[0]) snprintf(list_path, EXPORT_PATH_BUFSIZE, "%.500s", file);

@@ -115,8 +115,11 @@ void MY_list_export_file(const char *file, int written, int refused, int *failur
 /* Below the bridge's releases: writes D:\kx_conf\temp\kx_igs.bat as the
    translator batch of older releases is written (kind 0 IGES, 1 AP203, 2
    AP214), never runs it, and translates the objects in-process instead;
-   the batch file is deleted afterwards. 1 when the file was translated. */
-int MY_translate_like_batch(int kind, const char *part_file, const char *output_base, tag_t *objects, int count);
+   the batch file is deleted afterwards. 1 when the file was translated;
+   *result as the bridge's writer gives it (the refused objects each named
+   in the listing window). */
+int MY_translate_like_batch(int kind, const char *part_file, const char *output_base, tag_t *objects, int count,
+                            neutral_write_result *result);
 
 /* Translator logs to delete at the end of a run: each entry is an output
    base whose ".log" goes. */
