@@ -404,8 +404,8 @@ void MY_list_file_discard(kx_new_file_t *handle, const char *path);
    through, or wrote an entry) and completed (what the list still lacked
    at its end, the icam head and its held entries, was written); else
    dropped, the old list as it was. 0 when a list to keep was not written
-   (failure_text shown when it could not be put in place): a file not
-   written. */
+   (failure_text shown when it could not be put in place, the list named
+   in the listing window): a file not written. */
 int MY_list_file_end(kx_new_file_t *handle, const char *path, int keep, int completed, const char *failure_text);
 
 #ifdef __cplusplus
