@@ -270,5 +270,8 @@ int oper_path_gouged(tag_t oper, logical *gouged) {
     *gouged = false;
     return -1;
   }
-  return KX_PATH_is_gouged_allowing(oper, shift < 0 ? -shift : 0, gouged);
+  // A check the host could not finish is reported and counted here: read as
+  // "not gouged" it would pass a path nobody has judged.
+  *gouged = false;
+  return UF_CALL(KX_PATH_is_gouged_allowing(oper, shift < 0 ? -shift : 0, gouged));
 }

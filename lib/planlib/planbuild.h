@@ -292,8 +292,9 @@ int oper_without_path(tag_t oper);
 int move_path_by_recorded_shift(tag_t oper);
 /* The host's gouge answer for the operation's path, allowing for a move
    toward the part that KX_AUTO_OPER_TRAN_Z records (the path is meant to
-   lie that much deeper). The host's failure code, -1 when the shift could
-   not be looked up (reported), 0 with *gouged. */
+   lie that much deeper). The host's failure code (reported and counted),
+   -1 when the shift could not be looked up (reported), 0 with *gouged;
+   *gouged is false unless the check ran. */
 int oper_path_gouged(tag_t oper, logical *gouged);
 /* Names the operation "<kind>_T<shift>" (3 decimals, trailing zeros
    dropped), "_1", "_2" ... appended while an operation bears the name. */
