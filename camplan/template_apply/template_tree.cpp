@@ -298,7 +298,8 @@ int get_template_group_and_ope(const char *template_file, int edit_mode, templat
     char bare[256] = "";
     if (edit) {
       char full[MAX_FSPEC_SIZE + 1] = "";
-      UF_PART_ask_part_name(shown, full);
+      // a name not read is counted, and the tree read past it is refused below
+      UF_CALL(UF_PART_ask_part_name(shown, full));
       MY_divide_part_name(full, bare, sizeof bare);
     } else {
       MY_divide_part_name(path.c_str(), bare, sizeof bare);
