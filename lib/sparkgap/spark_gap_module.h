@@ -188,7 +188,8 @@ void set_solid_list_highlight(const spark_selection *selection, int on);
 /* The shown solid bodies of the work layer without mould inserts (IS_MR), in
    host memory the caller frees; 0 after its message when memory runs out,
    or when a mould-insert mark could not be looked up (reported): the
-   insert would be taken for an electrode. */
+   insert would be taken for an electrode; or when the work layer cannot
+   be read (reported): another layer's electrodes would be taken. */
 int get_work_layer_disp_ele(tag_t **out, int *count);
 /* The dialog's items written to the 760-byte state file (save_spark_dialog_state). */
 void write_spark_dialog_state(spark_module_state *sm, int dialog_id);
