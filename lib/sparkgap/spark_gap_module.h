@@ -218,7 +218,8 @@ int with_sel_cylinder_set_wc(const axis_face_slots *axes);
 int set_wcs_by_direction_code(int direction_code);
 /* The WCS with these axes at its origin (a temporary csys). */
 int set_wcs_from_matrix(const double x[3], const double y[3], const double z[3]);
-/* 1 when the face belongs to the body. */
+/* 1 when the face belongs to the body, 0 when not, -1 when the face's
+   solid cannot be read (reported). */
 int solid_has_face(tag_t body, tag_t face);
 /* The body of the main axis face, or NULL_TAG without a complete frame. */
 tag_t main_axis_body(const axis_face_slots *axes);
