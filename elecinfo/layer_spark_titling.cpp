@@ -81,14 +81,17 @@ static void state_path(char path[FRAME_PATH_BUFSIZE]) { MY_dialog_state_path("la
 static void show_catalogue(const char *key) { MY_show_catalogue_text(key, CATALOGUE); }
 
 /* Gathers the electrodes of the layer; 0 when memory runs out or a name
-   cannot be read (reported): a body of unknown name is neither one whose
-   name the layer keeps nor one free to rename. */
+   or a clamp's marker cannot be read (reported): a body of unknown name is
+   neither one whose name the layer keeps nor one free to rename, and a
+   clamp taken for an electrode would be named as one. */
 static int gather_layer_electrodes(int layer, layer_electrodes *out) {
   memset(out, 0, sizeof *out);
   tag_t object = NULL_TAG;
   for (;;) {
     if (UF_CALL(UF_LAYER_cycle_by_layer(layer, &object)) != 0 || object == NULL_TAG) break;
-    if (!is_namable_electrode(SOURCE, object)) continue;
+    const int namable = is_namable_electrode(SOURCE, object);
+    if (namable < 0) return 0;
+    if (namable == 0) continue;
     tag_t *grown = (tag_t *)realloc(out->bodies, sizeof(tag_t) * (size_t)(out->count + 1));
     if (grown == NULL) return 0;
     out->bodies = grown;

@@ -326,8 +326,7 @@ static int export_shown_bodies(int run, const char *output_base, translator_log_
     bind_neutral_cad_writer(bodies, count, base, input, kind, 1, &result);
     MY_translator_logs_add(logs, base);
   } else {
-    MY_translate_like_batch(kind ? 2 : 0, input, base, bodies, count);
-    result.written = 1;   // judged by the file below
+    MY_translate_like_batch(kind ? 2 : 0, input, base, bodies, count, &result);
   }
   UF_free(bodies);
   int written = result.written && MY_file_exists(output);

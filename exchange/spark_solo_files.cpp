@@ -130,6 +130,7 @@ typedef struct solo_run {
   int listed;        /* entries written into the shared list */
   int list_unwritten; /* the shared list could not be put in place: a file not written */
   MY_held_entries icam_entries; /* the icam list's, until its head can say how many */
+  int list_file_short; /* the file the electrode's entry would name lacks bodies or was not written */
   clamp_entry *clamps;
   clamp_entry *blocks;
   redirected_elec_entry *redirected;
@@ -402,6 +403,7 @@ static int pre_pass(const tag_t *electrodes, int count) {
 static int write_electrode_files(tag_t electrode, int index, const int where[3], tag_t *objects, int count,
                                  char list_path[EXPORT_PATH_BUFSIZE], int *failures) {
   list_path[0] = '\0';
+  s_run.list_file_short = 0;
   int mirror = is_mirror(electrode);
   const char *exts[4];
   int ext_count = electrode_extensions(exts);
@@ -448,12 +450,14 @@ static int write_electrode_files(tag_t electrode, int index, const int where[3],
         bind_neutral_cad_writer(objects, count, stem, s_run.display_part_file, kind, s_run.s.step_protocol, &result);
       } else {
         int batch_kind = kind == 0 ? 0 : (s_run.s.step_protocol == 0 ? 1 : 2);
-        MY_translate_like_batch(batch_kind, part_file, stem, objects, count);
         // The name was free before: a file there now is the one just written.
-        result.written = MY_file_exists(file);
+        MY_translate_like_batch(batch_kind, part_file, stem, objects, count, &result);
       }
       MY_translator_logs_add(&s_run.logs, stem);
-      if (!list_path[0]) snprintf(list_path, EXPORT_PATH_BUFSIZE, "%.500s", file);
+      if (!list_path[0]) {
+        snprintf(list_path, EXPORT_PATH_BUFSIZE, "%.500s", file);
+        s_run.list_file_short = !result.written || result.refused > 0;
+      }
       MY_written_names_add(&s_run.written, file);
       MY_list_export_file(file, result.written, result.refused, failures);
     }
@@ -628,6 +632,31 @@ static int copy_into(tag_t *sources, int n, tag_t *list, int *count) {
 
 /* One electrode from copy to list entry; *failures counts its files not
    written. 0 ends the run. */
+/* The electrode's list entry, naming the file list_path; none when that
+   file lacks the electrode or was not written (counted with the files). */
+static void list_electrode(const char *name, const spark_attr_record *attrs, tag_t copy,
+                           const spark_layout_record *placed, const char *list_path) {
+  if (s_run.list_file_short) {
+    char line[EXPORT_PATH_BUFSIZE + UF_OBJ_NAME_BUFSIZE + 64];
+    snprintf(line, sizeof line, "\n文件 %.500s 没有写全, 列表中不写入 %s 的条目!", list_path, name);
+    MY_write_listing_window(line);
+    return;
+  }
+  double sizes[3] = {0, 0, 0};
+  if (s_run.s.placing == 0) {
+    // No analysis was made: the sizes are those of the copy as written.
+    double min[3], max[3];
+    if (MY_solid_box_dist_method(copy, min, max))
+      for (int k = 0; k < 3; ++k) sizes[k] = max[k] - min[k];
+  } else {
+    for (int k = 0; k < 3; ++k) sizes[k] = placed->elec_box_max[k] - placed->elec_box_min[k];
+  }
+  list_entry_settings ls = {s_run.s.list_kind, s_run.s.write_iges, s_run.s.write_step, 0, s_run.s.write_part,
+                            &s_run.listed, CATALOGUE};
+  output_other_wg_forma(&ls, name, attrs, sizes, list_path,
+                        s_run.s.list_kind == 2 ? s_run.icam_entries.stream : s_run.list_file);
+}
+
 static int export_one(tag_t electrode, int index, int *failures) {
   const int failures_before = MY_reported_call_failures();
   // The electrode's name goes into its files, its list entry and the
@@ -705,21 +734,7 @@ static int export_one(tag_t electrode, int index, int *failures) {
   }
   char list_path[EXPORT_PATH_BUFSIZE];
   if (!write_electrode_files(electrode, index, where, list, count, list_path, failures)) return 0;
-  if (s_run.s.list_kind != 0) {
-    double sizes[3] = {0, 0, 0};
-    if (s_run.s.placing == 0) {
-      // No analysis was made: the sizes are those of the copy as written.
-      double min[3], max[3];
-      if (MY_solid_box_dist_method(list[0], min, max))
-        for (int k = 0; k < 3; ++k) sizes[k] = max[k] - min[k];
-    } else {
-      for (int k = 0; k < 3; ++k) sizes[k] = placed.elec_box_max[k] - placed.elec_box_min[k];
-    }
-    list_entry_settings ls = {s_run.s.list_kind, s_run.s.write_iges, s_run.s.write_step, 0, s_run.s.write_part,
-                              &s_run.listed, CATALOGUE};
-    output_other_wg_forma(&ls, name, &attrs, sizes, list_path,
-                          s_run.s.list_kind == 2 ? s_run.icam_entries.stream : s_run.list_file);
-  }
+  if (s_run.s.list_kind != 0) list_electrode(name, &attrs, list[0], &placed, list_path);
   MY_export_guard_delete_copies(&s_run.guard);
   return 1;
 }

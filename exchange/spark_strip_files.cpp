@@ -613,16 +613,14 @@ static int export_strip(int k, int *failures) {
     if (s_run.s.write_iges) bind_neutral_cad_writer(copies, g->count, stem, s_run.display_part_file, 0, 0, &neutral[0]);
     if (s_run.s.write_step) bind_neutral_cad_writer(copies, g->count, stem, s_run.display_part_file, 1, 0, &neutral[1]);
   } else {
-    if (s_run.s.write_iges) MY_translate_like_batch(0, part_path, stem, copies, g->count);
-    if (s_run.s.write_step) MY_translate_like_batch(1, part_path, stem, copies, g->count);
+    if (s_run.s.write_iges) MY_translate_like_batch(0, part_path, stem, copies, g->count, &neutral[0]);
+    if (s_run.s.write_step) MY_translate_like_batch(1, part_path, stem, copies, g->count, &neutral[1]);
   }
   if (s_run.s.write_iges || s_run.s.write_step) MY_translator_logs_add(&s_run.logs, stem);
   MY_export_guard_delete_copies(&s_run.guard);
   if (!s_run.s.write_part) kx_remove(part_path);
   // the file the entry names: IGES before STEP (the part file is whole)
-  const int listed_refused = s_run.bridge && s_run.s.write_iges   ? neutral[0].refused
-                             : s_run.bridge && s_run.s.write_step ? neutral[1].refused
-                                                                  : 0;
+  const int listed_refused = s_run.s.write_iges ? neutral[0].refused : s_run.s.write_step ? neutral[1].refused : 0;
   output_strip_list_entry(g, node, name, part_path, listed_refused);
   const char *exts[3] = {s_run.s.write_part ? "prt" : NULL, s_run.s.write_iges ? "igs" : NULL,
                          s_run.s.write_step ? "stp" : NULL};
@@ -633,9 +631,9 @@ static int export_strip(int k, int *failures) {
       snprintf(file, sizeof file, "%s", part_path);
     else
       snprintf(file, sizeof file, "%.500s.%s", stem, exts[f]);
-    int bridged = s_run.bridge && f > 0;
-    MY_list_export_file(file, bridged ? neutral[f - 1].written : MY_file_exists(file), bridged ? neutral[f - 1].refused : 0,
-                        failures);
+    const int neutral_file = f > 0;
+    MY_list_export_file(file, neutral_file ? neutral[f - 1].written : MY_file_exists(file),
+                        neutral_file ? neutral[f - 1].refused : 0, failures);
   }
   return 1;
 }

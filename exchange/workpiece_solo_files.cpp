@@ -369,8 +369,8 @@ static void list_written(const char *part_path, const char *stem, const char *st
   if (s_run.s.write_step) files[2] = step;
   for (int f = 0; f < 4; ++f) {
     if (!files[f]) continue;
-    // IGES and STEP by the bridge's answer where it wrote them
-    const neutral_write_result *neutral = s_run.bridge && (f == 1 || f == 2) ? &s_run.neutral[f - 1] : NULL;
+    // IGES and STEP by their writer's answer (the bridge or the translator)
+    const neutral_write_result *neutral = f == 1 || f == 2 ? &s_run.neutral[f - 1] : NULL;
     int written = f == 3 ? stl_written : neutral ? neutral->written : MY_file_exists(files[f]);
     MY_list_export_file(files[f], written, neutral ? neutral->refused : 0, failures);
   }
@@ -481,8 +481,8 @@ static int export_solid(tag_t solid, int index, int *failures) {
     write_neutral(copy, stem);
   } else {
     // Below the bridge's releases the batch translators of the written part.
-    if (s_run.s.write_iges) MY_translate_like_batch(0, part_path, stem, objects, 1);
-    if (s_run.s.write_step) MY_translate_like_batch(1, part_path, stem, objects, 1);
+    if (s_run.s.write_iges) MY_translate_like_batch(0, part_path, stem, objects, 1, &s_run.neutral[0]);
+    if (s_run.s.write_step) MY_translate_like_batch(1, part_path, stem, objects, 1, &s_run.neutral[1]);
     if (s_run.s.write_iges || s_run.s.write_step) MY_translator_logs_add(&s_run.logs, stem);
   }
   int stl_written = s_run.s.write_stl && MY_write_stl_file(objects, 1, stl_path, s_run.guard.temp_csys);

@@ -948,6 +948,10 @@ int draw_price_sheet(const price_sheet_setup *setup, const price_sheet_row *rows
   s->d = &setup->dialog;
   s->rows = rows;
   s->kind = run_kind;
+  // A call that failed while the sheet was drawn (in the listing window)
+  // left a blank size or a cell short: the run is taken back then, and no
+  // workbook is written from it.
+  const int failures_at_start = MY_reported_call_failures();
   int ok = prepare_sheet(s);
   if (ok) {
     UF_UNDO_mark_id_t mark = 0;
@@ -977,6 +981,10 @@ int draw_price_sheet(const price_sheet_setup *setup, const price_sheet_row *rows
     }
   }
   kl_list_restore(&s->session);
+  if (ok && MY_reported_call_failures() != failures_at_start) {
+    MY_show_message("报价表中有调用失败(见信息窗口), 报价工作簿没有写出!");
+    ok = 0;
+  }
   if (ok) ok = write_books(s);
   remove_pictures(s);
   free_lines(&s->first_line);

@@ -78,7 +78,11 @@ std::vector<std::string> operation_subtypes(const char *type) {
 int report_gouge(tag_t oper, const char *key1, const char *key2) {
   logical gouged = false;
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (oper_path_gouged(oper, &gouged) != 0 || !gouged || MY_read_object_name(oper, name) <= 0) return 1;
+  // A check that failed, or a gouging path whose name cannot be read, is no
+  // clean path: the step stops (the failure is in the listing).
+  if (oper_path_gouged(oper, &gouged) != 0) return 0;
+  if (!gouged) return 1;
+  if (MY_read_object_name(oper, name) < 0) return 0;
   char a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "";
   if (!planner_text(key1, a) || !planner_text(key2, b)) return 0;
   std::string line = std::string("\n\n") + a + "  " + name + "  " + b;

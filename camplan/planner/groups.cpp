@@ -606,13 +606,7 @@ int copy_other_tool_pat(const dlg_defa *s, operation_row *rows, int row_count, t
   if (s->generate_path) {
     for (tag_t o : to_generate) {
       if (oper_needs_generating(o)) generate_oper_path(o);
-      if (!s->gouge_check) continue;
-      logical gouged = false;
-      char name[UF_OBJ_NAME_BUFSIZE] = "";
-      if (oper_path_gouged(o, &gouged) != 0 || !gouged || MY_read_object_name(o, name) <= 0) continue;
-      char a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "";
-      if (!planner_text("copy_other_tool_pat_04", a) || !planner_text("copy_other_tool_pat_05", b)) return 0;
-      MY_write_listing_window((std::string("\n\n") + a + "  " + name + "  " + b).c_str());
+      if (s->gouge_check && !report_gouge(o, "copy_other_tool_pat_04", "copy_other_tool_pat_05")) return 0;
     }
   }
   if (!pathless.empty()) list_under_heading("copy_other_tool_pat_07", pathless.c_str());

@@ -164,8 +164,9 @@ int set_oper_par(const operation_row *row, tag_t oper, const tool_libref_rec *to
 /* The cut-region start points of the row's start-point choice. */
 void set_oper_start_point(tag_t oper, const operation_row *row, int angle);
 /* A gouged path of the operation (allowing for the shift it carries) named
-   in the listing window between the two catalogue texts; 0 only when a
-   text cannot be read. */
+   in the listing window between the two catalogue texts; 0 when a text
+   cannot be read, when the check fails or when a gouging operation's name
+   cannot be read (the failure reported): the caller's step stops. */
 int report_gouge(tag_t oper, const char *key1, const char *key2);
 /* The side start-point set a fixed machining angle (degrees) machines from:
    1 front for 135..225, 5 right above 225 up to 315, 6 back above 315 and

@@ -221,7 +221,9 @@ int post_backstage_cal(template_run *run) {
   std::string folder = with_backslash(s.wide_s_32);
   tag_t part = UF_PART_ask_display_part();
   char full[MAX_FSPEC_SIZE + 1] = "", short_name[FRAME_TEXT_BUFSIZE] = "";
-  UF_PART_ask_part_name(part, full);
+  // A part whose file name cannot be read cannot be queued: the job would
+  // name no file (the failure is in the listing).
+  if (UF_CALL(UF_PART_ask_part_name(part, full)) != 0 || !full[0]) return 0;
   MY_ask_display_part_short_name(short_name);
   handoff_files f;
   f.part = full;

@@ -82,24 +82,22 @@ std::vector<std::string> loaded_types() {
 
 void copy_name(char *dst, const std::string &src) { std::snprintf(dst, TPL_NAME_SIZE, "%s", src.c_str()); }
 
-// The tool's record; its holder and description are read as attributes
-// whose absence means none, so a look-up the host refused (left unsaid by
-// the reader) is reported here: the tree read then stops rather than build
-// a tool without the description it has.
+// The tool's record, none when the reader could not read the tool whole;
+// its cutting data, holder and description are attributes whose absence
+// means none, so a look-up the host refused is named here with the tool:
+// the tree read then stops rather than build a tool without the data it has.
 tool_libref_rec *tool_record(tag_t tool) {
   if (tool == NULL_TAG || equal_nocase(object_name(tool).c_str(), "NONE")) return nullptr;
   tool_libref_rec *rec = static_cast<tool_libref_rec *>(std::calloc(1, sizeof *rec));
   const int refused = MY_attribute_call_failures();
-  if (rec && !MY_read_tool_data_from_too(tool, rec)) {
-    std::free(rec);
-    return nullptr;
-  }
-  if (rec && MY_attribute_call_failures() != refused) {
+  if (rec && MY_read_tool_data_from_too(tool, rec)) return rec;
+  std::free(rec);
+  if (MY_attribute_call_failures() != refused) {
     char text[FRAME_TEXT_BUFSIZE] = "";
     if (!tpl_text("tool_record_01:", text)) text[0] = '\0';
     MY_report_failure((std::string("\n") + text + " " + object_name(tool)).c_str());
   }
-  return rec;
+  return nullptr;
 }
 
 template_oper_node *read_oper(tag_t oper, const char *template_part, bool edit_mode) {
@@ -300,7 +298,8 @@ int get_template_group_and_ope(const char *template_file, int edit_mode, templat
     char bare[256] = "";
     if (edit) {
       char full[MAX_FSPEC_SIZE + 1] = "";
-      UF_PART_ask_part_name(shown, full);
+      // a name not read is counted, and the tree read past it is refused below
+      UF_CALL(UF_PART_ask_part_name(shown, full));
       MY_divide_part_name(full, bare, sizeof bare);
     } else {
       MY_divide_part_name(path.c_str(), bare, sizeof bare);

@@ -429,7 +429,9 @@ int open_main(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
     return UF_UI_CB_CONTINUE_DIALOG;
   char short_name[FRAME_TEXT_BUFSIZE] = "", full[MAX_FSPEC_SIZE + 1] = "";
   MY_ask_display_part_short_name(short_name);
-  UF_PART_ask_part_name(UF_PART_ask_display_part(), full);
+  // The part's path is only the proposal the dialog shows; a failed read is
+  // reported so that an empty proposal is not taken for the part's.
+  UF_CALL(UF_PART_ask_part_name(UF_PART_ask_display_part(), full));
   std::string start = std::string(short_name) + "_01";
   MY_dlg_set_text(kSource, dialog_id, TOOLPATH_TEMPLATE_APPLY_STR_10, start.c_str());
   std::string part_path = full;
@@ -602,8 +604,12 @@ int background_buttons(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t
 int close_main(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   read_template_run_settings(dialog_id);
   tag_t setup = NULL_TAG;
-  UF_SETUP_ask_setup(&setup);
-  if (g_settings.toggle_39 && !g_run.tpl.handed_over && !g_run.edit_mode && setup != NULL_TAG) {
+  // A set-up that cannot be asked is reported: the groups are then left as
+  // built, not passed over as if nothing had been built. A part handed to
+  // the queue is closed: there is nothing left to ask.
+  const bool to_name = g_settings.toggle_39 && !g_run.tpl.handed_over && !g_run.edit_mode;
+  if (to_name) UF_CALL(UF_SETUP_ask_setup(&setup));
+  if (to_name && setup != NULL_TAG) {
     char start[384];
     std::snprintf(start, sizeof start, "%s", g_settings.str_10);
     order_cam_objects_by_tree(g_run.tpl.tree);
@@ -642,7 +648,12 @@ void add_more_parts(int dialog_id) {
     return;
   }
   char shown[MAX_FSPEC_SIZE + 1] = "";
-  UF_PART_ask_part_name(UF_PART_ask_display_part(), shown);
+  // Without the shown part's path the part itself could join the list and be
+  // programmed twice: the list stays as it was (the failure is reported).
+  if (UF_CALL(UF_PART_ask_part_name(UF_PART_ask_display_part(), shown)) != 0) {
+    for (int i = 0; i < count; i++) std::free(paths[i]);
+    return;
+  }
   g_more.list.clear();
   g_more.current = -1;
   for (int i = 0; i < count; i++) {

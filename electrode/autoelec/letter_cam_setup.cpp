@@ -401,15 +401,23 @@ static int type_listed(char **types, int n, const char *name) {
   return 0;
 }
 
-/* The template tool record of the operation's tool; 0 when it has none. */
+/* The template tool record of the operation's tool: 1, 0 when it has none,
+   -1 when the tool could not be read (reported): an operation made without
+   the template's tool would cut with another one. */
 static int template_tool(const letter_cam_ctx *ctx, tag_t oper, tool_libref_rec *rec) {
   tag_t tool = NULL_TAG;
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  if (CALL(UF_OPER_ask_cutter_group(oper, &tool)) != 0 || tool == NULL_TAG) return 0;
-  MY_read_object_name(tool, name);
+  if (CALL(UF_OPER_ask_cutter_group(oper, &tool)) != 0) return -1;
+  if (tool == NULL_TAG) return 0;
+  const int named = MY_read_object_name(tool, name);
+  if (named < 0) return -1;
   if (name[0] == '\0' || strcasecmp(name, "NONE") == 0) return 0;
   MY_clear_tool_libref_rec(rec);
-  return MY_read_tool_data_from_too(tool, rec);
+  if (MY_read_tool_data_from_too(tool, rec)) return 1;
+  char line[UF_OBJ_NAME_BUFSIZE + 96];
+  snprintf(line, sizeof line, "\n模板刀具 %s 的资料读不出, 没有建立刻字操作!", name);
+  MY_write_listing_window(line);
+  return -1;
 }
 
 static void back_to_user_part(const letter_cam_ctx *ctx, tag_t part) {
@@ -467,22 +475,28 @@ static int template_oper_and_too(letter_cam_ctx *ctx) {
   int count = 0, have_fix = 0, have_pl = 0;
   tag_t *members = NULL;
   if (root != NULL_TAG) CALL(UF_NCGROUP_ask_member_list(root, &count, &members));
-  for (int i = 0; i < count; ++i) {
+  int unreadable = 0;
+  for (int i = 0; i < count && !unreadable; ++i) {
     logical group = false;
     UF_NCGROUP_is_group(members[i], &group);
     if (group) continue;
     char name[UF_OBJ_NAME_BUFSIZE] = "";
     MY_read_object_name(members[i], name);
+    int found = 0;
     if (!have_fix && strcasecmp(name, "FIX_TEXT") == 0) {
       have_fix = 1;
-      ctx->has_fix_tool = template_tool(ctx, members[i], &ctx->fix_tool);
+      found = template_tool(ctx, members[i], &ctx->fix_tool);
+      ctx->has_fix_tool = found > 0;
     } else if (!have_pl && strcasecmp(name, "PL_TEXT") == 0) {
       have_pl = 1;
-      ctx->has_pl_tool = template_tool(ctx, members[i], &ctx->pl_tool);
+      found = template_tool(ctx, members[i], &ctx->pl_tool);
+      ctx->has_pl_tool = found > 0;
     }
+    unreadable = found < 0;
   }
   if (members != NULL) UF_free(members);
   back_to_user_part(ctx, user);
+  if (unreadable) return 0;
   if (!have_fix) return letter_cam_message(ctx, "get_template_oper_and_too_04:"), 0;
   if (!have_pl) return letter_cam_message(ctx, "get_template_oper_and_too_05:"), 0;
   return 1;

@@ -65,7 +65,9 @@ int kx_mcs_is_frame_group(tag_t group) {
   if (group == NULL_TAG || UF_OBJ_ask_type_and_subtype(group, &type, &subtype) != 0 ||
       type != UF_machining_geometry_grp_type || subtype != UF_mach_geom_mcs_subtype)
     return 0;
-  UF_OBJ_ask_name(group, name);
+  // A name the host would not give is reported and counted: the caller's
+  // build is taken back rather than making a second frame beside this one.
+  if (MY_read_object_name(group, name) < 0) return 0;
   return is_kx_mcs_name(name);
 }
 

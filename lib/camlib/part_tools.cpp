@@ -45,6 +45,10 @@ double tool_attr(tag_t tool, const char *title) {
 int MY_read_tool_data_from_too(tag_t tool, tool_libref_rec *rec) {
   if (rec == NULL) return 0;
   MY_clear_tool_libref_rec(rec);
+  // Every read below reports its own failure; the counts tell the record
+  // whole from one holding 0 where the host did not answer.
+  const int failures_before = MY_reported_call_failures();
+  const int attribute_failures_before = MY_attribute_call_failures();
   char name[UF_OBJ_NAME_BUFSIZE] = "";
   if (MY_read_object_name(tool, name) <= 0 || name[0] == '\0') MY_copy_text(name, sizeof name, "null_name");
   MY_copy_text(rec->tool_name, sizeof rec->tool_name, name);
@@ -71,7 +75,7 @@ int MY_read_tool_data_from_too(tag_t tool, tool_libref_rec *rec) {
     MY_copy_text(rec->holder_name, sizeof rec->holder_name, none);
   }
   read_obj_string_att_sized(tool, "tool_descr", rec->tool_descr, sizeof rec->tool_descr);
-  return 1;
+  return MY_reported_call_failures() == failures_before && MY_attribute_call_failures() == attribute_failures_before;
 }
 
 int MY_read_current_part_too(tool_libref_rec **head) {
@@ -87,7 +91,14 @@ int MY_read_current_part_too(tool_libref_rec **head) {
   int ok = 1;
   for (int i = 0; i < count; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (MY_read_object_name(members[i], name) <= 0 || name[0] == '\0') {
+    const int named = MY_read_object_name(members[i], name);
+    // a name the host did not give (reported) is no tool without a name:
+    // the list would lack a tool the part has
+    if (named < 0) {
+      ok = 0;
+      break;
+    }
+    if (named == 0 || name[0] == '\0') {
       MY_show_catalogue_text("MY_read_current_part_too_01:", MY_FUNC_CAM_CATALOGUE);
       continue;
     }

@@ -84,14 +84,17 @@ int read_tool_libref(const char *row, tool_libref_rec *rec, int has_kind_column)
 int MY_read_tool_libref_ne(const char *key, tool_libref_rec **head, const char *path);
 
 /* Fills rec from an NX tool: name, parameters (angles in degrees) and the
-   cutting-data attributes written by the tool library manager. 0 when the
-   catalogue's "no holder" text cannot be read for a tool without one. */
+   cutting-data attributes written by the tool library manager (one the tool
+   does not carry reads 0 or none). 0 when the catalogue's "no holder" text
+   cannot be read for a tool without one, or when the host failed a read of
+   the tool (its name, a parameter, an attribute look-up; each reported):
+   such a record would hold 0 or another text for a value the tool has. */
 int MY_read_tool_data_from_too(tag_t tool, tool_libref_rec *rec);
 
 /* Replaces *head by the tools under the work part's machine-tool root (not
    "NONE"), numbered 1..n; a tool without a name is reported and skipped.
    0 with *head as it was when the part has no set-up or a record cannot be
-   made. */
+   made or read whole. */
 int MY_read_current_part_too(tool_libref_rec **head);
 
 /* The library section key of library number 1..6 into key (at least 32

@@ -531,7 +531,10 @@ static int sheet_dialog_destructor(int dialog_id, MY_dialog *dialog, UF_STYLER_i
   }
   char path[FRAME_PATH_BUFSIZE];
   state_file_path(path);
-  MY_dlg_record_save(dialog_id, &run->record, path, sheet_dialog_text(9));
+  // A record that was filled and not written has been said in its box; the
+  // run's end must not then say that everything went through.
+  const int filled = run->record.filled;
+  if (!MY_dlg_record_save(dialog_id, &run->record, path, sheet_dialog_text(9)) && filled) run->settings_unsaved = 1;
   run->fonts.fonts.clear();
   return UF_UI_CB_CONTINUE_DIALOG;
 }

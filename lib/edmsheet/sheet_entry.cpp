@@ -201,6 +201,15 @@ bool outputs_whole(const sheet_run *run) {
   return false;
 }
 
+/* The dialog's settings that could not be kept (said when they were not
+   written) while the sheets were made: the end says both, so that the next
+   run's dialog showing the older settings comes as no surprise. */
+bool settings_kept(const sheet_run *run) {
+  if (!run->settings_unsaved) return true;
+  uc1601("EDM放电图已生成, 但本次对话框的设定没有保存, 下次打开时仍是原来的设定, 请检查上面的提示!", 1);
+  return false;
+}
+
 /* What the session shows once the sheets are made: the model in the
    user's layout, fitted, in the display state the run left, and no quick
    box in the views. */
@@ -243,7 +252,8 @@ bool make_run_outputs(sheet_run *run, const EntrySwitches &sw, int failures_befo
   // Each short of a whole run is said, and then no "done".
   const bool rows_whole = list_rows_whole(run);
   const bool nothing_left_out = outputs_whole(run);
-  return rows_whole && nothing_left_out;
+  const bool settings_whole = settings_kept(run);
+  return rows_whole && nothing_left_out && settings_whole;
 }
 
 /* The model objects a sheet's views show by their layers (points, curves,
@@ -358,6 +368,7 @@ void sheet_run_command(const sheet_edition *edition) {
   run->group_count = 0;
   run->list_rows_refused = 0;
   run->left_out_count = 0;
+  run->settings_unsaved = 0;
   if (!MY_lang_block_read(&s_entry_block)) return;
   EntrySwitches sw;
   if (!read_entry_switches(&sw)) return;

@@ -107,6 +107,7 @@ typedef struct sheet_run {
   int list_rows_refused;                     /* sheets whose EDM list rows were refused */
   const char *left_out[SHEET_LEFT_OUT_MAX];  /* the outputs a step refused (after its message) */
   int left_out_count;                        /* while the sheets were still made */
+  int settings_unsaved;                      /* the dialog's settings could not be written (said) */
   tag_t *note_views;                         /* the insert views of the run's sheets (malloc'd): */
   int note_view_count;                       /* the views notes may stand on when laid out */
 } sheet_run;

@@ -81,7 +81,8 @@ int sizes_match_any_order(const double a[3], const double b[3], double tol);
 /* ---- Electrodes, names and categories (host) ---------------------------- */
 
 /* A solid body (not a sheet), not blanked, without the text attributes
-   IS_CLAMP and IS_ELEC_BOT_BLOCK: what the naming commands name. */
+   IS_CLAMP and IS_ELEC_BOT_BLOCK: what the naming commands name. 1, 0, or
+   -1 when a marker's look-up failed (reported). */
 int is_namable_electrode(const char *source, tag_t object);
 /* A solid body (not a sheet), not blanked: what the listings list. */
 int is_listed_electrode(const char *source, tag_t object);

@@ -35,19 +35,18 @@ static int is_blanked(const char *source, tag_t object) {
   return props.blank_status == UF_OBJ_BLANKED;
 }
 
-/* 1 when the object carries a text attribute of the title, whatever its value. */
-static int has_text_attribute(tag_t object, const char *title) {
-  char value[FRAME_ATTR_TEXT_BUFSIZE];
-  return read_obj_string_att(object, title, value);
-}
-
 int is_listed_electrode(const char *source, tag_t object) {
   return is_solid_body(source, object) && !is_blanked(source, object);
 }
 
 int is_namable_electrode(const char *source, tag_t object) {
-  return is_listed_electrode(source, object) && !has_text_attribute(object, "IS_CLAMP") &&
-         !has_text_attribute(object, "IS_ELEC_BOT_BLOCK");
+  if (!is_listed_electrode(source, object)) return 0;
+  // a marker whose look-up the host refused (reported) may be there: the
+  // clamp would be named as an electrode
+  const int clamp = MY_obj_att_found(object, UF_ATTR_string, "IS_CLAMP");
+  if (clamp != 0) return clamp < 0 ? -1 : 0;
+  const int block = MY_obj_att_found(object, UF_ATTR_string, "IS_ELEC_BOT_BLOCK");
+  return block < 0 ? -1 : block ? 0 : 1;
 }
 
 int object_layer(const char *source, tag_t object) {

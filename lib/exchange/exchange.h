@@ -115,8 +115,11 @@ void MY_list_export_file(const char *file, int written, int refused, int *failur
 /* Below the bridge's releases: writes D:\kx_conf\temp\kx_igs.bat as the
    translator batch of older releases is written (kind 0 IGES, 1 AP203, 2
    AP214), never runs it, and translates the objects in-process instead;
-   the batch file is deleted afterwards. 1 when the file was translated. */
-int MY_translate_like_batch(int kind, const char *part_file, const char *output_base, tag_t *objects, int count);
+   the batch file is deleted afterwards. 1 when the file was translated;
+   *result as the bridge's writer gives it (the refused objects each named
+   in the listing window). */
+int MY_translate_like_batch(int kind, const char *part_file, const char *output_base, tag_t *objects, int count,
+                            neutral_write_result *result);
 
 /* Translator logs to delete at the end of a run: each entry is an output
    base whose ".log" goes. */
@@ -401,8 +404,8 @@ void MY_list_file_discard(kx_new_file_t *handle, const char *path);
    through, or wrote an entry) and completed (what the list still lacked
    at its end, the icam head and its held entries, was written); else
    dropped, the old list as it was. 0 when a list to keep was not written
-   (failure_text shown when it could not be put in place): a file not
-   written. */
+   (failure_text shown when it could not be put in place, the list named
+   in the listing window): a file not written. */
 int MY_list_file_end(kx_new_file_t *handle, const char *path, int keep, int completed, const char *failure_text);
 
 #ifdef __cplusplus

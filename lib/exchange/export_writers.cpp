@@ -60,17 +60,20 @@ void settings_file(int kind, int step_protocol, char out[EXPORT_PATH_BUFSIZE]) {
   snprintf(out, EXPORT_PATH_BUFSIZE, "%s%s%s", root, sep, file);
 }
 
-// Writes the objects with the host's translator of the kind.
-int translate(int dex_kind, const char *output, const char *input, tag_t *objects, int count) {
+// Writes the objects with the host's translator of the kind; refused (count
+// flags) marks the objects it did not take, which the written file lacks.
+// Without its output file the translator would write another place: then
+// nothing is written.
+int translate(int dex_kind, const char *output, const char *input, tag_t *objects, int count, int *refused) {
   kx_dex_creator_t creator = nullptr;
   if (UF_CALL(kx_dex_create_creator(dex_kind, &creator)) != 0) return 0;
   UF_CALL(kx_dex_set_input_file(creator, input));
-  UF_CALL(kx_dex_set_output_file(creator, output));
-  for (int i = 0; i < count; ++i) {
+  int ok = UF_CALL(kx_dex_set_output_file(creator, output)) == 0;
+  for (int i = 0; ok && i < count; ++i) {
     int added = 0;
-    UF_CALL(kx_dex_add_object(creator, objects[i], &added));
+    if (UF_CALL(kx_dex_add_object(creator, objects[i], &added)) != 0 || !added) refused[i] = 1;
   }
-  int ok = UF_CALL(kx_dex_commit(creator)) == 0;
+  ok = ok && UF_CALL(kx_dex_commit(creator)) == 0;
   UF_CALL(kx_dex_destroy(creator));
   return ok;
 }
@@ -242,7 +245,10 @@ void MY_list_export_file(const char *file, int written, int refused, int *failur
   MY_write_listing_window(line);
 }
 
-int MY_translate_like_batch(int kind, const char *part_file, const char *output_base, tag_t *objects, int count) {
+int MY_translate_like_batch(int kind, const char *part_file, const char *output_base, tag_t *objects, int count,
+                            neutral_write_result *result) {
+  result->written = 0;
+  result->refused = 0;
   static const char *const kPathError[] = {"IGS path error!", "STP path error!", "STP path error!"};
   static const char *const kNoPermission[] = {"D:\\kx_conf No write permission, cannot export IGS file!",
                                               "D:\\kx_conf No write permission, cannot export STP file!",
@@ -288,7 +294,18 @@ int MY_translate_like_batch(int kind, const char *part_file, const char *output_
   char output[EXPORT_PATH_BUFSIZE];
   snprintf(output, sizeof output, "%s.%s", output_base, kind == 0 ? "igs" : "stp");
   static const int kDexKinds[] = {KX_DEX_IGES, KX_DEX_STEP203, KX_DEX_STEP214};
-  int ok = translate(kDexKinds[kind], output, part_file, objects, count);
+  int *refused = static_cast<int *>(calloc(static_cast<size_t>(count > 0 ? count : 1), sizeof(int)));
+  if (!refused) {
+    kx_remove(bat);
+    MY_write_listing_window("\n内存不足, 没有导出!");
+    return 0;
+  }
+  int ok = translate(kDexKinds[kind], output, part_file, objects, count, refused);
+  // The file is judged as the bridge's is: written, and the bodies it lacks
+  // named, so that a list does not name a file short of a body.
+  result->written = ok && MY_file_exists(output);
+  if (result->written) result->refused = list_refused(objects, refused, count, output);
+  free(refused);
   kx_remove(bat);
   return ok;
 }

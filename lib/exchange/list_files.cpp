@@ -141,6 +141,11 @@ int MY_list_file_end(kx_new_file_t *handle, const char *path, int keep, int comp
   }
   if (MY_list_file_commit(handle)) return 1;
   MY_show_message(failure_text);
+  // the closing box counts it among the files not written and points to
+  // the listing: the list is named there, and that the old one stands
+  char line[EXPORT_PATH_BUFSIZE + 64];
+  snprintf(line, sizeof line, "\n列表文件 %.500s 没有写出, 原来的文件没有改动.", path);
+  MY_write_listing_window(line);
   return 0;
 }
 

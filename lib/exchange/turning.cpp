@@ -352,7 +352,8 @@ static void note_missing_chamfer_corner(const turn_settings *settings, tag_t cop
   UF_OBJ_disp_props_t props;
   props.layer = 0;
   tag_t named = settings->electrode != NULL_TAG ? settings->electrode : copy;
-  UF_OBJ_ask_display_properties(named, &props);
+  // the line names layer 0 for a layer not read: the failure is listed
+  UF_CALL(UF_OBJ_ask_display_properties(named, &props));
   if (MY_read_object_name(named, name) <= 0 || !name[0]) snprintf(name, sizeof name, "%s", t[0]);
   char line[5 * FRAME_TEXT_BUFSIZE];
   snprintf(line, sizeof line, "\n%s %d %s %s %s", t[1], props.layer, t[2], name, t[3]);

@@ -107,7 +107,8 @@ static void show_no_reference(tag_t solid, int kind, const char *format, const c
   if (key2 != NULL && !read_lang_text(key2, t2, MY_FUNC_CATALOGUE)) return;
   UF_OBJ_disp_props_t props;
   props.layer = 0;
-  UF_OBJ_ask_display_properties(solid, &props);
+  // the message names layer 0 for a layer not read: the failure is listed
+  UF_CALL(UF_OBJ_ask_display_properties(solid, &props));
   char text[4 * FRAME_TEXT_BUFSIZE];
   snprintf(text, sizeof text, format, lead, props.layer, t1, t2);
   MY_show_message(text);

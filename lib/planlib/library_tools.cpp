@@ -159,16 +159,21 @@ std::string sized_tool_name(const tool_libref_rec *rec, double dia) {
   return std::string(rec->tool_name) + (dia > rec->tool_dia ? "_" : "") + half;
 }
 
-// Whether the tool is the library tool at that size.
-bool tool_matches(tag_t tool, const tool_libref_rec *rec, const std::string &candidate, double dia, double corner) {
+// Whether the tool is the library tool at that size: 1, 0, or -1 when the
+// tool could not be read (reported): a tool taken for another one would be
+// made again under a new name with the same number.
+int tool_match(tag_t tool, const tool_libref_rec *rec, const std::string &candidate, double dia, double corner) {
+  const int failures_before = MY_reported_call_failures();
   int number = 0;
-  UF_PARAM_ask_int_value(tool, UF_PARAM_TL_NUMBER, &number);
-  if (tool_real(tool, UF_PARAM_TL_DIAMETER) != dia || tool_real(tool, UF_PARAM_TL_COR1_RAD) != corner ||
-      number != static_cast<int>(rec->tool_number))
-    return false;
-  if (candidate == rec->tool_name) return true;
-  char original[FRAME_ATTR_TEXT_BUFSIZE] = "";
-  return read_obj_string_att(tool, "ORI_TOOL_NAME", original) && same_ignoring_case(original, rec->tool_name);
+  UF_CALL(UF_PARAM_ask_int_value(tool, UF_PARAM_TL_NUMBER, &number));
+  bool same = tool_real(tool, UF_PARAM_TL_DIAMETER) == dia && tool_real(tool, UF_PARAM_TL_COR1_RAD) == corner &&
+              number == static_cast<int>(rec->tool_number);
+  if (same && candidate != rec->tool_name) {
+    char original[FRAME_ATTR_TEXT_BUFSIZE] = "";
+    same = read_obj_string_att(tool, "ORI_TOOL_NAME", original) && same_ignoring_case(original, rec->tool_name);
+  }
+  if (MY_reported_call_failures() != failures_before) return -1;
+  return same ? 1 : 0;
 }
 
 // A keyword of a finishing kind: 1 the bottom group, 2 the face group, 0 none.
@@ -264,7 +269,12 @@ int create_too(double dia, double corner, const tool_libref_rec *rec, tag_t *too
     while (UF_OBJ_cycle_by_name(candidate.c_str(), &t) == 0 && t != NULL_TAG) {
       if (!is_tool(t)) continue;
       carried = true;
-      if (tool_matches(t, rec, candidate, dia, corner)) {
+      const int match = tool_match(t, rec, candidate, dia, corner);
+      if (match < 0) {
+        planner_note_step_failure();
+        return 0;
+      }
+      if (match > 0) {
         *tool = t;
         return 1;
       }

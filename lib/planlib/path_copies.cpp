@@ -262,7 +262,16 @@ tag_t create_hidden_point(const double point[3]) {
 }
 
 int oper_path_gouged(tag_t oper, logical *gouged) {
+  // A shift the host would not look up (reported) is no shift of 0: the
+  // path would be judged against a depth it was not meant to lie at.
+  const int refused_before = MY_attribute_call_failures();
   double shift = 0;
-  if (!read_obj_real_att(oper, "KX_AUTO_OPER_TRAN_Z", &shift)) shift = 0;
-  return KX_PATH_is_gouged_allowing(oper, shift < 0 ? -shift : 0, gouged);
+  if (!read_obj_real_att(oper, "KX_AUTO_OPER_TRAN_Z", &shift) && MY_attribute_call_failures() != refused_before) {
+    *gouged = false;
+    return -1;
+  }
+  // A check the host could not finish is reported and counted here: read as
+  // "not gouged" it would pass a path nobody has judged.
+  *gouged = false;
+  return UF_CALL(KX_PATH_is_gouged_allowing(oper, shift < 0 ? -shift : 0, gouged));
 }

@@ -110,7 +110,8 @@ int with_tool_struct_data_create_too(const tool_libref_rec *rec, tag_t *tool);
 /* 1 and a cutter of the library tool at the wanted diameter and corner
    radius: found by name, size and tool number (D10, D10_0.05, D10-0.05,
    then "_1", "_2" ... for other tools of that name), or made with
-   ORI_TOOL_NAME, ORI_TOOL_DIA, ORI_TOOL_R; 0 after a message. */
+   ORI_TOOL_NAME, ORI_TOOL_DIA, ORI_TOOL_R; 0 after a message, or when a
+   tool of the name could not be read (reported, a step failure). */
 int create_too(double dia, double corner, const tool_libref_rec *rec, tag_t *tool);
 /* The smallest corner radius above 0 of ticked finishing rows' tools with
    bottom kinds, or face kinds holding the face among their area faces;
@@ -291,7 +292,9 @@ int oper_without_path(tag_t oper);
 int move_path_by_recorded_shift(tag_t oper);
 /* The host's gouge answer for the operation's path, allowing for a move
    toward the part that KX_AUTO_OPER_TRAN_Z records (the path is meant to
-   lie that much deeper). The host's failure code, 0 with *gouged. */
+   lie that much deeper). The host's failure code (reported and counted),
+   -1 when the shift could not be looked up (reported), 0 with *gouged;
+   *gouged is false unless the check ran. */
 int oper_path_gouged(tag_t oper, logical *gouged);
 /* Names the operation "<kind>_T<shift>" (3 decimals, trailing zeros
    dropped), "_1", "_2" ... appended while an operation bears the name. */

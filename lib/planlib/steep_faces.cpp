@@ -75,7 +75,10 @@ int accept_neighbour(tag_t seed, tag_t other, double x, int direction, tag_t *fa
   for (tag_t edge : list_of(shared)) {
     double v1[3], v2[3];
     int count = 0;
-    if (UF_MODL_ask_edge_verts(edge, v1, v2, &count) != 0 || count < 2) continue;
+    // an edge whose ends cannot be read is no closed edge: the test cannot
+    // be made (reported), rather than judged on the other edges alone
+    if (UF_CALL(UF_MODL_ask_edge_verts(edge, v1, v2, &count)) != 0) return -1;
+    if (count < 2) continue;
     if (std::fabs(v1[axis] - v2[axis]) > 1) return 0;   // a sloping edge: not accepted
     std::memcpy(p, v1, sizeof p);
     std::memcpy(q, v2, sizeof q);
@@ -84,7 +87,8 @@ int accept_neighbour(tag_t seed, tag_t other, double x, int direction, tag_t *fa
   if (!any) return 0;
   if (edge_heights) edge_heights[0] = sign * p[axis], edge_heights[1] = sign * q[axis];
   int type = 0;
-  UF_MODL_ask_face_type(other, &type);
+  // a type not read would take a plane for a curved face (reported)
+  if (UF_CALL(UF_MODL_ask_face_type(other, &type)) != 0) return -1;
   bool flat = false;
   if (type == UF_MODL_PLANAR_FACE) {
     double face_angle = 0;

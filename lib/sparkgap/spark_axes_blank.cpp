@@ -130,7 +130,9 @@ int with_sel_cylinder_set_wc(const axis_face_slots *s) {
 
 int solid_has_face(tag_t body, tag_t face) {
   tag_t owner = NULL_TAG;
-  return UF_MODL_ask_face_body(face, &owner) == 0 && owner == body;
+  // a solid not read is reported, not taken for another solid's face
+  if (UF_CALL(UF_MODL_ask_face_body(face, &owner)) != 0) return -1;
+  return owner == body;
 }
 
 static int has_cylinder_slot(const axis_face_slots *s) { return s->pos_z_cyl || s->neg_z_cyl; }
@@ -294,7 +296,8 @@ static int pick_axis_face(const spark_selection *sel, const char *prompt, tag_t 
     if (response == UF_UI_BACK || response == UF_UI_CANCEL || obj == NULL_TAG) return 0;
     UF_DISP_set_highlight(obj, 0);
     int of_dialog = 0;
-    for (int i = 0; i < sel->solid_count && !of_dialog; i++) of_dialog = solid_has_face(sel->solid_p[i], obj);
+    for (int i = 0; i < sel->solid_count && of_dialog == 0; i++) of_dialog = solid_has_face(sel->solid_p[i], obj);
+    if (of_dialog < 0) return 0;   // the pick ends with the failure reported
     if (!of_dialog) {
       spark_show_catalogue("set_zx_axis_c_08:");
       continue;
@@ -373,7 +376,9 @@ int set_zx_axis_c(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
       }
       if (value == 0 || value == 1) {
         tag_t zface = face, zbody = NULL_TAG;
-        UF_MODL_ask_face_body(zface, &zbody);
+        // Without the face's solid every second face would be refused as
+        // another solid's: the first face stays in its slot (reported).
+        const bool body_read = UF_CALL(UF_MODL_ask_face_body(zface, &zbody)) == 0;
         if (value == 0) {
           s->neg_z = zface;
           s->pos_z = NULL_TAG;
@@ -381,6 +386,7 @@ int set_zx_axis_c(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
           s->pos_z = zface;
           s->neg_z = NULL_TAG;
         }
+        if (!body_read) return UF_UI_CB_CONTINUE_DIALOG;
         for (;;) {
           tag_t second = NULL_TAG;
           int t2 = 0;
@@ -391,7 +397,9 @@ int set_zx_axis_c(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t cb) {
             spark_show_catalogue(value == 0 ? "set_zx_axis_c_06:" : "set_zx_axis_c_05:");
             continue;
           }
-          if (!solid_has_face(zbody, second)) {
+          const int same = solid_has_face(zbody, second);
+          if (same < 0) return UF_UI_CB_CONTINUE_DIALOG; /* reported; the first face stays in its slot */
+          if (!same) {
             spark_show_catalogue(value == 0 ? "set_zx_axis_c_09:" : "set_zx_axis_c_10:");
             continue;
           }

@@ -133,12 +133,15 @@ static void replace_selection(spark_selection *sel, tag_t *solids, int count) {
 }
 
 /* The displayed electrode solids of the work layer, without mould inserts;
-   1, or 0 after the catalogue message when memory runs out. */
+   1, or 0 after the catalogue message when memory runs out, or when the
+   work layer or an insert marker cannot be read (reported). */
 int get_work_layer_disp_ele(tag_t **out, int *count) {
   *out = NULL;
   *count = 0;
   int layer = 1;
-  UF_LAYER_ask_work_layer(&layer);
+  // Layer 1 in place of a work layer not read would fill the dialog with
+  // another layer's electrodes, whose gaps OK would then overwrite.
+  if (UF_CALL(UF_LAYER_ask_work_layer(&layer)) != 0) return 0;
   tag_t obj = NULL_TAG;
   while (UF_LAYER_cycle_by_layer(layer, &obj) == 0 && obj != NULL_TAG) {
     int type = 0, subtype = 0, body_type = 0;
@@ -199,7 +202,9 @@ static void preset_measured_blank_size(spark_module_state *sm) {
 
 static void step_layer(spark_module_state *sm, int dialog_id, int down) {
   int layer = 1;
-  UF_LAYER_ask_work_layer(&layer);
+  // A step from a layer not read would move to a layer the user never chose
+  // (or refuse as if at the first layer): the dialog stays as it is.
+  if (UF_CALL(UF_LAYER_ask_work_layer(&layer)) != 0) return;
   if (down && layer <= 1) {
     spark_show_catalogue("SPACE_NUMBER_prev_layer_c_01:");
     return;

@@ -188,7 +188,8 @@ void set_solid_list_highlight(const spark_selection *selection, int on);
 /* The shown solid bodies of the work layer without mould inserts (IS_MR), in
    host memory the caller frees; 0 after its message when memory runs out,
    or when a mould-insert mark could not be looked up (reported): the
-   insert would be taken for an electrode. */
+   insert would be taken for an electrode; or when the work layer cannot
+   be read (reported): another layer's electrodes would be taken. */
 int get_work_layer_disp_ele(tag_t **out, int *count);
 /* The dialog's items written to the 760-byte state file (save_spark_dialog_state). */
 void write_spark_dialog_state(spark_module_state *sm, int dialog_id);
@@ -217,7 +218,8 @@ int with_sel_cylinder_set_wc(const axis_face_slots *axes);
 int set_wcs_by_direction_code(int direction_code);
 /* The WCS with these axes at its origin (a temporary csys). */
 int set_wcs_from_matrix(const double x[3], const double y[3], const double z[3]);
-/* 1 when the face belongs to the body. */
+/* 1 when the face belongs to the body, 0 when not, -1 when the face's
+   solid cannot be read (reported). */
 int solid_has_face(tag_t body, tag_t face);
 /* The body of the main axis face, or NULL_TAG without a complete frame. */
 tag_t main_axis_body(const axis_face_slots *axes);

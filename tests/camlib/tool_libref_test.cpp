@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "kx_fault.h"
 #include "kxtest.hpp"
 #include "my_func.h"
 #include "tool_libref.h"
@@ -329,6 +330,55 @@ TEST(PartTools, ToolsOfThePartNumberedWithTheirData) {
   EXPECT_STREQ(list->tool_descr, "rough");
   EXPECT_STREQ(list->next->holder_name, kxtest::gbk("无刀柄").c_str()) << "the catalogue's no-holder text";
   MY_free_tool_libref_list(&list);
+}
+
+// A tool whose every read is there to fail: cutting data, a holder and a
+// description, as the tool library manager leaves them.
+tag_t part_with_described_tool() {
+  tag_t part = kxtest::fresh_session();
+  EXPECT_EQ(UF_CAM_init_session(), 0);
+  EXPECT_EQ(UF_CAM_opt_add_type("D:\\kx_conf\\temp\\kx_tool_template.prt"), 0);
+  EXPECT_EQ(UF_SETUP_create(part, "kx_tool_template"), 0);
+  tag_t d12 = template_tool("D12");
+  UF_OBJ_set_name(d12, "D12");
+  for (const char* title : {"speed", "per_cut_depth", "step_dis", "approach_feed", "engage_feed", "first_cut_feed",
+                            "cut_feed", "traversal_feed", "retract_feed"})
+    set_obj_real_attr(d12, title, 1200);
+  set_obj_string_att(d12, "holder_name", "HD32");
+  set_obj_string_att(d12, "tool_descr", "rough");
+  return d12;
+}
+
+// A read the host fails is no value: a record holding 0 for the tool's
+// feed, or the "no holder" text for its holder, would be set into the
+// operations built from it. Every read of the tool is failed in turn; the
+// calls the reader makes are counted first, so that each case fails a call
+// it makes.
+TEST(PartTools, AFailedReadOfTheToolGivesNoRecord) {
+  for (const char* call : {"UF_ATTR_find_attribute", "UF_ATTR_read_value", "UF_PARAM_ask_double_value",
+                           "UF_PARAM_ask_int_value", "UF_OBJ_ask_name"}) {
+    tag_t d12 = part_with_described_tool();
+    kx_fail_call(call, 0, 9000);
+    tool_libref_rec whole;
+    ASSERT_EQ(MY_read_tool_data_from_too(d12, &whole), 1) << call;
+    EXPECT_DOUBLE_EQ(whole.cut_feed, 1200);
+    EXPECT_STREQ(whole.holder_name, "HD32");
+    const int calls = kx_fault_calls_seen(call);
+    ASSERT_GT(calls, 0) << call;
+    for (int nth = 1; nth <= calls; ++nth) {
+      kx_clear_faults();
+      kx_fail_call(call, nth, 9000);
+      tool_libref_rec rec;
+      EXPECT_EQ(MY_read_tool_data_from_too(d12, &rec), 0) << call << " call " << nth;
+      EXPECT_EQ(kx_fault_calls_seen(call), calls) << call << " call " << nth;
+    }
+    // the part's list is not made from it either, and stays as it was
+    kx_clear_faults();
+    kx_fail_call(call, 1, 9000);
+    tool_libref_rec* list = nullptr;
+    EXPECT_EQ(MY_read_current_part_too(&list), 0) << call;
+    EXPECT_EQ(list, nullptr) << call;
+  }
 }
 
 TEST(PartTools, APartWithoutSetUpKeepsTheList) {

@@ -4,11 +4,18 @@ section's COUNT must be the number of electrode sections that follow, each
 electrode listed once with its three gap lines and its size line, and each
 with a file of its name written below the export folder.
 
-usage: icam_list_check.py LIST EXPORT_FOLDER
+With --step, each listed electrode's STEP file (NAME.stp below the export
+folder) must also hold a solid under the electrode's own product name, as
+the EDM program takes the electrode from it.
+
+usage: icam_list_check.py [--step] LIST EXPORT_FOLDER
 Prints what it read; exits 1 on a finding."""
 import os
 import re
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from strip_list_step_check import step_bodies  # noqa: E402
 
 
 def sections(text):
@@ -28,8 +35,32 @@ def sections(text):
     return out
 
 
+def step_findings(parts, folder):
+    """Each listed electrode's STEP file holding a solid of its name."""
+    files = {}
+    for root, _, names in os.walk(folder):
+        for name in names:
+            stem, ext = os.path.splitext(name)
+            if ext.lower() == ".stp":
+                files[stem] = os.path.join(root, name)
+    findings = []
+    for name, _ in parts[1:]:
+        if name not in files:
+            findings.append(f"[{name}] listed without a STEP file")
+            continue
+        products, solids = step_bodies(files[name])
+        print(f"{name}.stp holds {solids} solids: {' '.join(products)}")
+        if name not in products or solids < 1:
+            findings.append(f"[{name}] listed, but its STEP file lacks it")
+    return findings
+
+
 def main():
-    list_path, folder = sys.argv[1], sys.argv[2]
+    args = sys.argv[1:]
+    step = args[:1] == ["--step"]
+    if step:
+        args = args[1:]
+    list_path, folder = args[0], args[1]
     with open(list_path, "rb") as f:
         data = f.read()
     findings = []
@@ -65,6 +96,8 @@ def main():
             findings.append(f"[{name}] not three gaps and a size: {keys}")
         if name not in written:
             findings.append(f"[{name}] listed without a file of its name")
+    if step:
+        findings += step_findings(parts, folder)
     for f in findings:
         print("FINDING:", f)
     return 1 if findings else 0

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "geom_fixtures.hpp"
+#include "kx_fault.h"
 #include "kx_path.h"
 #include "my_func.h"
 #include "planbuild.h"
@@ -207,6 +208,33 @@ TEST_F(Tools, CuttersAreNamedBySizeAndFoundAgainOnlyWhenEverythingMatches) {
   ASSERT_EQ(create_too(10, 0, &other, &again), 1);
   EXPECT_EQ(again, t);
   EXPECT_EQ(listing(), "");
+}
+
+// A tool of the name that cannot be read is not another tool: making one
+// more under "_1" would give the part two cutters of one size under one
+// tool number. Each read the match makes is failed in turn.
+TEST_F(Tools, AToolThatCannotBeReadIsNotMadeAgain) {
+  tag_t t = NULL_TAG;
+  ASSERT_EQ(create_too(10.1, 0.05, &d10, &t), 1);
+  ASSERT_EQ(name_of(t), "D10_0.05");
+  for (const char* call : {"UF_ATTR_find_attribute", "UF_ATTR_read_value", "UF_PARAM_ask_int_value",
+                           "UF_PARAM_ask_double_value"}) {
+    SCOPED_TRACE(call);
+    kx_fail_call(call, 1, 9000);
+    const int step_failures = planner_step_failures();
+    tag_t again = NULL_TAG;
+    EXPECT_EQ(create_too(10.1, 0.05, &d10, &again), 0);
+    EXPECT_EQ(kx_fault_calls_seen(call), 1) << "the match made the call";
+    kx_clear_faults();
+    EXPECT_EQ(again, NULL_TAG);
+    EXPECT_EQ(planner_step_failures(), step_failures + 1);
+    tag_t made = NULL_TAG;
+    UF_OBJ_cycle_by_name("D10_0.05_1", &made);
+    EXPECT_EQ(made, NULL_TAG) << "no second cutter of the size";
+  }
+  tag_t found = NULL_TAG;
+  ASSERT_EQ(create_too(10.1, 0.05, &d10, &found), 1);
+  EXPECT_EQ(found, t);
 }
 
 TEST_F(Tools, HolderSectionsAndCuttingDataComeFromTheLibraries) {

@@ -472,9 +472,17 @@ bool get_template_oper_and_too() {
   if (ok) {
     tag_t tool = NULL_TAG;
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OPER_ask_cutter_group(oper, &tool) == 0 && tool != NULL_TAG && MY_read_object_name(tool, name) > 0 &&
-        strcasecmp(name, "NONE") != 0)
+    // A template tool that cannot be asked or read (reported) is not "no
+    // template tool": the guides would be cut with another tool.
+    int named = 0;
+    if (UF_CALL(UF_OPER_ask_cutter_group(oper, &tool)) != 0) {
+      ok = false;
+    } else if (tool != NULL_TAG && (named = MY_read_object_name(tool, name)) < 0) {
+      ok = false;
+    } else if (tool != NULL_TAG && named > 0 && strcasecmp(name, "NONE") != 0) {
       s_run.have_template_tool = MY_read_tool_data_from_too(tool, &s_run.template_tool) != 0;
+      ok = s_run.have_template_tool;
+    }
   }
   UF_CALL(UF_PART_set_display_part(display));
   UF_CALL(UF_ASSEM_set_work_part(work));

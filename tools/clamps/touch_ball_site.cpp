@@ -192,7 +192,8 @@ static tag_t make_ball(const double centre[3], double diameter) {
 static void delete_feature(tag_t feature) {
   if (feature == NULL_TAG) return;
   tag_t body = NULL_TAG;
-  UF_MODL_ask_feat_body(feature, &body);
+  // reported: without it a feature that cannot go leaves its body behind
+  UF_CALL(UF_MODL_ask_feat_body(feature, &body));
   uf_list_p_t list = NULL;
   int failed = UF_CALL(UF_MODL_create_list(&list)) != 0 || UF_CALL(UF_MODL_put_list_item(list, feature)) != 0 ||
                UF_CALL(UF_MODL_delete_feature(list)) != 0;

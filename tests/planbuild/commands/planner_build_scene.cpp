@@ -200,13 +200,13 @@ void list_operations(tag_t group, const Frame& f, const double lo[3], const doub
     }
     // The host's answer allowing for the shift the copy carries on purpose.
     logical gouged = false;
-    oper_path_gouged(m, &gouged);
+    const bool checked = oper_path_gouged(m, &gouged) == 0;
     double own = own_minutes(m, fig);
     bool same = std::fabs(own - fig.minutes) <= 0.001 * std::max(fig.minutes, 1e-9);
     int motions = 0;
     for (int k = 0; k < KX_PATH_kinds; ++k) motions += fig.count[k];
     say("    path: " + std::string(motions > 0 ? "motions" : "no motions") + ", " +
-        path_checks(m, f, lo, hi, clearance, dia / 2) + (gouged ? ", gouged" : ", no gouge") +
+        path_checks(m, f, lo, hi, clearance, dia / 2) + (!checked ? ", gouge unchecked" : gouged ? ", gouged" : ", no gouge") +
         (same ? ", time as summed" : ", time " + num(fig.minutes) + " against " + num(own)));
   }
 }
