@@ -23,6 +23,7 @@
 #include "sheet_code39.h"
 #include "sheet_library.h"
 #include "sheet_place.h"
+#include "sheet_run_points.h"
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_csys.h"
@@ -686,6 +687,7 @@ static int run_part(const tag_t *nodes, int count) {
 
 static void give_back_session(void) {
   auto &s_restore = CTX->restore;
+  sheet_hide_run_points();
   if (s_restore.layer_255_status >= 0) UF_CALL(UF_LAYER_set_status(255, s_restore.layer_255_status));
   if (s_restore.suppression_set) UF_CALL(UF_DRF_set_suppress_view_update(FALSE));
   s_restore.suppression_set = 0;
@@ -847,6 +849,9 @@ static int run_listed_part(const char *file, tag_t start_part, const edition_run
     take_back_pass();
     return 0;
   }
+  // The points the pass dimensioned to are hidden before the part is saved
+  // (and perhaps closed), as at the end of the run.
+  sheet_hide_run_points();
   tag_t part = UF_PART_ask_display_part();
   if (k->save_close == 0 || k->save_close == 1) UF_CALL(UF_PART_save());
   if (k->save_close == 1 && part != start_part) UF_CALL(UF_PART_close(part, 0, 1));
