@@ -643,6 +643,12 @@ static int make_sheets(const char *total, int failures) {
     if (run->mcs != run_mcs && UF_CALL(UF_CSYS_set_wcs(run_mcs)) != 0) result = 0;
     run->mcs = run_mcs;
   }
+  // The points the dimensions hang on are hidden once the sheets are drawn
+  // (shown, each would stand as a dot in the model and in later sheets);
+  // one that cannot be hidden fails the pass like any other failed call.
+  const int before_hiding = MY_reported_call_failures();
+  sheet_hide_run_points();
+  if (MY_reported_call_failures() != before_hiding) result = 0;
   return result;
 }
 
@@ -687,7 +693,7 @@ static int run_part(const tag_t *nodes, int count) {
 
 static void give_back_session(void) {
   auto &s_restore = CTX->restore;
-  sheet_hide_run_points();
+  sheet_hide_run_points();   // those of a pass that stopped before its end
   if (s_restore.layer_255_status >= 0) UF_CALL(UF_LAYER_set_status(255, s_restore.layer_255_status));
   if (s_restore.suppression_set) UF_CALL(UF_DRF_set_suppress_view_update(FALSE));
   s_restore.suppression_set = 0;
@@ -849,9 +855,6 @@ static int run_listed_part(const char *file, tag_t start_part, const edition_run
     take_back_pass();
     return 0;
   }
-  // The points the pass dimensioned to are hidden before the part is saved
-  // (and perhaps closed), as at the end of the run.
-  sheet_hide_run_points();
   tag_t part = UF_PART_ask_display_part();
   if (k->save_close == 0 || k->save_close == 1) UF_CALL(UF_PART_save());
   if (k->save_close == 1 && part != start_part) UF_CALL(UF_PART_close(part, 0, 1));
