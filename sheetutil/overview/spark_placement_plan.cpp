@@ -529,61 +529,63 @@ note_pitch pitch_of(const placement_settings_record &s) {
   return {fh, step, step + 0.1 * fh, fh / 2 + 0.1 * fh + extra, fh / 2 + extra, extra};
 }
 
+/* A block of lines at `at` on its own side of the entry (upward or not),
+   else, its lines in reverse order, at `other` on the other side; nearer
+   places first, then (when the room allows) further off. 1: on its own
+   side (at moved), 2: on the other (other moved), 0: none clear (its first
+   place stays among the room's blocks). */
+int place_on_either_side(note_room *room, size_t own, const std::vector<std::string> &lines, double fh, double step,
+                         int upward, double pull, double at[2], double other[2]) {
+  const std::vector<std::string> reversed(lines.rbegin(), lines.rend());
+  for (const bool far : {false, true}) {
+    if (far && !room->far) break;
+    if (far) room->blocks.pop_back();   // the first place, kept by the near round
+    if (place_note_block(room, own, lines, fh, step, upward, pull, at, far)) return 1;
+    const std::array<double, 4> first = room->blocks.back();
+    room->blocks.pop_back();
+    if (place_note_block(room, own, reversed, fh, step, !upward, pull, other, far)) return 2;
+    room->blocks.back() = first;
+  }
+  return 0;
+}
+
 /* An entry's notes under it, or, where no place under or beside it is
    clear (the entry below stands so near that the room between them went to
    that one's notes above it), above it: the same lines in the same order
-   top to bottom, its notes above it then going higher. at: the first
-   line's middle. With neither side clear, the same a block's width further
-   off when the room allows it. False when none is clear (the first place under it stays). */
+   top to bottom (written upwards from its last line), its notes above it
+   then going higher. at: the first line's middle. With neither side clear,
+   the same a block's width further off when the room allows it. False
+   when none is clear (the first place under it stays). */
 bool place_notes_under(note_room *room, size_t own, const std::vector<std::string> &lines, const note_pitch &p,
                        double at[2]) {
   const std::array<double, 4> &o = room->outlines[own];
-  // Written upwards from its last line, the block reads as it would under it.
-  const std::vector<std::string> upwards(lines.rbegin(), lines.rend());
-  for (const bool far : {false, true}) {
-    if (far && !room->far) break;
-    if (far) room->blocks.pop_back();   // the first place under it, kept by the near round
-    if (place_note_block(room, own, lines, p.fh, p.step, 0, p.pull, at, far)) return true;
-    const std::array<double, 4> first = room->blocks.back();
-    room->blocks.pop_back();
-    double up[2] = {(o[0] + o[2]) / 2, o[3] + p.first_above};
-    if (place_note_block(room, own, upwards, p.fh, p.step, 1, p.pull, up, far)) {
-      at[0] = up[0];
-      at[1] = up[1] + p.step * static_cast<double>(lines.size() - 1);
-      return true;
-    }
-    room->blocks.back() = first;
+  double up[2] = {(o[0] + o[2]) / 2, o[3] + p.first_above};
+  const int side = place_on_either_side(room, own, lines, p.fh, p.step, 0, p.pull, at, up);
+  if (side == 2) {
+    at[0] = up[0];
+    at[1] = up[1] + p.step * static_cast<double>(lines.size() - 1);
   }
-  return false;
+  return side != 0;
 }
 
 /* An entry's notes above it, or, where no place above or beside it is
    clear (a side electrode at a turned insert's slanted edge, every place
    above it across that edge), under it, below its lines there: the same
-   lines in the same order top to bottom. up: the first (lowest) line's
-   middle; below_from: the middle of the first free line under the entry's
-   lines below. With neither side clear, the same a block's width further
-   off when the room allows it. False when none is clear (the first place above it stays). */
+   lines in the same order top to bottom (written downwards from its top
+   line). up: the first (lowest) line's middle; below_from: the middle of
+   the first free line under the entry's lines below. With neither side
+   clear, the same a block's width further off when the room allows it.
+   False when none is clear (the first place above it stays). */
 bool place_notes_above(note_room *room, size_t own, const std::vector<std::string> &lines, const note_pitch &p,
                        double below_from, double up[2]) {
   const std::array<double, 4> &o = room->outlines[own];
-  // Written downwards from its top line, the block reads as it would above.
-  const std::vector<std::string> downwards(lines.rbegin(), lines.rend());
-  for (const bool far : {false, true}) {
-    if (far && !room->far) break;
-    if (far) room->blocks.pop_back();   // the first place above it, kept by the near round
-    if (place_note_block(room, own, lines, p.fh, p.step_up, 1, p.pull, up, far)) return true;
-    const std::array<double, 4> first = room->blocks.back();
-    room->blocks.pop_back();
-    double down[2] = {(o[0] + o[2]) / 2, below_from};
-    if (place_note_block(room, own, downwards, p.fh, p.step_up, 0, p.pull, down, far)) {
-      up[0] = down[0];
-      up[1] = down[1] - p.step_up * static_cast<double>(lines.size() - 1);
-      return true;
-    }
-    room->blocks.back() = first;
+  double down[2] = {(o[0] + o[2]) / 2, below_from};
+  const int side = place_on_either_side(room, own, lines, p.fh, p.step_up, 1, p.pull, up, down);
+  if (side == 2) {
+    up[0] = down[0];
+    up[1] = down[1] - p.step_up * static_cast<double>(lines.size() - 1);
   }
-  return false;
+  return side != 0;
 }
 
 /* Where each entry's blocks of notes stand (the first line's middle of
