@@ -6,6 +6,7 @@
 
 #include "sheet_builders.h"
 #include "sheet_context.h"
+#include "sheet_run_points.h"
 #include "uf.h"
 #include "uf_curve.h"
 #include "uf_draw.h"
@@ -63,9 +64,13 @@ void expected_lines(const double box_min[3], const double box_max[3], const doub
   }
 }
 
-bool visible_of_type(tag_t object, int wanted) {
+bool of_type(tag_t object, int wanted) {
   int type = 0, subtype = 0;
-  if (UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) != 0 || type != wanted) return false;
+  return UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) == 0 && type == wanted;
+}
+
+bool visible_of_type(tag_t object, int wanted) {
+  if (!of_type(object, wanted)) return false;
   UF_OBJ_disp_props_t props{};
   return UF_CALL(UF_OBJ_ask_display_properties(object, &props)) == 0 && props.blank_status == UF_OBJ_NOT_BLANKED;
 }
@@ -80,8 +85,10 @@ double modelling_tolerance(void) {
 
 
 /* Walks the layer for visible lines with the expected ends within the
-   modelling tolerance (stored start first) and, when point is given, a visible point at origin; a later
-   match replaces an earlier one. */
+   modelling tolerance (stored start first) and, when point is given, a point
+   at origin, shown or not (an earlier run hid its own at its end: one found
+   only when shown would be made anew on every run); a later match replaces
+   an earlier one. */
 void find_on_layer(int layer, const line_ends expected[3], tag_t lines[3], const double origin[3], tag_t *point,
                    int width) {
   const double tol = modelling_tolerance();
@@ -99,7 +106,7 @@ void find_on_layer(int layer, const line_ends expected[3], tag_t lines[3], const
             MY_set_line_width(object, width);
           }
         }
-    } else if (point && visible_of_type(object, UF_point_type)) {
+    } else if (point && of_type(object, UF_point_type)) {
       double at[3];
       if (UF_CALL(UF_CURVE_ask_point_data(object, at)) == 0 && MY_same_point_in_tol(at, origin, tol)) *point = object;
     }
@@ -142,6 +149,7 @@ int sheet_create_mr_center_lines(const double box_min[3], const double box_max[3
   expected_lines(box_min, box_max, origin, view_scale, expected);
   tag_t lines[3] = {NULL_TAG, NULL_TAG, NULL_TAG}, point = NULL_TAG;
   find_on_layer(mr_layer, expected, lines, origin, &point, width);
+  sheet_show_run_point(point);   // the ordinates attach to it; hidden when the run ends
   ctx->center_line_x = lines[0], ctx->center_line_y = lines[1], ctx->center_line_z = lines[2];
   ctx->origin_point = point;
   if (lines[0] && lines[1] && lines[2] && point) return 1;
@@ -151,6 +159,7 @@ int sheet_create_mr_center_lines(const double box_min[3], const double box_max[3
   if (point == NULL_TAG && UF_CALL(UF_CURVE_create_point(origin, &point)) == 0) {
     UF_CALL(UF_OBJ_set_layer(point, mr_layer));
     sheet_erase_from_other_sheets(point, drawing);
+    sheet_show_run_point(point);
   }
   if (drawing != NULL_TAG) UF_CALL(UF_DRAW_open_drawing(drawing));
   dress_lines(lines, width);

@@ -95,13 +95,15 @@ int layer_of(tag_t object) {
   return props.layer;
 }
 
-/* The point object at p on the layer: an existing one there, else a new one. */
+/* The point object at p on the layer: an existing one there, else a new one,
+   either shown for the run and hidden at its end. */
 tag_t origin_point_on(int layer, const double p[3]) {
   tag_t point = NULL_TAG;
   if (ask_layer_point(p, layer, &point)) return point;
   double at[3] = {p[0], p[1], p[2]};
   if (UF_CALL(UF_CURVE_create_point(at, &point)) != 0) return NULL_TAG;
   UF_CALL(UF_OBJ_set_layer(point, layer));
+  sheet_show_run_point(point);
   return point;
 }
 

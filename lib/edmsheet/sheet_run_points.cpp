@@ -1,10 +1,12 @@
 /* The points a sheet run dimensions to, shown while it runs and hidden
-   when it ends (sheet_steps.h). A file of its own: the view builders'
-   construction points need it without the EDM point helpers. */
+   when it ends (sheet_run_points.h). A file of its own, in the layout's
+   library: the view builders' construction points and the set-up sheet's
+   points need it without the EDM point helpers. */
 #include <algorithm>
 #include <vector>
 
-#include "sheet_steps.h"
+#include "call_report.h"
+#include "sheet_run_points.h"
 #include "uf.h"
 #include "uf_obj.h"
 

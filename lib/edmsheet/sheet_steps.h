@@ -11,6 +11,7 @@
 
 #include "sheet_builders.h"
 #include "sheet_context.h"
+#include "sheet_run_points.h"
 
 /* ---- Mirror check ---------------------------------------------------------- */
 
@@ -31,13 +32,6 @@ int check_layer_mirror_elec(elec_edm_record *head);
 
 int ensure_edm_point(const elec_edm_record *rec, int layer);
 int find_edm_point(tag_t *point, const elec_edm_record *rec, int layer);
-/* The points a run dimensions to (EDM points, construction anchors): shown
-   while the run uses them (a view does not dimension to a hidden object),
-   hidden again when it ends, so that none stands as a dot in the model or in
-   a later sheet's views. The end of every run path calls
-   sheet_hide_run_points. */
-void sheet_show_run_point(tag_t point);
-void sheet_hide_run_points(void);
 int ask_layer_point(const double point[3], int layer, tag_t *found);
 int ask_layer_point_tol(int layer, const double point[3], double tol, tag_t *found);
 int sheet_check_dir_site_code(int site_code, int direction_code);

@@ -23,6 +23,7 @@
 #include "sheet_code39.h"
 #include "sheet_library.h"
 #include "sheet_place.h"
+#include "sheet_run_points.h"
 #include "uf.h"
 #include "uf_cam.h"
 #include "uf_csys.h"
@@ -642,6 +643,12 @@ static int make_sheets(const char *total, int failures) {
     if (run->mcs != run_mcs && UF_CALL(UF_CSYS_set_wcs(run_mcs)) != 0) result = 0;
     run->mcs = run_mcs;
   }
+  // The points the dimensions hang on are hidden once the sheets are drawn
+  // (shown, each would stand as a dot in the model and in later sheets);
+  // one that cannot be hidden fails the pass like any other failed call.
+  const int before_hiding = MY_reported_call_failures();
+  sheet_hide_run_points();
+  if (MY_reported_call_failures() != before_hiding) result = 0;
   return result;
 }
 
@@ -686,6 +693,7 @@ static int run_part(const tag_t *nodes, int count) {
 
 static void give_back_session(void) {
   auto &s_restore = CTX->restore;
+  sheet_hide_run_points();   // those of a pass that stopped before its end
   if (s_restore.layer_255_status >= 0) UF_CALL(UF_LAYER_set_status(255, s_restore.layer_255_status));
   if (s_restore.suppression_set) UF_CALL(UF_DRF_set_suppress_view_update(FALSE));
   s_restore.suppression_set = 0;

@@ -10,6 +10,7 @@
 #include "call_report.h"
 #include "my_func.h"
 #include "prog_elec_views.h"
+#include "sheet_run_points.h"
 #include "uf.h"
 #include "uf_csys.h"
 #include "uf_curve.h"
@@ -175,5 +176,6 @@ int create_mcs_ori_poin(const prog_sheet_run *run, tag_t mcs, tag_t *point) {
     return 0;
   }
   UF_CALL(UF_OBJ_set_layer(*point, kPointLayer));
+  sheet_show_run_point(*point);   // the run's own: hidden when it ends
   return 1;
 }

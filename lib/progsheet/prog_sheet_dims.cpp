@@ -16,6 +16,7 @@
 #include "prog_elec_views.h"
 #include "sheet_library.h"
 #include "sheet_place.h"
+#include "sheet_run_points.h"
 #include "uf.h"
 #include "uf_csys.h"
 #include "uf_curve.h"
@@ -91,14 +92,17 @@ void drawn_extremes(tag_t view, const double a[3], const double b[3], double e[4
   e[0] = fmin(p[0], q[0]), e[1] = fmax(p[0], q[0]), e[2] = fmin(p[1], q[1]), e[3] = fmax(p[1], q[1]);
 }
 
-// A point at the WCS position on layer 255.
+// A point at the WCS position on layer 255, hidden when the run ends (the
+// dimension hangs on it; shown, it would stand as a dot in the model).
 tag_t side_point(const double wcs[3]) {
   model_display frame;
   double p[3];
   to_abs(wcs, p);
   tag_t point = NULL_TAG;
-  if (UF_CALL(UF_CURVE_create_point(p, &point)) == 0 && point != NULL_TAG)
+  if (UF_CALL(UF_CURVE_create_point(p, &point)) == 0 && point != NULL_TAG) {
     UF_CALL(UF_OBJ_set_layer(point, kPointLayer));
+    sheet_show_run_point(point);
+  }
   return point;
 }
 

@@ -387,6 +387,7 @@ struct note_room {
   std::vector<std::array<double, 4>> outlines, blocks;
   double frame[4];
   const sheet_board *drawn = nullptr;
+  bool far = false;   // a block may stand further off once no nearer place is clear
 };
 
 bool block_clear(const note_room &room, const double box[4], const double inked[4], size_t own) {
@@ -428,10 +429,11 @@ bool has_double_byte(const std::string &line) {
    closer to the outline, as with no gap), else a block farther from the
    entry at a time (so that neighbours' notes do not run into each other,
    and each block stands under its own electrode); with none clear under
-   it, the same beside it. With no clear place within three blocks the
-   first place stays and the answer is false. */
+   it, the same beside it (far: only beside it, further off). With no
+   clear place within three blocks the first place stays and the answer is
+   false. */
 bool place_note_block(note_room *room, size_t own, const std::vector<std::string> &lines, double fh, double step,
-                      int upward, double pull, double at[2]) {
+                      int upward, double pull, double at[2], bool far = false) {
   pull = upward ? pull : -pull;
   if (lines.empty()) return true;
   size_t longest = 0;
@@ -458,17 +460,23 @@ bool place_note_block(note_room *room, size_t own, const std::vector<std::string
   // where none is clear (a small electrode on the insert's edge, its notes
   // across the insert's outline wherever they stand under it), beside it:
   // its near side within a letter's height of the entry's.
+  // far: only further off, up to a block's width beyond that (a side
+  // electrode in the corner of a turned insert's slanted edges at the page's
+  // foot, every place nearer across one edge or the other), tried once no
+  // nearer place on either side is clear.
   const std::array<double, 4> &mine = room->outlines[own];
   const double under = std::max(0.0, (mine[2] - mine[0]) / 2);
-  double box[4], inked[4];
-  for (const double reach : {under, under + half + fh}) {
+  double box[4], inked[4], tried = far ? under + half + fh : -1;
+  const std::vector<double> reaches =
+      far ? std::vector<double>{under + 3 * half + fh} : std::vector<double>{under, under + half + fh};
+  for (const double reach : reaches) {
     for (int tier = -1; tier <= 3; ++tier) {
       if (tier == 0 && pull == 0) continue;
       const double y = tier < 0 ? at[1] : at[1] + (upward ? 1 : -1) * tier * (height + fh / 2) - (tier ? 0 : pull);
       for (int k = 0;; ++k) {
         const double dx = (k % 2 ? -1 : 1) * ((k + 1) / 2) * fh / 2;
         if (std::fabs(dx) > reach) break;
-        if (reach > under && std::fabs(dx) <= under) continue;   // tried under it already
+        if (std::fabs(dx) <= tried) continue;   // tried nearer already
         box_at(at[0] + dx, y, box, inked);
         if (!block_clear(*room, box, inked, own)) continue;
         at[0] += dx, at[1] = y;
@@ -476,6 +484,7 @@ bool place_note_block(note_room *room, size_t own, const std::vector<std::string
         return true;
       }
     }
+    tried = reach;
   }
   box_at(at[0], at[1], box, inked);
   room->blocks.push_back({inked[0], inked[1], inked[2], inked[3]});
@@ -520,51 +529,63 @@ note_pitch pitch_of(const placement_settings_record &s) {
   return {fh, step, step + 0.1 * fh, fh / 2 + 0.1 * fh + extra, fh / 2 + extra, extra};
 }
 
+/* A block of lines at `at` on its own side of the entry (upward or not),
+   else, its lines in reverse order, at `other` on the other side; nearer
+   places first, then (when the room allows) further off. 1: on its own
+   side (at moved), 2: on the other (other moved), 0: none clear (its first
+   place stays among the room's blocks). */
+int place_on_either_side(note_room *room, size_t own, const std::vector<std::string> &lines, double fh, double step,
+                         int upward, double pull, double at[2], double other[2]) {
+  const std::vector<std::string> reversed(lines.rbegin(), lines.rend());
+  for (const bool far : {false, true}) {
+    if (far && !room->far) break;
+    if (far) room->blocks.pop_back();   // the first place, kept by the near round
+    if (place_note_block(room, own, lines, fh, step, upward, pull, at, far)) return 1;
+    const std::array<double, 4> first = room->blocks.back();
+    room->blocks.pop_back();
+    if (place_note_block(room, own, reversed, fh, step, !upward, pull, other, far)) return 2;
+    room->blocks.back() = first;
+  }
+  return 0;
+}
+
 /* An entry's notes under it, or, where no place under or beside it is
    clear (the entry below stands so near that the room between them went to
    that one's notes above it), above it: the same lines in the same order
-   top to bottom, its notes above it then going higher. at: the first
-   line's middle. False when neither side has a clear place (the first
-   place under it stays). */
+   top to bottom (written upwards from its last line), its notes above it
+   then going higher. at: the first line's middle. With neither side clear,
+   the same a block's width further off when the room allows it. False
+   when none is clear (the first place under it stays). */
 bool place_notes_under(note_room *room, size_t own, const std::vector<std::string> &lines, const note_pitch &p,
                        double at[2]) {
-  if (place_note_block(room, own, lines, p.fh, p.step, 0, p.pull, at)) return true;
-  const std::array<double, 4> first = room->blocks.back(), &o = room->outlines[own];
-  room->blocks.pop_back();
-  // Written upwards from its last line, the block reads as it would under it.
-  const std::vector<std::string> upwards(lines.rbegin(), lines.rend());
+  const std::array<double, 4> &o = room->outlines[own];
   double up[2] = {(o[0] + o[2]) / 2, o[3] + p.first_above};
-  if (!place_note_block(room, own, upwards, p.fh, p.step, 1, p.pull, up)) {
-    room->blocks.back() = first;
-    return false;
+  const int side = place_on_either_side(room, own, lines, p.fh, p.step, 0, p.pull, at, up);
+  if (side == 2) {
+    at[0] = up[0];
+    at[1] = up[1] + p.step * static_cast<double>(lines.size() - 1);
   }
-  at[0] = up[0];
-  at[1] = up[1] + p.step * static_cast<double>(lines.size() - 1);
-  return true;
+  return side != 0;
 }
 
 /* An entry's notes above it, or, where no place above or beside it is
    clear (a side electrode at a turned insert's slanted edge, every place
    above it across that edge), under it, below its lines there: the same
-   lines in the same order top to bottom. up: the first (lowest) line's
-   middle; below_from: the middle of the first free line under the entry's
-   lines below. False when neither side has a clear place (the first place
-   above it stays). */
+   lines in the same order top to bottom (written downwards from its top
+   line). up: the first (lowest) line's middle; below_from: the middle of
+   the first free line under the entry's lines below. With neither side
+   clear, the same a block's width further off when the room allows it.
+   False when none is clear (the first place above it stays). */
 bool place_notes_above(note_room *room, size_t own, const std::vector<std::string> &lines, const note_pitch &p,
                        double below_from, double up[2]) {
-  if (place_note_block(room, own, lines, p.fh, p.step_up, 1, p.pull, up)) return true;
-  const std::array<double, 4> first = room->blocks.back(), &o = room->outlines[own];
-  room->blocks.pop_back();
-  // Written downwards from its top line, the block reads as it would above.
-  const std::vector<std::string> downwards(lines.rbegin(), lines.rend());
+  const std::array<double, 4> &o = room->outlines[own];
   double down[2] = {(o[0] + o[2]) / 2, below_from};
-  if (!place_note_block(room, own, downwards, p.fh, p.step_up, 0, p.pull, down)) {
-    room->blocks.back() = first;
-    return false;
+  const int side = place_on_either_side(room, own, lines, p.fh, p.step_up, 1, p.pull, up, down);
+  if (side == 2) {
+    up[0] = down[0];
+    up[1] = down[1] - p.step_up * static_cast<double>(lines.size() - 1);
   }
-  up[0] = down[0];
-  up[1] = down[1] - p.step_up * static_cast<double>(lines.size() - 1);
-  return true;
+  return side != 0;
 }
 
 /* Where each entry's blocks of notes stand (the first line's middle of
@@ -573,9 +594,10 @@ bool place_notes_above(note_room *room, size_t own, const std::vector<std::strin
    blocks found no clear place (0: every one did). */
 int lay_note_blocks(const std::vector<std::array<double, 4>> &outlines, const std::vector<entry_notes> &notes,
                     const double frame[4], std::vector<std::array<double, 4>> *places,
-                    const sheet_board *drawn = nullptr) {
+                    const sheet_board *drawn = nullptr, bool far = false) {
   const note_pitch p = pitch_of(s_run.s);
   note_room room;
+  room.far = far;
   std::memcpy(room.frame, frame, sizeof room.frame);
   room.drawn = drawn;
   room.outlines = outlines;
@@ -611,7 +633,7 @@ bool set_scale(tag_t drawing, tag_t view, double scale) {
    then kept off the entries' boxes alone). */
 int lay_on_drawing(tag_t drawing, tag_t view, const std::vector<placement_entry> &entries,
                    const std::vector<entry_notes> &notes, const double frame[4],
-                   std::vector<std::array<double, 4>> *places) {
+                   std::vector<std::array<double, 4>> *places, bool far = false) {
   std::vector<std::array<double, 4>> outlines;
   for (const placement_entry &e : entries) {
     double o[4] = {0, 0, 0, 0};
@@ -620,7 +642,7 @@ int lay_on_drawing(tag_t drawing, tag_t view, const std::vector<placement_entry>
   }
   sheet_board drawn;
   const bool read = sheet_board_read(drawing, &drawn) && !drawn.failed;
-  const int misses = lay_note_blocks(outlines, notes, frame, places, read ? &drawn : nullptr);
+  const int misses = lay_note_blocks(outlines, notes, frame, places, read ? &drawn : nullptr, far);
   return read ? misses : -1;
 }
 
@@ -638,21 +660,24 @@ void electrode_notes(tag_t drawing, tag_t view, const std::vector<placement_entr
   // insert's slanted edge at the page's foot), the view is made smaller
   // about its middle, inside the room it had, and the notes laid again; on
   // a crowded plate a smaller view crowds its notes more: the scale that
-  // left the fewest notes without a clear place is kept.
+  // left the fewest notes without a clear place is kept. A note still
+  // without one there may stand a block's width further off (it would else
+  // stay where it lies across a line).
   double best_scale = 0;
-  int best = -1;
+  int best = -1, misses = 0;
   for (int round = 0;; ++round) {
     double scale = 0;
-    const int misses = lay_on_drawing(drawing, view, entries, notes, frame, &places);
+    misses = lay_on_drawing(drawing, view, entries, notes, frame, &places);
     if (misses <= 0 || UF_CALL(UF_DRAW_ask_view_scale(view, &scale)) != 0) break;
     if (best < 0 || misses < best) best = misses, best_scale = scale;
     if (round == kShrinkRounds) {
       if (scale != best_scale && set_scale(drawing, view, best_scale))
-        lay_on_drawing(drawing, view, entries, notes, frame, &places);
+        misses = lay_on_drawing(drawing, view, entries, notes, frame, &places);
       break;
     }
     if (!set_scale(drawing, view, scale * kShrinkStep)) break;
   }
+  if (misses > 0) lay_on_drawing(drawing, view, entries, notes, frame, &places, true);
   for (size_t i = 0; i < entries.size(); ++i) {
     double y = places[i][1];
     for (const std::string &text : notes[i].below) {
