@@ -45,6 +45,12 @@ build=${KX_BUILD_DIR:?KX_BUILD_DIR is not set}
 src=$(cd "$src" && pwd); build=$(cd "$build" && pwd)
 kxrun=$build/bin/kxrun
 name=${case_dir#"$src"/tests/scenarios/}
+# The judges in Python need only its standard library. The system's own
+# interpreter starts in a hundredth of a second; a `python3` found on the
+# PATH may be a version manager's shim that spends a quarter of a second
+# choosing one, on each of the hundreds of cases that look at their sheets.
+py=/usr/bin/python3
+[ -x "$py" ] || py=python3
 
 # Cases run at a fixed clock so that dates in parts and texts repeat.
 fixed_time=1700000000
@@ -307,8 +313,8 @@ sheets_of() {
   fi
   local pages; pages=$(pdfinfo "$tmp/sheets.pdf" | awk '/^Pages:/ {print $2}')
   echo "pages $pages"
-  "$kxrun" --conf "$tmp/conf" --drives "$tmp/drives" --dump "$tmp/out.prt" 2>&1 |
-    sed -n 's/^ *drawing "\(.*\)" .*/drawing \1/p'
+  # (the drawings' names as the saved part's dump, made once, lists them)
+  sed -n 's/^ *drawing "\(.*\)" .*/drawing \1/p' "$tmp/actual.dump"
   local i
   for ((i = 1; i <= pages; i++)); do
     echo "== page $i"
@@ -341,7 +347,7 @@ check_sheet_drawing() {
     local kept=$KX_SHEET_KEEP/${name//\//__}
     cp "$pdf" "$kept.pdf"; cp "$tmp/actual.dump" "$kept.dump"; cp "$tmp/out.prt" "$kept.prt"
   fi
-  if ! "$src/tests/sheetlists/sheet_faults.py" --case "$name" \
+  if ! "$py" "$src/tests/sheetlists/sheet_faults.py" --case "$name" \
        --known "${KX_SHEET_KNOWN:-$src/tests/sheetlists/known_sheet_faults.txt}" --dump "$tmp/actual.dump" "$pdf" |
        normalise; then
     echo "$name: its sheets hold texts on texts, lines or dimensions, notes across cells, empty views or views,"\
@@ -359,6 +365,7 @@ run_case_check() {
     "$kxrun" --conf "$tmp/conf" --drives "$tmp/drives" --dump "$tmp/out.prt" --faces >"$tmp/faces.dump" 2>&1
   fi
   for w in $(case_lines check); do words+=("$(expand "$w")"); done
+  [ "${words[0]:-}" = python3 ] && words[0]=$py
   if ! "${words[@]}" >"$tmp/check.out" 2>&1; then
     cat "$tmp/check.out"; echo "$name: its check fails"; mismatch=1
   fi
@@ -374,7 +381,7 @@ measure_sheets() {
   if [ ! -f "$tmp/sheets.pdf" ]; then echo "$name: measures asked of sheets that were not written"; mismatch=1; return; fi
   local words
   while read -r -a words; do
-    if ! python3 "$src/tests/sheetlists/sheet_measures.py" "${words[0]}" "$tmp/sheets.pdf" "${words[@]:1}" \
+    if ! "$py" "$src/tests/sheetlists/sheet_measures.py" "${words[0]}" "$tmp/sheets.pdf" "${words[@]:1}" \
          >"$tmp/measure.txt" 2>&1; then
       normalise <"$tmp/measure.txt"; echo "$name: the measure ${words[*]} of its sheets failed"; mismatch=1
     fi
