@@ -501,9 +501,11 @@ TEST(NcVerify, GougesJustPastTheThresholdAreFoundAndJustShortOfItAreNot) {
 // `need`: below it the figure exactly, above it any bound above `need`.
 // Face on (the triangle's plane settles it), edge on (the plane cuts the
 // tool, the search decides) and reaching into the tool, for each shape,
-// planted 0.002 each side of the threshold. The axis each search leaves is
-// handed to the next, as the sweep does along a file: one that kept the
-// tool off a triangle 0.004 farther must not speak for it now.
+// planted 0.002 each side of the threshold, and far off it either side
+// (which a standing tool settles by bounds without the search). The axis
+// each search leaves is handed to the next, as the sweep does along a
+// file: one that kept the tool off a triangle 0.004 farther must not speak
+// for it now.
 TEST(NcVerify, DistancesAskedAgainstAThresholdDecideItAndAreExactBelowIt) {
   struct Row {
     const char* what;
@@ -518,6 +520,13 @@ TEST(NcVerify, DistancesAskedAgainstAThresholdDecideItAndAreExactBelowIt) {
       {"ball edge short", "B6", 1, 0.292, 0.29}, {"ball edge past", "B6", 1, 0.288, 0.29},
       {"into the side short", "D6", 2, -0.208, -0.21}, {"into the side past", "D6", 2, -0.212, -0.21},
       {"ball into the side short", "B6", 2, -0.208, -0.21}, {"ball into the side past", "B6", 2, -0.212, -0.21},
+      // a spark gap deeper than the corner: the end in the floor, the core drawn in
+      {"into the floor short", "D6", 0, -0.208, -0.21}, {"into the floor past", "D6", 0, -0.212, -0.21},
+      {"bull into the floor short", "D10R0.1", 0, -0.208, -0.21},
+      {"bull into the floor past", "D10R0.1", 0, -0.212, -0.21},
+      // well off and well into the tool: settled without a search
+      {"floor far", "D10R2", 0, 3.5, 0.29}, {"side far", "D6", 2, 4.0, 0.29},
+      {"floor deep", "D6", 0, -1.5, -0.21}, {"side deep", "D10R0.1", 2, -2.0, -0.21},
   };
   Vec axis{};
   for (const Row& r : rows) {
