@@ -3,9 +3,18 @@
 // is cheap and free of the case analysis that makes GJK fragile).
 #include "convex.hpp"
 
+#include <algorithm>
+
 namespace ncv {
 
 double length(Vec a) { return std::sqrt(dot(a, a)); }
+
+double xy_distance_to_segment(Vec q, Vec a, Vec b) {
+  double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+  double t = l2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+  double ex = q.x - a.x - t * dx, ey = q.y - a.y - t * dy;
+  return std::sqrt(ex * ex + ey * ey);
+}
 
 Vec triangle_support(const std::array<Vec, 3>& t, Vec d) {
   double a = dot(t[0], d), b = dot(t[1], d), c = dot(t[2], d);

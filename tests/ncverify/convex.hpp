@@ -17,6 +17,8 @@ inline Vec operator*(double s, Vec a) { return {s * a.x, s * a.y, s * a.z}; }
 inline double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 inline Vec cross(Vec a, Vec b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 double length(Vec a);
+// Distance in plan (x, y) from a point to a segment.
+double xy_distance_to_segment(Vec q, Vec a, Vec b);
 
 // A convex set: the point of the set farthest along a direction.
 using Support = std::function<Vec(Vec)>;

@@ -66,6 +66,12 @@ const Finding* find(const std::vector<Finding>& f, const std::string& kind, cons
     if (x.kind == kind && (body.empty() || x.body == body)) return &x;
   return nullptr;
 }
+// The finding points into the list: a list about to go is no place for it
+// (whether a kind is found at all is asked by `none_of`).
+const Finding* find(std::vector<Finding>&&, const std::string&, const std::string& = "") = delete;
+bool none_of(const std::vector<Finding>& f, const std::string& kind, const std::string& body = "") {
+  return find(f, kind, body) == nullptr;
+}
 
 std::string program(const std::string& tool, const std::string& body) {
   return "%\nO0001 (TEST)\nN10 G17 G40 G49 G80 G90 G21\n(OP1)\nG91 G28 Z0\nT1 M06 (" + tool +
@@ -149,10 +155,11 @@ TEST(NcVerify, ArcsCutAlongTheArcNotTheChord) {
   std::snprintf(start, sizeof start, "G00 G90 X%.6f Y0.\nG43 Z5. H1\nG01 Z-5. F500\n", x0);
   std::string ccw = std::string(start) + "G17 G03 X" + std::to_string(x0) + " Y20. I-20. J10.\nG01 Z5.\n";
   std::string cw = std::string(start) + "G17 G02 X" + std::to_string(x0) + " Y20. I-20. J10.\nG01 Z5.\n";
-  const Finding* g = find(run(program("D4", ccw), scene), "gouge");
+  std::vector<Finding> round = run(program("D4", ccw), scene);  // kept: the finding points into it
+  const Finding* g = find(round, "gouge");
   ASSERT_NE(g, nullptr);
   EXPECT_NEAR(g->value, 0.3, 0.005);
-  EXPECT_EQ(find(run(program("D4", cw), scene), "gouge"), nullptr);
+  EXPECT_TRUE(none_of(run(program("D4", cw), scene), "gouge"));
 
   // ZX plane: ends at tip z 0.5, x 2 and 18; centre at z 40.1 gives the bottom at -0.3.
   std::string zx = "G00 G90 X2. Y10.\nG43 Z5. H1\nG01 Z0.5 F500\nG18 G02 X18. Z0.5 I8. K39.6\nG01 Z5.\n";
@@ -161,7 +168,7 @@ TEST(NcVerify, ArcsCutAlongTheArcNotTheChord) {
   ASSERT_NE(g, nullptr);
   EXPECT_NEAR(g->value, 0.3, 0.005);
   std::string zx_up = "G00 G90 X2. Y10.\nG43 Z5. H1\nG01 Z0.5 F500\nG18 G03 X18. Z0.5 I8. K39.6\nG01 Z5.\n";
-  EXPECT_EQ(find(run(program("B4", zx_up), scene), "gouge"), nullptr);
+  EXPECT_TRUE(none_of(run(program("B4", zx_up), scene), "gouge"));
 }
 
 struct ShapeCase {
@@ -324,7 +331,7 @@ TEST(NcVerify, WallsAboveTheTopLevelAreOtherOperations) {
   for (int i = 0; i <= 12; ++i)
     nc += "G01 Z" + std::to_string(-3 - 0.25 * i) + " F500\nX22.\nY22.\nX-2.\nY-2.\n";
   nc += "G01 Z5.\n";
-  EXPECT_NE(find(run(program("B4", nc), scene, intent), "unfinished"), nullptr);
+  EXPECT_FALSE(none_of(run(program("B4", nc), scene, intent), "unfinished"));
   intent.top_level = -3;
   const std::vector<Finding> f = run(program("B4", nc), scene, intent);
   EXPECT_EQ(find(f, "unfinished"), nullptr) << (find(f, "unfinished") ? find(f, "unfinished")->share : 0);
@@ -414,7 +421,8 @@ TEST(NcVerify, AFlatEndMovedByTheGapOverAConvexEdgeIsJudgedByItsCorner) {
     intent.floor_stock = r.s - r.gap;
     intent.moved = -r.gap;
     double expected = r.s < r.gap * M_SQRT2 ? r.s * (1 - M_SQRT1_2) : r.gap * (M_SQRT2 - 1);
-    const Finding* g = find(run(program(tool, rolled_over_edge(3 - r.gap, r.s, r.gap)), scene, intent), "gouge");
+    std::vector<Finding> found = run(program(tool, rolled_over_edge(3 - r.gap, r.s, r.gap)), scene, intent);
+    const Finding* g = find(found, "gouge");
     if (expected <= 0.01) {
       EXPECT_EQ(g, nullptr) << "stock " << r.s << " gap " << r.gap << ": " << (g ? g->value : 0);
       continue;
@@ -486,7 +494,8 @@ TEST(NcVerify, GougesJustPastTheThresholdAreFoundAndJustShortOfItAreNot) {
       double at = c.moves == top ? c.offset : -(3 + c.offset);
       std::snprintf(moves, sizeof moves, c.moves, at);
     }
-    const Finding* g = find(run(program(c.tool, moves), scene, intent), c.kind);
+    std::vector<Finding> found = run(program(c.tool, moves), scene, intent);
+    const Finding* g = find(found, c.kind);
     if (c.expected == 0) {
       EXPECT_EQ(g, nullptr) << c.what << ": reported " << (g ? g->value : 0);
     } else {
@@ -501,9 +510,11 @@ TEST(NcVerify, GougesJustPastTheThresholdAreFoundAndJustShortOfItAreNot) {
 // `need`: below it the figure exactly, above it any bound above `need`.
 // Face on (the triangle's plane settles it), edge on (the plane cuts the
 // tool, the search decides) and reaching into the tool, for each shape,
-// planted 0.002 each side of the threshold. The axis each search leaves is
-// handed to the next, as the sweep does along a file: one that kept the
-// tool off a triangle 0.004 farther must not speak for it now.
+// planted 0.002 each side of the threshold, and far off it either side
+// (which a standing tool settles by bounds without the search). The axis
+// each search leaves is handed to the next, as the sweep does along a
+// file: one that kept the tool off a triangle 0.004 farther must not speak
+// for it now.
 TEST(NcVerify, DistancesAskedAgainstAThresholdDecideItAndAreExactBelowIt) {
   struct Row {
     const char* what;
@@ -518,6 +529,13 @@ TEST(NcVerify, DistancesAskedAgainstAThresholdDecideItAndAreExactBelowIt) {
       {"ball edge short", "B6", 1, 0.292, 0.29}, {"ball edge past", "B6", 1, 0.288, 0.29},
       {"into the side short", "D6", 2, -0.208, -0.21}, {"into the side past", "D6", 2, -0.212, -0.21},
       {"ball into the side short", "B6", 2, -0.208, -0.21}, {"ball into the side past", "B6", 2, -0.212, -0.21},
+      // a spark gap deeper than the corner: the end in the floor, the core drawn in
+      {"into the floor short", "D6", 0, -0.208, -0.21}, {"into the floor past", "D6", 0, -0.212, -0.21},
+      {"bull into the floor short", "D10R0.1", 0, -0.208, -0.21},
+      {"bull into the floor past", "D10R0.1", 0, -0.212, -0.21},
+      // well off and well into the tool: settled without a search
+      {"floor far", "D10R2", 0, 3.5, 0.29}, {"side far", "D6", 2, 4.0, 0.29},
+      {"floor deep", "D6", 0, -1.5, -0.21}, {"side deep", "D10R0.1", 2, -2.0, -0.21},
   };
   Vec axis{};
   for (const Row& r : rows) {

@@ -78,44 +78,6 @@ struct SweptCore {
   Vec operator()(Vec d) const { return circles_support(core, d) + (dot(p0, d) >= dot(p1, d) ? p0 : p1); }
 };
 
-// Minus the depth a convex set that meets the tool's core reaches into
-// the tool: the corner and how far the core must be drawn in until it no
-// longer meets the set. `start`: the direction from the tool towards the
-// set the searches begin with.
-template <class Other>
-double tool_depth(const Tool& tool, Vec p0, Vec p1, const Other& other, double need, Vec start) {
-  double lo = 0, hi = tool.diameter / 2 - tool.corner;
-  if (hi <= 0) return -tool.corner;
-  // Depths short of the one asked about need no precision: one look at the
-  // core drawn in that far tells whether it is reached. Each look asks only
-  // whether the drawn-in core meets the set, which a bound above 1e-9 settles.
-  auto meets = [&](double by) {
-    SweptCore e{core_circles(tool, by), p0, p1};
-    return !core_empty(e.core) && convex_distance(e, other, 1e-9, start) <= 1e-9;
-  };
-  double first = std::min(std::max(0.0, -need - tool.corner), hi);
-  if (first > 0) {
-    if (!meets(first)) return -(tool.corner + first / 2);
-    lo = first;
-  }
-  for (int i = 0; i < 40 && hi - lo > 1e-6; ++i) {
-    double mid = (lo + hi) / 2;
-    (meets(mid) ? lo : hi) = mid;
-  }
-  return -(tool.corner + lo);
-}
-
-// Distance of the tool to a convex set: the core's distance less the corner;
-// where the set reaches into the core, minus its depth.
-template <class Other>
-double swept_tool_to(const Tool& tool, Vec p0, Vec p1, const Other& other, double enough, double need) {
-  SweptCore swept{core_circles(tool, 0), p0, p1};
-  Vec start{1, 0, 0};
-  double d = convex_distance(swept, other, enough + tool.corner, start);
-  if (d > 1e-9) return d - tool.corner;
-  return tool_depth(tool, p0, p1, other, need, start);
-}
-
 struct TriangleSet {
   std::array<Vec, 3> t;
   Vec operator()(Vec d) const { return triangle_support(t, d); }
@@ -142,6 +104,56 @@ double plane_gap(const SweptCore& core, const TriangleSet& tri, Vec& towards) {
   double above = axis_gap(core, tri, n), below = axis_gap(core, tri, minus);
   towards = above >= below ? minus : n;
   return std::max(above, below);
+}
+
+// Whether the triangle's plane shows a set apart from the triangle by more
+// than the searches' precision, so that no search need ask; for any other
+// set nothing is known without one.
+bool plainly_apart(const SweptCore& core, const TriangleSet& tri) {
+  Vec towards;
+  return plane_gap(core, tri, towards) > 1e-6;
+}
+template <class Other>
+bool plainly_apart(const SweptCore&, const Other&) {
+  return false;
+}
+
+// Minus the depth a convex set that meets the tool's core reaches into
+// the tool: the corner and how far the core must be drawn in until it no
+// longer meets the set. `start`: the direction from the tool towards the
+// set the searches begin with.
+template <class Other>
+double tool_depth(const Tool& tool, Vec p0, Vec p1, const Other& other, double need, Vec start) {
+  double lo = 0, hi = tool.diameter / 2 - tool.corner;
+  if (hi <= 0) return -tool.corner;
+  // Depths short of the one asked about need no precision: one look at the
+  // core drawn in that far tells whether it is reached. Each look asks only
+  // whether the drawn-in core meets the set, which a bound above 1e-9 settles.
+  auto meets = [&](double by) {
+    SweptCore e{core_circles(tool, by), p0, p1};
+    return !core_empty(e.core) && !plainly_apart(e, other) && convex_distance(e, other, 1e-9, start) <= 1e-9;
+  };
+  double first = std::min(std::max(0.0, -need - tool.corner), hi);
+  if (first > 0) {
+    if (!meets(first)) return -(tool.corner + first / 2);
+    lo = first;
+  }
+  for (int i = 0; i < 40 && hi - lo > 1e-6; ++i) {
+    double mid = (lo + hi) / 2;
+    (meets(mid) ? lo : hi) = mid;
+  }
+  return -(tool.corner + lo);
+}
+
+// Distance of the tool to a convex set: the core's distance less the corner;
+// where the set reaches into the core, minus its depth.
+template <class Other>
+double swept_tool_to(const Tool& tool, Vec p0, Vec p1, const Other& other, double enough, double need) {
+  SweptCore swept{core_circles(tool, 0), p0, p1};
+  Vec start{1, 0, 0};
+  double d = convex_distance(swept, other, enough + tool.corner, start);
+  if (d > 1e-9) return d - tool.corner;
+  return tool_depth(tool, p0, p1, other, need, start);
 }
 
 double number(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
@@ -229,22 +241,6 @@ double swept_tool_to_triangle(const Tool& tool, Vec p0, Vec p1, const Vec tri[3]
   return tool_depth(tool, p0, p1, set, need, towards);
 }
 
-bool swept_tool_nearer_than(const Tool& tool, Vec p0, Vec p1, const Vec tri[3], double need, Vec* axis) {
-  TriangleSet set{{tri[0], tri[1], tri[2]}};
-  Vec towards;
-  double d = core_to_triangle(SweptCore{core_circles(tool, 0), p0, p1}, set, need + tool.corner, axis, towards);
-  if (d > 1e-9) return d - tool.corner < need;
-  // The core meets the triangle: the tool is nearer than any need above
-  // minus its corner; below that, nearer when the core drawn in by the
-  // rest still meets it, which the core's own radius bounds.
-  double hi = tool.diameter / 2 - tool.corner, by = -need - tool.corner;
-  if (hi <= 0) return -tool.corner < need;
-  if (by <= 0) return true;
-  if (by >= hi) return false;
-  SweptCore e{core_circles(tool, by), p0, p1};
-  return !core_empty(e.core) && convex_distance(e, set, 1e-9, towards) <= 1e-9;
-}
-
 namespace {
 
 // Distance in the meridian half-plane (radius, height) from a point to the
@@ -279,7 +275,80 @@ double core_distance_at(const Core& c, Vec p0, Vec p1, Vec q, double t) {
   return meridian_distance(c, std::sqrt(d.x * d.x + d.y * d.y), d.z);
 }
 
+// Distance in plan from a point to a triangle's plan: 0 inside it.
+double xy_distance_to_triangle(Vec q, const Vec tri[3]) {
+  auto side = [&](Vec a, Vec b) { return (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x); };
+  double s0 = side(tri[0], tri[1]), s1 = side(tri[1], tri[2]), s2 = side(tri[2], tri[0]);
+  if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) return 0;
+  return std::min({xy_distance_to_segment(q, tri[0], tri[1]), xy_distance_to_segment(q, tri[1], tri[2]),
+                   xy_distance_to_segment(q, tri[2], tri[0])});
+}
+
+// Whether bounds of their own settle if a standing core (tip at `tip`)
+// lies nearer a triangle than `far`, without the search: -1 they do not,
+// 0 farther, 1 nearer. Most triangles a standing tool is asked about lie
+// well off it or reach well into it. From below: the core keeps within its
+// widest circle of the axis, above its lowest circle and to its side of
+// the triangle's plane; from above, a corner of the triangle is a point of
+// it, whose distance the core's section gives in closed form. Only a
+// margin past the search's own precision settles, so that the answer is
+// the search's.
+int standing_core_settles(const Core& c, Vec tip, const Vec tri[3], double far) {
+  constexpr double kMargin = 1e-6;
+  double widest = 0, lowest = INFINITY;
+  for (int i = 0; i < c.n; ++i) {
+    widest = std::max(widest, c.c[i].a);
+    lowest = std::min(lowest, c.c[i].z);
+  }
+  double top = std::max({tri[0].z, tri[1].z, tri[2].z});
+  double below = std::max(tip.z + lowest - top, xy_distance_to_triangle(tip, tri) - widest);
+  if (below > far + kMargin) return 0;
+  Vec towards;
+  if (plane_gap(SweptCore{c, tip, tip}, TriangleSet{{tri[0], tri[1], tri[2]}}, towards) > far + kMargin) return 0;
+  double above = INFINITY;
+  for (int i = 0; i < 3; ++i) {
+    Vec d = tri[i] - tip;
+    above = std::min(above, meridian_distance(c, std::sqrt(d.x * d.x + d.y * d.y), d.z));
+  }
+  return above < far - kMargin ? 1 : -1;
+}
+
+// The same for the tool standing there against `need`, as
+// swept_tool_nearer_than would answer it: where the stock lets the tool
+// into the part (a spark gap) by more than its corner, whether the core
+// drawn in by the rest meets the triangle.
+int standing_tool_settles(const Tool& tool, Vec tip, const Vec tri[3], double need) {
+  double far = need + tool.corner;
+  if (far > 1e-6) return standing_core_settles(core_circles(tool, 0), tip, tri, far);
+  if (far >= 0) return -1;
+  double hi = tool.diameter / 2 - tool.corner;
+  if (hi <= 0 || -far >= hi) return 0;
+  Core drawn_in = core_circles(tool, -far);
+  if (core_empty(drawn_in)) return 0;
+  return standing_core_settles(drawn_in, tip, tri, 0);
+}
+
 }  // namespace
+
+bool swept_tool_nearer_than(const Tool& tool, Vec p0, Vec p1, const Vec tri[3], double need, Vec* axis) {
+  TriangleSet set{{tri[0], tri[1], tri[2]}};
+  Vec towards;
+  if (p0.x == p1.x && p0.y == p1.y && p0.z == p1.z) {
+    int settled = standing_tool_settles(tool, p0, tri, need);
+    if (settled >= 0) return settled == 1;
+  }
+  double d = core_to_triangle(SweptCore{core_circles(tool, 0), p0, p1}, set, need + tool.corner, axis, towards);
+  if (d > 1e-9) return d - tool.corner < need;
+  // The core meets the triangle: the tool is nearer than any need above
+  // minus its corner; below that, nearer when the core drawn in by the
+  // rest still meets it, which the core's own radius bounds.
+  double hi = tool.diameter / 2 - tool.corner, by = -need - tool.corner;
+  if (hi <= 0) return -tool.corner < need;
+  if (by <= 0) return true;
+  if (by >= hi) return false;
+  SweptCore e{core_circles(tool, by), p0, p1};
+  return !core_empty(e.core) && convex_distance(e, set, 1e-9, towards) <= 1e-9;
+}
 
 double swept_tool_to_point(const Tool& tool, Vec p0, Vec p1, Vec q, double enough, double) {
   // The distance to the core along the motion is convex in the motion's

@@ -122,14 +122,6 @@ bool meant_here(const OperationIntent& intent, const MeshFace& f, int face, Vec 
   return true;
 }
 
-// Distance in plan from a point to a segment.
-double xy_distance_to_segment(Vec q, Vec a, Vec b) {
-  double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
-  double t = l2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
-  double ex = q.x - a.x - t * dx, ey = q.y - a.y - t * dy;
-  return std::sqrt(ex * ex + ey * ey);
-}
-
 struct Sample {
   Vec at, normal;
   double weight;

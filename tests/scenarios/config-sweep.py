@@ -188,27 +188,70 @@ def every_main_case():
                   if os.path.isfile(os.path.join(HERE, d, "main", "command")))
 
 
+COSTS = os.path.normpath(os.path.join(HERE, "..", "costs", "sanitized.txt"))
+
+
+def case_costs():
+    """{case: seconds} of the scenario cases, as a measured run took them
+    (tests/costs/sanitized.txt: the sample runs in the sanitized half)."""
+    costs = {}
+    for line in read(COSTS).splitlines():
+        words = line.split()
+        if len(words) == 2 and words[0].startswith("scenario/"):
+            with contextlib.suppress(ValueError):
+                costs[words[0][len("scenario/"):]] = float(words[1])
+    return costs
+
+
+def dealt_turns(lines, turns):
+    """The keys dealt into `turns` shares of about the same estimated cost.
+    A case drawn runs once clean, and each key of it six copies (its hostile
+    values) that run the case on from the key's read, some half of it: a
+    key costs about three runs of its case and its case one more where the
+    share holds none of its keys yet, so that one key of a long case weighs
+    as much as many of a short one. The dearest keys first, each to the
+    share it adds the least to (ties to the first): every key lands in
+    exactly one share, so the turns still go over them all. Returns the
+    shares (in the list's order) and their estimated seconds."""
+    costs = case_costs()
+    known = sorted(costs.values())
+    usual = known[len(known) // 2] if known else 1.0
+    run = {l: costs.get(l.split()[0], usual) for l in lines}
+    shares, loads, cases = [[] for _ in range(turns)], [0.0] * turns, [set() for _ in range(turns)]
+    for l in sorted(lines, key=lambda l: -run[l]):   # stable: the shuffle breaks ties
+        case = l.split()[0]
+        added = [3 * run[l] + (0 if case in cases[i] else run[l]) for i in range(turns)]
+        least = min(range(turns), key=lambda i: (loads[i] + added[i], i))
+        shares[least].append(l)
+        loads[least] += added[least]
+        cases[least].add(case)
+    order = {l: i for i, l in enumerate(lines)}
+    return [sorted(share, key=order.get) for share in shares], loads
+
+
 def drawn_keys(count):
-    """{case: ["file key", ...]} of count keys of config-sweep.keys: the
-    turn's share of the list in an order of its own (KX_CONFIG_SWEEP_TURN is
-    the turn, else the day's number), so that turn after turn the sample
-    goes over every key, and the turn printed draws it again."""
+    """{case: ["file key", ...]} of about count keys of config-sweep.keys: the
+    turn's share of the list (KX_CONFIG_SWEEP_TURN is the turn, else the
+    day's number), the shares dealt so that each costs about the same, so
+    that turn after turn the sample goes over every key at a steady cost,
+    and the turn printed draws it again."""
     turn = int(os.environ.get("KX_CONFIG_SWEEP_TURN") or time.time() // 86400)
     lines = sorted(l for l in read(KEY_LIST).splitlines() if l.strip() and not l.startswith("#"))
     if not lines:
         sys.exit(f"{KEY_LIST} lists no key: make it with config-sweep.py --all")
     # a fixed shuffle: a turn's share spreads over the cases, not one case's keys
     random.Random(0).shuffle(lines)
-    count = min(count, len(lines))
-    start = turn * count % len(lines)
-    picked = (lines + lines)[start:start + count]
+    turns = -(-len(lines) // min(count, len(lines)))
+    shares, loads = dealt_turns(lines, turns)
+    share = turn % turns
+    picked = shares[share]
     by_case = {}
     for line in picked:
         case, file, key = line.split()
         by_case.setdefault(case, []).append(f"{file} {key}")
-    print(f"sample of turn {turn} (KX_CONFIG_SWEEP_TURN={turn} draws it again): keys {start + 1} to "
-          f"{start + count} of the {len(lines)} of {KEY_LIST} (a turn each day goes over them all in "
-          f"{-(-len(lines) // count)} days), in {len(by_case)} cases", flush=True)
+    print(f"sample of turn {turn} (KX_CONFIG_SWEEP_TURN={turn} draws it again): share {share + 1} of the "
+          f"{turns} of {KEY_LIST} (a turn each day goes over them all in {turns} days), {len(picked)} keys "
+          f"in {len(by_case)} cases, about {loads[share]:.0f} s by {COSTS}", flush=True)
     return by_case
 
 

@@ -432,9 +432,15 @@ run_case() {
   if [ ! -f "$case_dir/unchanged" ]; then
     compare expected.dump "$tmp/actual.dump"
   else
-    # The saved part is the part the run started from, object for object.
+    # The saved part is the part the run started from, object for object:
+    # the copy taken before the run, so that a command saving over its own
+    # input part cannot make the two sides agree.
     if [ "${#part_args[@]}" -eq 2 ] && [ "${part_args[0]}" = --part ]; then
-      dump_of "${part_args[1]}" | tail -n +2 >"$tmp/before.dump"
+      [ -f "$tmp/in.before" ] || fail "no copy of the part as it was before the run (in.before)"
+      # under the part's own extension, by which the reader is chosen (a STEP model)
+      local before_copy=$tmp/before.${part_args[1]##*.}
+      cp -p "$tmp/in.before" "$before_copy"
+      dump_of "$before_copy" | tail -n +2 >"$tmp/before.dump"
     else
       "$kxrun" --new case.prt --save "$tmp/empty.prt" >/dev/null 2>&1
       dump_of "$tmp/empty.prt" | tail -n +2 >"$tmp/before.dump"
