@@ -83,6 +83,16 @@ tag_t add_box(const kx::Vec3& lo, const kx::Vec3& hi) {
   return kx::session().add(kx::session().require_work_part(), o);
 }
 
+// What the named view shows, in tag order.
+std::vector<tag_t> visible_in(const char* name) {
+  tag_t v = NULL_TAG;
+  UF_VIEW_ask_tag_of_view_name(name, &v);
+  std::vector<tag_t> out;
+  for (tag_t t = NULL_TAG; UF_VIEW_cycle_objects(v, UF_VIEW_VISIBLE_OBJECTS, &t) == 0 && t != NULL_TAG;)
+    out.push_back(t);
+  return out;
+}
+
 TEST(Views, EveryPartHasTheStandardViewsAndLayoutL1) {
   kxtest::fresh_session();
   struct Case {
@@ -364,14 +374,6 @@ TEST(Views, LayersHiddenAndObjectsErasedInOneViewOnly) {
   ASSERT_EQ(uc6400("TOP", b), 0);
   ASSERT_EQ(uc6400("TOP", b), 0) << "erasing twice is harmless";
 
-  auto visible_in = [](const char* name) {
-    tag_t v = NULL_TAG;
-    UF_VIEW_ask_tag_of_view_name(name, &v);
-    std::vector<tag_t> out;
-    for (tag_t t = NULL_TAG; UF_VIEW_cycle_objects(v, UF_VIEW_VISIBLE_OBJECTS, &t) == 0 && t != NULL_TAG;)
-      out.push_back(t);
-    return out;
-  };
   EXPECT_EQ(visible_in("TOP"), (std::vector<tag_t>{a}));
   EXPECT_EQ(visible_in("FRONT"), (std::vector<tag_t>{a, b, c}));
   ASSERT_EQ(uc6446("top", vis), 0);
@@ -411,14 +413,6 @@ TEST(Views, WhatAViewHidesGoesBackToTheMarkOnEachUndo) {
   tag_t b = add_box({100, 0, 0}, {110, 10, 10});
   tag_t c = add_box({0, 100, 0}, {10, 110, 10});
   UF_OBJ_set_layer(c, 12);
-  auto visible_in = [](const char* name) {
-    tag_t v = NULL_TAG;
-    UF_VIEW_ask_tag_of_view_name(name, &v);
-    std::vector<tag_t> out;
-    for (tag_t t = NULL_TAG; UF_VIEW_cycle_objects(v, UF_VIEW_VISIBLE_OBJECTS, &t) == 0 && t != NULL_TAG;)
-      out.push_back(t);
-    return out;
-  };
   ASSERT_EQ(uc6400("TOP", a), 0);
   UF_UNDO_mark_id_t mark = 0;
   ASSERT_EQ(UF_UNDO_set_mark(UF_UNDO_visible, "hidden", &mark), 0);
