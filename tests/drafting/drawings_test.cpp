@@ -487,6 +487,78 @@ TEST_F(DrawingTest, CurvesMadeOnAShownSheetStandOnIt) {
   EXPECT_NE(UF_OBJ_ask_status(in_model), UF_OBJ_DELETED);
 }
 
+// A run of many sheets leaves each sheet's drawing, member views, notes and
+// frame lines on a layer the next sheet's views show: a view still draws
+// the model alone. Judged by the block's outline and the model line across
+// its top, as a view at scale 1 centred at (200, 150) must draw them, and
+// by the view's border on the block's box.
+TEST_F(DrawingTest, AViewDrawsTheModelNotTheSheetsBeforeIt) {
+  kxfix::block(0, 0, 0, 100, 80, 40);
+  UF_CURVE_line_t across{{0, 0, 40}, {100, 80, 40}};
+  tag_t model_line = NULL_TAG;
+  ASSERT_EQ(UF_CURVE_create_line(&across, &model_line), 0);
+  const double lo[2] = {150, 110}, hi[2] = {250, 190};
+  auto check_view = [&](tag_t d, tag_t view, const std::string& sheet) {
+    double bounds[4];
+    ASSERT_EQ(UF_DRAW_ask_view_bounds(view, bounds), 0);
+    EXPECT_NEAR(bounds[0], lo[0], 1e-6) << sheet;
+    EXPECT_NEAR(bounds[1], lo[1], 1e-6) << sheet;
+    EXPECT_NEAR(bounds[2], hi[0], 1e-6) << sheet;
+    EXPECT_NEAR(bounds[3], hi[1], 1e-6) << sheet;
+    int count = 0;
+    KX_SHEET_item_t* items = nullptr;
+    ASSERT_EQ(KX_SHEET_ask_items(d, NULL_TAG, &count, &items), 0);
+    double outline = 0, diagonal = 0;
+    for (int i = 0; i < count; ++i) {
+      const KX_SHEET_item_t& it = items[i];
+      if (it.owner != view || it.is_text != 0) continue;
+      for (const double* p : {it.p, it.q}) {
+        EXPECT_GE(p[0], lo[0] - 1e-6) << sheet;
+        EXPECT_LE(p[0], hi[0] + 1e-6) << sheet;
+        EXPECT_GE(p[1], lo[1] - 1e-6) << sheet;
+        EXPECT_LE(p[1], hi[1] + 1e-6) << sheet;
+      }
+      const double dx = it.q[0] - it.p[0], dy = it.q[1] - it.p[1], length = std::hypot(dx, dy);
+      const bool on_side =
+          (std::fabs(dx) < 1e-6 && (std::fabs(it.p[0] - lo[0]) < 1e-6 || std::fabs(it.p[0] - hi[0]) < 1e-6)) ||
+          (std::fabs(dy) < 1e-6 && (std::fabs(it.p[1] - lo[1]) < 1e-6 || std::fabs(it.p[1] - hi[1]) < 1e-6));
+      // On the line from (150, 110) to (250, 190): 80 x - 100 y = 80 * 150 - 100 * 110.
+      const bool on_diagonal = std::fabs(80 * it.p[0] - 100 * it.p[1] - 1000) < 1e-3 &&
+                               std::fabs(80 * it.q[0] - 100 * it.q[1] - 1000) < 1e-3;
+      if (on_side)
+        outline += length;
+      else if (on_diagonal)
+        diagonal += length;
+      else
+        ADD_FAILURE() << sheet << ": a stroke off the model, (" << it.p[0] << ", " << it.p[1] << ") - (" << it.q[0]
+                      << ", " << it.q[1] << ")";
+    }
+    UF_free(items);
+    // The block's outline and the view's border round it, each once.
+    EXPECT_NEAR(outline, 2 * (2 * 100 + 2 * 80), 1e-3) << sheet;
+    EXPECT_NEAR(diagonal, std::hypot(100, 80), 1e-3) << sheet << ": the model line, once";
+  };
+  std::vector<tag_t> drawings, views;
+  for (int n = 1; n <= 3; ++n) {
+    drawings.push_back(make_drawing(("S" + std::to_string(n)).c_str()));
+    ASSERT_EQ(UF_DRAW_open_drawing(drawings.back()), 0);
+    for (UF_CURVE_line_t frame : {UF_CURVE_line_t{{5, 5, 0}, {415, 5, 0}}, UF_CURVE_line_t{{5, 5, 0}, {5, 292, 0}}}) {
+      tag_t line = NULL_TAG;
+      ASSERT_EQ(UF_CURVE_create_line(&frame, &line), 0);
+    }
+    std::string text = "SHEET " + std::to_string(n);
+    char* lines[] = {&text[0]};
+    double origin[3] = {300, 20, 0};
+    tag_t note = NULL_TAG;
+    ASSERT_EQ(UF_DRF_create_note(1, lines, origin, 0, &note), 0);
+    views.push_back(import(drawings.back(), "TOP", 200, 150, 1));
+    check_view(drawings.back(), views.back(), "sheet " + std::to_string(n));
+  }
+  // With a sheet deleted the others still draw the model alone.
+  ASSERT_EQ(UF_DRAW_delete_drawing(drawings[0]), 0);
+  check_view(drawings[2], views[2], "sheet 3 after sheet 1 went");
+}
+
 // What a sheet holds (its views, notes, dimensions and curves) is found by
 // its drawing, in creation order, while objects are made on the sheets in
 // turn, deleted, brought back by an undo and read from the part file.

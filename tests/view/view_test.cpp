@@ -83,6 +83,16 @@ tag_t add_box(const kx::Vec3& lo, const kx::Vec3& hi) {
   return kx::session().add(kx::session().require_work_part(), o);
 }
 
+// What the named view shows, in tag order.
+std::vector<tag_t> visible_in(const char* name) {
+  tag_t v = NULL_TAG;
+  UF_VIEW_ask_tag_of_view_name(name, &v);
+  std::vector<tag_t> out;
+  for (tag_t t = NULL_TAG; UF_VIEW_cycle_objects(v, UF_VIEW_VISIBLE_OBJECTS, &t) == 0 && t != NULL_TAG;)
+    out.push_back(t);
+  return out;
+}
+
 TEST(Views, EveryPartHasTheStandardViewsAndLayoutL1) {
   kxtest::fresh_session();
   struct Case {
@@ -364,14 +374,6 @@ TEST(Views, LayersHiddenAndObjectsErasedInOneViewOnly) {
   ASSERT_EQ(uc6400("TOP", b), 0);
   ASSERT_EQ(uc6400("TOP", b), 0) << "erasing twice is harmless";
 
-  auto visible_in = [](const char* name) {
-    tag_t v = NULL_TAG;
-    UF_VIEW_ask_tag_of_view_name(name, &v);
-    std::vector<tag_t> out;
-    for (tag_t t = NULL_TAG; UF_VIEW_cycle_objects(v, UF_VIEW_VISIBLE_OBJECTS, &t) == 0 && t != NULL_TAG;)
-      out.push_back(t);
-    return out;
-  };
   EXPECT_EQ(visible_in("TOP"), (std::vector<tag_t>{a}));
   EXPECT_EQ(visible_in("FRONT"), (std::vector<tag_t>{a, b, c}));
   ASSERT_EQ(uc6446("top", vis), 0);
@@ -400,6 +402,36 @@ TEST(Views, LayersHiddenAndObjectsErasedInOneViewOnly) {
   tag_t top = NULL_TAG;
   UF_VIEW_ask_tag_of_view_name("TOP", &top);
   EXPECT_EQ(uc6400("TOP", top), UF_err_wrong_object_type) << "a view is not erased from a view";
+}
+
+// What one view hides comes back as it was at a mark with each undo to it,
+// also when the view is changed again after an undo (the mark's version is
+// the one it saw, whatever is changed since), and the other view keeps its own.
+TEST(Views, WhatAViewHidesGoesBackToTheMarkOnEachUndo) {
+  kxtest::fresh_session();
+  tag_t a = add_box({0, 0, 0}, {10, 10, 10});
+  tag_t b = add_box({100, 0, 0}, {110, 10, 10});
+  tag_t c = add_box({0, 100, 0}, {10, 110, 10});
+  UF_OBJ_set_layer(c, 12);
+  ASSERT_EQ(uc6400("TOP", a), 0);
+  UF_UNDO_mark_id_t mark = 0;
+  ASSERT_EQ(UF_UNDO_set_mark(UF_UNDO_visible, "hidden", &mark), 0);
+  const std::vector<tag_t> top_at_mark{b, c}, front_at_mark{a, b, c};
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(uc6400("TOP", b), 0);
+    int vis[256];
+    ASSERT_EQ(uc6446("TOP", vis), 0);
+    vis[11] = 0;   // layer 12
+    ASSERT_EQ(uc6447("TOP", vis), 0);
+    ASSERT_EQ(uc6400("FRONT", round == 0 ? c : a), 0);
+    EXPECT_EQ(visible_in("TOP"), std::vector<tag_t>{}) << round;
+    EXPECT_EQ(visible_in("FRONT"), round == 0 ? (std::vector<tag_t>{a, b}) : (std::vector<tag_t>{b, c})) << round;
+    ASSERT_EQ(UF_UNDO_undo_to_mark(mark, nullptr), 0);
+    EXPECT_EQ(visible_in("TOP"), top_at_mark) << round;
+    EXPECT_EQ(visible_in("FRONT"), front_at_mark) << round;
+    ASSERT_EQ(uc6446("TOP", vis), 0);
+    EXPECT_EQ(vis[11], 1) << round;
+  }
 }
 
 TEST(Views, OtherKindsOfViewShareTheNameLookupAndTheViewDependentCalls) {

@@ -141,6 +141,11 @@ KX_INTERNAL std::vector<tag_t> objects_on_sheet(Part& part, tag_t drawing);
 // Whether objects_shown_in_model leaves out exactly the sheet geometry
 // (sheet_of_object): false while a drawing with listed objects is gone.
 KX_INTERNAL bool model_walk_complete(Part& part);
+// The model objects a view (model or member view) shows, in tag order: what
+// its box is measured on and its picture drawn from. No annotation, drawing
+// or sheet geometry is among them (those of many sheets on a shown layer
+// are not walked while model_walk_complete holds).
+KX_INTERNAL std::vector<tag_t> model_objects_in_view(Part& part, tag_t view);
 
 // ---- annotations
 

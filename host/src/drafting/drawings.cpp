@@ -188,20 +188,27 @@ void replace_view(tag_t view, const MemberViewPayload& m) {
   if (Part* part = session().owner_of(view)) remeasure_dimensions(*part, view);
 }
 
-// What a view's box is measured on, with the sheet geometry still to be
-// left out by sheet_of_object: the index leaves it out already unless a
-// drawing with sheet geometry is gone.
-std::vector<tag_t> measured_in_view(Part& part, tag_t view) {
-  return model_walk_complete(part) ? objects_shown_in_model(part, view) : objects_shown(part, view);
+}  // namespace
+
+// The index leaves the sheet geometry out already unless a drawing with
+// sheet geometry is gone; then every shown object is walked and the sheet
+// geometry left out one by one.
+std::vector<tag_t> model_objects_in_view(Part& part, tag_t view) {
+  if (model_walk_complete(part)) return objects_shown_in_model(part, view);
+  std::vector<tag_t> out;
+  for (tag_t t : objects_shown(part, view))
+    if (sheet_of_object(part, t) == NULL_TAG) out.push_back(t);
+  return out;
 }
+
+namespace {
 
 // The box of what a view shows along its own axes (the rows of `axes`):
 // bodies turned against the view are measured as they lie, not by their
 // absolute boxes.
 std::optional<Box> shown_box_in_frame(Part& part, tag_t view, const Mat3& axes) {
   std::optional<Box> r;
-  for (tag_t t : measured_in_view(part, view)) {
-    if (sheet_of_object(part, t) != NULL_TAG) continue;   // sheet geometry is not in the model
+  for (tag_t t : model_objects_in_view(part, view)) {
     auto box = extent_in_frame(session().get(t), axes);
     if (!box) continue;
     if (!r) r = box;
@@ -217,8 +224,7 @@ std::optional<Box> shown_box_in_frame(Part& part, tag_t view, const Mat3& axes) 
 std::optional<Vec3> shown_centre(Part& part, tag_t model_view) {
   bool any = false;
   Vec3 lo{}, hi{};
-  for (tag_t t : measured_in_view(part, model_view)) {
-    if (sheet_of_object(part, t) != NULL_TAG) continue;   // sheet geometry is not in the model
+  for (tag_t t : model_objects_in_view(part, model_view)) {
     auto box = extent_of(session().get(t));
     if (!box) continue;
     for (int i = 0; i < 3; ++i) {

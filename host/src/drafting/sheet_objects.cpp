@@ -104,10 +104,13 @@ tag_t sheet_of_object(Part& part, tag_t object) {
   return it->second;
 }
 
+// Each listed drawing is looked for among the part's drawings, a short list,
+// rather than among all the objects of a part that many sheets have made
+// large: every view a sheet run draws or measures asks.
 bool model_walk_complete(Part& part) {
   if (const SheetObjects* s = sheet_objects(part))
     for (const auto& [d, objects] : s->on_drawing)
-      if (!session().find(d)) return false;
+      if (session().next_of_type(part, UF_drawing_type, d - 1) != d) return false;
   return true;
 }
 

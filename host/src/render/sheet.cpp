@@ -369,9 +369,7 @@ Projection styled_projection(const Projection& projection, Part& part, const Mem
 
 void draw_member_view(Page& page, Part& part, tag_t view, bool border) {
   const MemberViewPayload& m = member_view_of(view);
-  std::vector<tag_t> objects;
-  for (tag_t t : objects_shown(part, view))
-    if (sheet_of_object(part, t) == NULL_TAG) objects.push_back(t);
+  const std::vector<tag_t> objects = model_objects_in_view(part, view);
   // View coordinates are about the absolute origin: the centre's go to the
   // reference point.
   Vec3 c = mul(m.matrix, m.centre);

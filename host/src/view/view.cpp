@@ -445,11 +445,17 @@ const ViewDependent::Entry* dependent_of(Part& part, tag_t view) {
   return it == d->views.end() ? nullptr : &it->second;
 }
 
+// Changed in place unless an undo mark shares it: a copy for each change
+// would copy every view's entry for each object erased from one view, and
+// a sheet run erases objects from each view it makes.
 void edit_dependent(Part& part, tag_t view, const std::function<void(ViewDependent::Entry&)>& change) {
-  auto copy = std::make_shared<ViewDependent>();
-  if (auto* d = dynamic_cast<const ViewDependent*>(session().extra(part, kViewDependentKey))) *copy = *d;
-  change(copy->views[view]);
-  session().set_extra(part, kViewDependentKey, copy);
+  auto* d = dynamic_cast<ViewDependent*>(session().extra_to_change(part, kViewDependentKey));
+  if (!d) {
+    auto fresh = std::make_shared<ViewDependent>();
+    d = fresh.get();
+    session().set_extra(part, kViewDependentKey, fresh);
+  }
+  change(d->views[view]);
 }
 
 using LayerTable = std::array<bool, UF_LAYER_MAX_LAYER + 1>;
@@ -500,8 +506,18 @@ std::vector<tag_t> shown_by_layer(Part& part, const LayerTable& layers, const Vi
   return out;
 }
 
-// The shown objects but the annotations and what is filed aside, by layer
-// and type from the store's index. In tag order.
+// Types no model walk looks at: the annotations, which have no extent in
+// the model, and the views, layouts and drawings, which a view never draws.
+// A sheet run leaves a drawing and its member views on the layer shown
+// with each electrode: walked one by one, every view of the next sheet
+// would cost what all the sheets before it hold.
+bool outside_model_walks(int type) {
+  return type == UF_drafting_entity_type || type == UF_dimension_type || type == UF_view_type ||
+         type == UF_layout_type || type == UF_drawing_type;
+}
+
+// The shown objects but the annotations, the drawings and what is filed
+// aside, by layer and type from the store's index. In tag order.
 std::vector<tag_t> shown_in_model(Part& part, tag_t view) {
   const ViewDependent::Entry* dep = dependent_of(part, view);
   const LayerTable layers = view_layer_table(part, view);
@@ -509,7 +525,7 @@ std::vector<tag_t> shown_in_model(Part& part, tag_t view) {
   for (int layer = 1; layer <= UF_LAYER_MAX_LAYER; ++layer) {
     if (!layers[static_cast<size_t>(layer)]) continue;
     for (int type : session().model_types_on_layer(part, layer)) {
-      if (type == UF_drafting_entity_type || type == UF_dimension_type) continue;
+      if (outside_model_walks(type)) continue;
       for (tag_t t = session().next_model_on_layer(part, layer, type, NULL_TAG); t != NULL_TAG;
            t = session().next_model_on_layer(part, layer, type, t)) {
         const Object& o = *part.state.objects.at(t);

@@ -91,9 +91,11 @@ KX_INTERNAL std::optional<Box> extent_in_frame(const Object& o, const Mat3& axes
 KX_INTERNAL std::vector<tag_t> objects_shown(Part& part, tag_t view);
 // The same less the drafting annotations (notes, dimensions: types
 // UF_drafting_entity_type and UF_dimension_type), which have no extent in the
-// model, and less the objects filed aside (register_aside_query: sheet
-// geometry): what a view's box is measured on. Neither is visited, so the
-// notes and lines of many sheets on a shown layer cost nothing. In tag order.
+// model, less the drawings (which no view draws) and less the objects filed
+// aside (register_aside_query: sheet geometry): what a view's box is
+// measured on and its picture drawn from. None is visited, so the notes,
+// lines and drawings of many sheets on a shown layer cost nothing. In tag
+// order.
 KX_INTERNAL std::vector<tag_t> objects_shown_in_model(Part& part, tag_t view);
 // The layers a view shows, ascending: a member view's own layers, a model
 // view's by the part's layer statuses; less those hidden in that view.
