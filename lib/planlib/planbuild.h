@@ -294,7 +294,8 @@ int move_path_by_recorded_shift(tag_t oper);
    toward the part that KX_AUTO_OPER_TRAN_Z records (the path is meant to
    lie that much deeper). The host's failure code (reported and counted),
    -1 when the shift could not be looked up (reported), 0 with *gouged;
-   *gouged is false unless the check ran. */
+   *gouged is false unless the check ran (an operation without a path is
+   0, not gouged: it has nothing to judge). */
 int oper_path_gouged(tag_t oper, logical *gouged);
 /* Names the operation "<kind>_T<shift>" (3 decimals, trailing zeros
    dropped), "_1", "_2" ... appended while an operation bears the name. */
