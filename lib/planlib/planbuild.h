@@ -74,7 +74,8 @@ tag_t call_machining_step_factory(const char *type, const char *subtype, tag_t p
 tag_t call_copy_oper(tag_t oper);
 /* Non-zero when the operation's path was moved by (x, y, z). */
 int call_tran_oper(tag_t oper, double x, double y, double z);
-/* Non-zero when the object was made a member of the group. */
+/* Non-zero when the object was made a member of the group; a move the
+   bridge ran and the host refused is reported and counted. */
 int call_move_oper_to_group(tag_t group, tag_t object);
 /* 1 when the constant stepover was set, or the release has no such bridge
    from 8.9 on; 0 below 8.9 and when the bridge is missing. */
