@@ -138,7 +138,9 @@ int set_oper_par(const operation_row *row, tag_t oper, const tool_libref_rec *to
   if (oper == NULL_TAG || !row || !settings) return 0;
   if (!load_rmf_texts()) return 0;
   int type = 0, subtype = 0;
-  UF_OBJ_ask_type_and_subtype(oper, &type, &subtype);
+  // a type not read is reported (the build is taken back), not taken for
+  // an object without parameters to set
+  if (UF_CALL(UF_OBJ_ask_type_and_subtype(oper, &type, &subtype)) != 0) return 0;
   if (type != UF_machining_operation_type || subtype == UF_mach_drill_subtype) return 0;
   if (!read_once("r_mach_step_or_dist_ratio:", &g_r_ratio, PLAN_RATIO_MIN, PLAN_RATIO_MAX) ||
       !read_once("f_mach_step_or_dist_ratio:", &g_f_ratio, PLAN_RATIO_MIN, PLAN_RATIO_MAX) ||
@@ -155,6 +157,9 @@ int set_oper_par(const operation_row *row, tag_t oper, const tool_libref_rec *to
     if (UF_CALL(UF_CUT_LEVELS_load(oper, &levels)) != 0 || !levels || levels->num_levels < 1) {
       if (levels) UF_CUT_LEVELS_free(levels);
       planner_message("set_oper_par_08");
+      // an operation left at the template's depths is no built row, also
+      // when no call failed (no levels at all)
+      planner_note_step_failure();
       return 0;
     }
     for (int i = 0; i < levels->num_levels; ++i)
@@ -209,7 +214,7 @@ void set_oper_start_point(tag_t oper, const operation_row *row, int angle) {
   if (g_angle_type_start == -100.0 && !read_once("fix_mach_angle_type:", &g_angle_type_start, -PLAN_CODE_LIMIT, PLAN_CODE_LIMIT))
     return;
   int type = 0, subtype = 0;
-  UF_OBJ_ask_type_and_subtype(oper, &type, &subtype);
+  if (UF_CALL(UF_OBJ_ask_type_and_subtype(oper, &type, &subtype)) != 0) return;
   if (type != UF_machining_operation_type || subtype == UF_mach_drill_subtype) return;
   const start_point_set *set = planner_start_points();
   double release = 0;

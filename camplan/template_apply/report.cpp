@@ -129,7 +129,8 @@ int report_ope(const template_run *run) {
           line = padded;
         } else {
           int type = 0, subtype = 0;
-          UF_OBJ_ask_type_and_subtype(o->tag, &type, &subtype);
+          // a line for a type not read would name no kind: reported
+          if (UF_CALL(UF_OBJ_ask_type_and_subtype(o->tag, &type, &subtype)) != 0) continue;
           if (type == UF_machining_operation_type && subtype == 10) continue;
           line = oper_line(o, subtype);
         }

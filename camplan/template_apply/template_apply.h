@@ -142,7 +142,8 @@ void unlink_and_free_oper(template_group_node *group, template_oper_node *node);
 /* The part's first machining tool of the name, or NULL_TAG. */
 tag_t ask_tool_tag_by_name(const char *name);
 /* Stocks of an operation by its subtype (none for type 100 subtype 10;
-   floor only for 110, 260, 261, 263 and 265). */
+   floor only for 110, 260, 261, 263 and 265); 0 when the operation's type
+   cannot be read (reported and counted: the build that meets it goes). */
 int set_oper_part_floor_stock(tag_t oper, double part, double floor_stock);
 int ask_oper_part_floor_stock(tag_t oper, double *part, double *floor_stock);
 /* Groups of the tree, all programme groups together. */

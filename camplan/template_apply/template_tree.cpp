@@ -386,7 +386,8 @@ tag_t ask_tool_tag_by_name(const char *name) {
   tag_t t = NULL_TAG;
   while (name && name[0] && UF_OBJ_cycle_by_name(name, &t) == 0 && t != NULL_TAG) {
     int type = 0, subtype = 0;
-    UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
+    // reported and counted: a tool not recognised would be made again
+    if (UF_CALL(UF_OBJ_ask_type_and_subtype(t, &type, &subtype)) != 0) continue;
     if (type == UF_machining_tool_type && subtype == 0) return t;
   }
   return NULL_TAG;
@@ -398,7 +399,9 @@ static bool has_floor(int subtype) {
 
 int set_oper_part_floor_stock(tag_t oper, double part, double floor_stock) {
   int type = 0, subtype = 0;
-  UF_OBJ_ask_type_and_subtype(oper, &type, &subtype);
+  // a type not read would leave the floor's stock as the template had it;
+  // reported and counted, the build is taken back
+  if (UF_CALL(UF_OBJ_ask_type_and_subtype(oper, &type, &subtype)) != 0) return 0;
   if (type == UF_machining_operation_type && subtype == 10) return 1;
   UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_STOCK_PART, part));
   if (has_floor(subtype)) UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_STOCK_FLOOR, floor_stock));
@@ -408,7 +411,8 @@ int set_oper_part_floor_stock(tag_t oper, double part, double floor_stock) {
 int ask_oper_part_floor_stock(tag_t oper, double *part, double *floor_stock) {
   int type = 0, subtype = 0;
   *part = *floor_stock = 0;
-  UF_OBJ_ask_type_and_subtype(oper, &type, &subtype);
+  // a type not read would give the part's stock for the floor's (counted)
+  if (UF_CALL(UF_OBJ_ask_type_and_subtype(oper, &type, &subtype)) != 0) return 0;
   if (type == UF_machining_operation_type && subtype == 10) return 1;
   UF_CALL(UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_PART, part));
   *floor_stock = *part;

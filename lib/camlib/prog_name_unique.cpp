@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "my_func.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
 
@@ -14,7 +15,8 @@ static int taken(const char *name) {
   tag_t object = NULL_TAG;
   while (UF_OBJ_cycle_by_name(name, &object) == 0 && object != NULL_TAG) {
     int type = 0, subtype = 0;
-    UF_OBJ_ask_type_and_subtype(object, &type, &subtype);
+    // reported, so that a name that may be taken twice is not a quiet done
+    if (UF_CALL(UF_OBJ_ask_type_and_subtype(object, &type, &subtype)) != 0) continue;
     if (type == UF_machining_operation_type || type == UF_machining_task_type) return 1;
   }
   return 0;

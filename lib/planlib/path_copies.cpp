@@ -22,6 +22,7 @@
 #include "uf_modl.h"
 #include "uf_obj.h"
 #include "uf_object_types.h"
+#include "uf_errors.h"
 #include "uf_param.h"
 
 namespace {
@@ -36,7 +37,9 @@ bool operation_bears(const std::string &name) {
   tag_t t = NULL_TAG;
   while (UF_OBJ_cycle_by_name(name.c_str(), &t) == 0 && t != NULL_TAG) {
     int type = 0, subtype = 0;
-    UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
+    // an object not read is reported (the build is taken back) rather than
+    // passed as free; taken for free, so that a name is still found
+    if (UF_CALL(UF_OBJ_ask_type_and_subtype(t, &type, &subtype)) != 0) continue;
     if (type == UF_machining_operation_type || subtype == UF_mach_cavity_mill_subtype) return true;
   }
   return false;
@@ -271,7 +274,11 @@ int oper_path_gouged(tag_t oper, logical *gouged) {
     return -1;
   }
   // A check the host could not finish is reported and counted here: read as
-  // "not gouged" it would pass a path nobody has judged.
+  // "not gouged" it would pass a path nobody has judged. An operation with
+  // no path has nothing to judge: it is listed among those without a path.
   *gouged = false;
-  return UF_CALL(KX_PATH_is_gouged_allowing(oper, shift < 0 ? -shift : 0, gouged));
+  const double allowance = shift < 0 ? -shift : 0;
+  const int code = KX_PATH_is_gouged_allowing(oper, allowance, gouged);
+  if (code == UF_err_cam_path_not_generated) return 0;
+  return report_uf_call_error(UF_CALL_SOURCE, __LINE__, "KX_PATH_is_gouged_allowing(oper, allowance, gouged)", code);
 }

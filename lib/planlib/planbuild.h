@@ -74,7 +74,8 @@ tag_t call_machining_step_factory(const char *type, const char *subtype, tag_t p
 tag_t call_copy_oper(tag_t oper);
 /* Non-zero when the operation's path was moved by (x, y, z). */
 int call_tran_oper(tag_t oper, double x, double y, double z);
-/* Non-zero when the object was made a member of the group. */
+/* Non-zero when the object was made a member of the group; a move the
+   bridge ran and the host refused is reported and counted. */
 int call_move_oper_to_group(tag_t group, tag_t object);
 /* 1 when the constant stepover was set, or the release has no such bridge
    from 8.9 on; 0 below 8.9 and when the bridge is missing. */
@@ -294,7 +295,8 @@ int move_path_by_recorded_shift(tag_t oper);
    toward the part that KX_AUTO_OPER_TRAN_Z records (the path is meant to
    lie that much deeper). The host's failure code (reported and counted),
    -1 when the shift could not be looked up (reported), 0 with *gouged;
-   *gouged is false unless the check ran. */
+   *gouged is false unless the check ran (an operation without a path is
+   0, not gouged: it has nothing to judge). */
 int oper_path_gouged(tag_t oper, logical *gouged);
 /* Names the operation "<kind>_T<shift>" (3 decimals, trailing zeros
    dropped), "_1", "_2" ... appended while an operation bears the name. */

@@ -20,6 +20,7 @@
 #include "uf_obj.h"
 #include "uf_object_types.h"
 #include "uf_param.h"
+#include "uf_errors.h"
 #include "uf_part.h"
 #include "uf_ui.h"
 
@@ -401,7 +402,12 @@ int gouge_chec(tag_t node) {
     return ok;
   }
   logical gouged = FALSE;
-  if (UF_OPER_is_path_gouged(node, &gouged) != 0 || !gouged) return 1;
+  // A check that failed is no clean path: reported, and the run stops. A
+  // programme without a path has nothing to judge.
+  const int code = UF_OPER_is_path_gouged(node, &gouged);
+  if (code == UF_err_cam_path_not_generated) return 1;
+  if (report_uf_call_error(UF_CALL_SOURCE, __LINE__, "UF_OPER_is_path_gouged(node, &gouged)", code) != 0) return 0;
+  if (!gouged) return 1;
   logical open = FALSE;
   UF_UI_is_listing_window_open(&open);
   if (!open) UF_UI_open_listing_window();
