@@ -17,12 +17,15 @@ set_tests_properties(scenario_binaries_current PROPERTIES FIXTURES_SETUP kx_scen
 kx_sanitized_test(scenario_binaries_current scenario_binaries)
 
 # Cases that start from the same fixture, earlier run and configuration share
-# the part made for the first of them (run-case.sh, "shared starts"); the
-# folder is emptied before the cases of every CTest run.
+# the part made for the first of them (run-case.sh, "shared starts"); before
+# the cases of every CTest run the starts of other binaries go. Those of the
+# binaries as built stay: another CTest run in this build folder may be
+# using them (tests/scenarios/starts-folder.sh).
 set(KX_SCENARIO_STARTS ${CMAKE_BINARY_DIR}/scenario-starts)
 add_test(NAME scenario_starts_cleared
-         COMMAND ${CMAKE_COMMAND} -E rm -rf ${KX_SCENARIO_STARTS})
-set_tests_properties(scenario_starts_cleared PROPERTIES FIXTURES_SETUP kx_scenario_binaries)
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scenarios/starts-folder.sh --clear)
+set_tests_properties(scenario_starts_cleared PROPERTIES FIXTURES_SETUP kx_scenario_binaries
+  ENVIRONMENT "KX_SOURCE_DIR=${CMAKE_SOURCE_DIR};KX_BUILD_DIR=${CMAKE_BINARY_DIR};KX_SCENARIO_STARTS=${KX_SCENARIO_STARTS}")
 kx_sanitized_test(scenario_starts_cleared)
 
 # The deliverables whose fault sweeps also run under the sanitizers: the

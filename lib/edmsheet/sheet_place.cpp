@@ -143,8 +143,11 @@ bool stroke_on_text(const sheet_board *b, const KX_SHEET_item_t &s, double dx, d
       for (int i : b->cells[static_cast<size_t>(y * b->columns + x)]) {
         const KX_SHEET_item_t &it = b->items[static_cast<size_t>(i)];
         if (it.is_text != 1 || (it.owner == self && self != NULL_TAG) || yields(b, it.owner)) continue;
-        // With `pen` the stroke's ink counts, half its pen each side of its line.
-        const double in = pen ? kTouch - s.width / 2 : kTouch;
+        // With `pen`, and always against a coded note's bars (whose box is
+        // their ink), the stroke's ink counts, half its pen each side of its
+        // line; a text's box stands a twentieth of its height off its
+        // glyphs, about half a normal pen.
+        const double in = pen || it.width > 0 ? kTouch - s.width / 2 : kTouch;
         double inner[4] = {it.box[0] + in, it.box[1] + in, it.box[2] - in, it.box[3] - in};
         if (inner[0] < inner[2] && inner[1] < inner[3] && segment_crosses(p, q, inner)) return true;
       }
@@ -208,7 +211,9 @@ bool coded_value(sheet_board *b, tag_t note, std::string *value) {
 
 /* Where a coded note's bars stand (sheet_code39.h: above the note's
    origin), as one item of the note that nothing may cross; false when the
-   value has no bars. */
+   value has no bars. Its width is the wide bars' pen: its box is the bars'
+   ink itself, with none of the room a text's box has round its glyphs, so
+   a line passing it keeps its own ink off it (stroke_on_text). */
 bool bars_item(sheet_board *b, tag_t note, const std::string &value, KX_SHEET_item_t *item) {
   const std::string text = "*" + value + "*";
   std::vector<code39_bar> bars(10 * text.size());
@@ -224,6 +229,7 @@ bool bars_item(sheet_board *b, tag_t note, const std::string &value, KX_SHEET_it
   item->box[1] = origin[1] + 1;
   item->box[2] = origin[0] + length;
   item->box[3] = origin[1] + 1 + CODE39_HEIGHT;
+  item->width = CODE39_WIDE;
   return true;
 }
 

@@ -877,9 +877,12 @@ replay_failure() {
 # overlay, so cases that agree on all of them (the export and print cases on
 # one set of sheets) make it once per test run. The first case makes it in a
 # folder of KX_SCENARIO_STARTS under a lock; the others copy its part, the
-# part as it was before the run and the drives. The test
-# `scenario_starts_cleared` empties the folder before every CTest run, so a
-# start never outlives the binaries that made it. CTest makes each start in
+# part as it was before the run and the drives. The folder is named by the
+# binaries and the repository's configuration and samples (starts-folder.sh),
+# so a start never outlives what made it, and the test
+# `scenario_starts_cleared` removes only the starts of other binaries: a
+# second CTest run in this build folder shares the starts. The part file's
+# content is part of the key (an edited fixture part). CTest makes each start in
 # a test of its own (`scenario_start/...`, run-case.sh --start) before the
 # cases that share it, so that no case waits on the lock while another makes
 # the start, its core idle (cmake/KxScenarios.cmake).
@@ -887,7 +890,8 @@ start_key() {
   (cd "$case_dir" && for f in part fixture prepare prepare.answers fixture.after conf.remove *.def.lines */*.def.lines; do
      [ -f "$f" ] && { echo "== $f"; cat "$f"; }
    done
-   [ -d conf ] && find conf -type f | LC_ALL=C sort | xargs -r md5sum) | md5sum | cut -c1-32
+   [ -d conf ] && find conf -type f | LC_ALL=C sort | xargs -r md5sum
+   [ -f part ] && md5sum <"$src/$(case_lines part | head -n 1)") | md5sum | cut -c1-32
 }
 
 make_start() {
@@ -897,8 +901,9 @@ make_start() {
 }
 
 shared_start() {
-  local entry=$KX_SCENARIO_STARTS/$(start_key)
-  mkdir -p "$KX_SCENARIO_STARTS"
+  local folder; folder=$(starts_folder "$src" "$build")
+  local entry=$folder/$(start_key)
+  mkdir -p "$folder"
   exec {lock}>"$entry.lock"
   flock "$lock"
   if [ ! -f "$entry/made" ]; then
@@ -919,6 +924,9 @@ shared_start() {
   if [ -d "$entry/drives" ]; then mkdir -p "$tmp/drives" && cp -R -p "$entry/drives/." "$tmp/drives/"; fi
   return 0
 }
+
+# starts_folder
+source "$src/tests/scenarios/starts-folder.sh"
 
 read_command
 if [ -n "${KX_SCENARIO_STARTS:-}" ] && [ "$update" != 1 ] &&
