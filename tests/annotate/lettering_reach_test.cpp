@@ -1,5 +1,6 @@
 // Every letter and digit of the shipped fonts traced into centre curves,
-// each wall of the letters judged within reach of a pass along them.
+// each wall of the letters judged within reach of a pass along them, and
+// no line of them running across a stroke.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,6 +82,56 @@ ReachFindings judge_wall_reach(const Floor &f, const std::vector<std::vector<P>>
   return out;
 }
 
+// Whether the segments a-b and c-d cross, and where along a-b (a share of
+// its length).
+bool segments_cross(const Q &a, const Q &b, const Q &c, const Q &d, double *along) {
+  const double rx = b[0] - a[0], ry = b[1] - a[1], sx = d[0] - c[0], sy = d[1] - c[1], den = rx * sy - ry * sx;
+  if (std::fabs(den) < 1e-12) return false;
+  const double t = ((c[0] - a[0]) * sy - (c[1] - a[1]) * sx) / den, u = ((c[0] - a[0]) * ry - (c[1] - a[1]) * rx) / den;
+  *along = t;
+  return t > 0 && t < 1 && u > 0 && u < 1;
+}
+
+// The straight pieces of the curves on the floor, longer than four times
+// the thinnest stroke's half-width r and 0.2, that run across a stroke
+// rather than along it: such a piece crosses the stroke's own line more
+// than r from both its ends, and meets the stroke's walls at a slant,
+// where a piece along a stroke keeps parallel to the walls nearest it
+// (the way to the nearest wall point square to the piece). The slant is
+// the median at nine points along the piece, against 25 degrees (a
+// tapering tail's walls close in at less). A piece into a corner (the
+// notch between an m's arches) meets its walls at a slant too, but
+// crosses no line. The middle of each piece found.
+std::vector<Q> pieces_across_strokes(const Floor &f, const std::vector<std::vector<P>> &curves, double r) {
+  const OutlineIndex ix = index_outline(f);
+  std::vector<Q> found;
+  for (const auto &c : curves)
+    for (size_t i = 1; i < c.size(); ++i) {
+      const Q a{c[i - 1][0], c[i - 1][1]}, b{c[i][0], c[i][1]};
+      const double len = norm2d(b[0] - a[0], b[1] - a[1]);
+      if (len <= 4 * r || len <= 0.2 || !on_floor(ix, a) || !on_floor(ix, b)) continue;
+      const double ux = (b[0] - a[0]) / len, uy = (b[1] - a[1]) / len;
+      std::vector<double> slants;
+      for (int k = 1; k <= 9; ++k) {
+        const Q m{a[0] + (b[0] - a[0]) * k / 10, a[1] + (b[1] - a[1]) * k / 10};
+        Q at{};
+        const double d = nearest_wall(ix, m, &at);
+        slants.push_back(d > 1e-9 ? std::fabs((at[0] - m[0]) * ux + (at[1] - m[1]) * uy) / d : 1);
+      }
+      std::sort(slants.begin(), slants.end());
+      if (slants[4] <= std::sin(25 * M_PI / 180)) continue;
+      bool crosses = false;
+      for (const auto &o : curves)
+        for (size_t k = 1; k < o.size() && !crosses; ++k) {
+          double t = 0;
+          crosses = segments_cross(a, b, Q{o[k - 1][0], o[k - 1][1]}, Q{o[k][0], o[k][1]}, &t) && t * len > r &&
+                    (1 - t) * len > r;
+        }
+      if (crosses) found.push_back(Q{(a[0] + b[0]) / 2, (a[1] + b[1]) / 2});
+    }
+  return found;
+}
+
 // The letters of a text sunk 0.2 into the sample insert's top at height
 // 5 in font entry `font`, traced with the ends pulled back; the part
 // saved by the trace, and the centre curves it made.
@@ -133,7 +184,6 @@ struct ShortOfReach {
 const ShortOfReach kLeftShort[] = {
     {0, "Ba69", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
     {2, "a", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
-    {2, "r", "below the arm the stem's left wall turns outwards; the stem's line runs straight on, too far from the turn"},
     {1, "ABDEFGHJKLMNPQRSTVWXY12357abcdfgjknpqrsuvwxyz69",
      "the serifs and the brackets into them have no centre curves, the slanted strokes' lines stand off their middle, "
      "and the lines stop short of the junctions"},
@@ -166,6 +216,9 @@ TEST(LetteringReach, APassAlongTheCentreCurvesReachesEveryWallOfTheShippedFontsL
       std::map<std::string, std::string> short_of;
       for (size_t i = 0; i < floors.size(); ++i) {
         const ReachFindings found = judge_wall_reach(floors[i], curves);
+        if (!left_short(font, letters[i]))
+          for (const Q &m : pieces_across_strokes(floors[i], curves, found.half_width))
+            ADD_FAILURE() << "the " << letters[i] << ": a line across a stroke at (" << m[0] << ", " << m[1] << ")";
         if (found.out_of_reach.empty()) {
           short_of.insert({letters[i], ""});
           continue;

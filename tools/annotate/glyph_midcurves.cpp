@@ -452,6 +452,7 @@ bool join_centre_polylines(std::vector<V3> *a, std::vector<V3> *b) {
 }
 
 double inscribed_radius_at(const glyph_face_record *rec, const V3 &p, const V3 &n, double most, V3 *touch);
+double distance_to_others(const std::vector<const std::vector<V3> *> &lines, size_t own, const V3 &p, V3 *at);
 double outline_extent(const glyph_face_record *rec);
 
 /* A straight wall's centre points set on the middle of its stroke. The
@@ -777,6 +778,32 @@ bool runs_on_past(const std::vector<V3> &c, const V3 &x, double w) {
   return c.size() >= 2 && w > 0 && dist(c.front(), x) > 2 * w && dist(c.back(), x) > 2 * w;
 }
 
+/* Whether two centre lines ending at a junction, run on straight, would
+   cross more than a stroke width a beyond both their ends: where an arm
+   leaves a stem at a sharp angle (the r's arm), the crossing lies far down
+   the stem, and lines run on to it would cut across the stem. */
+bool meets_beyond_junction(const std::vector<V3> &hc, const std::vector<V3> &mc, const V3 &x, double a) {
+  return a > 0 && dist(hc.back(), x) > a && dist(mc.back(), x) > a;
+}
+
+/* The line ending at the junction (its end towards it given by at_end)
+   carried on to the nearest point of the other line, when the way there
+   stays inside the letter; the run edges keep no lines of their own. */
+void join_to_nearest(glyph_face_record *rec, std::vector<V3> *c, bool at_end, const std::vector<V3> &other,
+                     const std::vector<int> &run) {
+  std::vector<const std::vector<V3> *> lines = {&other};
+  V3 q{};
+  const V3 end = at_end ? c->back() : c->front();
+  distance_to_others(lines, lines.size(), end, &q);
+  const V3 excluded[4] = {end, q, end, q};
+  if (dist(end, q) > 0.001 && point_in_chain(rec->loops[0].chain, local2(rec, mul(add(end, q), 0.5))) != 0 &&
+      !cross_blocked_by_outline(rec, end, q, excluded)) {
+    if (at_end) c->push_back(q);
+    else c->insert(c->begin(), q);
+  }
+  for (int r : run) rec->loops[0].edges[r].forced = true;
+}
+
 void join_centre_at_junction(glyph_face_record *rec, int h, int m, const std::vector<int> &run, double a) {
   glyph_loop &loop = rec->loops[0];
   outline_edge_record &he = loop.edges[h], &me = loop.edges[m];
@@ -810,6 +837,7 @@ void join_centre_at_junction(glyph_face_record *rec, int h, int m, const std::ve
       }
       have_x = segment_cross_point(h1, add(h1, mul(dh, 3000)), m1, add(m1, mul(dm, 3000)), &x);
       hi = hc.size() - 1, mj = mc.size() - 1;
+      if (have_x && meets_beyond_junction(hc, mc, x, a)) return join_to_nearest(rec, &he.centre, h_end, mc, run);
     }
   }
   if (have_x) {
@@ -1487,6 +1515,20 @@ bool carried_on_by_another(const std::vector<const std::vector<V3> *> &lines, si
   return false;
 }
 
+/* Whether the straight piece crosses one of the lines further than 0.05
+   from its start: an end carried on straight ahead that crosses a line
+   runs across that line's stroke (an arch's end met at its stem's side,
+   carried over the stem to the far wall), not on along its own. */
+bool crosses_a_line(const std::vector<const std::vector<V3> *> &lines, const std::vector<V3> &piece) {
+  for (const std::vector<V3> *c : lines)
+    for (size_t k = 1; k < c->size(); ++k) {
+      V3 x{};
+      if (segment_cross_point(piece.front(), piece.back(), (*c)[k - 1], (*c)[k], &x) && dist(x, piece.front()) > 0.05)
+        return true;
+    }
+  return false;
+}
+
 /* The corners of the outline: the ends of edges where the wall turns by
    more than 30 degrees into the next edge. Where a curved wall is made of
    several edges meeting smoothly (a bowl's outside), the joins are no
@@ -1542,7 +1584,7 @@ void carry_ends_on(glyph_face_record *rec, const std::vector<edge_ref> &made, do
       if (distance_to_others(all, l, end, &q) <= 0.02) {
         // Straight ahead; the corners are looked for from where it stops.
         std::vector<V3> ahead = carried_piece(rec, all, end, out, h, 50 * half);
-        if (ahead.empty()) continue;
+        if (ahead.empty() || crosses_a_line(all, ahead)) continue;
         from = ahead.back();
         pieces.push_back(ahead);
       }
