@@ -1928,6 +1928,59 @@ size_t walls_missed(glyph_face_record *rec, const std::vector<std::vector<wall_d
   return missed;
 }
 
+/* The discs of a tool along a straight branch, a hundred and one of them. */
+std::vector<std::pair<V3, double>> piece_discs(const glyph_face_record *rec, const std::vector<V3> &piece) {
+  std::vector<std::pair<V3, double>> discs;
+  for (int i = 0; i <= 100; ++i) {
+    const V3 q = add(piece[0], mul(sub(piece[1], piece[0]), i / 100.0));
+    discs.push_back({q, room_at(rec, q)});
+  }
+  return discs;
+}
+
+typedef std::vector<std::pair<V3, double>> tool_discs;
+
+/* Which wall samples, in loop order, a tool following the face's curves
+   (their discs base) and the branches kept (the discs of each) misses. */
+std::vector<char> missed_with(const std::vector<std::vector<wall_disc_sample>> &walls,
+                              const std::vector<const wall_disc_sample *> &best, const tool_discs &base,
+                              const std::vector<tool_discs> &branches, const std::vector<char> &kept) {
+  tool_discs pass = base;
+  for (size_t k = 0; k < branches.size(); ++k)
+    if (kept[k]) pass.insert(pass.end(), branches[k].begin(), branches[k].end());
+  std::vector<char> missed;
+  const wall_disc_sample *by = nullptr;
+  for (const auto &loop : walls)
+    for (const wall_disc_sample &w : loop) missed.push_back(shortfall(w, best, pass, &by) > kMissedBy);
+  return missed;
+}
+
+/* A branch made for one wall sample may be made needless by the branches
+   made after it for the samples beside it: each is an out-and-back the
+   tool makes for nothing, a jitter along the path. Shortest first, a
+   branch is left out when no wall sample the others reach goes missed
+   without it. */
+void drop_needless_branches(glyph_face_record *rec, const std::vector<std::vector<wall_disc_sample>> &walls,
+                            const std::vector<const wall_disc_sample *> &best, std::vector<std::vector<V3>> *pieces) {
+  if (pieces->size() < 2) return;
+  const tool_discs base = pass_discs(rec);
+  std::vector<tool_discs> branches;
+  std::vector<size_t> order(pieces->size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = k, branches.push_back(piece_discs(rec, (*pieces)[k]));
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return polyline_length((*pieces)[a]) < polyline_length((*pieces)[b]); });
+  std::vector<char> kept(pieces->size(), 1);
+  const std::vector<char> with_all = missed_with(walls, best, base, branches, kept);
+  for (size_t k : order) {
+    kept[k] = 0;
+    if (missed_with(walls, best, base, branches, kept) != with_all) kept[k] = 1;
+  }
+  std::vector<std::vector<V3>> left;
+  for (size_t k = 0; k < pieces->size(); ++k)
+    if (kept[k]) left.push_back((*pieces)[k]);
+  *pieces = left;
+}
+
 /* Where the curves pass walls a tool following them could reach but does
    not (beside a neck the links pass, where the counter's wall turns
    towards it; where a stem merges into its bowl; the corners where a bar
@@ -1959,12 +2012,11 @@ void branch_towards_missed_walls(glyph_face_record *rec, const std::vector<edge_
                                   ? std::vector<V3>{from, by->centre}
                                   : carried_piece(rec, all, from, d, h, dist(from, by->centre));
       if (piece.empty()) continue;
-      for (int i = 0; i <= 100; ++i) {
-        const V3 q = add(piece[0], mul(sub(piece[1], piece[0]), i / 100.0));
-        pass.push_back({q, room_at(rec, q)});
-      }
+      const std::vector<std::pair<V3, double>> discs = piece_discs(rec, piece);
+      pass.insert(pass.end(), discs.begin(), discs.end());
       pieces.push_back(piece);
     }
+  drop_needless_branches(rec, walls, best, &pieces);
   rec->links.insert(rec->links.end(), pieces.begin(), pieces.end());
 }
 
