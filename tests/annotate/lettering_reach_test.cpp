@@ -268,7 +268,7 @@ const char kCoarserSamples[] =
 const ShortOfReach kNeedlessSpurs[] = {
     {0, "K5rt", kCoarserSamples},
     {1, "8", kCoarserSamples},
-    {2, "kr68", kCoarserSamples},
+    {2, "k68", kCoarserSamples},
 };
 
 bool listed(const ShortOfReach *list, size_t n, int font, const std::string &letter) {
