@@ -266,7 +266,7 @@ const char kCoarserSamples[] =
 // the pass does not, with the cause, by font entry; a letter listed that
 // has none is reported, so that its line goes.
 const ShortOfReach kNeedlessSpurs[] = {
-    {0, "K5rt", kCoarserSamples},
+    {0, "Krt", kCoarserSamples},
     {1, "8", kCoarserSamples},
     {2, "k68", kCoarserSamples},
 };

@@ -2222,6 +2222,28 @@ void branch_towards_missed_walls(glyph_face_record *rec, const std::vector<edge_
   rec->links.insert(rec->links.end(), pieces.begin(), pieces.end());
 }
 
+/* Where a line ends within 0.03 of another line without touching it (a
+   junction's lines cut back or pulled off the walls by different amounts),
+   a tool following them lifts and comes down again a few hundredths on:
+   the end is set on the other line's nearest point, when the tool has as
+   much room there as at the end (or h). A line hardly longer than its
+   distance to the other leaves that line and stops (a stub): its end would
+   only come back, and stays. */
+void close_small_gaps(glyph_face_record *rec, double h) {
+  std::vector<std::vector<V3> *> lines;
+  for (edge_ref r : curve_edges(rec)) lines.push_back(&at(rec, r).centre);
+  for (auto &link : rec->links) lines.push_back(&link);
+  std::vector<const std::vector<V3> *> seen(lines.begin(), lines.end());
+  for (size_t l = 0; l < lines.size(); ++l)
+    for (int end = 0; end < 2; ++end) {
+      std::vector<V3> &c = *lines[l];
+      V3 &p = end ? c.back() : c.front();
+      V3 q{};
+      const double d = distance_to_others(seen, l, p, &q);
+      if (d > 1e-6 && d <= 0.03 && polyline_length(c) > 3 * d && room_at(rec, q) >= std::min(h, room_at(rec, p))) p = q;
+    }
+}
+
 /* With the ends pulled back, the curves are made for a tool as wide as the
    thinnest stroke. Where strokes meet at a sharp corner, end in a point or
    narrow into a junction, the centre lines run nearer the walls than that
@@ -2272,6 +2294,7 @@ void curves_off_walls_for(glyph_face_record *rec, const std::vector<std::vector<
   if (h > 0) carry_ends_on(rec, kept, stroke, h);
   if (h > 0) branch_towards_missed_walls(rec, kept, walls, half, h);
   if (h > 0) break_swept_rings(rec, kept, half);
+  if (h > 0) close_small_gaps(rec, h);
 }
 
 /* The lines kept off the walls for a tool as wide as the thinnest stroke.
