@@ -1,6 +1,6 @@
 // Every letter and digit of the shipped fonts traced into centre curves,
-// each wall of the letters judged within reach of a pass along them, and
-// no line of them running across a stroke.
+// each wall of the letters judged within reach of a pass along them, no
+// line of them running across a stroke and none ending just beside another.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -200,6 +200,31 @@ std::vector<Q> pieces_across_strokes(const Floor &f, const std::vector<std::vect
   return found;
 }
 
+// Where a curve ends beside another without touching it, the tool lifts
+// and comes down again: the ends on the floor lying more than 0.01 (the
+// chord tolerance the curves are read back with) and no more than 0.03
+// from another curve. A curve hardly longer than that distance (within
+// three times) is a stub that leaves the other and stops, not a gap.
+std::vector<Q> lifts_between_curves(const Floor &f, const std::vector<std::vector<P>> &curves) {
+  const OutlineIndex ix = index_outline(f);
+  std::vector<Q> found;
+  for (size_t c = 0; c < curves.size(); ++c) {
+    double length = 0;
+    for (size_t k = 1; k < curves[c].size(); ++k)
+      length += norm2d(curves[c][k][0] - curves[c][k - 1][0], curves[c][k][1] - curves[c][k - 1][1]);
+    for (const P &e : {curves[c].front(), curves[c].back()}) {
+      const Q p{e[0], e[1]};
+      if (!on_floor(ix, p)) continue;
+      double off = 1e18;
+      for (size_t o = 0; o < curves.size(); ++o)
+        for (size_t k = 1; o != c && k < curves[o].size(); ++k)
+          off = std::fmin(off, seg_distance(p, Q{curves[o][k - 1][0], curves[o][k - 1][1]}, Q{curves[o][k][0], curves[o][k][1]}));
+      if (off > 0.01 && off <= 0.03 && length > 3 * off) found.push_back(p);
+    }
+  }
+  return found;
+}
+
 // The letters of a text sunk 0.2 into the sample insert's top at height
 // 5 in font entry `font`, traced with the ends pulled back; the part
 // saved by the trace, and the centre curves it made.
@@ -309,6 +334,10 @@ TEST(LetteringReach, APassAlongTheCentreCurvesReachesEveryWallOfTheShippedFontsL
         if (!left_short(font, letters[i]))
           for (const Q &m : pieces_across_strokes(floors[i], curves, found.half_width))
             ADD_FAILURE() << "the " << letters[i] << ": a line across a stroke at (" << m[0] << ", " << m[1] << ")";
+        if (!left_short(font, letters[i]))
+          for (const Q &m : lifts_between_curves(floors[i], curves))
+            ADD_FAILURE() << "the " << letters[i] << ": a curve ends beside another at (" << m[0] << ", " << m[1]
+                          << ") without touching it";
         if (!left_short(font, letters[i])) {
           std::string &spurs = spurs_of[letters[i]];
           for (const Q &e : found.needless_spurs)

@@ -2234,14 +2234,18 @@ void close_small_gaps(glyph_face_record *rec, double h) {
   for (edge_ref r : curve_edges(rec)) lines.push_back(&at(rec, r).centre);
   for (auto &link : rec->links) lines.push_back(&link);
   std::vector<const std::vector<V3> *> seen(lines.begin(), lines.end());
-  for (size_t l = 0; l < lines.size(); ++l)
-    for (int end = 0; end < 2; ++end) {
-      std::vector<V3> &c = *lines[l];
-      V3 &p = end ? c.back() : c.front();
-      V3 q{};
-      const double d = distance_to_others(seen, l, p, &q);
-      if (d > 1e-6 && d <= 0.03 && polyline_length(c) > 3 * d && room_at(rec, q) >= std::min(h, room_at(rec, p))) p = q;
-    }
+  // Twice: an end set on its neighbour brings that neighbour's end, at a
+  // waist where two lines pass each other, within reach in its turn.
+  for (int round = 0; round < 2; ++round)
+    for (size_t l = 0; l < lines.size(); ++l)
+      for (int end = 0; end < 2; ++end) {
+        std::vector<V3> &c = *lines[l];
+        V3 &p = end ? c.back() : c.front();
+        V3 q{};
+        const double d = distance_to_others(seen, l, p, &q);
+        if (d > 1e-6 && d <= 0.03 && polyline_length(c) > 3 * d && room_at(rec, q) >= std::min(h, room_at(rec, p)))
+          p = q;
+      }
 }
 
 /* With the ends pulled back, the curves are made for a tool as wide as the
