@@ -218,7 +218,8 @@ std::vector<Q> lifts_between_curves(const Floor &f, const std::vector<std::vecto
       double off = 1e18;
       for (size_t o = 0; o < curves.size(); ++o)
         for (size_t k = 1; o != c && k < curves[o].size(); ++k)
-          off = std::fmin(off, seg_distance(p, Q{curves[o][k - 1][0], curves[o][k - 1][1]}, Q{curves[o][k][0], curves[o][k][1]}));
+          off = std::fmin(off, seg_distance(p, Q{curves[o][k - 1][0], curves[o][k - 1][1]},
+                                            Q{curves[o][k][0], curves[o][k][1]}));
       if (off > 0.01 && off <= 0.03 && length > 3 * off) found.push_back(p);
     }
   }
