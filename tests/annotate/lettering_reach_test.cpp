@@ -1,5 +1,6 @@
 // Every letter and digit of the shipped fonts traced into centre curves,
-// each wall of the letters judged within reach of a pass along them.
+// each wall of the letters judged within reach of a pass along them, no
+// line of them running across a stroke and none ending just beside another.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,11 +43,52 @@ using namespace letterfloor;
 
 const double kReachSlack = 0.07;
 
+// A spur (a short piece the tool runs out along and back) shorter than the
+// thinnest stroke's half-width must bring the tool nearer some wall than
+// the rest of the pass does, by more than this: one that does not is a
+// jitter in the path for nothing.
+const double kSpurGain = 0.005;
+
 struct ReachFindings {
   double half_width = 0, worst = 0;
   Q worst_at{};
   std::vector<Q> out_of_reach;
+  std::vector<Q> needless_spurs;   // the free end of each
 };
+
+// The short spurs of the curves: straight pieces shorter than most with
+// one end meeting another piece (within 0.03) and the other end free,
+// each as the index of its curve and segment and which end is free.
+struct Spur {
+  size_t curve, segment;
+  Q free_end;
+};
+
+double seg_distance(const Q &p, const Q &a, const Q &b) {
+  const double ex = b[0] - a[0], ey = b[1] - a[1], len2 = ex * ex + ey * ey;
+  const double t = len2 > 0 ? std::fmax(0, std::fmin(1, ((p[0] - a[0]) * ex + (p[1] - a[1]) * ey) / len2)) : 0;
+  return norm2d(p[0] - a[0] - t * ex, p[1] - a[1] - t * ey);
+}
+
+std::vector<Spur> short_spurs(const std::vector<std::vector<P>> &curves, double most) {
+  auto meets_another = [&](const Q &p, size_t c, size_t i) {
+    for (size_t o = 0; o < curves.size(); ++o)
+      for (size_t k = 1; k < curves[o].size(); ++k)
+        if ((o != c || k != i) && seg_distance(p, Q{curves[o][k - 1][0], curves[o][k - 1][1]},
+                                               Q{curves[o][k][0], curves[o][k][1]}) <= 0.03)
+          return true;
+    return false;
+  };
+  std::vector<Spur> out;
+  for (size_t c = 0; c < curves.size(); ++c)
+    for (size_t i = 1; i < curves[c].size(); ++i) {
+      const Q a{curves[c][i - 1][0], curves[c][i - 1][1]}, b{curves[c][i][0], curves[c][i][1]};
+      if (norm2d(b[0] - a[0], b[1] - a[1]) >= most) continue;
+      const bool at_a = meets_another(a, c, i), at_b = meets_another(b, c, i);
+      if (at_a != at_b) out.push_back({c, i, at_a ? b : a});
+    }
+  return out;
+}
 
 ReachFindings judge_wall_reach(const Floor &f, const std::vector<std::vector<P>> &curves) {
   ReachFindings out;
@@ -56,29 +98,132 @@ ReachFindings judge_wall_reach(const Floor &f, const std::vector<std::vector<P>>
   std::vector<WallDisc> best;
   for (const WallDisc &d : discs)
     if (d.across && d.r >= 0.75 * out.half_width) best.push_back(d);
-  // The discs of a pass along the curves on this floor, every 0.01.
+  // The discs of a pass along the curves on this floor, every 0.01, each
+  // with the spur it lies on (-1 on none).
+  std::vector<Spur> spurs;
+  for (const Spur &s : short_spurs(curves, out.half_width))
+    if (on_floor(ix, s.free_end)) spurs.push_back(s);
   std::vector<std::pair<Q, double>> pass;
-  for (const auto &c : curves)
-    for (size_t i = 1; i < c.size(); ++i) {
+  std::vector<int> on_spur;
+  for (size_t ci = 0; ci < curves.size(); ++ci)
+    for (size_t i = 1; i < curves[ci].size(); ++i) {
+      const std::vector<P> &c = curves[ci];
       const Q a{c[i - 1][0], c[i - 1][1]}, b{c[i][0], c[i][1]};
       if (!on_floor(ix, a) && !on_floor(ix, b)) continue;
+      int spur = -1;
+      for (size_t s = 0; s < spurs.size(); ++s)
+        if (spurs[s].curve == ci && spurs[s].segment == i) spur = static_cast<int>(s);
       const int steps = std::max(1, static_cast<int>(std::ceil(norm2d(b[0] - a[0], b[1] - a[1]) / 0.01)));
       for (int k = 0; k <= steps; ++k) {
         const Q p{a[0] + (b[0] - a[0]) * k / steps, a[1] + (b[1] - a[1]) * k / steps};
         pass.push_back({p, room(ix, p)});
+        on_spur.push_back(spur);
       }
     }
+  // How much nearer each spur brings the tool to a wall sample than the
+  // rest of the pass does, the most over the samples.
+  std::vector<double> gain(spurs.size(), 0);
   for (const WallDisc &w : discs) {
     double ideal = 1e18, made = 1e18;
     for (const WallDisc &d : best)
       ideal = std::fmin(ideal, norm2d(w.wall[0] - d.centre[0], w.wall[1] - d.centre[1]) - d.r);
-    for (const auto &p : pass)
-      made = std::fmin(made, norm2d(w.wall[0] - p.first[0], w.wall[1] - p.first[1]) - p.second);
+    std::vector<double> by_spur(spurs.size(), 1e18);
+    double rest = 1e18;
+    for (size_t k = 0; k < pass.size(); ++k) {
+      const double v = norm2d(w.wall[0] - pass[k].first[0], w.wall[1] - pass[k].first[1]) - pass[k].second;
+      made = std::fmin(made, v);
+      if (on_spur[k] < 0) rest = std::fmin(rest, v);
+      else by_spur[on_spur[k]] = std::fmin(by_spur[on_spur[k]], v);
+    }
+    for (size_t s = 0; s < spurs.size(); ++s) {
+      double without = rest;
+      for (size_t o = 0; o < spurs.size(); ++o)
+        if (o != s) without = std::fmin(without, by_spur[o]);
+      gain[s] = std::fmax(gain[s], without - made);
+    }
     const double short_by = made - std::fmax(0.0, ideal);
     if (short_by > kReachSlack) out.out_of_reach.push_back(w.wall);
     if (short_by > out.worst) out.worst = short_by, out.worst_at = w.wall;
   }
+  for (size_t s = 0; s < spurs.size(); ++s)
+    if (gain[s] <= kSpurGain) out.needless_spurs.push_back(spurs[s].free_end);
   return out;
+}
+
+// Whether the segments a-b and c-d cross, and where along a-b (a share of
+// its length).
+bool segments_cross(const Q &a, const Q &b, const Q &c, const Q &d, double *along) {
+  const double rx = b[0] - a[0], ry = b[1] - a[1], sx = d[0] - c[0], sy = d[1] - c[1], den = rx * sy - ry * sx;
+  if (std::fabs(den) < 1e-12) return false;
+  const double t = ((c[0] - a[0]) * sy - (c[1] - a[1]) * sx) / den, u = ((c[0] - a[0]) * ry - (c[1] - a[1]) * rx) / den;
+  *along = t;
+  return t > 0 && t < 1 && u > 0 && u < 1;
+}
+
+// The straight pieces of the curves on the floor, longer than four times
+// the thinnest stroke's half-width r and 0.2, that run across a stroke
+// rather than along it: such a piece crosses the stroke's own line more
+// than r from both its ends, and meets the stroke's walls at a slant,
+// where a piece along a stroke keeps parallel to the walls nearest it
+// (the way to the nearest wall point square to the piece). The slant is
+// the median at nine points along the piece, against 25 degrees (a
+// tapering tail's walls close in at less). A piece into a corner (the
+// notch between an m's arches) meets its walls at a slant too, but
+// crosses no line. The middle of each piece found.
+std::vector<Q> pieces_across_strokes(const Floor &f, const std::vector<std::vector<P>> &curves, double r) {
+  const OutlineIndex ix = index_outline(f);
+  std::vector<Q> found;
+  for (const auto &c : curves)
+    for (size_t i = 1; i < c.size(); ++i) {
+      const Q a{c[i - 1][0], c[i - 1][1]}, b{c[i][0], c[i][1]};
+      const double len = norm2d(b[0] - a[0], b[1] - a[1]);
+      if (len <= 4 * r || len <= 0.2 || !on_floor(ix, a) || !on_floor(ix, b)) continue;
+      const double ux = (b[0] - a[0]) / len, uy = (b[1] - a[1]) / len;
+      std::vector<double> slants;
+      for (int k = 1; k <= 9; ++k) {
+        const Q m{a[0] + (b[0] - a[0]) * k / 10, a[1] + (b[1] - a[1]) * k / 10};
+        Q at{};
+        const double d = nearest_wall(ix, m, &at);
+        slants.push_back(d > 1e-9 ? std::fabs((at[0] - m[0]) * ux + (at[1] - m[1]) * uy) / d : 1);
+      }
+      std::sort(slants.begin(), slants.end());
+      if (slants[4] <= std::sin(25 * M_PI / 180)) continue;
+      bool crosses = false;
+      for (const auto &o : curves)
+        for (size_t k = 1; k < o.size() && !crosses; ++k) {
+          double t = 0;
+          crosses = segments_cross(a, b, Q{o[k - 1][0], o[k - 1][1]}, Q{o[k][0], o[k][1]}, &t) && t * len > r &&
+                    (1 - t) * len > r;
+        }
+      if (crosses) found.push_back(Q{(a[0] + b[0]) / 2, (a[1] + b[1]) / 2});
+    }
+  return found;
+}
+
+// Where a curve ends beside another without touching it, the tool lifts
+// and comes down again: the ends on the floor lying more than 0.01 (the
+// chord tolerance the curves are read back with) and no more than 0.03
+// from another curve. A curve hardly longer than that distance (within
+// three times) is a stub that leaves the other and stops, not a gap.
+std::vector<Q> lifts_between_curves(const Floor &f, const std::vector<std::vector<P>> &curves) {
+  const OutlineIndex ix = index_outline(f);
+  std::vector<Q> found;
+  for (size_t c = 0; c < curves.size(); ++c) {
+    double length = 0;
+    for (size_t k = 1; k < curves[c].size(); ++k)
+      length += norm2d(curves[c][k][0] - curves[c][k - 1][0], curves[c][k][1] - curves[c][k - 1][1]);
+    for (const P &e : {curves[c].front(), curves[c].back()}) {
+      const Q p{e[0], e[1]};
+      if (!on_floor(ix, p)) continue;
+      double off = 1e18;
+      for (size_t o = 0; o < curves.size(); ++o)
+        for (size_t k = 1; o != c && k < curves[o].size(); ++k)
+          off = std::fmin(off, seg_distance(p, Q{curves[o][k - 1][0], curves[o][k - 1][1]},
+                                            Q{curves[o][k][0], curves[o][k][1]}));
+      if (off > 0.01 && off <= 0.03 && length > 3 * off) found.push_back(p);
+    }
+  }
+  return found;
 }
 
 // The letters of a text sunk 0.2 into the sample insert's top at height
@@ -133,16 +278,37 @@ struct ShortOfReach {
 const ShortOfReach kLeftShort[] = {
     {0, "Ba69", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
     {2, "a", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
-    {2, "r", "below the arm the stem's left wall turns outwards; the stem's line runs straight on, too far from the turn"},
     {1, "ABDEFGHJKLMNPQRSTVWXY12357abcdfgjknpqrsuvwxyz69",
      "the serifs and the brackets into them have no centre curves, the slanted strokes' lines stand off their middle, "
      "and the lines stop short of the junctions"},
 };
 
-bool left_short(int font, const std::string &letter) {
-  for (const ShortOfReach &s : kLeftShort)
-    if (s.font == font && letter.size() == 1 && std::strchr(s.letters, letter[0])) return true;
+const char kCoarserSamples[] =
+    "a piece carried on from an end into a corner, or a branch, that the command's own wall samples (every 0.05, "
+    "on its outline points) find needed and the test's (every 0.02, on the kernel's floor) find no nearer a wall "
+    "than the rest of the pass";
+
+// Letters whose curves still hold a spur that reaches no wall the rest of
+// the pass does not, with the cause, by font entry; a letter listed that
+// has none is reported, so that its line goes.
+const ShortOfReach kNeedlessSpurs[] = {
+    {0, "Krt", kCoarserSamples},
+    {1, "8", kCoarserSamples},
+    {2, "k68", kCoarserSamples},
+};
+
+bool listed(const ShortOfReach *list, size_t n, int font, const std::string &letter) {
+  for (size_t i = 0; i < n; ++i)
+    if (list[i].font == font && letter.size() == 1 && std::strchr(list[i].letters, letter[0])) return true;
   return false;
+}
+
+bool left_short(int font, const std::string &letter) {
+  return listed(kLeftShort, sizeof kLeftShort / sizeof kLeftShort[0], font, letter);
+}
+
+bool with_needless_spurs(int font, const std::string &letter) {
+  return listed(kNeedlessSpurs, sizeof kNeedlessSpurs / sizeof kNeedlessSpurs[0], font, letter);
 }
 
 // Every letter and digit of the three shipped fonts, sixteen to a run,
@@ -163,9 +329,21 @@ TEST(LetteringReach, APassAlongTheCentreCurvesReachesEveryWallOfTheShippedFontsL
       const std::vector<std::string> letters = letters_of_floors(floors, text);
       // A letter of several floors (an i and its dot) falls short when
       // any of them does.
-      std::map<std::string, std::string> short_of;
+      std::map<std::string, std::string> short_of, spurs_of;
       for (size_t i = 0; i < floors.size(); ++i) {
         const ReachFindings found = judge_wall_reach(floors[i], curves);
+        if (!left_short(font, letters[i]))
+          for (const Q &m : pieces_across_strokes(floors[i], curves, found.half_width))
+            ADD_FAILURE() << "the " << letters[i] << ": a line across a stroke at (" << m[0] << ", " << m[1] << ")";
+        if (!left_short(font, letters[i]))
+          for (const Q &m : lifts_between_curves(floors[i], curves))
+            ADD_FAILURE() << "the " << letters[i] << ": a curve ends beside another at (" << m[0] << ", " << m[1]
+                          << ") without touching it";
+        if (!left_short(font, letters[i])) {
+          std::string &spurs = spurs_of[letters[i]];
+          for (const Q &e : found.needless_spurs)
+            spurs += " (" + std::to_string(e[0]) + ", " + std::to_string(e[1]) + ")";
+        }
         if (found.out_of_reach.empty()) {
           short_of.insert({letters[i], ""});
           continue;
@@ -181,6 +359,13 @@ TEST(LetteringReach, APassAlongTheCentreCurvesReachesEveryWallOfTheShippedFontsL
           EXPECT_FALSE(letter.second.empty()) << "the " << letter.first << " now reaches every wall: drop it from the list";
         else
           EXPECT_TRUE(letter.second.empty()) << "the " << letter.first << ": " << letter.second;
+      }
+      for (const auto &letter : spurs_of) {
+        if (with_needless_spurs(font, letter.first))
+          EXPECT_FALSE(letter.second.empty()) << "the " << letter.first << " has no needless spur now: drop it from the list";
+        else
+          EXPECT_TRUE(letter.second.empty()) << "the " << letter.first
+                                             << ": spurs that reach no wall the rest does not, ending at" << letter.second;
       }
     }
 }

@@ -452,6 +452,7 @@ bool join_centre_polylines(std::vector<V3> *a, std::vector<V3> *b) {
 }
 
 double inscribed_radius_at(const glyph_face_record *rec, const V3 &p, const V3 &n, double most, V3 *touch);
+double distance_to_others(const std::vector<const std::vector<V3> *> &lines, size_t own, const V3 &p, V3 *at);
 double outline_extent(const glyph_face_record *rec);
 
 /* A straight wall's centre points set on the middle of its stroke. The
@@ -777,6 +778,32 @@ bool runs_on_past(const std::vector<V3> &c, const V3 &x, double w) {
   return c.size() >= 2 && w > 0 && dist(c.front(), x) > 2 * w && dist(c.back(), x) > 2 * w;
 }
 
+/* Whether two centre lines ending at a junction, run on straight, would
+   cross more than a stroke width a beyond both their ends: where an arm
+   leaves a stem at a sharp angle (the r's arm), the crossing lies far down
+   the stem, and lines run on to it would cut across the stem. */
+bool meets_beyond_junction(const std::vector<V3> &hc, const std::vector<V3> &mc, const V3 &x, double a) {
+  return a > 0 && dist(hc.back(), x) > a && dist(mc.back(), x) > a;
+}
+
+/* The line ending at the junction (its end towards it given by at_end)
+   carried on to the nearest point of the other line, when the way there
+   stays inside the letter; the run edges keep no lines of their own. */
+void join_to_nearest(glyph_face_record *rec, std::vector<V3> *c, bool at_end, const std::vector<V3> &other,
+                     const std::vector<int> &run) {
+  std::vector<const std::vector<V3> *> lines = {&other};
+  V3 q{};
+  const V3 end = at_end ? c->back() : c->front();
+  distance_to_others(lines, lines.size(), end, &q);
+  const V3 excluded[4] = {end, q, end, q};
+  if (dist(end, q) > 0.001 && point_in_chain(rec->loops[0].chain, local2(rec, mul(add(end, q), 0.5))) != 0 &&
+      !cross_blocked_by_outline(rec, end, q, excluded)) {
+    if (at_end) c->push_back(q);
+    else c->insert(c->begin(), q);
+  }
+  for (int r : run) rec->loops[0].edges[r].forced = true;
+}
+
 void join_centre_at_junction(glyph_face_record *rec, int h, int m, const std::vector<int> &run, double a) {
   glyph_loop &loop = rec->loops[0];
   outline_edge_record &he = loop.edges[h], &me = loop.edges[m];
@@ -810,6 +837,7 @@ void join_centre_at_junction(glyph_face_record *rec, int h, int m, const std::ve
       }
       have_x = segment_cross_point(h1, add(h1, mul(dh, 3000)), m1, add(m1, mul(dm, 3000)), &x);
       hi = hc.size() - 1, mj = mc.size() - 1;
+      if (have_x && meets_beyond_junction(hc, mc, x, a)) return join_to_nearest(rec, &he.centre, h_end, mc, run);
     }
   }
   if (have_x) {
@@ -1487,6 +1515,20 @@ bool carried_on_by_another(const std::vector<const std::vector<V3> *> &lines, si
   return false;
 }
 
+/* Whether the straight piece crosses one of the lines further than 0.05
+   from its start: an end carried on straight ahead that crosses a line
+   runs across that line's stroke (an arch's end met at its stem's side,
+   carried over the stem to the far wall), not on along its own. */
+bool crosses_a_line(const std::vector<const std::vector<V3> *> &lines, const std::vector<V3> &piece) {
+  for (const std::vector<V3> *c : lines)
+    for (size_t k = 1; k < c->size(); ++k) {
+      V3 x{};
+      if (segment_cross_point(piece.front(), piece.back(), (*c)[k - 1], (*c)[k], &x) && dist(x, piece.front()) > 0.05)
+        return true;
+    }
+  return false;
+}
+
 /* The corners of the outline: the ends of edges where the wall turns by
    more than 30 degrees into the next edge. Where a curved wall is made of
    several edges meeting smoothly (a bowl's outside), the joins are no
@@ -1542,7 +1584,7 @@ void carry_ends_on(glyph_face_record *rec, const std::vector<edge_ref> &made, do
       if (distance_to_others(all, l, end, &q) <= 0.02) {
         // Straight ahead; the corners are looked for from where it stops.
         std::vector<V3> ahead = carried_piece(rec, all, end, out, h, 50 * half);
-        if (ahead.empty()) continue;
+        if (ahead.empty() || crosses_a_line(all, ahead)) continue;
         from = ahead.back();
         pieces.push_back(ahead);
       }
@@ -1827,22 +1869,31 @@ V3 nearest_on(const std::vector<const std::vector<V3> *> &lines, const V3 &p) {
   return at;
 }
 
-/* The discs of a tool following the face's centre lines and links, every
-   0.01 along them: at each point the tool is as wide as the room there. */
+/* The discs of a tool following the polyline, every 0.01 along it: at
+   each point the tool is as wide as the room there. */
+std::vector<std::pair<V3, double>> line_discs(const glyph_face_record *rec, const std::vector<V3> &c) {
+  std::vector<std::pair<V3, double>> discs;
+  for (size_t k = 1; k < c.size(); ++k) {
+    const V3 a = c[k - 1], b = c[k];
+    const int steps = std::max(1, static_cast<int>(std::ceil(dist(a, b) / 0.01)));
+    for (int i = 0; i <= steps; ++i) {
+      const V3 p = add(a, mul(sub(b, a), double(i) / steps));
+      discs.push_back({p, room_at(rec, p)});
+    }
+  }
+  return discs;
+}
+
+/* The discs of a tool following the face's centre lines and links. */
 std::vector<std::pair<V3, double>> pass_discs(glyph_face_record *rec) {
   std::vector<const std::vector<V3> *> curves;
   for (edge_ref r : curve_edges(rec)) curves.push_back(&at(rec, r).centre);
   for (const auto &link : rec->links) curves.push_back(&link);
   std::vector<std::pair<V3, double>> pass;
-  for (const std::vector<V3> *c : curves)
-    for (size_t k = 1; k < c->size(); ++k) {
-      const V3 a = (*c)[k - 1], b = (*c)[k];
-      const int steps = std::max(1, static_cast<int>(std::ceil(dist(a, b) / 0.01)));
-      for (int i = 0; i <= steps; ++i) {
-        const V3 p = add(a, mul(sub(b, a), double(i) / steps));
-        pass.push_back({p, room_at(rec, p)});
-      }
-    }
+  for (const std::vector<V3> *c : curves) {
+    const std::vector<std::pair<V3, double>> discs = line_discs(rec, *c);
+    pass.insert(pass.end(), discs.begin(), discs.end());
+  }
   return pass;
 }
 
@@ -1858,17 +1909,31 @@ std::vector<const wall_disc_sample *> best_discs(const std::vector<std::vector<w
   return best;
 }
 
+/* How near the best of the discs comes to the wall sample w (no nearer
+   than on it); *by is set to that disc, none when there are none. */
+double best_reach(const wall_disc_sample &w, const std::vector<const wall_disc_sample *> &best,
+                  const wall_disc_sample **by) {
+  double ideal = 1e18;
+  *by = nullptr;
+  for (const wall_disc_sample *d : best)
+    if (dist(w.wall, d->centre) - d->r < ideal) ideal = dist(w.wall, d->centre) - d->r, *by = d;
+  return std::max(0.0, ideal);
+}
+
+/* How near the pass's tool comes to the wall sample w. */
+double reached_by(const wall_disc_sample &w, const std::vector<std::pair<V3, double>> &pass) {
+  double reached = 1e18;
+  for (const auto &p : pass) reached = std::min(reached, dist(w.wall, p.first) - p.second);
+  return reached;
+}
+
 /* How far the pass's tool falls short of the wall sample w beyond the best
    a pass could do there (the nearest of the best discs, which *by is set
    to; none when there are none). */
 double shortfall(const wall_disc_sample &w, const std::vector<const wall_disc_sample *> &best,
                  const std::vector<std::pair<V3, double>> &pass, const wall_disc_sample **by) {
-  double ideal = 1e18, reached = 1e18;
-  *by = nullptr;
-  for (const wall_disc_sample *d : best)
-    if (dist(w.wall, d->centre) - d->r < ideal) ideal = dist(w.wall, d->centre) - d->r, *by = d;
-  for (const auto &p : pass) reached = std::min(reached, dist(w.wall, p.first) - p.second);
-  return *by ? reached - std::max(0.0, ideal) : 0;
+  const double ideal = best_reach(w, best, by);
+  return *by ? reached_by(w, pass) - ideal : 0;
 }
 
 /* A wall sample is missed when the pass falls short of it by more than
@@ -1884,6 +1949,237 @@ size_t walls_missed(glyph_face_record *rec, const std::vector<std::vector<wall_d
   for (const auto &loop : walls)
     for (const wall_disc_sample &w : loop) missed += shortfall(w, best, pass, &by) > kMissedBy;
   return missed;
+}
+
+/* The discs of a tool along a straight branch, a hundred and one of them. */
+std::vector<std::pair<V3, double>> piece_discs(const glyph_face_record *rec, const std::vector<V3> &piece) {
+  std::vector<std::pair<V3, double>> discs;
+  for (int i = 0; i <= 100; ++i) {
+    const V3 q = add(piece[0], mul(sub(piece[1], piece[0]), i / 100.0));
+    discs.push_back({q, room_at(rec, q)});
+  }
+  return discs;
+}
+
+typedef std::vector<std::pair<V3, double>> tool_discs;
+
+/* The wall samples a pass is asked to reach, each with the best a pass
+   could do there; those no best disc reaches are asked nothing. */
+struct wall_targets {
+  std::vector<const wall_disc_sample *> samples;
+  std::vector<double> ideal;
+};
+
+wall_targets targets_of(const std::vector<std::vector<wall_disc_sample>> &walls,
+                        const std::vector<const wall_disc_sample *> &best) {
+  wall_targets out;
+  const wall_disc_sample *by = nullptr;
+  for (const auto &loop : walls)
+    for (const wall_disc_sample &w : loop) {
+      const double ideal = best_reach(w, best, &by);
+      if (by) out.samples.push_back(&w), out.ideal.push_back(ideal);
+    }
+  return out;
+}
+
+/* Which of the targets, in order, a tool following the face's curves
+   (their discs base) and the branches kept (the discs of each) misses. */
+std::vector<char> missed_with(const wall_targets &targets, const tool_discs &base,
+                              const std::vector<tool_discs> &branches, const std::vector<char> &kept) {
+  tool_discs pass = base;
+  for (size_t k = 0; k < branches.size(); ++k)
+    if (kept[k]) pass.insert(pass.end(), branches[k].begin(), branches[k].end());
+  std::vector<char> missed;
+  for (size_t i = 0; i < targets.samples.size(); ++i)
+    missed.push_back(reached_by(*targets.samples[i], pass) - targets.ideal[i] > kMissedBy);
+  return missed;
+}
+
+/* A branch made for one wall sample may be made needless by the branches
+   made after it for the samples beside it: each is an out-and-back the
+   tool makes for nothing, a jitter along the path. Shortest first, a
+   branch is left out when no wall sample the others reach goes missed
+   without it. */
+void drop_needless_branches(glyph_face_record *rec, const std::vector<std::vector<wall_disc_sample>> &walls,
+                            const std::vector<const wall_disc_sample *> &best, std::vector<std::vector<V3>> *pieces) {
+  if (pieces->size() < 2) return;
+  const tool_discs base = pass_discs(rec);
+  std::vector<tool_discs> branches;
+  std::vector<size_t> order(pieces->size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = k, branches.push_back(piece_discs(rec, (*pieces)[k]));
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return polyline_length((*pieces)[a]) < polyline_length((*pieces)[b]); });
+  std::vector<char> kept(pieces->size(), 1);
+  const wall_targets targets = targets_of(walls, best);
+  const std::vector<char> with_all = missed_with(targets, base, branches, kept);
+  for (size_t k : order) {
+    kept[k] = 0;
+    if (missed_with(targets, base, branches, kept) != with_all) kept[k] = 1;
+  }
+  std::vector<std::vector<V3>> left;
+  for (size_t k = 0; k < pieces->size(); ++k)
+    if (kept[k]) left.push_back((*pieces)[k]);
+  *pieces = left;
+}
+
+/* The arc length along c of its point nearest p; how far p lies from it. */
+double place_along(const std::vector<V3> &c, const V3 &p, double *s) {
+  double best = 1e18, run = 0;
+  *s = 0;
+  for (size_t k = 1; k < c.size(); ++k) {
+    const V3 d = sub(c[k], c[k - 1]);
+    const double len = dist(c[k - 1], c[k]);
+    const double t = len > 0 ? std::max(0.0, std::min(len, dot(sub(p, c[k - 1]), d) / len)) : 0;
+    const V3 q = len > 0 ? add(c[k - 1], mul(d, t / len)) : c[k - 1];
+    if (dist(p, q) < best) best = dist(p, q), *s = run + t;
+    run += len;
+  }
+  return best;
+}
+
+/* The polyline c with its stretch between the arc lengths a and b (a < b)
+   replaced by the way through the points via: its points before a, the
+   point at a, via, the point at b, its points after b. Its ends stay. */
+std::vector<V3> detoured(const std::vector<V3> &c, double a, double b, const std::vector<V3> &via) {
+  std::vector<V3> out = {c.front()};
+  double run = 0;
+  bool in = false, past = false;
+  for (size_t k = 1; k < c.size(); ++k) {
+    const double len = dist(c[k - 1], c[k]), next = run + len;
+    auto at = [&](double s) { return len > 0 ? add(c[k - 1], mul(sub(c[k], c[k - 1]), (s - run) / len)) : c[k]; };
+    if (!in && a <= next) {
+      if (a > 0) out.push_back(at(a));
+      out.insert(out.end(), via.begin(), via.end());
+      in = true;
+    }
+    if (in && !past && b <= next) {
+      if (b < next) out.push_back(at(b));
+      past = true;
+    }
+    if (past || k == c.size() - 1) out.push_back(c[k]);
+    run = next;
+  }
+  return out;
+}
+
+/* The least room of the discs. */
+double least_room(const tool_discs &discs) {
+  double least = 1e18;
+  for (const auto &d : discs) least = std::min(least, d.second);
+  return least;
+}
+
+/* Whether the sample flags now miss a wall sample that those before did
+   not. */
+bool misses_more(const std::vector<char> &now, const std::vector<char> &before) {
+  for (size_t i = 0; i < now.size(); ++i)
+    if (now[i] && !before[i]) return true;
+  return false;
+}
+
+/* A branch's place on the lines: the line it leaves, the arc length there,
+   and how far along the line either side the bend for it reaches. */
+struct bend_place {
+  size_t piece, line;
+  double s, w;
+};
+
+/* The places where the branches leave the lines, each far enough from the
+   line's ends (a branch from an end goes on from it: no bend for it), in
+   line and arc length order. */
+std::vector<bend_place> bend_places(const std::vector<std::vector<V3> *> &lines,
+                                    const std::vector<std::vector<V3>> &pieces, double h) {
+  std::vector<bend_place> out;
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    double best = 1e18, s = 0;
+    size_t line = 0;
+    for (size_t l = 0; l < lines.size(); ++l) {
+      double sl = 0;
+      const double d = place_along(*lines[l], pieces[k][0], &sl);
+      if (d < best) best = d, s = sl, line = l;
+    }
+    if (best > 0.01 || s < 0.02 || polyline_length(*lines[line]) - s < 0.02) continue;
+    out.push_back({k, line, s, std::max(h, 3 * polyline_length(pieces[k]))});
+  }
+  std::sort(out.begin(), out.end(), [](const bend_place &x, const bend_place &y) {
+    return x.line != y.line ? x.line < y.line : x.s < y.s;
+  });
+  return out;
+}
+
+/* A straight edge's curve is one line: where it was bent, it keeps the
+   longer of its first and last straight stretches and the rest of the way
+   goes on as a link, from the same point. */
+void split_bent_straight_edges(glyph_face_record *rec, const std::vector<edge_ref> &made) {
+  for (edge_ref r : made) {
+    std::vector<V3> &c = at(rec, r).centre;
+    if (!at(rec, r).straight || c.size() <= 2) continue;
+    const size_t n = c.size();
+    if (dist(c[0], c[1]) >= dist(c[n - 2], c[n - 1])) {
+      rec->links.push_back(std::vector<V3>(c.begin() + 1, c.end()));
+      c.resize(2);
+    } else {
+      rec->links.push_back(std::vector<V3>(c.begin(), c.end() - 1));
+      c.erase(c.begin(), c.end() - 2);
+    }
+  }
+}
+
+/* An out-and-back branch for a wall the line passes a little too far from
+   is a jitter in the path a machinist sends back. Instead the line itself
+   bends out to the branch's far end and back onto its way, over the
+   branch's length three times either side (no less than h), so that the
+   tool sweeps out to that wall and goes on; neighbouring branches whose
+   bends overlap make one excursion through all their ends. A bend is kept
+   when the tool fits all along it (radius h) and no wall sample the lines
+   and branches reached goes missed; the branch then goes. */
+void bend_lines_for_branches(glyph_face_record *rec, const std::vector<edge_ref> &made,
+                             const std::vector<std::vector<wall_disc_sample>> &walls,
+                             const std::vector<const wall_disc_sample *> &best, double h,
+                             std::vector<std::vector<V3>> *pieces) {
+  std::vector<std::vector<V3> *> lines;
+  for (edge_ref r : made) lines.push_back(&at(rec, r).centre);
+  for (auto &link : rec->links) lines.push_back(&link);
+  const std::vector<bend_place> places = bend_places(lines, *pieces, h);
+  if (places.empty()) return;
+  std::vector<tool_discs> branches, by_line;
+  for (const std::vector<V3> &p : *pieces) branches.push_back(piece_discs(rec, p));
+  for (const std::vector<V3> *c : lines) by_line.push_back(line_discs(rec, *c));
+  auto pass = [&]() {
+    tool_discs all;
+    for (const tool_discs &d : by_line) all.insert(all.end(), d.begin(), d.end());
+    return all;
+  };
+  std::vector<char> kept(pieces->size(), 1);
+  const wall_targets targets = targets_of(walls, best);
+  const std::vector<char> before = missed_with(targets, pass(), branches, kept);
+  for (size_t i = 0; i < places.size();) {
+    size_t j = i + 1;
+    double end = places[i].s + places[i].w;
+    while (j < places.size() && places[j].line == places[i].line && places[j].s - places[j].w <= end)
+      end = std::max(end, places[j].s + places[j].w), ++j;
+    std::vector<V3> &line = *lines[places[i].line];
+    const double a = std::max(0.0, places[i].s - places[i].w), b = std::min(polyline_length(line), end);
+    std::vector<V3> via;
+    for (size_t k = i; k < j; ++k) via.push_back((*pieces)[places[k].piece].back());
+    const std::vector<V3> old = line;
+    line = detoured(old, a, b, via);
+    for (size_t k = i; k < j; ++k) kept[places[k].piece] = 0;
+    const tool_discs old_discs = by_line[places[i].line];
+    by_line[places[i].line] = line_discs(rec, line);
+    if (least_room(by_line[places[i].line]) < std::min(h, least_room(old_discs)) ||
+        misses_more(missed_with(targets, pass(), branches, kept), before)) {
+      line = old;
+      by_line[places[i].line] = old_discs;
+      for (size_t k = i; k < j; ++k) kept[places[k].piece] = 1;
+    }
+    i = j;
+  }
+  std::vector<std::vector<V3>> left;
+  for (size_t k = 0; k < pieces->size(); ++k)
+    if (kept[k]) left.push_back((*pieces)[k]);
+  *pieces = left;
+  split_bent_straight_edges(rec, made);
 }
 
 /* Where the curves pass walls a tool following them could reach but does
@@ -1917,13 +2213,39 @@ void branch_towards_missed_walls(glyph_face_record *rec, const std::vector<edge_
                                   ? std::vector<V3>{from, by->centre}
                                   : carried_piece(rec, all, from, d, h, dist(from, by->centre));
       if (piece.empty()) continue;
-      for (int i = 0; i <= 100; ++i) {
-        const V3 q = add(piece[0], mul(sub(piece[1], piece[0]), i / 100.0));
-        pass.push_back({q, room_at(rec, q)});
-      }
+      const std::vector<std::pair<V3, double>> discs = piece_discs(rec, piece);
+      pass.insert(pass.end(), discs.begin(), discs.end());
       pieces.push_back(piece);
     }
+  drop_needless_branches(rec, walls, best, &pieces);
+  bend_lines_for_branches(rec, made, walls, best, h, &pieces);
   rec->links.insert(rec->links.end(), pieces.begin(), pieces.end());
+}
+
+/* Where a line ends within 0.03 of another line without touching it (a
+   junction's lines cut back or pulled off the walls by different amounts),
+   a tool following them lifts and comes down again a few hundredths on:
+   the end is set on the other line's nearest point, when the tool has as
+   much room there as at the end (or h). A line hardly longer than its
+   distance to the other leaves that line and stops (a stub): its end would
+   only come back, and stays. */
+void close_small_gaps(glyph_face_record *rec, double h) {
+  std::vector<std::vector<V3> *> lines;
+  for (edge_ref r : curve_edges(rec)) lines.push_back(&at(rec, r).centre);
+  for (auto &link : rec->links) lines.push_back(&link);
+  std::vector<const std::vector<V3> *> seen(lines.begin(), lines.end());
+  // Twice: an end set on its neighbour brings that neighbour's end, at a
+  // waist where two lines pass each other, within reach in its turn.
+  for (int round = 0; round < 2; ++round)
+    for (size_t l = 0; l < lines.size(); ++l)
+      for (int end = 0; end < 2; ++end) {
+        std::vector<V3> &c = *lines[l];
+        V3 &p = end ? c.back() : c.front();
+        V3 q{};
+        const double d = distance_to_others(seen, l, p, &q);
+        if (d > 1e-6 && d <= 0.03 && polyline_length(c) > 3 * d && room_at(rec, q) >= std::min(h, room_at(rec, p)))
+          p = q;
+      }
 }
 
 /* With the ends pulled back, the curves are made for a tool as wide as the
@@ -1976,6 +2298,7 @@ void curves_off_walls_for(glyph_face_record *rec, const std::vector<std::vector<
   if (h > 0) carry_ends_on(rec, kept, stroke, h);
   if (h > 0) branch_towards_missed_walls(rec, kept, walls, half, h);
   if (h > 0) break_swept_rings(rec, kept, half);
+  if (h > 0) close_small_gaps(rec, h);
 }
 
 /* The lines kept off the walls for a tool as wide as the thinnest stroke.
