@@ -2186,14 +2186,16 @@ void bend_lines_for_branches(glyph_face_record *rec, const std::vector<edge_ref>
    not (beside a neck the links pass, where the counter's wall turns
    towards it; where a stem merges into its bowl; the corners where a bar
    crosses a stem; a slanting cut end's sharp corner), short branches go
-   there. For each wall sample a tool following the curves misses, a
-   straight piece runs from the nearest point of the curves, when it lies
-   within three half widths of it, towards the centre of the disc that
-   would reach the sample: to it when the tool fits all the way, however
-   near (the line beside a stem merging into its bowl), or else as far as
-   a tool of radius h fits, when that is more than only rounding the line
-   (the rule the pieces carried on from ends keep). The samples its tool
-   reaches are not asked again. The pieces become links. */
+   there; so do the serifs, short strokes off a stem's end that no centre
+   line enters, their lobes often well over three half widths from the
+   stem's line. For each wall sample a tool following the curves misses,
+   a straight piece runs from the nearest point of the curves, however
+   far, towards the centre of the disc that would reach the sample: to it
+   when the tool fits all the way, however near (the line beside a stem
+   merging into its bowl), or else as far as a tool of radius h fits, when
+   that is more than only rounding the line (the rule the pieces carried
+   on from ends keep). The samples its tool reaches are not asked again.
+   The pieces become links. */
 void branch_towards_missed_walls(glyph_face_record *rec, const std::vector<edge_ref> &made,
                                  const std::vector<std::vector<wall_disc_sample>> &walls, double half, double h) {
   std::vector<const std::vector<V3> *> all;
@@ -2208,7 +2210,7 @@ void branch_towards_missed_walls(glyph_face_record *rec, const std::vector<edge_
       if (shortfall(w, best, pass, &by) <= kMissedBy) continue;
       const V3 from = nearest_on(all, by->centre);
       V3 d{};
-      if (dist(from, by->centre) > 3 * half || !unit(sub(by->centre, from), &d)) continue;
+      if (!unit(sub(by->centre, from), &d)) continue;
       std::vector<V3> piece = least_room_between(rec, from, by->centre) >= h
                                   ? std::vector<V3>{from, by->centre}
                                   : carried_piece(rec, all, from, d, h, dist(from, by->centre));
