@@ -164,6 +164,28 @@ bool mills_electrode(const std::map<int, CamObject>& objects, const CamObject& o
   return true;
 }
 
+// The depth between cut levels: the largest of the levels the operation
+// states, else its depth per cut. Cavity, z-level and plunge milling that
+// state neither cut at the system's default of 0.5 mm a level; taking none
+// would allow a stepped wall no cusp at all.
+double depth_per_cut(const std::map<int, CamObject>& objects, const CamObject& op) {
+  double largest = 0;
+  for (const std::string& l : op.lines) {
+    size_t colon = l.find("levels top=") == std::string::npos ? std::string::npos : l.find(':');
+    if (colon == std::string::npos) continue;
+    std::istringstream words(l.substr(colon + 1));
+    std::string w;
+    while (words >> w) {
+      size_t slash = w.find('/');
+      if (slash != std::string::npos) largest = std::max(largest, std::atof(w.c_str() + slash + 1));
+    }
+  }
+  if (largest > 0) return largest;
+  double stated = inherited(objects, op, "CUTLEV_GLOBAL_CUT_DEPTH", 0);
+  bool levelled = op.subtype == 260 || op.subtype == 263 || op.subtype == 265;
+  return stated > 0 || !levelled ? stated : 0.5;
+}
+
 OperationIntent intent_of(const std::map<int, CamObject>& objects, const CamObject& op) {
   OperationIntent in;
   in.name = op.name;
@@ -215,7 +237,7 @@ OperationIntent intent_of(const std::map<int, CamObject>& objects, const CamObje
     if (std::sscanf(l.c_str(), "check stock=%lf", &check) == 1) break;
   in.check_stock = check != 0 ? check : inherited(objects, op, "STOCK_CHECK", 0);
   in.side_step = inherited(objects, op, "STEPOVER_DIST", 0);
-  in.depth_step = inherited(objects, op, "CUTLEV_GLOBAL_CUT_DEPTH", 0);
+  in.depth_step = depth_per_cut(objects, op);
   const CamObject* method = find(objects, ref_of(op, "method"));
   bool finish_method = method && method->name.find("FINISH") != std::string::npos &&
                        method->name.find("SEMI") == std::string::npos;

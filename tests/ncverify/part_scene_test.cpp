@@ -79,4 +79,48 @@ TEST(PartScene, AProgrammeIsHeldToTheSolidOfTheNameItsSetUpMachines) {
   }
 }
 
+// The depth between cut levels the judge allows a stepped wall its cusp
+// by: a cavity milling that states no depth cuts at the default 0.5 mm a
+// level (the generator steps 26.5 mm in 54 levels of 0.491), one that
+// states it, its method group's, or lists its levels at theirs; a face
+// milling has none.
+const char* const stepped_operations = R"(#336 type=45/0 layer=1 color=87
+    csys origin=(0, 0, 0) X=(1, 0, 0) Y=(0, 1, 0) Z=(0, 0, 1) temporary wcs
+#334 type=105/30 name=MCS_KX_0 layer=1 color=87
+    cam group from=TT/MCS view=geometry in=#325 members=#337
+      params MCS(59)=#336
+#337 type=105/10 name=WORKPIECE_KX layer=1 color=87
+    cam group from=TT/WORKPIECE_KX view=geometry in=#334 members=#343,#344,#345,#346,#347
+#331 type=121/161 name=MILL_ROUGH layer=1 color=87
+    cam group from=TT/MILL_ROUGH view=method in=#329 members=#347
+      params CUTLEV_GLOBAL_CUT_DEPTH(342)=0.7
+#343 type=100/260 name=UNSTATED layer=1 color=87
+    cam operation from=TT/CAVITY_MILL program=#341 geometry=#338 tool=#339 method=#330 status=2
+#344 type=100/260 name=STATED layer=1 color=87
+    cam operation from=TT/CAVITY_MILL program=#341 geometry=#338 tool=#339 method=#330 status=2
+      params CUTLEV_GLOBAL_CUT_DEPTH(342)=0.3
+#345 type=100/263 name=LEVELS layer=1 color=87
+    cam operation from=TT/ZLEVEL program=#341 geometry=#338 tool=#339 method=#330 status=2
+      params CUTLEV_GLOBAL_CUT_DEPTH(342)=0.3
+      levels top=-9.5: -12/0.2 -20.399/0.299
+#346 type=100/261 name=FACE layer=1 color=87
+    cam operation from=TT/FACE_MILLING program=#341 geometry=#338 tool=#339 method=#330 status=2
+#347 type=100/260 name=INHERITED layer=1 color=87
+    cam operation from=TT/CAVITY_MILL program=#341 geometry=#337 tool=#339 method=#331 status=2
+#338 type=105/10 name=WORKPIECE_BARE layer=1 color=87
+    cam group from=TT/WORKPIECE_KX view=geometry in=#334 members=#343,#344,#345,#346
+)";
+
+TEST(PartScene, TheDepthBetweenLevelsIsTheOneTheOperationCutsAt) {
+  const std::map<int, ncv::CamObject> objects = ncv::read_description(stepped_operations);
+  const std::pair<const char*, double> cases[] = {
+      {"UNSTATED", 0.5}, {"STATED", 0.3}, {"LEVELS", 0.299}, {"FACE", 0.0}, {"INHERITED", 0.7}};
+  for (const auto& [name, depth] : cases) {
+    ncv::OperationSetup setup;
+    std::string error;
+    ASSERT_TRUE(ncv::operation_setup(objects, name, setup, error)) << name << ": " << error;
+    EXPECT_NEAR(setup.intent.depth_step, depth, 1e-9) << name;
+  }
+}
+
 }  // namespace
