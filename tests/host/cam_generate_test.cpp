@@ -248,14 +248,21 @@ TEST(GenerateCavity, APocketIsRoughedLevelByLevelClearOfItsWalls) {
 // A frustum leaning 17 degrees, 20 high, from diameter 30 to 18: its
 // sections are ellipses, which no arc fits, so passes round it stay chains
 // of straight cuts.
-tag_t leaning_frustum() {
-  double origin[3] = {0, 0, 0}, lean[3] = {std::sin(17 * M_PI / 180), 0, std::cos(17 * M_PI / 180)};
-  char height[] = "20", bottom[] = "30", top[] = "18";
-  char* diameters[2] = {bottom, top};
+// A cone from the origin along `axis`, its height and diameters as the
+// modelling call takes them (texts).
+tag_t cone_along(double axis[3], const char* height, const char* bottom, const char* top) {
+  double origin[3] = {0, 0, 0};
+  std::string h = height, b = bottom, t = top;
+  char* diameters[2] = {b.data(), t.data()};
   tag_t feature = NULL_TAG, cone = NULL_TAG;
-  EXPECT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, origin, height, diameters, lean, &feature), 0);
+  EXPECT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, origin, h.data(), diameters, axis, &feature), 0);
   EXPECT_EQ(UF_MODL_ask_feat_body(feature, &cone), 0);
   return cone;
+}
+
+tag_t leaning_frustum() {
+  double lean[3] = {std::sin(17 * M_PI / 180), 0, std::cos(17 * M_PI / 180)};
+  return cone_along(lean, "20", "30", "18");
 }
 
 TEST(GenerateCavity, RoughingAroundAFreeformWallIsWrittenNoFinerThanItsTolerance) {
@@ -330,6 +337,13 @@ TEST(GenerateCavity, RoughingKeepsItsStockUnderALeaningFrustumsRim) {
   }
 }
 
+// An upright cone 10 high, diameter 40 at z 0 to 20 at its flat top: its
+// wall slopes at 45 degrees.
+tag_t cone_at_45() {
+  double up[3] = {0, 0, 1};
+  return cone_along(up, "10", "40", "20");
+}
+
 // A frustum whose wall slopes 45 degrees, from radius 20 at z 0 to 10 at
 // z 10: roughing with a 10 mm flat mill keeps its 0.25 stock from the
 // sloping wall along the wall's normal, not only across. In the plane
@@ -338,13 +352,7 @@ TEST(GenerateCavity, RoughingKeepsItsStockUnderALeaningFrustumsRim) {
 // section (a trapezoid) is the tool's distance from the frustum.
 TEST(GenerateCavity, RoughingKeepsItsStockAlongASlopingWallsNormal) {
   Shop shop;
-  double origin[3] = {0, 0, 0}, up[3] = {0, 0, 1};
-  char height[] = "10", bottom[] = "40", top[] = "20";
-  char* diameters[2] = {bottom, top};
-  tag_t feature = NULL_TAG, cone = NULL_TAG;
-  ASSERT_EQ(UF_MODL_create_cone1(UF_NULLSIGN, origin, height, diameters, up, &feature), 0);
-  ASSERT_EQ(UF_MODL_ask_feat_body(feature, &cone), 0);
-  shop.add_part(cone);
+  shop.add_part(cone_at_45());
   shop.auto_blank(10);
   tag_t op = flat_roughing(shop, 0.25, 1);
   std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
@@ -423,6 +431,57 @@ double left_at(const ncv::Tool& tool, const std::vector<std::array<double, 3>>& 
     nearest = std::min(nearest, ncv::swept_tool_to_point(tool, a, b, q, nearest));
   }
   return nearest;
+}
+
+// A bull nose roughing a 45-degree cone (diameter 40 at z 0 to 20 at its
+// flat top, z 10) at 0.25 stock, 0.5 a level: its corner reaches the slope
+// at the stock, where a sharp end would stand r (sqrt 2 - 1), 0.21 more,
+// off; between the levels no more than the corner's cusp on the slope
+// (0.146) stays over it. The cone's convex top edge is a floor a little
+// above a level: passed round no nearer than the stock. The points'
+// distance to the tool swept along the path shares nothing with the
+// roughing; a ball's round takes the slope the same way, a little more
+// coarsely.
+TEST(GenerateCavity, ABullNosesCornerTakesASlopeToItsStock) {
+  struct Row {
+    const char* name;
+    double diameter, corner, cusp, slack;
+  };
+  // A ball's round is sectioned more coarsely (64 sections for 3.25 mm of
+  // round): up to 0.06 more stays on the slope.
+  const Row rows[] = {{"D10R0.5", 10, 0.5, 0.146, 0.05}, {"D10R1", 10, 1, 0.077, 0.05}, {"B6", 6, 3, 0.022, 0.09}};
+  const double stock = 0.25;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Shop shop;
+    shop.add_part(cone_at_45());
+    shop.auto_blank(8);
+    tag_t op = shop.operation("CAVITY_MILL", shop.tool("D12", r.diameter, r.corner));
+    set_d(op, UF_PARAM_STOCK_PART, stock);
+    set_i(op, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_floor_same);
+    set_d(op, UF_PARAM_CUTLEV_GLOBAL_CUT_DEPTH, 0.5);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    ncv::Tool tool;
+    ASSERT_TRUE(ncv::tool_from_name(r.corner * 2 >= r.diameter ? "B6" : r.name, tool));
+    std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.2, kFeedKinds);
+    double least = 1e9, most = 0;
+    ncv::Vec thickest{};
+    for (double z = 1; z <= 9; z += 0.125)
+      for (int k = 0; k < 8; ++k) {
+        double a = k * M_PI / 4 + z, rad = 20 - z;
+        ncv::Vec q{rad * std::cos(a), rad * std::sin(a), z};
+        double left = left_at(tool, tips, q);
+        least = std::min(least, left);
+        if (left > most) most = left, thickest = q;
+      }
+    // The top edge, a floor 0.25 above the level at 9.75.
+    for (int k = 0; k < 16; ++k)
+      least = std::min(least, left_at(tool, tips, {10 * std::cos(k * M_PI / 8), 10 * std::sin(k * M_PI / 8), 10}));
+    EXPECT_GE(least, stock - 0.01);
+    EXPECT_LE(most, stock + r.cusp + r.slack) << "at " << thickest.x << " " << thickest.y << " " << thickest.z;
+    EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+  }
 }
 
 // Walls near the automatic blank's side: the blank 1 mm out (the template

@@ -252,6 +252,19 @@ CASES = {
         "steps": ["workflow", "auto", ("template", {"template": 4}),
                   ("setup-sheet", {"posts": "1"})],
     },
+    # seed 122: template programming of a round electrode whose tip is
+    # rounded 1.5 (the pocket's filleted floor) by the rough-and-finish
+    # template: its cavity roughing took the D10R0.5 as a sharp end and
+    # kept some 0.2 more than its stock on the rounded tip (up to 0.57
+    # after T1 where 0.40 was meant); now nothing is left after T1. After
+    # T2 the rounding's band shallower than 30 degrees beside the tip's
+    # flat keeps up to 0.09: no entry of the template finishes it (the
+    # z-level takes the walls, the face milling the flat).
+    "template-rounded-tip": {
+        "issue": 98, "insert": "insert 80 60 40\npocket P1 round 40 30 40 0 0 1 1 0 0 8 8 24.5 0 0 1.5\n",
+        "electrodes": [("E1", "P1", "workflow", 2, {"finish": (-0.07, 1)}, 1)],
+        "steps": ["workflow", ("template", {"template": 4}), ("setup-sheet", {"posts": "1"})],
+    },
     # seed 18: template programming of one electrode by the fourth template,
     # then the set-up sheet: its groups T1 and T2 are not posted, the
     # template's CAV_TOP-R cutter D10R0.5 having tool number 0.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -52,14 +53,26 @@ std::array<double, 3> in_frame(const double p[3], const double origin[3], const 
           m[6] * d[0] + m[7] * d[1] + m[8] * d[2]};
 }
 
-// Appends the point unless it repeats the last one (at the NC's 3 decimals).
-void append_point(std::vector<std::array<double, 3>> *points, const std::array<double, 3> &p) {
-  if (!points->empty()) {
-    const std::array<double, 3> &last = points->back();
-    if (std::fabs(last[0] - p[0]) < 5e-4 && std::fabs(last[1] - p[1]) < 5e-4 && std::fabs(last[2] - p[2]) < 5e-4)
-      return;
+// A position as the post writes it: each coordinate printed with the NC's
+// 3 decimals and read back.
+std::array<double, 3> as_printed(const std::array<double, 3> &p) {
+  std::array<double, 3> out;
+  for (int k = 0; k < 3; k++) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", p[k]);
+    out[k] = std::atof(text);
   }
-  points->push_back(p);
+  return out;
+}
+
+// Appends the position as printed unless it prints as the last one: the
+// post leaves out a block whose words all repeat, so two points a few
+// ten-thousandths apart are one block or two as their rounding falls, not
+// as their distance does.
+void append_point(std::vector<std::array<double, 3>> *points, const std::array<double, 3> &p) {
+  std::array<double, 3> printed = as_printed(p);
+  if (!points->empty() && points->back() == printed) return;
+  points->push_back(printed);
 }
 
 // The positions an NC programme moves to, block by block (words carried
@@ -158,7 +171,7 @@ TEST_P(TemplatePaths, CutsStayInTheBlankNoGougeTimesAreLengthOverFeed) {
 
   // Each group of operations posted with the install's MILL_3_AXIS: its
   // NC moves are its operations' motions in MCS_KX_0, in order, point for
-  // point (a position repeated by the next motion gives no block).
+  // point (a motion that prints as the position before it gives no block).
   tag_t setup = NULL_TAG, mcs = NULL_TAG, csys = NULL_TAG, matrix = NULL_TAG;
   ASSERT_EQ(UF_SETUP_ask_setup(&setup), 0);
   ASSERT_EQ(UF_OBJ_cycle_by_name("MCS_KX_0", &mcs), 0);

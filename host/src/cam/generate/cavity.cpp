@@ -22,6 +22,9 @@ namespace {
 // the step between their widths over its stock, and nothing that stands
 // between them comes nearer than the stock.
 constexpr int kStockCornerSections = 8;
+// A bull nose's grown corner is sectioned at most this far apart in height.
+constexpr double kRoundSectionHeight = 0.04;
+constexpr int kMostRoundSections = 64;
 
 // A body's box seen along Z with its height range.
 Box3 box_of_body(const TopoDS_Shape& sh, bool exact) {
@@ -146,6 +149,87 @@ StockRound stock_round(const Setting& s) {
   return {part - across, floor - up, across, up};
 }
 
+// The tool's bottom edge grown by the stocks, as sections take it: points
+// of its outline below the tip (height under the tip, negative, and width
+// from the axis), from under the flat of the end out round the corner, and
+// the width at the tip's own height. A bull nose's corner lets it nearer a
+// sloping wall than a sharp end would stand: taken as sharp, a roughing
+// left some 0.2 mm more than its stock on a 45-degree fillet.
+struct EdgePoint {
+  double height, width;
+};
+struct GrownEdge {
+  std::vector<EdgePoint> points;
+  double width_at_tip = 0;
+  double side_height = 0;  // where the side (the radius and the part stock) starts above the tip
+};
+
+// The outline's point whose normal leans phi from straight down: the
+// corner's point there (its centre `out` beyond the flat and `r - down` up)
+// and the stock ellipse's point of that normal.
+// A sharp end's outline is the ellipse itself, taken at its parameter.
+EdgePoint edge_point(const Setting& s, const StockRound& rd, double r, double phi) {
+  double ux = std::sin(phi), uy = -std::cos(phi);
+  double a = rd.across, b = rd.up, n = std::sqrt(a * a * ux * ux + b * b * uy * uy);
+  double ex = a * ux, ey = b * uy;
+  if (r > 0 && n > 1e-12) ex = a * a * ux / n, ey = b * b * uy / n;
+  return {r - rd.down + r * uy + ey, s.cutter.radius - r + rd.out + r * ux + ex};
+}
+
+// The tool's corner radius as the grown edge takes it: a tapered tool's
+// corner meets its flank, not a side, and is taken sharp.
+double edge_corner(const Setting& s) { return s.cutter.taper > 0 ? 0.0 : std::max(s.cutter.corner, 0.0); }
+
+// The grown edge's width at `height` above the tip: the outline's first
+// point at or above it (its height grows with phi), so never narrower.
+double edge_width_at(const Setting& s, double height) {
+  StockRound rd = stock_round(s);
+  double r = edge_corner(s);
+  double lo = 0, hi = M_PI / 2;
+  for (int k = 0; k < 60; ++k) {
+    double mid = (lo + hi) / 2;
+    (edge_point(s, rd, r, mid).height < height ? lo : hi) = mid;
+  }
+  return edge_point(s, rd, r, hi).width;
+}
+
+GrownEdge grown_edge(const Setting& s) {
+  StockRound rd = stock_round(s);
+  double r = edge_corner(s);
+  GrownEdge out;
+  out.side_height = std::max(r - rd.down, 0.0);
+  out.width_at_tip = s.cutter.radius + s.part_stock;
+  // The corner rises above the tip: at the tip's height the round is
+  // narrower than the side.
+  if (r - rd.down > kSectionAbove) out.width_at_tip = edge_width_at(s, 0);
+  // Round a corner each section keeps the width the round reaches at the
+  // next one up: the material of a convex edge between the two (the part
+  // wider below, so in the lower section) is kept as far as the round
+  // needs anywhere between them, never nearer. A slope is left at most
+  // what the round widens between two sections more: sections no farther
+  // apart than 0.04 mm in height (a ball's round, ten times as high, by at
+  // most 64 of them, 0.06 mm more) and 0.004 mm of turn keep that small.
+  // Never fewer than a sharp end's, whose stock ellipse is kept the same
+  // way. The last point is the side's foot, the section the side is taken
+  // from unless it lies below the tip (a sharp shop tool's side reaching
+  // down to the round's top).
+  double radius = r + std::max(rd.across, rd.up);
+  int n = kStockCornerSections;
+  if (r > 0 && radius > 0.004) {
+    double half = std::acos(1 - 0.004 / radius);
+    int by_angle = static_cast<int>(std::ceil(M_PI / 2 / (2 * half)));
+    int by_height = static_cast<int>(std::ceil(radius * M_PI / 2 / kRoundSectionHeight));
+    n = std::max({n, by_angle, std::min(by_height, kMostRoundSections)});
+  }
+  bool foot_below = r - rd.down < -kSectionAbove;
+  for (int k = 0; k < n + (foot_below ? 1 : 0); ++k) {
+    EdgePoint e = edge_point(s, rd, r, M_PI / 2 * k / n);
+    e.width = edge_point(s, rd, r, M_PI / 2 * std::min(k + 1, n) / n).width;
+    out.points.push_back(e);
+  }
+  return out;
+}
+
 // Below the tip the tool keeps its floor stock down and its part stock
 // out, round its bottom edge: forbidden_region takes sections at the
 // heights of that round. Between two of them a rim standing out past
@@ -234,6 +318,21 @@ Paths2 blank_rect(const Setting& s) {
                 to_int(all.lo[0], all.hi[1])}};
 }
 
+// The heights once each, in the order first met: copies of an electrode
+// share their floors' heights, and every floor near a level is sectioned
+// again at each level (a hundred copies' floors took a hundred times the
+// same sections, the roughing 5.4 times ten copies' an electrode).
+namespace {
+
+std::vector<double> distinct_heights(const std::vector<double>& heights) {
+  std::vector<double> out;
+  for (double h : heights)
+    if (std::none_of(out.begin(), out.end(), [&](double k) { return std::abs(k - h) < 1e-9; })) out.push_back(h);
+  return out;
+}
+
+}  // namespace
+
 Obstacles obstacles_of(const Setting& s) {
   Obstacles o;
   o.part = s.part;
@@ -242,7 +341,7 @@ Obstacles obstacles_of(const Setting& s) {
   // sliced); a check body is sliced at its lowest point, which its exact box gives.
   for (const TopoDS_Shape& sh : s.part) o.part_boxes.push_back(box_of_body(sh, false));
   for (const TopoDS_Shape& sh : s.check) o.check_boxes.push_back(box_of_body(sh, true));
-  o.floors = upward_flat_heights(s);
+  o.floors = distinct_heights(upward_flat_heights(s));
   return o;
 }
 
@@ -286,7 +385,13 @@ Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z) {
   const std::vector<TopoDS_Shape>& part = near.part;
   // Below its floors by a negative floor stock, the tool sees the walls above them.
   double wall_z = z + std::max(0.0, -s.floor_stock);
-  Paths2 walls = offset_region(slice_all(part, wall_z + kSectionAbove), c.radius + s.part_stock);
+  // With both stocks a bull nose's side starts at its corner's top; below
+  // that its round keeps the walls (the sections round the edge below).
+  bool rounded = s.floor_stock > 1e-9 && s.part_stock > 1e-9;
+  GrownEdge edge;
+  if (rounded) edge = grown_edge(s);
+  Paths2 side = slice_all(part, wall_z + edge.side_height + kSectionAbove);
+  Paths2 walls = offset_region(side, c.radius + s.part_stock);
   // A tapered flank stands wider above the tip: the walls it passes.
   double lift = 0;
   Cutter g = grown(c, s.part_stock, &lift);
@@ -301,34 +406,35 @@ Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z) {
         walls = unite(walls, offset_region(slice_all(part, f - kSectionAbove), cutter_width(g, f - tip)));
   if (s.floor_stock > 1e-9) {
     StockRound rd = stock_round(s);
-    // The stock kept along a sloping wall's normal, not across: the tool's
-    // bottom edge grown round by the stocks (the floor stock down, the part
-    // stock out) meets the wall between the sections up the round. Each
-    // section is kept the width of the round at the next one up: material
-    // it holds may stand up to that height (an edge where a freeform top
-    // meets a wall, between two sections, came 0.026 nearer than the stock
-    // kept at the lower one's width).
-    auto round_width = [&](int k) {
-      double phi = M_PI / 2 * std::min(k, kStockCornerSections) / kStockCornerSections;
-      return c.radius + rd.out + (s.part_stock > 1e-9 ? rd.across * std::sin(phi) : 0.0);
-    };
-    double lowest_width = s.part_stock > 1e-9 ? round_width(1) : c.radius + rd.out;
-    walls = unite(walls, offset_region(slice_all(part, z - s.floor_stock + kSectionAbove), lowest_width));
-    if (s.part_stock > 1e-9) {
-      for (int k = 1; k < kStockCornerSections; ++k) {
-        double phi = M_PI / 2 * k / kStockCornerSections;
-        double h = z - rd.down - rd.up * std::cos(phi);
-        walls = unite(walls, offset_region(slice_all(part, h + kSectionAbove), round_width(k + 1)));
-      }
-      // A sharp shop tool's side reaches down to the round's top: a convex
-      // edge there keeps the part stock across.
-      if (rd.down > kSectionAbove)
-        walls = unite(walls, offset_region(slice_all(part, z - rd.down + kSectionAbove), c.radius + s.part_stock));
+    if (s.part_stock <= 1e-9) {
+      walls = unite(walls, offset_region(slice_all(part, z - s.floor_stock + kSectionAbove), c.radius + rd.out));
+    } else {
+      // The stock kept along a sloping wall's normal, not across: the tool's
+      // bottom edge, its corner round, grown round by the stocks (the floor
+      // stock down, the part stock out) meets the wall between the sections
+      // taken round it, each kept the round's width at the next one up
+      // (grown_edge): material it holds may stand up to that height (an
+      // edge where a freeform top meets a wall, between two sections, came
+      // 0.026 nearer than the stock kept at the lower one's width).
+      // A section the same as the side's (straight walls through the
+      // round's height, most levels) is kept the side's width already.
+      auto keep = [&](double at, double width) {
+        Paths2 section = slice_all(part, at);
+        if (section != side) walls = unite(walls, offset_region(section, width));
+      };
+      for (const EdgePoint& e : edge.points) keep(z + e.height + kSectionAbove, e.width);
+      // A floor's edge between two of those sections (an electrode's EDM
+      // face a little above the level) is kept the round's width at its
+      // own height: the section under it alone would keep it the lower
+      // section's, narrower where the round turns fast.
+      for (double f : near.floors)
+        if (f > z - s.floor_stock + kSectionAbove && f < z + edge.side_height - kSectionAbove)
+          keep(f - kSectionAbove, edge_width_at(s, f - z));
       // The round's end, straight out: the walls just below the level. A
       // level at a face's own height (the top of an electrode, cleared at
       // its floor stock) sees nothing above it, and its walls' top edges
       // kept the last section's width alone.
-      walls = unite(walls, offset_region(slice_all(part, z - kSectionAbove), c.radius + s.part_stock));
+      keep(z - kSectionAbove, edge.width_at_tip);
     }
   }
   if (!near.check.empty()) {
