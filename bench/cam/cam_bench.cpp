@@ -356,9 +356,11 @@ constexpr int kCounts[3] = {1, 10, 100}, kRuns[3] = {9, 4, 1};
 //   shrinks the shadow a group of loops at a time, the level regions and
 //   the overhangs are given back before the motions are gathered, and the
 //   kept region results before gathering: 30,568,416, 2.52, the peak now in
-//   the offset of a level's free region. The bound 2.7 leaves a fourteenth
-//   for another C++ library's or kernel's own allocations and fails a
-//   growth of a tenth.
+//   the offset of a level's free region; 30,445,488 over 72,567 motions,
+//   2.50, since each section round the tool's bottom edge keeps the next
+//   one up's width (249 motions more, the peak 187 kB less). The bound 2.7
+//   leaves a fourteenth for another C++ library's or kernel's own
+//   allocations and fails a growth of a tenth.
 constexpr double kTenAgainstOne = 1.5, kHundredAgainstTen = 2.6, kPeakOverKept = 2.7;
 
 // An FNV-1a hash of every value of the motions, printed so that a change

@@ -106,6 +106,13 @@ std::vector<MaterialFinding> judge_material(const std::vector<Probe>& probes, co
                                             const std::vector<CuttingGroup>& groups, const StartingStock& start,
                                             const MaterialLimits& limits = {});
 
+// The findings on one body whose groups make electrodes of different spark
+// gaps (the sizes their tools state): each electrode judged from its own
+// blank by the groups of its gap and those stating none.
+std::vector<MaterialFinding> judge_electrodes(const std::vector<Probe>& probes, const std::vector<CuttingOperation>& ops,
+                                              const std::vector<CuttingGroup>& groups, const StartingStock& start,
+                                              const MaterialLimits& limits = {});
+
 // Where a ray from `at` along the unit `dir` first enters the tool swept
 // with its tip from `from` to `to` (all in the NC frame), between s0 and
 // s1 along the ray; INFINITY when it does not.

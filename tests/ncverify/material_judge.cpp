@@ -294,7 +294,9 @@ struct Tally {
   double judged = 0, left_area = 0, unreached_area = 0;
   std::vector<MaterialFinding::Point> left_points, unreached_points;
   std::vector<double> left;
-  double thickest = 0, thickest_unreached = 0;
+  // A negative stock (the spark gap) leaves faces under the model: the
+  // thickest may lie below 0.
+  double thickest = -INFINITY, thickest_unreached = -INFINITY;
   Vec at, unreached_at;
   std::string by;
 };
@@ -470,6 +472,48 @@ void report(Run& run, const CuttingGroup& g, Tally& t, bool final_group) {
                        t.thickest_unreached, t.unreached_at, "", std::move(t.unreached_points), !unreached});
 }
 
+// The spark gap a group's electrode is cut to: the size its tools state
+// (D10-0.3 cuts an electrode 0.3 under its model); 0 when none states one.
+double gap_of(const std::vector<CuttingOperation>& ops, const CuttingGroup& grp) {
+  for (int o : grp.operations)
+    if (ops[o].tool.allowance != 0) return ops[o].tool.allowance;
+  return 0;
+}
+
+// A body's groups and their operations, indices renumbered.
+struct Piece {
+  std::vector<CuttingOperation> ops;
+  std::vector<CuttingGroup> groups;
+};
+
+// The body's groups by the electrode they make. A rough and a finish
+// electrode of one model are two pieces of copper, each cut from its own
+// blank by the groups of its gap; run on one blank, the finish electrode's
+// groups would find the faces already cut to the rough one's larger gap
+// and nothing they leave could show. Groups stating no gap go with every
+// piece.
+std::vector<Piece> pieces_of(const std::vector<CuttingOperation>& ops, const std::vector<CuttingGroup>& groups) {
+  std::vector<double> gaps;
+  for (const CuttingGroup& grp : groups) {
+    double gap = gap_of(ops, grp);
+    if (gap != 0 && std::find(gaps.begin(), gaps.end(), gap) == gaps.end()) gaps.push_back(gap);
+  }
+  if (gaps.size() < 2) return {{ops, groups}};
+  std::vector<Piece> pieces(gaps.size());
+  for (size_t k = 0; k < gaps.size(); ++k)
+    for (const CuttingGroup& grp : groups) {
+      double gap = gap_of(ops, grp);
+      if (gap != 0 && gap != gaps[k]) continue;
+      CuttingGroup mine{grp.file, grp.name, {}};
+      for (int o : grp.operations) {
+        mine.operations.push_back(static_cast<int>(pieces[k].ops.size()));
+        pieces[k].ops.push_back(ops[o]);
+      }
+      pieces[k].groups.push_back(mine);
+    }
+  return pieces;
+}
+
 }  // namespace
 
 std::vector<MaterialFinding> judge_material(const std::vector<Probe>& probes, const std::vector<CuttingOperation>& ops,
@@ -487,6 +531,16 @@ std::vector<MaterialFinding> judge_material(const std::vector<Probe>& probes, co
     report(run, groups[g], tally, final_group);
   }
   return run.out;
+}
+
+
+std::vector<MaterialFinding> judge_electrodes(const std::vector<Probe>& probes, const std::vector<CuttingOperation>& ops,
+                                              const std::vector<CuttingGroup>& groups, const StartingStock& start,
+                                              const MaterialLimits& limits) {
+  std::vector<MaterialFinding> out;
+  for (const Piece& piece : pieces_of(ops, groups))
+    for (MaterialFinding& f : judge_material(probes, piece.ops, piece.groups, start, limits)) out.push_back(std::move(f));
+  return out;
 }
 
 }  // namespace ncv

@@ -125,6 +125,14 @@ Line finding_line(const MaterialFinding& f, const std::string& body) {
   return {f.file, f.group, f.kind + "/" + body, buf, f.value};
 }
 
+void write_points(FILE* dump, const MaterialFinding& f, const std::string& body) {
+  std::string kind = (f.small ? "small-" : "") + f.kind;
+  for (const MaterialFinding::Point& p : f.points)
+    std::fprintf(dump, "%s %s %s %.4f %.4f %.4f %.4f %.4f %.4f %.4f %s #%d\n", kind.c_str(), body.c_str(),
+                 f.group.c_str(), p.at.x, p.at.y, p.at.z, p.normal.x, p.normal.y, p.normal.z, p.thickness,
+                 p.by.empty() ? "-" : p.by.c_str(), p.face);
+}
+
 // The groups and operations that machine `body`, indices renumbered.
 void for_body(const Gathered& g, int body, std::vector<CuttingOperation>& ops, std::vector<CuttingGroup>& groups,
               int& first) {
@@ -238,14 +246,9 @@ bool judge_posted_material(const std::vector<Posted>& posted, const std::map<int
                  probes.end());
     MaterialLimits limits;
     limits.small_too = small_too && dump;
-    for (const MaterialFinding& f : judge_material(probes, ops, groups, start, limits)) {
+    for (const MaterialFinding& f : judge_electrodes(probes, ops, groups, start, limits)) {
       if (!f.small) out.push_back(finding_line(f, body_name(objects, body)));
-      std::string kind = (f.small ? "small-" : "") + f.kind;
-      for (const MaterialFinding::Point& p : f.points)
-        if (dump)
-          std::fprintf(dump, "%s %s %s %.4f %.4f %.4f %.4f %.4f %.4f %.4f %s #%d\n", kind.c_str(),
-                       body_name(objects, body).c_str(), f.group.c_str(), p.at.x, p.at.y, p.at.z, p.normal.x, p.normal.y,
-                       p.normal.z, p.thickness, p.by.empty() ? "-" : p.by.c_str(), p.face);
+      if (dump) write_points(dump, f, body_name(objects, body));
     }
   }
   if (dump) std::fclose(dump);

@@ -239,7 +239,7 @@ std::vector<ncv::MaterialFinding> judge(const Electrode& e, const std::vector<st
     }
     groups.push_back(g);
   }
-  return ncv::judge_material(e.probes, ops, groups, e.start, limits);
+  return ncv::judge_electrodes(e.probes, ops, groups, e.start, limits);
 }
 
 const ncv::MaterialFinding* find(const std::vector<ncv::MaterialFinding>& f, const std::string& group,
@@ -385,6 +385,43 @@ TEST(Material, AGapSizesOnlyTheFacesItsOperationWorks) {
   ASSERT_NE(left, nullptr) << listed(found);
   EXPECT_NEAR(left->value, 0.3, 0.01);
   EXPECT_LT(left->at.z, -10);
+}
+
+// An electrode cut `gap` under its model (tools named for it, D10-0.3):
+// the roughing's paths as for the model at size, its stock the 0.3 they
+// leave plus the gap; the walls' finishing `gap` farther in.
+std::vector<Op> gapped_roughing(double gap) {
+  std::vector<Op> r = roughing();
+  for (Op& o : r) o.tool += "-" + num(gap), o.floor_stock = o.stock, o.stock += gap;
+  return r;
+}
+
+std::vector<Op> gapped_finishing(double gap, bool walls = true) {
+  std::string tool = "D6-" + num(gap);
+  std::string moves = squares(13 - gap, range(-1, -10)) + squares(18 - gap, range(-11, -15));
+  std::vector<Op> f = {{"F_TOP", tool, facing(0, 4, 16), 0, 0, 4, true}};
+  if (walls) f.insert(f.begin(), {"F_WALLS", tool, moves, 0, 1, 0, true, ncv::OperationIntent::Reach::walls});
+  return f;
+}
+
+TEST(Material, ARoughAndAFinishElectrodeAreEachCutFromTheirOwnBlank) {
+  // The rough electrode cut whole 0.3 under its model; the finish one, 0.07
+  // under, roughed but its walls never finished: the roughing's 0.3 stays
+  // on them where the face mill's D6 fits. Run on one blank after the rough
+  // electrode's walls, nothing would show.
+  std::vector<ncv::MaterialFinding> f =
+      judge(sample(), {{"R1", gapped_roughing(0.3)}, {"R2", gapped_finishing(0.3)}, {"F1", gapped_roughing(0.07)},
+                       {"F2", gapped_finishing(0.07, false)}});
+  const ncv::MaterialFinding* left = find(f, "F2", "left");
+  ASSERT_NE(left, nullptr) << listed(f);
+  EXPECT_NEAR(left->value, 0.3, 0.01);
+  EXPECT_EQ(left->by, "F_TOP");
+  EXPECT_EQ(find(f, "R2", "left"), nullptr) << listed(f);
+  EXPECT_EQ(find(f, "F1", "left"), nullptr) << listed(f);
+  // Both finished: each electrode keeps its own gap, nothing is left.
+  f = judge(sample(), {{"R1", gapped_roughing(0.3)}, {"R2", gapped_finishing(0.3)}, {"F1", gapped_roughing(0.07)},
+                       {"F2", gapped_finishing(0.07)}});
+  EXPECT_TRUE(f.empty()) << listed(f);
 }
 
 TEST(Material, FacesNoToolFitsAreListed) {

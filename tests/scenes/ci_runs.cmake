@@ -40,11 +40,14 @@ set(KX_SCENE_CI_INSERTS nut:1 screw:1)
 # (turned-position-boxes, 8 s), an overview cell's gap note wider than the
 # cell (overview-long-gap-note, 2 s) and the placement's notes of a tilted
 # part kept apart by their ink (placement-ink-between, 5 s) and off the
-# insert's edge (placement-ink-on-edge, 4 s) pin theirs; the insert's iso
+# insert's edge (placement-ink-on-edge, 4 s) pin theirs, as the planner run
+# twice on a drafted round head (planner-twice-drafted-round, 8 s) pins the
+# path check's cusp between default levels; the insert's iso
 # view over an electrode's sizes (iso-view-over-sizes, 16 s) and the
 # placement's side electrode at a turned insert's foot (placement-edge-foot,
 # 16 s) run in the soak.
 set(KX_SCENE_CI_CASES auto-bowl wire-long-electrode codebar-off count-codes-missing blank-list-portrait placement-turned
   auto-turned-side auto-deep-bowl strip-then-overview list-upward face-box-tilted-frame template-after-letters template-empty
   edge-position-dimensions template-side-electrode placement-slanted-edge face-corner-left placement-notes-between
-  lanes-over-check-list turned-position-boxes overview-long-gap-note placement-ink-between placement-ink-on-edge zle-notch-bumps)
+  lanes-over-check-list turned-position-boxes overview-long-gap-note placement-ink-between placement-ink-on-edge zle-notch-bumps
+  planner-twice-drafted-round)

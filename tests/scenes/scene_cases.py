@@ -198,6 +198,24 @@ CASES = {
     # was settled on the far side of the next bump, 2.4 out, and the move
     # there and back cut 0.048 into the electrode. A chord's middle is now
     # settled on the crossing of the contour nearest it.
+    # seed 20: the planner run twice on one electrode (the graphite scheme,
+    # then the copper one, each its groups named after the run): the head,
+    # a round pocket's 3-degree drafted cone, roughed at the 0.5 mm levels
+    # its cavity milling takes when it states no depth, kept 0.28 between
+    # two levels where 0.25 is its stock: the cusp those levels leave, which
+    # the path check allowed none (thickest 2.0: a ray along the neck's
+    # foot inside the base's floor stock). Both runs' programmes are held
+    # to the part and judged as shop order runs them; the seed's CAM
+    # switches set as it drew them (without them the old judge found
+    # nothing here).
+    "planner-twice-drafted-round": {
+        "issue": 98, "insert": "insert 165.5 54 40\npocket P1 round 38.25 27 40 0 0 1 1 0 0 7 7 4 0 3 0\n",
+        "electrodes": [("E1", "P1", "workflow", 2, {"finish": (-0.1, 1)}, 1)],
+        "switches": {"config_cam.def": ["face_qj_and_zle_qj_per_depth_type: 1", "plane_f_path_use_def_feed: 0",
+                                        "require_list_cam_spark_fix_zero: 1", "path_elec_text_dir: 1"]},
+        "steps": ["workflow", ("planner", {"scheme": 1, "tag": "P2"}), ("planner", {"scheme": 2, "tag": "P1"}),
+                  "setup-sheet"],
+    },
     "zle-notch-bumps": {
         "issue": 98,
         "insert": "insert 137 110 49.5\npocket P6 spline 137 37 10 1 0 0 0 1 0 8 11 4 0 0 0 1.5 -0.7 -1 0.7 -0.6"
