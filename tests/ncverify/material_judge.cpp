@@ -7,6 +7,7 @@
 // left where no tool fits at all is listed as unreached.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "material.hpp"
 
@@ -352,33 +353,74 @@ Vec nearest_on_triangle(Vec p, const Triangle& t) {
 
 const double kOtherFace = std::cos(M_PI / 6);
 
+// A nearest point on another face's triangle that lies on the triangle's
+// boundary, with that triangle's normal and the stock its face may keep.
+struct EdgeNear {
+  Vec q, normal;
+  double may;
+};
+
+// Whether x lies in the square corner a flat tool leaves at a convex edge:
+// the faces meeting there (two or more, not lying alike) all have their
+// nearest point to x at the same edge point, and x lies within each one's
+// offset plane. Each face's stock is its own slab, so the corner where the
+// slabs meet is theirs, not only the rounded offset round the edge.
+bool in_square_corner(Vec x, const std::vector<EdgeNear>& near) {
+  const double same = 1e-4;  // the faces' meshes share their edges' points
+  for (const EdgeNear& a : near) {
+    bool turns = false, outside = false, within = true;
+    for (const EdgeNear& b : near) {
+      if (length(b.q - a.q) > same) continue;
+      double off = dot(x - a.q, b.normal);
+      within = within && off <= b.may;
+      outside = outside || off > 0;
+      turns = turns || dot(a.normal, b.normal) < 0.999;
+    }
+    if (turns && outside && within) return true;
+  }
+  return false;
+}
+
 // Whether the ray of probe i holds material, beyond what its own face may
 // keep (`own`) and up to its thickness t, that lies farther from every
 // other face of the bodies than that face's stock (a level floor `floor`, any
 // other face `wall`, each with the slack). A ray from a wall's foot runs
 // along the floor beside it within the floor's stock, one from a floor
 // beside a wall up along the wall's stock: that material is the other
-// face's, not left on this one.
+// face's, not left on this one; and past a convex edge it runs through the
+// square corner of the two faces' stocks, which is theirs too.
 bool beyond_every_stock(const Run& run, size_t i, double t, double own, double wall, double floor) {
   if (!run.start.bodies || run.start.bodies->triangles.empty()) return true;
   const Mesh& m = *run.start.bodies;
-  Vec at = run.start.frame.point(run.probes[i].at), n = run.start.frame.direction(run.probes[i].normal);
-  double most = std::max({wall, floor, 0.0}) + 0.01;
+  const Probe& probe = run.probes[i];
+  Vec at = run.start.frame.point(probe.at), n = run.start.frame.direction(probe.normal);
+  // The corner lies up to the diagonal of three stocks from its edge.
+  double most = std::sqrt(3.0) * (std::max({wall, floor, 0.0}) + 0.01);
+  std::vector<EdgeNear> edges;
   for (double s = std::max(own, 0.0) + 0.005; s <= t; s += 0.01) {
     Vec x = at + s * n;
     Box near;
     near.add(x);
     near.grow(most);
     bool kept = false;
+    edges.clear();
     m.query(near, [&](int k) {
       const Triangle& tri = m.triangles[k];
-      // The point's own face (or one lying as it does) keeps its own allowance.
-      if (dot(tri.normal, n) > kOtherFace) return true;
       double may = tri.normal.z > 0.99999 ? floor : wall;
-      kept = length(x - nearest_on_triangle(x, tri)) <= may;
-      return !kept;
+      Vec q = nearest_on_triangle(x, tri);
+      double d = length(x - q);
+      // The point's own face (or one lying as it does) keeps its own allowance.
+      if (dot(tri.normal, n) <= kOtherFace && d <= may) {
+        kept = true;
+        return false;
+      }
+      // Off the triangle's inside (not straight above it): an edge point.
+      bool own_face = probe.face != 0 && tri.face >= 0 && m.faces[tri.face].tag == probe.face;
+      Vec side = (x - q) - dot(x - q, tri.normal) * tri.normal;
+      if (!own_face && length(side) > 1e-7) edges.push_back({q, tri.normal, may});
+      return true;
     });
-    if (!kept) return true;
+    if (!kept && !in_square_corner(x, edges)) return true;
   }
   return false;
 }

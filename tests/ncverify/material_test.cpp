@@ -367,6 +367,81 @@ TEST(Material, MaterialWithinAnotherFacesStockIsNotLeftOnThisOne) {
   EXPECT_EQ(find(f, "F", "left"), nullptr) << listed(f);
 }
 
+// A 24 x 24 head on the sample's base (its top a ring 3 wide) roughed with
+// a flat D10 to a floor stock f and a wall stock w (`more_floor` and
+// `more_wall` added on the base's top and sides): its last head level rides
+// f over the ring, its base levels w off the base's sides, so at the base's
+// convex top edge the D10 leaves the square corner of both stocks,
+// [15, 15 + w] x [-10, -10 + f]. With `lump` the last level lifts 0.1 over
+// y -8..8 on +X, past the tool's reach from the ends, so the ring and the
+// corner there stand 0.1 higher.
+std::vector<Op> roughing_to_edge(double f, double w, double more_floor, double more_wall, bool lump) {
+  double h = 17 + w, z = -10 + f + more_floor;
+  std::string last = square(h, z);
+  if (lump) {
+    last = "G00 X" + num(-h) + " Y" + num(-h) + "\nG01 Z" + num(z) + " F500\nX" + num(h) + "\nY-8.\nZ" + num(z + 0.1) +
+           "\nY8.\nZ" + num(z) + "\nY" + num(h) + "\nX" + num(-h) + "\nY" + num(-h) + "\nG00 Z5.\n";
+  }
+  Op top{"R_TOP", "D10", facing(f, 6, 22), f, 0, 6};
+  // No cusp to allow: the walls stand square and the floors lie level.
+  Op head{"R_HEAD", "D10", squares(h, range(-1, -9)) + last, w, 0, 0, false, ncv::OperationIntent::Reach::all, f};
+  Op base{"R_BASE", "D10", squares(20 + w + more_wall, range(-11, -15)), w, 0, 0, false,
+          ncv::OperationIntent::Reach::all, f};
+  return {top, head, base};
+}
+
+// That electrode with points on its +X head wall just under the ring's
+// floor stock f (where a tool riding f over the ring still fits): their
+// rays run the 3 across the ring and out through the corner at its edge.
+Electrode foot_points(double f) {
+  Electrode e({{{-12, -12, -10}, {12, 12, 0}}});
+  int wall = 0;
+  for (const ncv::Triangle& t : e.scene.mesh.triangles)
+    if (t.normal.x > 0.99 && std::fabs(t.v[0].x - 12) < 1e-9) wall = e.scene.mesh.faces[t.face].tag;
+  for (double under : {0.002, 0.01})
+    for (double y = -11; y <= 11; y += 0.25) e.probes.push_back({{12, y, -10 + f - under}, {1, 0, 0}, 0.002, wall, true});
+  return e;
+}
+
+TEST(Material, TheSquareCornerOfTwoStocksAtAConvexEdgeIsTheirs) {
+  struct Case {
+    const char* what;
+    double floor, wall, more_floor, more_wall;
+    bool lump;
+    double left;  // the median found, 0 for none
+  };
+  const Case cases[] = {
+      {"floor and wall alike", 0.1, 0.1, 0, 0, false, 0},
+      {"the wall's stock thicker", 0.1, 0.3, 0, 0, false, 0},
+      {"0.05 more on the base's top", 0.1, 0.1, 0.05, 0, false, 0.15},
+      {"0.05 more on the base's top, thicker wall", 0.1, 0.3, 0.05, 0, false, 0.15},
+      {"0.05 more on the base's sides", 0.1, 0.1, 0, 0.05, false, 0.15},
+      {"0.05 more on the base's sides, thicker wall", 0.1, 0.3, 0, 0.05, false, 0.35},
+      {"a lump over the edge", 0.1, 0.1, 0, 0, true, 0.2},
+      {"a lump over the edge, thicker wall", 0.1, 0.3, 0, 0, true, 0.2},
+  };
+  for (const Case& c : cases) {
+    // Every point kept, however small its band: the corner is a thin strip.
+    ncv::MaterialLimits limits;
+    limits.small_too = true;
+    // The roughing judged as a shop runs it, before a finishing (here of
+    // the head's top alone): what it leaves is held to its own stocks.
+    std::vector<Op> top = {{"F_TOP", "D6", facing(0, 4, 16), 0, 0, 4, true}};
+    Electrode e = foot_points(c.floor);
+    e.start.bodies = &e.scene.mesh;
+    std::vector<ncv::MaterialFinding> f = judge(
+        e, {{"R", roughing_to_edge(c.floor, c.wall, c.more_floor, c.more_wall, c.lump)}, {"F", top}}, limits);
+    const ncv::MaterialFinding* left = find(f, "R", "left");
+    if (c.left == 0) {
+      EXPECT_EQ(left, nullptr) << c.what << "\n" << listed(f);
+      continue;
+    }
+    ASSERT_NE(left, nullptr) << c.what << "\n" << listed(f);
+    EXPECT_FALSE(left->small) << c.what;
+    EXPECT_NEAR(left->value, c.left, 0.01) << c.what;
+  }
+}
+
 TEST(Material, AGapSizesOnlyTheFacesItsOperationWorks) {
   // The head's walls finished 0.2 under the model (a D6 path made for a
   // tool 0.2 smaller a side, its levels down to the base's top); the
