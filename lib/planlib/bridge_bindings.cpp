@@ -122,8 +122,9 @@ int call_move_oper_to_group(tag_t group, tag_t object) {
        in its old group, reported and counted, so that the run's end does
        not say done over a programme put together short of it. */
     char g[UF_OBJ_NAME_BUFSIZE] = "", o[UF_OBJ_NAME_BUFSIZE] = "";
-    MY_read_object_name(group, g);
-    MY_read_object_name(object, o);
+    // A null tag has no name to read: asking would list a host error over the refusal itself.
+    if (group != NULL_TAG) MY_read_object_name(group, g);
+    if (object != NULL_TAG) MY_read_object_name(object, o);
     MY_report_failure((std::string("\n") + o + " 未能移入组 " + g + ", 仍在原来的组中!\n").c_str());
   }
   return moved;

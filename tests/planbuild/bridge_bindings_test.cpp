@@ -86,7 +86,6 @@ TEST_F(Bindings, StandInsWorkThroughTheHostOnEveryBandTheyServe) {
     tag_t sub = group(UF_NCPROG_create, "PROGRAM", program_root);
     EXPECT_NE(call_move_oper_to_group(sub, copy), 0);
     EXPECT_EQ(members(sub), std::vector<tag_t>{copy});
-    EXPECT_EQ(call_move_oper_to_group(sub, NULL_TAG), 0);
 
     tag_t pts[2] = {point(1, 2, 3), point(4, 5, 6)};
     EXPECT_EQ(call_cutter_entry_locator(op, 2, pts), 1);
@@ -116,6 +115,11 @@ TEST_F(Bindings, StandInsWorkThroughTheHostOnEveryBandTheyServe) {
     EXPECT_NE(outside().find("machining_step_cloner: copy_oper"), std::string::npos);
     EXPECT_NE(outside().find("cutter_entry_locator: "), std::string::npos);
     EXPECT_NE(outside().find("program_folder_titler: "), std::string::npos);
+    // Nothing to move is refused, and the refusal is said and counted for the run's end.
+    int refused_before = MY_reported_call_failures();
+    EXPECT_EQ(call_move_oper_to_group(sub, NULL_TAG), 0);
+    EXPECT_EQ(listing(), "\n 未能移入组 CORE-R01, 仍在原来的组中!\n");
+    EXPECT_EQ(MY_reported_call_failures(), refused_before + 1);
     // A point that cannot be read sets none of them, and the operation is named.
     clear_shown();
     int before = MY_reported_call_failures();
