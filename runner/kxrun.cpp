@@ -1163,7 +1163,7 @@ bool fork_sweep_copy(const std::string& base) {
   if (pid < 0) die(3, std::string("cannot start a sweep run: ") + std::strerror(errno));
   if (pid == 0) {
     sweep.in_copy = true;
-    sweep.save = sweep.config ? "" : base + ".prt";
+    sweep.save = base + ".prt";
     made_workdir.clear();   // the original's, which removes it
     int out = ::open((base + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = ::open((base + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -1277,11 +1277,17 @@ void dump_saved_part() {
 void end_run(int code) {
   if (!sweep.in_copy) {
     if (!sweep.runs.empty()) write_tree((sweep.runs / "record.tree").string());
+    // a configuration copy is judged by the part it saved too: a value that
+    // changes a drawing without a word leaves the transcript as it was
+    if (sweep.config && code == 0) dump_saved_part();
     std::exit(code);
   }
-  if (!sweep.config) {
-    if (code == 0) dump_saved_part();
-    write_tree(sweep.save.substr(0, sweep.save.size() - 4) + ".tree");
+  if (code == 0) dump_saved_part();
+  write_tree(sweep.save.substr(0, sweep.save.size() - 4) + ".tree");
+  if (sweep.config) {
+    // thousands of copies: their dumps are what is compared, not the parts
+    std::error_code ec;
+    fs::remove(sweep.save, ec);
   }
   std::cout.flush();
   std::fflush(nullptr);

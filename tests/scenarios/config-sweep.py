@@ -29,7 +29,12 @@ judged here:
   finding;
 - a number (1e308, -1, 0) is refused by name, or the copy runs as the clean
   one did from that read on; a copy that differs without naming the key is
-  printed as a note, for review (0 and -1 are often what a key means).
+  printed as a note, for review (0 and -1 are often what a key means);
+- a copy whose transcript is the clean run's, with no word naming the key,
+  saves the clean run's part (compared by its dump) and leaves the files
+  the clean run left (kxrun's list of the files a run changed): a value
+  that places or sizes a drawing otherwise without a word is a finding,
+  unless a note says why.
 
 Notes that were looked at stand in config-sweep.notes beside this script,
 one a line: `CASE FILE KEY VALUE | WHY`, CASE as the note shows it and
@@ -81,6 +86,44 @@ def shown_lines(transcript):
     return [l for l in transcript.splitlines() if l.startswith(("[message]", "[listing]"))]
 
 
+def without_saves(transcript):
+    """The transcript without its "[saved] PATH" lines: each copy saves where
+    its number says, the clean run where the record is."""
+    return "".join(l for l in transcript.splitlines(True) if not l.startswith("[saved] "))
+
+
+def part_lines(path):
+    """The saved part as its dump shows it, without the first line (the
+    file's own name), the objects' tags numbered in the order they first
+    appear: None when the run saved nothing."""
+    text = read(path)
+    if not text:
+        return None
+    seen = {}
+    return [re.sub(r"#[0-9]+", lambda m: seen.setdefault(m.group(0), f"#{len(seen) + 1}"), line)
+            for line in text.splitlines()[1:]]
+
+
+def saved_difference(runs, number):
+    """What the copy left other than the clean run did, with the same
+    transcript: "" when nothing, else a word on the first difference (the
+    saved part, or the first file of the run's folder)."""
+    base = os.path.join(runs, str(number))
+    mine, clean = part_lines(base + ".dump"), part_lines(os.path.join(runs, "record.dump"))
+    if mine != clean:
+        if mine is None or clean is None:
+            return "the saved part" + (" is missing" if mine is None else " is one the clean run did not save")
+        at = next((i for i, (a, b) in enumerate(zip(mine, clean)) if a != b), min(len(mine), len(clean)))
+        return (f"the saved part differs at line {at + 2}: "
+                f"{(mine[at] if at < len(mine) else '(its end)').strip()!r} "
+                f"(the clean run: {(clean[at] if at < len(clean) else '(its end)').strip()!r})")
+    tree, clean_tree = read(base + ".tree").splitlines(), read(os.path.join(runs, "record.tree")).splitlines()
+    if sorted(tree) != sorted(clean_tree):
+        differ = sorted(set(tree) ^ set(clean_tree))
+        return f"the file {differ[0].rsplit(' ', 1)[0]} differs from the clean run's"
+    return ""
+
+
 def run_copies(case_dir, runs, only):
     """The case's configuration sweep into runs (of the keys only, when
     given: "file key" each): an error text, or ""."""
@@ -109,7 +152,7 @@ def copies(runs):
 def verdict(runs, number, key, value, record, record_done):
     """("ok" | "note" | "finding", why) for one copy."""
     base = os.path.join(runs, str(number))
-    out, err = read(base + ".out"), read(base + ".err")
+    out, err = without_saves(read(base + ".out")), read(base + ".err")
     rc_text = read(base + ".rc").strip()
     rc = int(rc_text) if rc_text.lstrip("-").isdigit() else 255
     if rc == 128 + 14:
@@ -127,6 +170,12 @@ def verdict(runs, number, key, value, record, record_done):
             return "finding", f"refused by name with no default named, and the run still ends with its done box {record_done!r}"
     if not naming and value not in NEVER_NUMBERS and not record.endswith(out):
         return "note", "the run differs from the clean one without naming the key"
+    # The same transcript with another part or other files: a drawing placed
+    # or sized otherwise by the value, without a word. A note only when one
+    # says why (config-sweep.notes); else a finding.
+    changed = "" if naming or rc != 0 else saved_difference(runs, number)
+    if changed:
+        return "silent", f"the transcript is the clean run's, but {changed}, without a word naming the key"
     return "ok", ""
 
 
@@ -153,10 +202,10 @@ def sweep_case(case_dir, work, keys_of_file, keys_of_case, only):
     failed = run_copies(case_dir, runs, only)
     if failed:
         return [f"{name}: the case did not run: {failed}"], []
-    # The clean run saves its part and says so ("[saved] ..."); a copy never
-    # saves, so that line is no part of what a copy is compared by.
-    record = "".join(l for l in read(os.path.join(runs, "record.out")).splitlines(True)
-                     if not l.startswith("[saved] "))
+    # The clean run and each copy save their parts where they are told and
+    # say so ("[saved] ..."): that line is no part of what a copy is
+    # compared by; the parts are, by their dumps.
+    record = without_saves(read(os.path.join(runs, "record.out")))
     record_done = last_message(record)
     findings, notes, judged, keys = [], [], 0, set()
     for number, path, key, value in copies(runs):
@@ -169,8 +218,8 @@ def sweep_case(case_dir, work, keys_of_file, keys_of_case, only):
         shown = f"{name}: {path} {key} {value or '(empty)'}: {why} (copy {number})"
         if kind == "finding":
             findings.append(shown)
-        elif kind == "note":
-            notes.append(((name, path, key, value or "(empty)"), shown))
+        elif kind in ("note", "silent"):
+            notes.append(((name, path, key, value or "(empty)"), shown, kind == "silent"))
     print(f"{name}: {len(keys)} keys, {judged} hostile values judged in {time.time() - started:.1f} s", flush=True)
     keys_of_case[name] = keys
     # a drawn key the case reads no more: the key list is older than the case
@@ -271,10 +320,12 @@ def judge_notes(notes, cases, sample):
     reviewed, bare = reviewed_notes()
     findings = [f"config-sweep.notes: a line without its reason: {line}" for line in bare]
     made = set()
-    for ident, shown in notes:
+    for ident, shown, must_review in notes:
         made.add(ident)
         if ident in reviewed:
             print(f"REVIEWED {shown}: {reviewed[ident]}")
+        elif must_review:
+            findings.append(shown)
         else:
             print(f"NOTE {shown}")
     swept = {c.split("/tests/scenarios/")[-1] for c in cases}
