@@ -31,10 +31,11 @@ judged here:
   one did from that read on; a copy that differs without naming the key is
   printed as a note, for review (0 and -1 are often what a key means);
 - a copy whose transcript is the clean run's, with no word naming the key,
-  saves the clean run's part (compared by its dump) and leaves the files
-  the clean run left (kxrun's list of the files a run changed): a value
-  that places or sizes a drawing otherwise without a word is a finding,
-  unless a note says why.
+  is also compared by the part it saved (its dump, the objects' tags
+  numbered in order) and the files it left (kxrun's list of the files a run
+  changed): a value that is never a number and changes them was taken
+  without a word (a finding); a number that changes them (a note placed at
+  -1, a switch on at 1e308, a count of 0) is a note for review as above.
 
 Notes that were looked at stand in config-sweep.notes beside this script,
 one a line: `CASE FILE KEY VALUE | WHY`, CASE as the note shows it and
@@ -171,11 +172,12 @@ def verdict(runs, number, key, value, record, record_done):
     if not naming and value not in NEVER_NUMBERS and not record.endswith(out):
         return "note", "the run differs from the clean one without naming the key"
     # The same transcript with another part or other files: a drawing placed
-    # or sized otherwise by the value, without a word. A note only when one
-    # says why (config-sweep.notes); else a finding.
+    # or sized otherwise by the value, without a word. A value that is never
+    # a number was taken for one; a number is a note for review, as above.
     changed = "" if naming or rc != 0 else saved_difference(runs, number)
     if changed:
-        return "silent", f"the transcript is the clean run's, but {changed}, without a word naming the key"
+        why = f"the transcript is the clean run's, but {changed}, without a word naming the key"
+        return ("finding" if value in NEVER_NUMBERS else "note"), why
     return "ok", ""
 
 
@@ -218,8 +220,8 @@ def sweep_case(case_dir, work, keys_of_file, keys_of_case, only):
         shown = f"{name}: {path} {key} {value or '(empty)'}: {why} (copy {number})"
         if kind == "finding":
             findings.append(shown)
-        elif kind in ("note", "silent"):
-            notes.append(((name, path, key, value or "(empty)"), shown, kind == "silent"))
+        elif kind == "note":
+            notes.append(((name, path, key, value or "(empty)"), shown))
     print(f"{name}: {len(keys)} keys, {judged} hostile values judged in {time.time() - started:.1f} s", flush=True)
     keys_of_case[name] = keys
     # a drawn key the case reads no more: the key list is older than the case
@@ -320,12 +322,10 @@ def judge_notes(notes, cases, sample):
     reviewed, bare = reviewed_notes()
     findings = [f"config-sweep.notes: a line without its reason: {line}" for line in bare]
     made = set()
-    for ident, shown, must_review in notes:
+    for ident, shown in notes:
         made.add(ident)
         if ident in reviewed:
             print(f"REVIEWED {shown}: {reviewed[ident]}")
-        elif must_review:
-            findings.append(shown)
         else:
             print(f"NOTE {shown}")
     swept = {c.split("/tests/scenarios/")[-1] for c in cases}
