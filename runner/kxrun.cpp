@@ -158,8 +158,9 @@ options:
                       that value (a text key's too, when its value reads as
                       a number); copy J leaves in the --runs folder J.key
                       (the file, the key and the value, a line each), J.out,
-                      J.err, J.rc and J.cpu (no part, dump or tree);
-                      record.out is the run without hostile values
+                      J.err, J.rc, J.cpu, J.tree (the files it changed)
+                      and J.dump (the part it saved, which goes once
+                      dumped); record.* is the run without hostile values
   --config-values L   the hostile values of --config-each, a comma list of
                       some of nan,inf,empty,1e308,-1,0 (default all six)
   --config-keys FILE  --config-each sweeps only the keys FILE lists, a line
