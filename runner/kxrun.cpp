@@ -1270,6 +1270,19 @@ void dump_saved_part() {
   }
 }
 
+// A configuration copy and its clean run are compared with each other, not
+// with an expected file: the part they saved is dumped as the session holds
+// it, without reading the file back (thousands of copies; the read was most
+// of what the comparison cost).
+void dump_held_part() {
+  std::error_code ec;
+  if (sweep.save.empty() || !fs::exists(sweep.save, ec)) return;
+  kx::Session& s = kx::session();
+  kx::Part* shown = s.find_part(s.display_part);
+  if (!shown) return;
+  write_bytes(sweep.save.substr(0, sweep.save.size() - 4) + ".dump", kx::dump_part(*shown));
+}
+
 // Ends the process. A sweep's copy skips the teardown of the session it
 // shares with the original (most of its cost): it flushes what it wrote and
 // leaves. It is not leak-checked: without the teardown everything the
@@ -1280,10 +1293,10 @@ void end_run(int code) {
     if (!sweep.runs.empty()) write_tree((sweep.runs / "record.tree").string());
     // a configuration copy is judged by the part it saved too: a value that
     // changes a drawing without a word leaves the transcript as it was
-    if (sweep.config && code == 0) dump_saved_part();
+    if (sweep.config && code == 0) dump_held_part();
     std::exit(code);
   }
-  if (code == 0) dump_saved_part();
+  if (code == 0) sweep.config ? dump_held_part() : dump_saved_part();
   write_tree(sweep.save.substr(0, sweep.save.size() - 4) + ".tree");
   if (sweep.config) {
     // thousands of copies: their dumps are what is compared, not the parts
