@@ -38,8 +38,9 @@ judged here:
   -1, a switch on at 1e308, a count of 0) is a note for review as above.
 
 Notes that were looked at stand in config-sweep.notes beside this script,
-one a line: `CASE FILE KEY VALUE | WHY`, CASE as the note shows it and
-VALUE as the copy gave it; WHY says why the run differs with no word and
+one a line: `CASE FILE KEY VALUE | WHY`, CASE as the note shows it (or "*":
+every case that makes it, a line due from the full run) and VALUE as the
+copy gave it (or a comma list of them); WHY says why the run differs with no word and
 why that is sound. A listed note is printed as reviewed with its reason; a
 line without a reason is a finding, and so is one no copy made any more
 (the review no longer describes the run); only cases this sweep runs count.
@@ -181,11 +182,16 @@ def verdict(runs, number, key, value, record, record_done):
     return "ok", ""
 
 
+NOTES_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "config-sweep.notes")
+
+
 def reviewed_notes():
-    """{(case, file, key, value): why} of config-sweep.notes, and the lines without a reason."""
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "config-sweep.notes")
+    """{(case, file, key, value): why} of config-sweep.notes, and the lines
+    without a reason. CASE "*" stands for every case that makes the note (a
+    key means the same to every command that reads it) and VALUE may be a
+    comma list (-1,0): one review per key and kind of value."""
     reviewed, bare = {}, []
-    for line in read(path).splitlines():
+    for line in read(NOTES_FILE).splitlines():
         if not line.strip() or line.startswith("#"):
             continue
         head, _, why = line.partition(" | ")
@@ -193,7 +199,8 @@ def reviewed_notes():
         if len(words) != 4 or not why.strip():
             bare.append(line)
             continue
-        reviewed[tuple(words)] = why.strip()
+        for value in words[3].split(","):
+            reviewed[(words[0], words[1], words[2], value)] = why.strip()
     return reviewed, bare
 
 
@@ -317,23 +324,39 @@ def sweep_cases(cases, jobs, sample, keys_of_file, keys_of_case):
     return findings, notes
 
 
-def judge_notes(notes, cases, sample):
+def review_of(reviewed, ident):
+    """The line of config-sweep.notes that reviewed the note ident, or None."""
+    for line in (ident, ("*",) + ident[1:]):
+        if line in reviewed:
+            return line
+    return None
+
+
+def judge_notes(notes, cases, sample, every):
     """The findings of config-sweep.notes, each note printed as reviewed or not."""
     reviewed, bare = reviewed_notes()
     findings = [f"config-sweep.notes: a line without its reason: {line}" for line in bare]
     made = set()
     for ident, shown in notes:
-        made.add(ident)
-        if ident in reviewed:
-            print(f"REVIEWED {shown}: {reviewed[ident]}")
+        line = review_of(reviewed, ident)
+        if line is not None:
+            made.add(line)
+            print(f"REVIEWED {shown}: {reviewed[line]}")
         else:
             print(f"NOTE {shown}")
     swept = {c.split("/tests/scenarios/")[-1] for c in cases}
     values = os.environ.get("KX_CONFIG_SWEEP_VALUES")
     for ident in sorted(reviewed):
         given = values is None or (ident[3] if ident[3] != "(empty)" else "empty") in values.split(",")
-        drawn = sample is None or (ident[1].rsplit("\\", 1)[-1].lower() + " " + ident[2]) in sample.get(ident[0], [])
-        if ident[0] in swept and given and drawn and ident not in made:
+        key = ident[1].rsplit("\\", 1)[-1].lower() + " " + ident[2]
+        if ident[0] == "*":
+            # a line for every case is due from the full run only: a sample
+            # may draw the key in a case that names it and not in the one
+            # that changes without a word
+            due = every
+        else:
+            due = ident[0] in swept and (sample is None or key in sample.get(ident[0], []))
+        if given and due and ident not in made:
             findings.append(f"config-sweep.notes: no copy makes this note any more: {' '.join(ident)}")
     return findings
 
@@ -345,7 +368,7 @@ def main():
         return 2
     keys_of_file, keys_of_case = {}, {}
     findings, notes = sweep_cases(cases, jobs, sample, keys_of_file, keys_of_case)
-    findings += judge_notes(notes, cases, sample)
+    findings += judge_notes(notes, cases, sample, every)
     for f in findings:
         print(f"---- {f}")
     for name in sorted(keys_of_file):

@@ -67,5 +67,50 @@ class SavedPartVerdicts(unittest.TestCase):
                     self.assertIn(word, why)
 
 
+# config-sweep.notes lines: one for a case, one for every case with two
+# values, one without its reason; (note, the line expected to review it).
+NOTES = ("# a comment\n"
+         "burn_chart_solo/main D:\\kx_conf\\probe.def note_point_x: 0 | the corner is on the sheet\n"
+         "* D:\\kx_conf\\probe.def require_probe: -1,1e308 | any number not 0 is on\n"
+         "* D:\\kx_conf\\probe.def require_bare: 0 |\n")
+LOOKUPS = [
+    (("burn_chart_solo/main", "D:\\kx_conf\\probe.def", "note_point_x:", "0"),
+     ("burn_chart_solo/main", "D:\\kx_conf\\probe.def", "note_point_x:", "0")),
+    (("burn_chart_trio/main", "D:\\kx_conf\\probe.def", "note_point_x:", "0"), None),
+    (("burn_chart_trio/main", "D:\\kx_conf\\probe.def", "require_probe:", "1e308"),
+     ("*", "D:\\kx_conf\\probe.def", "require_probe:", "1e308")),
+    (("burn_chart_trio/main", "D:\\kx_conf\\probe.def", "require_probe:", "0"), None),
+    (("burn_chart_trio/main", "D:\\kx_conf\\other.def", "require_probe:", "-1"), None),
+]
+
+
+class ReviewedNotes(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory(prefix="kxconfnotes-")
+        self.kept, sweep.NOTES_FILE = sweep.NOTES_FILE, os.path.join(self.folder.name, "notes")
+        write(sweep.NOTES_FILE, NOTES)
+
+    def tearDown(self):
+        sweep.NOTES_FILE = self.kept
+        self.folder.cleanup()
+
+    def test_a_line_reviews_its_case_or_every_case_and_each_value_listed(self):
+        reviewed, bare = sweep.reviewed_notes()
+        self.assertEqual(bare, ["* D:\\kx_conf\\probe.def require_bare: 0 |"])
+        for note, line in LOOKUPS:
+            with self.subTest(note=note):
+                self.assertEqual(sweep.review_of(reviewed, note), line)
+
+    def test_a_line_for_every_case_no_copy_makes_is_stale_in_the_full_run_only(self):
+        made = [(("burn_chart_trio/main", "D:\\kx_conf\\probe.def", "require_probe:", "-1"), "shown")]
+        cases = ["/x/tests/scenarios/burn_chart_trio/main"]
+        full = sweep.judge_notes(made, cases, None, True)
+        stale = [f for f in full if "no copy makes" in f]
+        self.assertEqual(stale, ["config-sweep.notes: no copy makes this note any more: "
+                                 "* D:\\kx_conf\\probe.def require_probe: 1e308"])
+        sample = sweep.judge_notes(made, cases, {"burn_chart_trio/main": ["probe.def require_probe:"]}, False)
+        self.assertEqual([f for f in sample if "no copy makes" in f], [])
+
+
 if __name__ == "__main__":
     sys.exit(unittest.main(argv=sys.argv[:1], exit=False).result.wasSuccessful() is False)
