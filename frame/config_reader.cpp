@@ -434,15 +434,18 @@ bool read_strict(const char *key, double *read, const char *path, double lo, dou
     return false;
   }
   if (*read >= lo && *read <= hi) return true;
-  const std::string shown = frame::format("%g", *read);
-  show_joined({{K, "read_config_value_10:"}, {W, path ? path : ""}, {K, "read_config_value_11:"}, {W, key ? key : ""},
-               {W, shown.c_str()}, {K, "read_config_value_12:"},
-               {W, frame::format("%.15g ~ %.15g", lo, hi).c_str()}, {K, "read_config_value_15:"}});
-  frame::report_refused_setting(path, key, shown.c_str());
+  MY_refuse_config_range(path, key, frame::format("%g", *read).c_str(), lo, hi);
   return false;
 }
 
 }  // namespace
+
+void MY_refuse_config_range(const char *path, const char *key, const char *value, double lo, double hi) {
+  show_joined({{K, "read_config_value_10:"}, {W, path ? path : ""}, {K, "read_config_value_11:"}, {W, key ? key : ""},
+               {W, value ? value : ""}, {K, "read_config_value_12:"},
+               {W, frame::format("%.15g ~ %.15g", lo, hi).c_str()}, {K, "read_config_value_15:"}});
+  frame::report_refused_setting(path, key, value ? value : "");
+}
 
 int MY_read_config_value_strict(const char *key, double *value, const char *path, double lo, double hi) {
   double read;

@@ -12,6 +12,9 @@
 KX_BEGIN_C
 
 void MY_refuse_config_value(const char *path, const char *key, const char *value);
+/* The same for a number outside the range lo..hi its setting has: the
+   strict readers' box, naming the range too. */
+void MY_refuse_config_range(const char *path, const char *key, const char *value, double lo, double hi);
 
 KX_END_C
 

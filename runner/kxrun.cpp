@@ -158,8 +158,9 @@ options:
                       that value (a text key's too, when its value reads as
                       a number); copy J leaves in the --runs folder J.key
                       (the file, the key and the value, a line each), J.out,
-                      J.err, J.rc and J.cpu (no part, dump or tree);
-                      record.out is the run without hostile values
+                      J.err, J.rc, J.cpu, J.tree (the files it changed)
+                      and J.dump (the part it saved, which goes once
+                      dumped); record.* is the run without hostile values
   --config-values L   the hostile values of --config-each, a comma list of
                       some of nan,inf,empty,1e308,-1,0 (default all six)
   --config-keys FILE  --config-each sweeps only the keys FILE lists, a line
@@ -1163,7 +1164,7 @@ bool fork_sweep_copy(const std::string& base) {
   if (pid < 0) die(3, std::string("cannot start a sweep run: ") + std::strerror(errno));
   if (pid == 0) {
     sweep.in_copy = true;
-    sweep.save = sweep.config ? "" : base + ".prt";
+    sweep.save = base + ".prt";
     made_workdir.clear();   // the original's, which removes it
     int out = ::open((base + ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = ::open((base + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -1269,6 +1270,19 @@ void dump_saved_part() {
   }
 }
 
+// A configuration copy and its clean run are compared with each other, not
+// with an expected file: the part they saved is dumped as the session holds
+// it, without reading the file back (thousands of copies; the read was most
+// of what the comparison cost).
+void dump_held_part() {
+  std::error_code ec;
+  if (sweep.save.empty() || !fs::exists(sweep.save, ec)) return;
+  kx::Session& s = kx::session();
+  kx::Part* shown = s.find_part(s.display_part);
+  if (!shown) return;
+  write_bytes(sweep.save.substr(0, sweep.save.size() - 4) + ".dump", kx::dump_part(*shown));
+}
+
 // Ends the process. A sweep's copy skips the teardown of the session it
 // shares with the original (most of its cost): it flushes what it wrote and
 // leaves. It is not leak-checked: without the teardown everything the
@@ -1277,11 +1291,17 @@ void dump_saved_part() {
 void end_run(int code) {
   if (!sweep.in_copy) {
     if (!sweep.runs.empty()) write_tree((sweep.runs / "record.tree").string());
+    // a configuration copy is judged by the part it saved too: a value that
+    // changes a drawing without a word leaves the transcript as it was
+    if (sweep.config && code == 0) dump_held_part();
     std::exit(code);
   }
-  if (!sweep.config) {
-    if (code == 0) dump_saved_part();
-    write_tree(sweep.save.substr(0, sweep.save.size() - 4) + ".tree");
+  if (code == 0) sweep.config ? dump_held_part() : dump_saved_part();
+  write_tree(sweep.save.substr(0, sweep.save.size() - 4) + ".tree");
+  if (sweep.config) {
+    // thousands of copies: their dumps are what is compared, not the parts
+    std::error_code ec;
+    fs::remove(sweep.save, ec);
   }
   std::cout.flush();
   std::fflush(nullptr);

@@ -356,18 +356,13 @@ static int lift_and_settle(const search &s, tag_t solid, double u[3], const doub
 
 static void calculate(int dialog_id, reach_run *run, double fine);
 
-/* The fine step of the settling, in millimetres: 0 takes the coarse step.
-   A negative step or one past a metre is refused by name and the
-   calculation not made; a step below a micrometre would count its way down
-   for ever, so it is said and the coarse step (0) taken. */
+/* The fine step of the settling, in millimetres. A step of 0 (or below a
+   micrometre) would count its way down for ever, and standing in the coarse
+   step for it reports a stick-out of another resolution than the one
+   configured: it is refused by name with the range and the calculation not
+   made, as a negative step or one past a metre is. */
 static int read_fine_step(double *fine) {
-  if (!MY_read_config_value_strict("cutter_reach_fit_z_again_inter_step:", fine, CONFIG_CAM, 0, 1000)) return 0;
-  if (*fine == 0 || *fine >= 0.001) return 1;
-  char shown[32];
-  snprintf(shown, sizeof shown, "%g", *fine);
-  MY_show_config_range_message(CONFIG_CAM, "cutter_reach_fit_z_again_inter_step:", shown, 0.001, 1000, 0);
-  *fine = 0;
-  return 1;
+  return MY_read_config_value_strict("cutter_reach_fit_z_again_inter_step:", fine, CONFIG_CAM, 0.001, 1000);
 }
 
 static int CHANGE_calc_c(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
@@ -378,7 +373,6 @@ static int CHANGE_calc_c(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_
   }
   double fine = 0.0;
   if (!read_fine_step(&fine)) return UF_UI_CB_CONTINUE_DIALOG;
-  if (!(fine > 0)) fine = s_state.coarse_step;
   if (!MY_dlg_record_from_dialog(dialog_id, &s_record)) return UF_UI_CB_CONTINUE_DIALOG;
   /* the whole calculation, solids and lengths, stands or is taken back */
   camutil_action action;

@@ -186,7 +186,8 @@ int set_oper_par(const operation_row *row, tag_t oper, const tool_libref_rec *to
     } else if (!std::strstr(kind, "FIX_TEXT")) {
       if (g_steep_percent == -100.0) {
         g_steep_percent = 60;
-        MY_read_config_value_in("fix_steep_cut_percent:", &g_steep_percent, kConfig, 0, 100, 60);
+        // 0 % would space the steep passes 0 apart: no spacing at all
+        MY_read_config_value_in("fix_steep_cut_percent:", &g_steep_percent, kConfig, 1, 100, 60);
       }
       call_steady_pass_spacing(oper, s, g_steep_percent * 0.01 * s);
     }

@@ -31,9 +31,10 @@ double release_once(void) {
 
 double steep_percent_once(void) {
   if (s_steep_percent < 0.0) {
-    // a percentage of the cut, with the default it has always had
+    // a percentage of the cut, with the default it has always had; 0 %
+    // would space the steep passes 0 apart, which is no spacing at all
     double p = 60.0;
-    if (!MY_read_config_value_in("fix_steep_cut_percent:", &p, FRAME_CONF_DIR "\\config_cam.def", 0, 100, 60.0)) p = 60.0;
+    if (!MY_read_config_value_in("fix_steep_cut_percent:", &p, FRAME_CONF_DIR "\\config_cam.def", 1, 100, 60.0)) p = 60.0;
     s_steep_percent = p;
   }
   return s_steep_percent;

@@ -64,14 +64,17 @@ bool key_ends_with(const std::string &key, const char *tail) {
 bool sheet_setting_range(const char *key, double *lo, double *hi) {
   std::string k = key ? key : "";
   if (!k.empty() && k.back() == ':') k.pop_back();
+  // A place (a note's, a view's, a list's rows and columns) is a point on
+  // the drawing sheet, whose corner is its origin: one left of or below the
+  // corner draws off the sheet, so it is refused as one past 10 m is.
   const struct {
     const char *tail;
     double lo, hi;
   } kinds[] = {
       {"_sheet_high", SHEET_SIDE_MIN, SHEET_POINT_LIMIT}, {"_sheet_width", SHEET_SIDE_MIN, SHEET_POINT_LIMIT},
       {"_bound_x", SHEET_BOX_MIN, SHEET_POINT_LIMIT},     {"_bound_y", SHEET_BOX_MIN, SHEET_POINT_LIMIT},
-      {"_point_x", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT}, {"_point_y", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},
-      {"_site", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},    {"_dist", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},
+      {"_point_x", SHEET_PLACE_MIN, SHEET_POINT_LIMIT}, {"_point_y", SHEET_PLACE_MIN, SHEET_POINT_LIMIT},
+      {"_site", SHEET_PLACE_MIN, SHEET_POINT_LIMIT},    {"_dist", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},
       {"_space", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},   {"_gap", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},
       {"_height", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},  {"_size", SHEET_CHAR_SIZE_MIN, SHEET_CHAR_SIZE_MAX},
       {"_decimals", 0, SHEET_DECIMALS_MAX},               {"_decimal_places", 0, SHEET_DECIMALS_MAX},
@@ -79,7 +82,7 @@ bool sheet_setting_range(const char *key, double *lo, double *hi) {
       {"_space_high", SHEET_BOX_MIN, SHEET_POINT_LIMIT},  {"_min_len", 0, SHEET_POINT_LIMIT},
       {"_int_modl", 0, SHEET_POINT_LIMIT},                {"_stock", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},
       {"_dis", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},    {"_width_ratio", SHEET_ASPECT_MIN, SHEET_ASPECT_MAX},
-      {"_note_x", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT}, {"_note_y", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},
+      {"_note_x", SHEET_PLACE_MIN, SHEET_POINT_LIMIT}, {"_note_y", SHEET_PLACE_MIN, SHEET_POINT_LIMIT},
       {"_extend_len", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT}, {"_add_x", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},
       {"_add_y", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},  {"_add_z", -SHEET_POINT_LIMIT, SHEET_POINT_LIMIT},
       {"_word_high", SHEET_CHAR_SIZE_MIN, SHEET_CHAR_SIZE_MAX}, {"_word_ratio", SHEET_ASPECT_MIN, SHEET_ASPECT_MAX},

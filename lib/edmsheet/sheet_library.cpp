@@ -131,7 +131,7 @@ int read_config_edm_descr(spark_gap_descr *out) {
   MY_copy_text(out->middle_number, sizeof out->middle_number, value);
   /* The gaps and counts are written on sheets and read back as numbers: a
      word that is none (nan, inf, a text, 1e308), a gap past 100 mm or a
-     count past 1000 is refused, and nothing stands in.
+     count below 0 or past 1000 is refused, and nothing stands in.
      One of the first four given as the end word stays empty, as a word not
      set; any other empty word is refused. */
   const KeyField kWords[] = {
@@ -144,10 +144,15 @@ int read_config_edm_descr(spark_gap_descr *out) {
   for (int k = 0; k < 6; ++k) {
     double number = 0;
     if (kScanned[k] >= 0 && end_word[kScanned[k]]) continue;
-    // a gap within +-100 mm, a count within +-1000: no electrode has more
-    const double limit = k < 3 ? 100 : 1000;
-    if (!MY_text_to_real_in(kWords[k].field, -limit, limit, &number)) {
+    // a gap within +-100 mm; a count of electrodes 0 to 1000 (below 0 would
+    // be taken as none without a word; no electrode has more)
+    const double lo = k < 3 ? -100 : 0, hi = k < 3 ? 100 : 1000;
+    if (!MY_text_to_real_in(kWords[k].field, -DBL_MAX, DBL_MAX, &number)) {
       MY_refuse_config_value(SHEET_CONFIG_DEF, kWords[k].key, kWords[k].field);
+      return 0;
+    }
+    if (number < lo || number > hi) {
+      MY_refuse_config_range(SHEET_CONFIG_DEF, kWords[k].key, kWords[k].field, lo, hi);
       return 0;
     }
   }

@@ -32,6 +32,7 @@
    while a value outside (1e308, a sheet or box side of 0 or less) would
    place or size something nobody sees. */
 #define SHEET_POINT_LIMIT 10000.0    /* a place or a distance: -10 m .. 10 m */
+#define SHEET_PLACE_MIN 0.0          /* a place on the sheet: its corner .. SHEET_POINT_LIMIT */
 #define SHEET_SIDE_MIN 1.0           /* a sheet side: 1 mm .. SHEET_POINT_LIMIT */
 #define SHEET_BOX_MIN 0.01           /* a view's box side: above 0 .. SHEET_POINT_LIMIT */
 #define SHEET_CHAR_SIZE_MIN 0.01     /* a character size or a line size */

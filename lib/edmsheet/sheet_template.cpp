@@ -58,7 +58,6 @@ bool s_first_sheet_done = false;   // per context: the drawing display is set on
    no note of a shop lies beyond them; a value outside (nan, 1e308, a size of
    0 or less) would place or size a note nobody sees, so it is refused by
    name and the sheet is not made, as for a missing key. */
-const double kNotePointLimit = 10000;     // note origins: -10 m .. 10 m
 const double kSheetSideMin = 1, kSheetSideMax = 10000;
 const double kCharSizeMin = 0.01, kCharSizeMax = 1000;
 const double kAspectMin = 0.01, kAspectMax = 100;
@@ -68,8 +67,9 @@ bool read_ranged(const char *key, double *out, double lo, double hi) {
 }
 
 bool read_pair(const char *x_key, const char *y_key, double out[2]) {
-  return read_ranged(x_key, &out[0], -kNotePointLimit, kNotePointLimit) &&
-         read_ranged(y_key, &out[1], -kNotePointLimit, kNotePointLimit);
+  // a note origin is a place on the sheet, as every sheet place is
+  return read_ranged(x_key, &out[0], SHEET_PLACE_MIN, SHEET_POINT_LIMIT) &&
+         read_ranged(y_key, &out[1], SHEET_PLACE_MIN, SHEET_POINT_LIMIT);
 }
 
 /* The sheet's sizes and the notes' character sizes, in reading order. */
@@ -294,9 +294,9 @@ struct OrderNotes {
 };
 OrderNotes s_order;
 
-// The shop-system notes lie where the title block's do (kNotePointLimit).
+// The shop-system notes lie on the sheet, as the title block's do.
 bool read_order_point(const char *key, double *out, const char *path) {
-  return MY_read_config_value_strict(key, out, path, -kNotePointLimit, kNotePointLimit) != 0;
+  return MY_read_config_value_strict(key, out, path, SHEET_PLACE_MIN, SHEET_POINT_LIMIT) != 0;
 }
 
 bool read_order_keys(void) {

@@ -269,8 +269,9 @@ void set_key(const std::string& file, const std::string& key, const std::string&
 // The sheet's number settings against their ranges: a sheet or box side or
 // a character size of 0 or less, a place or distance of 1e308 or far off
 // the sheet, decimals past 6, or no number is refused by key and the sheet
-// is not said to be made; a place of -1, a gap of 0, no decimals and an
-// odd but positive size are taken, the sheet made.
+// is not said to be made, and so is a place of -1 (off the sheet's corner);
+// a place of 0, a gap of 0, no decimals and an odd but positive size are
+// taken, the sheet made.
 TEST_F(SheetCommand, SheetSettingsOutsideTheirRangesAreRefusedByName) {
   struct Case {
     const char* file;
@@ -284,11 +285,13 @@ TEST_F(SheetCommand, SheetSettingsOutsideTheirRangesAreRefusedByName) {
       {"config_edm_sheet.def", "mold_no_note_size", "1e308", false},
       {"config_edm_sheet.def", "part_path_note_ratio", "nan", false},
       {"config_edm_sheet.def", "time_note_point_x", "1e308", false},
-      {"config_edm_sheet.def", "client_note_point_y", "-1", true},
+      {"config_edm_sheet.def", "client_note_point_y", "-1", false},
+      {"config_edm_sheet.def", "client_note_point_y", "0", true},
       {"config_edm_sheet.def", "part_no_note_size", "0.5", true},
       // the settings of the sheet's other builders, ranged by what they are
       {"config_edm_sheet.def", "page_note_point_x", "1e308", false},
-      {"config_edm_sheet.def", "page_note_point_y", "-1", true},
+      {"config_edm_sheet.def", "page_note_point_y", "-1", false},
+      {"config_edm_sheet.def", "list_y_start_site", "-1", false},
       {"config_edm_sheet.def", "elec_top_c_view_point_y", "1e308", false},
       {"config_edm_sheet.def", "mr_top_and_front_view_bound_x", "0", false},
       {"config_edm_sheet.def", "mr_top_and_front_view_space", "-1e6", false},

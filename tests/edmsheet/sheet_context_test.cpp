@@ -188,14 +188,17 @@ TEST_F(SheetContext, AnEditionReplacesOnePassOfTheInsertViews) {
 // each read from one file of the test's own, a value taken as it stands or
 // refused by its key with the value left as it was. Switches and codes
 // read as plain numbers are taken whatever their number (the codes the
-// reader knows by their set follow below).
+// reader knows by their set follow below). A place is on the sheet: its
+// corner (0) is one, a millimetre left of or below it is not.
 TEST_F(SheetContext, NumberSettingsAreTakenOrRefusedByTheirKind) {
   struct Case {
     const char *key, *value;
     bool taken;
   };
   const Case cases[] = {
-      {"a_note_point_x", "-1", true},          {"b_note_point_x", "1e308", false},
+      {"a_note_point_x", "-1", false},         {"b_note_point_x", "1e308", false},
+      {"u_note_point_x", "0", true},           {"v_list_y_start_site", "-0.5", false},
+      {"w_len_note_y", "-1", false},           {"x_view_point_y", "0", true},
       {"c_list_y_start_site", "10001", false}, {"d_to_edge_dist", "-9999", true},
       {"e_view_bound_y", "0", false},          {"f_view_bound_y", "0.5", true},
       {"g_edm_sheet_width", "0.5", false},     {"h_edm_sheet_width", "297", true},

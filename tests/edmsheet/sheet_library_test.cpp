@@ -26,6 +26,12 @@ const char* const kFullConfig =
     "# gaps\nelec_rough_space: 0.2\nelec_middle_space: 0.1\nelec_finish_space: 0.05\n"
     "elec_rough_number: 1\nelec_middle_number: 0\nelec_finish_number: 2\n";
 
+// The full set with another finish count.
+std::string finish_count(const char* count) {
+  std::string text = kFullConfig;
+  return text.replace(text.rfind("2\n"), 1, count);
+}
+
 TEST_F(SheetLibrary, DefaultSparkGapsReadAsWrittenOrRefusedWithTheKeysMessage) {
   struct Case {
     const char* what;
@@ -66,6 +72,10 @@ TEST_F(SheetLibrary, DefaultSparkGapsReadAsWrittenOrRefusedWithTheKeysMessage) {
        "elec_rough_space: 0.2\nelec_middle_space: 0.1\nelec_finish_space: 0.05\nelec_rough_number: 1\n"
        "elec_middle_number: two\nelec_finish_number: 1\n",
        0, "elec_middle_number: two read_config_value_14", "0.2", "1"},
+      // a count of -1 electrodes is none: it would be taken as 0 without a word
+      {"a count below 0 is refused by key, value and range", finish_count("-1"), 0,
+       "elec_finish_number: -1 read_config_value_12 0 ~ 1000", "0.2", "-1"},
+      {"a count of 0 is no electrode of that stage", finish_count("0"), 1, "", "0.2", "0"},
       {"middle count missing: the text reader's message",
        "elec_rough_space: 0.2\nelec_middle_space: 0.1\nelec_finish_space: 0.05\nelec_rough_number: 1\n"
        "elec_finish_number: 2\n",

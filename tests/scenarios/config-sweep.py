@@ -29,11 +29,18 @@ judged here:
   finding;
 - a number (1e308, -1, 0) is refused by name, or the copy runs as the clean
   one did from that read on; a copy that differs without naming the key is
-  printed as a note, for review (0 and -1 are often what a key means).
+  printed as a note, for review (0 and -1 are often what a key means);
+- a copy whose transcript is the clean run's, with no word naming the key,
+  is also compared by the part it saved (its dump, the objects' tags
+  numbered in order) and the files it left (kxrun's list of the files a run
+  changed): a value that is never a number and changes them was taken
+  without a word (a finding); a number that changes them (a note placed at
+  -1, a switch on at 1e308, a count of 0) is a note for review as above.
 
 Notes that were looked at stand in config-sweep.notes beside this script,
-one a line: `CASE FILE KEY VALUE | WHY`, CASE as the note shows it and
-VALUE as the copy gave it; WHY says why the run differs with no word and
+one a line: `CASE FILE KEY VALUE | WHY`, CASE as the note shows it (or "*":
+every case that makes it, a line due from the full run) and VALUE as the
+copy gave it (or a comma list of them); WHY says why the run differs with no word and
 why that is sound. A listed note is printed as reviewed with its reason; a
 line without a reason is a finding, and so is one no copy made any more
 (the review no longer describes the run); only cases this sweep runs count.
@@ -81,6 +88,44 @@ def shown_lines(transcript):
     return [l for l in transcript.splitlines() if l.startswith(("[message]", "[listing]"))]
 
 
+def without_saves(transcript):
+    """The transcript without its "[saved] PATH" lines: each copy saves where
+    its number says, the clean run where the record is."""
+    return "".join(l for l in transcript.splitlines(True) if not l.startswith("[saved] "))
+
+
+def part_lines(path):
+    """The saved part as its dump shows it, without the first line (the
+    file's own name), the objects' tags numbered in the order they first
+    appear: None when the run saved nothing."""
+    text = read(path)
+    if not text:
+        return None
+    seen = {}
+    return [re.sub(r"#[0-9]+", lambda m: seen.setdefault(m.group(0), f"#{len(seen) + 1}"), line)
+            for line in text.splitlines()[1:]]
+
+
+def saved_difference(runs, number):
+    """What the copy left other than the clean run did, with the same
+    transcript: "" when nothing, else a word on the first difference (the
+    saved part, or the first file of the run's folder)."""
+    base = os.path.join(runs, str(number))
+    mine, clean = part_lines(base + ".dump"), part_lines(os.path.join(runs, "record.dump"))
+    if mine != clean:
+        if mine is None or clean is None:
+            return "the saved part" + (" is missing" if mine is None else " is one the clean run did not save")
+        at = next((i for i, (a, b) in enumerate(zip(mine, clean)) if a != b), min(len(mine), len(clean)))
+        return (f"the saved part differs at line {at + 2}: "
+                f"{(mine[at] if at < len(mine) else '(its end)').strip()!r} "
+                f"(the clean run: {(clean[at] if at < len(clean) else '(its end)').strip()!r})")
+    tree, clean_tree = read(base + ".tree").splitlines(), read(os.path.join(runs, "record.tree")).splitlines()
+    if sorted(tree) != sorted(clean_tree):
+        differ = sorted(set(tree) ^ set(clean_tree))
+        return f"the file {differ[0].rsplit(' ', 1)[0]} differs from the clean run's"
+    return ""
+
+
 def run_copies(case_dir, runs, only):
     """The case's configuration sweep into runs (of the keys only, when
     given: "file key" each): an error text, or ""."""
@@ -109,7 +154,7 @@ def copies(runs):
 def verdict(runs, number, key, value, record, record_done):
     """("ok" | "note" | "finding", why) for one copy."""
     base = os.path.join(runs, str(number))
-    out, err = read(base + ".out"), read(base + ".err")
+    out, err = without_saves(read(base + ".out")), read(base + ".err")
     rc_text = read(base + ".rc").strip()
     rc = int(rc_text) if rc_text.lstrip("-").isdigit() else 255
     if rc == 128 + 14:
@@ -127,14 +172,26 @@ def verdict(runs, number, key, value, record, record_done):
             return "finding", f"refused by name with no default named, and the run still ends with its done box {record_done!r}"
     if not naming and value not in NEVER_NUMBERS and not record.endswith(out):
         return "note", "the run differs from the clean one without naming the key"
+    # The same transcript with another part or other files: a drawing placed
+    # or sized otherwise by the value, without a word. A value that is never
+    # a number was taken for one; a number is a note for review, as above.
+    changed = "" if naming or rc != 0 else saved_difference(runs, number)
+    if changed:
+        why = f"the transcript is the clean run's, but {changed}, without a word naming the key"
+        return ("finding" if value in NEVER_NUMBERS else "note"), why
     return "ok", ""
 
 
+NOTES_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "config-sweep.notes")
+
+
 def reviewed_notes():
-    """{(case, file, key, value): why} of config-sweep.notes, and the lines without a reason."""
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "config-sweep.notes")
+    """{(case, file, key, value): why} of config-sweep.notes, and the lines
+    without a reason. CASE "*" stands for every case that makes the note (a
+    key means the same to every command that reads it) and VALUE may be a
+    comma list (-1,0): one review per key and kind of value."""
     reviewed, bare = {}, []
-    for line in read(path).splitlines():
+    for line in read(NOTES_FILE).splitlines():
         if not line.strip() or line.startswith("#"):
             continue
         head, _, why = line.partition(" | ")
@@ -142,7 +199,8 @@ def reviewed_notes():
         if len(words) != 4 or not why.strip():
             bare.append(line)
             continue
-        reviewed[tuple(words)] = why.strip()
+        for value in words[3].split(","):
+            reviewed[(words[0], words[1], words[2], value)] = why.strip()
     return reviewed, bare
 
 
@@ -153,10 +211,10 @@ def sweep_case(case_dir, work, keys_of_file, keys_of_case, only):
     failed = run_copies(case_dir, runs, only)
     if failed:
         return [f"{name}: the case did not run: {failed}"], []
-    # The clean run saves its part and says so ("[saved] ..."); a copy never
-    # saves, so that line is no part of what a copy is compared by.
-    record = "".join(l for l in read(os.path.join(runs, "record.out")).splitlines(True)
-                     if not l.startswith("[saved] "))
+    # The clean run and each copy save their parts where they are told and
+    # say so ("[saved] ..."): that line is no part of what a copy is
+    # compared by; the parts are, by their dumps.
+    record = without_saves(read(os.path.join(runs, "record.out")))
     record_done = last_message(record)
     findings, notes, judged, keys = [], [], 0, set()
     for number, path, key, value in copies(runs):
@@ -309,23 +367,39 @@ def sweep_cases(cases, jobs, sample, keys_of_file, keys_of_case):
     return findings, notes
 
 
-def judge_notes(notes, cases, sample):
+def review_of(reviewed, ident):
+    """The line of config-sweep.notes that reviewed the note ident, or None."""
+    for line in (ident, ("*",) + ident[1:]):
+        if line in reviewed:
+            return line
+    return None
+
+
+def judge_notes(notes, cases, sample, every):
     """The findings of config-sweep.notes, each note printed as reviewed or not."""
     reviewed, bare = reviewed_notes()
     findings = [f"config-sweep.notes: a line without its reason: {line}" for line in bare]
     made = set()
     for ident, shown in notes:
-        made.add(ident)
-        if ident in reviewed:
-            print(f"REVIEWED {shown}: {reviewed[ident]}")
+        line = review_of(reviewed, ident)
+        if line is not None:
+            made.add(line)
+            print(f"REVIEWED {shown}: {reviewed[line]}")
         else:
             print(f"NOTE {shown}")
     swept = {c.split("/tests/scenarios/")[-1] for c in cases}
     values = os.environ.get("KX_CONFIG_SWEEP_VALUES")
     for ident in sorted(reviewed):
         given = values is None or (ident[3] if ident[3] != "(empty)" else "empty") in values.split(",")
-        drawn = sample is None or (ident[1].rsplit("\\", 1)[-1].lower() + " " + ident[2]) in sample.get(ident[0], [])
-        if ident[0] in swept and given and drawn and ident not in made:
+        key = ident[1].rsplit("\\", 1)[-1].lower() + " " + ident[2]
+        if ident[0] == "*":
+            # a line for every case is due from the full run only: a sample
+            # may draw the key in a case that names it and not in the one
+            # that changes without a word
+            due = every
+        else:
+            due = ident[0] in swept and (sample is None or key in sample.get(ident[0], []))
+        if given and due and ident not in made:
             findings.append(f"config-sweep.notes: no copy makes this note any more: {' '.join(ident)}")
     return findings
 
@@ -337,7 +411,7 @@ def main():
         return 2
     keys_of_file, keys_of_case = {}, {}
     findings, notes = sweep_cases(cases, jobs, sample, keys_of_file, keys_of_case)
-    findings += judge_notes(notes, cases, sample)
+    findings += judge_notes(notes, cases, sample, every)
     for f in findings:
         print(f"---- {f}")
     for name in sorted(keys_of_file):
