@@ -499,6 +499,47 @@ TEST(Material, ARoughAndAFinishElectrodeAreEachCutFromTheirOwnBlank) {
   EXPECT_TRUE(f.empty()) << listed(f);
 }
 
+TEST(Material, TheBaseTopAtAWallsFootStandsAtWhatItsFaceMillLeaves) {
+  // The head's walls finished 0.2 under the model by a z-level whose floors
+  // keep that gap too (as the planner states it), 0.1 apart, its last level
+  // 0.1 above the base's top, which a face mill then takes at size. At the
+  // walls' feet its D6, kept off the walls at size, stands on no point of
+  // the strips 0.02 and 0.04 from them: the walls' gap does not make what
+  // lies there unreached.
+  auto finishing_round = [](double ring_half) {
+    std::string walls = squares(12.8, range(-1, -9)) + square(12.8, -9.9) + squares(17.8, range(-11, -15));
+    std::vector<Op> f = {{"F_WALLS", "D6-0.2", walls, 0, 0.1, 0, true, ncv::OperationIntent::Reach::walls, -0.2},
+                         {"F_TOP", "D6", facing(0, 4, 16), 0, 0, 4, true},
+                         {"F_RING", "D6", square(ring_half, -10), 0, 0, 0, true}};
+    return f;
+  };
+  std::vector<ncv::MaterialFinding> f = judge(sample(), {{"R", roughing()}, {"F", finishing_round(13)}});
+  EXPECT_TRUE(f.empty()) << listed(f);
+  // The face mill's pass 0.5 farther out: the ring keeps the z-level's 0.1
+  // on the 0.5 round the head's feet (rays from the walls' feet run 0.5
+  // through it). Where the D6 stands it is left; next to the walls, where
+  // no tool of the programme fits, it is more than the face mill leaves,
+  // and listed: on the ring, within 0.15 of the walls (the D6 stands at
+  // most 0.95 of its radius off a point).
+  f = judge(sample(), {{"R", roughing()}, {"F", finishing_round(13.5)}});
+  const ncv::MaterialFinding* left = find(f, "F", "left");
+  ASSERT_NE(left, nullptr) << listed(f);
+  int on_ring = 0;
+  for (const auto& p : left->points) {
+    if (std::fabs(p.at.z + 10) > 1e-6) continue;
+    ++on_ring;
+    EXPECT_NEAR(p.thickness, 0.1, 0.01);
+  }
+  EXPECT_GT(on_ring, 0) << listed(f);
+  const ncv::MaterialFinding* unreached = find(f, "F", "unreached");
+  ASSERT_NE(unreached, nullptr) << listed(f);
+  EXPECT_NEAR(unreached->thickest, 0.1, 0.01);
+  for (const auto& p : unreached->points) {
+    EXPECT_NEAR(p.at.z, -10, 1e-6);
+    EXPECT_NEAR(std::max(std::fabs(p.at.x), std::fabs(p.at.y)), 10, 0.15) << num(p.at.x) << " " << num(p.at.y);
+  }
+}
+
 TEST(Material, FacesNoToolFitsAreListed) {
   // Two heads 1 mm apart: neither tool goes between them.
   Electrode twin({{{-10, -10, -10}, {-0.5, 10, 0}}, {{0.5, -10, -10}, {10, 10, 0}}});
