@@ -540,6 +540,94 @@ TEST(Material, TheBaseTopAtAWallsFootStandsAtWhatItsFaceMillLeaves) {
   }
 }
 
+// A base's 45-degree datum chamfer of 4 at its corner (15, 15) under a head
+// standing 1.5 in from the base's sides: the head's corner (13.5, 13.5)
+// stands h = (4 - 3) / sqrt 2 out over the chamfer. A D6 profile of the
+// base at size, rolled round the head's corner where it meets it, is the
+// nearest any D6 comes: from the tangent points s = sqrt(9 - (3 - h)^2)
+// either side of the corner the chamfer keeps 3 - sqrt(9 - (d - d1)^2),
+// h below the corner, where no tool of the programme fits.
+struct ChamferUnderAHead {
+  static constexpr double kChamfer = 4, kHalf = 13.5;
+  Electrode e{{}};
+  int chamfer_tag = 0;
+  Vec a{15 - kChamfer, 15, 0}, u{M_SQRT1_2, -M_SQRT1_2, 0}, n{M_SQRT1_2, M_SQRT1_2, 0};
+  double h = 0, dq = 0, s = 0;
+
+  ChamferUnderAHead() {
+    ncv::Mesh& m = e.scene.mesh;
+    m = {};
+    add_sides(m, {-10, -10, -10}, {kHalf, kHalf, 0});
+    add_level(m, -10, -10, kHalf, kHalf, 0, {0, 0, 1}, new_face(m));
+    const double lo = -15, hi = -10, c = 15 - kChamfer;
+    add_quad(m, {-15, -15, lo}, {-15, 15, lo}, {-15, 15, hi}, {-15, -15, hi}, {-1, 0, 0}, new_face(m));
+    add_quad(m, {-15, -15, lo}, {15, -15, lo}, {15, -15, hi}, {-15, -15, hi}, {0, -1, 0}, new_face(m));
+    add_quad(m, {15, -15, lo}, {15, c, lo}, {15, c, hi}, {15, -15, hi}, {1, 0, 0}, new_face(m));
+    add_quad(m, {-15, 15, lo}, {c, 15, lo}, {c, 15, hi}, {-15, 15, hi}, {0, 1, 0}, new_face(m));
+    int chamfer = new_face(m);
+    chamfer_tag = m.faces[chamfer].tag;
+    add_quad(m, {c, 15, lo}, {15, c, lo}, {15, c, hi}, {c, 15, hi}, n, chamfer);
+    m.index();
+    e.probes = ncv::probes_of(m);
+    e.probes.erase(std::remove_if(e.probes.begin(), e.probes.end(),
+                                  [&](const ncv::Probe& p) { return p.face != chamfer_tag; }),
+                   e.probes.end());
+    e.start.bodies = &m;
+    Vec q{kHalf, kHalf, 0};
+    dq = dot(q - a, u);
+    h = dot(q - a, n);
+    s = std::sqrt(9 - (3 - h) * (3 - h));
+  }
+  // The tool's centre `out` off the chamfer at `d` along it, as NC words.
+  std::string at(double d, double out) const {
+    Vec p = a + d * u + out * n;
+    return "X" + num(p.x) + " Y" + num(p.y);
+  }
+  // The profile along the chamfer `off` out from its size at each level,
+  // rolled round the head's corner (centre at it, radius 3) when `rolled`.
+  std::string profile(double off, bool rolled) const {
+    std::string moves;
+    for (double z : range(-11, -15)) {
+      moves += "G00 " + at(-2, 3 + off) + "\nG01 Z" + num(z) + " F500\n";
+      if (rolled) {
+        Vec start = a + (dq - s) * u + 3 * n, q{kHalf, kHalf, 0};
+        moves += at(dq - s, 3) + "\nG02 " + at(dq + s, 3) + " I" + num(q.x - start.x) + " J" + num(q.y - start.y) + "\n";
+      }
+      moves += "G01 " + at(kChamfer * M_SQRT2 + 2, 3 + off) + "\nG00 Z5.\n";
+    }
+    return moves;
+  }
+};
+
+TEST(Material, ADatumChamferUnderTheHeadsCornerKeepsWhatTheToolsRoundLeaves) {
+  ChamferUnderAHead c;
+  ASSERT_FALSE(c.e.probes.empty());
+  ASSERT_NEAR(c.h, M_SQRT1_2, 1e-9);
+  std::vector<Op> f = {{"F_BASE", "D6", c.profile(0, true), 0, 1, 0, true}};
+  std::vector<ncv::MaterialFinding> found = judge(c.e, {{"F", f}});
+  EXPECT_EQ(find(found, "F", "left"), nullptr) << listed(found);
+  const ncv::MaterialFinding* unreached = find(found, "F", "unreached");
+  ASSERT_NE(unreached, nullptr) << listed(found);
+  EXPECT_NEAR(unreached->thickest, c.h, 0.01);
+  EXPECT_NEAR(dot(unreached->at - c.a, c.u), c.dq, 0.2);
+  // Over the 5 mm of the base's side, out to where the round keeps no more
+  // than the 0.025 allowed.
+  double x0 = std::sqrt(9 - 2.975 * 2.975);
+  EXPECT_NEAR(unreached->area, 2 * (c.s - x0) * 5, 0.5);
+  for (const auto& p : unreached->points) {
+    double d = std::fabs(dot(p.at - c.a, c.u) - c.dq), from_tangent = c.s - d;
+    ASSERT_GT(from_tangent, 0) << num(p.at.x) << " " << num(p.at.y);
+    EXPECT_NEAR(p.thickness, 3 - std::sqrt(9 - from_tangent * from_tangent), 0.005) << num(p.at.x) << " " << num(p.at.y);
+  }
+  // The profile 0.3 off the chamfer all along: where the D6 fits that is
+  // left, not unreached.
+  f[0].moves = c.profile(0.3, false);
+  found = judge(c.e, {{"F", f}});
+  const ncv::MaterialFinding* left = find(found, "F", "left");
+  ASSERT_NE(left, nullptr) << listed(found);
+  EXPECT_NEAR(left->value, 0.3, 0.01);
+}
+
 TEST(Material, FacesNoToolFitsAreListed) {
   // Two heads 1 mm apart: neither tool goes between them.
   Electrode twin({{{-10, -10, -10}, {-0.5, 10, 0}}, {{0.5, -10, -10}, {10, 10, 0}}});
