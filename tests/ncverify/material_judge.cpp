@@ -437,12 +437,12 @@ int offended(Run& run, size_t i, const std::vector<Candidate>& c, bool meant_onl
 }
 
 // Whether an operation of the last group (the programme's finishing) is
-// meant for the point and works there: then what it leaves stands, and an
-// operation that merely fits there does not judge it.
-bool finished_by_last(const Run& run, const std::vector<Candidate>& c) {
+// meant for the point and works there, allowing at least `t`: then what it
+// leaves stands, and an operation that merely fits there does not judge it.
+bool finished_by_last(const Run& run, const std::vector<Candidate>& c, double t = -INFINITY) {
   const std::vector<int>& last = run.groups.back().operations;
   for (const Candidate& k : c)
-    if (k.meant && std::find(last.begin(), last.end(), k.op) != last.end()) return true;
+    if (k.meant && k.allowed >= t && std::find(last.begin(), last.end(), k.op) != last.end()) return true;
   return false;
 }
 
@@ -492,6 +492,11 @@ void judge_point(Run& run, size_t i, size_t last, bool final_group, Tally& tally
     return;
   }
   if (!final_group) return;
+  // Within what the finishing meant for the face leaves, nothing is left on
+  // it, whether or not a tool can be stood there: a wall's finishing with
+  // its spark gap works over the base's top at the wall's foot, where the
+  // face mill's tool, kept off the wall, stands on no point of the strip.
+  if (finished_by_last(run, c, s.t)) return;
   for (const Candidate& k : c) {
     Prepared& p = run.ops[k.op];
     if (k.allowed >= s.t && fits_at(p, static_cast<int>(i), probe, run.limits, k.own ? p.lowest_tip : run.lowest_tip))

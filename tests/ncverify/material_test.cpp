@@ -499,6 +499,135 @@ TEST(Material, ARoughAndAFinishElectrodeAreEachCutFromTheirOwnBlank) {
   EXPECT_TRUE(f.empty()) << listed(f);
 }
 
+TEST(Material, TheBaseTopAtAWallsFootStandsAtWhatItsFaceMillLeaves) {
+  // The head's walls finished 0.2 under the model by a z-level whose floors
+  // keep that gap too (as the planner states it), 0.1 apart, its last level
+  // 0.1 above the base's top, which a face mill then takes at size. At the
+  // walls' feet its D6, kept off the walls at size, stands on no point of
+  // the strips 0.02 and 0.04 from them: the walls' gap does not make what
+  // lies there unreached.
+  auto finishing_round = [](double ring_half) {
+    std::string walls = squares(12.8, range(-1, -9)) + square(12.8, -9.9) + squares(17.8, range(-11, -15));
+    std::vector<Op> f = {{"F_WALLS", "D6-0.2", walls, 0, 0.1, 0, true, ncv::OperationIntent::Reach::walls, -0.2},
+                         {"F_TOP", "D6", facing(0, 4, 16), 0, 0, 4, true},
+                         {"F_RING", "D6", square(ring_half, -10), 0, 0, 0, true}};
+    return f;
+  };
+  std::vector<ncv::MaterialFinding> f = judge(sample(), {{"R", roughing()}, {"F", finishing_round(13)}});
+  EXPECT_TRUE(f.empty()) << listed(f);
+  // The face mill's pass 0.5 farther out: the ring keeps the z-level's 0.1
+  // on the 0.5 round the head's feet (rays from the walls' feet run 0.5
+  // through it). Where the D6 stands it is left; next to the walls, where
+  // no tool of the programme fits, it is more than the face mill leaves,
+  // and listed: on the ring, within 0.15 of the walls (the D6 stands at
+  // most 0.95 of its radius off a point).
+  f = judge(sample(), {{"R", roughing()}, {"F", finishing_round(13.5)}});
+  const ncv::MaterialFinding* left = find(f, "F", "left");
+  ASSERT_NE(left, nullptr) << listed(f);
+  int on_ring = 0;
+  for (const auto& p : left->points) {
+    if (std::fabs(p.at.z + 10) > 1e-6) continue;
+    ++on_ring;
+    EXPECT_NEAR(p.thickness, 0.1, 0.01);
+  }
+  EXPECT_GT(on_ring, 0) << listed(f);
+  const ncv::MaterialFinding* unreached = find(f, "F", "unreached");
+  ASSERT_NE(unreached, nullptr) << listed(f);
+  EXPECT_NEAR(unreached->thickest, 0.1, 0.01);
+  for (const auto& p : unreached->points) {
+    EXPECT_NEAR(p.at.z, -10, 1e-6);
+    EXPECT_NEAR(std::max(std::fabs(p.at.x), std::fabs(p.at.y)), 10, 0.15) << num(p.at.x) << " " << num(p.at.y);
+  }
+}
+
+// A base's 45-degree datum chamfer of 4 at its corner (15, 15) under a head
+// standing 1.5 in from the base's sides: the head's corner (13.5, 13.5)
+// stands h = (4 - 3) / sqrt 2 out over the chamfer. A D6 profile of the
+// base at size, rolled round the head's corner where it meets it, is the
+// nearest any D6 comes: from the tangent points s = sqrt(9 - (3 - h)^2)
+// either side of the corner the chamfer keeps 3 - sqrt(9 - (d - d1)^2),
+// h below the corner, where no tool of the programme fits.
+struct ChamferUnderAHead {
+  static constexpr double kChamfer = 4, kHalf = 13.5;
+  Electrode e{{}};
+  int chamfer_tag = 0;
+  Vec a{15 - kChamfer, 15, 0}, u{M_SQRT1_2, -M_SQRT1_2, 0}, n{M_SQRT1_2, M_SQRT1_2, 0};
+  double h = 0, dq = 0, s = 0;
+
+  ChamferUnderAHead() {
+    ncv::Mesh& m = e.scene.mesh;
+    m = {};
+    add_sides(m, {-10, -10, -10}, {kHalf, kHalf, 0});
+    add_level(m, -10, -10, kHalf, kHalf, 0, {0, 0, 1}, new_face(m));
+    const double lo = -15, hi = -10, c = 15 - kChamfer;
+    add_quad(m, {-15, -15, lo}, {-15, 15, lo}, {-15, 15, hi}, {-15, -15, hi}, {-1, 0, 0}, new_face(m));
+    add_quad(m, {-15, -15, lo}, {15, -15, lo}, {15, -15, hi}, {-15, -15, hi}, {0, -1, 0}, new_face(m));
+    add_quad(m, {15, -15, lo}, {15, c, lo}, {15, c, hi}, {15, -15, hi}, {1, 0, 0}, new_face(m));
+    add_quad(m, {-15, 15, lo}, {c, 15, lo}, {c, 15, hi}, {-15, 15, hi}, {0, 1, 0}, new_face(m));
+    int chamfer = new_face(m);
+    chamfer_tag = m.faces[chamfer].tag;
+    add_quad(m, {c, 15, lo}, {15, c, lo}, {15, c, hi}, {c, 15, hi}, n, chamfer);
+    m.index();
+    e.probes = ncv::probes_of(m);
+    e.probes.erase(std::remove_if(e.probes.begin(), e.probes.end(),
+                                  [&](const ncv::Probe& p) { return p.face != chamfer_tag; }),
+                   e.probes.end());
+    e.start.bodies = &m;
+    Vec q{kHalf, kHalf, 0};
+    dq = dot(q - a, u);
+    h = dot(q - a, n);
+    s = std::sqrt(9 - (3 - h) * (3 - h));
+  }
+  // The tool's centre `out` off the chamfer at `d` along it, as NC words.
+  std::string at(double d, double out) const {
+    Vec p = a + d * u + out * n;
+    return "X" + num(p.x) + " Y" + num(p.y);
+  }
+  // The profile along the chamfer `off` out from its size at each level,
+  // rolled round the head's corner (centre at it, radius 3) when `rolled`.
+  std::string profile(double off, bool rolled) const {
+    std::string moves;
+    for (double z : range(-11, -15)) {
+      moves += "G00 " + at(-2, 3 + off) + "\nG01 Z" + num(z) + " F500\n";
+      if (rolled) {
+        Vec start = a + (dq - s) * u + 3 * n, q{kHalf, kHalf, 0};
+        moves += at(dq - s, 3) + "\nG02 " + at(dq + s, 3) + " I" + num(q.x - start.x) + " J" + num(q.y - start.y) + "\n";
+      }
+      moves += "G01 " + at(kChamfer * M_SQRT2 + 2, 3 + off) + "\nG00 Z5.\n";
+    }
+    return moves;
+  }
+};
+
+TEST(Material, ADatumChamferUnderTheHeadsCornerKeepsWhatTheToolsRoundLeaves) {
+  ChamferUnderAHead c;
+  ASSERT_FALSE(c.e.probes.empty());
+  ASSERT_NEAR(c.h, M_SQRT1_2, 1e-9);
+  std::vector<Op> f = {{"F_BASE", "D6", c.profile(0, true), 0, 1, 0, true}};
+  std::vector<ncv::MaterialFinding> found = judge(c.e, {{"F", f}});
+  EXPECT_EQ(find(found, "F", "left"), nullptr) << listed(found);
+  const ncv::MaterialFinding* unreached = find(found, "F", "unreached");
+  ASSERT_NE(unreached, nullptr) << listed(found);
+  EXPECT_NEAR(unreached->thickest, c.h, 0.01);
+  EXPECT_NEAR(dot(unreached->at - c.a, c.u), c.dq, 0.2);
+  // Over the 5 mm of the base's side, out to where the round keeps no more
+  // than the 0.025 allowed.
+  double x0 = std::sqrt(9 - 2.975 * 2.975);
+  EXPECT_NEAR(unreached->area, 2 * (c.s - x0) * 5, 0.5);
+  for (const auto& p : unreached->points) {
+    double d = std::fabs(dot(p.at - c.a, c.u) - c.dq), from_tangent = c.s - d;
+    ASSERT_GT(from_tangent, 0) << num(p.at.x) << " " << num(p.at.y);
+    EXPECT_NEAR(p.thickness, 3 - std::sqrt(9 - from_tangent * from_tangent), 0.005) << num(p.at.x) << " " << num(p.at.y);
+  }
+  // The profile 0.3 off the chamfer all along: where the D6 fits that is
+  // left, not unreached.
+  f[0].moves = c.profile(0.3, false);
+  found = judge(c.e, {{"F", f}});
+  const ncv::MaterialFinding* left = find(found, "F", "left");
+  ASSERT_NE(left, nullptr) << listed(found);
+  EXPECT_NEAR(left->value, 0.3, 0.01);
+}
+
 TEST(Material, FacesNoToolFitsAreListed) {
   // Two heads 1 mm apart: neither tool goes between them.
   Electrode twin({{{-10, -10, -10}, {-0.5, 10, 0}}, {{0.5, -10, -10}, {10, 10, 0}}});

@@ -408,6 +408,41 @@ std::string rolled_over_edge(double made_radius, double s, double gap) {
 // than s - gap by s (1 - 1/sqrt 2) while it stays inside the box, by
 // gap (sqrt 2 - 1) once the stock holds it outside. With no stock it
 // comes to the edge at the gap both ways, as meant.
+TEST(NcVerify, AFlatEndStandsOnAFloorBesideAWallWhicheverWayTheWallRuns) {
+  // A floor at z 0 and a wall standing on it through the origin, facing
+  // (cos a, sin a) for a from 0 to 90 degrees: a D6 flat end whose centre
+  // stands 2.85 (0.95 of its flat) straight out from a floor point 0.25
+  // off the wall keeps 3.1 from the wall and covers the point, so it fits
+  // there whichever way the wall runs (the places tried round the point
+  // must come near enough to the wall's own outward direction).
+  ncv::Tool d6;
+  ASSERT_TRUE(ncv::tool_from_name("D6", d6));
+  for (double deg = 0; deg <= 90 + 1e-9; deg += 7.5) {
+    double a = deg * M_PI / 180;
+    Vec n{std::cos(a), std::sin(a), 0}, along{-std::sin(a), std::cos(a), 0};
+    ncv::Scene scene;
+    ncv::Mesh& m = scene.mesh;
+    for (int k = 0; k < 2; ++k) {
+      ncv::MeshFace f;
+      f.body = "part";
+      f.planar = true;
+      f.planar_floor = k == 0;
+      f.tag = k + 1;
+      m.faces.push_back(f);
+    }
+    Vec f0{-20, -20, 0}, f1{20, -20, 0}, f2{20, 20, 0}, f3{-20, 20, 0};
+    m.triangles.push_back({{f0, f1, f2}, 0, {0, 0, 1}});
+    m.triangles.push_back({{f0, f2, f3}, 0, {0, 0, 1}});
+    Vec w0 = -15 * along, w1 = 15 * along, up{0, 0, 10};
+    m.triangles.push_back({{w0, w1, w1 + up}, 1, n});
+    m.triangles.push_back({{w0, w1 + up, w0 + up}, 1, n});
+    m.index();
+    ncv::FitMemory memory;
+    EXPECT_TRUE(ncv::tool_fits(0.25 * n, {0, 0, 1}, d6, scene, ncv::OperationIntent{}, 0, -1, ncv::Limits{}, memory))
+        << deg << " degrees";
+  }
+}
+
 TEST(NcVerify, AFlatEndMovedByTheGapOverAConvexEdgeIsJudgedByItsCorner) {
   struct Row {
     double s, gap;

@@ -219,19 +219,21 @@ bool stands_clear(Vec tip, const Tool& tool, const Scene& scene, const Operation
 // Whether a tool set against the point (touching it along its normal at
 // the stock) could stand there without entering part or check. On a floor
 // a flat end touches it anywhere across its flat: beside a wall the tool
-// stands off to the open side, so eight such places are tried too, first
-// the one that last served (`hint`: 0 the touch along the normal, 1 to 8
-// the sides), since neighbouring points mostly share their open side.
+// stands off to the open side, so sixteen such places are tried too (eight
+// missed the open side of a wall running between them: a D6 stood no
+// nearer than 0.35 to a wall at 22.5 degrees), first the one that last
+// served (`hint`: 0 the touch along the normal, 1 to 16 the sides), since
+// neighbouring points mostly share their open side.
 bool reachable(const Sample& s, const Tool& tool, const Scene& scene, const OperationIntent& intent, double stock,
                double lowest_tip, const Limits& limits, int& hint, Axes& axes) {
   Vec touch = s.at + stock * s.normal - tool_touch_point(tool, s.normal);
   if (touch.z < lowest_tip - limits.gouge) return false;
   double flat = tool.taper ? tool.tip_diameter / 2 : tool.diameter / 2 - tool.corner;
-  int places = s.normal.z >= 0.9999 && flat > 0 ? 9 : 1;
+  int places = s.normal.z >= 0.9999 && flat > 0 ? 17 : 1;
   Vec centre = s.at + stock * s.normal;
   auto place = [&](int k) {
     if (k == 0) return touch;
-    double a = (k - 1) * M_PI / 4;
+    double a = (k - 1) * M_PI / 8;
     return centre - Vec{0.95 * flat * std::cos(a), 0.95 * flat * std::sin(a), 0};
   };
   int first = hint < places ? hint : 0;
