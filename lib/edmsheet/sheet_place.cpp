@@ -37,6 +37,9 @@ const int kStuckRounds = 3;    // rounds for what found no free place once the r
 // stands half a millimetre round the text's lines, and a reader needs
 // about as much again off the frame to tell the texts apart.
 const double kBoxedRoom = 1.0;
+// Two codes' bars keep a scanner's quiet zone between them, ten narrow
+// elements: closer, a scanner reads both as one run of bars.
+const double kQuietZone = 10 * CODE39_NARROW;
 
 bool boxes_meet(const double a[4], const double b[4]) {
   return a[0] < b[2] - kTouch && b[0] < a[2] - kTouch && a[1] < b[3] - kTouch && b[1] < a[3] - kTouch;
@@ -97,14 +100,15 @@ bool is_boxed(const sheet_board *b, tag_t owner) {
 
 /* Whether an item of the board (not of `self`) meets the box: a text or a
    filled shape by its box (a boxed value's text grown by kBoxedRoom, but
-   for another boxed value, whose own frame keeps them apart), a stroke by
-   passing through it (texts_only: texts alone). */
-bool box_taken(const sheet_board *b, const double box[4], tag_t self, bool texts_only) {
+   for another boxed value, whose own frame keeps them apart; bars, of a
+   box that is bars too, kQuietZone off), a stroke by passing through it
+   (texts_only: texts alone). */
+bool box_taken(const sheet_board *b, const double box[4], tag_t self, bool texts_only, bool bars = false) {
   int r[4];
   const double c = b->clearance;
   const double reach[4] = {box[0] - c, box[1] - c, box[2] + c, box[3] + c};
-  const double widest[4] = {reach[0] - kBoxedRoom, reach[1] - kBoxedRoom, reach[2] + kBoxedRoom,
-                            reach[3] + kBoxedRoom};
+  const double room = std::max(kBoxedRoom, bars ? kQuietZone : 0.0);
+  const double widest[4] = {reach[0] - room, reach[1] - room, reach[2] + room, reach[3] + room};
   cell_range(b, widest, r);
   for (int x = r[0]; x <= r[2]; ++x)
     for (int y = r[1]; y <= r[3]; ++y)
@@ -112,7 +116,9 @@ bool box_taken(const sheet_board *b, const double box[4], tag_t self, bool texts
         const KX_SHEET_item_t &it = b->items[static_cast<size_t>(i)];
         if (it.owner == self && self != NULL_TAG) continue;
         if (it.is_text == 1) {
-          const double g = is_boxed(b, it.owner) && !is_boxed(b, self) ? kBoxedRoom : 0;
+          const double g = bars && it.width > 0                          ? std::max(0.0, kQuietZone - c)
+                           : is_boxed(b, it.owner) && !is_boxed(b, self) ? kBoxedRoom
+                                                                          : 0;
           const double wide[4] = {reach[0] - g, reach[1] - g, reach[2] + g, reach[3] + g};
           if (boxes_meet(it.box, wide)) return true;
           continue;
@@ -880,7 +886,7 @@ bool sheet_board_free(const sheet_board *board, const KX_SHEET_item_t *own, int 
     double box[4];
     moved_box(it, dx, dy, box);
     if (!inside_limit(board, box)) return false;
-    bool taken = it.is_text == 1   ? box_taken(board, box, self, false)
+    bool taken = it.is_text == 1   ? box_taken(board, box, self, false, it.width > 0)
                  : it.is_text == 2 ? box_taken(board, box, self, true)
                                    : stroke_on_text(board, it, dx, dy, self, pen);
     if (taken) return false;

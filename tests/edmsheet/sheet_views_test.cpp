@@ -16,6 +16,7 @@
 #include "sheet_context.h"
 #include "sheet_views_internal.h"
 #include "sheet_place.h"
+#include "sheet_code39.h"
 #include "kx_sheet_out.h"
 #include "uf.h"
 #include "uf_csys.h"
@@ -1751,6 +1752,43 @@ TEST_F(FrontOrdinates, TheLayoutPassTakesANoteOffABoxedValuesFrame) {
   ASSERT_EQ(frame.size(), 4u);
   for (const KX_SHEET_item_t &s : frame)
     EXPECT_GE(box_segment_distance(note_box, s.p, s.q) - s.width / 2, 0.5) << "the note off the frame";
+}
+
+// Two codes set side by side a millimetre apart, as the set-up sheet's
+// object codes came out of the pass (seed 149's "*E12*" and "*E8*"): a
+// scanner reads bars that close as one run. The pass keeps ten narrow
+// elements of quiet zone between them. Judged on the page's own strokes:
+// the bars drawn as they stand, split where more than a wide space lies
+// between two bars.
+TEST_F(FrontOrdinates, TheLayoutPassKeepsAQuietZoneBetweenTwoCodes) {
+  char first[] = "**", second[] = "**";
+  char *one[1] = {first}, *two[1] = {second};
+  double at[3] = {300, 250, 0};
+  tag_t left = NULL_TAG, right = NULL_TAG;
+  ASSERT_EQ(UF_DRF_create_note(1, one, at, UF_DRF_NOTE_HORIZONTAL, &left), 0);
+  sheet_set_code39_note(left, "E12");
+  // Where its bars end, read off the page.
+  auto bars = [&]() {
+    std::vector<std::array<double, 2>> xs;
+    for (const KX_SHEET_item_t &it : drawn(drawing, drawing))
+      if (it.is_text == 0 && std::fabs(it.p[0] - it.q[0]) < 1e-6 && std::fabs(std::fabs(it.p[1] - it.q[1]) - 6) < 0.5 &&
+          it.p[1] > 240)
+        xs.push_back({it.p[0] - it.width / 2, it.p[0] + it.width / 2});
+    std::sort(xs.begin(), xs.end());
+    return xs;
+  };
+  const std::vector<std::array<double, 2>> own = bars();
+  ASSERT_GE(own.size(), 20u) << "the first code's bars";
+  at[0] = own.back()[1] + 1 - (own.front()[0] - 300);
+  ASSERT_EQ(UF_DRF_create_note(1, two, at, UF_DRF_NOTE_HORIZONTAL, &right), 0);
+  sheet_set_code39_note(right, "E8");
+  ASSERT_GE(sheet_layout_pass(drawing, nullptr, 0), 1) << "a code moved";
+  const std::vector<std::array<double, 2>> all = bars();
+  std::vector<double> gaps;
+  for (size_t i = 1; i < all.size(); ++i)
+    if (all[i][0] - all[i - 1][1] > CODE39_WIDE + 0.01) gaps.push_back(all[i][0] - all[i - 1][1]);
+  ASSERT_EQ(gaps.size(), 1u) << "two runs of bars side by side";
+  EXPECT_GE(gaps[0], 10 * CODE39_NARROW - 1e-6) << "the codes' quiet zone";
 }
 
 }  // namespace

@@ -33,6 +33,53 @@ insert 174.5 100 54
 pocket P2 spline 87.25 33 54 0 0 1 1 0 0 20.5 20.5 5 0 0 0 2 -1 -0.9 -0.8 -0.9 0.2 -0.6 -0.6 0.6 0.5 -0.2 -0.6 0.5 0.1 -0.3 -0.4 -0.3
 """
 
+# Seed 82's insert turned 60 degrees: 41 pockets, a row of seven round ones
+# along the foot, the side pocket P40 at its left end.
+SEED82_INSERT = """
+insert 380 212 50.5
+pocket P1 round 37.75 34 50.5 0 0 1 1 0 0 6.5 6.5 13 0 0 1
+pocket P2 round 81.25 34 50.5 0 0 1 1 0 0 6.5 6.5 13 0 0 1
+pocket P3 round 124.75 34 50.5 0 0 1 1 0 0 6.5 6.5 13 0 0 1
+pocket P4 round 168.25 34 50.5 0 0 1 1 0 0 6.5 6.5 13 0 0 1
+pocket P5 round 211.75 34 50.5 0 0 1 1 0 0 6.5 6.5 13 0 0 1
+pocket P6 round 255.25 34 50.5 0 0 1 1 0 0 6.5 6.5 13 0 0 1
+pocket P7 round 298.75 34 50.5 0 0 1 1 0 0 6.5 6.5 13 0 0 1
+pocket P8 round 342.25 34 50.5 0 0 1 1 0 0 6.5 6.5 13 0 0 1
+pocket P9 round 37.75 70 50.5 0 0 1 1 0 0 6.5 6.5 13 0 0 1
+pocket P10 round 81.25 70 50.5 0 0 1 1 0 0 6.5 6.5 13 0 0 1
+pocket P11 round 124.75 70 50.5 0 0 1 1 0 0 8 8 10 0 3 2
+pocket P12 round 168.25 70 50.5 0 0 1 1 0 0 8 8 10 0 3 2
+pocket P13 round 211.75 70 50.5 0 0 1 1 0 0 8 8 10 0 3 2
+pocket P14 round 255.25 70 50.5 0 0 1 1 0 0 8 8 10 0 3 2
+pocket P15 round 298.75 70 50.5 0 0 1 1 0 0 8 8 10 0 3 2
+pocket P16 round 342.25 70 50.5 0 0 1 1 0 0 8 8 10 0 3 2
+pocket P17 round 37.75 106 50.5 0 0 1 1 0 0 8 8 10 0 3 2
+pocket P18 round 81.25 106 50.5 0 0 1 1 0 0 8 8 10 0 3 2
+pocket P19 round 124.75 106 50.5 0 0 1 1 0 0 8 8 10 0 3 2
+pocket P20 round 168.25 106 50.5 0 0 1 1 0 0 8 8 10 0 3 2
+pocket P21 rect 211.75 106 50.5 0 0 1 1 0 0 13 21.5 3.5 0 0 0
+pocket P22 rect 255.25 106 50.5 0 0 1 1 0 0 13 21.5 3.5 0 0 0
+pocket P23 rect 298.75 106 50.5 0 0 1 1 0 0 13 21.5 3.5 0 0 0
+pocket P24 rect 342.25 106 50.5 0 0 1 1 0 0 13 21.5 3.5 0 0 0
+pocket P25 rect 37.75 142 50.5 0 0 1 1 0 0 13 21.5 3.5 0 0 0
+pocket P26 rect 81.25 142 50.5 0 0 1 1 0 0 13 21.5 3.5 0 0 0
+pocket P27 rect 124.75 142 50.5 0 0 1 1 0 0 13 21.5 3.5 0 0 0
+pocket P28 rect 168.25 142 50.5 0 0 1 1 0 0 13 21.5 3.5 0 0 0
+pocket P29 rect 211.75 142 50.5 0 0 1 1 0 0 13 21.5 3.5 0 0 0
+pocket P30 rect 255.25 142 50.5 0 0 1 1 0 0 13 21.5 3.5 0 0 0
+pocket P31 rect 298.75 142 50.5 0 0 1 1 0 0 22.5 21.5 12 0 0 2
+pocket P32 rect 342.25 142 50.5 0 0 1 1 0 0 22.5 21.5 12 0 0 2
+pocket P33 rect 37.75 178 50.5 0 0 1 1 0 0 22.5 21.5 12 0 0 2
+pocket P34 rect 81.25 178 50.5 0 0 1 1 0 0 22.5 21.5 12 0 0 2
+pocket P35 rect 124.75 178 50.5 0 0 1 1 0 0 22.5 21.5 12 0 0 2
+pocket P36 rect 168.25 178 50.5 0 0 1 1 0 0 22.5 21.5 12 0 0 2
+pocket P37 rect 211.75 178 50.5 0 0 1 1 0 0 22.5 21.5 12 0 0 2
+pocket P38 rect 255.25 178 50.5 0 0 1 1 0 0 22.5 21.5 12 0 0 2
+pocket P39 rect 380 136 16 1 0 0 0 1 0 10 8 8 0 0 0
+pocket P40 rect 0 22.5 10 -1 0 0 0 -1 0 10.5 10 7 0 0 0
+pocket P41 rect 350.5 212 14 0 1 0 -1 0 0 11 15.5 6 0 0 0
+"""
+
 CASES = {
     # seed 64: the planner's z-level finishing of the EDM face (ZLE_EDM_T)
     # on an electrode whose floor is a B-spline patch came 0.565 (finish),
@@ -603,6 +650,25 @@ CASES = {
                        for i in range(7)]
                       + [("E6", "P40", "workflow", 7, {"rough": (-0.15, 1), "finish": (-0.05, 1)}, 1)],
         "steps": ["workflow", ("placement", {"items": [("TOGGLE_41", "off"), ("RADIO_46", "2")]})],
+    },
+    # seed 82's E6, the side electrode at the foot of its turned insert among
+    # the 28 others and the insert's 41 pockets (every one of them and every
+    # electrode is needed): after the shrink rounds its "17.61x17.75x12"
+    # found no clear place within a block's width, above, under or beside
+    # it, and stood across the insert's slanted edge; it now stands a
+    # block's width further off. About 65 s (in the soak's --cases).
+    "placement-far-side": {
+        "issue": 94, "insert": SEED82_INSERT, "turn": "turn_a60",
+        "electrodes": [("E1", "P%d" % i, "workflow", 2, {"rough": (-0.3, 2), "middle": (-0.15, 1), "finish": (-0.1, 1)}, 4)
+                       for i in range(1, 8)]
+                      + [("E2", "P%d" % i, "workflow", 3, {"rough": (-0.3, 2)}, 1) for i in range(11, 20)]
+                      + [("E3", "P%d" % i, "auto", 4, {"rough": (-0.2, 1), "middle": (-0.15, 1), "finish": (-0.07, 1)}, 1)
+                         for i in range(21, 25)]
+                      + [("E4", "P%d" % i, "workflow", 5, {"rough": (-0.15, 2), "finish": (-0.03, 2)}, 5) for i in range(31, 37)]
+                      + [("E5", "P39", "workflow", 6, {"rough": (-0.15, 1), "middle": (-0.15, 1), "finish": (-0.1, 1)}, 1),
+                         ("E6", "P40", "workflow", 7, {"rough": (-0.15, 1), "finish": (-0.05, 1)}, 1),
+                         ("E7", "P41", "workflow", 8, {"finish": (-0.07, 2)}, 4)],
+        "steps": ["workflow", "auto", ("placement", {"items": [("TOGGLE_41", "off"), ("RADIO_46", "2")]})],
     },
     # seed 191: after an EDM sheet, the automatic electrode on the insert's
     # right side near the room's edge: its notes, finding no place under it,

@@ -43,6 +43,7 @@ class Chain:
         self._dump = None          # the part's description, until the part changes
         self._facts = None         # its layers and drawings (part_facts), likewise
         self.drew = None           # the index of the last step, when it made drawings
+        self.drew_runs = []        # the indices of every run that made drawings, until the caller takes them
         self.sheet_pdfs = {}       # step index: (a PDF made after it, the drawings in it)
         self.pending_sheets = []   # steps that drew since the last PDF
 
@@ -106,6 +107,7 @@ class Chain:
             self.drew = True
         if self.drew:
             self.drew = len(self.steps) - 1
+            self.drew_runs.append(self.drew)
             for drawing in self.drawings():
                 self.drawing_owner.setdefault(drawing, self.drew)
         return out

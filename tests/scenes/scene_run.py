@@ -138,14 +138,17 @@ def run_chain(chain, insert, switches, steps, scene=None):
             # these work along the WCS: a user sets his part's frame again
             # first (the planner and others leave theirs)
             scene_steps.restore_frame(chain, scene.turn)
+        # A step of several runs (the set-up sheet, one a machining frame)
+        # has every run's drawings judged, not the last run's alone.
+        chain.drew_runs = []
         step.run(chain)
-        drew = chain.drew
+        drew = list(chain.drew_runs)
         if k + 1 < len(steps) and steps[k + 1].name == "print":
             steps[k + 1].run(chain)    # printed as the command left the part, before the layers are shown
-        if drew is not None:
+        if drew:
             if chain.layers_changed():
                 scene_steps.reset_layers(chain)
-            chain.pending_sheets.append(drew)
+            chain.pending_sheets.extend(drew)
         if scene is not None and scene.turn and step.name in ("workflow", "auto"):
             scene_steps.restore_frame(chain, scene.turn)
     chain.snapshot_sheets()

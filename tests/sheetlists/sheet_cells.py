@@ -2,7 +2,10 @@
 (pdf_drawing.Page), for the sheet check:
 
 - cell lines: the upright strokes that no view draws, pieces on one line
-  joined (a table draws every cell's sides, so shared sides come twice);
+  joined (a table draws every cell's sides, so shared sides come twice),
+  but those an arrowhead's tip stands on: a dimension's lines (its
+  extension lines and its dimension line between them close a box round
+  its value and a neighbour's, and no table draws arrows);
 - the cell round a point: the nearest such lines above, below, left and
   right of it, when all four close it (each side drawn along its whole
   length), no other line runs through it and it is a table's size;
@@ -24,6 +27,7 @@ JOIN = 0.8           # points of gap two pieces of one cell line may leave along
 MIN_SIDE = 2.0       # points: shorter strokes close no cell (arrowheads, ticks)
 ENDS = 0.6           # points a cell's side may stop short of its corner
 CELL_MAX = (300.0, 90.0)   # points: the widest and tallest a table's cell is (a frame's field is no cell)
+ARROW_MAX = 15.0     # points: the longest side of a filled triangle read as an arrowhead
 
 
 class CellLines:
@@ -43,23 +47,30 @@ class CellLines:
         self.columns = joined(columns)    # (x, y0, y1), by x
         self.row_at = [r[0] for r in self.rows]
         self.column_at = [c[0] for c in self.columns]
+        # A cell's sides and a table's lines are taken from the lines no
+        # arrowhead stands on; every line still keeps a cell from holding it.
+        tips = arrow_tips(page)
+        self.side_rows = [r for r in self.rows if not carries_tip(r, tips, 1)]
+        self.side_columns = [c for c in self.columns if not carries_tip(c, tips, 0)]
+        self.side_row_at = [r[0] for r in self.side_rows]
+        self.side_column_at = [c[0] for c in self.side_columns]
 
     def cell_at(self, x, y):
         """The cell (x0, y0, x1, y1) round the point; None outside any (or in
         one another line runs through: the lines are no table's there)."""
-        top = nearest(self.rows, self.row_at, y, x, -1)
-        bottom = nearest(self.rows, self.row_at, y, x, +1)
-        left = nearest(self.columns, self.column_at, x, y, -1)
-        right = nearest(self.columns, self.column_at, x, y, +1)
+        top = nearest(self.side_rows, self.side_row_at, y, x, -1)
+        bottom = nearest(self.side_rows, self.side_row_at, y, x, +1)
+        left = nearest(self.side_columns, self.side_column_at, x, y, -1)
+        right = nearest(self.side_columns, self.side_column_at, x, y, +1)
         if None in (top, bottom, left, right):
             return None
         box = (left, top, right, bottom)
         if box[2] - box[0] > CELL_MAX[0] or box[3] - box[1] > CELL_MAX[1]:
             return None
-        if not (drawn_along(self.rows, self.row_at, top, left, right) and
-                drawn_along(self.rows, self.row_at, bottom, left, right) and
-                drawn_along(self.columns, self.column_at, left, top, bottom) and
-                drawn_along(self.columns, self.column_at, right, top, bottom)):
+        if not (drawn_along(self.side_rows, self.side_row_at, top, left, right) and
+                drawn_along(self.side_rows, self.side_row_at, bottom, left, right) and
+                drawn_along(self.side_columns, self.side_column_at, left, top, bottom) and
+                drawn_along(self.side_columns, self.side_column_at, right, top, bottom)):
             return None
         if (runs_inside(self.rows, self.row_at, top, bottom, left, right) or
                 runs_inside(self.columns, self.column_at, left, right, top, bottom)):
@@ -70,7 +81,7 @@ class CellLines:
         """The tables' boxes: three or more rows drawn across one width, closed
         at both ends by lines down the whole of them."""
         groups = []
-        for y, x0, x1 in self.rows:
+        for y, x0, x1 in self.side_rows:
             for g in groups:
                 if abs(g[0] - x0) <= ENDS and abs(g[1] - x1) <= ENDS:
                     g[2].append(y)
@@ -82,8 +93,8 @@ class CellLines:
             if len(ys) < 3:
                 continue
             top, bottom = min(ys), max(ys)
-            if drawn_along(self.columns, self.column_at, x0, top, bottom) and \
-                    drawn_along(self.columns, self.column_at, x1, top, bottom):
+            if drawn_along(self.side_columns, self.side_column_at, x0, top, bottom) and \
+                    drawn_along(self.side_columns, self.side_column_at, x1, top, bottom):
                 out.append((x0, top, x1, bottom))
         return out
 
@@ -104,6 +115,30 @@ def joined(lines):
             out.append((at, lo, hi))
     out.sort()
     return out
+
+
+def arrow_tips(page):
+    """The tips of the arrowheads drawn outside the views: small filled
+    triangles, each tip the corner across from its shortest side."""
+    tips = []
+    views = page.fill_views or [0] * len(page.fills)
+    for (pts, colour), view in zip(page.fills, views):
+        corners = list(dict.fromkeys((round(x, 3), round(y, 3)) for x, y in pts))
+        if view or colour == (1.0, 1.0, 1.0) or len(corners) != 3:
+            continue
+        sides = [((corners[(k + 1) % 3][0] - corners[(k + 2) % 3][0]) ** 2 +
+                  (corners[(k + 1) % 3][1] - corners[(k + 2) % 3][1]) ** 2) ** 0.5 for k in range(3)]
+        if max(sides) <= ARROW_MAX:
+            tips.append(corners[sides.index(min(sides))])
+    return tips
+
+
+def carries_tip(line, tips, axis):
+    """Whether an arrowhead's tip stands on the line (at, lo, hi), `at` its
+    place on the axis (1 for a row, 0 for a column): a dimension's line,
+    no cell's side."""
+    at, lo, hi = line
+    return any(abs(t[axis] - at) <= SAME_LINE and lo - ENDS <= t[1 - axis] <= hi + ENDS for t in tips)
 
 
 def nearest(lines, at, pos, along, direction):

@@ -106,6 +106,10 @@ def code39(x, y, symbols, height=17, narrow=0.7, wide=2.0):
     return out
 
 
+# Two extension lines, the dimension line past them and a long line down
+# on the left: the box seed 176's ordinate "0" and size "13" stood in.
+DIMENSION_BOX = line(40, 100, 155, 100) + line(40, 130, 155, 130) + line(150, 88, 150, 142) + line(60, 80, 60, 150)
+
 # (what the page shows, its content, the findings as (KIND, A, B): count)
 CASES = [
     ("a text in a table cell with room around it, a leader ending at a text's side",
@@ -164,6 +168,13 @@ CASES = [
     ("a table's column of values one a cell, and a caption beside its value in one cell",
      grid([50, 150, 250], [100, 120, 140]) + text(55, 125, "A1") + text(55, 105, "A2") +
      text(155, 125, "CAP") + text(200, 125, "VAL"), {}),
+    ("an ordinate's value and a dimension's value between the dimension's extension lines, its arrowheads' "
+     "tips on them: a dimension's lines close no cell",
+     DIMENSION_BOX + "150 100 m 148 92 l 152 92 l h f\n" + "150 130 m 148 138 l 152 138 l h f\n" +
+     text(100, 110, "0") + text(140, 106, "13", angle=90), {}),
+    ("the same lines without arrowheads, as a table's cell draws them, holding the same two values",
+     DIMENSION_BOX + text(100, 110, "0") + text(140, 106, "13", angle=90),
+     {("texts-in-one-cell", "0", "13"): 1}),
     ("a list grown up into the table above it",
      grid([50, 150], [100, 110, 120]) + grid([100, 200], [115, 125, 135]),
      {("table-on-table", "<table>", "<table>"): 1}),
