@@ -676,3 +676,45 @@ TEST(Distances, PlaneDistanceFollowsTheObjectAsItChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// Distances to planes judged by closed forms: the gap from the plane to the
+// solid's nearest corner, rim or wall, 0 for a plane through the solid
+// (outside, across a hollow's void, or with the solid wholly on its far
+// side), on a block, a hollow block (two shells) and an upright cylinder.
+TEST(Distances, PlaneDistanceIsTheGapToTheNearestPoint) {
+  kxtest::fresh_session();
+  tag_t cube = block(0, 0, 0, 10, 10, 10);
+  tag_t hollow = block(100, 0, 0, 20, 20, 20);
+  ASSERT_EQ(UF_MODL_subtract_bodies(hollow, block(105, 5, 5, 10, 10, 10)), 0);
+  double base[3] = {200, 0, 0}, up[3] = {0, 0, 1};
+  char height[] = "10", diameter[] = "10";
+  tag_t feature = NULL_TAG, cylinder = NULL_TAG;
+  ASSERT_EQ(UF_MODL_create_cyl1(UF_NULLSIGN, base, height, diameter, up, &feature), 0);
+  ASSERT_EQ(UF_MODL_ask_feat_body(feature, &cylinder), 0);
+  const double r3 = std::sqrt(3.0), r2 = std::sqrt(2.0);
+  struct Case {
+    const char* what;
+    tag_t* body;
+    double origin[3], normal[3], want;
+  } cases[] = {
+      {"cube, plane above", &cube, {0, 0, 40}, {0, 0, -1}, 30},
+      {"cube, plane above, normal away", &cube, {0, 0, 40}, {0, 0, 1}, 30},
+      {"cube, slanted plane off its corner", &cube, {20, 20, 20}, {1 / r3, 1 / r3, 1 / r3}, 10 * r3},
+      {"cube, plane through it", &cube, {5, 5, 5}, {1, 2, 3}, 0},
+      {"cube, plane along a face", &cube, {0, 0, 10}, {0, 0, 1}, 0},
+      {"hollow, plane beside it", &hollow, {90, 0, 0}, {1, 0, 0}, 10},
+      {"hollow, plane across its void", &hollow, {110, 10, 10}, {0, 0, 1}, 0},
+      {"cylinder, plane beside its wall", &cylinder, {212, 0, 0}, {-1, 0, 0}, 7},
+      {"cylinder, slanted plane off its rim", &cylinder, {220, 0, 20}, {1 / r2, 0, 1 / r2}, 25 / r2},
+      {"cylinder, plane under it", &cylinder, {0, 0, -3}, {0, 0, 1}, 3},
+  };
+  for (const Case& c : cases) {
+    double d = -1;
+    ASSERT_EQ(kx_ask_plane_distance(*c.body, c.origin, c.normal, &d), 0) << c.what;
+    EXPECT_NEAR(d, c.want, 1e-6) << c.what;
+  }
+}
+
+}  // namespace

@@ -7,7 +7,10 @@
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
+#include <BRep_Builder.hxx>
 #include <Bnd_Box.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <gp_Pln.hxx>
 
 #include <cmath>
@@ -43,6 +46,21 @@ const bool registered = [] {
   return true;
 }();
 
+// What the extractor measures from: a solid's shells, not the solid. Given a
+// solid, every question first tells whether a vertex of the other shape lies
+// inside it (distance 0), on a classifier built anew each time: most of the
+// time of a question. The plane's corners lie beyond the object's box (see
+// below), so that answer is always no; the shells hold the same faces,
+// edges and vertices in the same order, so the distance is measured alike.
+TopoDS_Shape measured_shape(const TopoDS_Shape& shape) {
+  if (shape.ShapeType() != TopAbs_SOLID) return shape;
+  TopoDS_Compound shells;
+  BRep_Builder builder;
+  builder.MakeCompound(shells);
+  for (TopoDS_Iterator it(shape); it.More(); it.Next()) builder.Add(shells, it.Value());
+  return shells;
+}
+
 ObjectDistances& distances_of(const TopoDS_Shape& shape) {
   ObjectDistances& last = last_object();
   if (last.extractor && last.shape.IsEqual(shape)) return last;
@@ -51,7 +69,7 @@ ObjectDistances& distances_of(const TopoDS_Shape& shape) {
   BRepBndLib::Add(shape, last.box);
   last.extractor = std::make_unique<BRepExtrema_DistShapeShape>();
   last.extractor->SetFlag(Extrema_ExtFlag_MIN);
-  last.extractor->LoadS1(shape);
+  last.extractor->LoadS1(measured_shape(shape));
   return last;
 }
 
@@ -66,7 +84,8 @@ int kx_ask_plane_distance(tag_t object, const double origin[3], const double nor
     if (n.Magnitude() < 1e-12) fail(UF_err_bad_parameter_number_3, "a plane needs a normal");
     ObjectDistances& known = distances_of(shape_of(object));
     // The plane is cut to a square around the object's box (the box centre
-    // put on the plane), as a plane object would be for this question.
+    // put on the plane), as a plane object would be for this question: its
+    // corners lie more than the box's diagonal from the box's centre.
     const Bnd_Box& box = known.box;
     gp_Dir dir(n);
     gp_Pnt o(origin[0], origin[1], origin[2]);
