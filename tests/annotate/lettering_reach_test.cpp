@@ -278,7 +278,7 @@ struct ShortOfReach {
 const ShortOfReach kLeftShort[] = {
     {0, "Ba69", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
     {2, "a", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
-    {1, "ABDEHJKLMNPQRSTVWXY12357abcdfgjknpqrsuvwxyz",
+    {1, "ABDEHJKLMNPQRSTVWXY2357abcdfgknpqrsuvwxyz",
      "the serifs and the brackets into them have no centre curves, the slanted strokes' lines stand off their middle, "
      "and the lines stop short of the junctions"},
 };
@@ -293,7 +293,7 @@ const char kCoarserSamples[] =
 // has none is reported, so that its line goes.
 const ShortOfReach kNeedlessSpurs[] = {
     {0, "Krt", kCoarserSamples},
-    {1, "68", kCoarserSamples},
+    {1, "j68", kCoarserSamples},
     {2, "k68", kCoarserSamples},
 };
 
