@@ -2229,6 +2229,33 @@ void bend_lines_for_branches(glyph_face_record *rec, const std::vector<edge_ref>
   split_bent_straight_edges(rec, made);
 }
 
+/* A line for a lobe that a tool of radius h fits in but cannot reach from
+   the curves (a serif's tip behind a bracket narrower than the tool): the
+   tool goes down there by itself. From the centre of the disc
+   by that would reach a missed wall sample, where the tool fits, to the
+   farthest centre of the discs that would reach the other samples missed
+   that the tool reaches along the way; none when no other lies 0.01 away
+   or more (a lone disc's sample is left to the discs about it). A lobe
+   with no room for h anywhere (the serif r's teardrop, 0.78 of the
+   tool's radius at its widest) gets none: a tool that wide would cut its
+   walls. */
+std::vector<V3> line_of_its_own(const glyph_face_record *rec, const std::vector<std::vector<wall_disc_sample>> &walls,
+                                const std::vector<const wall_disc_sample *> &best,
+                                const std::vector<std::pair<V3, double>> &pass, const wall_disc_sample *by, double h) {
+  if (room_at(rec, by->centre) < h) return {};
+  V3 far = by->centre;
+  for (const auto &loop : walls)
+    for (const wall_disc_sample &w : loop) {
+      const wall_disc_sample *other = nullptr;
+      if (shortfall(w, best, pass, &other) <= kMissedBy || dist(other->centre, by->centre) <= dist(far, by->centre))
+        continue;
+      if (room_at(rec, other->centre) >= h && least_room_between(rec, by->centre, other->centre) >= h)
+        far = other->centre;
+    }
+  if (dist(far, by->centre) < 0.01) return {};
+  return {by->centre, far};
+}
+
 /* Where the curves pass walls a tool following them could reach but does
    not (beside a neck the links pass, where the counter's wall turns
    towards it; where a stem merges into its bowl; the corners where a bar
@@ -2241,7 +2268,8 @@ void bend_lines_for_branches(glyph_face_record *rec, const std::vector<edge_ref>
    when the tool fits all the way, however near (the line beside a stem
    merging into its bowl), or else as far as a tool of radius h fits, when
    that is more than only rounding the line (the rule the pieces carried
-   on from ends keep). The samples its tool reaches are not asked again.
+   on from ends keep); where neither gets there, a lobe the tool fits in
+   gets a line of its own. The samples its tool reaches are not asked again.
    The pieces become links. */
 void branch_towards_missed_walls(glyph_face_record *rec, const std::vector<edge_ref> &made,
                                  const std::vector<std::vector<wall_disc_sample>> &walls, double half, double h) {
@@ -2261,6 +2289,7 @@ void branch_towards_missed_walls(glyph_face_record *rec, const std::vector<edge_
       std::vector<V3> piece = least_room_between(rec, from, by->centre) >= h
                                   ? std::vector<V3>{from, by->centre}
                                   : carried_piece(rec, all, from, d, h, dist(from, by->centre));
+      if (piece.empty()) piece = line_of_its_own(rec, walls, best, pass, by, h);
       if (piece.empty()) continue;
       const std::vector<std::pair<V3, double>> discs = piece_discs(rec, piece);
       pass.insert(pass.end(), discs.begin(), discs.end());
