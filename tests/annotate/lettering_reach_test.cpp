@@ -292,9 +292,9 @@ const char kCoarserSamples[] =
 // the pass does not, with the cause, by font entry; a letter listed that
 // has none is reported, so that its line goes.
 const ShortOfReach kNeedlessSpurs[] = {
-    {0, "Krt", kCoarserSamples},
-    {1, "j68", kCoarserSamples},
-    {2, "k68", kCoarserSamples},
+    {0, "r", kCoarserSamples},
+    {1, "j8", kCoarserSamples},
+    {2, "68", kCoarserSamples},
 };
 
 // Letters whose lines still run across a stroke though they reach every

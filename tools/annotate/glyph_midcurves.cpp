@@ -2326,6 +2326,72 @@ void close_small_gaps(glyph_face_record *rec, double h) {
       }
 }
 
+/* A line shorter than the tool's radius half with an end free (touching no
+   other line, within 0.01) and no other line's end hanging on it alone
+   moves the tool out and back by less than its
+   own radius: it cuts next to nothing the tool has not cut from where the
+   line leaves the others, and a lone one is a plunge. Shortest first,
+   each is dropped when the tool comes no more than kStubGain less near any
+   wall sample without it (nearer than the best a pass could do counts as
+   the best): a stub that brings the tool nearer a wall by more stays. */
+const double kStubGain = 0.005;
+
+void drop_stubs(glyph_face_record *rec, const std::vector<std::vector<wall_disc_sample>> &walls, double half) {
+  std::vector<std::vector<V3> *> lines;
+  for (edge_ref r : curve_edges(rec)) lines.push_back(&at(rec, r).centre);
+  for (auto &link : rec->links) lines.push_back(&link);
+  std::vector<const std::vector<V3> *> seen(lines.begin(), lines.end());
+  // Another line's end on it and on no third line: the stub joins that
+  // line to the rest.
+  const auto carries_an_end = [&](size_t l) {
+    const std::vector<const std::vector<V3> *> only = {lines[l]};
+    for (size_t o = 0; o < lines.size(); ++o) {
+      if (o == l || lines[o]->size() < 2) continue;
+      std::vector<const std::vector<V3> *> third;
+      for (size_t t = 0; t < lines.size(); ++t)
+        if (t != l && t != o) third.push_back(lines[t]);
+      for (const V3 &end : {lines[o]->front(), lines[o]->back()}) {
+        V3 q{};
+        if (distance_to_others(only, 1, end, &q) <= 0.01 && distance_to_others(third, third.size(), end, &q) > 0.01)
+          return true;
+      }
+    }
+    return false;
+  };
+  std::vector<size_t> stubs;
+  for (size_t l = 0; l < lines.size(); ++l) {
+    const std::vector<V3> &c = *lines[l];
+    V3 q{};
+    if (c.size() >= 2 && polyline_length(c) < half &&
+        (distance_to_others(seen, l, c.front(), &q) > 0.01 || distance_to_others(seen, l, c.back(), &q) > 0.01))
+      stubs.push_back(l);
+  }
+  if (stubs.empty()) return;
+  std::sort(stubs.begin(), stubs.end(),
+            [&](size_t a, size_t b) { return polyline_length(*lines[a]) < polyline_length(*lines[b]); });
+  const wall_targets targets = targets_of(walls, best_discs(walls, half));
+  const auto shortfalls = [&]() {
+    const tool_discs pass = pass_discs(rec);
+    std::vector<double> out;
+    for (size_t i = 0; i < targets.samples.size(); ++i) out.push_back(reached_by(*targets.samples[i], pass) - targets.ideal[i]);
+    return out;
+  };
+  std::vector<double> before = shortfalls();
+  for (size_t l : stubs) {
+    if (carries_an_end(l)) continue;
+    const std::vector<V3> kept = *lines[l];
+    lines[l]->clear();
+    const std::vector<double> now = shortfalls();
+    bool lost = false;
+    for (size_t i = 0; i < now.size() && !lost; ++i) lost = now[i] > std::max(before[i], 0.0) + kStubGain;
+    if (lost) *lines[l] = kept;
+    else before = now;
+  }
+  rec->links.erase(std::remove_if(rec->links.begin(), rec->links.end(),
+                                  [](const std::vector<V3> &c) { return c.size() < 2; }),
+                   rec->links.end());
+}
+
 /* With the ends pulled back, the curves are made for a tool as wide as the
    thinnest stroke. Where strokes meet at a sharp corner, end in a point or
    narrow into a junction, the centre lines run nearer the walls than that
@@ -2337,7 +2403,8 @@ void close_small_gaps(glyph_face_record *rec, double h) {
    along it. Then the open ends at junctions are linked, the ends that
    stop short of walls the tool still reaches are carried on, the walls
    still out of the tool's reach are branched into, and the rings so small
-   that a tool of radius half sweeps them whole are broken; the search for links
+   that a tool of radius half sweeps them whole are broken, and the stubs
+   that reach nothing are dropped; the search for links
    and the pieces carried on reach as far as the strokes are wide (stroke
    their half-width). */
 void curves_off_walls_for(glyph_face_record *rec, const std::vector<std::vector<wall_disc_sample>> &walls, double stroke,
@@ -2377,6 +2444,7 @@ void curves_off_walls_for(glyph_face_record *rec, const std::vector<std::vector<
   if (h > 0) branch_towards_missed_walls(rec, kept, walls, half, h);
   if (h > 0) break_swept_rings(rec, kept, half);
   if (h > 0) close_small_gaps(rec, h);
+  if (h > 0) drop_stubs(rec, walls, half);
 }
 
 /* The lines kept off the walls for a tool as wide as the thinnest stroke
