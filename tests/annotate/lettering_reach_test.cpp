@@ -278,7 +278,7 @@ struct ShortOfReach {
 const ShortOfReach kLeftShort[] = {
     {0, "Ba69", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
     {2, "a", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
-    {1, "ABDEHJKLMNPQRSTVWXY12357abcdfgjknpqrsuvwxyz",
+    {1, "ABDEHJLMNPQRTVWXY27abcdfkpqrsvwxyz",
      "the serifs and the brackets into them have no centre curves, the slanted strokes' lines stand off their middle, "
      "and the lines stop short of the junctions"},
 };
@@ -292,9 +292,17 @@ const char kCoarserSamples[] =
 // the pass does not, with the cause, by font entry; a letter listed that
 // has none is reported, so that its line goes.
 const ShortOfReach kNeedlessSpurs[] = {
-    {0, "Krt", kCoarserSamples},
-    {1, "68", kCoarserSamples},
-    {2, "k68", kCoarserSamples},
+    {0, "r", kCoarserSamples},
+    {1, "j8", kCoarserSamples},
+    {2, "68", kCoarserSamples},
+};
+
+// Letters whose lines still run across a stroke though they reach every
+// wall, with the cause, by font entry; a letter listed whose lines cross
+// none is reported, so that its line goes.
+const ShortOfReach kAcrossStrokes[] = {
+    {1, "g", "where the link meets the lower bowl, the lines carried on from the link's ends run on over the bowl's "
+             "line"},
 };
 
 bool listed(const ShortOfReach *list, size_t n, int font, const std::string &letter) {
@@ -305,6 +313,10 @@ bool listed(const ShortOfReach *list, size_t n, int font, const std::string &let
 
 bool left_short(int font, const std::string &letter) {
   return listed(kLeftShort, sizeof kLeftShort / sizeof kLeftShort[0], font, letter);
+}
+
+bool across_strokes(int font, const std::string &letter) {
+  return listed(kAcrossStrokes, sizeof kAcrossStrokes / sizeof kAcrossStrokes[0], font, letter);
 }
 
 bool with_needless_spurs(int font, const std::string &letter) {
@@ -329,12 +341,14 @@ TEST(LetteringReach, APassAlongTheCentreCurvesReachesEveryWallOfTheShippedFontsL
       const std::vector<std::string> letters = letters_of_floors(floors, text);
       // A letter of several floors (an i and its dot) falls short when
       // any of them does.
-      std::map<std::string, std::string> short_of, spurs_of;
+      std::map<std::string, std::string> short_of, spurs_of, across_of;
       for (size_t i = 0; i < floors.size(); ++i) {
         const ReachFindings found = judge_wall_reach(floors[i], curves);
-        if (!left_short(font, letters[i]))
+        if (!left_short(font, letters[i])) {
+          std::string &across = across_of[letters[i]];
           for (const Q &m : pieces_across_strokes(floors[i], curves, found.half_width))
-            ADD_FAILURE() << "the " << letters[i] << ": a line across a stroke at (" << m[0] << ", " << m[1] << ")";
+            across += " (" + std::to_string(m[0]) + ", " + std::to_string(m[1]) + ")";
+        }
         if (!left_short(font, letters[i]))
           for (const Q &m : lifts_between_curves(floors[i], curves))
             ADD_FAILURE() << "the " << letters[i] << ": a curve ends beside another at (" << m[0] << ", " << m[1]
@@ -359,6 +373,12 @@ TEST(LetteringReach, APassAlongTheCentreCurvesReachesEveryWallOfTheShippedFontsL
           EXPECT_FALSE(letter.second.empty()) << "the " << letter.first << " now reaches every wall: drop it from the list";
         else
           EXPECT_TRUE(letter.second.empty()) << "the " << letter.first << ": " << letter.second;
+      }
+      for (const auto &letter : across_of) {
+        if (across_strokes(font, letter.first))
+          EXPECT_FALSE(letter.second.empty()) << "the " << letter.first << "'s lines cross no stroke now: drop it from the list";
+        else
+          EXPECT_TRUE(letter.second.empty()) << "the " << letter.first << ": a line across a stroke at" << letter.second;
       }
       for (const auto &letter : spurs_of) {
         if (with_needless_spurs(font, letter.first))

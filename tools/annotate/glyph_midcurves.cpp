@@ -455,6 +455,43 @@ double inscribed_radius_at(const glyph_face_record *rec, const V3 &p, const V3 &
 double distance_to_others(const std::vector<const std::vector<V3> *> &lines, size_t own, const V3 &p, V3 *at);
 double outline_extent(const glyph_face_record *rec);
 
+/* The discs held along a straight wall (place 0..1 in steps of a tenth,
+   radius) that grow evenly from the narrowest, least: a tapering stroke
+   (the serif 1's flag) holds discs growing by the same step along it, so
+   that few stand within a few percent of the narrowest, yet all lie on
+   its middle until the taper opens into the stroke it joins, where the
+   step changes. The run of neighbours either way from the narrowest whose
+   steps keep the first step's (within a quarter of it and 0.002), when it
+   spans at least four tenths of the wall (a shorter run is a wall's
+   stretch between two junctions or a bracket, not a stroke: its discs
+   stand off the middle) and the radius grows by at least 0.005 a tenth
+   (a taper, not a wall whose discs barely change), on a wall at least four
+   times as long as the narrowest disc is wide across (a stroke's wall, not
+   one facet of a bowl drawn in straight pieces). None otherwise. */
+std::vector<std::pair<double, double>> evenly_tapering(const std::vector<std::pair<double, double>> &held,
+                                                       double least, double length) {
+  if (length < 4 * least) return {};
+  size_t lo = 0;
+  while (lo < held.size() && held[lo].second != least) ++lo;
+  if (lo == held.size()) return {};
+  size_t hi = lo;
+  const auto even = [&](size_t i, size_t j, double step) {
+    return held[j].first - held[i].first <= 0.11 &&
+           std::fabs((held[j].second - held[i].second) - step) <= 0.25 * std::fabs(step) + 0.002;
+  };
+  if (hi + 1 < held.size() && even(hi, hi + 1, held[hi + 1].second - held[hi].second)) {
+    const double step = held[hi + 1].second - held[hi].second;
+    while (hi + 1 < held.size() && even(hi, hi + 1, step)) ++hi;
+  }
+  if (lo > 0 && even(lo - 1, lo, held[lo].second - held[lo - 1].second)) {
+    const double step = held[lo].second - held[lo - 1].second;
+    while (lo > 0 && even(lo - 1, lo, step)) --lo;
+  }
+  if (held[hi].first - held[lo].first < 0.4 || std::fabs(held[hi].second - held[lo].second) < 0.005 * (hi - lo))
+    return {};
+  return std::vector<std::pair<double, double>>(held.begin() + lo, held.begin() + hi + 1);
+}
+
 /* A straight wall's centre points set on the middle of its stroke. The
    widths the rays measure are each taken from one end of a pair of
    segments, and at a slanted stroke's ends the rays meet the walls of the
@@ -465,9 +502,10 @@ double outline_extent(const glyph_face_record *rec);
    the room), have their centres on the stroke's middle line; the two
    centre points are set on the line through them, across from the wall's
    ends. The points stay as they were when fewer than two such discs are
-   found. */
-void centre_straight_edge(const glyph_face_record *rec, const glyph_loop &loop, outline_edge_record *e) {
-  if (!e->straight || e->points.size() != 2 || e->centre.size() != 2) return;
+   found. With tapers, a wall whose discs grow evenly along it is centred
+   on them (evenly_tapering); true when that was done. */
+bool centre_straight_edge(const glyph_face_record *rec, const glyph_loop &loop, outline_edge_record *e, bool tapers) {
+  if (!e->straight || e->points.size() != 2 || e->centre.size() != 2) return false;
   const V3 a = e->points[0].p, b = e->points[1].p, n = inward(rec, loop, a, b);
   const double most = outline_extent(rec) + 1;
   std::vector<std::pair<double, double>> held;   // (place along the wall 0..1, radius)
@@ -482,20 +520,28 @@ void centre_straight_edge(const glyph_face_record *rec, const glyph_loop &loop, 
   double least = 1e18;
   for (const auto &h : held) least = std::min(least, h.second);
   std::vector<std::pair<double, double>> kept;
+  bool taper = false;
   for (const auto &h : held)
     if (h.second <= 1.15 * least) kept.push_back(h);
-  if (kept.size() < 2 || kept.back().first - kept.front().first < 0.15) return;
+  if (kept.size() < 2 || kept.back().first - kept.front().first < 0.15) {
+    if (!tapers) return false;
+    kept = evenly_tapering(held, least, dist(a, b));
+    taper = kept.size() >= 2;
+  }
+  if (kept.size() < 2 || kept.back().first - kept.front().first < 0.15) return false;
   // The radius along the wall by least squares: straight walls hold discs
   // growing evenly along them.
   double st = 0, sr = 0, stt = 0, str = 0;
   for (const auto &k : kept) st += k.first, sr += k.second, stt += k.first * k.first, str += k.first * k.second;
   const double m = static_cast<double>(kept.size()), den = m * stt - st * st;
-  if (den <= 0) return;
+  if (den <= 0) return false;
   const double slope = (m * str - st * sr) / den, r0 = (sr - slope * st) / m;
   e->centre = {add(a, mul(n, r0)), add(b, mul(n, r0 + slope))};
+  return taper;
 }
 
-void build_edge_centre_points(glyph_face_record *rec, int li, int ei, double a) {
+int build_edge_centre_points(glyph_face_record *rec, int li, int ei, double a, bool tapers) {
+  int tapered = 0;
   glyph_loop &loop = rec->loops[li];
   const int n = static_cast<int>(loop.edges.size());
   const int order[3] = {(ei + n - 1) % n, ei, (ei + 1) % n};
@@ -504,7 +550,7 @@ void build_edge_centre_points(glyph_face_record *rec, int li, int ei, double a) 
     if (e.centre.empty() && !e.partners.empty()) {
       bool abandon = false;
       for (size_t k = 1; k < e.points.size() && !abandon; ++k) abandon = dist(e.points[k - 1].p, e.points[k].p) < 0.005;
-      if (abandon) return;
+      if (abandon) return tapered;
       for (size_t k = 0; k < e.points.size(); ++k) {
         double w = 0;
         if (!centre_width_at_point(rec, e, k, a, &w)) {
@@ -513,13 +559,14 @@ void build_edge_centre_points(glyph_face_record *rec, int li, int ei, double a) 
         }
         e.centre.push_back(centre_across(rec, e.points[k].p, inward_at(rec, loop, e, k), w));
       }
-      centre_straight_edge(rec, loop, &e);
+      tapered += centre_straight_edge(rec, loop, &e, tapers);
     }
-    if (n == 1) return;
+    if (n == 1) return tapered;
   }
   outline_edge_record &prev = loop.edges[order[0]], &mid = loop.edges[ei], &next = loop.edges[order[2]];
   if (order[0] != ei && !prev.centre.empty() && !mid.centre.empty()) join_centre_polylines(&prev.centre, &mid.centre);
   if (order[2] != ei && !mid.centre.empty() && !next.centre.empty()) join_centre_polylines(&mid.centre, &next.centre);
+  return tapered;
 }
 
 /* ---- Completion: gaps, junctions, stroke ends, the chord ------------------------------------------ */
@@ -1101,10 +1148,10 @@ std::vector<std::vector<wall_disc_sample>> wall_disc_samples(const glyph_face_re
    against a neighbouring stroke's. The tips a stroke tapers into (a
    tail's end, the necks into a junction) are narrower than any stroke and
    short: a stretch of wall thinner than 0.7 of the median that runs on for
-   less than two widths of the median stroke is left out. A hairline (the
-   serif K's arm, the serif H's bar) runs on far longer and is the
+   less than `widths` widths of the median stroke is left out. A hairline
+   (the serif K's arm, the serif H's bar) runs on far longer and is the
    thinnest stroke. 0 when no wall has a stroke across it. */
-double thinnest_stroke_half_width(const std::vector<std::vector<wall_disc_sample>> &loops) {
+double thinnest_stroke_half_width(const std::vector<std::vector<wall_disc_sample>> &loops, double widths) {
   std::vector<std::pair<double, double>> radii;   // (radius, wall length)
   double total = 0;
   for (const auto &loop : loops)
@@ -1129,7 +1176,7 @@ double thinnest_stroke_half_width(const std::vector<std::vector<wall_disc_sample
       size_t j = i;
       double run = 0;
       for (; j < loop.size() && loop[j].r > 0 && (loop[j].r < 0.7 * median) == thin; ++j) run += loop[j].length;
-      if (!thin || run >= 4 * median)
+      if (!thin || run >= 2 * widths * median)
         for (size_t k = i; k < j; ++k) kept.push_back({loop[k].r, loop[k].length});
       i = j;
     }
@@ -2182,6 +2229,33 @@ void bend_lines_for_branches(glyph_face_record *rec, const std::vector<edge_ref>
   split_bent_straight_edges(rec, made);
 }
 
+/* A line for a lobe that a tool of radius h fits in but cannot reach from
+   the curves (a serif's tip behind a bracket narrower than the tool): the
+   tool goes down there by itself. From the centre of the disc
+   by that would reach a missed wall sample, where the tool fits, to the
+   farthest centre of the discs that would reach the other samples missed
+   that the tool reaches along the way; none when no other lies 0.01 away
+   or more (a lone disc's sample is left to the discs about it). A lobe
+   with no room for h anywhere (the serif r's teardrop, 0.78 of the
+   tool's radius at its widest) gets none: a tool that wide would cut its
+   walls. */
+std::vector<V3> line_of_its_own(const glyph_face_record *rec, const std::vector<std::vector<wall_disc_sample>> &walls,
+                                const std::vector<const wall_disc_sample *> &best,
+                                const std::vector<std::pair<V3, double>> &pass, const wall_disc_sample *by, double h) {
+  if (room_at(rec, by->centre) < h) return {};
+  V3 far = by->centre;
+  for (const auto &loop : walls)
+    for (const wall_disc_sample &w : loop) {
+      const wall_disc_sample *other = nullptr;
+      if (shortfall(w, best, pass, &other) <= kMissedBy || dist(other->centre, by->centre) <= dist(far, by->centre))
+        continue;
+      if (room_at(rec, other->centre) >= h && least_room_between(rec, by->centre, other->centre) >= h)
+        far = other->centre;
+    }
+  if (dist(far, by->centre) < 0.01) return {};
+  return {by->centre, far};
+}
+
 /* Where the curves pass walls a tool following them could reach but does
    not (beside a neck the links pass, where the counter's wall turns
    towards it; where a stem merges into its bowl; the corners where a bar
@@ -2194,7 +2268,8 @@ void bend_lines_for_branches(glyph_face_record *rec, const std::vector<edge_ref>
    when the tool fits all the way, however near (the line beside a stem
    merging into its bowl), or else as far as a tool of radius h fits, when
    that is more than only rounding the line (the rule the pieces carried
-   on from ends keep). The samples its tool reaches are not asked again.
+   on from ends keep); where neither gets there, a lobe the tool fits in
+   gets a line of its own. The samples its tool reaches are not asked again.
    The pieces become links. */
 void branch_towards_missed_walls(glyph_face_record *rec, const std::vector<edge_ref> &made,
                                  const std::vector<std::vector<wall_disc_sample>> &walls, double half, double h) {
@@ -2214,6 +2289,7 @@ void branch_towards_missed_walls(glyph_face_record *rec, const std::vector<edge_
       std::vector<V3> piece = least_room_between(rec, from, by->centre) >= h
                                   ? std::vector<V3>{from, by->centre}
                                   : carried_piece(rec, all, from, d, h, dist(from, by->centre));
+      if (piece.empty()) piece = line_of_its_own(rec, walls, best, pass, by, h);
       if (piece.empty()) continue;
       const std::vector<std::pair<V3, double>> discs = piece_discs(rec, piece);
       pass.insert(pass.end(), discs.begin(), discs.end());
@@ -2250,6 +2326,72 @@ void close_small_gaps(glyph_face_record *rec, double h) {
       }
 }
 
+/* A line shorter than the tool's radius half with an end free (touching no
+   other line, within 0.01) and no other line's end hanging on it alone
+   moves the tool out and back by less than its
+   own radius: it cuts next to nothing the tool has not cut from where the
+   line leaves the others, and a lone one is a plunge. Shortest first,
+   each is dropped when the tool comes no more than kStubGain less near any
+   wall sample without it (nearer than the best a pass could do counts as
+   the best): a stub that brings the tool nearer a wall by more stays. */
+const double kStubGain = 0.005;
+
+void drop_stubs(glyph_face_record *rec, const std::vector<std::vector<wall_disc_sample>> &walls, double half) {
+  std::vector<std::vector<V3> *> lines;
+  for (edge_ref r : curve_edges(rec)) lines.push_back(&at(rec, r).centre);
+  for (auto &link : rec->links) lines.push_back(&link);
+  std::vector<const std::vector<V3> *> seen(lines.begin(), lines.end());
+  // Another line's end on it and on no third line: the stub joins that
+  // line to the rest.
+  const auto carries_an_end = [&](size_t l) {
+    const std::vector<const std::vector<V3> *> only = {lines[l]};
+    for (size_t o = 0; o < lines.size(); ++o) {
+      if (o == l || lines[o]->size() < 2) continue;
+      std::vector<const std::vector<V3> *> third;
+      for (size_t t = 0; t < lines.size(); ++t)
+        if (t != l && t != o) third.push_back(lines[t]);
+      for (const V3 &end : {lines[o]->front(), lines[o]->back()}) {
+        V3 q{};
+        if (distance_to_others(only, 1, end, &q) <= 0.01 && distance_to_others(third, third.size(), end, &q) > 0.01)
+          return true;
+      }
+    }
+    return false;
+  };
+  std::vector<size_t> stubs;
+  for (size_t l = 0; l < lines.size(); ++l) {
+    const std::vector<V3> &c = *lines[l];
+    V3 q{};
+    if (c.size() >= 2 && polyline_length(c) < half &&
+        (distance_to_others(seen, l, c.front(), &q) > 0.01 || distance_to_others(seen, l, c.back(), &q) > 0.01))
+      stubs.push_back(l);
+  }
+  if (stubs.empty()) return;
+  std::sort(stubs.begin(), stubs.end(),
+            [&](size_t a, size_t b) { return polyline_length(*lines[a]) < polyline_length(*lines[b]); });
+  const wall_targets targets = targets_of(walls, best_discs(walls, half));
+  const auto shortfalls = [&]() {
+    const tool_discs pass = pass_discs(rec);
+    std::vector<double> out;
+    for (size_t i = 0; i < targets.samples.size(); ++i) out.push_back(reached_by(*targets.samples[i], pass) - targets.ideal[i]);
+    return out;
+  };
+  std::vector<double> before = shortfalls();
+  for (size_t l : stubs) {
+    if (carries_an_end(l)) continue;
+    const std::vector<V3> kept = *lines[l];
+    lines[l]->clear();
+    const std::vector<double> now = shortfalls();
+    bool lost = false;
+    for (size_t i = 0; i < now.size() && !lost; ++i) lost = now[i] > std::max(before[i], 0.0) + kStubGain;
+    if (lost) *lines[l] = kept;
+    else before = now;
+  }
+  rec->links.erase(std::remove_if(rec->links.begin(), rec->links.end(),
+                                  [](const std::vector<V3> &c) { return c.size() < 2; }),
+                   rec->links.end());
+}
+
 /* With the ends pulled back, the curves are made for a tool as wide as the
    thinnest stroke. Where strokes meet at a sharp corner, end in a point or
    narrow into a junction, the centre lines run nearer the walls than that
@@ -2261,7 +2403,8 @@ void close_small_gaps(glyph_face_record *rec, double h) {
    along it. Then the open ends at junctions are linked, the ends that
    stop short of walls the tool still reaches are carried on, the walls
    still out of the tool's reach are branched into, and the rings so small
-   that a tool of radius half sweeps them whole are broken; the search for links
+   that a tool of radius half sweeps them whole are broken, and the stubs
+   that reach nothing are dropped; the search for links
    and the pieces carried on reach as far as the strokes are wide (stroke
    their half-width). */
 void curves_off_walls_for(glyph_face_record *rec, const std::vector<std::vector<wall_disc_sample>> &walls, double stroke,
@@ -2301,26 +2444,62 @@ void curves_off_walls_for(glyph_face_record *rec, const std::vector<std::vector<
   if (h > 0) branch_towards_missed_walls(rec, kept, walls, half, h);
   if (h > 0) break_swept_rings(rec, kept, half);
   if (h > 0) close_small_gaps(rec, h);
+  if (h > 0) drop_stubs(rec, walls, half);
 }
 
-/* The lines kept off the walls for a tool as wide as the thinnest stroke.
-   A neck the lines must pass to join (where an arch narrows into its
-   stem) is part of the strokes too: where it is more than a tenth thinner
-   than the thinnest stroke (less is no more than the strokes' widths vary
-   along them), the tool is as wide as the neck, so that the links pass its
-   middle; the search for them and the pieces carried on still reach as far
-   as the strokes are wide. The lines kept for the stroke's width, whose
-   links go round the neck's sides, may reach more of the walls beside it
-   (the waist of an 8 whose bowls meet at a slant): the way that misses
-   fewer of them is kept. */
-void keep_curves_off_walls(glyph_face_record *rec) {
-  const std::vector<std::vector<wall_disc_sample>> walls = wall_disc_samples(rec);
-  const double stroke = thinnest_stroke_half_width(walls), neck = neck_room(rec, stroke);
-  if (!(neck < 0.9 * stroke)) return curves_off_walls_for(rec, walls, stroke, stroke);
+/* The lines kept off the walls for a tool as wide as the thinnest stroke
+   (half-width stroke). A neck the lines must pass to join (where an arch
+   narrows into its stem) is part of the strokes too: where it is more than
+   a tenth thinner than the thinnest stroke (less is no more than the
+   strokes' widths vary along them), the tool is as wide as the neck, so
+   that the links pass its middle; the search for them and the pieces
+   carried on still reach as far as the strokes are wide. The lines kept
+   for the stroke's width, whose links go round the neck's sides, may reach
+   more of the walls beside it (the waist of an 8 whose bowls meet at a
+   slant): the way that misses fewer of them is kept. The half-width of
+   the tool the kept way was made for is returned. */
+double curves_off_walls_by_stroke(glyph_face_record *rec, const std::vector<std::vector<wall_disc_sample>> &walls,
+                                  double stroke) {
+  const double neck = neck_room(rec, stroke);
+  if (!(neck < 0.9 * stroke)) return curves_off_walls_for(rec, walls, stroke, stroke), stroke;
   glyph_face_record by_stroke = *rec;
   curves_off_walls_for(rec, walls, stroke, neck);
   curves_off_walls_for(&by_stroke, walls, stroke, stroke);
-  if (walls_missed(&by_stroke, walls, neck) < walls_missed(rec, walls, neck)) *rec = by_stroke;
+  if (walls_missed(&by_stroke, walls, neck) >= walls_missed(rec, walls, neck)) return neck;
+  *rec = by_stroke;
+  return stroke;
+}
+
+/* Whether a tool of radius half following the curves of one misses clearly
+   fewer of the walls than one following those of other: three quarters as
+   many or fewer (the counts come from samples every 0.05 on the outline
+   points, and two ways that cut alike differ by a few of them). */
+bool clearly_fewer_missed(glyph_face_record *one, glyph_face_record *other,
+                          const std::vector<std::vector<wall_disc_sample>> &walls, double half) {
+  return 4 * walls_missed(one, walls, half) <= 3 * walls_missed(other, walls, half);
+}
+
+/* The lines kept off the walls; the half-width of the tool they were made
+   for. A thin stretch of wall running on for
+   less than two median stroke widths is taken for a taper and sized
+   nothing; one that runs on for one and a half to two is a serif's foot
+   or a numeral's flag as often as a tail (the serif 1's foot and flag
+   stand so against its stem, and the tool sized on the stem leaves them
+   without a line). Where the stroke measured with such stretches kept is
+   thinner, the lines are made for that tool too, and the way that misses
+   fewer walls a tool that thin could reach is kept, when it misses
+   clearly fewer: a letter whose thin stretches are tapers (the serif h's
+   and m's arch shoulders) keeps its lines for the stem. */
+double keep_curves_off_walls(glyph_face_record *rec, const std::vector<std::vector<wall_disc_sample>> &walls) {
+  const double stroke = thinnest_stroke_half_width(walls, 2), with_short = thinnest_stroke_half_width(walls, 1.5);
+  if (!(with_short < stroke)) return curves_off_walls_by_stroke(rec, walls, stroke);
+  glyph_face_record thinner = *rec;
+  const double half = curves_off_walls_by_stroke(rec, walls, stroke);
+  const double thin_half = curves_off_walls_by_stroke(&thinner, walls, with_short);
+  const double judged = std::min(half, thin_half);
+  if (!clearly_fewer_missed(&thinner, rec, walls, judged)) return half;
+  *rec = thinner;
+  return thin_half;
 }
 
 /* ---- Curves -------------------------------------------------------------------------------------- */
@@ -2468,6 +2647,29 @@ double typical_width(std::vector<double> samples) {
 }
 
 
+/* The centre points from the widths measured (typical width a), their
+   gaps, junctions and ends completed; with tapers, straight walls whose
+   discs grow evenly along them centred on those discs. How many walls
+   were so centred. */
+int centres_from_widths(glyph_face_record *rec, double a, int retract_ends, bool tapers) {
+  int tapered = 0;
+  for (size_t l = 0; l < rec->loops.size(); ++l)
+    for (size_t e = 0; e < rec->loops[l].edges.size(); ++e)
+      tapered += build_edge_centre_points(rec, static_cast<int>(l), static_cast<int>(e), a, tapers);
+  if (rec->loops[0].edges.empty()) return tapered;
+  bridge_centre_gaps(rec);
+  mark_secondary(rec);
+  complete_centre_junctions(rec, a, retract_ends);
+  longest_inward_chord(rec);
+  return tapered;
+}
+
+/* With the ends pulled back, the lines are kept off the walls. A tapering
+   stroke's walls (the serif 1's flag) are centred on their discs only in
+   a second build, kept when it misses clearly fewer walls: the same rule
+   moves the short stretches of serif brackets and of walls between
+   junctions, where the lines made from the widths serve as well or
+   better (the serif d's top serif). */
 void compute_face_centres(glyph_face_record *rec, int retract_ends) {
   if (rec->loops.empty()) return;
   for (size_t l = 0; l < rec->loops.size(); ++l)
@@ -2478,15 +2680,14 @@ void compute_face_centres(glyph_face_record *rec, int retract_ends) {
     for (const outline_point_record &p : e.points)
       if (!p.width.empty() && samples.size() < GLYPH_WIDTH_SAMPLES_MAX) samples.push_back(smallest_entry(p));
   const double a = typical_width(samples);
-  for (size_t l = 0; l < rec->loops.size(); ++l)
-    for (size_t e = 0; e < rec->loops[l].edges.size(); ++e)
-      build_edge_centre_points(rec, static_cast<int>(l), static_cast<int>(e), a);
-  if (rec->loops[0].edges.empty()) return;
-  bridge_centre_gaps(rec);
-  mark_secondary(rec);
-  complete_centre_junctions(rec, a, retract_ends);
-  longest_inward_chord(rec);
-  if (retract_ends) keep_curves_off_walls(rec);
+  glyph_face_record tapered = *rec;
+  centres_from_widths(rec, a, retract_ends, false);
+  if (!retract_ends || rec->loops[0].edges.empty()) return;
+  const std::vector<std::vector<wall_disc_sample>> walls = wall_disc_samples(rec);
+  const double half = keep_curves_off_walls(rec, walls);
+  if (centres_from_widths(&tapered, a, retract_ends, true) == 0) return;
+  const double taper_half = keep_curves_off_walls(&tapered, walls);
+  if (clearly_fewer_missed(&tapered, rec, walls, std::min(half, taper_half))) *rec = tapered;
 }
 
 int build_glyph_midcurves(const tag_t *faces, int count, int mode, const glyph_build_settings &settings,
