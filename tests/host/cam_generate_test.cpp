@@ -596,6 +596,45 @@ TEST(GenerateCavity, AFlatUnderABlankJustItsFloorStockThickIsPassedOverAtThatLev
   EXPECT_FALSE(kx::cam::path_gouges(op, *path));
 }
 
+// The same with a top that is not planar: a 20 x 20 block whose top is a
+// sphere of radius 400 over its middle (0.25 lower at the corners, a
+// freeform electrode's tip as the roughing sees it), the blank its stock
+// over the top. It has no flat for a level, and the first level under it
+// held the tool off its whole section: the moved path left the blank on it
+// (the stock, the gap and the rise). Now a level at its top passes over it,
+// so that the moved path leaves each point the level's height less the
+// gap over it. Judged by the face's points against the D10 swept along
+// the moved path.
+TEST(GenerateCavity, ANearlyLevelTopUnderABlankJustItsStockThickIsPassedOverAtItsTop) {
+  const double stock = 0.25, gap = 0.05, radius = 400, top = 6;
+  auto surface = [&](double x, double y) {
+    return top - radius + std::sqrt(radius * radius - std::pow(x - 10, 2) - std::pow(y - 10, 2));
+  };
+  Shop shop;
+  double centre[3] = {10, 10, top - radius};
+  char diameter[] = "800";
+  tag_t feature = NULL_TAG, body = NULL_TAG;
+  ASSERT_EQ(UF_MODL_create_sphere1(UF_NULLSIGN, centre, diameter, &feature), 0);
+  ASSERT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+  ASSERT_EQ(UF_MODL_intersect_bodies(body, kxfix::block(0, 0, 0, 20, 20, 10)), 0);
+  shop.add_part(body);
+  double offsets[6] = {8, 8, 8, 8, stock, 0};
+  ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
+  tag_t op = flat_roughing(shop, stock, 0.5);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.2, kFeedKinds);
+  for (auto& t : tips) t[2] -= gap;
+  ncv::Tool d10;
+  ASSERT_TRUE(ncv::tool_from_name("D10", d10));
+  for (double x = 1; x < 20; x += 3)
+    for (double y = 1; y < 20; y += 3) {
+      double z = surface(x, y);
+      EXPECT_NEAR(left_at(d10, tips, ncv::Vec{x, y, z}), top + stock - gap - z, 0.01) << x << " " << y;
+    }
+  EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+}
+
 // Cavity roughing with a D10 of the part body in an automatic block 12 mm
 // beyond it all round, from its top down, keeping `part_stock`.
 tag_t roughing_in_block(Shop& shop, tag_t body, double part_stock) {
