@@ -576,24 +576,34 @@ TEST(GenerateCavity, ALevelAtATopFaceKeepsThePartStockFromTheWallsBelowIt) {
 // move the level at the blank's top cuts nothing, so it is passed over the
 // face all the same. Judged by the face's points against the D10 swept
 // along the moved path.
+// The feed positions of a D10 roughing of the body, 0.5 a level, its blank
+// `stock` over its top, moved down by `gap` as the spark-gap method moves
+// it (none when the path is not made).
+std::vector<std::array<double, 3>> roughed_and_moved(Shop& shop, tag_t body, double stock, double gap, tag_t* op) {
+  shop.add_part(body);
+  double offsets[6] = {8, 8, 8, 8, stock, 0};
+  EXPECT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
+  *op = flat_roughing(shop, stock, 0.5);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(*op);
+  if (!path) return {};
+  EXPECT_FALSE(kx::cam::path_gouges(*op, *path));
+  std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.2, kFeedKinds);
+  for (auto& t : tips) t[2] -= gap;
+  return tips;
+}
+
 TEST(GenerateCavity, AFlatUnderABlankJustItsFloorStockThickIsPassedOverAtThatLevel) {
   const double stock = 0.25, gap = 0.05;
   Shop shop;
-  shop.add_part(kxfix::block(0, 0, 0, 20, 20, 6));
-  double offsets[6] = {8, 8, 8, 8, stock, 0};
-  ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
-  tag_t op = flat_roughing(shop, stock, 0.5);
-  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
-  ASSERT_TRUE(path);
-  std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.2, kFeedKinds);
-  for (auto& t : tips) t[2] -= gap;
+  tag_t op = NULL_TAG;
+  std::vector<std::array<double, 3>> tips = roughed_and_moved(shop, kxfix::block(0, 0, 0, 20, 20, 6), stock, gap, &op);
+  ASSERT_FALSE(tips.empty());
   ncv::Tool d10;
   ASSERT_TRUE(ncv::tool_from_name("D10", d10));
   double most = 0;
   for (double x = 1; x < 20; x += 3)
     for (double y = 1; y < 20; y += 3) most = std::max(most, left_at(d10, tips, ncv::Vec{x, y, 6}));
   EXPECT_NEAR(most, stock - gap, 0.01);
-  EXPECT_FALSE(kx::cam::path_gouges(op, *path));
 }
 
 // The same with a top that is not planar: a 20 x 20 block whose top is a
@@ -617,14 +627,9 @@ TEST(GenerateCavity, ANearlyLevelTopUnderABlankJustItsStockThickIsPassedOverAtIt
   ASSERT_EQ(UF_MODL_create_sphere1(UF_NULLSIGN, centre, diameter, &feature), 0);
   ASSERT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
   ASSERT_EQ(UF_MODL_intersect_bodies(body, kxfix::block(0, 0, 0, 20, 20, 10)), 0);
-  shop.add_part(body);
-  double offsets[6] = {8, 8, 8, 8, stock, 0};
-  ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
-  tag_t op = flat_roughing(shop, stock, 0.5);
-  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
-  ASSERT_TRUE(path);
-  std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.2, kFeedKinds);
-  for (auto& t : tips) t[2] -= gap;
+  tag_t op = NULL_TAG;
+  std::vector<std::array<double, 3>> tips = roughed_and_moved(shop, body, stock, gap, &op);
+  ASSERT_FALSE(tips.empty());
   ncv::Tool d10;
   ASSERT_TRUE(ncv::tool_from_name("D10", d10));
   for (double x = 1; x < 20; x += 3)
@@ -632,7 +637,6 @@ TEST(GenerateCavity, ANearlyLevelTopUnderABlankJustItsStockThickIsPassedOverAtIt
       double z = surface(x, y);
       EXPECT_NEAR(left_at(d10, tips, ncv::Vec{x, y, z}), top + stock - gap - z, 0.01) << x << " " << y;
     }
-  EXPECT_FALSE(kx::cam::path_gouges(op, *path));
 }
 
 // Cavity roughing with a D10 of the part body in an automatic block 12 mm
