@@ -606,37 +606,50 @@ TEST(GenerateCavity, AFlatUnderABlankJustItsFloorStockThickIsPassedOverAtThatLev
   EXPECT_NEAR(most, stock - gap, 0.01);
 }
 
-// The same with a top that is not planar: a 20 x 20 block whose top is a
-// sphere of radius 400 over its middle (0.25 lower at the corners, a
-// freeform electrode's tip as the roughing sees it), the blank its stock
-// over the top. It has no flat for a level, and the first level under it
-// held the tool off its whole section: the moved path left the blank on it
-// (the stock, the gap and the rise). Now a level at its top passes over it,
-// so that the moved path leaves each point the level's height less the
-// gap over it. Judged by the face's points against the D10 swept along
-// the moved path.
-TEST(GenerateCavity, ANearlyLevelTopUnderABlankJustItsStockThickIsPassedOverAtItsTop) {
-  const double stock = 0.25, gap = 0.05, radius = 400, top = 6;
-  auto surface = [&](double x, double y) {
-    return top - radius + std::sqrt(radius * radius - std::pow(x - 10, 2) - std::pow(y - 10, 2));
+// The same with tops that are not planar, the blank their stock over them:
+// a 20 x 20 block whose top is a sphere of radius 400 over its middle (0.25
+// lower at the corners, a freeform electrode's tip as the roughing sees
+// it), and a dome (a sphere of radius 10 standing 6 over its base). Neither
+// has a flat for a level, and the first level under the top held the tool
+// off the whole section: the moved path left the blank on them (the stock,
+// the gap and the rise). Now a level at the top passes over them, so that
+// the moved path leaves each point within a level's depth of the top the
+// level's height less the gap over it. Judged by the face's points against
+// the D10 swept along the moved path.
+TEST(GenerateCavity, AFreeformTopUnderABlankJustItsStockThickIsPassedOverAtItsTop) {
+  struct Row {
+    const char* name;
+    double radius, step;  // the sphere's, the points' spacing
   };
-  Shop shop;
-  double centre[3] = {10, 10, top - radius};
-  char diameter[] = "800";
-  tag_t feature = NULL_TAG, body = NULL_TAG;
-  ASSERT_EQ(UF_MODL_create_sphere1(UF_NULLSIGN, centre, diameter, &feature), 0);
-  ASSERT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
-  ASSERT_EQ(UF_MODL_intersect_bodies(body, kxfix::block(0, 0, 0, 20, 20, 10)), 0);
-  tag_t op = NULL_TAG;
-  std::vector<std::array<double, 3>> tips = roughed_and_moved(shop, body, stock, gap, &op);
-  ASSERT_FALSE(tips.empty());
-  ncv::Tool d10;
-  ASSERT_TRUE(ncv::tool_from_name("D10", d10));
-  for (double x = 1; x < 20; x += 3)
-    for (double y = 1; y < 20; y += 3) {
-      double z = surface(x, y);
-      EXPECT_NEAR(left_at(d10, tips, ncv::Vec{x, y, z}), top + stock - gap - z, 0.01) << x << " " << y;
-    }
+  const Row rows[] = {{"nearly level top", 400, 3}, {"dome", 10, 1}};
+  const double stock = 0.25, gap = 0.05, top = 6, depth = 0.5;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    auto surface = [&](double x, double y) {
+      return top - r.radius + std::sqrt(r.radius * r.radius - std::pow(x - 10, 2) - std::pow(y - 10, 2));
+    };
+    Shop shop;
+    double centre[3] = {10, 10, top - r.radius};
+    std::string diameter = std::to_string(2 * r.radius);
+    tag_t feature = NULL_TAG, body = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_sphere1(UF_NULLSIGN, centre, diameter.data(), &feature), 0);
+    ASSERT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+    ASSERT_EQ(UF_MODL_intersect_bodies(body, kxfix::block(0, 0, 0, 20, 20, 10)), 0);
+    tag_t op = NULL_TAG;
+    std::vector<std::array<double, 3>> tips = roughed_and_moved(shop, body, stock, gap, &op);
+    ASSERT_FALSE(tips.empty());
+    ncv::Tool d10;
+    ASSERT_TRUE(ncv::tool_from_name("D10", d10));
+    int judged = 0;
+    for (double x = 1; x < 20; x += r.step)
+      for (double y = 1; y < 20; y += r.step) {
+        double z = std::pow(x - 10, 2) + std::pow(y - 10, 2) < r.radius * r.radius ? surface(x, y) : -1;
+        if (z < top - depth + stock) continue;
+        ++judged;
+        EXPECT_NEAR(left_at(d10, tips, ncv::Vec{x, y, z}), top + stock - gap - z, 0.01) << x << " " << y;
+      }
+    EXPECT_GT(judged, 0);
+  }
 }
 
 // Cavity roughing with a D10 of the part body in an automatic block 12 mm

@@ -513,15 +513,15 @@ void clear_levels(Builder& b, const Setting& s) {
   Obstacles near = obstacles_near(obstacles_of(s), s, offset_region(blank_rect(s), c.radius));
   Overhangs overhangs = overhangs_of(near);
   LevelPasses last;
-  const std::vector<double> level_tops = nearly_level_tops(s);
+  const std::vector<double> level_tops = freeform_tops(s);
   for (double z : heights_with_flats(s)) {
     Paths2 blank = slice_all(s.blank, z + kSectionAbove);
     // A flat whose blank stands just its floor stock over it (the blank's
     // top at the level) is passed over at the level all the same: a path
     // moved down afterwards (the spark-gap method moves it by the gap)
     // takes the blank down to the stock it means there; unmoved, the pass
-    // only brushes the blank's top. So is the top of a nearly level face
-    // that is not planar (an electrode's freeform tip, the part's top):
+    // only brushes the blank's top. So is a freeform top (a nearly level
+    // face that is not planar, a body's domed apex: an electrode's tip):
     // else the moved path's first level under it leaves it the gap, the
     // stock and its whole rise.
     if (blank.empty() && (flat_at_level(near.floors, s, z) || flat_at_level(level_tops, s, z)))

@@ -372,15 +372,18 @@ bool nearly_level(const TopoDS_Face& f) {
 
 }  // namespace
 
-std::vector<double> nearly_level_tops(const Setting& s) {
+std::vector<double> freeform_tops(const Setting& s) {
   std::vector<double> out;
-  for (const TopoDS_Shape& sh : s.part)
+  for (const TopoDS_Shape& sh : s.part) {
+    Bnd_Box whole = optimal_box(sh);
+    if (!whole.IsVoid()) out.push_back(whole.CornerMax().Z());
     for (TopExp_Explorer e(sh, TopAbs_FACE); e.More(); e.Next()) {
       const TopoDS_Face& f = TopoDS::Face(e.Current());
       if (BRepAdaptor_Surface(f, Standard_False).GetType() == GeomAbs_Plane || !nearly_level(f)) continue;
       Bnd_Box box = optimal_box(f);
       if (!box.IsVoid()) out.push_back(box.CornerMax().Z());
     }
+  }
   return out;
 }
 
@@ -401,7 +404,7 @@ std::vector<double> heights_with_flats(const Setting& s, bool undersides) {
   double low = heights.back(), high = s.levels_top;
   std::vector<double> tops = upward_flat_heights(s);
   if (!undersides) {
-    std::vector<double> level = nearly_level_tops(s);
+    std::vector<double> level = freeform_tops(s);
     tops.insert(tops.end(), level.begin(), level.end());
   }
   for (double f : tops) {
