@@ -576,24 +576,80 @@ TEST(GenerateCavity, ALevelAtATopFaceKeepsThePartStockFromTheWallsBelowIt) {
 // move the level at the blank's top cuts nothing, so it is passed over the
 // face all the same. Judged by the face's points against the D10 swept
 // along the moved path.
+// The feed positions of a D10 roughing of the body, 0.5 a level, its blank
+// `stock` over its top, moved down by `gap` as the spark-gap method moves
+// it (none when the path is not made).
+std::vector<std::array<double, 3>> roughed_and_moved(Shop& shop, tag_t body, double stock, double gap, tag_t* op) {
+  shop.add_part(body);
+  double offsets[6] = {8, 8, 8, 8, stock, 0};
+  EXPECT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
+  *op = flat_roughing(shop, stock, 0.5);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(*op);
+  if (!path) return {};
+  EXPECT_FALSE(kx::cam::path_gouges(*op, *path));
+  std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.2, kFeedKinds);
+  for (auto& t : tips) t[2] -= gap;
+  return tips;
+}
+
 TEST(GenerateCavity, AFlatUnderABlankJustItsFloorStockThickIsPassedOverAtThatLevel) {
   const double stock = 0.25, gap = 0.05;
   Shop shop;
-  shop.add_part(kxfix::block(0, 0, 0, 20, 20, 6));
-  double offsets[6] = {8, 8, 8, 8, stock, 0};
-  ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);
-  tag_t op = flat_roughing(shop, stock, 0.5);
-  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
-  ASSERT_TRUE(path);
-  std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.2, kFeedKinds);
-  for (auto& t : tips) t[2] -= gap;
+  tag_t op = NULL_TAG;
+  std::vector<std::array<double, 3>> tips = roughed_and_moved(shop, kxfix::block(0, 0, 0, 20, 20, 6), stock, gap, &op);
+  ASSERT_FALSE(tips.empty());
   ncv::Tool d10;
   ASSERT_TRUE(ncv::tool_from_name("D10", d10));
   double most = 0;
   for (double x = 1; x < 20; x += 3)
     for (double y = 1; y < 20; y += 3) most = std::max(most, left_at(d10, tips, ncv::Vec{x, y, 6}));
   EXPECT_NEAR(most, stock - gap, 0.01);
-  EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+}
+
+// The same with tops that are not planar, the blank their stock over them:
+// a 20 x 20 block whose top is a sphere of radius 400 over its middle (0.25
+// lower at the corners, a freeform electrode's tip as the roughing sees
+// it), and a dome (a sphere of radius 10 standing 6 over its base). Neither
+// has a flat for a level, and the first level under the top held the tool
+// off the whole section: the moved path left the blank on them (the stock,
+// the gap and the rise). Now a level at the top passes over them, so that
+// the moved path leaves each point within a level's depth of the top the
+// level's height less the gap over it. Judged by the face's points against
+// the D10 swept along the moved path.
+TEST(GenerateCavity, AFreeformTopUnderABlankJustItsStockThickIsPassedOverAtItsTop) {
+  struct Row {
+    const char* name;
+    double radius, step;  // the sphere's, the points' spacing
+  };
+  const Row rows[] = {{"nearly level top", 400, 3}, {"dome", 10, 1}};
+  const double stock = 0.25, gap = 0.05, top = 6, depth = 0.5;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    auto surface = [&](double x, double y) {
+      return top - r.radius + std::sqrt(r.radius * r.radius - std::pow(x - 10, 2) - std::pow(y - 10, 2));
+    };
+    Shop shop;
+    double centre[3] = {10, 10, top - r.radius};
+    std::string diameter = std::to_string(2 * r.radius);
+    tag_t feature = NULL_TAG, body = NULL_TAG;
+    ASSERT_EQ(UF_MODL_create_sphere1(UF_NULLSIGN, centre, diameter.data(), &feature), 0);
+    ASSERT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
+    ASSERT_EQ(UF_MODL_intersect_bodies(body, kxfix::block(0, 0, 0, 20, 20, 10)), 0);
+    tag_t op = NULL_TAG;
+    std::vector<std::array<double, 3>> tips = roughed_and_moved(shop, body, stock, gap, &op);
+    ASSERT_FALSE(tips.empty());
+    ncv::Tool d10;
+    ASSERT_TRUE(ncv::tool_from_name("D10", d10));
+    int judged = 0;
+    for (double x = 1; x < 20; x += r.step)
+      for (double y = 1; y < 20; y += r.step) {
+        double z = std::pow(x - 10, 2) + std::pow(y - 10, 2) < r.radius * r.radius ? surface(x, y) : -1;
+        if (z < top - depth + stock) continue;
+        ++judged;
+        EXPECT_NEAR(left_at(d10, tips, ncv::Vec{x, y, z}), top + stock - gap - z, 0.01) << x << " " << y;
+      }
+    EXPECT_GT(judged, 0);
+  }
 }
 
 // Cavity roughing with a D10 of the part body in an automatic block 12 mm

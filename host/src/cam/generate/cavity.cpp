@@ -513,14 +513,19 @@ void clear_levels(Builder& b, const Setting& s) {
   Obstacles near = obstacles_near(obstacles_of(s), s, offset_region(blank_rect(s), c.radius));
   Overhangs overhangs = overhangs_of(near);
   LevelPasses last;
+  const std::vector<double> level_tops = freeform_tops(s);
   for (double z : heights_with_flats(s)) {
     Paths2 blank = slice_all(s.blank, z + kSectionAbove);
     // A flat whose blank stands just its floor stock over it (the blank's
     // top at the level) is passed over at the level all the same: a path
     // moved down afterwards (the spark-gap method moves it by the gap)
     // takes the blank down to the stock it means there; unmoved, the pass
-    // only brushes the blank's top.
-    if (blank.empty() && flat_at_level(near.floors, s, z)) blank = slice_all(s.blank, z - kSectionAbove);
+    // only brushes the blank's top. So is a freeform top (a nearly level
+    // face that is not planar, a body's domed apex: an electrode's tip):
+    // else the moved path's first level under it leaves it the gap, the
+    // stock and its whole rise.
+    if (blank.empty() && (flat_at_level(near.floors, s, z) || flat_at_level(level_tops, s, z)))
+      blank = slice_all(s.blank, z - kSectionAbove);
     Paths2 forbidden = forbidden_region(s, near, z);
     if (!kept_above.empty() && !region_inside(kept_above, forbidden)) forbidden = unite(forbidden, kept_above);
     Paths2 over = overhangs_down_to(overhangs, s, z, forbidden);

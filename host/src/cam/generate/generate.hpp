@@ -328,6 +328,10 @@ std::vector<double> cut_heights(const Setting& s);
 // Heights of the part's planar faces square to the tool axis that face
 // the tool (floors, ledges, the flats an electrode's corners leave).
 std::vector<double> upward_flat_heights(const Setting& s);
+// The tops with no flat for a level: of each part body (a domed tip's
+// apex) and of each face that is not planar but faces the tool within 30
+// degrees everywhere (a freeform electrode's tip, a B-spline floor).
+std::vector<double> freeform_tops(const Setting& s);
 // The top heights of the part's planar faces that face away from the tool
 // above its bottom (the undersides of what overhangs: a flat under a head
 // seen across, a chamfer leaning out over the wall below it).
@@ -342,6 +346,11 @@ std::vector<double> underside_tops(const Setting& s);
 // facing away from the tool, its part stock below it: the walls above an
 // overhang are finished down to its edge, which the next level, under the
 // overhang, leaves as the shank's (a side electrode's head seen across).
+// Without it (roughing) also a level at each of the freeform tops, at the
+// floor stock: a nearly level face or a dome has no flat for a level, and
+// between two levels the tool, held off its high part by its radius,
+// leaves the rise of its low part on top of a level's depth; the level at
+// its top takes what stands above it, leaving no more than its rise.
 std::vector<double> heights_with_flats(const Setting& s, bool undersides = false);
 
 // ---- building motions

@@ -2,6 +2,8 @@
 // motion builder and the part's surfaces for the drop-cutter.
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepGProp_Face.hxx>
+#include <BRepTools.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
 #include <Bnd_Box.hxx>
@@ -345,6 +347,46 @@ std::vector<double> upward_flat_heights(const Setting& s) {
   return out;
 }
 
+namespace {
+
+// A face leans no further from the tool axis than this everywhere to be
+// taken as nearly level.
+const double kNearlyLevel = std::cos(M_PI / 6);
+
+// Whether the face's outward normal is within kNearlyLevel of the tool
+// axis at every point of a grid over its parameters.
+bool nearly_level(const TopoDS_Face& f) {
+  double u0, u1, v0, v1;
+  BRepTools::UVBounds(f, u0, u1, v0, v1);
+  BRepGProp_Face props(f);
+  const int n = 6;
+  for (int i = 0; i <= n; ++i)
+    for (int j = 0; j <= n; ++j) {
+      gp_Pnt p;
+      gp_Vec d;
+      props.Normal(u0 + (u1 - u0) * i / n, v0 + (v1 - v0) * j / n, p, d);
+      if (d.Magnitude() < 1e-12 || d.Z() / d.Magnitude() < kNearlyLevel) return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+std::vector<double> freeform_tops(const Setting& s) {
+  std::vector<double> out;
+  for (const TopoDS_Shape& sh : s.part) {
+    Bnd_Box whole = optimal_box(sh);
+    if (!whole.IsVoid()) out.push_back(whole.CornerMax().Z());
+    for (TopExp_Explorer e(sh, TopAbs_FACE); e.More(); e.Next()) {
+      const TopoDS_Face& f = TopoDS::Face(e.Current());
+      if (BRepAdaptor_Surface(f, Standard_False).GetType() == GeomAbs_Plane || !nearly_level(f)) continue;
+      Bnd_Box box = optimal_box(f);
+      if (!box.IsVoid()) out.push_back(box.CornerMax().Z());
+    }
+  }
+  return out;
+}
+
 std::vector<double> underside_tops(const Setting& s) {
   std::vector<double> out;
   for (const auto& [f, n] : planar_faces(s)) {
@@ -360,7 +402,12 @@ std::vector<double> heights_with_flats(const Setting& s, bool undersides) {
   std::vector<double> heights = cut_heights(s);
   if (heights.empty()) return heights;
   double low = heights.back(), high = s.levels_top;
-  for (double f : upward_flat_heights(s)) {
+  std::vector<double> tops = upward_flat_heights(s);
+  if (!undersides) {
+    std::vector<double> level = freeform_tops(s);
+    tops.insert(tops.end(), level.begin(), level.end());
+  }
+  for (double f : tops) {
     double z = f + s.floor_stock;
     if (z >= low - 1e-9 && f < high - 1e-9) heights.push_back(z);
   }
