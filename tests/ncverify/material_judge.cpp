@@ -86,7 +86,9 @@ bool in_region(const Prepared& p, const Local& l, double stock) {
 
 bool meant_for(const Prepared& p, const Probe& probe, const Local& l) {
   switch (p.intent.reach) {
-    case OperationIntent::Reach::walls: return l.n.z < std::cos(M_PI / 6);
+    // Z-level finishes a spline face whatever its slope: where its contours
+    // stand too far apart, it clears the ground between them at its levels.
+    case OperationIntent::Reach::walls: return l.n.z < std::cos(M_PI / 6) || probe.freeform;
     case OperationIntent::Reach::slopes: return l.n.z > 0.1;
     case OperationIntent::Reach::listed:
       return std::find(p.op->meant_faces.begin(), p.op->meant_faces.end(), probe.face) != p.op->meant_faces.end();

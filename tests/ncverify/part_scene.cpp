@@ -289,6 +289,17 @@ bool add_face(const TopoDS_Face& face, const double m[12], int face_index, Mesh&
 
 bool planar(const TopoDS_Face& face) { return BRepAdaptor_Surface(face, false).GetType() == GeomAbs_Plane; }
 
+bool freeform(const TopoDS_Face& face) {
+  switch (BRepAdaptor_Surface(face, false).GetType()) {
+    case GeomAbs_Plane:
+    case GeomAbs_Cylinder:
+    case GeomAbs_Cone:
+    case GeomAbs_Sphere:
+    case GeomAbs_Torus: return false;
+    default: return true;
+  }
+}
+
 bool planar_floor(const TopoDS_Face& face, const double m[12]) {
   BRepAdaptor_Surface s(face, false);
   if (s.GetType() != GeomAbs_Plane) return false;
@@ -314,6 +325,7 @@ bool mesh_body(int tag, const std::string& kind, int index, const double m[12], 
       mf.body_index = index;
       mf.planar_floor = planar_floor(f, m);
       mf.planar = planar(f);
+      mf.freeform = freeform(f);
       mf.tag = static_cast<int>(body.faces()[i - 1]);
       scene.mesh.faces.push_back(mf);
       int fi = static_cast<int>(scene.mesh.faces.size()) - 1;
