@@ -963,72 +963,93 @@ TEST(GenerateZLevel, ADomesTopIsCutDownToItsLevelsStep) {
   EXPECT_FALSE(kx::cam::path_gouges(op, *path));
 }
 
+// The arch of the test below on its own in a shop, with its z-level: a
+// blank `over` above the crown, the levels from the crown down.
+struct ShallowArch {
+  static constexpr double kStep = 0.3;
+  Shop shop;
+  tag_t body = NULL_TAG, op = NULL_TAG;
+
+  explicit ShallowArch(double over) {
+    std::vector<UF_CURVE_pt_slope_crvatr_t> pts(5);
+    std::memset(pts.data(), 0, pts.size() * sizeof pts[0]);
+    const double top[5][2] = {{0, 5}, {10, 5.45}, {20, 5.6}, {30, 5.45}, {40, 5}};
+    for (int i = 0; i < 5; ++i) {
+      pts[i].point[0] = top[i][0];
+      pts[i].point[2] = top[i][1];
+      pts[i].slope_type = pts[i].crvatr_type = -1;
+    }
+    tag_t arch = NULL_TAG;
+    std::vector<tag_t> profile = lines_through({{40, 0, 5}, {40, 0, 0}, {0, 0, 0}, {0, 0, 5}}, false);
+    if (UF_CURVE_create_spline_thru_pts(3, 0, 5, pts.data(), nullptr, 0, &arch) != 0 || profile.size() != 3) return;
+    profile.insert(profile.begin(), arch);
+    body = extruded_along_y(profile, 30);
+    if (body == NULL_TAG) return;
+    shop.add_part(body);
+    op = zlevel_with_blank(shop, over, shop.tool("D12", 4, 0), 0, kStep);
+    if (over > 0) UF_CUT_LEVELS_edit_top_using_z(op, 0, 5.6, kStep);
+  }
+
+  // Points on the arch on a grid of its parameters, with its normal (up).
+  std::vector<std::pair<ncv::Vec, ncv::Vec>> points() const {
+    std::vector<std::pair<ncv::Vec, ncv::Vec>> out;
+    for (tag_t face : kxfix::faces_of(body)) {
+      double box[6], uv[4];
+      if (UF_MODL_ask_bounding_box(face, box) != 0 || box[5] < 5.5 || UF_MODL_ask_face_uv_minmax(face, uv) != 0) continue;
+      for (int i = 0; i <= 80; ++i)
+        for (int j = 0; j <= 30; ++j) {
+          double param[2] = {uv[0] + (uv[1] - uv[0]) * i / 80, uv[2] + (uv[3] - uv[2]) * j / 30};
+          double p[3], u1[3], v1[3], u2[3], v2[3], n[3], radii[2];
+          if (UF_MODL_ask_face_props(face, param, p, u1, v1, u2, v2, n, radii) != 0) continue;
+          if (std::abs(n[2]) < 0.9) continue;   // the ends' planes, standing
+          double up = n[2] < 0 ? -1 : 1;
+          out.push_back({{p[0], p[1], p[2]}, {up * n[0], up * n[1], up * n[2]}});
+        }
+    }
+    return out;
+  }
+};
+
 // A block 40 x 30 whose top is a B-spline arch across X (from z 5 at its
 // sides to 5.6 at x 20, extruded along Y), finished by z-level with a flat
-// D4 at 0.3 a level in a blank at the part's top. The level at 5.3 meets
-// the arch 5.86 in from its sides, the next (5.0) only its walls: between
-// the two contours a strip of the shallow ground 1.86 wide lay out of the
-// tool's reach, and kept the blank's top, 0.6 over the arch's foot.
+// D4 at 0.3 a level from the arch's crown down. The level at 5.3 meets the
+// arch 5.86 in from its sides, the next (5.0) only its walls: between the
+// two contours a strip of the shallow ground 1.86 wide lay out of the
+// tool's reach, and kept the blank's top (0.6 over the arch's foot with
+// the blank at the crown). With the blank 1 mm over the crown (what a
+// roughing leaves there) the crown above the first level kept it all too.
 // Judged by the material model: from points on the arch, rays along its
-// normal to where they enter the tool swept along the path: none keeps
-// more than a level's step and the slack, none lies inside the tool.
+// normal to where they enter the tool swept along the path or leave the
+// blank: none keeps more than a level's step and the slack, none lies
+// inside the tool.
 TEST(GenerateZLevel, ShallowFreeformGroundBetweenTwoLevelsIsClearedToTheStep) {
-  Shop shop;
-  std::vector<UF_CURVE_pt_slope_crvatr_t> pts(5);
-  std::memset(pts.data(), 0, pts.size() * sizeof pts[0]);
-  const double top[5][2] = {{0, 5}, {10, 5.45}, {20, 5.6}, {30, 5.45}, {40, 5}};
-  for (int i = 0; i < 5; ++i) {
-    pts[i].point[0] = top[i][0];
-    pts[i].point[2] = top[i][1];
-    pts[i].slope_type = pts[i].crvatr_type = -1;
-  }
-  tag_t arch = NULL_TAG;
-  ASSERT_EQ(UF_CURVE_create_spline_thru_pts(3, 0, 5, pts.data(), nullptr, 0, &arch), 0);
-  std::vector<tag_t> profile = lines_through({{40, 0, 5}, {40, 0, 0}, {0, 0, 0}, {0, 0, 5}}, false);
-  ASSERT_EQ(profile.size(), 3u);
-  profile.insert(profile.begin(), arch);
-  tag_t body = extruded_along_y(profile, 30);
-  ASSERT_NE(body, NULL_TAG);
-  shop.add_part(body);
-  const double step = 0.3;
-  tag_t op = zlevel_with_blank(shop, 0, shop.tool("D12", 4, 0), 0, step);
-  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
-  ASSERT_TRUE(path);
-  ncv::Tool d4;
-  ASSERT_TRUE(ncv::tool_from_name("D4", d4));
-  std::vector<ncv::Vec> tips;
-  for (const auto& p : tip_positions(*path, 0.2, kFeedKinds)) tips.push_back({p[0], p[1], p[2]});
-  // Points on the arch on a grid of its parameters, with its normal (up).
-  std::vector<std::pair<ncv::Vec, ncv::Vec>> arch_points;
-  for (tag_t face : kxfix::faces_of(body)) {
-    double box[6], uv[4];
-    if (UF_MODL_ask_bounding_box(face, box) != 0 || box[5] < 5.5 || UF_MODL_ask_face_uv_minmax(face, uv) != 0) continue;
-    for (int i = 0; i <= 80; ++i)
-      for (int j = 0; j <= 30; ++j) {
-        double param[2] = {uv[0] + (uv[1] - uv[0]) * i / 80, uv[2] + (uv[3] - uv[2]) * j / 30};
-        double p[3], u1[3], v1[3], u2[3], v2[3], n[3], radii[2];
-        if (UF_MODL_ask_face_props(face, param, p, u1, v1, u2, v2, n, radii) != 0) continue;
-        if (std::abs(n[2]) < 0.9) continue;   // the ends' planes, standing
-        double up = n[2] < 0 ? -1 : 1;
-        arch_points.push_back({{p[0], p[1], p[2]}, {up * n[0], up * n[1], up * n[2]}});
+  for (double over : {0.0, 1.0}) {
+    SCOPED_TRACE(over > 0 ? "the blank 1 over the crown" : "the blank at the crown");
+    ShallowArch arch(over);
+    ASSERT_NE(arch.op, NULL_TAG);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(arch.op);
+    ASSERT_TRUE(path);
+    ncv::Tool d4;
+    ASSERT_TRUE(ncv::tool_from_name("D4", d4));
+    std::vector<ncv::Vec> tips;
+    for (const auto& p : tip_positions(*path, 0.2, kFeedKinds)) tips.push_back({p[0], p[1], p[2]});
+    double thickest = 0, deepest = 1e9;
+    ncv::Vec worst{};
+    const std::vector<std::pair<ncv::Vec, ncv::Vec>> on_arch = arch.points();
+    ASSERT_GT(on_arch.size(), 1000u);
+    for (const auto& [q, n] : on_arch) {
+      double left = (5.6 + over - q.z) / n.z;
+      for (size_t i = 1; i < tips.size(); ++i) {
+        if (ncv::length(tips[i] - tips[i - 1]) > 0.3) continue;   // from one motion's end to the next
+        left = std::min(left, ncv::ray_entry(d4, tips[i - 1], tips[i], q, n, 0, left));
+        deepest = std::min(deepest, ncv::swept_tool_to_point(d4, tips[i - 1], tips[i], q, deepest));
       }
-  }
-  ASSERT_GT(arch_points.size(), 1000u);
-  double thickest = 0, deepest = 1e9;
-  ncv::Vec worst{};
-  for (const auto& [q, n] : arch_points) {
-    // What the blank holds along the ray: up to its top at the arch's crown.
-    double left = (5.6 - q.z) / n.z;
-    for (size_t i = 1; i < tips.size(); ++i) {
-      if (ncv::length(tips[i] - tips[i - 1]) > 0.3) continue;   // from one motion's end to the next
-      left = std::min(left, ncv::ray_entry(d4, tips[i - 1], tips[i], q, n, 0, left));
-      deepest = std::min(deepest, ncv::swept_tool_to_point(d4, tips[i - 1], tips[i], q, deepest));
+      if (left > thickest) thickest = left, worst = q;
     }
-    if (left > thickest) thickest = left, worst = q;
+    EXPECT_LE(thickest, ShallowArch::kStep + 0.02) << "at " << worst.x << " " << worst.y << " " << worst.z;
+    EXPECT_GE(deepest, -0.01);
+    EXPECT_FALSE(kx::cam::path_gouges(arch.op, *path));
   }
-  EXPECT_LE(thickest, step + 0.02) << "at " << worst.x << " " << worst.y << " " << worst.z;
-  EXPECT_GE(deepest, -0.01);
-  EXPECT_FALSE(kx::cam::path_gouges(op, *path));
 }
 
 const double kDraft = 5 * M_PI / 180;

@@ -643,10 +643,11 @@ std::shared_ptr<ToolPath> zlevel_path(const Setting& in) {
     return *part_at[k];
   };
   // Above the first level: the crown of a shallow top between the range's
-  // top and the first level, which no level's contour comes over.
+  // top and the first level, which no level's contour comes over. The
+  // range's top is often the blank's own: its section is taken just under.
   if (terraces.on && !heights.empty() && s.levels_top > heights[0] + 1e-4) {
     const double z = s.levels_top;
-    Paths2 blank = slice_all(s.blank, z + kSectionAbove);
+    Paths2 blank = slice_all(s.blank, z - kSectionAbove);
     std::vector<Pass> crown;
     if (!blank.empty())
       crown = terrace_passes(terraces, s, sectioned_forbidden(s, z), part_region(0),
