@@ -289,16 +289,9 @@ bool add_face(const TopoDS_Face& face, const double m[12], int face_index, Mesh&
 
 bool planar(const TopoDS_Face& face) { return BRepAdaptor_Surface(face, false).GetType() == GeomAbs_Plane; }
 
-bool freeform(const TopoDS_Face& face) {
-  switch (BRepAdaptor_Surface(face, false).GetType()) {
-    case GeomAbs_Plane:
-    case GeomAbs_Cylinder:
-    case GeomAbs_Cone:
-    case GeomAbs_Sphere:
-    case GeomAbs_Torus: return false;
-    default: return true;
-  }
-}
+// Past the elementary surfaces (plane to torus, first in the kernel's
+// order) every kind is a spline or made from one.
+bool freeform(const TopoDS_Face& face) { return BRepAdaptor_Surface(face, false).GetType() > GeomAbs_Torus; }
 
 bool planar_floor(const TopoDS_Face& face, const double m[12]) {
   BRepAdaptor_Surface s(face, false);
