@@ -249,10 +249,10 @@ void triangle_probes(const Triangle& t, const MeshFace& f, double step, std::vec
       // The row runs between the two edges that meet at the apex.
       double from = f_v * au, to = longest + f_v * (au - longest);
       int n = std::max(1, static_cast<int>(std::ceil((to - from) / step)));
-      for (int i = 0; i < n; ++i) out.push_back({o + (from + (i + 0.5) * (to - from) / n) * u + v * w, t.normal, 0, f.tag, f.planar, f.freeform});
+      for (int i = 0; i < n; ++i) out.push_back({o + (from + (i + 0.5) * (to - from) / n) * u + v * w, t.normal, 0, f.tag, f.planar});
     }
   }
-  if (out.size() == first) out.push_back({(1.0 / 3) * (t.v[0] + t.v[1] + t.v[2]), t.normal, 0, f.tag, f.planar, f.freeform});
+  if (out.size() == first) out.push_back({(1.0 / 3) * (t.v[0] + t.v[1] + t.v[2]), t.normal, 0, f.tag, f.planar});
   double each = area_of(t) / static_cast<double>(out.size() - first);
   for (size_t i = first; i < out.size(); ++i) out[i].weight = each;
 }
@@ -309,7 +309,7 @@ void edge_probes(const Mesh& body, double spacing, std::vector<Probe>& out) {
         Vec w = p - t.v[0];
         double u = dot(cross(w, e2), nn) / nn2, v = dot(cross(e1, w), nn) / nn2;
         if (u < 0 || v < 0 || u + v > 1) continue;
-        out.push_back({p, t.normal, len / n * kInsetBand, f.tag, f.planar, f.freeform});
+        out.push_back({p, t.normal, len / n * kInsetBand, f.tag, f.planar});
       }
     }
   }

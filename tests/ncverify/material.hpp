@@ -33,7 +33,6 @@ struct Probe {
   double weight = 0;    // the area it stands for, mm²
   int face = 0;         // the face's tag (cut-area faces name it)
   bool planar = false;  // the face is a plane
-  bool freeform = false; // the face is a spline surface
 };
 
 // An operation as the model cuts with it.

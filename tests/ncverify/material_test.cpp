@@ -99,7 +99,7 @@ void add_level(ncv::Mesh& m, double x0, double y0, double x1, double y1, double 
   add_quad(m, {x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}, n, face);
 }
 
-// A head whose top rises `rise` across X to hi.z, as one spline face (a
+// A head whose top rises `rise` across X to hi.z, as one curved face (a
 // shallow B-spline crown, drawn as the plane through its edges), its sides
 // up to it.
 void add_ramped_head(ncv::Mesh& m, Vec lo, Vec hi, double rise) {
@@ -112,7 +112,6 @@ void add_ramped_head(ncv::Mesh& m, Vec lo, Vec hi, double rise) {
   n = (1.0 / ncv::length(n)) * n;
   int top = new_face(m);
   m.faces[top].planar = false;
-  m.faces[top].freeform = true;
   add_quad(m, {lo.x, lo.y, low}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, low}, n, top);
 }
 

@@ -30,7 +30,6 @@ struct MeshFace {
   bool planar_floor = false;  // a plane square to the tool axis
   bool finish = false;        // a face the operation is meant to finish
   bool planar = false;        // a plane, whichever way it faces
-  bool freeform = false;      // a spline surface, not a plane, cylinder, cone, sphere or torus
   int tag = 0;                // the face's tag in the part, 0 for none
 };
 

@@ -289,9 +289,6 @@ bool add_face(const TopoDS_Face& face, const double m[12], int face_index, Mesh&
 
 bool planar(const TopoDS_Face& face) { return BRepAdaptor_Surface(face, false).GetType() == GeomAbs_Plane; }
 
-// Past the elementary surfaces (plane to torus, first in the kernel's
-// order) every kind is a spline or made from one.
-bool freeform(const TopoDS_Face& face) { return BRepAdaptor_Surface(face, false).GetType() > GeomAbs_Torus; }
 
 bool planar_floor(const TopoDS_Face& face, const double m[12]) {
   BRepAdaptor_Surface s(face, false);
@@ -318,7 +315,6 @@ bool mesh_body(int tag, const std::string& kind, int index, const double m[12], 
       mf.body_index = index;
       mf.planar_floor = planar_floor(f, m);
       mf.planar = planar(f);
-      mf.freeform = freeform(f);
       mf.tag = static_cast<int>(body.faces()[i - 1]);
       scene.mesh.faces.push_back(mf);
       int fi = static_cast<int>(scene.mesh.faces.size()) - 1;
