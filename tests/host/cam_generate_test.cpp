@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -855,6 +856,39 @@ TEST(GenerateContour, ABallFollowsTheOffsetOfAHemisphere) {
 
 // A Z-level profile with the tool, its stock and depth per cut, on a
 // workpiece whose automatic blank stands `offset` out round the part.
+// The closed loop of curves extruded along +Y by `length`; its body.
+tag_t extruded_along_y(const std::vector<tag_t>& curves, double length) {
+  uf_list_p_t loop = nullptr, features = nullptr;
+  UF_MODL_create_list(&loop);
+  for (tag_t c : curves) UF_MODL_put_list_item(loop, c);
+  std::string high = std::to_string(length);
+  char taper[] = "0", low[] = "0";
+  char* limits[2] = {low, high.data()};
+  double origin[3] = {0, 0, 0}, along[3] = {0, 1, 0};
+  tag_t feature = NULL_TAG, body = NULL_TAG;
+  if (UF_MODL_create_extruded(loop, taper, limits, origin, along, UF_NULLSIGN, &features) == 0 &&
+      UF_MODL_ask_list_item(features, 0, &feature) == 0)
+    UF_MODL_ask_feat_body(feature, &body);
+  UF_MODL_delete_list(&loop);
+  UF_MODL_delete_list(&features);
+  return body;
+}
+
+// The straight lines from each corner to the next (the last to the first
+// when `closed`).
+std::vector<tag_t> lines_through(const std::vector<std::array<double, 3>>& corners, bool closed) {
+  std::vector<tag_t> out;
+  for (size_t k = 0; k + (closed ? 0 : 1) < corners.size(); ++k) {
+    UF_CURVE_line_t line;
+    std::copy(corners[k].begin(), corners[k].end(), line.start_point);
+    const auto& next = corners[(k + 1) % corners.size()];
+    std::copy(next.begin(), next.end(), line.end_point);
+    tag_t made = NULL_TAG;
+    if (UF_CURVE_create_line(&line, &made) == 0) out.push_back(made);
+  }
+  return out;
+}
+
 tag_t zlevel_with_blank(Shop& shop, double offset, tag_t tool, double stock, double depth_per_cut) {
   shop.auto_blank(offset);
   tag_t op = shop.operation("ZLEVEL_PROFILE", tool);
@@ -983,6 +1017,95 @@ TEST(GenerateZLevel, ADomesTopIsCutDownToItsLevelsStep) {
   EXPECT_LE(thickest, step + 0.02) << "at " << worst.x << " " << worst.y << " " << worst.z;
   EXPECT_GE(deepest, -0.01);
   EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+}
+
+// The arch of the test below on its own in a shop, with its z-level: a
+// blank `over` above the crown, the levels from the crown down.
+struct ShallowArch {
+  static constexpr double kStep = 0.3;
+  Shop shop;
+  tag_t body = NULL_TAG, op = NULL_TAG;
+
+  explicit ShallowArch(double over) {
+    std::vector<UF_CURVE_pt_slope_crvatr_t> pts(5);
+    std::memset(pts.data(), 0, pts.size() * sizeof pts[0]);
+    const double top[5][2] = {{0, 5}, {10, 5.45}, {20, 5.6}, {30, 5.45}, {40, 5}};
+    for (int i = 0; i < 5; ++i) {
+      pts[i].point[0] = top[i][0];
+      pts[i].point[2] = top[i][1];
+      pts[i].slope_type = pts[i].crvatr_type = -1;
+    }
+    tag_t arch = NULL_TAG;
+    std::vector<tag_t> profile = lines_through({{40, 0, 5}, {40, 0, 0}, {0, 0, 0}, {0, 0, 5}}, false);
+    if (UF_CURVE_create_spline_thru_pts(3, 0, 5, pts.data(), nullptr, 0, &arch) != 0 || profile.size() != 3) return;
+    profile.insert(profile.begin(), arch);
+    body = extruded_along_y(profile, 30);
+    if (body == NULL_TAG) return;
+    shop.add_part(body);
+    op = zlevel_with_blank(shop, over, shop.tool("D12", 4, 0), 0, kStep);
+    if (over > 0) UF_CUT_LEVELS_edit_top_using_z(op, 0, 5.6, kStep);
+  }
+
+  // Points on the arch on a grid of its parameters, with its normal (up).
+  std::vector<std::pair<ncv::Vec, ncv::Vec>> points() const {
+    std::vector<std::pair<ncv::Vec, ncv::Vec>> out;
+    for (tag_t face : kxfix::faces_of(body)) {
+      double box[6], uv[4];
+      if (UF_MODL_ask_bounding_box(face, box) != 0 || box[5] < 5.5 || UF_MODL_ask_face_uv_minmax(face, uv) != 0) continue;
+      for (int i = 0; i <= 80; ++i)
+        for (int j = 0; j <= 30; ++j) {
+          double param[2] = {uv[0] + (uv[1] - uv[0]) * i / 80, uv[2] + (uv[3] - uv[2]) * j / 30};
+          double p[3], u1[3], v1[3], u2[3], v2[3], n[3], radii[2];
+          if (UF_MODL_ask_face_props(face, param, p, u1, v1, u2, v2, n, radii) != 0) continue;
+          if (std::abs(n[2]) < 0.9) continue;   // the ends' planes, standing
+          double up = n[2] < 0 ? -1 : 1;
+          out.push_back({{p[0], p[1], p[2]}, {up * n[0], up * n[1], up * n[2]}});
+        }
+    }
+    return out;
+  }
+};
+
+// A block 40 x 30 whose top is a B-spline arch across X (from z 5 at its
+// sides to 5.6 at x 20, extruded along Y), finished by z-level with a flat
+// D4 at 0.3 a level from the arch's crown down. The level at 5.3 meets the
+// arch 5.86 in from its sides, the next (5.0) only its walls: between the
+// two contours a strip of the shallow ground 1.86 wide lay out of the
+// tool's reach, and kept the blank's top (0.6 over the arch's foot with
+// the blank at the crown). With the blank 1 mm over the crown (what a
+// roughing leaves there) the crown above the first level kept it all too.
+// Judged by the material model: from points on the arch, rays along its
+// normal to where they enter the tool swept along the path or leave the
+// blank: none keeps more than a level's step and the slack, none lies
+// inside the tool.
+TEST(GenerateZLevel, ShallowFreeformGroundBetweenTwoLevelsIsClearedToTheStep) {
+  for (double over : {0.0, 1.0}) {
+    SCOPED_TRACE(over > 0 ? "the blank 1 over the crown" : "the blank at the crown");
+    ShallowArch arch(over);
+    ASSERT_NE(arch.op, NULL_TAG);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(arch.op);
+    ASSERT_TRUE(path);
+    ncv::Tool d4;
+    ASSERT_TRUE(ncv::tool_from_name("D4", d4));
+    std::vector<ncv::Vec> tips;
+    for (const auto& p : tip_positions(*path, 0.2, kFeedKinds)) tips.push_back({p[0], p[1], p[2]});
+    double thickest = 0, deepest = 1e9;
+    ncv::Vec worst{};
+    const std::vector<std::pair<ncv::Vec, ncv::Vec>> on_arch = arch.points();
+    ASSERT_GT(on_arch.size(), 1000u);
+    for (const auto& [q, n] : on_arch) {
+      double left = (5.6 + over - q.z) / n.z;
+      for (size_t i = 1; i < tips.size(); ++i) {
+        if (ncv::length(tips[i] - tips[i - 1]) > 0.3) continue;   // from one motion's end to the next
+        left = std::min(left, ncv::ray_entry(d4, tips[i - 1], tips[i], q, n, 0, left));
+        deepest = std::min(deepest, ncv::swept_tool_to_point(d4, tips[i - 1], tips[i], q, deepest));
+      }
+      if (left > thickest) thickest = left, worst = q;
+    }
+    EXPECT_LE(thickest, ShallowArch::kStep + 0.02) << "at " << worst.x << " " << worst.y << " " << worst.z;
+    EXPECT_GE(deepest, -0.01);
+    EXPECT_FALSE(kx::cam::path_gouges(arch.op, *path));
+  }
 }
 
 const double kDraft = 5 * M_PI / 180;
@@ -2548,26 +2671,10 @@ TEST(GenerateCavity, AnEdgeStandingBetweenTheStocksSectionsKeepsTheStock) {
   for (double gap : {0.0, 0.15}) {
     SCOPED_TRACE(gap > 0 ? "the spark-gap method" : "the tool as it is");
     Shop shop;
-    const double corners[4][3] = {{-10, -8, 0}, {10, -8, 0}, {10, -8, 11}, {-10, -8, 10}};
-    uf_list_p_t loop = nullptr, features = nullptr;
-    UF_MODL_create_list(&loop);
-    for (int k = 0; k < 4; ++k) {
-      UF_CURVE_line_t line;
-      std::copy(corners[k], corners[k] + 3, line.start_point);
-      std::copy(corners[(k + 1) % 4], corners[(k + 1) % 4] + 3, line.end_point);
-      tag_t made = NULL_TAG;
-      ASSERT_EQ(UF_CURVE_create_line(&line, &made), 0);
-      UF_MODL_put_list_item(loop, made);
-    }
-    char taper[] = "0", low[] = "0", high[] = "16";
-    char* limits[2] = {low, high};
-    double origin[3] = {0, 0, 0}, along[3] = {0, 1, 0};
-    ASSERT_EQ(UF_MODL_create_extruded(loop, taper, limits, origin, along, UF_NULLSIGN, &features), 0);
-    tag_t feature = NULL_TAG, body = NULL_TAG;
-    ASSERT_EQ(UF_MODL_ask_list_item(features, 0, &feature), 0);
-    ASSERT_EQ(UF_MODL_ask_feat_body(feature, &body), 0);
-    UF_MODL_delete_list(&loop);
-    UF_MODL_delete_list(&features);
+    std::vector<tag_t> outline = lines_through({{-10, -8, 0}, {10, -8, 0}, {10, -8, 11}, {-10, -8, 10}}, true);
+    ASSERT_EQ(outline.size(), 4u);
+    tag_t body = extruded_along_y(outline, 16);
+    ASSERT_NE(body, NULL_TAG);
     shop.add_part(body);
     double offsets[6] = {4, 4, 4, 4, 0.5, 0};
     ASSERT_EQ(UF_CAM_set_auto_blank(shop.workpiece, UF_CAM_auto_block_type, offsets), 0);

@@ -86,7 +86,12 @@ bool in_region(const Prepared& p, const Local& l, double stock) {
 
 bool meant_for(const Prepared& p, const Probe& probe, const Local& l) {
   switch (p.intent.reach) {
-    case OperationIntent::Reach::walls: return l.n.z < std::cos(M_PI / 6);
+    // Z-level finishes a curved face whatever its slope, to its levels'
+    // stairs: on a rounded tip's shallow band its contours follow one
+    // another within the tool's width, and on a spline face, where they
+    // stand farther apart, it clears the ground between them. Flats are the
+    // face milling's.
+    case OperationIntent::Reach::walls: return l.n.z < std::cos(M_PI / 6) || !probe.planar;
     case OperationIntent::Reach::slopes: return l.n.z > 0.1;
     case OperationIntent::Reach::listed:
       return std::find(p.op->meant_faces.begin(), p.op->meant_faces.end(), probe.face) != p.op->meant_faces.end();

@@ -99,16 +99,38 @@ void add_level(ncv::Mesh& m, double x0, double y0, double x1, double y1, double 
   add_quad(m, {x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}, n, face);
 }
 
+// A head whose top rises `rise` across X to hi.z, as one curved face (a
+// shallow B-spline crown, drawn as the plane through its edges), its sides
+// up to it.
+void add_ramped_head(ncv::Mesh& m, Vec lo, Vec hi, double rise) {
+  double low = hi.z - rise;
+  add_quad(m, {lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, low}, {lo.x, lo.y, low}, {-1, 0, 0}, new_face(m));
+  add_quad(m, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}, {1, 0, 0}, new_face(m));
+  add_quad(m, {lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, low}, {0, -1, 0}, new_face(m));
+  add_quad(m, {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, low}, {0, 1, 0}, new_face(m));
+  Vec n{-rise, 0, hi.x - lo.x};
+  n = (1.0 / ncv::length(n)) * n;
+  int top = new_face(m);
+  m.faces[top].planar = false;
+  add_quad(m, {lo.x, lo.y, low}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, low}, n, top);
+}
+
 // Heads (lo..hi boxes standing on the base's top at z -10) on the base
-// x, y -15..15, z -15..-10; the base's top is the ring around them.
+// x, y -15..15, z -15..-10; the base's top is the ring around them. With
+// `rise`, the heads' tops are ramps rising that much across X.
 struct Electrode {
   ncv::Scene scene;
   std::vector<ncv::Probe> probes;
   ncv::StartingStock start;
+  int ring_tag = 0;
 
-  explicit Electrode(const std::vector<std::pair<Vec, Vec>>& heads) {
+  explicit Electrode(const std::vector<std::pair<Vec, Vec>>& heads, double rise = 0) {
     ncv::Mesh& m = scene.mesh;
     for (const auto& h : heads) {
+      if (rise > 0) {
+        add_ramped_head(m, h.first, h.second, rise);
+        continue;
+      }
       add_sides(m, h.first, h.second);
       add_level(m, h.first.x, h.first.y, h.second.x, h.second.y, h.second.z, {0, 0, 1}, new_face(m));
     }
@@ -116,6 +138,7 @@ struct Electrode {
     add_level(m, -15, -15, 15, 15, -15, {0, 0, -1}, new_face(m));
     // The base's top around the heads, in strips between their x spans.
     int ring = new_face(m);
+    ring_tag = m.faces[ring].tag;
     std::vector<double> xs{-15};
     for (const auto& h : heads) xs.push_back(h.first.x), xs.push_back(h.second.x);
     xs.push_back(15);
@@ -181,6 +204,7 @@ struct Op {
   bool finishing = false;
   ncv::OperationIntent::Reach reach = ncv::OperationIntent::Reach::all;
   double floor_stock = NAN;  // the stock when not given
+  std::vector<int> faces;    // the face tags of Reach::listed
 };
 
 std::string program(const std::string& name, const std::vector<Op>& ops) {
@@ -233,6 +257,7 @@ std::vector<ncv::MaterialFinding> judge(const Electrode& e, const std::vector<st
       c.intent.side_step = o.side_step;
       c.intent.finishing = o.finishing;
       c.intent.reach = o.reach;
+      c.meant_faces = o.faces;
       c.scene = &e.scene;
       g.operations.push_back(static_cast<int>(ops.size()));
       ops.push_back(c);
@@ -639,6 +664,41 @@ TEST(Material, FacesNoToolFitsAreListed) {
   EXPECT_NEAR(unreached->area, 420, 20);
   EXPECT_NEAR(unreached->thickest, 5.0, 1e-6);
   EXPECT_EQ(find(f, "F", "left"), nullptr) << listed(f);
+}
+
+// A head whose top is a shallow spline crown (0.4 across its 20), finished
+// by z-level at 0.2 a level with the ground between its levels cleared at
+// them, beside a face milling of the base's ring whose flat tool fits on
+// the crown too. The crown is the z-level's: its stairs, up to a level's
+// step, stand; the face milling, never near it and meant for the ring,
+// does not judge it at its own stock. With the level at -0.2 left out, the
+// crown's lower half keeps the roughing's 0.3 to 0.5 over it, and that is
+// found, after the z-level.
+TEST(Material, AZLevelFinishesASplineCrownToItsStep) {
+  Electrode crowned({{{-10, -10, -10}, {10, 10, 0}}}, 0.4);
+  std::vector<double> head = range(-1, -9);
+  std::string walls = squares(13, head) + square(13, -10) + squares(18, range(-11, -15));
+  const std::string upper = facing(0, 4, 7, 6), lower = facing(-0.2, 4, 5, -8);
+  struct Row {
+    const char* what;
+    std::string crown;
+    bool found;
+  } rows[] = {{"both levels' ground cleared", upper + lower, false}, {"the lower level's ground left", upper, true}};
+  for (const Row& r : rows) {
+    std::vector<Op> f = {{"F_WALLS", "D6", walls + r.crown, 0, 0.2, 0, true, ncv::OperationIntent::Reach::walls},
+                         {"F_RING", "D6", square(13, -10) + square(17, -10), 0, 0, 0, true,
+                          ncv::OperationIntent::Reach::listed, NAN, {crowned.ring_tag}}};
+    std::vector<ncv::MaterialFinding> found = judge(crowned, {{"R", roughing()}, {"F", f}});
+    const ncv::MaterialFinding* left = find(found, "F", "left");
+    if (!r.found) {
+      EXPECT_EQ(left, nullptr) << r.what << "\n" << listed(found);
+      continue;
+    }
+    ASSERT_NE(left, nullptr) << r.what << "\n" << listed(found);
+    EXPECT_EQ(left->by, "F_WALLS") << r.what;
+    EXPECT_LT(left->at.x, -2.9) << r.what;   // the crown's lower half
+    EXPECT_GT(left->thickest, 0.29) << r.what;
+  }
 }
 
 }  // namespace

@@ -289,6 +289,7 @@ bool add_face(const TopoDS_Face& face, const double m[12], int face_index, Mesh&
 
 bool planar(const TopoDS_Face& face) { return BRepAdaptor_Surface(face, false).GetType() == GeomAbs_Plane; }
 
+
 bool planar_floor(const TopoDS_Face& face, const double m[12]) {
   BRepAdaptor_Surface s(face, false);
   if (s.GetType() != GeomAbs_Plane) return false;

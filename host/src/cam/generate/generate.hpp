@@ -488,6 +488,9 @@ struct LevelPasses {
   std::vector<PiecePasses> pieces;
 };
 std::vector<Pass> line_passes(const Paths2& region, double step, double angle, bool zigzag);
+// The region's pieces with the passes of the setting's cut method at its
+// stepover.
+std::vector<PiecePasses> passes_of(const Setting& s, const Paths2& region);
 // Cuts closed or open passes at height z, each entered from `engage_from`
 // and left again.
 void cut_passes(Builder& b, const std::vector<Pass>& passes, double z, double engage_from);

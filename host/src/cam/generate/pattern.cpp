@@ -100,8 +100,6 @@ void start_near(Pass& pass, double x, double y) {
   std::rotate(pass.points.begin(), pass.points.begin() + best, pass.points.end());
 }
 
-namespace {
-
 // The passes of each piece of the region, in the order they are cut.
 std::vector<PiecePasses> passes_of(const Setting& s, const Paths2& region) {
   // The share of the tolerance the cuts are thinned to anyway.
@@ -125,6 +123,8 @@ std::vector<PiecePasses> passes_of(const Setting& s, const Paths2& region) {
   }
   return out;
 }
+
+namespace {
 
 void cut_piece(Builder& b, const PiecePasses& piece, double z, double engage_from) {
   // A piece round many electrodes has a loop for each: the stepovers

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "generate.hpp"
 
@@ -31,6 +32,8 @@ constexpr double kSettled = 0.0005;
 // bends are no tighter than the tool's end); nor are moves halved more often.
 constexpr double kShortestChecked = 0.02;
 constexpr int kMostHalvings = 14;
+// Ground narrower than this (twice) is a sliver of the sections' steps.
+constexpr double kTerraceSliver = 0.05;
 
 // The region the tool's centre cannot enter with its tip at z when it
 // keeps `stock` from the shapes, from sections: a little smaller than the
@@ -554,6 +557,59 @@ std::vector<std::pair<Pass, double>> peak_passes(const Setting& s, const Surface
   return out;
 }
 
+// Ground a freeform face makes where it lies so shallow that one level's
+// contour stands farther from the next level's than the tool's end is
+// wide: no contour's end comes over it, and it kept what the roughing
+// left (up to its stock and its levels' cusps), under the finishing the
+// programme names. Such ground is cleared at the level above it, in rings
+// of half the end's flat width, so that no more than the level's step
+// stands on it. Only freeform parts have it: on planar and analytic walls
+// and on flats (the face milling's) the contours follow one another close
+// enough; nor does a ball's end, with no flat to clear with, nor an
+// operation whose cut-area faces narrow its levels to their walls.
+struct Terraces {
+  bool on = false;
+  double reach = 0, ring = 0;
+  std::vector<double> flats;
+  Setting rings;   // the follow pattern at the ring step
+};
+
+Terraces terraces_of(const Setting& s) {
+  Terraces t;
+  double lift = 0;
+  Cutter g = grown(s.cutter, s.part_stock, &lift);
+  double flat = flat_radius(g);
+  if (!s.cut_area.empty() || flat < 0.05) return t;
+  if (std::none_of(s.part.begin(), s.part.end(), [](const TopoDS_Shape& p) { return has_freeform_face(p); })) return t;
+  t.on = true;
+  t.reach = cutter_reach(g);
+  t.ring = flat;
+  t.flats = upward_flat_heights(s);
+  t.rings = s;
+  t.rings.cut_method = UF_PARAM_cut_method_follow_periphery;
+  t.rings.stepover = flat;
+  return t;
+}
+
+// The rings that clear, at z, the ground the part's region at the next
+// level (`below`) holds out of reach of the contours round `forbidden`.
+// The rings keep half the end's reach off `forbidden`: its edge is the
+// contour's, which the drop-cutter settles, and the contour's end covers
+// that band.
+std::vector<Pass> terrace_passes(const Terraces& t, const Setting& s, const Paths2& forbidden, const Paths2& below,
+                                 const Paths2& blank, double z) {
+  if (!t.on || below.empty()) return {};
+  if (std::any_of(t.flats.begin(), t.flats.end(), [&](double f) { return std::abs(z - f - s.floor_stock) < 1e-4; }))
+    return {};
+  Paths2 ground = subtract(offset_region(below, -t.reach), offset_region(forbidden, t.reach));
+  if (empty_when_shrunk(ground, kTerraceSliver)) return {};
+  Paths2 centres = subtract(intersect(offset_region(ground, t.reach), blank), offset_region(forbidden, t.reach / 2));
+  std::vector<Pass> out;
+  for (PiecePasses& piece : passes_of(t.rings, centres))
+    for (Pass& pass : piece.passes) out.push_back(std::move(pass));
+  return out;
+}
+
 }  // namespace
 
 std::shared_ptr<ToolPath> zlevel_path(const Setting& in) {
@@ -578,8 +634,32 @@ std::shared_ptr<ToolPath> zlevel_path(const Setting& in) {
   // What the levels above kept the tool from: under an overhang the shank
   // keeps out as well.
   Paths2 kept_above;
-  for (double z : heights_with_flats(s, true)) {
-    Paths2 here = sectioned_forbidden(s, z), forbidden = here;
+  const Terraces terraces = terraces_of(s);
+  const std::vector<double> heights = heights_with_flats(s, true);
+  // The part's region at each level, kept for the level above's ground.
+  std::vector<std::optional<Paths2>> part_at(heights.size());
+  auto part_region = [&](size_t k) -> const Paths2& {
+    if (!part_at[k]) part_at[k] = sectioned_forbidden(s, s.part, s.part_stock, heights[k]);
+    return *part_at[k];
+  };
+  // Above the first level: the crown of a shallow top between the range's
+  // top and the first level, which no level's contour comes over. The
+  // range's top is often the blank's own: its section is taken just under.
+  if (terraces.on && !heights.empty() && s.levels_top > heights[0] + 1e-4) {
+    const double z = s.levels_top;
+    Paths2 blank = slice_all(s.blank, z - kSectionAbove);
+    std::vector<Pass> crown;
+    if (!blank.empty())
+      crown = terrace_passes(terraces, s, sectioned_forbidden(s, z), part_region(0),
+                             offset_region(blank, blank_reach(s)), z);
+    double engage_from = std::min(z + 1, s.clearance);
+    lift = engage_from - z;
+    cut_level_passes(b, crown, z, engage_from, lift, reach_down);
+  }
+  for (size_t k = 0; k < heights.size(); ++k) {
+    const double z = heights[k];
+    if (k > 0) part_at[k - 1].reset();
+    Paths2 here = unite(part_region(k), sectioned_forbidden(s, s.check, s.check_stock, z)), forbidden = here;
     std::vector<std::pair<Pass, double>> peaks = peak_passes(s, m, here, kept_above, z);
     bool overhung = !kept_above.empty() && !region_inside(kept_above, here);
     if (overhung) forbidden = unite(here, kept_above);
@@ -624,6 +704,8 @@ std::shared_ptr<ToolPath> zlevel_path(const Setting& in) {
         }
       }
     }
+    if (terraces.on && k + 1 < heights.size())
+      for (Pass& ring : terrace_passes(terraces, s, forbidden, part_region(k + 1), blank, z)) passes.push_back(std::move(ring));
     double engage_from = std::min(z + 1, s.clearance);
     lift = engage_from - z;
     cut_level_passes(b, passes, z, engage_from, lift, reach_down);
