@@ -163,24 +163,21 @@ layout_settings s_layout;
 /* Places lie on the sheet: a note's point and a view's distance from the
    sheet's left or lower edge run from that edge (0) to the largest sheet
    (A0, 1189 mm wide) at most; one below 0 would draw off the sheet. The
-   gaps between the views may be taken back a little, within the same
-   size either way. A value beyond (1e308 would put a note nowhere any
-   sheet reaches) stops the sheet after its message. */
+   gaps between the views run the same way: 0 puts two views side by side,
+   one below 0 lays one over the other. A value beyond (1e308 would put a
+   note nowhere any sheet reaches) stops the sheet after its message. */
 const double kOnSheet = 1189;
 
 bool on_sheet_value(const char *key, double *value) {
   return MY_read_config_value_strict(key, value, SETTINGS, 0, kOnSheet) == 1;
 }
 
-bool gap_value(const char *key, double *value) {
-  return MY_read_config_value_strict(key, value, SETTINGS, -kOnSheet, kOnSheet) == 1;
-}
-
 bool read_layout_settings(layout_settings &l) {
   if (l.left != -100) return true;
   double left = 0;
   bool ok = on_sheet_value("main_view_to_left_dist:", &left) && on_sheet_value("main_view_to_bottom_dist:", &l.bottom) &&
-            gap_value("main_view_between_space:", &l.gap) && gap_value("iso_view_main_view_left_dist:", &l.iso_gap) &&
+            on_sheet_value("main_view_between_space:", &l.gap) &&
+            on_sheet_value("iso_view_main_view_left_dist:", &l.iso_gap) &&
             on_sheet_value("iso_view_to_bottom_dist:", &l.iso_bottom) &&
             on_sheet_value("m_no_note_point_x:", &l.mold[0]) && on_sheet_value("m_no_note_point_y:", &l.mold[1]) &&
             on_sheet_value("mr_no_note_point_x:", &l.mr[0]) && on_sheet_value("mr_no_note_point_y:", &l.mr[1]);

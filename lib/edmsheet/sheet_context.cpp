@@ -98,6 +98,13 @@ bool sheet_setting_range(const char *key, double *lo, double *hi) {
       *lo = SHEET_BOX_MIN, *hi = SHEET_POINT_LIMIT;
       return true;
     }
+  // The gap between two views of a sheet (the top view and the one
+  // projected from it) is a gap as the set-up sheet's is: 0 puts them side
+  // by side, one below 0 lays one view over the other.
+  if (key_ends_with(k, "_view_space")) {
+    *lo = 0, *hi = SHEET_POINT_LIMIT;
+    return true;
+  }
   // a switch ("require_...") is any number, whatever its name ends with
   const bool is_switch = k.compare(0, 8, "require_") == 0;
   for (const auto &kind : kinds)
