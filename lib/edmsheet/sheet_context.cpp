@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -169,6 +170,23 @@ int sheet_read_whole(const char *key, int *value, const char *file) {
 
 int sheet_read_decimals(const char *key, int *decimals, const char *file) {
   return MY_read_config_code_strict(key, decimals, file, 0, static_cast<int>(SHEET_DECIMALS_MAX));
+}
+
+int sheet_list_start_fits(const char *key, double start, double row_height, double end, const char *file) {
+  const double lowest = end + row_height;
+  if (start >= lowest - 1e-9) return 1;
+  char value[64];
+  std::snprintf(value, sizeof value, "%g", start);
+  MY_refuse_config_range(file, key, value, lowest, SHEET_POINT_LIMIT);
+  return 0;
+}
+
+int sheet_read_list_band(const char *file, double *row_height, double *note_height, double *y_start, double *y_end) {
+  return sheet_read_setting("kl_sheet_space_high:", row_height, file) &&
+         sheet_read_setting("kl_sheet_note_high:", note_height, file) &&
+         sheet_read_setting("page_space_y_start_site:", y_start, file) &&
+         sheet_read_setting("page_space_y_end_site:", y_end, file) &&
+         sheet_list_start_fits("page_space_y_start_site:", *y_start, *row_height, *y_end, file);
 }
 
 double sheet_optional_number(const char *key, double fallback) {
