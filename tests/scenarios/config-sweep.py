@@ -29,9 +29,9 @@ judged here:
   finding;
 - a number (1e308, -1, 0) is refused by name, or the copy runs as the clean
   one did from that read on; a copy that differs without naming the key is
-  printed as a note, for review (0 and -1 are often what a key means); at
-  -1 and 1e308, whose every such note was reviewed, a note without its
-  line in config-sweep.notes is a finding (REVIEWED_VALUES);
+  printed as a note, for review (0 and -1 are often what a key means);
+  since every such note was reviewed, a note without its line in
+  config-sweep.notes is a finding (REVIEWED_VALUES: -1, 0 and 1e308);
 - a copy whose transcript is the clean run's, with no word naming the key,
   is also compared by the part it saved (its dump, the objects' tags
   numbered in order) and the files it left (kxrun's list of the files a run
@@ -380,8 +380,7 @@ def review_of(reviewed, ident):
 # The values whose every silent change in the full run was reviewed key by
 # key (config-sweep.notes): a copy at one of them that changes the run
 # without a word and has no line is a change nobody looked at, a finding.
-# At 0 the review goes on, so such a note is printed for it.
-REVIEWED_VALUES = {"-1", "1e308"}
+REVIEWED_VALUES = {"-1", "0", "1e308"}
 
 
 def judge_notes(notes, cases, sample, every):

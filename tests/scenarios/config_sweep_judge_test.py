@@ -111,9 +111,9 @@ class ReviewedNotes(unittest.TestCase):
         sample = sweep.judge_notes(made, cases, {"burn_chart_trio/main": ["probe.def require_probe:"]}, False)
         self.assertEqual([f for f in sample if "no copy makes" in f], [])
 
-    def test_an_unreviewed_silent_change_fails_at_a_reviewed_value_only(self):
+    def test_an_unreviewed_silent_change_of_a_number_fails(self):
         cases = ["/x/tests/scenarios/burn_chart_trio/main"]
-        for value, fails in (("-1", True), ("1e308", True), ("0", False)):
+        for value, fails in (("-1", True), ("1e308", True), ("0", True)):
             with self.subTest(value=value):
                 note = (("burn_chart_trio/main", "D:\\kx_conf\\probe.def", "unlisted_gap:", value), "shown")
                 found = sweep.judge_notes([note], cases, {"burn_chart_trio/main": []}, False)
