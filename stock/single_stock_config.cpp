@@ -88,8 +88,7 @@ static int read_columns(int first, int last) {
 int read_list_config(void) {
   list_config *c = &list_run_state()->config;
   const run_settings *rs = &list_run_state()->settings;
-  if (!read_number("kl_sheet_space_high:", &c->row_height) || !read_number("kl_sheet_note_high:", &c->note_height) ||
-      !read_number("page_space_y_start_site:", &c->y_start) || !read_number("page_space_y_end_site:", &c->y_end))
+  if (!sheet_read_list_band(CONFIG_FILE, &c->row_height, &c->note_height, &c->y_start, &c->y_end))
     return 0;
   if (!read_columns(COL_SEQUENCE, COL_COUNT) || !read_flag("require_total_elec:", &c->total_elec)) return 0;
   if (!read_columns(COL_ROUGH_SPACE, COL_REMARK)) return 0;

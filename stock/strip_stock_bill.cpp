@@ -260,8 +260,7 @@ static bool strip_order_known(const char *order) {
 
 static int read_strip_config(void) {
   strip_run *r = s_run;
-  if (!read_number("kl_sheet_space_high:", &r->row_height) || !read_number("kl_sheet_note_high:", &r->note_height) ||
-      !read_number("page_space_y_start_site:", &r->y_start) || !read_number("page_space_y_end_site:", &r->y_end))
+  if (!sheet_read_list_band(CONFIG_FILE, &r->row_height, &r->note_height, &r->y_start, &r->y_end))
     return 0;
   if (!read_strip_columns(SC_SEQUENCE, SC_COUNT) || !read_flag("require_total_elec:", &r->total_elec) ||
       !read_strip_columns(SC_REMARK, SC_GROUP_NAMES))

@@ -256,8 +256,7 @@ static int read_cell(const char *stem, int cell[3]) {
 /* Every key in the order the run reads them; 0 ends the run. */
 static int read_list_config(void) {
   list_config *c = &s_run->config;
-  if (!read_number("kl_sheet_space_high:", &c->row_height) || !read_number("kl_sheet_note_high:", &c->note_height) ||
-      !read_number("page_space_y_start_site:", &c->y_start) || !read_number("page_space_y_end_site:", &c->y_end))
+  if (!sheet_read_list_band(CONFIG_FILE, &c->row_height, &c->note_height, &c->y_start, &c->y_end))
     return 0;
   for (int id = 0; id < COL_COUNT_ALL; ++id) {
     if (!read_column(id)) return 0;

@@ -217,8 +217,7 @@ static int read_book_keys(book_keys *b) {
 /* Every key the sheet reads once; 0 ends it before anything is drawn. */
 static int read_price_config(sheet_run *s) {
   price_config *c = &s->config;
-  if (!read_number("kl_sheet_space_high:", &c->row_height) || !read_number("kl_sheet_note_high:", &c->note_height) ||
-      !read_number("page_space_y_start_site:", &c->y_start) || !read_number("page_space_y_end_site:", &c->y_end))
+  if (!sheet_read_list_band(CONFIG_FILE, &c->row_height, &c->note_height, &c->y_start, &c->y_end))
     return 0;
   for (int id = 0; id < COL_COUNT_ALL; ++id)
     if (!read_column(s, id)) return 0;

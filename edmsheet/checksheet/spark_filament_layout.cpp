@@ -160,13 +160,16 @@ struct layout_settings {
 };
 layout_settings s_layout;
 
-/* Distances and note points lie on the sheet: on the largest (A0, 1189 mm
-   wide) at most, either way. A value beyond (1e308 would put a note nowhere
-   any sheet reaches) stops the sheet after its message. */
+/* Places lie on the sheet: a note's point and a view's distance from the
+   sheet's left or lower edge run from that edge (0) to the largest sheet
+   (A0, 1189 mm wide) at most; one below 0 would draw off the sheet. The
+   gaps between the views run the same way: 0 puts two views side by side,
+   one below 0 lays one over the other. A value beyond (1e308 would put a
+   note nowhere any sheet reaches) stops the sheet after its message. */
 const double kOnSheet = 1189;
 
 bool on_sheet_value(const char *key, double *value) {
-  return MY_read_config_value_strict(key, value, SETTINGS, -kOnSheet, kOnSheet) == 1;
+  return MY_read_config_value_strict(key, value, SETTINGS, 0, kOnSheet) == 1;
 }
 
 bool read_layout_settings(layout_settings &l) {

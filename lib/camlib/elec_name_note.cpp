@@ -35,7 +35,10 @@ bool g_settings_read = false;
 /* Ranges of the name note's settings (millimetres, a ratio, a switch): no
    electrode's note lies beyond them. A value outside is refused by name and
    the note not made, as for a missing key; a switch past any int cannot
-   be made one. */
+   be made one. The two edge distances are clearances the text keeps from
+   the ends of its stretch and from the edges beside it: below 0 it would
+   run past them, over the chamfer or the EDM part's edge, so 0 is the
+   least. */
 const double kDistLimit = 1000, kSizeMin = 0.01, kSizeMax = 1000, kRatioMin = 0.01, kRatioMax = 100;
 const double kGapLimit = 100;
 const int kSwitchLimit = 1000000;
@@ -55,8 +58,8 @@ bool read_settings(elec_text_settings *s) {
                                            "f_path_elec_add_text_is:"};
   static const char *const space_keys[3] = {"elec_rough_space:", "elec_middle_space:", "elec_finish_space:"};
   std::memset(s, 0, sizeof *s);
-  if (!read_number("path_elec_text_oper_edge_dis:", &s->oper_edge_dis, kCamConfig, -kDistLimit, kDistLimit) ||
-      !read_number("path_elec_text_close_edge_dis:", &s->close_edge_dis, kCamConfig, -kDistLimit, kDistLimit) ||
+  if (!read_number("path_elec_text_oper_edge_dis:", &s->oper_edge_dis, kCamConfig, 0, kDistLimit) ||
+      !read_number("path_elec_text_close_edge_dis:", &s->close_edge_dis, kCamConfig, 0, kDistLimit) ||
       !read_number("path_elec_text_min_value:", &s->min_size, kCamConfig, kSizeMin, kSizeMax) ||
       !read_number("path_elec_text_max_value:", &s->max_size, kCamConfig, kSizeMin, kSizeMax))
     return false;

@@ -124,15 +124,16 @@ void check_sheet_end(const check_sheet_session *s) {
 }
 
 int check_sheet_read_point(const char *settings, const char *stem, double out[2]) {
-  // A note's point lies on the sheet, the largest (A0) 1189 mm wide at most:
-  // a value beyond stops the sheet after its message (file, key, value,
-  // range) rather than put the note where no sheet reaches.
+  // A note's point lies on the sheet: from its corner (0) to the largest
+  // (A0) 1189 mm at most. A value left of or below the corner, or beyond,
+  // stops the sheet after its message (file, key, value, range) rather than
+  // put the note where no sheet reaches.
   const double on_sheet = 1189;
   char x[FRAME_TEXT_BUFSIZE], y[FRAME_TEXT_BUFSIZE];
   std::snprintf(x, sizeof x, "%s_x:", stem);
   std::snprintf(y, sizeof y, "%s_y:", stem);
-  return MY_read_config_value_strict(x, &out[0], settings, -on_sheet, on_sheet) &&
-         MY_read_config_value_strict(y, &out[1], settings, -on_sheet, on_sheet);
+  return MY_read_config_value_strict(x, &out[0], settings, 0, on_sheet) &&
+         MY_read_config_value_strict(y, &out[1], settings, 0, on_sheet);
 }
 
 void check_sheet_set_fonts(int font_1, int font_2) {

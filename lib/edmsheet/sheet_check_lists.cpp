@@ -141,6 +141,10 @@ bool read_check_list_config() {
   if (!read_decimal_places(&c.decimals)) return false;
   c.upward = sheet_optional_number("elec_check_list_y_sort:", 0) != 0;
   if (!required_number("elec_check_list_y_start_site:", &c.start_y)) return false;
+  // rows going down from the start: the first stands on the sheet
+  if (!c.upward &&
+      !sheet_list_start_fits("elec_check_list_y_start_site:", c.start_y, c.row_height, 0, sheet_settings_file()))
+    return false;
   for (int i = 0; i < kColumnCount; ++i) {
     if (!read_column(kColumns[i], &c.places[i])) return false;
     if (kColumns[i].cell == CELL_ROW_GAP)

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -98,6 +99,13 @@ bool sheet_setting_range(const char *key, double *lo, double *hi) {
       *lo = SHEET_BOX_MIN, *hi = SHEET_POINT_LIMIT;
       return true;
     }
+  // The gap between two views of a sheet (the top view and the one
+  // projected from it) is a gap as the set-up sheet's is: 0 puts them side
+  // by side, one below 0 lays one view over the other.
+  if (key_ends_with(k, "_view_space")) {
+    *lo = 0, *hi = SHEET_POINT_LIMIT;
+    return true;
+  }
   // a switch ("require_...") is any number, whatever its name ends with
   const bool is_switch = k.compare(0, 8, "require_") == 0;
   for (const auto &kind : kinds)
@@ -162,6 +170,23 @@ int sheet_read_whole(const char *key, int *value, const char *file) {
 
 int sheet_read_decimals(const char *key, int *decimals, const char *file) {
   return MY_read_config_code_strict(key, decimals, file, 0, static_cast<int>(SHEET_DECIMALS_MAX));
+}
+
+int sheet_list_start_fits(const char *key, double start, double row_height, double end, const char *file) {
+  const double lowest = end + row_height;
+  if (start >= lowest - 1e-9) return 1;
+  char value[64];
+  std::snprintf(value, sizeof value, "%g", start);
+  MY_refuse_config_range(file, key, value, lowest, SHEET_POINT_LIMIT);
+  return 0;
+}
+
+int sheet_read_list_band(const char *file, double *row_height, double *note_height, double *y_start, double *y_end) {
+  return sheet_read_setting("kl_sheet_space_high:", row_height, file) &&
+         sheet_read_setting("kl_sheet_note_high:", note_height, file) &&
+         sheet_read_setting("page_space_y_start_site:", y_start, file) &&
+         sheet_read_setting("page_space_y_end_site:", y_end, file) &&
+         sheet_list_start_fits("page_space_y_start_site:", *y_start, *row_height, *y_end, file);
 }
 
 double sheet_optional_number(const char *key, double fallback) {

@@ -14,9 +14,11 @@ int sheet_fill_dlg_mold_no(const char *config_path, const char *saved, char *out
   char value[FRAME_TEXT_BUFSIZE];
   int type = 0;
   if (!read_config_value_char_quiet("dlg_mold_no_filling_in_type:", value, config_path)) return 0;
-  if (!MY_text_to_int_in(value, -1000000, 1000000, &type)) {
-    // no whole number: type 0, the text as it was, said
-    MY_show_config_range_message(config_path, "dlg_mold_no_filling_in_type:", value, -1000000, 1000000, 0);
+  // The fill types are 0 to 6 (6 leaves the number empty), as the blank
+  // lists read them: any other value, or no whole number, is said with the
+  // set, and type 0 (the text as it was) used.
+  if (!MY_text_to_int_in(value, 0, 6, &type)) {
+    MY_show_config_range_message(config_path, "dlg_mold_no_filling_in_type:", value, 0, 6, 0);
     type = 0;
   }
   char short_name[FRAME_TEXT_BUFSIZE];

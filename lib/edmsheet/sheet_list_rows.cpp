@@ -273,6 +273,9 @@ bool read_table_config() {
   c.row_height = sheet_optional_number("list_note_space:", 5);
   c.upward = sheet_optional_number("list_y_sort:", 0) != 0;
   if (sheet_read_setting("list_y_start_site:", &c.start_y, sheet_settings_file()) != 1) return false;
+  // rows going down from the start: the first stands on the sheet
+  if (!c.upward && !sheet_list_start_fits("list_y_start_site:", c.start_y, c.row_height, 0, sheet_settings_file()))
+    return false;
   for (int i = 0; i < kTableColumns; ++i) {
     const TableColumn &t = kTable[i];
     TablePlace &p = c.places[i];

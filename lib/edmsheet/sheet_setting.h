@@ -32,5 +32,16 @@ int sheet_read_whole(const char *key, int *value, const char *file);
 /* Decimal places: a whole number 0 .. SHEET_DECIMALS_MAX, anything else
    refused as sheet_read_flag refuses. */
 int sheet_read_decimals(const char *key, int *decimals, const char *file);
+/* A list's start against the lowest it may take: its rows run down from
+   it, so it stands at least one row above the list's end (0, the sheet's
+   lower edge, for a list without one), or the first row lies below the
+   end or off the sheet. 1 when it does; 0 after the range message naming
+   file, key, value and the range end + row_height .. SHEET_POINT_LIMIT. */
+int sheet_list_start_fits(const char *key, double start, double row_height, double end, const char *file);
+/* The stock lists' band: "kl_sheet_space_high:", "kl_sheet_note_high:",
+   "page_space_y_start_site:" and "page_space_y_end_site:" read in that
+   order, the start then held to sheet_list_start_fits. 1, or 0 after the
+   reader's message. */
+int sheet_read_list_band(const char *file, double *row_height, double *note_height, double *y_start, double *y_end);
 
 #endif

@@ -798,22 +798,27 @@ static void copy_margin_to_extents(int dialog_id) {
 /* The colour keys of config.def, read quietly: a missing key keeps the
    default. A value that is no colour number 0..255 is said once and keeps
    the default too. */
-static int config_colour(const char *key, int *colour, int fallback) {
+static int config_colour(const char *key, int *colour, int fallback, int lo, int hi) {
   char text[FRAME_TEXT_BUFSIZE];
   if (!read_config_value_char_quiet(key, text, WF_CONFIG_FILE)) return 0;
-  if (MY_text_to_int_in(text, 0, 255, colour)) return 1;
-  MY_show_config_range_message(WF_CONFIG_FILE, key, text, 0, 255, fallback);
+  if (MY_text_to_int_in(text, lo, hi, colour)) return 1;
+  MY_show_config_range_message(WF_CONFIG_FILE, key, text, lo, hi, fallback);
   return 0;
 }
 
 /* The runner's defaults for a missing or short state file: the configured
-   colours (the command edition's record checks them to 1..216). */
+   colours. The workflow's step takes 0 to 255; the command edition's
+   colour items hold 1 to 216 only, so there a colour outside that set is
+   said with its key and the default used, not replaced by the item's
+   own without a word. */
 static void face_box_defaults(MY_dialog *dialog) {
   (void)dialog;
+  const bool items = s_run.params->command_edition != 0;
+  const int lo = items ? 1 : 0, hi = items ? 216 : 255;
   int block = 0, cut = 0;
-  int have_block = config_colour("surface_bound_block_color:", &block, FACE_BOX_DEFAULT_BLOCK_COLOR);
-  int have_cut = config_colour("face_box_elec_body_inter_color:", &cut, FACE_BOX_DEFAULT_CUT_FACE_COLOR);
-  if (!s_run.params->command_edition) {
+  int have_block = config_colour("surface_bound_block_color:", &block, FACE_BOX_DEFAULT_BLOCK_COLOR, lo, hi);
+  int have_cut = config_colour("face_box_elec_body_inter_color:", &cut, FACE_BOX_DEFAULT_CUT_FACE_COLOR, lo, hi);
+  if (!items) {
     face_box_state_defaults(&s_run.state, have_block, block, have_cut, cut);
     return;
   }

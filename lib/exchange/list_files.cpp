@@ -28,6 +28,13 @@ int MY_list_read_gap_defaults(char defaults[6][EXPORT_DESCR_BUFSIZE]) {
       MY_refuse_config_value(FRAME_CONF_DIR "\\config.def", kKeys[i], value);
       return 0;
     }
+    // A gap within +-100 mm; a count of electrodes 0 to 1000, as the sheets
+    // read them: a count below 0 would be written as a count of none.
+    const double lo = i < 3 ? -100 : 0, hi = i < 3 ? 100 : 1000;
+    if (number < lo || number > hi) {
+      MY_refuse_config_range(FRAME_CONF_DIR "\\config.def", kKeys[i], value, lo, hi);
+      return 0;
+    }
     snprintf(defaults[i], EXPORT_DESCR_BUFSIZE, "%.29s", value);
   }
   return 1;

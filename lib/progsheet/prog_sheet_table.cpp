@@ -606,8 +606,12 @@ bool read_settings(const prog_sheet_run *run, TableSettings &t) {
     snprintf(key, sizeof key, "prog_d_not_%02d:", i);
     if (!text_of(key, t.texts[i])) return false;
   }
+  // Each page's rows run down from its start to the table's end: a start
+  // less than a row above the end leaves the page without a row on it.
   if (!number(run, "prog_sheet_note_space:", &t.row) || !number(run, "one_page_space_y_start_site:", &t.start1) ||
-      !number(run, "two_page_space_y_start_site:", &t.start2) || !number(run, "page_space_y_end_site:", &t.end))
+      !number(run, "two_page_space_y_start_site:", &t.start2) || !number(run, "page_space_y_end_site:", &t.end) ||
+      !sheet_list_start_fits("one_page_space_y_start_site:", t.start1, t.row, t.end, run->config_path) ||
+      !sheet_list_start_fits("two_page_space_y_start_site:", t.start2, t.row, t.end, run->config_path))
     return false;
   static const Field kFirst[] = {kSequence, kProgName, kToolName, kToolNumber, kToolLen, kSideStock, kFloorStock,
                                  kMachDesc, kMaxDepth, kTime, kMinSpeed, kMaxSpeed, kMinFeed, kMaxFeed, kRemark};

@@ -107,8 +107,11 @@ struct layout_keys {
 /* Ranges of a view layout's settings, in sheet millimetres: no sheet of a
    shop lies beyond them. A box of no size scales its views to nothing and
    a code past any int cannot be truncated to one, so such a value is
-   refused by name and the layout not made, as for a missing key. */
-const double kPointLimit = 10000;
+   refused by name and the layout not made, as for a missing key. A view's
+   centre is a place on the sheet, whose corner is its origin: one left of
+   or below the corner draws the view off the sheet, so it is refused as
+   one past 10 m is, as every sheet place is. */
+const double kPointMin = 0, kPointLimit = 10000;
 const double kBoxMin = 0.01, kBoxMax = 10000;
 const double kSheetSideMin = 1, kSheetSideMax = 10000;
 const double kCodeLimit = 2147483647.0;
@@ -139,14 +142,14 @@ bool read_layout_keys(const prog_sheet_run *run, const char *prefix, layout_keys
   } const keys[] = {
       {"%s_prog_elec_top_and_front_view_bound_x:", &k.bound_x, kBoxMin, kBoxMax},
       {"%s_prog_elec_top_and_front_view_bound_y:", &k.bound_y, kBoxMin, kBoxMax},
-      {"%s_prog_elec_top_and_front_view_point_x:", &k.point_x, -kPointLimit, kPointLimit},
-      {"%s_prog_elec_top_and_front_view_point_y:", &k.point_y, -kPointLimit, kPointLimit},
+      {"%s_prog_elec_top_and_front_view_point_x:", &k.point_x, kPointMin, kPointLimit},
+      {"%s_prog_elec_top_and_front_view_point_y:", &k.point_y, kPointMin, kPointLimit},
       {"%s_prog_elec_top_and_front_view_space:", &k.space, 0, kBoxMax},
       {"require_%s_prog_elec_iso_view:", &k.iso, -kCodeLimit, kCodeLimit},
       {"%s_prog_elec_iso_view_bound_x:", &k.iso_bound_x, kBoxMin, kBoxMax},
       {"%s_prog_elec_iso_view_bound_y:", &k.iso_bound_y, kBoxMin, kBoxMax},
-      {"%s_prog_elec_iso_view_point_x:", &k.iso_point_x, -kPointLimit, kPointLimit},
-      {"%s_prog_elec_iso_view_point_y:", &k.iso_point_y, -kPointLimit, kPointLimit},
+      {"%s_prog_elec_iso_view_point_x:", &k.iso_point_x, kPointMin, kPointLimit},
+      {"%s_prog_elec_iso_view_point_y:", &k.iso_point_y, kPointMin, kPointLimit},
       {"%s_prog_elec_view_select:", &k.stacked, -kCodeLimit, kCodeLimit},
       {"project_type:", &k.project_type, -kCodeLimit, kCodeLimit},
       {"top_view_hidden_line_disp:", &k.hidden[0], -kCodeLimit, kCodeLimit},
@@ -471,7 +474,7 @@ int place_standard_views(const prog_sheet_run *run, tag_t drawing, const tag_t *
   auto read_view_key = [&](int i) {
     snprintf(key, sizeof key, "%s_prog_elec_%s", prefix, kKeys[i]);
     const bool point = i % 4 < 2;
-    return MY_read_config_value_strict(key, &v[i], run->config_path, point ? -kPointLimit : kBoxMin,
+    return MY_read_config_value_strict(key, &v[i], run->config_path, point ? kPointMin : kBoxMin,
                                        point ? kPointLimit : kBoxMax) != 0;
   };
   for (int i = 0; i < 4; ++i)

@@ -189,7 +189,9 @@ TEST_F(SheetContext, AnEditionReplacesOnePassOfTheInsertViews) {
 // refused by its key with the value left as it was. Switches and codes
 // read as plain numbers are taken whatever their number (the codes the
 // reader knows by their set follow below). A place is on the sheet: its
-// corner (0) is one, a millimetre left of or below it is not.
+// corner (0) is one, a millimetre left of or below it is not; two views
+// may touch (a gap of 0) but not lie over each other, while other gaps
+// are taken either way.
 TEST_F(SheetContext, NumberSettingsAreTakenOrRefusedByTheirKind) {
   struct Case {
     const char *key, *value;
@@ -208,7 +210,8 @@ TEST_F(SheetContext, NumberSettingsAreTakenOrRefusedByTheirKind) {
       {"o_kl_sheet_space_high", "8", true},    {"p_read_kl_x_int_modl", "-1", false},
       {"q_read_kl_x_int_modl", "0", true},     {"r_kl_x_stock", "1e308", false},
       {"s_kl_x_stock", "-2", true},            {"require_mater_size", "1e308", true},
-      {"t_project_type", "7e11", true},
+      {"t_project_type", "7e11", true},        {"y_top_and_front_view_space", "-1", false},
+      {"z_check_3_view_space", "0", true},     {"za_notes_space", "-1", true},
   };
   std::string text;
   for (const Case &c : cases) text += std::string(c.key) + ": " + c.value + "\n";

@@ -30,6 +30,8 @@ judged here:
 - a number (1e308, -1, 0) is refused by name, or the copy runs as the clean
   one did from that read on; a copy that differs without naming the key is
   printed as a note, for review (0 and -1 are often what a key means);
+  since every such note was reviewed, a note without its line in
+  config-sweep.notes is a finding (REVIEWED_VALUES: -1, 0 and 1e308);
 - a copy whose transcript is the clean run's, with no word naming the key,
   is also compared by the part it saved (its dump, the objects' tags
   numbered in order) and the files it left (kxrun's list of the files a run
@@ -375,6 +377,12 @@ def review_of(reviewed, ident):
     return None
 
 
+# The values whose every silent change in the full run was reviewed key by
+# key (config-sweep.notes): a copy at one of them that changes the run
+# without a word and has no line is a change nobody looked at, a finding.
+REVIEWED_VALUES = {"-1", "0", "1e308"}
+
+
 def judge_notes(notes, cases, sample, every):
     """The findings of config-sweep.notes, each note printed as reviewed or not."""
     reviewed, bare = reviewed_notes()
@@ -385,6 +393,9 @@ def judge_notes(notes, cases, sample, every):
         if line is not None:
             made.add(line)
             print(f"REVIEWED {shown}: {reviewed[line]}")
+        elif ident[3] in REVIEWED_VALUES:
+            findings.append(f"{shown}; every such change at {ident[3]} has its line in config-sweep.notes, "
+                            "and this one has none (refuse the value by name, or review it there)")
         else:
             print(f"NOTE {shown}")
     swept = {c.split("/tests/scenarios/")[-1] for c in cases}

@@ -111,6 +111,14 @@ class ReviewedNotes(unittest.TestCase):
         sample = sweep.judge_notes(made, cases, {"burn_chart_trio/main": ["probe.def require_probe:"]}, False)
         self.assertEqual([f for f in sample if "no copy makes" in f], [])
 
+    def test_an_unreviewed_silent_change_of_a_number_fails(self):
+        cases = ["/x/tests/scenarios/burn_chart_trio/main"]
+        for value, fails in (("-1", True), ("1e308", True), ("0", True)):
+            with self.subTest(value=value):
+                note = (("burn_chart_trio/main", "D:\\kx_conf\\probe.def", "unlisted_gap:", value), "shown")
+                found = sweep.judge_notes([note], cases, {"burn_chart_trio/main": []}, False)
+                self.assertEqual(any(f.startswith("shown;") for f in found), fails)
+
 
 if __name__ == "__main__":
     sys.exit(unittest.main(argv=sys.argv[:1], exit=False).result.wasSuccessful() is False)
