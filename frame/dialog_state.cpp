@@ -4,6 +4,7 @@
 // values field by field.
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "my_func.h"
@@ -40,13 +41,29 @@ int MY_read_dialog_state(const char *path, void *record, size_t size) {
   return 1;
 }
 
+// The folder a state file lies in; empty for a bare name.
+static std::string state_folder(const char *path) {
+  const char *sep = std::strrchr(path, '\\');
+  return sep ? std::string(path, static_cast<size_t>(sep - path)) : std::string();
+}
+
 int MY_write_dialog_state(const char *path, const void *record, size_t size, const char *fail_text) {
   if (!path || !record) return 0;
   // The record goes to a new file that replaces the old one only when whole:
   // a full disk or a failed rename keeps the values remembered before.
   kx_new_file_t *file = nullptr;
   FILE *f = kx_new_file_open(path, "wb", &file);
-  if (!f) return 0;
+  // The folder temp holds every command's remembered values: one missing (a
+  // new install, a cleaned-up configuration folder) is made, as the NC
+  // output folders are, else each dialog would forget what the user
+  // confirmed without a word. Only that folder: a missing configuration
+  // folder above it is no place to make one.
+  const std::string folder = f ? std::string() : state_folder(path);
+  if (!f && !folder.empty() && kx_mkdir(folder.c_str()) == 0) f = kx_new_file_open(path, "wb", &file);
+  if (!f) {
+    if (fail_text) MY_show_message(fail_text);
+    return 0;
+  }
   bool ok = std::fwrite(record, 1, size, f) == size;
   if (!ok) {
     kx_new_file_abandon(file);

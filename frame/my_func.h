@@ -142,8 +142,10 @@ char *MY_dialog_state_path(const char *name, int per_release, char path[FRAME_PA
 /* 1 when the file holds a whole record (copied into record); 0 when it is
    missing or short, record untouched: the command then uses its defaults. */
 int MY_read_dialog_state(const char *path, void *record, size_t size);
-/* Writes the record; 1 when it is on disk. A file that cannot be opened is
-   skipped quietly (0); a failed write shows fail_text (when not NULL), 0. */
+/* Writes the record; 1 when it is on disk. A missing folder of the file is
+   made (not the folders above it); a file that still cannot be opened, and
+   a failed write, show fail_text (when not NULL) and answer 0, the values
+   remembered before left as they were. */
 int MY_write_dialog_state(const char *path, const void *record, size_t size, const char *fail_text);
 /* 1 when a fixed text field of a stored record ends within its size. */
 int MY_state_text_is_terminated(const char *field, size_t size);

@@ -84,11 +84,13 @@ static faces_t assigned_area_face_0_adjac_zle_fac(const elec_cam_data *list)
       for (int i = 0; i < a->ang_0_face_count; i++) {
         uf_list_p_t l = NULL;
         if (UF_CALL(UF_MODL_ask_adjac_faces(a->ang_0_face_p[i], &l)) != 0) continue;
+        // reported: the Apply is taken back (a face left out of the row
+        // would go unmachined under a finished Apply)
         int n = 0;
-        UF_MODL_ask_list_count(l, &n);
+        UF_CALL(UF_MODL_ask_list_count(l, &n));
         for (int k = 0; k < n; k++) {
           tag_t g = NULL_TAG;
-          if (UF_MODL_ask_list_item(l, k, &g) != 0) continue;
+          if (UF_CALL(UF_MODL_ask_list_item(l, k, &g)) != 0) continue;
           if (!in_pair_areas(list, g)) continue;
           int seen = 0;
           for (tag_t t : out) seen |= t == g;

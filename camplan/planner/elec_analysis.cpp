@@ -195,10 +195,10 @@ int anay_solid_angle_fac(int dialog_id, const elec_cam_data *list, face_angle_re
       uf_list_p_t l = NULL;
       if (UF_CALL(UF_MODL_ask_body_faces(d->elec_tag, &l)) != 0) continue;
       int n = 0;
-      UF_MODL_ask_list_count(l, &n);
+      UF_CALL(UF_MODL_ask_list_count(l, &n));  // reported and counted: a face left in its old colour
       for (int k = 0; k < n; k++) {
         tag_t f = NULL_TAG;
-        if (UF_MODL_ask_list_item(l, k, &f) != 0) continue;
+        if (UF_CALL(UF_MODL_ask_list_item(l, k, &f)) != 0) continue;
         int head = 0;
         for (int h = 0; h < d->head_face_count; h++) head |= d->head_faces[h] == f;
         if (f == d->elec_edm_face) UF_CALL(UF_OBJ_set_color(f, edm_c));

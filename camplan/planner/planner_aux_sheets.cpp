@@ -80,12 +80,15 @@ static void hole_patches(tag_t face, int layer)
 {
   uf_loop_p_t loops = NULL;
   if (UF_CALL(UF_MODL_ask_face_loops(face, &loops)) != 0) return;
+  // Each read is reported; a patch whose edges cannot be read goes again
+  // (a hole's patch trimmed by part of its outline, or the wrong region
+  // kept, is no patch).
   int n = 0;
-  UF_MODL_ask_loop_list_count(loops, &n);
+  UF_CALL(UF_MODL_ask_loop_list_count(loops, &n));
   for (int i = 0; i < n; i++) {
     int type = 0;
     uf_list_p_t edges = NULL;
-    if (UF_MODL_ask_loop_list_item(loops, i, &type, &edges) != 0 || type != 2) continue;
+    if (UF_CALL(UF_MODL_ask_loop_list_item(loops, i, &type, &edges)) != 0 || type != 2) continue;
     char *zero[4] = {(char *)"0", (char *)"0", (char *)"0", (char *)"0"};
     tag_t feature = NULL_TAG, sheet = NULL_TAG;
     if (UF_CALL(UF_MODL_create_enlarge(face, 0, zero, 0.005, &feature)) != 0 ||
@@ -96,33 +99,38 @@ static void hole_patches(tag_t face, int layer)
        that goes is the one around the hole's patch. */
     uf_list_p_t sheet_edges = NULL;
     double point[3] = {0, 0, 0};
-    int found = 0;
+    int found = 0, read = 1;
     if (UF_CALL(UF_MODL_ask_body_edges(sheet, &sheet_edges)) == 0) {
       int m = 0;
-      UF_MODL_ask_list_count(sheet_edges, &m);
-      for (int k = 0; k < m && !found; k++) {
+      read = UF_CALL(UF_MODL_ask_list_count(sheet_edges, &m)) == 0;
+      for (int k = 0; read && k < m && !found; k++) {
         tag_t edge = NULL_TAG;
-        UF_MODL_ask_list_item(sheet_edges, k, &edge);
+        read = UF_CALL(UF_MODL_ask_list_item(sheet_edges, k, &edge)) == 0;
         double p2[3];
         int verts = 0;
-        if (UF_MODL_ask_edge_verts(edge, point, p2, &verts) == 0 && verts > 0) found = 1;
+        if (read && UF_MODL_ask_edge_verts(edge, point, p2, &verts) == 0 && verts > 0) found = 1;
       }
-      if (!found && m > 0) {
+      if (read && !found && m > 0) {
         tag_t edge = NULL_TAG;
-        UF_MODL_ask_list_item(sheet_edges, 0, &edge);
-        found = ask_edge_mid_point(edge, point);
+        read = UF_CALL(UF_MODL_ask_list_item(sheet_edges, 0, &edge)) == 0;
+        found = read && ask_edge_mid_point(edge, point);
       }
       UF_MODL_delete_list(&sheet_edges);
     }
     int count = 0;
-    UF_MODL_ask_list_count(edges, &count);
+    read = read && UF_CALL(UF_MODL_ask_list_count(edges, &count)) == 0;
     tag_t *curves = (tag_t *)malloc(sizeof(tag_t) * (count > 0 ? count : 1));
     if (curves == NULL) {
       UF_CALL(UF_OBJ_delete_object(sheet));
       show_text("CAM_face_z_axis_tran_c_04:");
       break;
     }
-    for (int k = 0; k < count; k++) UF_MODL_ask_list_item(edges, k, &curves[k]);
+    for (int k = 0; read && k < count; k++) read = UF_CALL(UF_MODL_ask_list_item(edges, k, &curves[k])) == 0;
+    if (!read) {
+      free(curves);
+      UF_CALL(UF_OBJ_delete_object(sheet));
+      continue;
+    }
     UF_MODL_vector_t along = {FALSE, UF_MODL_VECTOR_FACE_NORMAL, face, {0, 0, 0}, 1.0};
     tag_t trimmed = NULL_TAG;
     int rc = UF_CALL(UF_MODL_create_trimmed_sheet(sheet, count, curves, &along, 1, found ? 1 : 0, point, 0.01, &trimmed));

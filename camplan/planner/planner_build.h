@@ -94,7 +94,8 @@ void planner_forget_start_points(void);
 /* Frees the custom-point records of the set and clears its counts. */
 void free_start_point_set(start_point_set *set);
 /* Set 0's points of one electrode (at most max): one per hole loop of its
-   EDM face, beside the head's front or back edge. */
+   EDM face, beside the head's front or back edge; 0 when a loop or edge
+   cannot be read (reported). */
 int find_edm_edge_start_points(const elec_cam_data *electrode, double (*points)[3], int max, int *count);
 /* The chord's angle to the X axis in degrees, 0..90. */
 void edge_chord_x_angle(const double a[3], const double b[3], double *angle);

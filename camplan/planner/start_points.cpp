@@ -93,16 +93,20 @@ double line_x(const Line &l, const double end[3], const double other[3]) {
   return end[0] <= other[0] ? end[0] + 1.5 : end[0] - 1.5;
 }
 
-bool loop_point(uf_list_p_t edges, double y0, double y1, double out[3]) {
+// *read false when an edge cannot be listed or its type read (reported): a
+// point from the other edges, or a straight edge sampled as a curve, would
+// start the cut elsewhere.
+bool loop_point(uf_list_p_t edges, double y0, double y1, double out[3], bool *read) {
   int n = 0;
-  UF_MODL_ask_list_count(edges, &n);
+  *read = UF_CALL(UF_MODL_ask_list_count(edges, &n)) == 0;
+  if (!*read) return false;
   Line front, back;
   CurvePoint front_curve, back_curve;
   for (int i = 0; i < n; ++i) {
     tag_t edge = NULL_TAG;
-    UF_MODL_ask_list_item(edges, i, &edge);
     int type = 0;
-    UF_MODL_ask_edge_type(edge, &type);
+    *read = UF_CALL(UF_MODL_ask_list_item(edges, i, &edge)) == 0 && UF_CALL(UF_MODL_ask_edge_type(edge, &type)) == 0;
+    if (!*read) return false;
     if (type == UF_MODL_LINEAR_EDGE) {
       double a[3], b[3];
       int count = 0;
@@ -217,17 +221,18 @@ int find_edm_edge_start_points(const elec_cam_data *e, double (*points)[3], int 
   if (!e || e->elec_data.whole_solid || e->elec_data.elec_edm_face == NULL_TAG) return 1;
   double y0 = e->elec_data.elec_box_min[1], y1 = e->elec_data.elec_box_max[1];
   uf_loop_p_t loops = nullptr;
-  if (UF_CALL(UF_MODL_ask_face_loops(e->elec_data.elec_edm_face, &loops)) != 0) return 1;
+  if (UF_CALL(UF_MODL_ask_face_loops(e->elec_data.elec_edm_face, &loops)) != 0) return 0;
   int n = 0;
-  UF_MODL_ask_loop_list_count(loops, &n);
-  for (int i = 0; i < n && *count < max; ++i) {
+  bool read = UF_CALL(UF_MODL_ask_loop_list_count(loops, &n)) == 0;
+  for (int i = 0; read && i < n && *count < max; ++i) {
     int type = 0;
     uf_list_p_t edges = nullptr;
-    if (UF_MODL_ask_loop_list_item(loops, i, &type, &edges) != 0 || type != 2) continue;
-    if (loop_point(edges, y0, y1, points[*count])) ++*count;
+    read = UF_CALL(UF_MODL_ask_loop_list_item(loops, i, &type, &edges)) == 0;
+    if (!read || type != 2) continue;
+    if (loop_point(edges, y0, y1, points[*count], &read)) ++*count;
   }
   UF_MODL_delete_loop_list(&loops);
-  return 1;
+  return read ? 1 : 0;
 }
 
 int create_from_side_start_poin(const elec_cam_data *electrodes, tag_t mcs, start_point_set *set) {
@@ -273,7 +278,7 @@ int create_from_side_start_poin(const elec_cam_data *electrodes, tag_t mcs, star
     if (k != 101) continue;
     double found[START_SET0_MAX][3];
     int count = 0;
-    find_edm_edge_start_points(e, found, START_SET0_MAX - set->counts[0], &count);
+    if (!find_edm_edge_start_points(e, found, START_SET0_MAX - set->counts[0], &count)) return 0;
     for (int i = 0; i < count; ++i) {
       int at = set->counts[0]++;
       set->set0_records[at] = records ? malloc_custom_poin(found[i]) : nullptr;

@@ -134,19 +134,20 @@ int create_static_mcs_and_workpiec(template_run *run) {
     const cam_elec_data &d = e->elec_data;
     int ok = 0;
     if (d.whole_solid) {
+      // Faces that cannot be listed (reported) are no electrode without
+      // them: its walls would go unprogrammed under a finished run.
       uf_list_p_t list = nullptr;
       std::vector<tag_t> faces;
-      if (UF_MODL_ask_body_faces(d.elec_tag, &list) == 0) {
-        int n = 0;
-        UF_CALL(UF_MODL_ask_list_count(list, &n));
-        for (int i = 0; i < n; i++) {
-          tag_t f = NULL_TAG;
-          UF_MODL_ask_list_item(list, i, &f);
-          faces.push_back(f);
-        }
-        UF_MODL_delete_list(&list);
+      int n = 0;
+      bool whole = UF_CALL(UF_MODL_ask_body_faces(d.elec_tag, &list)) == 0 &&
+                   UF_CALL(UF_MODL_ask_list_count(list, &n)) == 0;
+      for (int i = 0; whole && i < n; i++) {
+        tag_t f = NULL_TAG;
+        whole = UF_CALL(UF_MODL_ask_list_item(list, i, &f)) == 0;
+        faces.push_back(f);
       }
-      ok = MY_class_faces_by_angle(static_cast<int>(faces.size()), faces.data(), run->mcs_code, &one);
+      if (list) UF_MODL_delete_list(&list);
+      ok = whole && MY_class_faces_by_angle(static_cast<int>(faces.size()), faces.data(), run->mcs_code, &one);
       if (!ok) tpl_message("create_static_mcs_and_workpiec_03:");
     } else {
       ok = MY_class_faces_by_angle(d.head_face_count, d.head_faces, run->mcs_code, &one);

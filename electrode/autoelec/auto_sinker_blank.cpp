@@ -32,15 +32,15 @@ int asw_body_faces(tag_t body, tag_t **faces, int *count) {
   *count = 0;
   uf_list_p_t list = NULL;
   if (UF_CALL(UF_MODL_ask_body_faces(body, &list)) != 0) return 0;
-  int n = 0;
-  UF_MODL_ask_list_count(list, &n);
-  tag_t *out = (tag_t *)malloc((n > 0 ? n : 1) * sizeof(tag_t));
-  if (out == NULL) {
-    UF_MODL_delete_list(&list);
+  // 0 for a list that cannot be read (reported), never fewer faces
+  int n = 0, read = UF_CALL(UF_MODL_ask_list_count(list, &n)) == 0;
+  tag_t *out = read ? (tag_t *)malloc((n > 0 ? n : 1) * sizeof(tag_t)) : NULL;
+  for (int i = 0; out != NULL && read && i < n; ++i) read = UF_CALL(UF_MODL_ask_list_item(list, i, &out[i])) == 0;
+  UF_MODL_delete_list(&list);
+  if (out == NULL || !read) {
+    free(out);
     return 0;
   }
-  for (int i = 0; i < n; ++i) UF_MODL_ask_list_item(list, i, &out[i]);
-  UF_MODL_delete_list(&list);
   *faces = out;
   *count = n;
   return 1;
@@ -50,11 +50,10 @@ void asw_colour_feature_faces(tag_t feature, int colour) {
   uf_list_p_t faces = NULL;
   if (feature == NULL_TAG || UF_CALL(UF_MODL_ask_feat_faces(feature, &faces)) != 0) return;
   int n = 0;
-  UF_MODL_ask_list_count(faces, &n);
+  UF_CALL(UF_MODL_ask_list_count(faces, &n));
   for (int i = 0; i < n; ++i) {
     tag_t face = NULL_TAG;
-    UF_MODL_ask_list_item(faces, i, &face);
-    UF_CALL(UF_OBJ_set_color(face, colour));
+    if (UF_CALL(UF_MODL_ask_list_item(faces, i, &face)) == 0) UF_CALL(UF_OBJ_set_color(face, colour));
   }
   UF_MODL_delete_list(&faces);
 }

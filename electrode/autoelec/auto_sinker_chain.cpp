@@ -53,11 +53,19 @@ int ask_shared_edge_angle(tag_t face1, tag_t face2, double *angle) {
   *angle = 360;
   uf_list_p_t edges = NULL;
   if (UF_CALL(UF_MODL_ask_shared_edges(face1, face2, &edges)) != 0) return 1;
+  // an edge that cannot be read is no face pair without an edge (360: they
+  // would be taken as not meeting)
   int n = 0;
-  UF_MODL_ask_list_count(edges, &n);
+  if (UF_CALL(UF_MODL_ask_list_count(edges, &n)) != 0) {
+    UF_MODL_delete_list(&edges);
+    return 0;
+  }
   for (int i = 0; i < n; ++i) {
     tag_t edge = NULL_TAG;
-    UF_MODL_ask_list_item(edges, i, &edge);
+    if (UF_CALL(UF_MODL_ask_list_item(edges, i, &edge)) != 0) {
+      UF_MODL_delete_list(&edges);
+      return 0;
+    }
     double point[3], n1[3], n2[3], r1, r2;
     if (!ask_share_edge_mid_point(edge, point)) continue;
     if (!ask_face_radii_at_point(face1, point, n1, &r1, &r2) || !ask_face_radii_at_point(face2, point, n2, &r1, &r2))
@@ -175,7 +183,9 @@ int sel_adjac_face_18(tag_t seed, tag_t **chain, int *count) {
       continue;
     }
     tag_t neighbour = NULL_TAG;
-    UF_MODL_ask_list_item(top->neighbours, top->next++, &neighbour);
+    // reported, as a neighbour list that cannot be read: the chain stops
+    // short there and the listing says why
+    if (UF_CALL(UF_MODL_ask_list_item(top->neighbours, top->next++, &neighbour)) != 0) continue;
     if (chain_has(*chain, *count, neighbour) || !neighbour_joins(top->face, top->hollow, neighbour)) continue;
     int error = 0;
     tag_t *grown = (tag_t *)UF_reallocate_memory(*chain, (*count + 1) * sizeof(tag_t), &error);

@@ -45,13 +45,14 @@ static int body_box_edge_box(tag_t body, double min[3], double max[3]) {
   }
   uf_list_p_t edges = NULL;
   if (UF_CALL(UF_MODL_ask_body_edges(body, &edges)) != 0) return 0;
-  int n = 0, any = 0;
-  UF_MODL_ask_list_count(edges, &n);
-  for (int i = 0; i < n; ++i) {
+  // an edge that cannot be read is no box: a box short of it would let the
+  // sheet pass the blank uncut
+  int n = 0, any = 0, read = UF_CALL(UF_MODL_ask_list_count(edges, &n)) == 0;
+  for (int i = 0; read && i < n; ++i) {
     tag_t edge = NULL_TAG;
     double box[6];
-    UF_MODL_ask_list_item(edges, i, &edge);
-    if (UF_CALL(UF_MODL_ask_bounding_box(edge, box)) != 0) continue;
+    read = UF_CALL(UF_MODL_ask_list_item(edges, i, &edge)) == 0;
+    if (!read || UF_CALL(UF_MODL_ask_bounding_box(edge, box)) != 0) continue;
     for (int a = 0; a < 3; ++a) {
       if (!any || box[a] < min[a]) min[a] = box[a];
       if (!any || box[a + 3] > max[a]) max[a] = box[a + 3];
@@ -59,7 +60,7 @@ static int body_box_edge_box(tag_t body, double min[3], double max[3]) {
     any = 1;
   }
   UF_MODL_delete_list(&edges);
-  return any;
+  return read && any;
 }
 
 /* Takes a construction sheet away with its history. */
@@ -149,28 +150,34 @@ int trim_sew_sheet_by_planes(asw_run *run, tag_t sheet) {
 
 /* The edges of the sheet: S over the ends of every edge with two vertices,
    E over those that two faces share (the seams), and the largest angle
-   between consecutive seams. 0 when the seam list cannot be allocated. */
+   between consecutive seams. 0 when the seam list cannot be allocated or
+   an edge cannot be read (reported): seams left out would cut the sheet
+   elsewhere. */
 static int seam_boxes(tag_t sheet, double smin[3], double smax[3], double emin[3], double emax[3], double *largest) {
   uf_list_p_t edges = NULL;
   if (UF_CALL(UF_MODL_ask_body_edges(sheet, &edges)) != 0) return 0;
   int n = 0, seams = 0, any = 0;
-  UF_MODL_ask_list_count(edges, &n);
+  if (UF_CALL(UF_MODL_ask_list_count(edges, &n)) != 0) {
+    UF_MODL_delete_list(&edges);
+    return 0;
+  }
   double *directions = (double *)malloc((n > 0 ? n : 1) * 3 * sizeof(double));
   if (directions == NULL) {
     UF_MODL_delete_list(&edges);
     asw_message("with_share_edge_box_trim_sew_shee_01:");
     return 0;
   }
-  for (int i = 0; i < n; ++i) {
+  int read = 1;
+  for (int i = 0; read && i < n; ++i) {
     tag_t edge = NULL_TAG;
     double p1[3], p2[3];
     int vertices = 0;
-    UF_MODL_ask_list_item(edges, i, &edge);
-    if (UF_CALL(UF_MODL_ask_edge_verts(edge, p1, p2, &vertices)) != 0 || vertices != 2) continue;
+    read = UF_CALL(UF_MODL_ask_list_item(edges, i, &edge)) == 0;
+    if (!read || UF_CALL(UF_MODL_ask_edge_verts(edge, p1, p2, &vertices)) != 0 || vertices != 2) continue;
     uf_list_p_t faces = NULL;
     int face_count = 0;
     if (UF_CALL(UF_MODL_ask_edge_faces(edge, &faces)) == 0) {
-      UF_MODL_ask_list_count(faces, &face_count);
+      read = UF_CALL(UF_MODL_ask_list_count(faces, &face_count)) == 0;
       UF_MODL_delete_list(&faces);
     }
     for (int a = 0; a < 3; ++a) {
@@ -199,7 +206,7 @@ static int seam_boxes(tag_t sheet, double smin[3], double smax[3], double emin[3
   if (seams == 0) {
     for (int a = 0; a < 3; ++a) emin[a] = emax[a] = 0;
   }
-  return 1;
+  return read;
 }
 
 int with_share_edge_box_trim_sew_shee(tag_t sheet) {
@@ -255,31 +262,41 @@ static tag_t sheet_face_id(tag_t sheet) {
 }
 
 /* Open edges (one face) of the sheet into a malloc'd array; 0 when it
-   cannot be allocated. */
+   cannot be allocated; -1 when an edge cannot be read (reported): a sheet
+   whose edges were not read is no sheet without open edges, and one grown
+   along some of them stops short of the blank. */
 static int sheet_open_edges(tag_t sheet, tag_t **out, int *count) {
   *out = NULL;
   *count = 0;
   uf_list_p_t edges = NULL;
-  if (UF_CALL(UF_MODL_ask_body_edges(sheet, &edges)) != 0) return 1;
+  if (UF_CALL(UF_MODL_ask_body_edges(sheet, &edges)) != 0) return -1;
   int n = 0;
-  UF_MODL_ask_list_count(edges, &n);
+  if (UF_CALL(UF_MODL_ask_list_count(edges, &n)) != 0) {
+    UF_MODL_delete_list(&edges);
+    return -1;
+  }
+  int read = 1;
   tag_t *open = (tag_t *)malloc((n > 0 ? n : 1) * sizeof(tag_t));
   if (open == NULL) {
     UF_MODL_delete_list(&edges);
     return 0;
   }
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; read && i < n; ++i) {
     tag_t edge = NULL_TAG;
-    UF_MODL_ask_list_item(edges, i, &edge);
     uf_list_p_t faces = NULL;
     int face_count = 0;
-    if (UF_CALL(UF_MODL_ask_edge_faces(edge, &faces)) == 0) {
-      UF_MODL_ask_list_count(faces, &face_count);
-      UF_MODL_delete_list(&faces);
-    }
-    if (face_count < 2) open[(*count)++] = edge;
+    read = UF_CALL(UF_MODL_ask_list_item(edges, i, &edge)) == 0 &&
+           UF_CALL(UF_MODL_ask_edge_faces(edge, &faces)) == 0 &&
+           UF_CALL(UF_MODL_ask_list_count(faces, &face_count)) == 0;
+    if (faces != NULL) UF_MODL_delete_list(&faces);
+    if (read && face_count < 2) open[(*count)++] = edge;
   }
   UF_MODL_delete_list(&edges);
+  if (!read) {
+    free(open);
+    *count = 0;
+    return -1;
+  }
   *out = open;
   return 1;
 }
@@ -303,23 +320,24 @@ static int replaced_sheet_reversed(const tag_t *recovery, int nrec, const tag_t 
 static void show_cut_faces(asw_run *run, tag_t trim, int colour, int translucency) {
   asw_colour_feature_faces(trim, colour);
   if (translucency < 1 || translucency > 100) return;
+  // The trim's faces read once (reported): one read wrongly would be made
+  // translucent with the blank's own faces.
   uf_list_p_t made = NULL;
   int made_count = 0;
-  if (UF_MODL_ask_feat_faces(trim, &made) == 0) UF_MODL_ask_list_count(made, &made_count);
+  if (UF_CALL(UF_MODL_ask_feat_faces(trim, &made)) == 0) UF_CALL(UF_MODL_ask_list_count(made, &made_count));
+  tag_t *made_faces = (tag_t *)calloc(made_count > 0 ? made_count : 1, sizeof(tag_t));
+  for (int j = 0; made_faces != NULL && j < made_count; ++j) UF_CALL(UF_MODL_ask_list_item(made, j, &made_faces[j]));
   tag_t *faces = NULL;
   int count = 0;
-  if (asw_body_faces(run->blank, &faces, &count)) {
+  if (made_faces != NULL && asw_body_faces(run->blank, &faces, &count)) {
     for (int i = 0; i < count; ++i) {
       int is_made = 0;
-      for (int j = 0; j < made_count && !is_made; ++j) {
-        tag_t f = NULL_TAG;
-        UF_MODL_ask_list_item(made, j, &f);
-        is_made = f == faces[i];
-      }
+      for (int j = 0; j < made_count && !is_made; ++j) is_made = made_faces[j] == faces[i];
       if (!is_made) UF_CALL(UF_OBJ_set_translucency(faces[i], translucency));
     }
     free(faces);
   }
+  free(made_faces);
   if (made != NULL) UF_MODL_delete_list(&made);
 }
 
@@ -342,12 +360,14 @@ static void list_line(const char *line) {
 }
 
 /* The sheet's open edges grown by the distance (the outside grower);
-   0 when they cannot be listed or grown. */
+   0 when they cannot be listed (a failed read is in the listing already)
+   or grown. */
 static int grow_sheet(tag_t sheet, double distance) {
   tag_t *open = NULL;
   int nopen = 0;
-  if (!sheet_open_edges(sheet, &open, &nopen)) {
-    asw_message("with_face_trim_bo_05:");
+  const int listed = sheet_open_edges(sheet, &open, &nopen);
+  if (listed <= 0) {
+    if (listed == 0) asw_message("with_face_trim_bo_05:");
     return 0;
   }
   int grown = nopen == 0 || call_sheet_grow_shim(open, nopen, distance);
@@ -587,9 +607,9 @@ int with_face_trim_bo(asw_run *run, int dialog_id) {
       uf_list_p_t bodies = NULL;
       int nbodies = 0;
       if (UF_CALL(UF_MODL_create_multiple_sews(sheets[0], nsheets - 1, sheets + 1, 0.01, &bodies)) == 0)
-        UF_MODL_ask_list_count(bodies, &nbodies);
+        UF_CALL(UF_MODL_ask_list_count(bodies, &nbodies));
       sewn = NULL_TAG;
-      if (nbodies > 0) UF_MODL_ask_list_item(bodies, 0, &sewn);
+      if (nbodies > 0) UF_CALL(UF_MODL_ask_list_item(bodies, 0, &sewn));
       if (bodies != NULL) UF_MODL_delete_list(&bodies);
       if (sewn == NULL_TAG) {
         asw_message("with_face_trim_bo_04:");

@@ -129,17 +129,19 @@ static int face_loop(tag_t face, int index, int *type, uf_list_p_t *edges) {
 static int split_outer_loop(tag_t face, const tag_list *border, tag_list *out_edges, tag_list *in_edges) {
   uf_loop_p_t loops = NULL;
   if (UF_CALL(UF_MODL_ask_face_loops(face, &loops)) != 0) return 0;
+  // reported reads, as the other loop reads: an edge missed is a border
+  // the recovery sheet is not trimmed to
   int n = 0, ok = 1;
-  UF_MODL_ask_loop_list_count(loops, &n);
+  UF_CALL(UF_MODL_ask_loop_list_count(loops, &n));
   for (int i = 0; i < n; ++i) {
     int type = 0;
     uf_list_p_t edges = NULL;
-    if (UF_MODL_ask_loop_list_item(loops, i, &type, &edges) != 0 || type != 1) continue;
+    if (UF_CALL(UF_MODL_ask_loop_list_item(loops, i, &type, &edges)) != 0 || type != 1) continue;
     int m = 0;
-    UF_MODL_ask_list_count(edges, &m);
+    UF_CALL(UF_MODL_ask_list_count(edges, &m));
     for (int j = 0; j < m && ok; ++j) {
       tag_t e = NULL_TAG;
-      UF_MODL_ask_list_item(edges, j, &e);
+      if (UF_CALL(UF_MODL_ask_list_item(edges, j, &e)) != 0) continue;
       ok = list_has(border, e) ? list_add(out_edges, e) : list_add(in_edges, e);
     }
     break;
@@ -319,10 +321,10 @@ static int body_edge_list(tag_t body, tag_list *edges) {
   uf_list_p_t list = NULL;
   if (UF_CALL(UF_MODL_ask_body_edges(body, &list)) != 0) return 0;
   int n = 0, ok = 1;
-  UF_MODL_ask_list_count(list, &n);
+  UF_CALL(UF_MODL_ask_list_count(list, &n));
   for (int i = 0; i < n && ok; ++i) {
     tag_t e = NULL_TAG;
-    UF_MODL_ask_list_item(list, i, &e);
+    if (UF_CALL(UF_MODL_ask_list_item(list, i, &e)) != 0) continue;
     ok = list_add(edges, e);
   }
   UF_MODL_delete_list(&list);
@@ -368,10 +370,10 @@ static int with_edge_fill_hol(tag_t face, const tag_list *hole, tag_t *sheet) {
 /* Whether the loop shares an edge with the list. */
 static int loop_shares_edge(uf_list_p_t loop, const tag_list *edges) {
   int n = 0;
-  UF_MODL_ask_list_count(loop, &n);
+  UF_CALL(UF_MODL_ask_list_count(loop, &n));
   for (int i = 0; i < n; ++i) {
     tag_t e = NULL_TAG;
-    UF_MODL_ask_list_item(loop, i, &e);
+    if (UF_CALL(UF_MODL_ask_list_item(loop, i, &e)) != 0) continue;
     if (list_has(edges, e)) return 1;
   }
   return 0;
@@ -379,10 +381,10 @@ static int loop_shares_edge(uf_list_p_t loop, const tag_list *edges) {
 
 static int loop_edges(uf_list_p_t loop, tag_list *edges) {
   int n = 0, ok = 1;
-  UF_MODL_ask_list_count(loop, &n);
+  UF_CALL(UF_MODL_ask_list_count(loop, &n));
   for (int i = 0; i < n && ok; ++i) {
     tag_t e = NULL_TAG;
-    UF_MODL_ask_list_item(loop, i, &e);
+    if (UF_CALL(UF_MODL_ask_list_item(loop, i, &e)) != 0) continue;
     ok = list_add(edges, e);
   }
   return ok;
@@ -399,7 +401,7 @@ static int enlarge_face_out_edg(tag_t face, const tag_list *outline, tag_t *shee
     uf_list_p_t loop = NULL;
     if (!face_loop(face, i, &type, &loop)) break;
     int n = 0;
-    UF_MODL_ask_list_count(loop, &n);
+    UF_CALL(UF_MODL_ask_list_count(loop, &n));
     int trim = type == 2 || (type == 1 && !(n == outline->count && loop_shares_edge(loop, outline)));
     tag_list edges = {NULL, 0, 0};
     int ok = 1;
@@ -441,11 +443,11 @@ int fill_hole_and_expand_fac(asw_run *run, tag_t **sheets, int *count) {
       uf_list_p_t loop = NULL;
       if (!face_loop(owners.items[f], i, &type, &loop)) break;
       int n = 0, all_border = 1;
-      UF_MODL_ask_list_count(loop, &n);
+      UF_CALL(UF_MODL_ask_list_count(loop, &n));
       for (int j = 0; j < n && all_border; ++j) {
         tag_t e = NULL_TAG;
-        UF_MODL_ask_list_item(loop, j, &e);
-        all_border = list_has(&border, e);
+        // a loop that cannot be read whole is patched by no sheet (reported)
+        all_border = UF_CALL(UF_MODL_ask_list_item(loop, j, &e)) == 0 && list_has(&border, e);
       }
       tag_list edges = {NULL, 0, 0};
       if (all_border && n > 0 && (type == 2 || (type == 1 && !outline_done))) {

@@ -347,11 +347,11 @@ static int sel_site_poin(void) {
     uf_list_p_t faces = NULL;
     if (UF_CALL(UF_MODL_ask_body_faces(solids[i], &faces)) != 0) continue;
     int n = 0;
-    UF_MODL_ask_list_count(faces, &n);
+    UF_CALL(UF_MODL_ask_list_count(faces, &n));
     for (int f = 0; f < n; ++f) {
       tag_t face = NULL_TAG;
       int status = 0;
-      UF_MODL_ask_list_item(faces, f, &face);
+      if (UF_CALL(UF_MODL_ask_list_item(faces, f, &face)) != 0) continue;
       if (UF_MODL_ask_point_containment(point, face, &status) != 0 || status != 1) continue;
       double parm[2], on[3], u1[3], v1[3], u2[3], v2[3], normal[3], radii[2];
       if (UF_CALL(UF_MODL_ask_face_parm(face, point, parm, on)) != 0 ||

@@ -542,12 +542,12 @@ static int reference_segment(tag_t face, double seg[3]) {
   double best = 0;
   if (UF_CALL(UF_MODL_ask_face_edges(face, &edges)) == 0) {
     int n = 0;
-    UF_MODL_ask_list_count(edges, &n);
+    UF_CALL(UF_MODL_ask_list_count(edges, &n));
     for (int i = 0; i < n; ++i) {
       tag_t e = NULL_TAG;
       int type = 0, nv = 0;
       double a[3], b[3];
-      UF_MODL_ask_list_item(edges, i, &e);
+      if (UF_CALL(UF_MODL_ask_list_item(edges, i, &e)) != 0) continue;
       if (UF_MODL_ask_edge_type(e, &type) != 0 || type != UF_MODL_LINEAR_EDGE) continue;
       if (UF_MODL_ask_edge_verts(e, a, b, &nv) != 0 || nv != 2) continue;
       double d[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, l = sqrt(dot(d, d));
@@ -737,11 +737,11 @@ static void re_selec_text_site_point(void) {
     double on_part[3];
     lettering_map_point(s_run.to_part, point, on_part);
     int n = 0;
-    UF_MODL_ask_list_count(faces, &n);
+    UF_CALL(UF_MODL_ask_list_count(faces, &n));
     for (int j = 0; j < n; ++j) {
       tag_t f = NULL_TAG;
       int status = 0;
-      UF_MODL_ask_list_item(faces, j, &f);
+      if (UF_CALL(UF_MODL_ask_list_item(faces, j, &f)) != 0) continue;
       if (UF_MODL_ask_point_containment(on_part, f, &status) != 0 || status != UF_MODL_POINT_INSIDE) continue;
       double frame[9];
       s_run.site_solid = solids[i];
@@ -768,10 +768,10 @@ static int subtract_from(tag_t body, tag_t tool) {
 /* The solids united with or subtracted from the body; how many were. */
 static int combine_list(tag_t body, uf_list_p_t solids, int unite) {
   int n = 0, combined = 0;
-  UF_MODL_ask_list_count(solids, &n);
+  UF_CALL(UF_MODL_ask_list_count(solids, &n));
   for (int i = 0; i < n; ++i) {
     tag_t s = NULL_TAG;
-    UF_MODL_ask_list_item(solids, i, &s);
+    if (UF_CALL(UF_MODL_ask_list_item(solids, i, &s)) != 0) continue;
     if (unite) combined += UF_CALL(UF_MODL_unite_bodies(body, s)) == 0;
     else combined += subtract_from(body, s);
   }
@@ -806,14 +806,14 @@ static int create_half_arc_bound_soli(const glyph_outline_list *bound, tag_t bod
   }
   UF_MODL_delete_list(&list);
   int n = 0;
-  UF_MODL_ask_list_count(features, &n);
+  UF_CALL(UF_MODL_ask_list_count(features, &n));
   if (n != 1) {
     message("create_half_arc_bound_soli_03:");
     UF_MODL_delete_list(&features);
     return 0;
   }
   tag_t feature = NULL_TAG, solid = NULL_TAG;
-  UF_MODL_ask_list_item(features, 0, &feature);
+  UF_CALL(UF_MODL_ask_list_item(features, 0, &feature));
   UF_MODL_delete_list(&features);
   if (UF_CALL(UF_MODL_ask_feat_body(feature, &solid)) != 0) return 0;
   uf_list_p_t bodies = NULL;

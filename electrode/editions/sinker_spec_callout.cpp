@@ -302,11 +302,14 @@ static void delete_run_labels(callout_run *run) {
     e->note = NULL_TAG;
   }
   for (int i = 0; i < CALLOUT_LINES; i++) {
+    // reported: letter curves that cannot be read stay in the part beside
+    // the new labels, so the run must not end as done
     int count = 0;
-    UF_MODL_ask_list_count(run->lines[i], &count);
+    UF_CALL(UF_MODL_ask_list_count(run->lines[i], &count));
     for (int k = 0; k < count; k++) {
       tag_t curve = NULL_TAG;
-      if (UF_MODL_ask_list_item(run->lines[i], k, &curve) == 0 && curve != NULL_TAG) UF_OBJ_delete_object(curve);
+      if (UF_CALL(UF_MODL_ask_list_item(run->lines[i], k, &curve)) == 0 && curve != NULL_TAG)
+        UF_CALL(UF_OBJ_delete_object(curve));
     }
     UF_MODL_delete_list(&run->lines[i]);
     UF_CALL(UF_MODL_create_list(&run->lines[i]));

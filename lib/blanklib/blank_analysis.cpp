@@ -162,7 +162,7 @@ int single_full_side_face(tag_t solid, box_fn face_box, const double min[3], con
   uf_list_p_t faces = NULL;
   if (UF_CALL(UF_MODL_ask_body_faces(solid, &faces)) != 0) return -1;
   int count = 0, found = 0, result = 0;
-  UF_MODL_ask_list_count(faces, &count);
+  if (UF_CALL(UF_MODL_ask_list_count(faces, &count)) != 0) result = -1;  // no faces read is no "none"
   for (int i = 0; i < count && found < 2; ++i) {
     tag_t f = NULL_TAG;
     int type = 0;

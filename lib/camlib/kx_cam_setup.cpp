@@ -56,18 +56,20 @@ bool same_box(const double a[3], const double b[3], const double c[3], const dou
 }
 
 // The first planar face that is one whole side of the box: top, bottom,
-// minimum Y, maximum Y, maximum X, minimum X.
-tag_t whole_side_face(tag_t body, const double mn[3], const double mx[3]) {
+// minimum Y, maximum Y, maximum X, minimum X; false when a face cannot be
+// listed or its type read (reported): a face passed over may be that side.
+bool whole_side_face(tag_t body, const double mn[3], const double mx[3], tag_t *side) {
+  *side = NULL_TAG;
   uf_list_p_t faces = nullptr;
-  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return NULL_TAG;
+  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return false;
   int count = 0;
-  UF_MODL_ask_list_count(faces, &count);
+  bool whole = UF_CALL(UF_MODL_ask_list_count(faces, &count)) == 0;
   tag_t found = NULL_TAG;
-  for (int i = 0; i < count && found == NULL_TAG; i++) {
+  for (int i = 0; whole && i < count && found == NULL_TAG; i++) {
     tag_t f = NULL_TAG;
     int type = 0;
-    UF_MODL_ask_list_item(faces, i, &f);
-    if (UF_MODL_ask_face_type(f, &type) != 0 || type != UF_MODL_PLANAR_FACE) continue;
+    whole = UF_CALL(UF_MODL_ask_list_item(faces, i, &f)) == 0 && UF_CALL(UF_MODL_ask_face_type(f, &type)) == 0;
+    if (!whole || type != UF_MODL_PLANAR_FACE) continue;
     double a[3], b[3];
     if (!MY_face_box_iso(f, a, b)) continue;
     for (int k = 0; k < 3; k++) a[k] = MY_round_to_decimals(a[k], 3), b[k] = MY_round_to_decimals(b[k], 3);
@@ -81,7 +83,8 @@ tag_t whole_side_face(tag_t body, const double mn[3], const double mx[3]) {
     if (top || bottom || min_y || max_y || max_x || min_x) found = f;
   }
   UF_MODL_delete_list(&faces);
-  return found;
+  *side = found;
+  return whole;
 }
 
 tag_t current_setup() {
@@ -170,7 +173,7 @@ int analy_elec_data_edm_face(tag_t elec_tag, elec_cam_data *rec) {
   std::memcpy(d->elec_box_max, mx, sizeof mx);
   std::memcpy(d->edm_face_centre, point, sizeof point);
   d->whole_solid = 1;
-  d->elec_top_face = whole_side_face(elec_tag, mn, mx);
+  if (!whole_side_face(elec_tag, mn, mx, &d->elec_top_face)) return 0;
   MY_box_side_min_dist(elec_tag, dir, d->elec_box_min, d->elec_box_max);
   return 1;
 }

@@ -531,14 +531,19 @@ int find_elec_hole_faces(tag_t base_view, const measured &elec, double note_size
   uf_list_p_t faces = nullptr;
   if (UF_CALL(UF_MODL_ask_body_faces(elec.elec, &faces)) != 0) return 1;
   int count = 0;
-  UF_MODL_ask_list_count(faces, &count);
+  // faces that cannot be listed stop the sheet as a face that cannot be
+  // read does: a hole left out would be a sheet without its label
+  if (UF_CALL(UF_MODL_ask_list_count(faces, &count)) != 0) {
+    UF_MODL_delete_list(&faces);
+    return 0;
+  }
   std::vector<tag_t> kept;
   for (int i = 0; i < count && kept.size() < 3; ++i) {
     tag_t face = NULL_TAG;
-    UF_MODL_ask_list_item(faces, i, &face);
     int type = 0, norm_dir = 0;
     double point[3], dir[3], box[6], radius = 0, rad_data = 0;
-    if (UF_CALL(UF_MODL_ask_face_data(face, &type, point, dir, box, &radius, &rad_data, &norm_dir)) != 0) {
+    if (UF_CALL(UF_MODL_ask_list_item(faces, i, &face)) != 0 ||
+        UF_CALL(UF_MODL_ask_face_data(face, &type, point, dir, box, &radius, &rad_data, &norm_dir)) != 0) {
       UF_MODL_delete_list(&faces);
       uc1601("UF_MODL_ask_face_data", 1);
       return 0;

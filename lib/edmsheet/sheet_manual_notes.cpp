@@ -90,12 +90,12 @@ bool z0_point_of(const tag_t *solids, int count, double point[3]) {
     uf_list_p_t faces = nullptr;
     if (UF_CALL(UF_MODL_ask_body_faces(solids[i], &faces)) != 0) continue;
     int n = 0;
-    UF_MODL_ask_list_count(faces, &n);
+    UF_CALL(UF_MODL_ask_list_count(faces, &n));  // reported: the sheet run is taken back
     bool found = false;
     for (int k = 0; k < n && !found; ++k) {
       tag_t face = NULL_TAG;
       double uv[2];
-      if (UF_MODL_ask_list_item(faces, k, &face) != 0) continue;
+      if (UF_CALL(UF_MODL_ask_list_item(faces, k, &face)) != 0) continue;
       if (read_obj_real_att(face, "MR_Z0_PLANE_U_SITE", &uv[0]) != 1 ||
           read_obj_real_att(face, "MR_Z0_PLANE_V_SITE", &uv[1]) != 1)
         continue;

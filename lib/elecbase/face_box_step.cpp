@@ -17,6 +17,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+#include <vector>
+
+
 #include "elecrecord.h"
 #include "my_func.h"
 #include "plinth_arith.h"
@@ -382,22 +386,21 @@ static void colour_cut_faces(tag_t block, tag_t feature, const face_box_state *s
   int cut_count = 0, all_count = 0;
   if (feature != NULL_TAG && UF_CALL(UF_MODL_ask_feat_faces(feature, &cut)) == 0)
     UF_CALL(UF_MODL_ask_list_count(cut, &cut_count));
+  // the cut's faces read once: a repeated read that failed would hide a
+  // face of the cut with the free ones
+  std::vector<tag_t> cut_faces;
   for (int i = 0; i < cut_count; ++i) {
     tag_t face = NULL_TAG;
-    UF_CALL(UF_MODL_ask_list_item(cut, i, &face));
+    if (UF_CALL(UF_MODL_ask_list_item(cut, i, &face)) != 0) continue;
+    cut_faces.push_back(face);
     UF_CALL(UF_OBJ_set_color(face, s->cut_face_color));
   }
   if (s->hide_free_faces == 1 && UF_CALL(UF_MODL_ask_body_faces(block, &all)) == 0) {
     UF_CALL(UF_MODL_ask_list_count(all, &all_count));
     for (int i = 0; i < all_count; ++i) {
       tag_t face = NULL_TAG;
-      UF_CALL(UF_MODL_ask_list_item(all, i, &face));
-      int is_cut = 0;
-      for (int k = 0; k < cut_count && !is_cut; ++k) {
-        tag_t c = NULL_TAG;
-        UF_MODL_ask_list_item(cut, k, &c);
-        is_cut = c == face;
-      }
+      if (UF_CALL(UF_MODL_ask_list_item(all, i, &face)) != 0) continue;
+      const bool is_cut = std::find(cut_faces.begin(), cut_faces.end(), face) != cut_faces.end();
       if (!is_cut) UF_CALL(UF_OBJ_set_translucency(face, 100));
     }
     UF_MODL_delete_list(&all);

@@ -308,23 +308,27 @@ int find_copy_face(tag_t face, tag_t copy, tag_t *match) {
   if (UF_CALL(UF_MODL_ask_face_type(face, &type)) != 0) return 0;
   uf_list_p_t edges = nullptr;
   int edge_count = 0;
-  if (UF_CALL(UF_MODL_ask_face_edges(face, &edges)) == 0) UF_MODL_ask_list_count(edges, &edge_count);
+  // a list that cannot be read is no match, said (a face of another edge
+  // count, or none, would take the colour)
+  if (UF_CALL(UF_MODL_ask_face_edges(face, &edges)) != 0 || UF_CALL(UF_MODL_ask_list_count(edges, &edge_count)) != 0) {
+    UF_MODL_delete_list(&edges);
+    return 0;
+  }
   UF_MODL_delete_list(&edges);
   double min[3], max[3];
   if (!MY_face_box_edge(face, min, max)) return 0;
   uf_list_p_t faces = nullptr;
   if (UF_CALL(UF_MODL_ask_body_faces(copy, &faces)) != 0) return 0;
-  int count = 0;
-  UF_MODL_ask_list_count(faces, &count);
-  for (int i = 0; i < count && *match == NULL_TAG; ++i) {
+  int count = 0, whole = UF_CALL(UF_MODL_ask_list_count(faces, &count)) == 0;
+  for (int i = 0; whole && i < count && *match == NULL_TAG; ++i) {
     tag_t f = NULL_TAG;
-    UF_MODL_ask_list_item(faces, i, &f);
     int t = 0, n = 0;
-    if (UF_MODL_ask_face_type(f, &t) != 0 || t != type) continue;
+    whole = UF_CALL(UF_MODL_ask_list_item(faces, i, &f)) == 0 && UF_CALL(UF_MODL_ask_face_type(f, &t)) == 0;
+    if (!whole || t != type) continue;
     uf_list_p_t fe = nullptr;
-    if (UF_MODL_ask_face_edges(f, &fe) == 0) UF_MODL_ask_list_count(fe, &n);
+    whole = UF_CALL(UF_MODL_ask_face_edges(f, &fe)) == 0 && UF_CALL(UF_MODL_ask_list_count(fe, &n)) == 0;
     UF_MODL_delete_list(&fe);
-    if (n != edge_count) continue;
+    if (!whole || n != edge_count) continue;
     double a[3], b[3];
     if (!MY_face_box_edge(f, a, b)) continue;
     int same = 1;
@@ -333,6 +337,7 @@ int find_copy_face(tag_t face, tag_t copy, tag_t *match) {
     if (same) *match = f;
   }
   UF_MODL_delete_list(&faces);
+  if (!whole) *match = NULL_TAG;
   return *match != NULL_TAG;
 }
 

@@ -238,7 +238,8 @@ void split_name_trailing_number(const char *name, char *text, size_t text_size, 
    name could not be read (reported) or a word is missing (shown). */
 int confirm_elec_mat(tag_t electrode, const char *catalogue, int *copper, int *graphite);
 /* The face of the copy matching the source face by type, edge count and
-   box (within 0.01); 0 when none does. */
+   box (within 0.01); 0 when none does or a face of either could not be
+   read (reported). */
 int find_copy_face(tag_t face, tag_t copy, tag_t *match);
 /* A record from the solid's box alone: direction +Z, centre and reference
    point at the box middle. */

@@ -72,27 +72,30 @@ struct AxisFaces {
   tag_t pos_z_cyl, neg_z_cyl, pos_z, neg_z, pos_x, pos_y;
 };
 
-void find_axis_faces(tag_t solid, AxisFaces *faces) {
+// False when the face list cannot be read (reported): a face left out may
+// be the one the turn goes by.
+bool find_axis_faces(tag_t solid, AxisFaces *faces) {
   memset(faces, 0, sizeof *faces);
   uf_list_p_t list = nullptr;
-  if (UF_CALL(UF_MODL_ask_body_faces(solid, &list)) != 0) return;
+  if (UF_CALL(UF_MODL_ask_body_faces(solid, &list)) != 0) return false;
   int count = 0;
-  UF_MODL_ask_list_count(list, &count);
+  bool whole = UF_CALL(UF_MODL_ask_list_count(list, &count)) == 0;
   struct Mark {
     const char *title;
     tag_t *slot;
   } marks[] = {{"INPUT_POS_Z_DIR_CYLINDER_FACE", &faces->pos_z_cyl}, {"INPUT_NEG_Z_DIR_CYLINDER_FACE", &faces->neg_z_cyl},
                {"INPUT_POS_Z_DIR_FACE", &faces->pos_z},              {"INPUT_NEG_Z_DIR_FACE", &faces->neg_z},
                {"INPUT_POS_X_DIR_FACE", &faces->pos_x},              {"INPUT_POS_Y_DIR_FACE", &faces->pos_y}};
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; whole && i < count; ++i) {
     tag_t face = NULL_TAG;
-    UF_MODL_ask_list_item(list, i, &face);
+    whole = UF_CALL(UF_MODL_ask_list_item(list, i, &face)) == 0;
     for (Mark &m : marks) {
       int value = 0;
-      if (read_obj_int_att(face, m.title, &value) && value == 1) *m.slot = face;
+      if (whole && read_obj_int_att(face, m.title, &value) && value == 1) *m.slot = face;
     }
   }
   UF_MODL_delete_list(&list);
+  return whole;
 }
 
 int face_direction(tag_t face, double dir[3]) {
@@ -215,8 +218,7 @@ int MY_turn_by_face_axis(tag_t solid, tag_t *objects, int count, const char *cat
     return 0;
   }
   AxisFaces faces;
-  find_axis_faces(solid, &faces);
-  if (MY_attribute_call_failures() != failed_before) return 0;
+  if (!find_axis_faces(solid, &faces) || MY_attribute_call_failures() != failed_before) return 0;
   double v[3];
   bool have_z = false;
   struct ZSource {
@@ -317,24 +319,26 @@ int MY_turn_by_bottom_face(tag_t solid, tag_t bottom_face, tag_t *objects, int c
 }
 
 /* The axis code of the copy's side-chamfer face (ELEC_SIDE_KZ_FACE), 0
-   without one. */
+   without one; -1 when the faces cannot be listed (reported): an electrode
+   whose chamfer face was not read is not one without a chamfer. */
 static int side_chamfer_face_code(tag_t copy) {
   int side_face = 0;
   tag_t face = NULL_TAG;
   uf_list_p_t list = nullptr;
-  if (UF_CALL(UF_MODL_ask_body_faces(copy, &list)) == 0) {
-    int n = 0;
-    UF_MODL_ask_list_count(list, &n);
-    for (int i = 0; i < n && face == NULL_TAG; ++i) {
-      tag_t f = NULL_TAG;
-      char text[FRAME_ATTR_TEXT_BUFSIZE];
-      int value = 0;
-      UF_MODL_ask_list_item(list, i, &f);
-      if (read_obj_int_att(f, "ELEC_SIDE_KZ_FACE", &value) || read_obj_string_att(f, "ELEC_SIDE_KZ_FACE", text))
-        face = f;
-    }
-    UF_MODL_delete_list(&list);
+  if (UF_CALL(UF_MODL_ask_body_faces(copy, &list)) != 0) return -1;
+  int n = 0;
+  bool whole = UF_CALL(UF_MODL_ask_list_count(list, &n)) == 0;
+  for (int i = 0; whole && i < n && face == NULL_TAG; ++i) {
+    tag_t f = NULL_TAG;
+    char text[FRAME_ATTR_TEXT_BUFSIZE];
+    int value = 0;
+    whole = UF_CALL(UF_MODL_ask_list_item(list, i, &f)) == 0;
+    if (whole &&
+        (read_obj_int_att(f, "ELEC_SIDE_KZ_FACE", &value) || read_obj_string_att(f, "ELEC_SIDE_KZ_FACE", text)))
+      face = f;
   }
+  UF_MODL_delete_list(&list);
+  if (!whole) return -1;
   if (face != NULL_TAG && !ask_face_axis_code(face, &side_face)) side_face = 0;
   return side_face;
 }
@@ -461,7 +465,7 @@ int MY_turn_export_list(spark_layout_record *rec, tag_t *objects, int count, con
   }
   int side_face = 0;
   if (!pair && !settings->flip && settings->chamfer_position == 2) side_face = side_chamfer_face_code(copy);
-  if (MY_attribute_call_failures() != failed_before) return 0;
+  if (side_face < 0 || MY_attribute_call_failures() != failed_before) return 0;
   int dir = rec->elec_dir;
   double axis[3], first_degrees = 0;
   MY_first_turn_record(rec, axis, &first_degrees);

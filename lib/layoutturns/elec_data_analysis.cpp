@@ -125,19 +125,22 @@ static void read_side_point(tag_t solid, elec_analy_record *rec) {
   read_obj_real_att(solid, "s_z", &rec->att_side_pt[2]);
 }
 
-/* The planar faces of the solid in face-list order. */
-static void planar_faces(tag_t solid, std::vector<tag_t> &faces) {
+/* The planar faces of the solid in face-list order; false when the list or
+   a face's type cannot be read (reported): a face left out could be the one
+   that covers a side, so the reference would be another face's. */
+static bool planar_faces(tag_t solid, std::vector<tag_t> &faces) {
   uf_list_p_t list = NULL;
   int n = 0;
-  if (UF_CALL(UF_MODL_ask_body_faces(solid, &list)) != 0) return;
-  UF_MODL_ask_list_count(list, &n);
-  for (int i = 0; i < n; ++i) {
+  if (UF_CALL(UF_MODL_ask_body_faces(solid, &list)) != 0) return false;
+  bool whole = UF_CALL(UF_MODL_ask_list_count(list, &n)) == 0;
+  for (int i = 0; whole && i < n; ++i) {
     tag_t face = NULL_TAG;
     int type = 0;
-    UF_MODL_ask_list_item(list, i, &face);
-    if (UF_CALL(UF_MODL_ask_face_type(face, &type)) == 0 && type == UF_MODL_PLANAR_FACE) faces.push_back(face);
+    whole = UF_CALL(UF_MODL_ask_list_item(list, i, &face)) == 0 && UF_CALL(UF_MODL_ask_face_type(face, &type)) == 0;
+    if (whole && type == UF_MODL_PLANAR_FACE) faces.push_back(face);
   }
   UF_MODL_delete_list(&list);
+  return whole;
 }
 
 /* The coordinate along an axis of a face's reference: a point on its
@@ -176,7 +179,7 @@ static int base_reference(tag_t solid, const double box_min[3], const double box
 static int planar_reference(tag_t solid, int kind, const double box_min[3], const double box_max[3],
                             double r_min[3], double r_max[3], int *dir) {
   std::vector<tag_t> faces;
-  planar_faces(solid, faces);
+  if (!planar_faces(solid, faces)) return 0;
   tag_t g = NULL_TAG;
   int covering = 0;
   for (tag_t face : faces) {

@@ -458,7 +458,7 @@ static int blends_into(tag_t flat, tag_t other)
   uf_list_p_t l = NULL;
   if (UF_CALL(UF_MODL_ask_shared_edges(flat, other, &l)) != 0) return -1;
   int n = 0, found = 0;
-  UF_MODL_ask_list_count(l, &n);
+  UF_CALL(UF_MODL_ask_list_count(l, &n));  // a count not read: counted below, no edges taken as none
   for (int i = 0; i < n && !found; i++) {
     tag_t e = NULL_TAG;
     double p[3], n1[3], n2[3], r1, r2;
@@ -494,7 +494,10 @@ int join_small_flat_faces(face_angle_record *rec, int dir_code)
     uf_list_p_t l = NULL;
     if (UF_CALL(UF_MODL_ask_adjac_faces(f, &l)) != 0) return 0;
     int n = 0;
-    UF_MODL_ask_list_count(l, &n);
+    if (UF_CALL(UF_MODL_ask_list_count(l, &n)) != 0) {
+      UF_MODL_delete_list(&l);
+      return 0;
+    }
     for (int k = 0; k < n; k++) {
       tag_t g = NULL_TAG;
       if (UF_CALL(UF_MODL_ask_list_item(l, k, &g)) != 0) {

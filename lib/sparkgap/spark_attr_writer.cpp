@@ -56,22 +56,23 @@ static void remove_if_present(int *failures, tag_t body, int type, const char *t
   if (found) note(failures, UF_CALL(UF_ATTR_delete(body, type, title)) == 0);
 }
 
-void set_solid_faces_color(tag_t solid, int colour) {
+int set_solid_faces_color(tag_t solid, int colour) {
   uf_list_p_t faces = NULL;
-  if (UF_MODL_ask_body_faces(solid, &faces) != 0) return;
-  int n = 0;
-  UF_MODL_ask_list_count(faces, &n);
-  for (int i = 0; i < n; i++) {
+  if (UF_CALL(UF_MODL_ask_body_faces(solid, &faces)) != 0) return 0;
+  int n = 0, ok = UF_CALL(UF_MODL_ask_list_count(faces, &n)) == 0;
+  for (int i = 0; ok && i < n; i++) {
     tag_t f = NULL_TAG;
-    UF_MODL_ask_list_item(faces, i, &f);
-    UF_OBJ_set_color(f, colour);
+    ok = UF_CALL(UF_MODL_ask_list_item(faces, i, &f)) == 0 && UF_CALL(UF_OBJ_set_color(f, colour)) == 0;
   }
   UF_MODL_delete_list(&faces);
+  return ok;
 }
 
-static void colour_body(tag_t body, int colour, int faces) {
-  if (faces) set_solid_faces_color(body, colour);
-  else UF_OBJ_set_color(body, colour);
+/* The colours tell the stages and the material (the EDM area is measured
+   by the faces' colour): one not given counts as a failed write. */
+static void colour_body(int *failures, tag_t body, int colour, int faces) {
+  if (faces) note(failures, set_solid_faces_color(body, colour));
+  else note(failures, UF_CALL(UF_OBJ_set_color(body, colour)) == 0);
 }
 
 /* Everything the writer reads from the dialog. */
@@ -247,7 +248,7 @@ int write_spark_attr_set(spark_module_state *sm, int d) {
     return spark_show_catalogue("set_inf_05:"), 0;
   /* Values the fill could not read from the electrodes would be written as
      the kept or default ones over what they carry. */
-  if (sm->fill_unread) return spark_show_catalogue("set_inf_06:"), 0;
+  if (sm->fill_unread || sm->area_unmeasured) return spark_show_catalogue("set_inf_06:"), 0;
   int failures[1] = {0};
   if (sm->edition->axis_marks_at_apply) note(failures, write_axis_marks_at_apply(&sm->axes, sel));
   for (int i = 0; i < sel->solid_count; i++)
@@ -255,14 +256,15 @@ int write_spark_attr_set(spark_module_state *sm, int d) {
 
   if (by_stages) {
     for (int i = 0; i < sel->solid_count; i++) {
-      if (v.count[0] > 0 && v.count[2] > 0) colour_body(sel->solid_p[i], both, faces);
-      else if (v.count[0] == 0 && v.count[2] > 0) colour_body(sel->solid_p[i], finish_only, faces);
+      if (v.count[0] > 0 && v.count[2] > 0) colour_body(failures, sel->solid_p[i], both, faces);
+      else if (v.count[0] == 0 && v.count[2] > 0) colour_body(failures, sel->solid_p[i], finish_only, faces);
     }
   }
   if (by_material) {
     int is_graphite = electrode_is_graphite(v.text[T_R_MAT], v.text[T_M_MAT], v.text[T_F_MAT], v.text[T_MAT],
                                             name_ptrs, name_count);
-    for (int i = 0; i < sel->solid_count; i++) colour_body(sel->solid_p[i], is_graphite ? graphite : copper, faces);
+    for (int i = 0; i < sel->solid_count; i++)
+      colour_body(failures, sel->solid_p[i], is_graphite ? graphite : copper, faces);
   }
   for (int i = 0; i < sel->solid_count; i++) {
     note(failures, delete_obj_real_att(sel->solid_p[i], "ELEC_PLUS_TOL"));

@@ -168,13 +168,15 @@ static int clear_axis_markers_of(tag_t body, int any_value) {
   int whole = 1;
   uf_list_p_t faces = NULL;
   if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) == 0) {
-    int n = 0;
-    UF_MODL_ask_list_count(faces, &n);
-    for (int i = 0; i < n; i++) {
+    // faces that cannot be listed keep their markers: not cleared
+    int n = 0, listed = UF_CALL(UF_MODL_ask_list_count(faces, &n)) == 0;
+    for (int i = 0; listed && i < n; i++) {
       tag_t f = NULL_TAG;
-      UF_MODL_ask_list_item(faces, i, &f);
-      for (const char *title : face_markers) whole &= delete_obj_int_att(f, title);
+      listed = UF_CALL(UF_MODL_ask_list_item(faces, i, &f)) == 0;
+      if (listed)
+        for (const char *title : face_markers) whole &= delete_obj_int_att(f, title);
     }
+    whole &= listed;
     UF_MODL_delete_list(&faces);
   } else {
     whole = 0;
@@ -251,12 +253,14 @@ void show_solid_axis_faces(const axis_face_slots *axes, const tag_t *electrodes,
       read_obj_int_att(electrodes[i], "HAVE_SET_SOLID_FACE_AXIS", &set);
       if (set != 1) continue;
       uf_list_p_t faces = NULL;
-      if (UF_MODL_ask_body_faces(electrodes[i], &faces) != 0) continue;
+      // only the labels shown for a while: a face not read is a label
+      // missing from the screen, said in the listing
+      if (UF_CALL(UF_MODL_ask_body_faces(electrodes[i], &faces)) != 0) continue;
       int n = 0;
-      UF_MODL_ask_list_count(faces, &n);
+      UF_CALL(UF_MODL_ask_list_count(faces, &n));
       for (int k = 0; k < n; k++) {
         tag_t f = NULL_TAG;
-        UF_MODL_ask_list_item(faces, k, &f);
+        if (UF_CALL(UF_MODL_ask_list_item(faces, k, &f)) != 0) continue;
         for (int m = 0; m < 6; m++) {
           int v = 0;
           read_obj_int_att(f, face_markers[m], &v);

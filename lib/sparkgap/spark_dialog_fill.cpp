@@ -290,6 +290,7 @@ int init_spark_dialog(spark_module_state *sm, int d, int first) {
   const int failed_before = MY_attribute_call_failures();
   fill_spark_dialog(sm, d, first);
   sm->fill_unread = MY_attribute_call_failures() != failed_before;
+  sm->area_unmeasured = 0;   // the area field shows the electrodes' own again
   return 1;
 }
 

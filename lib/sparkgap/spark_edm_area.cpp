@@ -51,15 +51,17 @@ static int coloured_area(tag_t body, int colour, int projected, double *total) {
     }
     if (!edm_vector_of_direction(code, edm_vec)) return 0;
   }
+  // A face that cannot be listed or whose colour cannot be read (reported)
+  // stops the computation: the field would show a short area, or the next
+  // electrode's for one whose faces read as none.
   uf_list_p_t faces = NULL;
-  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return 1;
-  int n = 0, ok = 1;
-  UF_MODL_ask_list_count(faces, &n);
+  if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return 0;
+  int n = 0, ok = UF_CALL(UF_MODL_ask_list_count(faces, &n)) == 0;
   for (int i = 0; i < n && ok; i++) {
     tag_t f = NULL_TAG;
-    UF_MODL_ask_list_item(faces, i, &f);
     UF_OBJ_disp_props_t props;
-    if (UF_CALL(UF_OBJ_ask_display_properties(f, &props)) != 0 || props.color != colour) continue;
+    ok = UF_CALL(UF_MODL_ask_list_item(faces, i, &f)) == 0 && UF_CALL(UF_OBJ_ask_display_properties(f, &props)) == 0;
+    if (!ok || props.color != colour) continue;
     double area = 0;
     if (!ask_face_area_by_sheet(f, &area)) {
       ok = 0;
@@ -81,7 +83,9 @@ static int coloured_area(tag_t body, int colour, int projected, double *total) {
 }
 
 int on_edm_area_action(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
-  const spark_selection *sel = &spark_state_of(dialog)->selection;
+  spark_module_state *sm = spark_state_of(dialog);
+  const spark_selection *sel = &sm->selection;
+  const int failures_before = MY_reported_call_failures();
   int colour = dlg_ask_int(d, SPARK_ITEM(CTOL_37));
   int projected = dlg_ask_int(d, SPARK_ITEM(TOGGLE_40));
   dlg_set_real(d, SPARK_ITEM(REAL_35), 0.0);
@@ -93,5 +97,6 @@ int on_edm_area_action(int d, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) 
       break;
     }
   }
+  sm->area_unmeasured = MY_reported_call_failures() != failures_before;
   return UF_UI_CB_CONTINUE_DIALOG;
 }

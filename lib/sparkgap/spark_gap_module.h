@@ -101,6 +101,10 @@ typedef struct spark_module_state {
      values in their place, which OK and Apply would write over the
      electrodes' own; they refuse until a layer step fills it whole. */
   int fill_unread;
+  /* The last EDM area computation met a failed read (reported): the area
+     field holds no electrode's area; OK and Apply refuse until a
+     computation reads every face. */
+  int area_unmeasured;
   const spark_edition *edition;   /* never null while the dialog is open */
   spark_dialog_keep *keep;
   spark_material_names materials;
@@ -154,8 +158,9 @@ void fill_remark_option_menu(int dialog_id, const char *empty_entry);
 
 /* attribute writer: 1 written, 0 nothing written or a write failed */
 int write_spark_attr_set(spark_module_state *sm, int dialog_id);
-/* Every face of the solid gets the colour. */
-void set_solid_faces_color(tag_t solid, int colour);
+/* Every face of the solid gets the colour: 1; 0 after a failed call
+   (reported), when faces may have kept their old colour. */
+int set_solid_faces_color(tag_t solid, int colour);
 
 /* EDM area */
 /* ACTION_36: REAL_35 becomes the area of the first electrode's faces of the

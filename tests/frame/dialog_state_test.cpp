@@ -79,9 +79,24 @@ TEST_F(DialogState, WritingRoundTripsAndReportsAFailedWrite) {
   EXPECT_STREQ(back.name, "E7");
   EXPECT_TRUE(messages().empty());
 
-  // A folder that does not exist: skipped without a message.
-  EXPECT_EQ(MY_write_dialog_state("D:\\kx_conf\\no_such_folder\\x.dat", &s, sizeof s, kxtest::gbk("写默认值错误!").c_str()), 0);
+  // The folder temp gone (a cleaned-up configuration folder): skipping the
+  // write without a word, as was done, lost every dialog's values each run;
+  // the folder is made and the values kept.
+  std::filesystem::remove_all(std::filesystem::path(file()).parent_path());
+  EXPECT_EQ(MY_write_dialog_state(path.c_str(), &s, sizeof s, kxtest::gbk("写默认值错误!").c_str()), 1);
   EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(kxtest::read_file(file()).size(), sizeof s);
+  EXPECT_EQ(open_dialog(path.c_str()).color, 12);
+
+  // A folder that cannot be made (the one above it is missing too): said
+  // with the command's text, and no folder made.
+  EXPECT_EQ(MY_write_dialog_state("D:\\kx_conf\\no_such_folder\\deeper\\x.dat", &s, sizeof s,
+                                  kxtest::gbk("写默认值错误!").c_str()),
+            0);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0], "写默认值错误!");
+  EXPECT_FALSE(std::filesystem::exists(conf_file("no_such_folder")));
+  clear_shown();
 
   // A device is never written over nor replaced.
   EXPECT_EQ(MY_write_dialog_state("/dev/full", &s, sizeof s, kxtest::gbk("写默认值错误!").c_str()), 0);

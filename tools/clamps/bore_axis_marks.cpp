@@ -254,10 +254,10 @@ static int collect_hole(const hole_frame *f, hole_candidate *all, int count, int
     uf_list_p_t adjacent = NULL;
     int m = 0;
     if (CHECKED(f->failures, UF_MODL_ask_adjac_faces(from->face, &adjacent)) != 0) continue;
-    UF_MODL_ask_list_count(adjacent, &m);
+    CHECKED(f->failures, UF_MODL_ask_list_count(adjacent, &m));
     for (int k = 0; k < m && n < HOLE_MAX_FACES; ++k) {
       tag_t face = NULL_TAG;
-      UF_MODL_ask_list_item(adjacent, k, &face);
+      if (CHECKED(f->failures, UF_MODL_ask_list_item(adjacent, k, &face)) != 0) continue;
       int at = find_candidate(all, count, face);
       if (at < 0 || all[at].hole || fabs(all[at].diameter - from->diameter) > HOLE_TOL) continue;
       double foot[3];
@@ -480,11 +480,11 @@ static void display_cylinder(const hole_frame *f, const double point[3], const d
   uf_list_p_t faces = NULL;
   int n = 0;
   if (CHECKED(f->failures, UF_MODL_ask_body_faces(body, &faces)) != 0) return;
-  UF_MODL_ask_list_count(faces, &n);
+  CHECKED(f->failures, UF_MODL_ask_list_count(faces, &n));
   for (int i = 0; i < n; ++i) {
     tag_t face = NULL_TAG;
     int type = 0;
-    UF_MODL_ask_list_item(faces, i, &face);
+    if (CHECKED(f->failures, UF_MODL_ask_list_item(faces, i, &face)) != 0) continue;
     if (UF_MODL_ask_face_type(face, &type) == 0 && type == UF_MODL_PLANAR_FACE)
       CHECKED(f->failures, UF_OBJ_set_translucency(face, 100));
   }
@@ -613,10 +613,10 @@ static int collect_cone_hole(int *failures, const tag_t *candidates, int count, 
     uf_list_p_t adjacent = NULL;
     int m = 0;
     if (CHECKED(failures, UF_MODL_ask_adjac_faces(faces[next], &adjacent)) != 0) continue;
-    UF_MODL_ask_list_count(adjacent, &m);
+    CHECKED(failures, UF_MODL_ask_list_count(adjacent, &m));
     for (int k = 0; k < m && n < HOLE_MAX_FACES; ++k) {
       tag_t face = NULL_TAG;
-      UF_MODL_ask_list_item(adjacent, k, &face);
+      if (CHECKED(failures, UF_MODL_ask_list_item(adjacent, k, &face)) != 0) continue;
       for (int c = 0; c < count; ++c)
         if (candidates[c] == face && !used[c]) {
           used[c] = 1;
@@ -754,10 +754,10 @@ static int grow_faces(int *failures, const tag_t *picked, int count, tag_t **gro
     uf_list_p_t adjacent = NULL;
     int m = 0;
     if (CHECKED(failures, UF_MODL_ask_adjac_faces(picked[i], &adjacent)) != 0) continue;
-    UF_MODL_ask_list_count(adjacent, &m);
+    CHECKED(failures, UF_MODL_ask_list_count(adjacent, &m));
     for (int k = 0; k < m; ++k) {
       tag_t face = NULL_TAG;
-      UF_MODL_ask_list_item(adjacent, k, &face);
+      if (CHECKED(failures, UF_MODL_ask_list_item(adjacent, k, &face)) != 0) continue;
       int known = 0;
       for (int p = 0; p < count && !known; ++p) known = picked[p] == face;
       for (int p = 0; p < n && !known; ++p) known = out[p] == face;

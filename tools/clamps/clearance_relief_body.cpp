@@ -308,7 +308,7 @@ static int offset_faces(const tag_t *faces, int count, double distance, tag_t *f
 }
 
 /* The faces of a face-offset feature by distance (malloc'd, at least one);
-   0 after a box. */
+   0 after a box or a failed read (reported). */
 static int create_faces_offset(const tag_t *faces, int count, double distance, tag_t **out, int *out_count) {
   *out = NULL, *out_count = 0;
   tag_t feature = NULL_TAG;
@@ -329,9 +329,17 @@ static int create_faces_offset(const tag_t *faces, int count, double distance, t
     MY_show_message(MEMORY_TEXT);
     return 0;
   }
-  for (int i = 0; i < n; ++i) UF_MODL_ask_list_item(made, i, &(*out)[i]);
-  *out_count = n;
+  // a body the offset made that cannot be read is no relief body: the
+  // group is taken back (reported) rather than built on some of them
+  int read = 1;
+  for (int i = 0; read && i < n; ++i) read = UF_CALL(UF_MODL_ask_list_item(made, i, &(*out)[i])) == 0;
   UF_MODL_delete_list(&made);
+  if (!read) {
+    free(*out);
+    *out = NULL;
+    return 0;
+  }
+  *out_count = n;
   return 1;
 }
 

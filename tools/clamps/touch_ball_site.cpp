@@ -335,10 +335,10 @@ static int loop_rises(tag_t face, uf_list_p_t edges, const double pm[3], const d
 static int add_edges_to_footprint(uf_list_p_t edges, const elec_simple_record *rec, int skip_box_sides, double lo[3],
                                   double hi[3], int *has) {
   int count = 0;
-  UF_MODL_ask_list_count(edges, &count);
+  if (UF_CALL(UF_MODL_ask_list_count(edges, &count)) != 0) return 0;
   for (int e = 0; e < count; ++e) {
     tag_t edge = NULL_TAG;
-    if (UF_MODL_ask_list_item(edges, e, &edge) != 0) return 0;
+    if (UF_CALL(UF_MODL_ask_list_item(edges, e, &edge)) != 0) return 0;
     if (skip_box_sides) {
       double a[3], b[3];
       int vertices = 0;
@@ -449,11 +449,13 @@ static int analyse_edm_face(const elec_simple_record *rec, double d, double i, d
     a->yc = (a->ymin + a->ymax) / 2.0;
     for (uf_loop_p_t l = loops; l != NULL; l = l->next) {
       if (l->type != UF_MODL_LOOP_PERIPHERAL) continue;
+      // reported and counted: the run does not end "done" on a side
+      // measured without all its edges
       int count = 0;
-      UF_MODL_ask_list_count(l->edge_list, &count);
+      UF_CALL(UF_MODL_ask_list_count(l->edge_list, &count));
       for (int e = 0; e < count; ++e) {
         tag_t edge = NULL_TAG;
-        if (UF_MODL_ask_list_item(l->edge_list, e, &edge) == 0) take_side_edge(a, edge);
+        if (UF_CALL(UF_MODL_ask_list_item(l->edge_list, e, &edge)) == 0) take_side_edge(a, edge);
       }
     }
     to_local(a, lo, q1);
@@ -714,10 +716,13 @@ static int find_picked_face(fz_run *run, const double p[3], tag_t *electrode, ta
     uf_list_p_t faces = NULL;
     int n = 0;
     if (UF_CALL(UF_MODL_ask_body_faces(run->visible[b], &faces)) != 0) continue;
-    UF_MODL_ask_list_count(faces, &n);
-    for (int f = 0; f < n; ++f) {
+    // a face that cannot be read may be the one picked: said, and the point
+    // is not taken from a face of another electrode
+    int read = UF_CALL(UF_MODL_ask_list_count(faces, &n)) == 0;
+    for (int f = 0; read && f < n; ++f) {
       tag_t candidate = NULL_TAG;
-      if (UF_MODL_ask_list_item(faces, f, &candidate) != 0) continue;
+      read = UF_CALL(UF_MODL_ask_list_item(faces, f, &candidate)) == 0;
+      if (!read) break;
       int status = containment(p, candidate);
       if (status == 1 || status == 3) {
         *face = candidate;
@@ -727,6 +732,7 @@ static int find_picked_face(fz_run *run, const double p[3], tag_t *electrode, ta
       }
     }
     UF_MODL_delete_list(&faces);
+    if (!read) return 0;
   }
   show("找不到点所在的面!");
   return 0;
