@@ -119,6 +119,9 @@ Paths2 kept_or(int op, const Paths2& a, const Paths2& b, double delta, F f) {
   return out;
 }
 
+// Gives back the level sections kept while generations ran (below).
+void forget_level_slices();
+
 }  // namespace
 
 KeptRegions::KeptRegions() {
@@ -128,18 +131,24 @@ KeptRegions::KeptRegions() {
 
 KeptRegions::~KeptRegions() {
   KeptResults& k = kept_results();
-  std::lock_guard<std::mutex> lock(k.mutex);
-  if (--k.generations > 0) return;
-  k.entries.clear();
-  k.points = 0;
+  {
+    std::lock_guard<std::mutex> lock(k.mutex);
+    if (--k.generations > 0) return;
+    k.entries.clear();
+    k.points = 0;
+  }
+  forget_level_slices();
 }
 
 void KeptRegions::release_unshared() {
   KeptResults& k = kept_results();
-  std::lock_guard<std::mutex> lock(k.mutex);
-  if (k.generations > 1) return;
-  k.entries.clear();
-  k.points = 0;
+  {
+    std::lock_guard<std::mutex> lock(k.mutex);
+    if (k.generations > 1) return;
+    k.entries.clear();
+    k.points = 0;
+  }
+  forget_level_slices();
 }
 
 namespace {
@@ -524,6 +533,11 @@ struct FaceSpans {
   std::vector<bool> upright;
   std::vector<double> events;           // sorted: span ends, upright faces' edge heights
   std::map<size_t, Paths2> band_slices;   // by the count of events below
+  // Sections at other heights, by the height itself: the operations of a
+  // programme slice the same solid at the same levels again (nine in ten
+  // of the planner's sections on the sample insert were repeats).
+  std::map<double, Paths2> level_slices;
+  size_t level_points = 0;   // the points those hold
   // Whether its sections are taken from its triangles (below), made at
   // its first section; null when a face could not be meshed (the kernel's
   // section is taken then).
@@ -605,6 +619,7 @@ std::shared_ptr<FaceSpans> spans_of(const TopoDS_Shape& solid) {
 std::vector<std::shared_ptr<FaceSpans>> recent_spans;
 std::mutex recent_guard;
 constexpr size_t kRecentSolids = 256, kRecentFaces = 40000;
+size_t kept_level_points = 0;   // of all recent solids' level sections
 
 std::shared_ptr<FaceSpans> known_spans(const TopoDS_Shape& solid) {
   std::lock_guard<std::mutex> lock(recent_guard);
@@ -615,6 +630,7 @@ std::shared_ptr<FaceSpans> known_spans(const TopoDS_Shape& solid) {
   for (const auto& f : recent_spans) faces += f->faces.size();
   while (recent_spans.size() > 1 && (recent_spans.size() > kRecentSolids || faces > kRecentFaces)) {
     faces -= recent_spans.front()->faces.size();
+    kept_level_points -= recent_spans.front()->level_points;
     recent_spans.erase(recent_spans.begin());
   }
   return recent_spans.back();
@@ -727,20 +743,72 @@ Bnd_Box optimal_box(const TopoDS_Shape& shape) { return kept_box(shape, true); }
 
 Bnd_Box loose_box(const TopoDS_Shape& shape) { return kept_box(shape, false); }
 
+namespace {
+
+// Points of kept level sections over all solids (16 bytes each): past it
+// they all go and are made again as asked. They are kept only while a
+// generation runs, as the region results are, and go with those: the
+// memory a generation holds at its peak stays what it was.
+constexpr size_t kKeptLevelPoints = 50000;
+
+bool generation_running() {
+  std::lock_guard<std::mutex> lock(kept_results().mutex);
+  return kept_results().generations > 0;
+}
+
+// The section kept for this band or height, if any.
+std::optional<Paths2> kept_slice(const FaceSpans& f, std::optional<size_t> band, double z) {
+  std::lock_guard<std::mutex> lock(recent_guard);
+  if (band) {
+    auto kept = f.band_slices.find(*band);
+    if (kept != f.band_slices.end()) return kept->second;
+  } else if (std::isfinite(z)) {
+    auto kept = f.level_slices.find(z);
+    if (kept != f.level_slices.end()) return kept->second;
+  }
+  return std::nullopt;
+}
+
+void keep_slice(FaceSpans& f, std::optional<size_t> band, double z, const Paths2& out) {
+  const bool running = !band && generation_running();
+  std::lock_guard<std::mutex> lock(recent_guard);
+  if (band) {
+    f.band_slices.emplace(*band, out);
+  } else if (running && std::isfinite(z)) {
+    size_t points = 0;
+    for (const Path2& p : out) points += p.size();
+    if (kept_level_points + points > kKeptLevelPoints) {
+      for (const auto& r : recent_spans) {
+        r->level_slices.clear();
+        r->level_points = 0;
+      }
+      kept_level_points = 0;
+    }
+    if (f.level_slices.emplace(z, out).second) {
+      f.level_points += points;
+      kept_level_points += points;
+    }
+  }
+}
+
+void forget_level_slices() {
+  std::lock_guard<std::mutex> lock(recent_guard);
+  for (const auto& r : recent_spans) {
+    r->level_slices.clear();
+    r->level_points = 0;
+  }
+  kept_level_points = 0;
+}
+
+}  // namespace
+
 Paths2 slice(const TopoDS_Shape& solid, double z) {
   if (solid.IsNull()) return {};
   std::shared_ptr<FaceSpans> f = known_spans(solid);
   std::optional<size_t> band = upright_band(*f, z);
-  if (band) {
-    std::lock_guard<std::mutex> lock(recent_guard);
-    auto kept = f->band_slices.find(*band);
-    if (kept != f->band_slices.end()) return kept->second;
-  }
+  if (std::optional<Paths2> kept = kept_slice(*f, band, z)) return *kept;
   Paths2 out = section_of(*f, z);
-  if (band) {
-    std::lock_guard<std::mutex> lock(recent_guard);
-    f->band_slices.emplace(*band, out);
-  }
+  keep_slice(*f, band, z, out);
   return out;
 }
 
