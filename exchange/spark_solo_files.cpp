@@ -814,6 +814,9 @@ static int make_material_folders(const tag_t *electrodes, int count) {
 static void export_electrodes(void) {
   const int failures_at_start = MY_reported_call_failures();
   if (!read_texts(12, 19)) return;
+  // a refused list setting stops the run before anything is picked or
+  // written (the old list stays as it was), said once
+  if (s_run.s.list_kind != 0 && !MY_list_texts_usable(CATALOGUE)) return;
   tag_t *picked = NULL, *electrodes = NULL;
   int picked_count = 0, count = 0;
   int ok = s_run.s.one_per_name

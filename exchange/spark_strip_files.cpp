@@ -677,6 +677,10 @@ static void end_run(void) {
 static void export_strips(void) {
   const int failures_at_start = MY_reported_call_failures();
   if (!read_texts(15, 20)) return;
+  // The list's texts and default gaps and counts before any strip is picked
+  // or written: a refused one ends the run with nothing written and the old
+  // list as it was, said once rather than at each strip's entry.
+  if (s_run.s.list_kind != 0 && !load_list_texts()) return end_run();
   strip_division_setup setup = division_setup();
   int formed = s_run.s.sel_elec_type == 0 ? strips_by_hand()
                : s_run.s.auto_type == 0   ? with_layer_divi_grou(&setup, &s_run.strips)

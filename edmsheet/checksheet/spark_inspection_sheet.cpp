@@ -467,6 +467,12 @@ int import_vie(int first_layer, int last_layer, const char *mold_no, const char 
       result = 0;
       break;
     }
+    // notes whose settings are refused stop the run here (said once), not
+    // at each electrode's notes
+    if (!read_elec_note_settings(s_notes)) {
+      result = 0;
+      break;
+    }
     note_elec_name_and_shar(group->elec_tag);
     create_elec_info_not(group->elec_tag);
     // The group's views come from its first electrode with check points,

@@ -477,6 +477,12 @@ static void create_cam_path_kz(int t, const engrave_text_state_record *r) {
   }
   int ticked[3];
   ticked_kinds(ticked);
+  // refused note settings stop the apply before any note, said once rather
+  // than at each electrode's note of each kind
+  if ((ticked[0] || ticked[1] || ticked[2]) && !elec_name_note_settings_usable()) {
+    s_run.ctx.failed = 1;
+    return;
+  }
   tag_t csys = NULL_TAG;
   int code = mcs_orientation(mcs, &csys);
   if (code == 0) return;

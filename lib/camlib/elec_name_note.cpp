@@ -279,6 +279,11 @@ double elec_text_size(const elec_text_place *place, int text_bytes, const elec_t
   return place->height >= by_length ? by_length * s->compensate : place->height;
 }
 
+int elec_name_note_settings_usable(void) {
+  if (!g_settings_read) g_settings_read = read_settings(&g_settings);
+  return g_settings_read ? 1 : 0;
+}
+
 int create_path_elec_name_not(const elec_cam_data *rec, double tool_radius, tag_t *note, int kind) {
   *note = NULL_TAG;
   if (rec == nullptr || rec->elec_data.whole_solid) return 0;
@@ -286,10 +291,7 @@ int create_path_elec_name_not(const elec_cam_data *rec, double tool_radius, tag_
   // stands for them) is the chooser's error
   int dir = 0;
   if (!MY_read_config_choice("path_elec_text_dir:", &dir, kCamConfig, 0, 4, -1)) return 0;
-  if (!g_settings_read) {
-    if (!read_settings(&g_settings)) return 0;
-    g_settings_read = true;
-  }
+  if (!elec_name_note_settings_usable()) return 0;
   const elec_text_settings *s = &g_settings;
 
   std::string text;

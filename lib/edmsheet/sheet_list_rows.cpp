@@ -250,6 +250,7 @@ struct TablePlace {
 
 struct TableConfig {
   bool read;
+  bool refused;   // a setting refused, said at the run's first read
   double row_height;
   bool upward;
   double start_y;
@@ -266,10 +267,7 @@ void show_joined(const char *first_key, const char *second_key) {
   uc1601(message, 1);
 }
 
-bool read_table_config() {
-  if (sheet_context_record(s_table, "list_rows.table").read) return true;
-  TableConfig c;
-  std::memset(&c, 0, sizeof c);
+bool read_table_settings(TableConfig &c) {
   c.row_height = sheet_optional_number("list_note_space:", 5);
   c.upward = sheet_optional_number("list_y_sort:", 0) != 0;
   if (sheet_read_setting("list_y_start_site:", &c.start_y, sheet_settings_file()) != 1) return false;
@@ -300,7 +298,21 @@ bool read_table_config() {
     show_joined("create_edm_lis_17:", "create_edm_lis_18:");
     return false;
   }
-  if (!read_list_texts()) return false;
+  return read_list_texts();
+}
+
+bool read_table_config() {
+  const TableConfig &held = sheet_context_record(s_table, "list_rows.table");
+  if (held.read) return true;
+  // the sheet asks for the table more than once (the rows that fit, the
+  // list itself): a refusal is said at the first ask only
+  if (held.refused) return false;
+  TableConfig c;
+  std::memset(&c, 0, sizeof c);
+  if (!read_table_settings(c)) {
+    s_table.refused = true;
+    return false;
+  }
   c.read = true;
   s_table = c;
   return true;

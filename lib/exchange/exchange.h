@@ -384,6 +384,11 @@ void MY_held_entries_drop(MY_held_entries *held);
 /* The icam list's head for count entries (its section, its comment line
    and COUNT=count); 0 when the catalogue's texts cannot be read (said). */
 int MY_list_write_icam_head(FILE *file, int count, const char *catalogue);
+/* The list's catalogue texts and the configuration's default gaps and
+   counts, as output_other_wg_forma reads them; 0 when one cannot be used
+   (said once). A run asks before it writes anything, so that a refused
+   setting leaves no file written and the old list as it was. */
+int MY_list_texts_usable(const char *catalogue);
 /* The default gaps and counts of the configuration (rough, middle, finish
    gap; rough, middle, finish count); 0 at the first that cannot be read. */
 int MY_list_read_gap_defaults(char defaults[6][EXPORT_DESCR_BUFSIZE]);

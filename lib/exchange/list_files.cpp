@@ -62,6 +62,12 @@ int load_texts(const char *catalogue) {
 // Catalogue text _NN (1-based); the messages _21 to _23 are read on use.
 const char *text(int n) { return s_texts[n - 1]; }
 
+}  // namespace
+
+int MY_list_texts_usable(const char *catalogue) { return load_texts(catalogue); }
+
+namespace {
+
 void show_message_key(int n, const char *catalogue) {
   char key[48], t[FRAME_TEXT_BUFSIZE];
   snprintf(key, sizeof key, "output_other_wg_forma_%02d:", n);

@@ -669,6 +669,9 @@ static int run_part(const tag_t *nodes, int count) {
   // The time ratio is read before anything is posted: a value it cannot
   // take stops the run with no NC file written.
   if (!prog_read_time_ratio(&CTX->sheet_run)) return 0;
+  // So are the sheet's view places: a sheet that cannot be drawn stops the
+  // run before the post, not after its NC files are written.
+  if (s->require_ug_prog_sheet && !prog_sheet_view_keys_readable(&CTX->sheet_run, "nc")) return 0;
   CTX->sheet_run.mcs = mcs;
   MY_open_layout_L1();
   for (int g = 0; ok && g < CTX->list.group_count; ++g)

@@ -451,6 +451,32 @@ bool dimension_clear_below(prog_sheet_run *run, const placed_views &placed, int 
 }
 
 // The part's own TOP and TFR-ISO views when no machining system is known.
+/* The standard views' centres and boxes (top and front, then the oblique
+   one when required): false at the first refused (said). */
+bool read_standard_view_keys(const prog_sheet_run *run, const char *prefix, double v[8], double *iso) {
+  char key[128];
+  static const char *const kKeys[8] = {"top_and_front_view_point_x:", "top_and_front_view_point_y:",
+                                       "top_and_front_view_bound_x:", "top_and_front_view_bound_y:",
+                                       "iso_view_point_x:",           "iso_view_point_y:",
+                                       "iso_view_bound_x:",           "iso_view_bound_y:"};
+  // Each group of four: the centre (a point), then the box (a size).
+  auto read_view_key = [&](int i) {
+    snprintf(key, sizeof key, "%s_prog_elec_%s", prefix, kKeys[i]);
+    const bool point = i % 4 < 2;
+    return MY_read_config_value_strict(key, &v[i], run->config_path, point ? kPointMin : kBoxMin,
+                                       point ? kPointLimit : kBoxMax) != 0;
+  };
+  for (int i = 0; i < 4; ++i)
+    if (!read_view_key(i)) return false;
+  snprintf(key, sizeof key, "require_%s_prog_elec_iso_view:", prefix);
+  *iso = 0;
+  if (!sheet_read_setting(key, iso, run->config_path)) return false;
+  if (*iso != 0)
+    for (int i = 4; i < 8; ++i)
+      if (!read_view_key(i)) return false;
+  return true;
+}
+
 int place_standard_views(const prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int count, const char *prefix,
                          tag_t *iso_view) {
   double box[6];
@@ -464,32 +490,19 @@ int place_standard_views(const prog_sheet_run *run, tag_t drawing, const tag_t *
     }
     have = true;
   }
-  char key[128];
   double v[8], iso = 0;
-  static const char *const kKeys[8] = {"top_and_front_view_point_x:", "top_and_front_view_point_y:",
-                                       "top_and_front_view_bound_x:", "top_and_front_view_bound_y:",
-                                       "iso_view_point_x:",           "iso_view_point_y:",
-                                       "iso_view_bound_x:",           "iso_view_bound_y:"};
-  // Each group of four: the centre (a point), then the box (a size).
-  auto read_view_key = [&](int i) {
-    snprintf(key, sizeof key, "%s_prog_elec_%s", prefix, kKeys[i]);
-    const bool point = i % 4 < 2;
-    return MY_read_config_value_strict(key, &v[i], run->config_path, point ? kPointMin : kBoxMin,
-                                       point ? kPointLimit : kBoxMax) != 0;
-  };
-  for (int i = 0; i < 4; ++i)
-    if (!read_view_key(i)) return 0;
-  snprintf(key, sizeof key, "require_%s_prog_elec_iso_view:", prefix);
-  if (!sheet_read_setting(key, &iso, run->config_path)) return 0;
-  if (iso != 0)
-    for (int i = 4; i < 8; ++i)
-      if (!read_view_key(i)) return 0;
+  if (!read_standard_view_keys(run, prefix, v, &iso)) return 0;
   if (!place_view(drawing, "TOP", box, v[0], v[1], v[2], v[3], NULL)) return 0;
   if (iso != 0 && !place_view(drawing, "TFR-ISO", box, v[4], v[5], v[6], v[7], iso_view)) return 0;
   return 1;
 }
 
 }  // namespace
+
+int prog_sheet_view_keys_readable(const prog_sheet_run *run, const char *prefix) {
+  double v[8], iso = 0;
+  return read_standard_view_keys(run, prefix, v, &iso) ? 1 : 0;
+}
 
 void prog_view_layout_sizes(int view_code, double dx, double dy, double dz, double *w1, double *h1, double *second,
                             double *diagonal) {

@@ -381,6 +381,11 @@ int prog_d_not(prog_sheet_run *run, const prog_group_list *list, const char *tot
    without bodies); 0 after a reported failure. */
 int prog_place_elec_views(prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int count, const char *prefix,
                           tag_t *iso_view);
+/* 1 when the views' centres and boxes of prefix (the standard views' keys,
+   which the dimensioned layout reads too) can be used; 0 at the first
+   refused (said). A run asks before it posts, so that a sheet whose views
+   cannot be placed stops it with no NC file written. */
+int prog_sheet_view_keys_readable(const prog_sheet_run *run, const char *prefix);
 /* Width and height of a BMP file (its information header); 0 and 0 when
    it cannot be read. 1. */
 int read_bmp_size(const char *path, int *width, int *height);
