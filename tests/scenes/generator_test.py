@@ -235,9 +235,12 @@ def planted_chain(build, work):
     scene_steps.edm_sheet(chain, {"command": "burn_sheet_composer", "per_sheet": 30, "book": "edm"})
     scene_steps.reset_layers(chain)
     scene_steps.planner(chain, {"electrodes": made, "scheme": 2})
+    # every run of the set-up sheet (one a machining frame) has its pages
+    # printed, as a chain prints them, not the last run's alone
+    chain.drew_runs = []
     scene_steps.setup_sheet(chain, {"posts": "0", "folder": "E01"})
-    if chain.drew is not None:       # its pages printed, as a chain prints them
-        chain.pending_sheets.append(chain.drew)
+    if chain.drew_runs:
+        chain.pending_sheets.extend(chain.drew_runs)
         chain.snapshot_sheets()
     return chain, scene
 
