@@ -126,8 +126,15 @@ static tag_t enlarge(tag_t face, int percent) {
   char *sizes[4] = {text, text, text, text};
   tag_t feature = NULL_TAG, sheet = NULL_TAG;
   if (UF_CALL(UF_MODL_create_enlarge(face, 1, sizes, 0.005, &feature)) != 0) return NULL_TAG;
-  UF_CALL(UF_MODL_ask_feat_body(feature, &sheet));
-  return sheet;
+  if (UF_CALL(UF_MODL_ask_feat_body(feature, &sheet)) == 0 && sheet != NULL_TAG) return sheet;
+  // A sheet that cannot be found is never among the sheets the trim deletes
+  // at its end: its feature goes now, or it would stay in the part.
+  uf_list_p_t features = NULL;
+  if (UF_CALL(UF_MODL_create_list(&features)) == 0) {
+    if (UF_CALL(UF_MODL_put_list_item(features, feature)) == 0) UF_CALL(UF_MODL_delete_feature(features));
+    UF_MODL_delete_list(&features);
+  }
+  return NULL_TAG;
 }
 
 static tag_t first_face_of(tag_t body) {
