@@ -307,7 +307,14 @@ static int export_shown_bodies(int run, const char *output_base, translator_log_
   }
   int kind = run == RUN_EXPORT_STEP ? 1 : 0;
   char input[MAX_FSPEC_SIZE + 1] = "", output[EXPORT_PATH_BUFSIZE], base[EXPORT_PATH_BUFSIZE];
-  UF_CALL(UF_PART_ask_part_name(UF_PART_ask_display_part(), input));
+  if (UF_CALL(UF_PART_ask_part_name(UF_PART_ask_display_part(), input)) != 0) {
+    // the writers translate from the part's own file: no name, no file
+    UF_free(bodies);
+    char line[700];
+    snprintf(line, sizeof line, "\n不能读出当前部件的文件名, 没有导出: %s\n", output_base);
+    MY_write_listing_window(line);
+    return 0;
+  }
   if (!export_output_path(output_base, kind ? "stp" : "igs", output, base)) {
     UF_free(bodies);
     return 0;
@@ -396,7 +403,12 @@ static int import_may_start(const swap_dialog_state *s) {
     return 0;
   }
   char shown_name[MAX_FSPEC_SIZE + 1] = "";
-  UF_CALL(UF_PART_ask_part_name(shown, shown_name));
+  // Without the shown part's name a listed file could be the part itself,
+  // read into itself: nothing is read in.
+  if (UF_CALL(UF_PART_ask_part_name(shown, shown_name)) != 0) {
+    MY_show_message("不能读出当前部件的文件名, 没有导入!");
+    return 0;
+  }
   for (exchange_file_entry *e = s_run.list.first; e; e = e->next) {
     char path[504];
     if (!part_path_of(e, path)) {

@@ -523,7 +523,12 @@ static void export_workpieces(void) {
     return UF_free(solids);
   }
   char name[MAX_FSPEC_SIZE + 1] = "";
-  UF_CALL(UF_PART_ask_part_name(UF_PART_ask_display_part(), name));
+  // The neutral writers translate from the part's own file: with its name
+  // unread they would be handed no file, so nothing is exported.
+  if (UF_CALL(UF_PART_ask_part_name(UF_PART_ask_display_part(), name)) != 0) {
+    MY_show_message("不能读出当前部件的文件名, 没有导出!");
+    return UF_free(solids);
+  }
   snprintf(s_run.input_part, sizeof s_run.input_part, "%s", name);
   if (s_run.s.naming == 1 && !divide_elec_name_keep_zeros(s_run.start_name, s_run.prefix, &s_run.start_number))
     return UF_free(solids);

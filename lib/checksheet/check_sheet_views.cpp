@@ -542,10 +542,12 @@ int find_elec_hole_faces(tag_t base_view, const measured &elec, double note_size
     tag_t face = NULL_TAG;
     int type = 0, norm_dir = 0;
     double point[3], dir[3], box[6], radius = 0, rad_data = 0;
+    // The failed read is in the listing under its call, and the run's end
+    // says the sheet was taken back: a box naming a host function would
+    // tell the user nothing more (and named it for a failed item read too).
     if (UF_CALL(UF_MODL_ask_list_item(faces, i, &face)) != 0 ||
         UF_CALL(UF_MODL_ask_face_data(face, &type, point, dir, box, &radius, &rad_data, &norm_dir)) != 0) {
       UF_MODL_delete_list(&faces);
-      uc1601("UF_MODL_ask_face_data", 1);
       return 0;
     }
     if (type != 16 && type != 17) continue;
@@ -572,10 +574,7 @@ int find_elec_hole_faces(tag_t base_view, const measured &elec, double note_size
         param[0] = uv[0] + (uv[1] - uv[0]) * f, param[1] = uv[2] + (uv[3] - uv[2]) * f;
       }
       double p[3], u1[3], v1[3], u2[3], v2[3], n[3], radii[2];
-      if (UF_CALL(UF_MODL_ask_face_props(face, param, p, u1, v1, u2, v2, n, radii)) != 0) {
-        uc1601("UF_MODL_ask_face_props", 1);
-        return 0;
-      }
+      if (UF_CALL(UF_MODL_ask_face_props(face, param, p, u1, v1, u2, v2, n, radii)) != 0) return 0;   // as above
       if (m == 100) {
         double dot = burn[0] * n[0] + burn[1] * n[1] + burn[2] * n[2];
         double a = std::acos(std::max(-1.0, std::min(1.0, std::fabs(dot)))) * 180 / 3.1415926;

@@ -89,11 +89,15 @@ int with_line_create_bloc(double a, double b, double h, const double origin[3], 
   int code = UF_CALL(UF_MODL_create_extruded(lines, (char *)"0.0", limits, ref, up, UF_NULLSIGN, &features));
   if (code == 0) {
     tag_t feature = NULL_TAG;
-    if (UF_MODL_ask_list_item(features, 0, &feature) != 0 || feature == NULL_TAG) {
+    // An extrusion without a block that can be read is no block: it goes
+    // again rather than stay in the part beside the clamp built without it.
+    if (UF_CALL(UF_MODL_ask_list_item(features, 0, &feature)) != 0 || feature == NULL_TAG ||
+        UF_CALL(UF_MODL_ask_feat_body(feature, block)) != 0 || *block == NULL_TAG) {
+      *block = NULL_TAG;
+      UF_CALL(UF_MODL_delete_feature(features));
       MY_show_catalogue_text("with_line_create_bloc_01:", catalogue);
     } else {
-      UF_CALL(UF_MODL_ask_feat_body(feature, block));
-      if (*block != NULL_TAG) strip_parameters(block, 1, 0);
+      strip_parameters(block, 1, 0);
     }
     UF_MODL_delete_list(&features);
   }

@@ -63,6 +63,15 @@ static int face_of_body(tag_t face, tag_t body) {
 
 /* A thin solid on the extended sheet whose face at the picked face's centre
    is replaced by the picked face. 1 with both, 0 with nothing left behind. */
+/* A feature whose body could not be read: the trim's clean-up knows only
+   bodies it found, so the feature goes here. */
+static void delete_unfound_feature(tag_t feature) {
+  uf_list_p_t features = NULL;
+  if (UF_CALL(UF_MODL_create_list(&features)) != 0) return;
+  if (UF_CALL(UF_MODL_put_list_item(features, feature)) == 0) UF_CALL(UF_MODL_delete_feature(features));
+  UF_MODL_delete_list(&features);
+}
+
 int make_thin_trim_tool(tag_t face, tag_t sheet, tag_t *thin, tag_t *tool_face) {
   double t = 0.3, tolerance = 0;
   if (UF_CALL(UF_MODL_ask_distance_tolerance(&tolerance)) == 0 && tolerance > 0.3) t = tolerance + 0.05;
@@ -79,8 +88,11 @@ int make_thin_trim_tool(tag_t face, tag_t sheet, tag_t *thin, tag_t *tool_face) 
   tag_t feature = NULL_TAG;
   if (UF_CALL(UF_MODL_create_thicken_sheet(sheet, (char *)"0.0", second, UF_NULLSIGN, &feature)) != 0) return 0;
   *thin = NULL_TAG;
-  UF_CALL(UF_MODL_ask_feat_body(feature, thin));
-  if (*thin == NULL_TAG) return 0;
+  if (UF_CALL(UF_MODL_ask_feat_body(feature, thin)) != 0 || *thin == NULL_TAG) {
+    *thin = NULL_TAG;
+    delete_unfound_feature(feature);   // a tool never found is never deleted with the others
+    return 0;
+  }
   UF_CALL(UF_OBJ_set_blank_status(*thin, UF_OBJ_BLANKED));
   uf_list_p_t faces = NULL;
   int count = 0;
@@ -126,8 +138,11 @@ static tag_t enlarge(tag_t face, int percent) {
   char *sizes[4] = {text, text, text, text};
   tag_t feature = NULL_TAG, sheet = NULL_TAG;
   if (UF_CALL(UF_MODL_create_enlarge(face, 1, sizes, 0.005, &feature)) != 0) return NULL_TAG;
-  UF_CALL(UF_MODL_ask_feat_body(feature, &sheet));
-  return sheet;
+  if (UF_CALL(UF_MODL_ask_feat_body(feature, &sheet)) == 0 && sheet != NULL_TAG) return sheet;
+  // A sheet that cannot be found is never among the sheets the trim deletes
+  // at its end: its feature goes now, or it would stay in the part.
+  delete_unfound_feature(feature);
+  return NULL_TAG;
 }
 
 static tag_t first_face_of(tag_t body) {

@@ -210,6 +210,17 @@ int MY_face_list_box_wcs(const tag_t *faces, int count, double min[3], double ma
   return 1;
 }
 
+/* The box's outline lines, which only the extrusion needed, and their list. */
+static void delete_box_lines(uf_list_p_t *lines) {
+  int count = 0;
+  UF_CALL(UF_MODL_ask_list_count(*lines, &count));
+  for (int i = 0; i < count; ++i) {
+    tag_t line = NULL_TAG;
+    if (UF_CALL(UF_MODL_ask_list_item(*lines, i, &line)) == 0) UF_OBJ_delete_object(line);
+  }
+  UF_MODL_delete_list(lines);
+}
+
 int MY_create_box_by_corners(tag_t *body, const double min[3], const double max[3]) {
   if (min[0] >= max[0] || min[1] >= max[1] || min[2] >= max[2]) {
     char text[FRAME_TEXT_BUFSIZE];
@@ -251,22 +262,24 @@ int MY_create_box_by_corners(tag_t *body, const double min[3], const double max[
     return 0;
   }
   tag_t feature = NULL_TAG;
-  UF_CALL(UF_MODL_ask_list_item(features, 0, &feature));
-  UF_CALL(UF_MODL_ask_feat_body(feature, body));
+  // An extrusion whose body cannot be read is no box for the caller: it
+  // goes again, with its lines, rather than stay in the part unnamed while
+  // the caller goes on with no body.
+  if (UF_CALL(UF_MODL_ask_list_item(features, 0, &feature)) != 0 ||
+      UF_CALL(UF_MODL_ask_feat_body(feature, body)) != 0) {
+    *body = NULL_TAG;
+    UF_CALL(UF_MODL_delete_feature(features));
+    UF_MODL_delete_list(&features);
+    delete_box_lines(&lines);
+    return 0;
+  }
   UF_MODL_delete_list(&features);
   uf_list_p_t bodies = NULL;
   UF_CALL(UF_MODL_create_list(&bodies));
   UF_CALL(UF_MODL_put_list_item(bodies, *body));
   UF_CALL(UF_MODL_delete_body_parms(bodies));
   UF_MODL_delete_list(&bodies);
-  int count = 0;
-  UF_CALL(UF_MODL_ask_list_count(lines, &count));
-  for (int i = 0; i < count; ++i) {
-    tag_t line = NULL_TAG;
-    UF_CALL(UF_MODL_ask_list_item(lines, i, &line));
-    UF_OBJ_delete_object(line);
-  }
-  UF_MODL_delete_list(&lines);
+  delete_box_lines(&lines);
   return 1;
 }
 

@@ -176,7 +176,8 @@ int fill_prog_sheet_book_record(prog_sheet_run *run, prog_sheet_book_record *r, 
   localtime_r(&now, &local);
   snprintf(r->date_text, sizeof r->date_text, "%d.%d.%d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
   char path[MAX_FSPEC_SIZE + 1] = "";
-  UF_CALL(UF_PART_ask_part_name(UF_PART_ask_display_part(), path));
+  // the book's row names the part it was made from: no row without it
+  if (UF_CALL(UF_PART_ask_part_name(UF_PART_ask_display_part(), path)) != 0) return 0;
   for (char *c = path; *c; ++c)
     if ((unsigned char)*c < 0x80) *c = (char)toupper((unsigned char)*c);
   MY_copy_text(r->part_path_text, sizeof r->part_path_text, path);

@@ -362,7 +362,8 @@ int import_prog_dra(const prog_sheet_run *run, const char *sheet_name, tag_t *dr
   char date[32], page_text[600], part_path[MAX_FSPEC_SIZE + 1] = "";
   snprintf(date, sizeof date, "%d.%d.%d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
   snprintf(page_text, sizeof page_text, "%s %d %s", t[1], page, t[2]);
-  UF_CALL(UF_PART_ask_part_name(UF_PART_ask_display_part(), part_path));
+  // the page names the part it was made from: no page without it
+  if (UF_CALL(UF_PART_ask_part_name(UF_PART_ask_display_part(), part_path)) != 0) return 0;
   upper(part_path);
   if (!make_page(sheet_name, high, width, t[3], t[4], run->page1_template ? run->page1_template : PAGE1_TEMPLATE, drawing)) return 0;
   bool made = lettered_note(run, page_text, px, py, 5, 4.0, 1.0, 1.0, color_of(run, kOther), true);
