@@ -1612,7 +1612,11 @@ std::vector<V3> outline_corners(const glyph_face_record *rec) {
    (the tops of a V). An end another line carries on (one curve of a
    stroke followed by the next) has none. A piece is made when the tool goes
    on more than h (less only rounds the end) and its way is not along
-   another line. The pieces become links. */
+   another line. A piece straight ahead that crosses a line, or a piece
+   carried on before it from another end, is not made: two ends of one
+   junction carried on into it cross there, and one of them runs over the
+   other's stroke (the serif g where its link meets the lower bowl). The
+   pieces become links. */
 void carry_ends_on(glyph_face_record *rec, const std::vector<edge_ref> &made, double half, double h) {
   std::vector<const std::vector<V3> *> lines;
   for (edge_ref r : made) lines.push_back(&at(rec, r).centre);
@@ -1631,7 +1635,9 @@ void carry_ends_on(glyph_face_record *rec, const std::vector<edge_ref> &made, do
       if (distance_to_others(all, l, end, &q) <= 0.02) {
         // Straight ahead; the corners are looked for from where it stops.
         std::vector<V3> ahead = carried_piece(rec, all, end, out, h, 50 * half);
-        if (ahead.empty() || crosses_a_line(all, ahead)) continue;
+        std::vector<const std::vector<V3> *> so_far = all;
+        for (const std::vector<V3> &p : pieces) so_far.push_back(&p);
+        if (ahead.empty() || crosses_a_line(so_far, ahead)) continue;
         from = ahead.back();
         pieces.push_back(ahead);
       }
