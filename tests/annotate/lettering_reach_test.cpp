@@ -292,7 +292,6 @@ const char kCoarserSamples[] =
 // the pass does not, with the cause, by font entry; a letter listed that
 // has none is reported, so that its line goes.
 const ShortOfReach kNeedlessSpurs[] = {
-    {0, "r", kCoarserSamples},
     {1, "j8", kCoarserSamples},
     {2, "68", kCoarserSamples},
 };

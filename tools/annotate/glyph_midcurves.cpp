@@ -2339,12 +2339,18 @@ void close_small_gaps(glyph_face_record *rec, double h) {
    line leaves the others, and a lone one is a plunge. Shortest first,
    each is dropped when the tool comes no more than kStubGain less near any
    wall sample without it (nearer than the best a pass could do counts as
-   the best): a stub that brings the tool nearer a wall by more stays. */
+   the best): a stub that brings the tool nearer a wall by more stays.
+   A link with an end free (a branch, a piece carried on from an end) is
+   judged so however long: one made for walls the branches and bends made
+   after it reach as well (a serif's foot branched into from the stem and
+   then given a line of its own) only adds motion. The edges' own lines
+   stay, short ones apart. */
 const double kStubGain = 0.005;
 
 void drop_stubs(glyph_face_record *rec, const std::vector<std::vector<wall_disc_sample>> &walls, double half) {
   std::vector<std::vector<V3> *> lines;
   for (edge_ref r : curve_edges(rec)) lines.push_back(&at(rec, r).centre);
+  const size_t edges = lines.size();
   for (auto &link : rec->links) lines.push_back(&link);
   std::vector<const std::vector<V3> *> seen(lines.begin(), lines.end());
   // Another line's end on it and on no third line: the stub joins that
@@ -2368,7 +2374,7 @@ void drop_stubs(glyph_face_record *rec, const std::vector<std::vector<wall_disc_
   for (size_t l = 0; l < lines.size(); ++l) {
     const std::vector<V3> &c = *lines[l];
     V3 q{};
-    if (c.size() >= 2 && polyline_length(c) < half &&
+    if (c.size() >= 2 && (polyline_length(c) < half || l >= edges) &&
         (distance_to_others(seen, l, c.front(), &q) > 0.01 || distance_to_others(seen, l, c.back(), &q) > 0.01))
       stubs.push_back(l);
   }
