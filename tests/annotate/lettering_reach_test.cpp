@@ -292,8 +292,8 @@ const char kCoarserSamples[] =
 // the pass does not, with the cause, by font entry; a letter listed that
 // has none is reported, so that its line goes.
 const ShortOfReach kNeedlessSpurs[] = {
-    {1, "j8", kCoarserSamples},
-    {2, "68", kCoarserSamples},
+    {1, "j", kCoarserSamples},
+    {2, "8", kCoarserSamples},
 };
 
 bool listed(const ShortOfReach *list, size_t n, int font, const std::string &letter) {
