@@ -292,17 +292,8 @@ const char kCoarserSamples[] =
 // the pass does not, with the cause, by font entry; a letter listed that
 // has none is reported, so that its line goes.
 const ShortOfReach kNeedlessSpurs[] = {
-    {0, "r", kCoarserSamples},
-    {1, "j8", kCoarserSamples},
-    {2, "68", kCoarserSamples},
-};
-
-// Letters whose lines still run across a stroke though they reach every
-// wall, with the cause, by font entry; a letter listed whose lines cross
-// none is reported, so that its line goes.
-const ShortOfReach kAcrossStrokes[] = {
-    {1, "g", "where the link meets the lower bowl, the lines carried on from the link's ends run on over the bowl's "
-             "line"},
+    {1, "j", kCoarserSamples},
+    {2, "8", kCoarserSamples},
 };
 
 bool listed(const ShortOfReach *list, size_t n, int font, const std::string &letter) {
@@ -313,10 +304,6 @@ bool listed(const ShortOfReach *list, size_t n, int font, const std::string &let
 
 bool left_short(int font, const std::string &letter) {
   return listed(kLeftShort, sizeof kLeftShort / sizeof kLeftShort[0], font, letter);
-}
-
-bool across_strokes(int font, const std::string &letter) {
-  return listed(kAcrossStrokes, sizeof kAcrossStrokes / sizeof kAcrossStrokes[0], font, letter);
 }
 
 bool with_needless_spurs(int font, const std::string &letter) {
@@ -374,12 +361,8 @@ TEST(LetteringReach, APassAlongTheCentreCurvesReachesEveryWallOfTheShippedFontsL
         else
           EXPECT_TRUE(letter.second.empty()) << "the " << letter.first << ": " << letter.second;
       }
-      for (const auto &letter : across_of) {
-        if (across_strokes(font, letter.first))
-          EXPECT_FALSE(letter.second.empty()) << "the " << letter.first << "'s lines cross no stroke now: drop it from the list";
-        else
-          EXPECT_TRUE(letter.second.empty()) << "the " << letter.first << ": a line across a stroke at" << letter.second;
-      }
+      for (const auto &letter : across_of)
+        EXPECT_TRUE(letter.second.empty()) << "the " << letter.first << ": a line across a stroke at" << letter.second;
       for (const auto &letter : spurs_of) {
         if (with_needless_spurs(font, letter.first))
           EXPECT_FALSE(letter.second.empty()) << "the " << letter.first << " has no needless spur now: drop it from the list";

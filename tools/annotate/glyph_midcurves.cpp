@@ -1612,7 +1612,11 @@ std::vector<V3> outline_corners(const glyph_face_record *rec) {
    (the tops of a V). An end another line carries on (one curve of a
    stroke followed by the next) has none. A piece is made when the tool goes
    on more than h (less only rounds the end) and its way is not along
-   another line. The pieces become links. */
+   another line. A piece straight ahead that crosses a line, or a piece
+   carried on before it from another end, is not made: two ends of one
+   junction carried on into it cross there, and one of them runs over the
+   other's stroke (the serif g where its link meets the lower bowl). The
+   pieces become links. */
 void carry_ends_on(glyph_face_record *rec, const std::vector<edge_ref> &made, double half, double h) {
   std::vector<const std::vector<V3> *> lines;
   for (edge_ref r : made) lines.push_back(&at(rec, r).centre);
@@ -1631,7 +1635,9 @@ void carry_ends_on(glyph_face_record *rec, const std::vector<edge_ref> &made, do
       if (distance_to_others(all, l, end, &q) <= 0.02) {
         // Straight ahead; the corners are looked for from where it stops.
         std::vector<V3> ahead = carried_piece(rec, all, end, out, h, 50 * half);
-        if (ahead.empty() || crosses_a_line(all, ahead)) continue;
+        std::vector<const std::vector<V3> *> so_far = all;
+        for (const std::vector<V3> &p : pieces) so_far.push_back(&p);
+        if (ahead.empty() || crosses_a_line(so_far, ahead)) continue;
         from = ahead.back();
         pieces.push_back(ahead);
       }
@@ -2333,16 +2339,23 @@ void close_small_gaps(glyph_face_record *rec, double h) {
    line leaves the others, and a lone one is a plunge. Shortest first,
    each is dropped when the tool comes no more than kStubGain less near any
    wall sample without it (nearer than the best a pass could do counts as
-   the best): a stub that brings the tool nearer a wall by more stays. */
+   the best): a stub that brings the tool nearer a wall by more stays.
+   A link with an end free (a branch, a piece carried on from an end) is
+   judged so however long: one made for walls the branches and bends made
+   after it reach as well (a serif's foot branched into from the stem and
+   then given a line of its own) only adds motion. The edges' own lines
+   stay, short ones apart. */
 const double kStubGain = 0.005;
 
-void drop_stubs(glyph_face_record *rec, const std::vector<std::vector<wall_disc_sample>> &walls, double half) {
+bool drop_stubs(glyph_face_record *rec, const std::vector<std::vector<wall_disc_sample>> &walls, double half) {
   std::vector<std::vector<V3> *> lines;
   for (edge_ref r : curve_edges(rec)) lines.push_back(&at(rec, r).centre);
+  const size_t edges = lines.size();
   for (auto &link : rec->links) lines.push_back(&link);
   std::vector<const std::vector<V3> *> seen(lines.begin(), lines.end());
-  // Another line's end on it and on no third line: the stub joins that
-  // line to the rest.
+  // Another line's end on it and on no third line, the other end of that
+  // line on no third line either: the stub joins that line to the rest.
+  // One whose other end meets the rest only ends on the stub.
   const auto carries_an_end = [&](size_t l) {
     const std::vector<const std::vector<V3> *> only = {lines[l]};
     for (size_t o = 0; o < lines.size(); ++o) {
@@ -2350,9 +2363,12 @@ void drop_stubs(glyph_face_record *rec, const std::vector<std::vector<wall_disc_
       std::vector<const std::vector<V3> *> third;
       for (size_t t = 0; t < lines.size(); ++t)
         if (t != l && t != o) third.push_back(lines[t]);
-      for (const V3 &end : {lines[o]->front(), lines[o]->back()}) {
+      const V3 ends[2] = {lines[o]->front(), lines[o]->back()};
+      for (int e = 0; e < 2; ++e) {
         V3 q{};
-        if (distance_to_others(only, 1, end, &q) <= 0.01 && distance_to_others(third, third.size(), end, &q) > 0.01)
+        if (distance_to_others(only, 1, ends[e], &q) <= 0.01 &&
+            distance_to_others(third, third.size(), ends[e], &q) > 0.01 &&
+            distance_to_others(third, third.size(), ends[1 - e], &q) > 0.01)
           return true;
       }
     }
@@ -2362,11 +2378,11 @@ void drop_stubs(glyph_face_record *rec, const std::vector<std::vector<wall_disc_
   for (size_t l = 0; l < lines.size(); ++l) {
     const std::vector<V3> &c = *lines[l];
     V3 q{};
-    if (c.size() >= 2 && polyline_length(c) < half &&
+    if (c.size() >= 2 && (polyline_length(c) < half || l >= edges) &&
         (distance_to_others(seen, l, c.front(), &q) > 0.01 || distance_to_others(seen, l, c.back(), &q) > 0.01))
       stubs.push_back(l);
   }
-  if (stubs.empty()) return;
+  if (stubs.empty()) return false;
   std::sort(stubs.begin(), stubs.end(),
             [&](size_t a, size_t b) { return polyline_length(*lines[a]) < polyline_length(*lines[b]); });
   const wall_targets targets = targets_of(walls, best_discs(walls, half));
@@ -2377,6 +2393,7 @@ void drop_stubs(glyph_face_record *rec, const std::vector<std::vector<wall_disc_
     return out;
   };
   std::vector<double> before = shortfalls();
+  bool dropped = false;
   for (size_t l : stubs) {
     if (carries_an_end(l)) continue;
     const std::vector<V3> kept = *lines[l];
@@ -2385,11 +2402,12 @@ void drop_stubs(glyph_face_record *rec, const std::vector<std::vector<wall_disc_
     bool lost = false;
     for (size_t i = 0; i < now.size() && !lost; ++i) lost = now[i] > std::max(before[i], 0.0) + kStubGain;
     if (lost) *lines[l] = kept;
-    else before = now;
+    else before = now, dropped = true;
   }
   rec->links.erase(std::remove_if(rec->links.begin(), rec->links.end(),
                                   [](const std::vector<V3> &c) { return c.size() < 2; }),
                    rec->links.end());
+  return dropped;
 }
 
 /* With the ends pulled back, the curves are made for a tool as wide as the
@@ -2444,7 +2462,9 @@ void curves_off_walls_for(glyph_face_record *rec, const std::vector<std::vector<
   if (h > 0) branch_towards_missed_walls(rec, kept, walls, half, h);
   if (h > 0) break_swept_rings(rec, kept, half);
   if (h > 0) close_small_gaps(rec, h);
-  if (h > 0) drop_stubs(rec, walls, half);
+  // Twice: a line dropped frees the end of one that ended on it, a stub
+  // in its turn, or an end beside another line to be set on it.
+  if (h > 0 && drop_stubs(rec, walls, half)) drop_stubs(rec, walls, half), close_small_gaps(rec, h);
 }
 
 /* The lines kept off the walls for a tool as wide as the thinnest stroke
