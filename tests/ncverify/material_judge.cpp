@@ -77,11 +77,14 @@ double stock_at(const Prepared& p, const Probe& probe, const Local& l) {
 
 // Whether the point lies where the operation works: a face it shapes, not
 // facing away from its tool, within the plan reach of its cuts, not above
-// its top level and not below where its lowest tip could touch it.
+// its top level and not below where its lowest tip could touch it. A stock
+// under the face (an electrode's spark gap) stands the whole cut that much
+// below the faces it shapes: its top level, at the gapped apex of a tip,
+// shapes the apex standing the gap above it.
 bool in_region(const Prepared& p, const Local& l, double stock) {
   if (!p.op->shapes_faces || p.feeds.empty() || l.n.z < kFacingDown) return false;
   if (l.at.x < p.reach.lo.x || l.at.x > p.reach.hi.x || l.at.y < p.reach.lo.y || l.at.y > p.reach.hi.y) return false;
-  return l.at.z <= p.top && l.at.z >= p.lowest_tip - 0.01 - std::fabs(stock);
+  return l.at.z <= p.top + std::max(0.0, -stock) && l.at.z >= p.lowest_tip - 0.01 - std::fabs(stock);
 }
 
 bool meant_for(const Prepared& p, const Probe& probe, const Local& l) {

@@ -204,7 +204,8 @@ struct Op {
   bool finishing = false;
   ncv::OperationIntent::Reach reach = ncv::OperationIntent::Reach::all;
   double floor_stock = NAN;  // the stock when not given
-  std::vector<int> faces;    // the face tags of Reach::listed
+  std::vector<int> faces{};  // the face tags of Reach::listed
+  double top_level = INFINITY;  // the first level's tip height, where stated
 };
 
 std::string program(const std::string& name, const std::vector<Op>& ops) {
@@ -257,6 +258,7 @@ std::vector<ncv::MaterialFinding> judge(const Electrode& e, const std::vector<st
       c.intent.side_step = o.side_step;
       c.intent.finishing = o.finishing;
       c.intent.reach = o.reach;
+      c.intent.top_level = o.top_level;
       c.meant_faces = o.faces;
       c.scene = &e.scene;
       g.operations.push_back(static_cast<int>(ops.size()));
@@ -698,6 +700,48 @@ TEST(Material, AZLevelFinishesASplineCrownToItsStep) {
     EXPECT_EQ(left->by, "F_WALLS") << r.what;
     EXPECT_LT(left->at.x, -2.9) << r.what;   // the crown's lower half
     EXPECT_GT(left->thickest, 0.29) << r.what;
+  }
+}
+
+// The same crown on an electrode cut 0.3 under its model, by a tool named
+// for the gap, the path moved down by it (its floors and its top level
+// with it, as the planner states them): the z-level's first level, at the
+// gapped apex (-0.3), stands more than a level's step below the model's
+// crown there. Its ground, cleared at that level, keeps the crown at its
+// gap. Cleared at the model's apex instead (the level not moved with the
+// path), it leaves the gap and up to a step on the crown's whole upper half;
+// left out, the roughing's stock stays there: either way the whole strip
+// between the lower level's reach (x 0) and the head's edge (x 10), across
+// the head's 20, is found, its upper part too, though it stands more than a
+// step over the level that shapes it.
+TEST(Material, AGappedZLevelsTopLevelShapesTheCrownItsGapStandsOver) {
+  const double gap = 0.3;
+  Electrode crowned({{{-10, -10, -10}, {10, 10, 0}}}, 0.4);
+  std::string walls = squares(13 - gap, range(-1, -10)) + squares(18 - gap, range(-11, -15));
+  const std::string lower = facing(-gap - 0.2, 4, 5, -8);
+  struct Row {
+    const char* what;
+    std::string crown;
+    bool found;
+  } rows[] = {{"both levels' ground cleared", facing(-gap, 4, 7, 6) + lower, false},
+              {"the top level's ground cleared unmoved", facing(0, 4, 7, 6) + lower, true},
+              {"the top level's ground left", lower, true}};
+  for (const Row& r : rows) {
+    Op zlevel{"F_WALLS", "D6-" + num(gap), walls + r.crown, 0, 0.2, 0, true, ncv::OperationIntent::Reach::walls, -gap};
+    zlevel.top_level = -gap;
+    Op ring{"F_RING", "D6-" + num(gap), square(13, -10) + square(17, -10), 0, 0, 0, true,
+            ncv::OperationIntent::Reach::listed, NAN, {crowned.ring_tag}};
+    ring.top_level = -10;
+    std::vector<ncv::MaterialFinding> found = judge(crowned, {{"R", gapped_roughing(gap)}, {"F", {zlevel, ring}}});
+    const ncv::MaterialFinding* left = find(found, "F", "left");
+    EXPECT_EQ(find(found, "F", "unreached"), nullptr) << r.what << "\n" << listed(found);
+    if (!r.found) {
+      EXPECT_EQ(left, nullptr) << r.what << "\n" << listed(found);
+      continue;
+    }
+    ASSERT_NE(left, nullptr) << r.what << "\n" << listed(found);
+    EXPECT_EQ(left->by, "F_WALLS") << r.what;
+    EXPECT_NEAR(left->area, 200, 10) << r.what << "\n" << listed(found);
   }
 }
 
