@@ -167,7 +167,7 @@ endfunction()
 # command-level test programs, whose behaviour the cases cover, are left out:
 # a sanitizer build of everything does not fit beside the plain one in CI.
 set(KX_SANITIZED_PROGRAMS
-    "^(host|geom|ui|view|csys|drafting|frame|elecrecord|geomlib|glyph)_|^(spark_rules|spark_writer|workflow_rules)_test$|^(camutil_rules|cutter_neck_query|elec_name_note|kx_cam_setup|mach_time_engine|tool_libref)_test$")
+    "^(host|geom|ui|view|csys|drafting|frame|elecrecord|geomlib|glyph)_|^(spark_rules|spark_writer|workflow_rules)_test$|^(camutil_rules|cutter_neck_query|elec_name_note|kx_cam_setup|mach_time_engine|tool_libref)_test$|^(planlib_face_analysis|planner_core|smart_rules|batch_runs)_test$")
 add_custom_target(sanitized_tests)
 # What CI runs (scripts/test.sh) builds and runs those programs only in the
 # sanitizer build: with this on, the plain build leaves them out of `all` and
