@@ -672,6 +672,9 @@ static int run_part(const tag_t *nodes, int count) {
   // So are the sheet's view places: a sheet that cannot be drawn stops the
   // run before the post, not after its NC files are written.
   if (s->require_ug_prog_sheet && !prog_sheet_view_keys_readable(&CTX->sheet_run, "nc")) return 0;
+  // And the program table's settings, its list starts among them, which
+  // each of the pass's sheets then draws from.
+  if (s->require_ug_prog_sheet && s->prog_and_post != 2 && !prog_sheet_table_read(&CTX->sheet_run)) return 0;
   CTX->sheet_run.mcs = mcs;
   MY_open_layout_L1();
   for (int g = 0; ok && g < CTX->list.group_count; ++g)

@@ -868,12 +868,22 @@ static int draw_group(TablePass *p, const prog_group_list *list, int g, double r
   return time_col->on ? draw_group_total(p, time_col, total) : 1;
 }
 
+/* The table's settings of the pass: read once, before its NC files are
+   posted, and drawn from by each of its sheets. */
+static TableSettings g_table;
+static bool g_table_read = false;
+
+int prog_sheet_table_read(const prog_sheet_run *run) {
+  memset(&g_table, 0, sizeof g_table);
+  g_table_read = read_settings(run, g_table);
+  return g_table_read ? 1 : 0;
+}
+
 int prog_d_not(prog_sheet_run *run, const prog_group_list *list, const char *total_time, double reference_height,
                prog_sheet_page_hook page1_hook, void *hook_data) {
   if (run->state.prog_and_post == 2) return 1;
-  static TableSettings t;
-  memset(&t, 0, sizeof t);
-  if (!read_settings(run, t)) return 0;
+  if (!g_table_read && !prog_sheet_table_read(run)) return 0;
+  TableSettings &t = g_table;
   UF_DRF_lettering_preferences_t saved;
   UF_CALL(UF_DRF_ask_lettering_preferences(&saved));
   TablePass pass = {run, &t, total_time, page1_hook, hook_data, 0, 1};

@@ -371,6 +371,12 @@ int create_space_and_not(const prog_sheet_run *run, double h, double y, double x
    only NC files are wanted); 0 after a message. */
 int prog_d_not(prog_sheet_run *run, const prog_group_list *list, const char *total_time, double reference_height,
                prog_sheet_page_hook page1_hook, void *hook_data);
+/* Reads the program table's settings (its texts, list starts and
+   columns) for the sheets that prog_d_not then draws; 0 at the first
+   refused (said). A run reads them before it posts, so that a table that
+   cannot be laid out stops it with no NC file written; prog_d_not reads
+   them itself when they were not read. */
+int prog_sheet_table_read(const prog_sheet_run *run);
 /* The top view (and, by "require_<prefix>_prog_elec_iso_view:", the
    oblique view) of the bodies on the drawing, each scaled into its
    "<prefix>_prog_elec_..._bound_x/_y:" and centred on its "..._point_x/_y:"
