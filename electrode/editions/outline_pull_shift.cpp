@@ -106,8 +106,14 @@ static int apply_face_offset_extrusion(pull_shift_run *run, int dialog_id) {
     }
     if (!unite) continue;
     tag_t target = NULL_TAG, tool = NULL_TAG;
-    UF_CALL(UF_MODL_ask_face_body(run->faces[i], &target));
-    UF_CALL(UF_MODL_ask_feat_body(feature, &tool));
+    // An extrusion that cannot be united for want of a body read would stay
+    // beside the solid as a body of its own: it goes, as one not built.
+    if (UF_CALL(UF_MODL_ask_face_body(run->faces[i], &target)) != 0 || target == NULL_TAG ||
+        UF_CALL(UF_MODL_ask_feat_body(feature, &tool)) != 0 || tool == NULL_TAG) {
+      delete_unfound_feature(feature);
+      uc1601("不能构建拉伸体!", 1);
+      continue;
+    }
     UF_CALL(UF_MODL_unite_bodies(target, tool));
   }
   return 1;

@@ -115,6 +115,9 @@ void trim_body_by_enlarged_sheets(tag_t block, tag_t face);
 /* A thin solid from the sheet made of face, for trimming with, and its face
    on the sheet's side; 0 when it cannot be made (nothing left behind). */
 int make_thin_trim_tool(tag_t face, tag_t sheet, tag_t *thin, tag_t *tool_face);
+/* Deletes a feature whose body could not be read: a clean-up that knows
+   only the bodies it found would leave it in the part. */
+void delete_unfound_feature(tag_t feature);
 /* Picks faces together with edges, points and lines for the face box: the
    faces and the other objects in host memory the caller frees. 0 unless OK. */
 int select_box_faces_and_edges(tag_t **faces, int *face_count, tag_t **others, int *other_count,

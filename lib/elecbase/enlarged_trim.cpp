@@ -61,17 +61,15 @@ static int face_of_body(tag_t face, tag_t body) {
   return UF_MODL_ask_face_body(face, &owner) == 0 && owner == body;
 }
 
-/* A thin solid on the extended sheet whose face at the picked face's centre
-   is replaced by the picked face. 1 with both, 0 with nothing left behind. */
-/* A feature whose body could not be read: the trim's clean-up knows only
-   bodies it found, so the feature goes here. */
-static void delete_unfound_feature(tag_t feature) {
+void delete_unfound_feature(tag_t feature) {
   uf_list_p_t features = NULL;
   if (UF_CALL(UF_MODL_create_list(&features)) != 0) return;
   if (UF_CALL(UF_MODL_put_list_item(features, feature)) == 0) UF_CALL(UF_MODL_delete_feature(features));
   UF_MODL_delete_list(&features);
 }
 
+/* A thin solid on the extended sheet whose face at the picked face's centre
+   is replaced by the picked face. 1 with both, 0 with nothing left behind. */
 int make_thin_trim_tool(tag_t face, tag_t sheet, tag_t *thin, tag_t *tool_face) {
   double t = 0.3, tolerance = 0;
   if (UF_CALL(UF_MODL_ask_distance_tolerance(&tolerance)) == 0 && tolerance > 0.3) t = tolerance + 0.05;

@@ -356,14 +356,19 @@ static int base_point_absolute(const elec_base_module *m, double px, double py, 
   return UF_CALL(UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, in, UF_CSYS_WORK_COORDS, out)) == 0;
 }
 
+/* The base and its diagonal line taken away. A base that cannot be
+   deleted stays beside the next one: said. */
+static void drop_base(elec_base_module *m) {
+  if (m->run.base_tag != NULL_TAG) UF_CALL(UF_OBJ_delete_object(m->run.base_tag));
+  if (m->run.line_tag != NULL_TAG) UF_CALL(UF_OBJ_delete_object(m->run.line_tag));
+  m->run.base_tag = m->run.line_tag = NULL_TAG;
+}
+
 int create_bas(elec_base_module *m, int dialog_id, double px, double py, double pz, double length, double width) {
   const plinth_pick_box *box = &m->box;
   base_items it;
   read_base_items(m, dialog_id, &it);
-  /* A preview that cannot be deleted stays beside the new one: said. */
-  if (m->run.base_tag != NULL_TAG) UF_CALL(UF_OBJ_delete_object(m->run.base_tag));
-  if (m->run.line_tag != NULL_TAG) UF_CALL(UF_OBJ_delete_object(m->run.line_tag));
-  m->run.base_tag = m->run.line_tag = NULL_TAG;
+  drop_base(m);
   if (!MY_lang_block_read(&s_create_bas_block)) return 0;
   const double given[3] = {px, py, pz};
   double point[3];
@@ -410,7 +415,14 @@ int create_bas(elec_base_module *m, int dialog_id, double px, double py, double 
                           it.big_in_len_side, length, width, &ref_edge, &big_edge, radius_edges);
     if (big_edge != NULL_TAG) blend_edges(&big_edge, 1, it.big_radius);
   }
-  UF_CALL(UF_MODL_ask_feat_body(feature, &m->run.base_tag));
+  // The rounded base is read again from its feature; a read that fails
+  // leaves no base to colour, mark or name: it goes, and the build fails.
+  tag_t rounded = NULL_TAG;
+  if (UF_CALL(UF_MODL_ask_feat_body(feature, &rounded)) != 0 || rounded == NULL_TAG) {
+    drop_base(m);
+    return 0;
+  }
+  m->run.base_tag = rounded;
   if (it.require_base_color) colour_base(m->run.base_tag, it.base_color, it.face_shading);
   tag_t edm_face = NULL_TAG;
   /* The EDM face meets the electrode: against the first face's normal, on
