@@ -78,6 +78,7 @@ typedef struct prog_edition_context {
   } restore;
   UF_UNDO_mark_id_t mark;  /* the run's undo mark; 0 when none */
   int view_style_set;      /* the sheet views' hidden-line settings made */
+  double remove_tail_zero; /* require_dim_remove_tail_zero:, read before the post */
   char processed[PROG_PART_LIST_MAX][256];  /* the listed parts run */
 
   prog_insert_note_settings insert_notes;

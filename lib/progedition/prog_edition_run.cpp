@@ -297,13 +297,11 @@ static int lay_out_new_pages(const tag_t *before, int before_count) {
 /* The set-up sheet of the pass with the sheet's preferences, which are
    given back on every path, the display too. */
 static int make_sheet(const prog_group_list *list, const char *total, double reference, page1_data *page1) {
-  double remove_tail_zero = 0;
-  sheet_read_setting("require_dim_remove_tail_zero:", &remove_tail_zero, ED->config_path);
   int display = 1;
   UF_CALL(UF_DRAW_ask_display_state(&display));
   if (display == 2) UF_CALL(UF_DRAW_set_display_state(1));
   sheet_prefs prefs;
-  set_sheet_prefs(&prefs, remove_tail_zero);
+  set_sheet_prefs(&prefs, CTX->remove_tail_zero);
   int before_count = 0;
   tag_t *before = NULL;
   UF_CALL(UF_DRAW_ask_drawings(&before_count, &before));
@@ -675,6 +673,13 @@ static int run_part(const tag_t *nodes, int count) {
   // And the program table's settings, its list starts among them, which
   // each of the pass's sheets then draws from.
   if (s->require_ug_prog_sheet && s->prog_and_post != 2 && !prog_sheet_table_read(&CTX->sheet_run)) return 0;
+  // The dimensions' trailing-zero switch and the origin check's settings
+  // too: a refused one stops the run before the post, where it had stopped
+  // the sheet (or, the switch, been let by) after the NC files were written.
+  if (s->require_ug_prog_sheet &&
+      !sheet_read_setting("require_dim_remove_tail_zero:", &CTX->remove_tail_zero, ED->config_path))
+    return 0;
+  if (s->require_ug_prog_sheet && s->prog_and_post != 2 && !prog_read_cam_ori_check(&CTX->sheet_run)) return 0;
   CTX->sheet_run.mcs = mcs;
   MY_open_layout_L1();
   for (int g = 0; ok && g < CTX->list.group_count; ++g)

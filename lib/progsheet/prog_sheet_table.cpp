@@ -896,14 +896,21 @@ int prog_d_not(prog_sheet_run *run, const prog_group_list *list, const char *tot
   return 1;
 }
 
-int check_cam_ori_is_cente(prog_sheet_run *run, const double mn[3], const double mx[3]) {
-  double xy_on = 0, z_on = 0, tol = 0;
+int prog_read_cam_ori_check(prog_sheet_run *run) {
   // A tolerance below 0 holds no value (every origin would be "off"):
   // refused by name, as the key has no default to stand in.
-  if (!number(run, "require_cam_ori_xy_axis_warning:", &xy_on) || !number(run, "require_cam_ori_z_axis_warning:", &z_on) ||
-      !MY_read_config_value_strict("cam_ori_xyz_axis_warning_tol:", &tol, run->config_path, 0,
+  if (!number(run, "require_cam_ori_xy_axis_warning:", &run->cam_ori_xy_on) ||
+      !number(run, "require_cam_ori_z_axis_warning:", &run->cam_ori_z_on) ||
+      !MY_read_config_value_strict("cam_ori_xyz_axis_warning_tol:", &run->cam_ori_tol, run->config_path, 0,
                                    FRAME_CONFIG_NUMBER_LIMIT))
     return 0;
+  run->cam_ori_read = 1;
+  return 1;
+}
+
+int check_cam_ori_is_cente(prog_sheet_run *run, const double mn[3], const double mx[3]) {
+  if (!run->cam_ori_read && !prog_read_cam_ori_check(run)) return 0;
+  const double xy_on = run->cam_ori_xy_on, z_on = run->cam_ori_z_on, tol = run->cam_ori_tol;
   char t[25][FRAME_TEXT_BUFSIZE];
   for (int i = 1; i <= 24; ++i) {
     char key[48];

@@ -178,6 +178,9 @@ typedef struct prog_sheet_run {
   int ratio_mode;                       /* require_prog_mach_time_ratio: */
   double ratio;                         /* prog_mach_time_ratio: */
   int ratio_read;                       /* 1 once both were read */
+  double cam_ori_xy_on, cam_ori_z_on;   /* require_cam_ori_xy/z_axis_warning: */
+  double cam_ori_tol;                   /* cam_ori_xyz_axis_warning_tol: */
+  int cam_ori_read;                     /* 1 once the three were read */
   char clsf_format[32];                 /* the CLSF dialect the bridge takes */
   int arial_font;                       /* the note font is an Arial one */
   /* Texts the electrode notes of page 1 keep for the workbook. */
@@ -419,6 +422,11 @@ int create_excel_picture_views(const prog_sheet_run *run, int kind);
 /* A layout of the named views through the layout component (release 12
    on; 1 below it, nothing done); 1 when the layout was made. */
 int call_pane_grid_builder(const char *layout, char names[][UF_OBJ_NAME_BUFSIZE], int count, int kind);
+/* Reads the origin check's two warning switches and its tolerance into
+   run; 0 at the first refused (said). A run reads them before it posts, so
+   that a check that cannot be made stops it with no NC file written;
+   check_cam_ori_is_cente reads them itself when they were not read. */
+int prog_read_cam_ori_check(prog_sheet_run *run);
 /* Where the machining origin lies on the electrode box (in the machining
    system) as the catalogue's text, with the configured warnings. 1; 0
    when a key or text is missing. */

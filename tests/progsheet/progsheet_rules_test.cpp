@@ -515,6 +515,7 @@ TEST(ProgSheetOrigin, WhereTheMachiningOriginLies) {
       word = tol;
       return true;
     };
+    run.cam_ori_read = 0;  // the settings read afresh, as a new run reads them
     const int failures = MY_reported_call_failures();
     const int checked = check_cam_ori_is_cente(&run, rows[0].mn, rows[0].mx);
     kx::session().on_config_number = nullptr;
