@@ -188,7 +188,7 @@ def test_switches():
     conf = os.path.join(scene_switches.SRC, "conf")
     files = scene_switches.FILES + tuple(scene_switches.LATE_FILES)
     entries = {f: conf_entries(os.path.join(conf, f)) for f in files}
-    bad, overlaid, gapped, drawn = [], [], [], set()
+    bad, overlaid, gapped, placeless, drawn = [], [], [], [], set()
     for seed in range(1, 401):
         for name, lines in scene_switches.for_seed(seed)[1].items():
             values = {k: v for k, (v, _) in entries[name].items()}
@@ -203,9 +203,15 @@ def test_switches():
             overlaid += ["seed %d %s %s on %s" % ((seed, name) + pair) for pair in sorted(new)]
             if name == "config_prog_sheet_elec_auto.def" and table_gaps(values, entries[name]):
                 gapped.append("seed %d %s" % (seed, table_gaps(values, entries[name])))
+            # the holder data switch also turns the set-up sheet's holder
+            # data column on, which the sheet refuses without its place
+            if name == "config_prog_sheet_elec_auto.def" and values.get("require_holder_data") == "1" and \
+                    "holder_data_x_start_site" not in values:
+                placeless.append("seed %d" % seed)
     check(not bad, "every switch drawn is a key of its file set to 0 or 1 away from its shipped value (%s)" % bad[:3])
     check(not overlaid, "no switch drawn turns a column on over another of its list (%s)" % overlaid[:3])
     check(not gapped, "no set-up sheet drawn leaves a headed column empty (%s)" % gapped[:3])
+    check(not placeless, "no set-up sheet drawn turns the holder data column on without its place (%s)" % placeless[:3])
     for name, key in SWITCHES_DRAWN:
         check((name, key) in drawn, "some seed of 1 to 400 draws %s of %s" % (key, name))
 

@@ -234,6 +234,29 @@ def _headed(column, spans):
     return column is not None and any(abs(column[0] - a) < 0.01 and abs(column[1] - b) < 0.01 for a, b in spans)
 
 
+# The set-up sheet's table reads each column's switch, require_STEM:, and
+# then its place, STEM_x_start_site: and STEM_x_end_site:, and refuses the
+# sheet, posting nothing, when a column turned on has no place. The holder
+# data switch is also the one that builds the holder data text, so it stands
+# outside the column block and the shipped files give its column no place:
+# turned on alone it rightly stops the set-up sheet (seed 201: "找不到标题
+# holder_data_x_start_site:"), as a shop that turns it on gives the column
+# its place first. Such a switch is drawn all the same and kept as shipped.
+TABLE_COLUMNS = frozenset((
+    "sequence prog_name tool_name tool_number tool_len side_stock floor_stock mach_desc max_depth time min_speed "
+    "max_speed min_feed max_feed remark tool_len_1 tool_flute_len tool_dia_and_r z_coord null_cell_1 null_cell_2 "
+    "null_cell_3 null_cell_4 null_cell_5 prog_desc cut_depth_min cut_depth_max tool_remark ug_holder_nip_tool_len "
+    "holder_nip_tool_len z_adjust_register xy_adjust_offset_describe holder_no holder_data holder_remark "
+    "post_data_1 post_data_2 post_data_3").split())
+
+
+def _placeless_table_column(key, values, name):
+    """Whether the switch turns on a set-up sheet table column its file
+    gives no place."""
+    stem = key[len("require_"):] if key.startswith("require_") else None
+    return name in HEADED and stem in TABLE_COLUMNS and column_base(key, values) is None
+
+
 def _flip(rng, mood, shipped, on):
     """The switch's value in the scene's mood (`on`: every switch of its
     file on)."""
@@ -265,6 +288,8 @@ def _draw_file(rng, mood, path, on, taken=None, late=False, keys=None):
             continue
         value = _flip(rng, mood, shipped, on)  # drawn all the same: the stream stays the seed's
         if shipped == 1 and _headed(column_of(key, values), headed):
+            value = shipped
+        if shipped == 0 and _placeless_table_column(key, values, os.path.basename(path)):
             value = shipped
         drawn.append((key, shipped, value))
     off = [column_of(k, values) for k, shipped, value in drawn if shipped == 1 and value == 0 and column_of(k, values)]
