@@ -857,7 +857,9 @@ Listing listing_of(const fs::path& root, const std::vector<fs::path>& exclude) {
       f.size = static_cast<uintmax_t>(st.st_size);
       f.mtime_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     }
-    out[fs::relative(it->path(), root, ec).string()] = f;
+    // by the path's own text: the entries are the root's, and resolving each
+    // one's links (fs::relative) was most of what a listing cost
+    out[it->path().lexically_relative(root).string()] = f;
   }
   return out;
 }
