@@ -27,6 +27,13 @@ int order_blank_len_width(int dir, const double min[3], const double max[3], dou
    mode 3, which shows analy_elec_data_cam_01 and answers 1. A bad tag shows
    its message and gives 0 with the record untouched. */
 int analy_elec_data_cam(tag_t solid, elec_cam_data *rec, int mode);
+/* The same for an electrode whose marked base faces stand off every absolute
+   axis: the base found in the electrode's own frame (own_frame 1, the boxes
+   by the distance method along it, elec_dir 1). 0 with the record cleared
+   to the solid alone when the base is not marked, lies along an absolute
+   axis (the absolute analysis reads it), its EDM face does not span the
+   solid across the frame, or a face cannot be measured (reported). */
+int analy_elec_data_cam_own_frame(tag_t solid, elec_cam_data *rec);
 /* The base from the planar faces of the colour: 1 found, 0 not found, -1 a
    coloured face is not planar, -2 not square to an axis, -3 the coloured
    faces do not lie at one level. */
