@@ -468,7 +468,9 @@ static int add_to_class(face_angle_record *rec, int cls, tag_t face)
   return 1;
 }
 
-int MY_class_faces_by_angle(int count, const tag_t *faces, int dir_code, face_angle_record *rec)
+/* The classes against a tool axis; aligned: the axis is a tool's, so a face
+   turned away from it is an undercut. */
+static int class_faces_along(int count, const tag_t *faces, const double axis_in[3], int aligned, face_angle_record *rec)
 {
   double fix_s = 0, fix_e = 0, zle_s = 0, zle_e = 0;
   const char *conf = "D:\\kx_conf\\config_cam.def";
@@ -480,8 +482,7 @@ int MY_class_faces_by_angle(int count, const tag_t *faces, int dir_code, face_an
     return 0;
   for (int i = 0; i < PLAN_FACE_CLASS_COUNT; i++) UF_free(rec->faces[i]);
   memset(rec, 0, sizeof *rec);
-  double axis[3] = {0, 0, 1};
-  int aligned = dir_code_axis(dir_code, axis);
+  const double axis[3] = {axis_in[0], axis_in[1], axis_in[2]};
   for (int k = 0; k < count; k++) {
     double v = 0, n[3];
     int plane = 0;
@@ -507,6 +508,13 @@ int MY_class_faces_by_angle(int count, const tag_t *faces, int dir_code, face_an
     }
   }
   return 1;
+}
+
+int MY_class_faces_by_angle(int count, const tag_t *faces, int dir_code, face_angle_record *rec)
+{
+  double axis[3] = {0, 0, 1};
+  int aligned = dir_code_axis(dir_code, axis);
+  return class_faces_along(count, faces, axis, aligned, rec);
 }
 
 /* 1 when the flat face meets the other at a shared edge where their normals
@@ -537,9 +545,11 @@ static int in_class(const face_angle_record *rec, int cls, tag_t face)
   return 0;
 }
 
-int join_small_flat_faces(face_angle_record *rec, int dir_code)
+/* As join_small_flat_faces, the lands' sizes across the tool axis taken
+   along the frame of axes (rows X, Y, Z; Z the tool axis) when given. */
+static int join_small_flat_faces_in(face_angle_record *rec, int dir_code, const double *axes)
 {
-  int axis = dir_code / 100 <= 2 ? 2 : dir_code / 100 <= 4 ? 1 : 0;
+  int axis = axes ? 2 : dir_code / 100 <= 2 ? 2 : dir_code / 100 <= 4 ? 1 : 0;
   int a = axis == 0 ? 1 : 0, b = axis == 2 ? 1 : 2;
   std::vector<tag_t> to_045, to_060;
   for (int i = 0; i < rec->count[ANG_0_FACE]; i++) {
@@ -547,7 +557,7 @@ int join_small_flat_faces(face_angle_record *rec, int dir_code)
     double mn[3], mx[3], area = 0;
     // A land that cannot be measured or whose neighbours cannot be listed
     // (reported) may be one to join: the classes are not taken as they are.
-    if (!MY_face_box(f, mn, mx)) return 0;
+    if (axes ? !MY_face_box_dist_method_wcs_math(f, kAbsoluteOrigin, axes, mn, mx) : !MY_face_box(f, mn, mx)) return 0;
     int small = mx[a] - mn[a] <= 3 || mx[b] - mn[b] <= 3 || (ask_face_area(f, &area) && area < 30);
     if (!small) continue;
     int j045 = 0, j060 = 0;
@@ -583,6 +593,8 @@ int join_small_flat_faces(face_angle_record *rec, int dir_code)
   return ok;
 }
 
+int join_small_flat_faces(face_angle_record *rec, int dir_code) { return join_small_flat_faces_in(rec, dir_code, NULL); }
+
 int append_face_classes(face_angle_record *to, const face_angle_record *from)
 {
   for (int c = 0; c < PLAN_FACE_CLASS_COUNT; c++)
@@ -590,22 +602,36 @@ int append_face_classes(face_angle_record *to, const face_angle_record *from)
   return 1;
 }
 
-int class_elec_faces(const elec_cam_data *e, int dir_code, face_angle_record *all)
+/* class_elec_faces along a dir_code, or along the machining frame of axes
+   (rows X, Y, Z; the tool axis Z) when given. */
+static int class_elec_faces_in(const elec_cam_data *e, int dir_code, const double *axes, face_angle_record *all)
 {
   const cam_elec_data *d = &e->elec_data;
   std::vector<tag_t> faces = d->whole_solid ? body_faces(d->elec_tag)
                                             : std::vector<tag_t>(d->head_faces, d->head_faces + d->head_face_count);
   face_angle_record one;
   memset(&one, 0, sizeof one);
-  if (!MY_class_faces_by_angle((int)faces.size(), faces.data(), dir_code, &one)) return 0;
+  int classed = axes ? class_faces_along((int)faces.size(), faces.data(), axes + 6, 1, &one)
+                     : MY_class_faces_by_angle((int)faces.size(), faces.data(), dir_code, &one);
+  if (!classed) return 0;
   /* A solid without base has no side that turns away from its tool. */
   if (d->whole_solid) {
     UF_free(one.faces[ANG_UNDERCUT_FACE]);
     one.faces[ANG_UNDERCUT_FACE] = NULL, one.count[ANG_UNDERCUT_FACE] = 0;
   }
-  int r = !join_small_flat_faces(&one, dir_code) ? 0 : append_face_classes(all, &one) ? 1 : -1;
+  int r = !join_small_flat_faces_in(&one, dir_code, axes) ? 0 : append_face_classes(all, &one) ? 1 : -1;
   for (int c = 0; c < PLAN_FACE_CLASS_COUNT; c++) UF_free(one.faces[c]);
   return r;
+}
+
+int class_elec_faces(const elec_cam_data *e, int dir_code, face_angle_record *all)
+{
+  return class_elec_faces_in(e, dir_code, NULL, all);
+}
+
+int class_elec_faces_in_frame(const elec_cam_data *e, const double axes[9], face_angle_record *all)
+{
+  return class_elec_faces_in(e, 0, axes, all);
 }
 
 /* ---- The machining-time entries --------------------------------------- */

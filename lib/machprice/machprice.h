@@ -53,6 +53,9 @@ int append_face_classes(face_angle_record *to, const face_angle_record *from);
    class; else its head faces) and appends its classes, flat lands joined,
    to all. 1; 0 when the sorting fails, -1 when memory fails. */
 int class_elec_faces(const elec_cam_data *e, int dir_code, face_angle_record *all);
+/* The same in a machining frame along no absolute axis (rows X, Y, Z, the
+   tool axis Z): the angles taken to its Z, the lands' sizes across it. */
+int class_elec_faces_in_frame(const elec_cam_data *e, const double axes[9], face_angle_record *all);
 /* The tool-axis dir_code of an electrode direction: 1 201, -1 101, 2 301,
    -2 401, 3 601, -3 501, other 101. */
 int elec_dir_tool_axis_code(int elec_dir);

@@ -597,6 +597,53 @@ std::vector<int> classes_of(const face_angle_record& r, tag_t f) {
   return out;
 }
 
+std::vector<std::vector<tag_t>> class_lists(const face_angle_record& r) {
+  std::vector<std::vector<tag_t>> out(PLAN_FACE_CLASS_COUNT);
+  for (int c = 0; c < PLAN_FACE_CLASS_COUNT; ++c) {
+    out[c].assign(r.faces[c], r.faces[c] + r.count[c]);
+    std::sort(out[c].begin(), out[c].end());
+  }
+  return out;
+}
+
+void free_classes(face_angle_record* r) {
+  for (int c = 0; c < PLAN_FACE_CLASS_COUNT; ++c) UF_free(r->faces[c]);
+  std::memset(r, 0, sizeof *r);
+}
+
+// The tilted electrode's faces fall into the classes the same electrode's
+// fall into upright when they are taken in its machining frame (tool axis
+// against its base bottom's normal); along the absolute axis its walls
+// would lean 30 degrees and its tip count as a slope.
+TEST(AngleClasses, ATiltedElectrodeInItsFrameAsUpright) {
+  kxtest::fresh_session("classes.prt");
+  ConfCopy conf;
+  kxfix::Electrode e = marked_box_electrode();
+  elec_cam_data rec;
+  std::memset(&rec, 0, sizeof rec);
+  ASSERT_EQ(analy_elec_data_cam(e.body, &rec, 1), 1);
+  face_angle_record upright, tilted, absolute;
+  std::memset(&upright, 0, sizeof upright);
+  std::memset(&tilted, 0, sizeof tilted);
+  std::memset(&absolute, 0, sizeof absolute);
+  ASSERT_EQ(class_elec_faces(&rec, elec_dir_tool_axis_code(rec.elec_data.elec_dir), &upright), 1);
+  UF_free(rec.elec_data.head_faces);
+  EXPECT_EQ(class_lists(upright)[ANG_0_FACE], (std::vector<tag_t>{e.tip}));   // the tip faces the tool
+  EXPECT_EQ(class_lists(upright)[ANG_90_FACE].size(), 4u);                      // the head's walls stand along it
+
+  kxfix::rotate(e.body, 1, 0, 0, 30);
+  std::memset(&rec, 0, sizeof rec);
+  ASSERT_EQ(analy_elec_data_cam_own_frame(e.body, &rec), 1);
+  const double* f = rec.elec_data.frame_axes;
+  const double mcs[9] = {f[0], f[1], f[2], -f[3], -f[4], -f[5], -f[6], -f[7], -f[8]};
+  ASSERT_EQ(class_elec_faces_in_frame(&rec, mcs, &tilted), 1);
+  EXPECT_EQ(class_lists(tilted), class_lists(upright));
+  ASSERT_EQ(class_elec_faces(&rec, 201, &absolute), 1);
+  EXPECT_NE(class_lists(absolute), class_lists(upright));
+  UF_free(rec.elec_data.head_faces);
+  free_classes(&upright), free_classes(&tilted), free_classes(&absolute);
+}
+
 TEST(AngleClasses, PlanesCylindersAndCones) {
   kxtest::fresh_session("classes.prt");
   tag_t body = planfix::plate_with_bosses({{20, 20, 10}});
