@@ -3,6 +3,7 @@
 // and the small utilities.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <filesystem>
 
@@ -531,6 +532,68 @@ TEST_F(Levels, EdmFaceDepthsKeepTheBaseDistanceOrTheFloorStock) {
   ASSERT_EQ(set_cut_max_depth_ed(op, workpiece, &a, 0, 0), 1);
   ASSERT_EQ(levels(op).size(), 1u);
   EXPECT_NEAR(levels(op)[0], -24 + 0.101, 1e-9);
+}
+
+// The cut levels of an electrode read in its own frame, under its frame
+// turned 30 degrees about X with the part, are the upright electrode's under
+// the upright frame (Z down): every rule counts heights along the frame's Z.
+TEST_F(Levels, AnElectrodesOwnFrameCountsAsTheUprightFrame) {
+  const double c = std::cos(M_PI / 6), sn = std::sin(M_PI / 6);
+  const double own[9] = {1, 0, 0, 0, c, sn, 0, -sn, c};
+  elec_cam_data e;
+  std::memset(&e, 0, sizeof e);
+  e.elec_data.elec_dir = 1;
+  const double edm[3] = {20, 15, -10}, mn[3] = {10, 5, -22}, mx[3] = {30, 25, -4};
+  std::memcpy(e.elec_data.edm_face_centre, edm, sizeof edm);
+  std::memcpy(e.elec_data.elec_box_min, mn, sizeof mn);
+  std::memcpy(e.elec_data.elec_box_max, mx, sizeof mx);
+  struct Run { std::vector<double> ed, max_ed, top_f, cav_to, checked; double range_top; };
+  auto run = [&](int code) {
+    Run r;
+    auto bottom = [&](const std::function<int(tag_t)>& rule) {
+      tag_t op = cavity();
+      EXPECT_EQ(rule(op), 1);
+      return levels(op);
+    };
+    r.ed = bottom([&](tag_t op) { return set_cut_depth_ed(op, workpiece, &e, 0, 0, 1); });
+    r.max_ed = bottom([&](tag_t op) { return set_cut_max_depth_ed(op, workpiece, &e, 0.5, 0); });
+    r.top_f = bottom([&](tag_t op) { return set_cut_depth_cav_top_f(&e, op, -3, workpiece); });
+    r.cav_to = bottom([&](tag_t op) { return set_cut_depth_cav_to(op, -4, workpiece, &e); });
+    r.checked = bottom([&](tag_t op) { return check_elec_edm_z_dept(&e, op, code); });
+    tag_t op = cavity();
+    EXPECT_EQ(set_cut_depth_cav_top_f_range(&e, op, 0, workpiece), 1);
+    UF_CUT_LEVELS_p_t l = nullptr;
+    r.range_top = UF_CUT_LEVELS_load(op, &l) == 0 ? l->top_z : 1e9;
+    UF_CUT_LEVELS_free(l);
+    return r;
+  };
+  const double down[3] = {0, 0, -1};
+  frame(down, 0);
+  Run upright = run(201);
+  // Closed form: the EDM face 10 deep, the box's far end 22.
+  EXPECT_EQ(upright.ed.size(), 1u);
+  EXPECT_NEAR(upright.ed.at(0), 10 + 0.2, 1e-9);
+  EXPECT_NEAR(upright.top_f.at(0), 22 - 3, 1e-9);
+  EXPECT_NEAR(upright.checked.back(), 10 + 0.1, 1e-9);
+
+  kxtest::fresh_session();
+  plantest::CamScene::SetUp();
+  const double turned[3] = {0, sn, -c};
+  frame(turned, 0);
+  kxfix::rotate(body, 1, 0, 0, 30);
+  e.elec_data.own_frame = 1;
+  std::memcpy(e.elec_data.frame_axes, own, sizeof own);
+  Run tilted = run(0);
+  auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+    EXPECT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) EXPECT_NEAR(a[i], b[i], 1e-6) << i;
+  };
+  same(tilted.ed, upright.ed);
+  same(tilted.max_ed, upright.max_ed);
+  same(tilted.top_f, upright.top_f);
+  same(tilted.cav_to, upright.cav_to);
+  same(tilted.checked, upright.checked);
+  EXPECT_NEAR(tilted.range_top, upright.range_top, 1e-6);
 }
 
 TEST_F(Levels, LevelsBelowTheEdmFaceAreRaisedAndListed) {
