@@ -811,6 +811,66 @@ namespace {
 
 // ---- boundary records
 
+// The boundary records of an electrode read in its own frame, under its
+// frame turned 30 degrees about X, stand where the upright electrode's stand
+// under the upright frame (Z down), turned with it.
+TEST_F(Levels, BoundaryRecordsOfAnElectrodeInItsOwnFrameAreTheUprightOnesTurned) {
+  const double c = std::cos(M_PI / 6), sn = std::sin(M_PI / 6);
+  const double own[9] = {1, 0, 0, 0, c, sn, 0, -sn, c};
+  elec_cam_data e;
+  std::memset(&e, 0, sizeof e);
+  e.elec_data.elec_dir = 1;
+  const double edm[3] = {20, 15, -10}, mn[3] = {10, 5, -22}, mx[3] = {30, 25, -4};
+  std::memcpy(e.elec_data.edm_face_centre, edm, sizeof edm);
+  std::memcpy(e.elec_data.elec_box_min, mn, sizeof mn);
+  std::memcpy(e.elec_data.elec_box_max, mx, sizeof mx);
+  auto origins = [&](int code) {
+    std::vector<std::vector<double>> out;
+    UF_CAMBND_boundary_data_t data;
+    tag_t xform = NULL_TAG;
+    auto keep = [&](int made) {
+      EXPECT_EQ(made, 1) << out.size();
+      EXPECT_NE(xform, NULL_TAG) << out.size();
+      out.push_back({data.origin[0], data.origin[1], data.origin[2]});
+    };
+    keep(create_top_plane_bound_data(&e, code, workpiece, &data, &xform));
+    keep(create_base_plane_bound_data(&e, code, workpiece, &data, &xform));
+    keep(create_top_face_bound_data_and_edm_plane_xform_1(&e, code, workpiece, &data, &xform));
+    keep(create_top_face_bound_data_and_edm_plane_xfor(&e, code, workpiece, &data, &xform));
+    keep(create_all_elec_plane_bound_data(&e, &e, code, workpiece, &data, &xform));
+    EXPECT_EQ(check_elec_top_over_bases(&e, &e, code), 1);
+    return out;
+  };
+  const double down[3] = {0, 0, -1};
+  frame(down, 0);
+  e.elec_data.elec_top_face = kxfix::face_facing(body, 0, 0, 1);
+  e.elec_data.elec_edm_face = kxfix::face_facing(body, 0, 1, 0);
+  std::vector<std::vector<double>> upright = origins(201);
+  // 0.3 beyond the far end (z -22), the EDM face (z -10) and the near end (-4).
+  const double levels[5] = {-22.3, -10.3, -10.3, -22.3, -10.3};
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_NEAR(upright[k][0], 20, 1e-12);
+    EXPECT_NEAR(upright[k][1], 15, 1e-12);
+    EXPECT_NEAR(upright[k][2], levels[k], 1e-12) << k;
+  }
+
+  kxtest::fresh_session();
+  plantest::CamScene::SetUp();
+  const double turned[3] = {0, sn, -c};
+  frame(turned, 0);
+  e.elec_data.elec_top_face = kxfix::face_facing(body, 0, 0, 1);
+  e.elec_data.elec_edm_face = kxfix::face_facing(body, 0, 1, 0);
+  kxfix::rotate(body, 1, 0, 0, 30);
+  e.elec_data.own_frame = 1;
+  std::memcpy(e.elec_data.frame_axes, own, sizeof own);
+  std::vector<std::vector<double>> tilted = origins(0);
+  for (int k = 0; k < 5; ++k)
+    for (int i = 0; i < 3; ++i) {
+      const double *u = upright[k].data();
+      EXPECT_NEAR(tilted[k][i], u[0] * own[i] + u[1] * own[3 + i] + u[2] * own[6 + i], 1e-9) << k << " " << i;
+    }
+}
+
 TEST_F(Levels, BoundaryRecordsStandBeyondTopOrBaseAlongTheToolAxis) {
   const double minus_y[3] = {0, -1, 0};
   frame(minus_y, 0);   // code 4xx
