@@ -59,7 +59,7 @@ bool frame_for(const elec_cam_data *e, tag_t group, int code, UF_CAMBND_boundary
 // absolute) where the host takes it, in the absolute axes.
 void to_absolute(const elec_cam_data *e, double p[3]) {
   double a[3];
-  record_point(e, p, a);
+  elec_point_to_absolute(e, p, a);
   std::memcpy(p, a, sizeof a);
 }
 

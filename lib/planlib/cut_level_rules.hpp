@@ -28,9 +28,6 @@ bool frame_of_any(tag_t object, Frame *f);
 double height(const Frame &f, const double p[3]);
 // The highest corner of a box along the frame's Z axis.
 double box_top(const Frame &f, const double min[3], const double max[3]);
-// A point of an electrode's record (in its own frame when it has one, else
-// absolute) along the absolute axes.
-void record_point(const elec_cam_data *e, const double p[3], double out[3]);
 // The highest corner along the frame's Z axis of a box of an electrode's record.
 double record_box_top(const Frame &f, const elec_cam_data *e, const double min[3], const double max[3]);
 // The bottom rule at height z; 0 after the key's message without levels.

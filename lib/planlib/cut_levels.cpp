@@ -62,19 +62,13 @@ double box_top(const Frame &f, const double min[3], const double max[3]) {
   return top;
 }
 
-void record_point(const elec_cam_data *e, const double p[3], double out[3]) {
-  const cam_elec_data &d = e->elec_data;
-  for (int i = 0; i < 3; ++i)
-    out[i] = d.own_frame ? p[0] * d.frame_axes[i] + p[1] * d.frame_axes[3 + i] + p[2] * d.frame_axes[6 + i] : p[i];
-}
-
 double record_box_top(const Frame &f, const elec_cam_data *e, const double min[3], const double max[3]) {
   if (!e->elec_data.own_frame) return box_top(f, min, max);
   double top = -1e300;
   for (int k = 0; k < 8; ++k) {
     const double c[3] = {k & 1 ? max[0] : min[0], k & 2 ? max[1] : min[1], k & 4 ? max[2] : min[2]};
     double a[3];
-    record_point(e, c, a);
+    elec_point_to_absolute(e, c, a);
     top = std::max(top, height(f, a));
   }
   return top;
@@ -251,7 +245,7 @@ int set_cut_depth_cav_top_f_range(const elec_cam_data *electrode, tag_t oper, do
   // 0.2 along the frame's axis; in an electrode's own frame along its own
   // Z, as an upright electrode's frame (Z down) takes it.
   p[electrode->elec_data.own_frame ? 2 : f.axis] += 0.2;
-  record_point(electrode, p, a);
+  elec_point_to_absolute(electrode, p, a);
   return top_to(oper, offset + height(f, a), "set_cut_depth_cav_top_f_02");
 }
 
@@ -265,7 +259,7 @@ int set_cut_depth_ed(tag_t oper, tag_t group, const elec_cam_data *electrode, do
   }
   if (!read_base_distances()) return 0;
   double keep = row_class == 1 || row_class == 2 ? g_rough_base_dist : g_finish_base_dist, edm[3];
-  record_point(electrode, electrode->elec_data.edm_face_centre, edm);
+  elec_point_to_absolute(electrode, electrode->elec_data.edm_face_centre, edm);
   double z = offset + std::max(keep, floor_stock(oper) + extra + 0.001) + height(f, edm);
   return bottom_to(oper, z, "set_cut_depth_ed_02");
 }
@@ -281,7 +275,7 @@ int set_cut_max_depth_ed(tag_t oper, tag_t workpiece, const elec_cam_data *elect
   for (const elec_cam_data *e = electrodes; e; e = e->next) {
     if (!has_base(e)) continue;
     double edm[3];
-    record_point(e, e->elec_data.edm_face_centre, edm);
+    elec_point_to_absolute(e, e->elec_data.edm_face_centre, edm);
     double z = offset + std::max(floor_stock(oper), 0.1) + extra + 0.001 + height(f, edm);
     if (!any || z < lowest) lowest = z;
     any = true;
@@ -304,7 +298,7 @@ int check_elec_edm_z_dept(const elec_cam_data *electrode, tag_t oper, int code) 
   UF_CUT_LEVELS_p_t levels = load_levels(oper, "check_elec_edm_z_dept_04");
   if (!levels) return 0;
   double edm[3];
-  record_point(electrode, electrode->elec_data.edm_face_centre, edm);
+  elec_point_to_absolute(electrode, electrode->elec_data.edm_face_centre, edm);
   double limit = height(f, edm) + g_check_finish_dist;
   int n = levels->num_levels;
   bool above = levels->cut_levels[n - 1].z_level >= limit;

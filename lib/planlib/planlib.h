@@ -342,6 +342,10 @@ int calc_faces_mach_angle(const tag_t *faces, int count, double *angle);
 /* The box over all records; an empty list shows get_all_solid_min_ma_01
    and gives 0 with both corners 0. */
 int get_all_solid_min_ma(const elec_cam_data *list, double min[3], double max[3]);
+/* A point of an electrode's record (its boxes and EDM face centre lie in its
+   own frame when it was read in one, else along the absolute axes) in the
+   absolute axes, where the host takes points. */
+void elec_point_to_absolute(const elec_cam_data *e, const double p[3], double out[3]);
 
 /* ---- Face area and class arrays --------------------------------------- */
 

@@ -526,6 +526,44 @@ TEST_F(Setup, StartPointsStandAroundEachBoxInTheFrame) {
   planner_forget_start_points();
 }
 
+// The start points of electrodes read in their own frame stand around their
+// boxes in their machining frame as the upright electrode's stand in the
+// upright frame, turned with them (30 degrees about X).
+TEST_F(Setup, StartPointsOfElectrodesInTheirOwnFrameAreTheUprightOnesTurned) {
+  const double c = std::cos(M_PI / 6), sn = std::sin(M_PI / 6);
+  const double own[9] = {1, 0, 0, 0, c, sn, 0, -sn, c};
+  auto points = [&](elec_cam_data* e) {
+    dlg_defa s = default_settings();
+    tag_t mcs = NULL_TAG;
+    EXPECT_EQ(create_mcs_add_clear_plan(&s, nullptr, e, &mcs), 1);
+    start_point_set set;
+    EXPECT_EQ(create_from_side_start_poin(e, mcs, &set), 1);
+    std::vector<std::vector<double>> out;
+    for (int k = 0; k < 8; ++k) {
+      EXPECT_EQ(set.counts[k + 1], 1);
+      double p[3];
+      UF_CURVE_ask_point_data(set.points[k][0], p);
+      out.push_back({p[0], p[1], p[2]});
+    }
+    planner_forget_start_points();
+    return out;
+  };
+  box(&a, 0, 0, 0, 10, 20, 30, 1);
+  std::vector<std::vector<double>> upright = points(&a);
+  EXPECT_EQ(upright[0], (std::vector<double>{-10, 10, 15}));   // 10 beside the box, at its middle
+  kxtest::fresh_session();
+  SetUp();
+  box(&a, 0, 0, 0, 10, 20, 30, 1);
+  a.elec_data.own_frame = 1;
+  std::memcpy(a.elec_data.frame_axes, own, sizeof own);
+  std::vector<std::vector<double>> tilted = points(&a);
+  for (int k = 0; k < 8; ++k)
+    for (int i = 0; i < 3; ++i) {
+      const double* u = upright[k].data();
+      EXPECT_NEAR(tilted[k][i], u[0] * own[i] + u[1] * own[3 + i] + u[2] * own[6 + i], 1e-9) << k << " " << i;
+    }
+}
+
 TEST_F(Setup, HundredAndOneElectrodesGiveStartPointsForAHundred) {
   std::vector<elec_cam_data> list(101);
   for (size_t i = 0; i < list.size(); ++i) {
