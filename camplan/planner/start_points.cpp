@@ -184,25 +184,6 @@ bool wanted_block(int code, const elec_cam_data *e, const dlg_defa *s, double mi
   return true;
 }
 
-// The frame's code as the electrodes' boxes see it: for electrodes read in
-// their own frame the machining frame expressed in their own axes (their
-// boxes lie in them; the set-up gives them one frame), else the frame's own.
-int start_frame_code(tag_t csys, const elec_cam_data *electrodes) {
-  int k = 0;
-  if (!electrodes->elec_data.own_frame) {
-    ask_csys_dir_code(csys, &k);
-    return k;
-  }
-  tag_t matrix = NULL_TAG;
-  double m[9], local[9];
-  if (UF_CALL(UF_CSYS_ask_csys_info(csys, &matrix, local)) != 0 || UF_CALL(UF_CSYS_ask_matrix_values(matrix, m)) != 0)
-    return 0;
-  const double *own = electrodes->elec_data.frame_axes;
-  for (int r = 0; r < 3; ++r)
-    for (int i = 0; i < 3; ++i) local[3 * r + i] = dot(m + 3 * r, own + 3 * i);
-  return matrix_dir_code(local);
-}
-
 }  // namespace
 
 const start_point_set *planner_start_points(void) { return g_current; }
@@ -267,7 +248,7 @@ int create_from_side_start_poin(const elec_cam_data *electrodes, tag_t mcs, star
   tag_t csys = NULL_TAG;
   UF_CALL(UF_PARAM_ask_tag_value(mcs, UF_PARAM_MCS, &csys));
   int k = 0;
-  if (csys != NULL_TAG) k = start_frame_code(csys, electrodes);
+  if (csys != NULL_TAG) k = elec_frame_dir_code(csys, electrodes);
   if (k == 0) {
     planner_message("create_from_side_start_poin_03");
     return 0;

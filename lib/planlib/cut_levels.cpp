@@ -175,13 +175,16 @@ double floor_stock(tag_t oper) {
 bool has_base(const elec_cam_data *e) { return e && !e->elec_data.whole_solid; }
 
 // Whether the operation's frame (f) machines the electrode from its head,
-// along its own axis: the frame's code on the electrode's direction, or for
-// an electrode in its own frame a frame along no absolute axis whose Z runs
-// against its base bottom's normal.
+// along its own axis: the frame's code (as the electrode's record sees it:
+// in its own axes for an electrode read in its own frame) on the
+// electrode's direction; for an electrode in its own frame the operation's
+// frame must then run along no absolute axis, its Z against the base
+// bottom's normal.
 bool machined_along_its_axis(const elec_cam_data *e, tag_t oper, int code, Frame *f) {
   const cam_elec_data &d = e->elec_data;
-  if (!d.own_frame) return check_dir_code_axis(code, d.elec_dir) && frame_of(oper, f);
-  if (code != 0 || !frame_of_any(oper, f) || f->code != 0) return false;
+  if (!check_dir_code_axis(code, d.elec_dir)) return false;
+  if (!d.own_frame) return frame_of(oper, f);
+  if (!frame_of_any(oper, f) || f->code != 0) return false;
   return f->z[0] * d.frame_axes[6] + f->z[1] * d.frame_axes[7] + f->z[2] * d.frame_axes[8] < -0.999999;
 }
 

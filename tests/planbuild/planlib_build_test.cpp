@@ -583,7 +583,7 @@ TEST_F(Levels, AnElectrodesOwnFrameCountsAsTheUprightFrame) {
   kxfix::rotate(body, 1, 0, 0, 30);
   e.elec_data.own_frame = 1;
   std::memcpy(e.elec_data.frame_axes, own, sizeof own);
-  Run tilted = run(0);
+  Run tilted = run(201);   // the frame's code as the electrode's own axes see it
   auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
     EXPECT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size() && i < b.size(); ++i) EXPECT_NEAR(a[i], b[i], 1e-6) << i;
@@ -863,7 +863,7 @@ TEST_F(Levels, BoundaryRecordsOfAnElectrodeInItsOwnFrameAreTheUprightOnesTurned)
   kxfix::rotate(body, 1, 0, 0, 30);
   e.elec_data.own_frame = 1;
   std::memcpy(e.elec_data.frame_axes, own, sizeof own);
-  std::vector<std::vector<double>> tilted = origins(0);
+  std::vector<std::vector<double>> tilted = origins(201);   // the code as its own axes see it
   for (int k = 0; k < 5; ++k)
     for (int i = 0; i < 3; ++i) {
       const double *u = upright[k].data();
