@@ -391,6 +391,35 @@ struct Levels : plantest::CamScene {
     double offsets[6] = {3, 3, 3, 3, 1, 0};
     UF_CAM_set_auto_blank(workpiece, UF_CAM_auto_block_type, offsets);
   }
+  // An upright electrode's record under a frame along -Z: its EDM face 10
+  // deep at (20, 15), its box from 4 to 22 deep.
+  static elec_cam_data upright_electrode() {
+    elec_cam_data e;
+    std::memset(&e, 0, sizeof e);
+    e.elec_data.elec_dir = 1;
+    const double edm[3] = {20, 15, -10}, mn[3] = {10, 5, -22}, mx[3] = {30, 25, -4};
+    std::memcpy(e.elec_data.edm_face_centre, edm, sizeof edm);
+    std::memcpy(e.elec_data.elec_box_min, mn, sizeof mn);
+    std::memcpy(e.elec_data.elec_box_max, mx, sizeof mx);
+    return e;
+  }
+  // A fresh scene turned 30 degrees about X: the frame (its Z the turned -Z)
+  // and the part; the record read in its own frame, the same turn (rows X,
+  // Y, Z), its base faces (when asked) picked before the part turns.
+  void turned_scene(elec_cam_data* e, bool faces) {
+    const double c = std::cos(M_PI / 6), sn = std::sin(M_PI / 6);
+    const double own[9] = {1, 0, 0, 0, c, sn, 0, -sn, c}, turned[3] = {0, sn, -c};
+    kxtest::fresh_session();
+    plantest::CamScene::SetUp();
+    frame(turned, 0);
+    if (faces) {
+      e->elec_data.elec_top_face = kxfix::face_facing(body, 0, 0, 1);
+      e->elec_data.elec_edm_face = kxfix::face_facing(body, 0, 1, 0);
+    }
+    kxfix::rotate(body, 1, 0, 0, 30);
+    e->elec_data.own_frame = 1;
+    std::memcpy(e->elec_data.frame_axes, own, sizeof own);
+  }
   tag_t cavity() {
     tag_t op = NULL_TAG;
     UF_OPER_create("TT", "CAVITY_MILL", &op);
@@ -538,15 +567,7 @@ TEST_F(Levels, EdmFaceDepthsKeepTheBaseDistanceOrTheFloorStock) {
 // turned 30 degrees about X with the part, are the upright electrode's under
 // the upright frame (Z down): every rule counts heights along the frame's Z.
 TEST_F(Levels, AnElectrodesOwnFrameCountsAsTheUprightFrame) {
-  const double c = std::cos(M_PI / 6), sn = std::sin(M_PI / 6);
-  const double own[9] = {1, 0, 0, 0, c, sn, 0, -sn, c};
-  elec_cam_data e;
-  std::memset(&e, 0, sizeof e);
-  e.elec_data.elec_dir = 1;
-  const double edm[3] = {20, 15, -10}, mn[3] = {10, 5, -22}, mx[3] = {30, 25, -4};
-  std::memcpy(e.elec_data.edm_face_centre, edm, sizeof edm);
-  std::memcpy(e.elec_data.elec_box_min, mn, sizeof mn);
-  std::memcpy(e.elec_data.elec_box_max, mx, sizeof mx);
+  elec_cam_data e = upright_electrode();
   struct Run { std::vector<double> ed, max_ed, top_f, cav_to, checked; double range_top; };
   auto run = [&](int code) {
     Run r;
@@ -576,13 +597,7 @@ TEST_F(Levels, AnElectrodesOwnFrameCountsAsTheUprightFrame) {
   EXPECT_NEAR(upright.top_f.at(0), 22 - 3, 1e-9);
   EXPECT_NEAR(upright.checked.back(), 10 + 0.1, 1e-9);
 
-  kxtest::fresh_session();
-  plantest::CamScene::SetUp();
-  const double turned[3] = {0, sn, -c};
-  frame(turned, 0);
-  kxfix::rotate(body, 1, 0, 0, 30);
-  e.elec_data.own_frame = 1;
-  std::memcpy(e.elec_data.frame_axes, own, sizeof own);
+  turned_scene(&e, false);
   Run tilted = run(201);   // the frame's code as the electrode's own axes see it
   auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
     EXPECT_EQ(a.size(), b.size());
@@ -815,15 +830,7 @@ namespace {
 // frame turned 30 degrees about X, stand where the upright electrode's stand
 // under the upright frame (Z down), turned with it.
 TEST_F(Levels, BoundaryRecordsOfAnElectrodeInItsOwnFrameAreTheUprightOnesTurned) {
-  const double c = std::cos(M_PI / 6), sn = std::sin(M_PI / 6);
-  const double own[9] = {1, 0, 0, 0, c, sn, 0, -sn, c};
-  elec_cam_data e;
-  std::memset(&e, 0, sizeof e);
-  e.elec_data.elec_dir = 1;
-  const double edm[3] = {20, 15, -10}, mn[3] = {10, 5, -22}, mx[3] = {30, 25, -4};
-  std::memcpy(e.elec_data.edm_face_centre, edm, sizeof edm);
-  std::memcpy(e.elec_data.elec_box_min, mn, sizeof mn);
-  std::memcpy(e.elec_data.elec_box_max, mx, sizeof mx);
+  elec_cam_data e = upright_electrode();
   auto origins = [&](int code) {
     std::vector<std::vector<double>> out;
     UF_CAMBND_boundary_data_t data;
@@ -854,15 +861,8 @@ TEST_F(Levels, BoundaryRecordsOfAnElectrodeInItsOwnFrameAreTheUprightOnesTurned)
     EXPECT_NEAR(upright[k][2], levels[k], 1e-12) << k;
   }
 
-  kxtest::fresh_session();
-  plantest::CamScene::SetUp();
-  const double turned[3] = {0, sn, -c};
-  frame(turned, 0);
-  e.elec_data.elec_top_face = kxfix::face_facing(body, 0, 0, 1);
-  e.elec_data.elec_edm_face = kxfix::face_facing(body, 0, 1, 0);
-  kxfix::rotate(body, 1, 0, 0, 30);
-  e.elec_data.own_frame = 1;
-  std::memcpy(e.elec_data.frame_axes, own, sizeof own);
+  turned_scene(&e, true);
+  const double* own = e.elec_data.frame_axes;
   std::vector<std::vector<double>> tilted = origins(201);   // the code as its own axes see it
   for (int k = 0; k < 5; ++k)
     for (int i = 0; i < 3; ++i) {
