@@ -248,7 +248,8 @@ int create_from_side_start_poin(const elec_cam_data *electrodes, tag_t mcs, star
   tag_t csys = NULL_TAG;
   UF_CALL(UF_PARAM_ask_tag_value(mcs, UF_PARAM_MCS, &csys));
   int k = 0;
-  if (csys != NULL_TAG) k = elec_frame_dir_code(csys, electrodes);
+  if (csys != NULL_TAG && electrodes->elec_data.own_frame) k = elec_frame_dir_code(csys, electrodes);
+  else if (csys != NULL_TAG) ask_csys_dir_code(csys, &k);
   if (k == 0) {
     planner_message("create_from_side_start_poin_03");
     return 0;

@@ -50,7 +50,7 @@ bool fill_matrix(tag_t group, int code, UF_CAMBND_boundary_data_t *data, Frame *
 bool frame_for(const elec_cam_data *e, tag_t group, int code, UF_CAMBND_boundary_data_t *data, Frame *f) {
   if (!e || !e->elec_data.own_frame) return fill_matrix(group, code, data, f);
   Frame g;
-  if (!fill_matrix(group, 201, data, f) || !frame_of_any(group, &g)) return false;
+  if (!fill_matrix(group, 201, data, f) || !frame_of(group, &g)) return false;
   const double *own_z = e->elec_data.frame_axes + 6;
   return g.code == 0 && g.z[0] * own_z[0] + g.z[1] * own_z[1] + g.z[2] * own_z[2] < -0.999999;
 }

@@ -19,11 +19,14 @@ struct Frame {
   double z[3] = {0, 0, 1};
 };
 
-// False when the object has no MCS aligned with the absolute axes.
+// False when the object has no MCS (or the axes of one along no absolute
+// axis cannot be read); an MCS along no absolute axis is a frame of code 0.
 bool frame_of(tag_t object, Frame *f);
-// The same, an MCS along no absolute axis taken as a frame of code 0; false
-// when the object has no MCS.
-bool frame_of_any(tag_t object, Frame *f);
+// Whether the frame takes the points of an electrode's record (or of a list
+// headed by it): an aligned frame any; one along no absolute axis only those
+// of an electrode read in its own frame (a record along the absolute axes
+// under it was refused before, and is so still).
+bool counts_record(const Frame &f, const elec_cam_data *e);
 // A point's height along the frame's Z axis from its origin.
 double height(const Frame &f, const double p[3]);
 // The highest corner of a box along the frame's Z axis.

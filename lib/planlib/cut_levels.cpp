@@ -21,14 +21,16 @@
 namespace cutlev {
 
 
-bool frame_of_any(tag_t object, Frame *f) {
+bool frame_of(tag_t object, Frame *f) {
   tag_t csys = NULL_TAG;
   if (object == NULL_TAG || UF_PARAM_ask_tag_value(object, UF_PARAM_MCS, &csys) != 0 || csys == NULL_TAG) return false;
   ask_csys_dir_code(csys, &f->code);
   tag_t matrix = NULL_TAG;
   double m[9];
   UF_CALL(UF_CSYS_ask_csys_info(csys, &matrix, f->origin));
-  if (UF_CALL(UF_CSYS_ask_matrix_values(matrix, m)) == 0)
+  // Only a frame along no absolute axis counts heights along its Z itself.
+  if (f->code == 0 && UF_CALL(UF_CSYS_ask_matrix_values(matrix, m)) != 0) return false;
+  if (f->code == 0)
     for (int i = 0; i < 3; ++i) f->z[i] = m[6 + i];
   switch (f->code / 100) {
     case 1: f->axis = 2; f->sign = 1; break;
@@ -42,7 +44,8 @@ bool frame_of_any(tag_t object, Frame *f) {
   return true;
 }
 
-bool frame_of(tag_t object, Frame *f) { return frame_of_any(object, f) && f->code != 0; }
+
+bool counts_record(const Frame &f, const elec_cam_data *e) { return f.code != 0 || (e && e->elec_data.own_frame); }
 
 double height(const Frame &f, const double p[3]) {
   if (f.code == 0)
@@ -174,18 +177,12 @@ double floor_stock(tag_t oper) {
 
 bool has_base(const elec_cam_data *e) { return e && !e->elec_data.whole_solid; }
 
-// Whether the operation's frame (f) machines the electrode from its head,
-// along its own axis: the frame's code (as the electrode's record sees it:
-// in its own axes for an electrode read in its own frame) on the
-// electrode's direction; for an electrode in its own frame the operation's
-// frame must then run along no absolute axis, its Z against the base
-// bottom's normal.
-bool machined_along_its_axis(const elec_cam_data *e, tag_t oper, int code, Frame *f) {
-  const cam_elec_data &d = e->elec_data;
-  if (!check_dir_code_axis(code, d.elec_dir)) return false;
-  if (!d.own_frame) return frame_of(oper, f);
-  if (!frame_of_any(oper, f) || f->code != 0) return false;
-  return f->z[0] * d.frame_axes[6] + f->z[1] * d.frame_axes[7] + f->z[2] * d.frame_axes[8] < -0.999999;
+// For an electrode read in its own frame, whether the operation's frame (f,
+// along no absolute axis) has its Z against the base bottom's normal: the
+// frame machines it from its head, along its own axis.
+bool against_own_axis(const elec_cam_data *e, const Frame &f) {
+  const double *own_z = e->elec_data.frame_axes + 6;
+  return f.code == 0 && f.z[0] * own_z[0] + f.z[1] * own_z[1] + f.z[2] * own_z[2] < -0.999999;
 }
 
 }  // namespace
@@ -194,7 +191,7 @@ void reset_cut_level_settings(void) { g_rough_base_dist = g_finish_base_dist = g
 
 int set_cut_depth_valu(tag_t oper, const double point[3], double offset, tag_t group) {
   Frame f;
-  if (!frame_of_any(group != NULL_TAG ? group : oper, &f)) {
+  if (!frame_of(group != NULL_TAG ? group : oper, &f)) {
     planner_message("set_cut_depth_valu_01");
     return 0;
   }
@@ -204,7 +201,7 @@ int set_cut_depth_valu(tag_t oper, const double point[3], double offset, tag_t g
 int set_cut_depth_value_top_and_botto(tag_t oper, const double top[3], const double bottom[3], double offset,
                                       tag_t group) {
   Frame f;
-  if (!frame_of_any(group != NULL_TAG ? group : oper, &f)) {
+  if (!frame_of(group != NULL_TAG ? group : oper, &f)) {
     planner_message("set_cut_depth_value_top_and_botto_01");
     return 0;
   }
@@ -227,7 +224,7 @@ int set_cut_depth_offset_valu(tag_t oper, double offset) {
 
 int set_cut_depth_cav_top_f(const elec_cam_data *electrode, tag_t oper, double offset, tag_t workpiece) {
   Frame f;
-  if (!electrode || !frame_of_any(workpiece, &f)) {
+  if (!electrode || !frame_of(workpiece, &f) || !counts_record(f, electrode)) {
     planner_message("set_cut_depth_cav_top_f_01");
     return 0;
   }
@@ -238,7 +235,7 @@ int set_cut_depth_cav_top_f(const elec_cam_data *electrode, tag_t oper, double o
 
 int set_cut_depth_cav_top_f_range(const elec_cam_data *electrode, tag_t oper, double offset, tag_t workpiece) {
   Frame f;
-  if (!electrode || !frame_of_any(workpiece, &f)) {
+  if (!electrode || !frame_of(workpiece, &f) || !counts_record(f, electrode)) {
     planner_message("set_cut_depth_cav_top_f_01");
     return 0;
   }
@@ -256,7 +253,7 @@ int set_cut_depth_ed(tag_t oper, tag_t group, const elec_cam_data *electrode, do
                      int row_class) {
   if (!has_base(electrode)) return 1;
   Frame f;
-  if (!frame_of_any(group, &f)) {
+  if (!frame_of(group, &f) || !counts_record(f, electrode)) {
     planner_message("set_cut_depth_ed_01");
     return 0;
   }
@@ -269,7 +266,7 @@ int set_cut_depth_ed(tag_t oper, tag_t group, const elec_cam_data *electrode, do
 
 int set_cut_max_depth_ed(tag_t oper, tag_t workpiece, const elec_cam_data *electrodes, double offset, double extra) {
   Frame f;
-  if (!frame_of_any(workpiece, &f)) {
+  if (!frame_of(workpiece, &f) || !counts_record(f, electrodes)) {
     planner_message("set_cut_max_depth_ed_01");
     return 0;
   }
@@ -296,8 +293,12 @@ int check_elec_edm_z_dept(const elec_cam_data *electrode, tag_t oper, int code) 
     planner_message("check_elec_edm_z_dept_01");
     return 0;
   }
+  // The frame's code (as the record sees it: in its own axes for an
+  // electrode read in its own frame) on the electrode's direction.
+  if (!check_dir_code_axis(code, electrode->elec_data.elec_dir) || !has_base(electrode)) return 1;
   Frame f;
-  if (!has_base(electrode) || !machined_along_its_axis(electrode, oper, code, &f)) return 1;
+  if (!frame_of(oper, &f)) return 1;
+  if (electrode->elec_data.own_frame ? !against_own_axis(electrode, f) : f.code == 0) return 1;
   UF_CUT_LEVELS_p_t levels = load_levels(oper, "check_elec_edm_z_dept_04");
   if (!levels) return 0;
   double edm[3];
