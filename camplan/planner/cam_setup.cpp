@@ -148,6 +148,45 @@ int electrodes_direction(const elec_cam_data *electrodes) {
   return e;
 }
 
+// The own frame the electrodes share (rows X, Y, Z); false when one is read
+// along the absolute axes. Electrodes of one frame stand along one another
+// (axes within 0.001); one apart is refused as facing another way.
+bool shared_own_frame(const elec_cam_data *electrodes, double axes[9], bool *refused) {
+  *refused = false;
+  const elec_cam_data *first = nullptr;
+  for (const elec_cam_data *p = electrodes; p && !first; p = p->next)
+    if (p->elec_data.own_frame) first = p;
+  if (!first) return false;
+  std::memcpy(axes, first->elec_data.frame_axes, 9 * sizeof(double));
+  for (const elec_cam_data *p = electrodes; p; p = p->next)
+    for (int i = 0; i < 9; ++i)
+      if (!p->elec_data.own_frame || std::fabs(p->elec_data.frame_axes[i] - axes[i]) > 0.001) {
+        planner_message("create_mcs_add_clear_plan_05");
+        *refused = true;
+        return false;
+      }
+  return true;
+}
+
+// A vector given in the own frame (rows X, Y, Z) along the absolute axes.
+void frame_to_absolute(const double axes[9], const double v[3], double out[3]) {
+  for (int i = 0; i < 3; ++i) out[i] = v[0] * axes[i] + v[1] * axes[3 + i] + v[2] * axes[6 + i];
+}
+
+// The machining frame of electrodes read in their own frame: the one an
+// upright electrode of their boxes gets (their boxes are in that frame),
+// carried into the absolute axes, with its clearance plane.
+void frame_in_own_axes(const double own[9], const double min[3], const double max[3], const dlg_defa *settings,
+                       kx_mcs_frame *frame) {
+  double m[9], o[3], point[3], normal[3];
+  frame_from_direction(1, min, max, settings->mcs_z0_site, settings->mcs_z_move, m, o);
+  clearance_plane(matrix_dir_code(m), min, max, settings->clear_plane, point, normal);
+  for (int r = 0; r < 3; ++r) frame_to_absolute(own, m + 3 * r, frame->axes + 3 * r);
+  frame_to_absolute(own, o, frame->origin);
+  frame_to_absolute(own, point, frame->clear_point);
+  frame_to_absolute(own, normal, frame->clear_normal);
+}
+
 tag_t mcs_group_named(const char *name) {
   tag_t t = NULL_TAG;
   while (name && UF_OBJ_cycle_by_name(name, &t) == 0 && t != NULL_TAG) {
@@ -305,20 +344,29 @@ int create_mcs_add_clear_plan(const dlg_defa *settings, const char *mcs_entry, c
   double min[3], max[3];
   if (!get_all_solid_min_ma(electrodes, min, max)) return 0;
   tag_t csys = NULL_TAG;
+  bool own = false;
+  double own_axes[9];
+  kx_mcs_frame frame;
+  std::memset(&frame, 0, sizeof frame);
   if (option == 2) {
     UF_CALL(UF_CSYS_ask_wcs(&csys));
   } else {
-    kx_mcs_frame frame;
-    std::memset(&frame, 0, sizeof frame);
     static const double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     std::memcpy(frame.axes, kIdentity, sizeof kIdentity);
     frame.origin[2] = settings->mcs_z_move;
     if (option == 0) {
-      int e = electrodes_direction(electrodes);
+      bool refused = false;
+      own = shared_own_frame(electrodes, own_axes, &refused);
+      if (refused) return 0;
+      int e = own ? 1 : electrodes_direction(electrodes);
       if (e == 0) return 0;
-      frame_from_direction(e, min, max, settings->mcs_z0_site, settings->mcs_z_move, frame.axes, frame.origin);
-      clearance_plane(matrix_dir_code(frame.axes), min, max, settings->clear_plane, frame.clear_point,
-                      frame.clear_normal);
+      if (own) {
+        frame_in_own_axes(own_axes, min, max, settings, &frame);
+      } else {
+        frame_from_direction(e, min, max, settings->mcs_z0_site, settings->mcs_z_move, frame.axes, frame.origin);
+        clearance_plane(matrix_dir_code(frame.axes), min, max, settings->clear_plane, frame.clear_point,
+                        frame.clear_normal);
+      }
       *mcs = reusable_frame(electrodes, settings, &frame);
       if (*mcs != NULL_TAG) return 1;
     }
@@ -344,6 +392,9 @@ int create_mcs_add_clear_plan(const dlg_defa *settings, const char *mcs_entry, c
   ask_csys_dir_code(csys, &code);
   double point[3], normal[3];
   clearance_plane(code, min, max, settings->clear_plane, point, normal);
+  // A frame along no absolute axis has no direction code: its plane is the
+  // one found with it in the electrodes' own axes.
+  if (own) std::memcpy(point, frame.clear_point, sizeof point), std::memcpy(normal, frame.clear_normal, sizeof normal);
   UF_CALL(UF_CAM_set_clear_plane_data(group, point, normal));
   UF_CALL(UF_UI_ONT_refresh());
   *mcs = group;

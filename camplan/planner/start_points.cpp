@@ -248,7 +248,8 @@ int create_from_side_start_poin(const elec_cam_data *electrodes, tag_t mcs, star
   tag_t csys = NULL_TAG;
   UF_CALL(UF_PARAM_ask_tag_value(mcs, UF_PARAM_MCS, &csys));
   int k = 0;
-  if (csys != NULL_TAG) ask_csys_dir_code(csys, &k);
+  if (csys != NULL_TAG && electrodes->elec_data.own_frame) k = elec_frame_dir_code(csys, electrodes);
+  else if (csys != NULL_TAG) ask_csys_dir_code(csys, &k);
   if (k == 0) {
     planner_message("create_from_side_start_poin_03");
     return 0;
@@ -268,8 +269,9 @@ int create_from_side_start_poin(const elec_cam_data *electrodes, tag_t mcs, star
     const double sites[8][2] = {{xc, yl - 10}, {xh, yl - 10}, {xl, yl - 10}, {xl - 10, yc},
                                 {xh + 10, yc}, {xc, yh + 10}, {xh, yh + 10}, {xl, yh + 10}};
     for (int s = 0; s < 8; ++s) {
-      double p[3];
-      place(x, y, z, sites[s][0], sites[s][1], zc, p);
+      double p[3], local[3];
+      place(x, y, z, sites[s][0], sites[s][1], zc, local);
+      elec_point_to_absolute(e, local, p);
       int at = set->counts[s + 1];
       set->records[s][at] = records ? malloc_custom_poin(p) : nullptr;
       set->points[s][at] = records ? NULL_TAG : create_hidden_point(p);

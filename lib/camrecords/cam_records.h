@@ -86,6 +86,13 @@ typedef struct cam_elec_data {
   double elec_body_max[3];
   union { int head_face_count; int body_face_count; };
   union { tag_t *head_faces; tag_t *body_faces; };   /* host memory */
+  /* An electrode whose marked base stands off every absolute axis (tilted
+     with its part) is described in its own frame: rows X, Y, Z through the
+     absolute origin, Z the base bottom's outward normal. Its boxes, its EDM
+     face centre and its direction code (then 1) are taken in that frame.
+     0 for an electrode read along the absolute axes. */
+  char own_frame;
+  double frame_axes[9];
 } cam_elec_data;
 
 /* One record per electrode solid; owns its loop records and area lists.

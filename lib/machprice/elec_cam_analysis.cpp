@@ -121,10 +121,19 @@ static void refine_edm_level(tag_t edm, int axis, double mn[3], double mx[3])
   else if (MY_face_box_edge(edm, a, b)) mn[axis] = a[axis], mx[axis] = b[axis];
 }
 
+static const double kAbsoluteOrigin[3] = {0, 0, 0};
+
+/* A face's box along the absolute axes (iso box), or along the frame's
+   axes (exact, by the distance method) when axes is given. */
+static int face_box_in(tag_t face, const double *axes, double mn[3], double mx[3])
+{
+  return axes ? MY_face_box_dist_method_wcs_math(face, kAbsoluteOrigin, axes, mn, mx) : MY_face_box_iso(face, mn, mx);
+}
+
 /* Collects the head faces on the body side of the EDM level, with their box
-   (faces by the iso box, rounded when asked); the EDM face is left out. 0
-   when a face cannot be boxed. */
-static int collect_head_faces(cam_elec_data *d, int dir, double level, tag_t skip, int rounded)
+   (faces by the iso box, or in the frame of axes when given; rounded when
+   asked); the EDM face is left out. 0 when a face cannot be boxed. */
+static int collect_head_faces(cam_elec_data *d, int dir, double level, tag_t skip, int rounded, const double *axes)
 {
   int axis = code_axis(dir);
   /* Body toward minus along the axis for 1, -2 and 3; toward plus for -1, 2, -3. */
@@ -136,7 +145,7 @@ static int collect_head_faces(cam_elec_data *d, int dir, double level, tag_t ski
     double mn[3], mx[3];
     // A face whose box cannot be measured (reported) is not left out of the
     // head: the analysis fails, and the next method measures again.
-    if (!MY_face_box_iso(f, mn, mx)) return 0;
+    if (!face_box_in(f, axes, mn, mx)) return 0;
     if (rounded) round_box(mn, mx);
     int on_body = toward_minus ? mx[axis] <= level + 0.15 && mn[axis] <= level - 0.15
                                : mn[axis] >= level - 0.15 && mx[axis] >= level + 0.15;
@@ -261,7 +270,7 @@ int analy_elec_data_cam(tag_t solid, elec_cam_data *rec, int mode)
   d->elec_dir = dir;
   for (int i = 0; i < 3; i++) d->edm_face_centre[i] = (emn[i] + emx[i]) / 2;
   MY_box_side_min_dist(solid, dir, d->elec_box_min, d->elec_box_max);
-  if (!collect_head_faces(d, dir, d->edm_face_centre[code_axis(dir)], edm, 1)) goto failed;
+  if (!collect_head_faces(d, dir, d->edm_face_centre[code_axis(dir)], edm, 1, NULL)) goto failed;
   return 1;
 
 failed:
@@ -276,6 +285,57 @@ failed:
     return 1;
   }
   return 0;
+}
+
+/* ---- A base tilted off the absolute axes ------------------------------ */
+
+/* 1 when the unit vector lies along an absolute axis (within 0.001 a
+   component): the absolute analysis reads such a base exactly. */
+static int along_absolute_axis(const double n[3])
+{
+  for (int i = 0; i < 3; i++)
+    if (fabs(fabs(n[i]) - 1) <= 0.001) return 1;
+  return 0;
+}
+
+/* The record of a marked base measured in the frame of axes (Z the bottom's
+   outward normal, so the head lies toward minus Z as for direction 1): its
+   EDM face spans the solid across the frame and lies flat in it. */
+static int base_in_frame(cam_elec_data *d, tag_t edm, tag_t bottom, const double axes[9])
+{
+  double smn[3], smx[3], emn[3], emx[3];
+  if (!MY_solid_box_dist_method_wcs_math(d->elec_tag, kAbsoluteOrigin, axes, smn, smx) ||
+      !MY_face_box_dist_method_wcs_math(edm, kAbsoluteOrigin, axes, emn, emx))
+    return 0;
+  round_box(smn, smx);
+  round_box(emn, emx);
+  if (!same_range(emn, emx, smn, smx, 0, 0.01) || !same_range(emn, emx, smn, smx, 1, 0.01) || emx[2] - emn[2] > 0.01)
+    return 0;
+  memcpy(d->elec_box_min, smn, sizeof smn);
+  memcpy(d->elec_box_max, smx, sizeof smx);
+  for (int i = 0; i < 3; i++) d->edm_face_centre[i] = (emn[i] + emx[i]) / 2;
+  d->elec_top_face = bottom, d->elec_edm_face = edm, d->elec_dir = 1;
+  d->own_frame = 1;
+  memcpy(d->frame_axes, axes, sizeof d->frame_axes);
+  return collect_head_faces(d, 1, d->edm_face_centre[2], edm, 1, axes);
+}
+
+int analy_elec_data_cam_own_frame(tag_t solid, elec_cam_data *rec)
+{
+  if (!check_solid_tag(solid)) return 0;
+  cam_elec_data *d = &rec->elec_data;
+  clear_elec_data(d);
+  d->elec_tag = solid;
+  tag_t edm = NULL_TAG, bottom = NULL_TAG;
+  int dir = 0;
+  double p[3], n[3], axes[9];
+  if (!MY_ask_elec_base_faces(solid, &edm, &bottom, &dir) || !centre_normal(bottom, p, n) || along_absolute_axis(n) ||
+      !MY_get_elec_bot_face_matrix(solid, bottom, axes) || !base_in_frame(d, edm, bottom, axes)) {
+    clear_elec_data(d);
+    d->elec_tag = solid;
+    return 0;
+  }
+  return 1;
 }
 
 int MY_analy_elec_base_faces(tag_t solid, elec_cam_data *rec, int color)
@@ -341,7 +401,7 @@ int MY_analy_elec_base_faces(tag_t solid, elec_cam_data *rec, int color)
   d->elec_top_face = bottom;
   d->elec_edm_face = edm;
   memcpy(d->edm_face_centre, first_pt, sizeof first_pt);
-  if (!collect_head_faces(d, dir, level, NULL_TAG, 0)) return 0;
+  if (!collect_head_faces(d, dir, level, NULL_TAG, 0, NULL)) return 0;
   return 1;
 }
 
@@ -408,7 +468,9 @@ static int add_to_class(face_angle_record *rec, int cls, tag_t face)
   return 1;
 }
 
-int MY_class_faces_by_angle(int count, const tag_t *faces, int dir_code, face_angle_record *rec)
+/* The classes against a tool axis; aligned: the axis is a tool's, so a face
+   turned away from it is an undercut. */
+static int class_faces_along(int count, const tag_t *faces, const double axis_in[3], int aligned, face_angle_record *rec)
 {
   double fix_s = 0, fix_e = 0, zle_s = 0, zle_e = 0;
   const char *conf = "D:\\kx_conf\\config_cam.def";
@@ -420,8 +482,7 @@ int MY_class_faces_by_angle(int count, const tag_t *faces, int dir_code, face_an
     return 0;
   for (int i = 0; i < PLAN_FACE_CLASS_COUNT; i++) UF_free(rec->faces[i]);
   memset(rec, 0, sizeof *rec);
-  double axis[3] = {0, 0, 1};
-  int aligned = dir_code_axis(dir_code, axis);
+  const double axis[3] = {axis_in[0], axis_in[1], axis_in[2]};
   for (int k = 0; k < count; k++) {
     double v = 0, n[3];
     int plane = 0;
@@ -447,6 +508,13 @@ int MY_class_faces_by_angle(int count, const tag_t *faces, int dir_code, face_an
     }
   }
   return 1;
+}
+
+int MY_class_faces_by_angle(int count, const tag_t *faces, int dir_code, face_angle_record *rec)
+{
+  double axis[3] = {0, 0, 1};
+  int aligned = dir_code_axis(dir_code, axis);
+  return class_faces_along(count, faces, axis, aligned, rec);
 }
 
 /* 1 when the flat face meets the other at a shared edge where their normals
@@ -477,9 +545,11 @@ static int in_class(const face_angle_record *rec, int cls, tag_t face)
   return 0;
 }
 
-int join_small_flat_faces(face_angle_record *rec, int dir_code)
+/* As join_small_flat_faces, the lands' sizes across the tool axis taken
+   along the frame of axes (rows X, Y, Z; Z the tool axis) when given. */
+static int join_small_flat_faces_in(face_angle_record *rec, int dir_code, const double *axes)
 {
-  int axis = dir_code / 100 <= 2 ? 2 : dir_code / 100 <= 4 ? 1 : 0;
+  int axis = axes ? 2 : dir_code / 100 <= 2 ? 2 : dir_code / 100 <= 4 ? 1 : 0;
   int a = axis == 0 ? 1 : 0, b = axis == 2 ? 1 : 2;
   std::vector<tag_t> to_045, to_060;
   for (int i = 0; i < rec->count[ANG_0_FACE]; i++) {
@@ -487,7 +557,7 @@ int join_small_flat_faces(face_angle_record *rec, int dir_code)
     double mn[3], mx[3], area = 0;
     // A land that cannot be measured or whose neighbours cannot be listed
     // (reported) may be one to join: the classes are not taken as they are.
-    if (!MY_face_box(f, mn, mx)) return 0;
+    if (axes ? !MY_face_box_dist_method_wcs_math(f, kAbsoluteOrigin, axes, mn, mx) : !MY_face_box(f, mn, mx)) return 0;
     int small = mx[a] - mn[a] <= 3 || mx[b] - mn[b] <= 3 || (ask_face_area(f, &area) && area < 30);
     if (!small) continue;
     int j045 = 0, j060 = 0;
@@ -523,6 +593,8 @@ int join_small_flat_faces(face_angle_record *rec, int dir_code)
   return ok;
 }
 
+int join_small_flat_faces(face_angle_record *rec, int dir_code) { return join_small_flat_faces_in(rec, dir_code, NULL); }
+
 int append_face_classes(face_angle_record *to, const face_angle_record *from)
 {
   for (int c = 0; c < PLAN_FACE_CLASS_COUNT; c++)
@@ -530,22 +602,36 @@ int append_face_classes(face_angle_record *to, const face_angle_record *from)
   return 1;
 }
 
-int class_elec_faces(const elec_cam_data *e, int dir_code, face_angle_record *all)
+/* class_elec_faces along a dir_code, or along the machining frame of axes
+   (rows X, Y, Z; the tool axis Z) when given. */
+static int class_elec_faces_in(const elec_cam_data *e, int dir_code, const double *axes, face_angle_record *all)
 {
   const cam_elec_data *d = &e->elec_data;
   std::vector<tag_t> faces = d->whole_solid ? body_faces(d->elec_tag)
                                             : std::vector<tag_t>(d->head_faces, d->head_faces + d->head_face_count);
   face_angle_record one;
   memset(&one, 0, sizeof one);
-  if (!MY_class_faces_by_angle((int)faces.size(), faces.data(), dir_code, &one)) return 0;
+  int classed = axes ? class_faces_along((int)faces.size(), faces.data(), axes + 6, 1, &one)
+                     : MY_class_faces_by_angle((int)faces.size(), faces.data(), dir_code, &one);
+  if (!classed) return 0;
   /* A solid without base has no side that turns away from its tool. */
   if (d->whole_solid) {
     UF_free(one.faces[ANG_UNDERCUT_FACE]);
     one.faces[ANG_UNDERCUT_FACE] = NULL, one.count[ANG_UNDERCUT_FACE] = 0;
   }
-  int r = !join_small_flat_faces(&one, dir_code) ? 0 : append_face_classes(all, &one) ? 1 : -1;
+  int r = !join_small_flat_faces_in(&one, dir_code, axes) ? 0 : append_face_classes(all, &one) ? 1 : -1;
   for (int c = 0; c < PLAN_FACE_CLASS_COUNT; c++) UF_free(one.faces[c]);
   return r;
+}
+
+int class_elec_faces(const elec_cam_data *e, int dir_code, face_angle_record *all)
+{
+  return class_elec_faces_in(e, dir_code, NULL, all);
+}
+
+int class_elec_faces_in_frame(const elec_cam_data *e, const double axes[9], face_angle_record *all)
+{
+  return class_elec_faces_in(e, 0, axes, all);
 }
 
 /* ---- The machining-time entries --------------------------------------- */

@@ -27,6 +27,13 @@ int order_blank_len_width(int dir, const double min[3], const double max[3], dou
    mode 3, which shows analy_elec_data_cam_01 and answers 1. A bad tag shows
    its message and gives 0 with the record untouched. */
 int analy_elec_data_cam(tag_t solid, elec_cam_data *rec, int mode);
+/* The same for an electrode whose marked base faces stand off every absolute
+   axis: the base found in the electrode's own frame (own_frame 1, the boxes
+   by the distance method along it, elec_dir 1). 0 with the record cleared
+   to the solid alone when the base is not marked, lies along an absolute
+   axis (the absolute analysis reads it), its EDM face does not span the
+   solid across the frame, or a face cannot be measured (reported). */
+int analy_elec_data_cam_own_frame(tag_t solid, elec_cam_data *rec);
 /* The base from the planar faces of the colour: 1 found, 0 not found, -1 a
    coloured face is not planar, -2 not square to an axis, -3 the coloured
    faces do not lie at one level. */
@@ -46,6 +53,9 @@ int append_face_classes(face_angle_record *to, const face_angle_record *from);
    class; else its head faces) and appends its classes, flat lands joined,
    to all. 1; 0 when the sorting fails, -1 when memory fails. */
 int class_elec_faces(const elec_cam_data *e, int dir_code, face_angle_record *all);
+/* The same in a machining frame along no absolute axis (rows X, Y, Z, the
+   tool axis Z): the angles taken to its Z, the lands' sizes across it. */
+int class_elec_faces_in_frame(const elec_cam_data *e, const double axes[9], face_angle_record *all);
 /* The tool-axis dir_code of an electrode direction: 1 201, -1 101, 2 301,
    -2 401, 3 601, -3 501, other 101. */
 int elec_dir_tool_axis_code(int elec_dir);

@@ -43,6 +43,26 @@ bool fill_matrix(tag_t group, int code, UF_CAMBND_boundary_data_t *data, Frame *
   return axis_of(code, f);
 }
 
+// The frame an electrode read in its own frame is measured in: its own
+// axes, in which the machining frame (Z against its base bottom's normal)
+// stands as an upright electrode's does (Z down). False when the group's
+// frame does not run so. An electrode along the absolute axes: fill_matrix.
+bool frame_for(const elec_cam_data *e, tag_t group, int code, UF_CAMBND_boundary_data_t *data, Frame *f) {
+  if (!e || !e->elec_data.own_frame) return fill_matrix(group, code, data, f);
+  Frame g;
+  if (!fill_matrix(group, 201, data, f) || !frame_of(group, &g)) return false;
+  const double *own_z = e->elec_data.frame_axes + 6;
+  return g.code == 0 && g.z[0] * own_z[0] + g.z[1] * own_z[1] + g.z[2] * own_z[2] < -0.999999;
+}
+
+// A point the record's coordinates give (the electrode's own frame, or
+// absolute) where the host takes it, in the absolute axes.
+void to_absolute(const elec_cam_data *e, double p[3]) {
+  double a[3];
+  elec_point_to_absolute(e, p, a);
+  std::memcpy(p, a, sizeof a);
+}
+
 // Centre across the axis, the coordinate on the axis as given.
 void across(const Frame &f, const double min[3], const double max[3], double on_axis, double out[3]) {
   for (int i = 0; i < 3; ++i) out[i] = (min[i] + max[i]) / 2;
@@ -97,11 +117,14 @@ static int top_face_record(const elec_cam_data *e, int code, tag_t group, bool a
   }
   closed_record(data);
   Frame f;
-  if (!fill_matrix(group, code, data, &f)) return 0;
+  if (!frame_for(e, group, code, data, &f)) return 0;
   const double *mn = e->elec_data.elec_box_min, *mx = e->elec_data.elec_box_max;
   double level = above_top ? top_coord(f, mn, mx) : e->elec_data.edm_face_centre[f.axis];
   across(f, mn, mx, level + 0.3 * f.sign, data->origin);
-  *xform = plane_xform(e->elec_data.elec_edm_face, e->elec_data.edm_face_centre, *data);
+  to_absolute(e, data->origin);
+  double at[3] = {e->elec_data.edm_face_centre[0], e->elec_data.edm_face_centre[1], e->elec_data.edm_face_centre[2]};
+  to_absolute(e, at);
+  *xform = plane_xform(e->elec_data.elec_edm_face, at, *data);
   return 1;
 }
 
@@ -120,11 +143,13 @@ int create_base_plane_bound_data(const elec_cam_data *e, int code, tag_t group, 
   *xform = NULL_TAG;
   closed_record(data);
   Frame f;
-  if (!e || !fill_matrix(group, code, data, &f)) return 0;
+  if (!e || !frame_for(e, group, code, data, &f)) return 0;
   const double *mn = e->elec_data.elec_box_min, *mx = e->elec_data.elec_box_max;
   across(f, mn, mx, e->elec_data.edm_face_centre[f.axis] + 0.3 * f.sign, data->origin);
   double origin[3];
   across(f, mn, mx, bottom_coord(f, mn, mx), origin);
+  to_absolute(e, data->origin);
+  to_absolute(e, origin);
   *xform = plane_xform(e->elec_data.elec_top_face, origin, *data);
   return 1;
 }
@@ -135,11 +160,13 @@ int create_all_elec_plane_bound_data(const elec_cam_data *list, const elec_cam_d
   closed_record(data);
   Frame f;
   double lowest = 0;
-  if (!e || !fill_matrix(group, code, data, &f) || !lowest_base_height(f, list, &lowest)) return 0;
+  if (!e || !frame_for(e, group, code, data, &f) || !lowest_base_height(f, list, &lowest)) return 0;
   const double *mn = e->elec_data.elec_box_min, *mx = e->elec_data.elec_box_max;
   across(f, mn, mx, f.sign * lowest + 0.3 * f.sign, data->origin);
   double origin[3];
   across(f, mn, mx, bottom_coord(f, mn, mx), origin);
+  to_absolute(e, data->origin);
+  to_absolute(e, origin);
   *xform = plane_xform(e->elec_data.elec_top_face, origin, *data);
   return 1;
 }
@@ -149,11 +176,13 @@ int create_top_plane_bound_data(const elec_cam_data *e, int code, tag_t group, U
   *xform = NULL_TAG;
   closed_record(data);
   Frame f;
-  if (!e || !fill_matrix(group, code, data, &f)) return 0;
+  if (!e || !frame_for(e, group, code, data, &f)) return 0;
   const double *mn = e->elec_data.elec_box_min, *mx = e->elec_data.elec_box_max;
   across(f, mn, mx, top_coord(f, mn, mx) + 0.3 * f.sign, data->origin);
   double origin[3];
   across(f, mn, mx, bottom_coord(f, mn, mx), origin);
+  to_absolute(e, data->origin);
+  to_absolute(e, origin);
   *xform = plane_xform(e->elec_data.elec_top_face, origin, *data);
   return 1;
 }
@@ -174,7 +203,8 @@ int create_line_bound_data(tag_t line, tag_t group, UF_CAMBND_boundary_data_t *d
 int check_elec_top_over_bases(const elec_cam_data *list, const elec_cam_data *e, int code) {
   Frame f;
   double lowest = 0;
-  if (!e || !axis_of(code, &f) || !lowest_base_height(f, list, &lowest)) return 0;
+  // An electrode in its own frame is measured there as upright (Z down).
+  if (!e || !axis_of(e->elec_data.own_frame ? 201 : code, &f) || !lowest_base_height(f, list, &lowest)) return 0;
   double bottom = f.sign * bottom_coord(f, e->elec_data.elec_box_min, e->elec_data.elec_box_max);
   return bottom <= lowest ? 1 : 0;
 }

@@ -3,24 +3,36 @@
 
 #include "uf_cam.h"
 #include "uf_defs.h"
+#include "cam_records.h"
 
 namespace cutlev {
 
 // The frame of an object's MCS: its code, the absolute axis index (0 X,
-// 1 Y, 2 Z), the sign along it and the origin.
+// 1 Y, 2 Z), the sign along it, the origin and the Z axis. A frame along no
+// absolute axis (an electrode's own, tilted with its part) has code 0 and
+// counts heights along its Z axis alone.
 struct Frame {
   int code = 0;
   int axis = 2;
   double sign = 1;
   double origin[3] = {0, 0, 0};
+  double z[3] = {0, 0, 1};
 };
 
-// False when the object has no MCS aligned with the absolute axes.
+// False when the object has no MCS (or the axes of one along no absolute
+// axis cannot be read); an MCS along no absolute axis is a frame of code 0.
 bool frame_of(tag_t object, Frame *f);
+// Whether the frame takes the points of an electrode's record (or of a list
+// headed by it): an aligned frame any; one along no absolute axis only those
+// of an electrode read in its own frame (a record along the absolute axes
+// under it was refused before, and is so still).
+bool counts_record(const Frame &f, const elec_cam_data *e);
 // A point's height along the frame's Z axis from its origin.
 double height(const Frame &f, const double p[3]);
 // The highest corner of a box along the frame's Z axis.
 double box_top(const Frame &f, const double min[3], const double max[3]);
+// The highest corner along the frame's Z axis of a box of an electrode's record.
+double record_box_top(const Frame &f, const elec_cam_data *e, const double min[3], const double max[3]);
 // The bottom rule at height z; 0 after the key's message without levels.
 int bottom_to(tag_t oper, double z, const char *no_levels_key);
 // The first range's top at height z.

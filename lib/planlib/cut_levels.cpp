@@ -26,7 +26,12 @@ bool frame_of(tag_t object, Frame *f) {
   if (object == NULL_TAG || UF_PARAM_ask_tag_value(object, UF_PARAM_MCS, &csys) != 0 || csys == NULL_TAG) return false;
   ask_csys_dir_code(csys, &f->code);
   tag_t matrix = NULL_TAG;
+  double m[9];
   UF_CALL(UF_CSYS_ask_csys_info(csys, &matrix, f->origin));
+  // Only a frame along no absolute axis counts heights along its Z itself.
+  if (f->code == 0 && UF_CALL(UF_CSYS_ask_matrix_values(matrix, m)) != 0) return false;
+  if (f->code == 0)
+    for (int i = 0; i < 3; ++i) f->z[i] = m[6 + i];
   switch (f->code / 100) {
     case 1: f->axis = 2; f->sign = 1; break;
     case 2: f->axis = 2; f->sign = -1; break;
@@ -34,16 +39,42 @@ bool frame_of(tag_t object, Frame *f) {
     case 4: f->axis = 1; f->sign = -1; break;
     case 5: f->axis = 0; f->sign = 1; break;
     case 6: f->axis = 0; f->sign = -1; break;
-    default: f->code = 0; return false;
+    default: f->code = 0; break;
   }
   return true;
 }
 
-double height(const Frame &f, const double p[3]) { return f.sign * (p[f.axis] - f.origin[f.axis]); }
 
-// The highest corner of a box along the frame's Z axis.
+bool counts_record(const Frame &f, const elec_cam_data *e) { return f.code != 0 || (e && e->elec_data.own_frame); }
+
+double height(const Frame &f, const double p[3]) {
+  if (f.code == 0)
+    return (p[0] - f.origin[0]) * f.z[0] + (p[1] - f.origin[1]) * f.z[1] + (p[2] - f.origin[2]) * f.z[2];
+  return f.sign * (p[f.axis] - f.origin[f.axis]);
+}
+
+// The highest corner of a box along the frame's Z axis: of two opposite
+// corners along an absolute axis, of all eight along another.
 double box_top(const Frame &f, const double min[3], const double max[3]) {
-  return std::max(height(f, min), height(f, max));
+  if (f.code != 0) return std::max(height(f, min), height(f, max));
+  double top = -1e300;
+  for (int k = 0; k < 8; ++k) {
+    const double c[3] = {k & 1 ? max[0] : min[0], k & 2 ? max[1] : min[1], k & 4 ? max[2] : min[2]};
+    top = std::max(top, height(f, c));
+  }
+  return top;
+}
+
+double record_box_top(const Frame &f, const elec_cam_data *e, const double min[3], const double max[3]) {
+  if (!e->elec_data.own_frame) return box_top(f, min, max);
+  double top = -1e300;
+  for (int k = 0; k < 8; ++k) {
+    const double c[3] = {k & 1 ? max[0] : min[0], k & 2 ? max[1] : min[1], k & 4 ? max[2] : min[2]};
+    double a[3];
+    elec_point_to_absolute(e, c, a);
+    top = std::max(top, height(f, a));
+  }
+  return top;
 }
 
 double level_depth(tag_t oper) {
@@ -146,6 +177,14 @@ double floor_stock(tag_t oper) {
 
 bool has_base(const elec_cam_data *e) { return e && !e->elec_data.whole_solid; }
 
+// For an electrode read in its own frame, whether the operation's frame (f,
+// along no absolute axis) has its Z against the base bottom's normal: the
+// frame machines it from its head, along its own axis.
+bool against_own_axis(const elec_cam_data *e, const Frame &f) {
+  const double *own_z = e->elec_data.frame_axes + 6;
+  return f.code == 0 && f.z[0] * own_z[0] + f.z[1] * own_z[1] + f.z[2] * own_z[2] < -0.999999;
+}
+
 }  // namespace
 
 void reset_cut_level_settings(void) { g_rough_base_dist = g_finish_base_dist = g_check_finish_dist = -100.0; }
@@ -185,44 +224,49 @@ int set_cut_depth_offset_valu(tag_t oper, double offset) {
 
 int set_cut_depth_cav_top_f(const elec_cam_data *electrode, tag_t oper, double offset, tag_t workpiece) {
   Frame f;
-  if (!electrode || !frame_of(workpiece, &f)) {
+  if (!electrode || !frame_of(workpiece, &f) || !counts_record(f, electrode)) {
     planner_message("set_cut_depth_cav_top_f_01");
     return 0;
   }
-  return bottom_to(oper, offset + box_top(f, electrode->elec_data.elec_box_min, electrode->elec_data.elec_box_max),
+  return bottom_to(oper,
+                   offset + record_box_top(f, electrode, electrode->elec_data.elec_box_min, electrode->elec_data.elec_box_max),
                    "set_cut_depth_cav_top_f_02");
 }
 
 int set_cut_depth_cav_top_f_range(const elec_cam_data *electrode, tag_t oper, double offset, tag_t workpiece) {
   Frame f;
-  if (!electrode || !frame_of(workpiece, &f)) {
+  if (!electrode || !frame_of(workpiece, &f) || !counts_record(f, electrode)) {
     planner_message("set_cut_depth_cav_top_f_01");
     return 0;
   }
   UF_CALL(UF_CUT_LEVELS_set_range_type(oper, UF_CUT_LEVELS_RANGE_USER));
   double p[3] = {electrode->elec_data.edm_face_centre[0], electrode->elec_data.edm_face_centre[1],
-                 electrode->elec_data.edm_face_centre[2]};
-  p[f.axis] += 0.2;
-  return top_to(oper, offset + height(f, p), "set_cut_depth_cav_top_f_02");
+                 electrode->elec_data.edm_face_centre[2]}, a[3];
+  // 0.2 along the frame's axis; in an electrode's own frame along its own
+  // Z, as an upright electrode's frame (Z down) takes it.
+  p[electrode->elec_data.own_frame ? 2 : f.axis] += 0.2;
+  elec_point_to_absolute(electrode, p, a);
+  return top_to(oper, offset + height(f, a), "set_cut_depth_cav_top_f_02");
 }
 
 int set_cut_depth_ed(tag_t oper, tag_t group, const elec_cam_data *electrode, double offset, double extra,
                      int row_class) {
   if (!has_base(electrode)) return 1;
   Frame f;
-  if (!frame_of(group, &f)) {
+  if (!frame_of(group, &f) || !counts_record(f, electrode)) {
     planner_message("set_cut_depth_ed_01");
     return 0;
   }
   if (!read_base_distances()) return 0;
-  double keep = row_class == 1 || row_class == 2 ? g_rough_base_dist : g_finish_base_dist;
-  double z = offset + std::max(keep, floor_stock(oper) + extra + 0.001) + height(f, electrode->elec_data.edm_face_centre);
+  double keep = row_class == 1 || row_class == 2 ? g_rough_base_dist : g_finish_base_dist, edm[3];
+  elec_point_to_absolute(electrode, electrode->elec_data.edm_face_centre, edm);
+  double z = offset + std::max(keep, floor_stock(oper) + extra + 0.001) + height(f, edm);
   return bottom_to(oper, z, "set_cut_depth_ed_02");
 }
 
 int set_cut_max_depth_ed(tag_t oper, tag_t workpiece, const elec_cam_data *electrodes, double offset, double extra) {
   Frame f;
-  if (!frame_of(workpiece, &f)) {
+  if (!frame_of(workpiece, &f) || !counts_record(f, electrodes)) {
     planner_message("set_cut_max_depth_ed_01");
     return 0;
   }
@@ -230,7 +274,9 @@ int set_cut_max_depth_ed(tag_t oper, tag_t workpiece, const elec_cam_data *elect
   double lowest = 0;
   for (const elec_cam_data *e = electrodes; e; e = e->next) {
     if (!has_base(e)) continue;
-    double z = offset + std::max(floor_stock(oper), 0.1) + extra + 0.001 + height(f, e->elec_data.edm_face_centre);
+    double edm[3];
+    elec_point_to_absolute(e, e->elec_data.edm_face_centre, edm);
+    double z = offset + std::max(floor_stock(oper), 0.1) + extra + 0.001 + height(f, edm);
     if (!any || z < lowest) lowest = z;
     any = true;
   }
@@ -247,12 +293,17 @@ int check_elec_edm_z_dept(const elec_cam_data *electrode, tag_t oper, int code) 
     planner_message("check_elec_edm_z_dept_01");
     return 0;
   }
+  // The frame's code (as the record sees it: in its own axes for an
+  // electrode read in its own frame) on the electrode's direction.
   if (!check_dir_code_axis(code, electrode->elec_data.elec_dir) || !has_base(electrode)) return 1;
   Frame f;
   if (!frame_of(oper, &f)) return 1;
+  if (electrode->elec_data.own_frame ? !against_own_axis(electrode, f) : f.code == 0) return 1;
   UF_CUT_LEVELS_p_t levels = load_levels(oper, "check_elec_edm_z_dept_04");
   if (!levels) return 0;
-  double limit = height(f, electrode->elec_data.edm_face_centre) + g_check_finish_dist;
+  double edm[3];
+  elec_point_to_absolute(electrode, electrode->elec_data.edm_face_centre, edm);
+  double limit = height(f, edm) + g_check_finish_dist;
   int n = levels->num_levels;
   bool above = levels->cut_levels[n - 1].z_level >= limit;
   UF_CUT_LEVELS_free(levels);

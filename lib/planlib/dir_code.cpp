@@ -83,3 +83,21 @@ int check_dir_code_axis(int dir_code, int direction)
   if (dir_code < 101 || dir_code > 604 || dir_code % 100 < 1 || dir_code % 100 > 4) return 0;
   return kDirection[a] == direction;
 }
+
+int elec_frame_dir_code(tag_t csys, const elec_cam_data *electrodes)
+{
+  int k = 0;
+  if (!electrodes || !electrodes->elec_data.own_frame) {
+    ask_csys_dir_code(csys, &k);
+    return k;
+  }
+  tag_t matrix = 0;
+  double m[9], origin[3], local[9];
+  if (UF_CALL(UF_CSYS_ask_csys_info(csys, &matrix, origin)) != 0 || UF_CALL(UF_CSYS_ask_matrix_values(matrix, m)) != 0)
+    return 0;
+  const double *own = electrodes->elec_data.frame_axes;
+  for (int r = 0; r < 3; r++)
+    for (int i = 0; i < 3; i++)
+      local[3 * r + i] = m[3 * r] * own[3 * i] + m[3 * r + 1] * own[3 * i + 1] + m[3 * r + 2] * own[3 * i + 2];
+  return matrix_dir_code(local);
+}

@@ -91,3 +91,11 @@ int get_all_solid_min_ma(const elec_cam_data *list, double min[3], double max[3]
     }
   return 1;
 }
+
+void elec_point_to_absolute(const elec_cam_data *e, const double p[3], double out[3])
+{
+  const cam_elec_data *d = &e->elec_data;
+  double q[3] = {p[0], p[1], p[2]};
+  for (int i = 0; i < 3; i++)
+    out[i] = d->own_frame ? q[0] * d->frame_axes[i] + q[1] * d->frame_axes[3 + i] + q[2] * d->frame_axes[6 + i] : q[i];
+}

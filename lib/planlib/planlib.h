@@ -221,6 +221,11 @@ int matrix_dir_code(const double matrix[9]);
 /* Always 1: the dir_code of a coordinate system; 0 when not aligned or its
    matrix cannot be asked. */
 int ask_csys_dir_code(tag_t csys, int *dir_code);
+/* The dir_code of a coordinate system as the electrodes' records see it:
+   for electrodes read in their own frame (one frame for all of them) in
+   their own axes, where their machining frame stands along their boxes;
+   else ask_csys_dir_code's. 0 when not aligned or unread. */
+int elec_frame_dir_code(tag_t csys, const elec_cam_data *electrodes);
 /* 1 when the code's tool axis lies on the direction code (-1 with 1xx,
    1 with 2xx, 2 with 3xx, -2 with 4xx, -3 with 5xx, 3 with 6xx). */
 int check_dir_code_axis(int dir_code, int direction);
@@ -342,6 +347,10 @@ int calc_faces_mach_angle(const tag_t *faces, int count, double *angle);
 /* The box over all records; an empty list shows get_all_solid_min_ma_01
    and gives 0 with both corners 0. */
 int get_all_solid_min_ma(const elec_cam_data *list, double min[3], double max[3]);
+/* A point of an electrode's record (its boxes and EDM face centre lie in its
+   own frame when it was read in one, else along the absolute axes) in the
+   absolute axes, where the host takes points. */
+void elec_point_to_absolute(const elec_cam_data *e, const double p[3], double out[3]);
 
 /* ---- Face area and class arrays --------------------------------------- */
 

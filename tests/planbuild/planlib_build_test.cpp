@@ -3,6 +3,7 @@
 // and the small utilities.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstring>
 #include <filesystem>
 
@@ -390,6 +391,35 @@ struct Levels : plantest::CamScene {
     double offsets[6] = {3, 3, 3, 3, 1, 0};
     UF_CAM_set_auto_blank(workpiece, UF_CAM_auto_block_type, offsets);
   }
+  // An upright electrode's record under a frame along -Z: its EDM face 10
+  // deep at (20, 15), its box from 4 to 22 deep.
+  static elec_cam_data upright_electrode() {
+    elec_cam_data e;
+    std::memset(&e, 0, sizeof e);
+    e.elec_data.elec_dir = 1;
+    const double edm[3] = {20, 15, -10}, mn[3] = {10, 5, -22}, mx[3] = {30, 25, -4};
+    std::memcpy(e.elec_data.edm_face_centre, edm, sizeof edm);
+    std::memcpy(e.elec_data.elec_box_min, mn, sizeof mn);
+    std::memcpy(e.elec_data.elec_box_max, mx, sizeof mx);
+    return e;
+  }
+  // A fresh scene turned 30 degrees about X: the frame (its Z the turned -Z)
+  // and the part; the record read in its own frame, the same turn (rows X,
+  // Y, Z), its base faces (when asked) picked before the part turns.
+  void turned_scene(elec_cam_data* e, bool faces) {
+    const double c = std::cos(M_PI / 6), sn = std::sin(M_PI / 6);
+    const double own[9] = {1, 0, 0, 0, c, sn, 0, -sn, c}, turned[3] = {0, sn, -c};
+    kxtest::fresh_session();
+    plantest::CamScene::SetUp();
+    frame(turned, 0);
+    if (faces) {
+      e->elec_data.elec_top_face = kxfix::face_facing(body, 0, 0, 1);
+      e->elec_data.elec_edm_face = kxfix::face_facing(body, 0, 1, 0);
+    }
+    kxfix::rotate(body, 1, 0, 0, 30);
+    e->elec_data.own_frame = 1;
+    std::memcpy(e->elec_data.frame_axes, own, sizeof own);
+  }
   tag_t cavity() {
     tag_t op = NULL_TAG;
     UF_OPER_create("TT", "CAVITY_MILL", &op);
@@ -531,6 +561,54 @@ TEST_F(Levels, EdmFaceDepthsKeepTheBaseDistanceOrTheFloorStock) {
   ASSERT_EQ(set_cut_max_depth_ed(op, workpiece, &a, 0, 0), 1);
   ASSERT_EQ(levels(op).size(), 1u);
   EXPECT_NEAR(levels(op)[0], -24 + 0.101, 1e-9);
+}
+
+// The cut levels of an electrode read in its own frame, under its frame
+// turned 30 degrees about X with the part, are the upright electrode's under
+// the upright frame (Z down): every rule counts heights along the frame's Z.
+TEST_F(Levels, AnElectrodesOwnFrameCountsAsTheUprightFrame) {
+  elec_cam_data e = upright_electrode();
+  struct Run { std::vector<double> ed, max_ed, top_f, cav_to, checked; double range_top; };
+  auto run = [&](int code) {
+    Run r;
+    auto bottom = [&](const std::function<int(tag_t)>& rule) {
+      tag_t op = cavity();
+      EXPECT_EQ(rule(op), 1);
+      return levels(op);
+    };
+    r.ed = bottom([&](tag_t op) { return set_cut_depth_ed(op, workpiece, &e, 0, 0, 1); });
+    r.max_ed = bottom([&](tag_t op) { return set_cut_max_depth_ed(op, workpiece, &e, 0.5, 0); });
+    r.top_f = bottom([&](tag_t op) { return set_cut_depth_cav_top_f(&e, op, -3, workpiece); });
+    r.cav_to = bottom([&](tag_t op) { return set_cut_depth_cav_to(op, -4, workpiece, &e); });
+    r.checked = bottom([&](tag_t op) { return check_elec_edm_z_dept(&e, op, code); });
+    tag_t op = cavity();
+    EXPECT_EQ(set_cut_depth_cav_top_f_range(&e, op, 0, workpiece), 1);
+    UF_CUT_LEVELS_p_t l = nullptr;
+    r.range_top = UF_CUT_LEVELS_load(op, &l) == 0 ? l->top_z : 1e9;
+    UF_CUT_LEVELS_free(l);
+    return r;
+  };
+  const double down[3] = {0, 0, -1};
+  frame(down, 0);
+  Run upright = run(201);
+  // Closed form: the EDM face 10 deep, the box's far end 22.
+  EXPECT_EQ(upright.ed.size(), 1u);
+  EXPECT_NEAR(upright.ed.at(0), 10 + 0.2, 1e-9);
+  EXPECT_NEAR(upright.top_f.at(0), 22 - 3, 1e-9);
+  EXPECT_NEAR(upright.checked.back(), 10 + 0.1, 1e-9);
+
+  turned_scene(&e, false);
+  Run tilted = run(201);   // the frame's code as the electrode's own axes see it
+  auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+    EXPECT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) EXPECT_NEAR(a[i], b[i], 1e-6) << i;
+  };
+  same(tilted.ed, upright.ed);
+  same(tilted.max_ed, upright.max_ed);
+  same(tilted.top_f, upright.top_f);
+  same(tilted.cav_to, upright.cav_to);
+  same(tilted.checked, upright.checked);
+  EXPECT_NEAR(tilted.range_top, upright.range_top, 1e-6);
 }
 
 TEST_F(Levels, LevelsBelowTheEdmFaceAreRaisedAndListed) {
@@ -747,6 +825,51 @@ TEST(PlannerUtilities, CircleThroughThreePointsAndNoneOnALine) {
 namespace {
 
 // ---- boundary records
+
+// The boundary records of an electrode read in its own frame, under its
+// frame turned 30 degrees about X, stand where the upright electrode's stand
+// under the upright frame (Z down), turned with it.
+TEST_F(Levels, BoundaryRecordsOfAnElectrodeInItsOwnFrameAreTheUprightOnesTurned) {
+  elec_cam_data e = upright_electrode();
+  auto origins = [&](int code) {
+    std::vector<std::vector<double>> out;
+    UF_CAMBND_boundary_data_t data;
+    tag_t xform = NULL_TAG;
+    auto keep = [&](int made) {
+      EXPECT_EQ(made, 1) << out.size();
+      EXPECT_NE(xform, NULL_TAG) << out.size();
+      out.push_back({data.origin[0], data.origin[1], data.origin[2]});
+    };
+    keep(create_top_plane_bound_data(&e, code, workpiece, &data, &xform));
+    keep(create_base_plane_bound_data(&e, code, workpiece, &data, &xform));
+    keep(create_top_face_bound_data_and_edm_plane_xform_1(&e, code, workpiece, &data, &xform));
+    keep(create_top_face_bound_data_and_edm_plane_xfor(&e, code, workpiece, &data, &xform));
+    keep(create_all_elec_plane_bound_data(&e, &e, code, workpiece, &data, &xform));
+    EXPECT_EQ(check_elec_top_over_bases(&e, &e, code), 1);
+    return out;
+  };
+  const double down[3] = {0, 0, -1};
+  frame(down, 0);
+  e.elec_data.elec_top_face = kxfix::face_facing(body, 0, 0, 1);
+  e.elec_data.elec_edm_face = kxfix::face_facing(body, 0, 1, 0);
+  std::vector<std::vector<double>> upright = origins(201);
+  // 0.3 beyond the far end (z -22), the EDM face (z -10) and the near end (-4).
+  const double levels[5] = {-22.3, -10.3, -10.3, -22.3, -10.3};
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_NEAR(upright[k][0], 20, 1e-12);
+    EXPECT_NEAR(upright[k][1], 15, 1e-12);
+    EXPECT_NEAR(upright[k][2], levels[k], 1e-12) << k;
+  }
+
+  turned_scene(&e, true);
+  const double* own = e.elec_data.frame_axes;
+  std::vector<std::vector<double>> tilted = origins(201);   // the code as its own axes see it
+  for (int k = 0; k < 5; ++k)
+    for (int i = 0; i < 3; ++i) {
+      const double *u = upright[k].data();
+      EXPECT_NEAR(tilted[k][i], u[0] * own[i] + u[1] * own[3 + i] + u[2] * own[6 + i], 1e-9) << k << " " << i;
+    }
+}
 
 TEST_F(Levels, BoundaryRecordsStandBeyondTopOrBaseAlongTheToolAxis) {
   const double minus_y[3] = {0, -1, 0};

@@ -206,6 +206,47 @@ TEST_F(Setup, FramesFromTheElectrodesDirectionAndBox) {
   }
 }
 
+// Electrodes read in their own frame (turned 30 degrees about X) get the
+// frame an upright electrode of the same box gets, turned with them: the
+// first case above, its axes, origin and clearance plane carried by the turn.
+TEST_F(Setup, ElectrodesInTheirOwnFrameGetTheUprightFrameTurned) {
+  const double c = std::cos(M_PI / 6), sn = std::sin(M_PI / 6);
+  const double own[9] = {1, 0, 0, 0, c, sn, 0, -sn, c};
+  auto turned = [&](const double v[3], double out[3]) {
+    for (int i = 0; i < 3; ++i) out[i] = v[0] * own[i] + v[1] * own[3 + i] + v[2] * own[6 + i];
+  };
+  box(&a, 0, 0, 0, 10, 20, 30, 1);
+  a.elec_data.own_frame = 1;
+  std::memcpy(a.elec_data.frame_axes, own, sizeof own);
+  dlg_defa s = default_settings();
+  s.mcs_z_move = 2;
+  tag_t mcs = NULL_TAG;
+  ASSERT_EQ(create_mcs_add_clear_plan(&s, nullptr, &a, &mcs), 1);
+  double m[9], o[3], point[3], normal[3];
+  frame_of(mcs, m, o);
+  ASSERT_EQ(UF_CAM_ask_clear_plane_data(mcs, point, normal), 0);
+  const double up_z[3] = {0, 0, -1}, up_x[3] = {0, 1, 0}, up_o[3] = {5, 10, -2}, up_p[3] = {0, 0, -10};
+  double z[3], x[3], org[3], p[3];
+  turned(up_z, z), turned(up_x, x), turned(up_o, org), turned(up_p, p);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(m[6 + i], z[i], 1e-12);
+    EXPECT_NEAR(m[i], x[i], 1e-12);
+    EXPECT_NEAR(o[i], org[i], 1e-12);
+    EXPECT_NEAR(normal[i], z[i], 1e-12);
+  }
+  // The plane lies 10 beyond the electrode's far end along the frame's Z.
+  EXPECT_NEAR((p[0] - point[0]) * z[0] + (p[1] - point[1]) * z[1] + (p[2] - point[2]) * z[2], 0, 1e-9);
+  // One electrode along the absolute axes beside it: they face two ways.
+  box(&b, 20, 0, 0, 30, 20, 30, 1);
+  a.next = &b;
+  size_t before = members(geom_root).size();
+  tag_t refused = NULL_TAG;
+  EXPECT_EQ(create_mcs_add_clear_plan(&s, nullptr, &a, &refused), 0);
+  b.next = &a, a.next = nullptr;   // in either order
+  EXPECT_EQ(create_mcs_add_clear_plan(&s, nullptr, &b, &refused), 0);
+  EXPECT_EQ(members(geom_root).size(), before);
+}
+
 TEST_F(Setup, ExistingFramesNumberingAndRefusedDirections) {
   box(&a, 0, 0, 0, 10, 20, 30, 1);
   a.elec_data.elec_tag = kxfix::block(0, 0, 0, 10, 20, 30);
@@ -483,6 +524,44 @@ TEST_F(Setup, StartPointsStandAroundEachBoxInTheFrame) {
   UF_CURVE_ask_point_data(turned.points[4][0], p);
   EXPECT_EQ(std::vector<double>(p, p + 3), (std::vector<double>{5, 30, 15}));
   planner_forget_start_points();
+}
+
+// The start points of electrodes read in their own frame stand around their
+// boxes in their machining frame as the upright electrode's stand in the
+// upright frame, turned with them (30 degrees about X).
+TEST_F(Setup, StartPointsOfElectrodesInTheirOwnFrameAreTheUprightOnesTurned) {
+  const double c = std::cos(M_PI / 6), sn = std::sin(M_PI / 6);
+  const double own[9] = {1, 0, 0, 0, c, sn, 0, -sn, c};
+  auto points = [&](elec_cam_data* e) {
+    dlg_defa s = default_settings();
+    tag_t mcs = NULL_TAG;
+    EXPECT_EQ(create_mcs_add_clear_plan(&s, nullptr, e, &mcs), 1);
+    start_point_set set;
+    EXPECT_EQ(create_from_side_start_poin(e, mcs, &set), 1);
+    std::vector<std::vector<double>> out;
+    for (int k = 0; k < 8; ++k) {
+      EXPECT_EQ(set.counts[k + 1], 1);
+      double p[3];
+      UF_CURVE_ask_point_data(set.points[k][0], p);
+      out.push_back({p[0], p[1], p[2]});
+    }
+    planner_forget_start_points();
+    return out;
+  };
+  box(&a, 0, 0, 0, 10, 20, 30, 1);
+  std::vector<std::vector<double>> upright = points(&a);
+  EXPECT_EQ(upright[0], (std::vector<double>{-10, 10, 15}));   // 10 beside the box, at its middle
+  kxtest::fresh_session();
+  SetUp();
+  box(&a, 0, 0, 0, 10, 20, 30, 1);
+  a.elec_data.own_frame = 1;
+  std::memcpy(a.elec_data.frame_axes, own, sizeof own);
+  std::vector<std::vector<double>> tilted = points(&a);
+  for (int k = 0; k < 8; ++k)
+    for (int i = 0; i < 3; ++i) {
+      const double* u = upright[k].data();
+      EXPECT_NEAR(tilted[k][i], u[0] * own[i] + u[1] * own[3 + i] + u[2] * own[6 + i], 1e-9) << k << " " << i;
+    }
 }
 
 TEST_F(Setup, HundredAndOneElectrodesGiveStartPointsForAHundred) {

@@ -524,12 +524,124 @@ TEST(ElectrodeAnalysis, BaseHeadAndDirectionOfAnElectrode) {
   EXPECT_NE(messages().find("elec_tag is null"), std::string::npos);
 }
 
+// The box electrode with its base marked, as the electrode commands leave it.
+kxfix::Electrode marked_box_electrode() {
+  kxfix::ElectrodeSpec spec;
+  spec.base_bottom_marks.push_back(kxfix::string_mark("ELEC_BASE_EDM_FACE", "1"));
+  kxfix::Electrode e = kxfix::electrode(spec);
+  kxfix::mark(e.base_top, kxfix::string_mark("ELEC_BASE_BOTTOM_FACE", "1"));
+  return e;
+}
+
+double face_centre_z(tag_t f) {
+  double uv[4], param[2], pt[3], n[3];
+  UF_MODL_ask_face_uv_minmax(f, uv);
+  param[0] = (uv[0] + uv[1]) / 2, param[1] = (uv[2] + uv[3]) / 2;
+  UF_MODL_ask_face_props(f, param, pt, nullptr, nullptr, nullptr, nullptr, n, nullptr);
+  return pt[2];
+}
+
+// An electrode standing tilted with its part (30 degrees about X) is read in
+// its own frame: the base the absolute analysis cannot find (its EDM face
+// spans no absolute box of the solid), the head's faces and the sizes the
+// fixture was built with (head 10 x 8 x 12 under a base 30 x 30 x 8).
+TEST(ElectrodeAnalysis, ATiltedElectrodeIsReadInItsOwnFrame) {
+  kxtest::fresh_session("elec.prt");
+  kxfix::Electrode e = marked_box_electrode();
+  std::vector<tag_t> head;   // the faces below the base before the turn
+  for (tag_t f : kxfix::faces_of(e.body))
+    if (face_centre_z(f) < 12 - 1e-6) head.push_back(f);
+  ASSERT_EQ(head.size(), 5u);
+  elec_cam_data rec;
+  std::memset(&rec, 0, sizeof rec);
+  EXPECT_EQ(analy_elec_data_cam_own_frame(e.body, &rec), 0);   // upright: the absolute analysis reads it
+  EXPECT_EQ(rec.elec_data.own_frame, 0);
+
+  kxfix::rotate(e.body, 1, 0, 0, 30);
+  std::memset(&rec, 0, sizeof rec);
+  EXPECT_EQ(analy_elec_data_cam(e.body, &rec, 1), 0);   // what the planner met on tilted parts
+  UF_free(rec.elec_data.head_faces);
+  std::memset(&rec, 0, sizeof rec);
+  ASSERT_EQ(analy_elec_data_cam_own_frame(e.body, &rec), 1);
+  const cam_elec_data& d = rec.elec_data;
+  EXPECT_EQ(d.own_frame, 1);
+  EXPECT_EQ(d.elec_dir, 1);
+  EXPECT_EQ(d.whole_solid, 0);
+  EXPECT_EQ(d.elec_top_face, e.base_top);
+  EXPECT_EQ(d.elec_edm_face, e.base_bottom);
+  const double s = std::sin(30 * M_PI / 180), c = std::cos(30 * M_PI / 180);
+  EXPECT_NEAR(d.frame_axes[6], 0, 1e-9);   // Z: the turned +Z, the base bottom's normal
+  EXPECT_NEAR(d.frame_axes[7], -s, 1e-9);
+  EXPECT_NEAR(d.frame_axes[8], c, 1e-9);
+  auto sorted = [](double a, double b) { return std::vector<double>{std::min(a, b), std::max(a, b)}; };
+  EXPECT_EQ(sorted(d.elec_box_max[0] - d.elec_box_min[0], d.elec_box_max[1] - d.elec_box_min[1]),
+            (std::vector<double>{30, 30}));
+  EXPECT_NEAR(d.elec_box_max[2] - d.elec_box_min[2], 20, 1e-3);
+  EXPECT_NEAR(d.elec_box_max[2] - d.edm_face_centre[2], 8, 1e-3);   // the EDM face 8 below the bottom
+  std::vector<tag_t> got(d.head_faces, d.head_faces + d.head_face_count);
+  std::sort(got.begin(), got.end());
+  std::sort(head.begin(), head.end());
+  EXPECT_EQ(got, head);
+  std::vector<double> body = sorted(d.elec_body_max[0] - d.elec_body_min[0], d.elec_body_max[1] - d.elec_body_min[1]);
+  EXPECT_NEAR(body[0], 8, 1e-3);
+  EXPECT_NEAR(body[1], 10, 1e-3);
+  EXPECT_NEAR(d.elec_body_max[2] - d.elec_body_min[2], 12, 1e-3);
+  UF_free(rec.elec_data.head_faces);
+}
+
 std::vector<int> classes_of(const face_angle_record& r, tag_t f) {
   std::vector<int> out;
   for (int c = 0; c < PLAN_FACE_CLASS_COUNT; ++c)
     for (int i = 0; i < r.count[c]; ++i)
       if (r.faces[c][i] == f) out.push_back(c);
   return out;
+}
+
+std::vector<std::vector<tag_t>> class_lists(const face_angle_record& r) {
+  std::vector<std::vector<tag_t>> out(PLAN_FACE_CLASS_COUNT);
+  for (int c = 0; c < PLAN_FACE_CLASS_COUNT; ++c) {
+    out[c].assign(r.faces[c], r.faces[c] + r.count[c]);
+    std::sort(out[c].begin(), out[c].end());
+  }
+  return out;
+}
+
+void free_classes(face_angle_record* r) {
+  for (int c = 0; c < PLAN_FACE_CLASS_COUNT; ++c) UF_free(r->faces[c]);
+  std::memset(r, 0, sizeof *r);
+}
+
+// The tilted electrode's faces fall into the classes the same electrode's
+// fall into upright when they are taken in its machining frame (tool axis
+// against its base bottom's normal); along the absolute axis its walls
+// would lean 30 degrees and its tip count as a slope.
+TEST(AngleClasses, ATiltedElectrodeInItsFrameAsUpright) {
+  kxtest::fresh_session("classes.prt");
+  ConfCopy conf;
+  kxfix::Electrode e = marked_box_electrode();
+  elec_cam_data rec;
+  std::memset(&rec, 0, sizeof rec);
+  ASSERT_EQ(analy_elec_data_cam(e.body, &rec, 1), 1);
+  face_angle_record upright, tilted, absolute;
+  std::memset(&upright, 0, sizeof upright);
+  std::memset(&tilted, 0, sizeof tilted);
+  std::memset(&absolute, 0, sizeof absolute);
+  ASSERT_EQ(class_elec_faces(&rec, elec_dir_tool_axis_code(rec.elec_data.elec_dir), &upright), 1);
+  UF_free(rec.elec_data.head_faces);
+  EXPECT_EQ(class_lists(upright)[ANG_0_FACE], (std::vector<tag_t>{e.tip}));   // the tip faces the tool
+  EXPECT_EQ(class_lists(upright)[ANG_90_FACE].size(), 4u);                      // the head's walls stand along it
+
+  kxfix::rotate(e.body, 1, 0, 0, 30);
+  std::memset(&rec, 0, sizeof rec);
+  ASSERT_EQ(analy_elec_data_cam_own_frame(e.body, &rec), 1);
+  const double* f = rec.elec_data.frame_axes;
+  const double mcs[9] = {f[0], f[1], f[2], -f[3], -f[4], -f[5], -f[6], -f[7], -f[8]};
+  ASSERT_EQ(class_elec_faces_in_frame(&rec, mcs, &tilted), 1);
+  EXPECT_EQ(class_lists(tilted), class_lists(upright));
+  ASSERT_EQ(class_elec_faces(&rec, 201, &absolute), 1);
+  EXPECT_NE(class_lists(absolute), class_lists(upright));
+  UF_free(rec.elec_data.head_faces);
+  free_classes(&upright), free_classes(&tilted), free_classes(&absolute);
 }
 
 TEST(AngleClasses, PlanesCylindersAndCones) {
