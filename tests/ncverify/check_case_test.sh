@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The known-faults gate of check-case.sh, with a stand-in verifier that
 # prints set findings: a listed finding passes, a new one, a worse one and a
-# listed one no longer found fail, and a run that posts nothing passes.
+# listed one no longer found fail, a shadowed note is held to nothing, and a
+# run that posts nothing passes.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d) || exit 1
@@ -28,6 +29,8 @@ expect 0 "a listed finding within its figure" "$listed"
 expect 1 "a listed finding grown worse" 'drives/e/A.nc\tOP1\tgouge/part\t0.400\tNC line 3\n'
 expect 1 "a finding not listed" "${listed}drives/e/A.nc\tOP2\trapid/blank\t1.000\tNC line 9\n"
 expect 1 "a listed finding no longer found" ""
+expect 0 "material under the part's overhang, a note beside a listed finding" \
+  "${listed}drives/e/A.nc\tF\tshadowed/E1\t12.000\tunder the overhang\n"
 rm "$tmp/run/drives/e/A.nc"
 printf '' >"$tmp/known.txt"
 expect 0 "a run that posts nothing" ""

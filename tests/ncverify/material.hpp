@@ -66,8 +66,11 @@ struct StartingStock {
 
 struct MaterialFinding {
   std::string file, group;
-  std::string kind;       // "left" (more than an operation whose tool fits there leaves) or "unreached"
-  double value = 0;       // left: the median thickness there; unreached: the area, mm²
+  // "left" (more than an operation whose tool fits there leaves),
+  // "unreached" (no tool of the programme fits there) or "shadowed" (under
+  // the part's own overhang along the tool axis: a note, not a finding)
+  std::string kind;
+  double value = 0;       // left: the median thickness there; unreached, shadowed: the area, mm²
   double share = 0;       // of the area judged
   double area = 0;        // mm²
   double thickest = 0;    // mm

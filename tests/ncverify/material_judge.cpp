@@ -4,7 +4,9 @@
 // mesh's 0.005), counting only the faces each operation is meant for; after
 // the last group any operation whose tool fits counts, so a face that no
 // operation was meant for but a tool could reach is found too, and material
-// left where no tool fits at all is listed as unreached.
+// left where no tool fits at all is listed as unreached. Material under the
+// part's own overhang along the tool axis is noted as shadowed: no tool of
+// any size reaches it from there.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -200,6 +202,23 @@ double bodies_hit(const StartingStock& start, Vec at, Vec n, double cap) {
   return best;
 }
 
+
+// ---- the part's shadow along the tool axis
+
+// A three-axis tool comes down its axis with an endless shank, so all a
+// programme can make is the part's shadow along that axis: the part with
+// everything under it seen from the spindle. Material in the shadow but
+// outside the part lies under the part's own overhang (a head's corner
+// standing out over the base's chamfer, a face turned down): the design's
+// undercut, which no tool of any size reaches from there. A ray going up
+// from a point outside a closed solid enters it through a face turned
+// down, so those faces alone cast the shadow.
+struct Shadow {
+  const Scene* scene = nullptr;
+  Frame frame;
+  Mesh down;  // the part's faces turned down, in the axis's frame
+};
+
 // ---- the run
 
 struct ProbeState {
@@ -221,8 +240,97 @@ struct Run {
   // of the programme fits at counts, whichever operation it was meant for.
   Box reach;
   double lowest_tip = INFINITY;
+  std::vector<Shadow> shadows;           // one a tool axis the operations cut along
   std::vector<MaterialFinding> out;
 };
+
+bool same_frame(const Frame& a, const Frame& b) {
+  for (int k = 0; k < 12; ++k)
+    if (std::fabs(a.m[k] - b.m[k]) > 1e-9) return false;
+  return true;
+}
+
+Shadow shadow_of(const CuttingOperation& op) {
+  Shadow s{op.scene, op.frame, {}};
+  for (const Triangle& t : op.scene->mesh.triangles)
+    if (t.normal.z < -1e-6 && op.scene->mesh.faces[t.face].body == "part") s.down.triangles.push_back(t);
+  s.down.index();
+  return s;
+}
+
+// One shadow a tool axis the programme cuts along (the operations' frames
+// and scenes, each once).
+std::vector<Shadow> shadows_of(const std::vector<Prepared>& ops) {
+  std::vector<Shadow> out;
+  for (const Prepared& p : ops) {
+    if (p.feeds.empty() || !p.op->shapes_faces || !p.op->scene) continue;
+    bool known = false;
+    for (const Shadow& s : out) known = known || (s.scene == p.op->scene && same_frame(s.frame, p.op->frame));
+    if (!known) out.push_back(shadow_of(*p.op));
+  }
+  return out;
+}
+
+// Whether the point (the part's frame) lies under the part along every
+// axis the programme cuts along: a programme cutting from two sides
+// reaches what one side cannot.
+bool in_shadow(const Run& run, Vec at) {
+  if (run.shadows.empty()) return false;
+  for (const Shadow& s : run.shadows) {
+    Vec x = s.frame.point(at);
+    Box up;
+    up.add(x);
+    up.add(x + Vec{0, 0, 1e9});
+    bool under = false;
+    s.down.query(up, [&](int k) {
+      under = ray_triangle(x, {0, 0, 1}, s.down.triangles[k], 0) < INFINITY;
+      return !under;
+    });
+    if (!under) return false;
+  }
+  return true;
+}
+
+// The material of a ray (from its face out to t) outside the shadow: its
+// thickness, and where a ray from under the overhang leaves the shadow,
+// whose wall stands there as a face of the part would.
+struct Outside {
+  double thickness = 0;
+  double from = 0;  // along the ray: 0, or where it first leaves the shadow
+};
+
+Outside outside_shadow(const Run& run, size_t i, double t) {
+  bool any = false;
+  for (const Shadow& s : run.shadows) any = any || !s.down.triangles.empty();
+  if (!any || t <= 0) return {t, 0};
+  const Probe& p = run.probes[i];
+  auto shadowed = [&](double s) { return in_shadow(run, p.at + s * p.normal); };
+  // Looked at every 0.05 along the ray, each change of side found to 1e-4.
+  const double first = 0.001, step = 0.05;
+  Outside o;
+  double a = std::min(first, t), begun = 0;
+  bool in = shadowed(a), started_in = in;
+  bool left_once = false;
+  while (a < t) {
+    double b = std::min(a + step, t);
+    bool in_b = shadowed(b);
+    if (in_b != in) {
+      double lo = a, hi = b;
+      while (hi - lo > 1e-4) {
+        double mid = (lo + hi) / 2;
+        (shadowed(mid) == in ? lo : hi) = mid;
+      }
+      double edge = (lo + hi) / 2;
+      if (!in) o.thickness += edge - begun;
+      if (in && started_in && !left_once) o.from = edge, left_once = true;
+      begun = edge;
+      in = in_b;
+    }
+    a = b;
+  }
+  if (!in) o.thickness += t - begun;
+  return o;
+}
 
 bool in_programme(const Run& run, const Prepared& p, const Local& l, double stock) {
   if (!p.op->shapes_faces || p.feeds.empty() || l.n.z < kFacingDown) return false;
@@ -241,6 +349,7 @@ void start_rays(Run& run, const StartingStock& start) {
     run.lowest_tip = std::min(run.lowest_tip, p.lowest_tip);
   }
   run.s_lo = least - 0.1;
+  run.shadows = shadows_of(run.ops);
   run.state.resize(run.probes.size());
   for (size_t i = 0; i < run.probes.size(); ++i) {
     Vec at = start.frame.point(run.probes[i].at), n = start.frame.direction(run.probes[i].normal);
@@ -300,13 +409,13 @@ struct Candidate {
 };
 
 struct Tally {
-  double judged = 0, left_area = 0, unreached_area = 0;
-  std::vector<MaterialFinding::Point> left_points, unreached_points;
+  double judged = 0, left_area = 0, unreached_area = 0, shadowed_area = 0;
+  std::vector<MaterialFinding::Point> left_points, unreached_points, shadowed_points;
   std::vector<double> left;
   // A negative stock (the spark gap) leaves faces under the model: the
   // thickest may lie below 0.
-  double thickest = -INFINITY, thickest_unreached = -INFINITY;
-  Vec at, unreached_at;
+  double thickest = -INFINITY, thickest_unreached = -INFINITY, thickest_shadowed = -INFINITY;
+  Vec at, unreached_at, shadowed_at;
   std::string by;
 };
 
@@ -397,7 +506,7 @@ bool in_square_corner(Vec x, const std::vector<EdgeNear>& near) {
 // beside a wall up along the wall's stock: that material is the other
 // face's, not left on this one; and past a convex edge it runs through the
 // square corner of the two faces' stocks, which is theirs too.
-bool beyond_every_stock(const Run& run, size_t i, double t, double own, double wall, double floor) {
+bool beyond_every_stock(const Run& run, size_t i, const Outside& out, double own, double wall, double floor) {
   if (!run.start.bodies || run.start.bodies->triangles.empty()) return true;
   const Mesh& m = *run.start.bodies;
   const Probe& probe = run.probes[i];
@@ -405,7 +514,7 @@ bool beyond_every_stock(const Run& run, size_t i, double t, double own, double w
   // The corner lies up to the diagonal of three stocks from its edge.
   double most = std::sqrt(3.0) * (std::max({wall, floor, 0.0}) + 0.01);
   std::vector<EdgeNear> edges;
-  for (double s = std::max(own, 0.0) + 0.005; s <= t; s += 0.01) {
+  for (double s = out.from + std::max(own, 0.0) + 0.005; s <= out.from + out.thickness; s += 0.01) {
     Vec x = at + s * n;
     Box near;
     near.add(x);
@@ -435,11 +544,11 @@ bool beyond_every_stock(const Run& run, size_t i, double t, double own, double w
 
 // The first candidate (of those meant for the face, or of all) whose tool
 // fits there and that allows less than the point keeps; -1 for none.
-int offended(Run& run, size_t i, const std::vector<Candidate>& c, bool meant_only, double t) {
+int offended(Run& run, size_t i, const Probe& where, const std::vector<Candidate>& c, bool meant_only, double t) {
   for (const Candidate& k : c) {
     if (k.allowed >= t || (meant_only && !k.meant)) continue;
     Prepared& p = run.ops[k.op];
-    if (fits_at(p, static_cast<int>(i), run.probes[i], run.limits, k.own ? p.lowest_tip : run.lowest_tip)) return k.op;
+    if (fits_at(p, static_cast<int>(i), where, run.limits, k.own ? p.lowest_tip : run.lowest_tip)) return k.op;
   }
   return -1;
 }
@@ -458,7 +567,7 @@ bool finished_by_last(const Run& run, const std::vector<Candidate>& c, double t 
 // the stocks the last group working there leaves (its operations' part and
 // floor stocks, with the slack), as a shop takes a face to keep the stock
 // of the last programme that cut it.
-bool left_beyond_stocks(Run& run, size_t i, size_t last, double own) {
+bool left_beyond_stocks(Run& run, size_t i, size_t last, double own, const Outside& out) {
   const Probe& probe = run.probes[i];
   double wall = -INFINITY, floor = -INFINITY;
   for (size_t g = last + 1; g-- > 0 && wall == -INFINITY;)
@@ -471,13 +580,24 @@ bool left_beyond_stocks(Run& run, size_t i, size_t last, double own) {
     }
   if (wall == -INFINITY) return true;
   double slack = run.limits.base.left + run.limits.base.mesh;
-  return beyond_every_stock(run, i, run.state[i].t, own, wall + slack, floor + slack);
+  return beyond_every_stock(run, i, out, own, wall + slack, floor + slack);
 }
 
 double allowed_here(const std::vector<Candidate>& c, int op) {
   for (const Candidate& k : c)
     if (k.op == op) return k.allowed;
   return 0;
+}
+
+// Where the point's material outside the shadow is judged: at the point,
+// or for a ray from under the part's overhang where it leaves the shadow,
+// whose wall stands there as a face of the part: a tool fits against it
+// as against a wall, and in the corner where it meets the face the ray
+// started from no more fits than in any inner corner.
+Probe judged_at(const Probe& probe, const Outside& out) {
+  Probe where = probe;
+  where.at = probe.at + out.from * probe.normal;
+  return where;
 }
 
 void judge_point(Run& run, size_t i, size_t last, bool final_group, Tally& tally) {
@@ -489,14 +609,25 @@ void judge_point(Run& run, size_t i, size_t last, bool final_group, Tally& tally
   if (s.t <= c.front().allowed) return;
   if (!s.exact) settle(run, i, last);
   if (s.t <= c.front().allowed) return;
-  int by = offended(run, i, c, true, s.t);
-  if (by < 0 && final_group && !finished_by_last(run, c)) by = offended(run, i, c, false, s.t);
-  if (by >= 0 && !left_beyond_stocks(run, i, last, allowed_here(c, by))) return;
+  const Outside out = outside_shadow(run, i, s.t);
+  const double t = out.thickness;
+  if (t <= c.front().allowed) {
+    // Under the part's own overhang: noted, not the programme's to make.
+    if (!final_group) return;
+    tally.shadowed_area += probe.weight;
+    tally.shadowed_points.push_back({probe.at, probe.normal, s.t - t, "", probe.face});
+    if (s.t - t > tally.thickest_shadowed) tally.thickest_shadowed = s.t - t, tally.shadowed_at = probe.at;
+    return;
+  }
+  const Probe where = judged_at(probe, out);
+  int by = offended(run, i, where, c, true, t);
+  if (by < 0 && final_group && !finished_by_last(run, c)) by = offended(run, i, where, c, false, t);
+  if (by >= 0 && !left_beyond_stocks(run, i, last, allowed_here(c, by), out)) return;
   if (by >= 0) {
     tally.left_area += probe.weight;
-    tally.left.push_back(s.t);
-    tally.left_points.push_back({probe.at, probe.normal, s.t, run.ops[by].op->name, probe.face});
-    if (s.t > tally.thickest) tally.thickest = s.t, tally.at = probe.at, tally.by = run.ops[by].op->name;
+    tally.left.push_back(t);
+    tally.left_points.push_back({probe.at, probe.normal, t, run.ops[by].op->name, probe.face});
+    if (t > tally.thickest) tally.thickest = t, tally.at = probe.at, tally.by = run.ops[by].op->name;
     return;
   }
   if (!final_group) return;
@@ -504,15 +635,15 @@ void judge_point(Run& run, size_t i, size_t last, bool final_group, Tally& tally
   // it, whether or not a tool can be stood there: a wall's finishing with
   // its spark gap works over the base's top at the wall's foot, where the
   // face mill's tool, kept off the wall, stands on no point of the strip.
-  if (finished_by_last(run, c, s.t)) return;
+  if (finished_by_last(run, c, t)) return;
   for (const Candidate& k : c) {
     Prepared& p = run.ops[k.op];
-    if (k.allowed >= s.t && fits_at(p, static_cast<int>(i), probe, run.limits, k.own ? p.lowest_tip : run.lowest_tip))
+    if (k.allowed >= t && fits_at(p, static_cast<int>(i), where, run.limits, k.own ? p.lowest_tip : run.lowest_tip))
       return;
   }
   tally.unreached_area += probe.weight;
-  tally.unreached_points.push_back({probe.at, probe.normal, s.t, "", probe.face});
-  if (s.t > tally.thickest_unreached) tally.thickest_unreached = s.t, tally.unreached_at = probe.at;
+  tally.unreached_points.push_back({probe.at, probe.normal, t, "", probe.face});
+  if (t > tally.thickest_unreached) tally.thickest_unreached = t, tally.unreached_at = probe.at;
 }
 
 void report(Run& run, const CuttingGroup& g, Tally& t, bool final_group) {
@@ -525,6 +656,10 @@ void report(Run& run, const CuttingGroup& g, Tally& t, bool final_group) {
   if (final_group && (unreached || run.limits.small_too) && !t.unreached_points.empty())
     run.out.push_back({g.file, g.name, "unreached", t.unreached_area, t.unreached_area / t.judged, t.unreached_area,
                        t.thickest_unreached, t.unreached_at, "", std::move(t.unreached_points), !unreached});
+  bool shadowed = final_group && t.shadowed_area >= run.limits.least_area;
+  if (final_group && (shadowed || run.limits.small_too) && !t.shadowed_points.empty())
+    run.out.push_back({g.file, g.name, "shadowed", t.shadowed_area, t.shadowed_area / t.judged, t.shadowed_area,
+                       t.thickest_shadowed, t.shadowed_at, "", std::move(t.shadowed_points), !shadowed});
 }
 
 // The spark gap a group's electrode is cut to: the size its tools state
@@ -574,7 +709,7 @@ std::vector<Piece> pieces_of(const std::vector<CuttingOperation>& ops, const std
 std::vector<MaterialFinding> judge_material(const std::vector<Probe>& probes, const std::vector<CuttingOperation>& ops,
                                             const std::vector<CuttingGroup>& groups, const StartingStock& start,
                                             const MaterialLimits& limits) {
-  Run run{probes, start, {}, groups, limits, {}, -0.1, {}, INFINITY, {}};
+  Run run{probes, start, {}, groups, limits, {}, -0.1, {}, INFINITY, {}, {}};
   for (const CuttingOperation& op : ops) run.ops.push_back(prepare(op, limits, probes.size()));
   start_rays(run, start);
   for (size_t g = 0; g < groups.size(); ++g) {

@@ -119,6 +119,9 @@ Line finding_line(const MaterialFinding& f, const std::string& body) {
   if (f.kind == "left")
     std::snprintf(buf, sizeof buf, "%.1f%% of the faces judged (%.1f mm²) after %s, thickest %.3f at (%.3f, %.3f, %.3f) where %s fits",
                   100 * f.share, f.area, f.group.c_str(), f.thickest, f.at.x, f.at.y, f.at.z, f.by.c_str());
+  else if (f.kind == "shadowed")
+    std::snprintf(buf, sizeof buf, "%.1f%% of the faces judged, under the part's own overhang along the tool axis (no tool reaches it from there), thickest %.3f at (%.3f, %.3f, %.3f)",
+                  100 * f.share, f.thickest, f.at.x, f.at.y, f.at.z);
   else
     std::snprintf(buf, sizeof buf, "%.1f%% of the faces judged, no tool of the programme fits there, thickest %.3f at (%.3f, %.3f, %.3f)",
                   100 * f.share, f.thickest, f.at.x, f.at.y, f.at.z);

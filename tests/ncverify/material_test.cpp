@@ -569,11 +569,14 @@ TEST(Material, TheBaseTopAtAWallsFootStandsAtWhatItsFaceMillLeaves) {
 
 // A base's 45-degree datum chamfer of 4 at its corner (15, 15) under a head
 // standing 1.5 in from the base's sides: the head's corner (13.5, 13.5)
-// stands h = (4 - 3) / sqrt 2 out over the chamfer. A D6 profile of the
-// base at size, rolled round the head's corner where it meets it, is the
-// nearest any D6 comes: from the tangent points s = sqrt(9 - (3 - h)^2)
-// either side of the corner the chamfer keeps 3 - sqrt(9 - (d - d1)^2),
-// h below the corner, where no tool of the programme fits.
+// stands h = (4 - 3) / sqrt 2 out over the chamfer, its underside over the
+// triangle between the corner and the chamfer turned down. Seen along the
+// axis, the chamfer's wedge within h - |d - dq| of it (d along the chamfer,
+// dq the corner's place) lies under the head. A D6 profile of the base at
+// size, rolled round the head's corner where it meets it, is the nearest
+// any D6 comes: from the tangent points s = sqrt(9 - (3 - h)^2) either side
+// of the corner the chamfer keeps 3 - sqrt(9 - (s - |d - dq|)^2) along its
+// normal.
 struct ChamferUnderAHead {
   static constexpr double kChamfer = 4, kHalf = 13.5;
   Electrode e{{}};
@@ -594,6 +597,9 @@ struct ChamferUnderAHead {
     int chamfer = new_face(m);
     chamfer_tag = m.faces[chamfer].tag;
     add_quad(m, {c, 15, lo}, {15, c, lo}, {15, c, hi}, {c, 15, hi}, n, chamfer);
+    // The head's underside where its corner stands out past the chamfer.
+    const double cross = 15 + c - kHalf;
+    m.triangles.push_back({{{kHalf, cross, hi}, {cross, kHalf, hi}, {kHalf, kHalf, hi}}, new_face(m), {0, 0, -1}});
     m.index();
     e.probes = ncv::probes_of(m);
     e.probes.erase(std::remove_if(e.probes.begin(), e.probes.end(),
@@ -614,45 +620,154 @@ struct ChamferUnderAHead {
   // rolled round the head's corner (centre at it, radius 3) when `rolled`.
   std::string profile(double off, bool rolled) const {
     std::string moves;
+    const double t = std::sqrt(9 - (3 + off - h) * (3 + off - h));  // the tangent points at that offset
     for (double z : range(-11, -15)) {
       moves += "G00 " + at(-2, 3 + off) + "\nG01 Z" + num(z) + " F500\n";
       if (rolled) {
-        Vec start = a + (dq - s) * u + 3 * n, q{kHalf, kHalf, 0};
-        moves += at(dq - s, 3) + "\nG02 " + at(dq + s, 3) + " I" + num(q.x - start.x) + " J" + num(q.y - start.y) + "\n";
+        Vec start = a + (dq - t) * u + (3 + off) * n, q{kHalf, kHalf, 0};
+        moves += at(dq - t, 3 + off) + "\nG02 " + at(dq + t, 3 + off) + " I" + num(q.x - start.x) + " J" +
+                 num(q.y - start.y) + "\n";
       }
       moves += "G01 " + at(kChamfer * M_SQRT2 + 2, 3 + off) + "\nG00 Z5.\n";
     }
     return moves;
   }
+  // Along the chamfer's normal at `d`: the part of the ray under the head,
+  // and what the rolled profile at size leaves.
+  double under_head(double d) const { return std::max(0.0, h - std::fabs(d - dq)); }
+  double rolled_leaves(double d) const {
+    double x = s - std::fabs(d - dq);
+    return x > 0 ? 3 - std::sqrt(9 - x * x) : 0;
+  }
+  double along(Vec p) const { return dot(p - a, u); }
 };
 
+// The wedge under the head's corner is the design's: noted as shadowed with
+// what lies under the head. Outside it the chamfer keeps the D6's round in
+// the corners between the chamfer and the head's sides seen from above,
+// where the D6 fits no more than in any inner corner: listed as unreached,
+// measured beyond the head's side. A profile 0.3 off the chamfer where the
+// D6 fits is left there, under the head or not.
 TEST(Material, ADatumChamferUnderTheHeadsCornerKeepsWhatTheToolsRoundLeaves) {
   ChamferUnderAHead c;
   ASSERT_FALSE(c.e.probes.empty());
   ASSERT_NEAR(c.h, M_SQRT1_2, 1e-9);
+  const double allowed = 0.025;
+  // The areas over the 5 mm of the base's side, by the closed form.
+  double shadowed_area = 0, unreached_area = 0, thickest = 0;
+  for (double d = 0.0005; d < c.kChamfer * M_SQRT2; d += 0.001) {
+    double beyond = c.rolled_leaves(d) - c.under_head(d);
+    if (beyond > allowed) unreached_area += 0.005, thickest = std::max(thickest, beyond);
+    else if (c.rolled_leaves(d) > allowed) shadowed_area += 0.005;
+  }
   std::vector<Op> f = {{"F_BASE", "D6", c.profile(0, true), 0, 1, 0, true}};
   std::vector<ncv::MaterialFinding> found = judge(c.e, {{"F", f}});
   EXPECT_EQ(find(found, "F", "left"), nullptr) << listed(found);
+  const ncv::MaterialFinding* shadowed = find(found, "F", "shadowed");
+  ASSERT_NE(shadowed, nullptr) << listed(found);
+  EXPECT_NEAR(shadowed->thickest, c.h, 0.01);
+  EXPECT_NEAR(c.along(shadowed->at), c.dq, 0.2);
+  EXPECT_NEAR(shadowed->area, shadowed_area, 0.5);
+  for (const auto& p : shadowed->points) {
+    ASSERT_GT(c.under_head(c.along(p.at)), 0) << num(p.at.x) << " " << num(p.at.y);
+    EXPECT_NEAR(p.thickness, c.under_head(c.along(p.at)), 0.005) << num(p.at.x) << " " << num(p.at.y);
+  }
   const ncv::MaterialFinding* unreached = find(found, "F", "unreached");
   ASSERT_NE(unreached, nullptr) << listed(found);
-  EXPECT_NEAR(unreached->thickest, c.h, 0.01);
-  EXPECT_NEAR(dot(unreached->at - c.a, c.u), c.dq, 0.2);
-  // Over the 5 mm of the base's side, out to where the round keeps no more
-  // than the 0.025 allowed.
-  double x0 = std::sqrt(9 - 2.975 * 2.975);
-  EXPECT_NEAR(unreached->area, 2 * (c.s - x0) * 5, 0.5);
+  // The thickest beside the wedge's edge, no thicker than the closed form's.
+  EXPECT_LE(unreached->thickest, thickest + 0.005);
+  EXPECT_NEAR(std::fabs(c.along(unreached->at) - c.dq), c.h, 0.3);
+  EXPECT_NEAR(unreached->area, unreached_area, 0.5);
   for (const auto& p : unreached->points) {
-    double d = std::fabs(dot(p.at - c.a, c.u) - c.dq), from_tangent = c.s - d;
-    ASSERT_GT(from_tangent, 0) << num(p.at.x) << " " << num(p.at.y);
-    EXPECT_NEAR(p.thickness, 3 - std::sqrt(9 - from_tangent * from_tangent), 0.005) << num(p.at.x) << " " << num(p.at.y);
+    double d = c.along(p.at);
+    EXPECT_NEAR(p.thickness, c.rolled_leaves(d) - c.under_head(d), 0.005) << num(p.at.x) << " " << num(p.at.y);
   }
-  // The profile 0.3 off the chamfer all along: where the D6 fits that is
-  // left, not unreached.
-  f[0].moves = c.profile(0.3, false);
-  found = judge(c.e, {{"F", f}});
+  // Run straight, it leaves the wedge's middle (within h - 0.3 of the
+  // corner's place) under the head; rolled, the band beyond the head's
+  // sides reaches within 0.06 of it (under the area noted).
+  struct Row {
+    const char* what;
+    bool rolled;
+  } rows[] = {{"the profile 0.3 off all along", false}, {"the profile 0.3 off, rolled round the head's corner", true}};
+  for (const Row& r : rows) {
+    f[0].moves = c.profile(0.3, r.rolled);
+    found = judge(c.e, {{"F", f}});
+    const ncv::MaterialFinding* left = find(found, "F", "left");
+    ASSERT_NE(left, nullptr) << r.what << "\n" << listed(found);
+    EXPECT_NEAR(left->value, 0.3, 0.01) << r.what;
+    EXPECT_EQ(left->by, "F_BASE") << r.what;
+    if (!r.rolled) EXPECT_NE(find(found, "F", "shadowed"), nullptr) << r.what << "\n" << listed(found);
+  }
+}
+
+// A head whose upper 4 (x, y -10..10) stands 3 out over its lower 6 on the
+// +x side (x -10..7): the face under it turned down, the undercut wall at
+// x 7 and the base's top under it seen from above under the part. The
+// sound programme's D6 runs round the head at size: the undercut is noted,
+// nothing found. The head's walls finished 0.3 off are left, and so is the
+// 0.3 beyond the overhang's edge that the undercut wall's rays measure: a
+// D6 stands against the overhang's edge there as against a wall.
+struct OverhungHead {
+  Electrode e{{}};
+  OverhungHead() {
+    ncv::Mesh& m = e.scene.mesh;
+    m = {};
+    add_quad(m, {-10, -10, -10}, {-10, 10, -10}, {-10, 10, 0}, {-10, -10, 0}, {-1, 0, 0}, new_face(m));
+    add_quad(m, {10, -10, -4}, {10, 10, -4}, {10, 10, 0}, {10, -10, 0}, {1, 0, 0}, new_face(m));
+    add_quad(m, {7, -10, -10}, {7, 10, -10}, {7, 10, -4}, {7, -10, -4}, {1, 0, 0}, new_face(m));
+    for (double y : {-10.0, 10.0}) {
+      int side = new_face(m);
+      add_quad(m, {-10, y, -4}, {10, y, -4}, {10, y, 0}, {-10, y, 0}, {0, y / 10, 0}, side);
+      add_quad(m, {-10, y, -10}, {7, y, -10}, {7, y, -4}, {-10, y, -4}, {0, y / 10, 0}, side);
+    }
+    add_level(m, -10, -10, 10, 10, 0, {0, 0, 1}, new_face(m));
+    add_level(m, 7, -10, 10, 10, -4, {0, 0, -1}, new_face(m));
+    add_sides(m, {-15, -15, -15}, {15, 15, -10});
+    add_level(m, -15, -15, 15, 15, -15, {0, 0, -1}, new_face(m));
+    int ring = new_face(m);
+    add_level(m, -15, -15, -10, 15, -10, {0, 0, 1}, ring);
+    add_level(m, 7, -15, 15, 15, -10, {0, 0, 1}, ring);
+    add_level(m, -10, -15, 7, -10, -10, {0, 0, 1}, ring);
+    add_level(m, -10, 10, 7, 15, -10, {0, 0, 1}, ring);
+    m.index();
+    e.probes = ncv::probes_of(m);
+    e.probes.erase(std::remove_if(e.probes.begin(), e.probes.end(), [](const ncv::Probe& p) { return p.normal.z < -0.5; }),
+                   e.probes.end());
+    e.start.has_blank = true;
+    e.start.blank.add({-17, -17, -15});
+    e.start.blank.add({17, 17, 0.5});
+    e.start.bodies = &m;
+  }
+};
+
+TEST(Material, AFaceTurnedDownShadowsWhatLiesUnderItButNotWhatIsLeftBesideIt) {
+  OverhungHead o;
+  std::vector<ncv::MaterialFinding> found = judge(o.e, {{"R", roughing()}, {"F", finishing()}});
+  EXPECT_EQ(find(found, "F", "left"), nullptr) << listed(found);
+  EXPECT_EQ(find(found, "F", "unreached"), nullptr) << listed(found);
+  const ncv::MaterialFinding* shadowed = find(found, "F", "shadowed");
+  ASSERT_NE(shadowed, nullptr) << listed(found);
+  // The undercut wall, 20 by 6, and the base's top under the overhang, 3 by 20.
+  EXPECT_NEAR(shadowed->area, 120 + 60, 3) << listed(found);
+  for (const auto& p : shadowed->points) ASSERT_GE(p.at.x, 7 - 1e-6) << num(p.at.x) << " " << num(p.at.z);
+
+  std::vector<Op> off = finishing();
+  off[0].moves = squares(13.3, range(-1, -10)) + squares(18, range(-11, -15));
+  found = judge(o.e, {{"R", roughing()}, {"F", off}});
   const ncv::MaterialFinding* left = find(found, "F", "left");
   ASSERT_NE(left, nullptr) << listed(found);
   EXPECT_NEAR(left->value, 0.3, 0.01);
+  double on_undercut = 0;
+  for (const auto& p : left->points)
+    if (std::fabs(p.at.x - 7) < 1e-6) {
+      on_undercut += 1;
+      EXPECT_NEAR(p.thickness, 0.3, 0.005) << num(p.at.y) << " " << num(p.at.z);
+      EXPECT_EQ(p.by, "F_WALLS") << num(p.at.y) << " " << num(p.at.z);
+    }
+  EXPECT_GT(on_undercut, 0) << listed(found);
+  shadowed = find(found, "F", "shadowed");
+  ASSERT_NE(shadowed, nullptr) << listed(found);
+  EXPECT_NEAR(shadowed->area, 60, 3) << listed(found);
 }
 
 TEST(Material, FacesNoToolFitsAreListed) {

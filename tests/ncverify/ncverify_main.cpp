@@ -13,7 +13,9 @@
 // programme groups, cut in the order a shop runs them.
 //
 // One line a finding:  FILE<TAB>WHERE<TAB>KIND/BODY<TAB>VALUE<TAB>detail
-// (WHERE the operation or programme, VALUE in mm, mm² or a count). Exit
+// (WHERE the operation or programme, VALUE in mm, mm² or a count); a
+// note in the same form for material under the part's own overhang
+// (shadowed/BODY), which no three-axis tool reaches and is no finding. Exit
 // status: 0 nothing found, 1 findings, 2 the check could not be made (a
 // message says why).
 //
@@ -271,7 +273,8 @@ int main(int argc, char** argv) {
     std::vector<ncv::Line> lines;
     if (!ncv::judge_posted_material(posted, objects, cache, o.deflection, o.points, o.points_small, lines,
                                      error)) die(error);
-    for (const ncv::Line& l : lines) print(l), ++findings;
+    // Material under the part's own overhang is the design's, noted only.
+    for (const ncv::Line& l : lines) print(l), findings += l.kind.rfind("shadowed/", 0) == 0 ? 0 : 1;
   }
   return findings ? 1 : 0;
 }

@@ -31,6 +31,7 @@ class Chain:
         self.logs = os.path.join(work, "steps")
         self.time = fixed_time
         self.findings = []
+        self.notes = []            # what a judge tells that is no fault (check, what, detail)
         self.steps = []            # (name, status, seconds)
         self.electrodes = []       # electrodes made: scene_draw.Electrode-like records
         self.groups_posted = {}    # set-up sheet step index: (the groups it posted, its NC folder)
@@ -57,6 +58,9 @@ class Chain:
 
     def find(self, check, what, detail):
         self.findings.append((check, what, detail))
+
+    def note(self, check, what, detail):
+        self.notes.append((check, what, detail))
 
     def overlay(self, def_file, lines):
         """Lines KEY: VALUE replacing those of the configuration file (or added)."""

@@ -10,8 +10,9 @@
 
 A drawn scene (--seed) is made from the seed alone; a real insert (--insert)
 takes its chain from the seed (default 1). Prints each finding as
-`CHECK<TAB>WHAT<TAB>DETAIL`, writes them to WORK/findings.tsv with the
-steps' times to WORK/steps.tsv, and ends with status 0 when nothing was
+`CHECK<TAB>WHAT<TAB>DETAIL`, writes them to WORK/findings.tsv, the judges'
+notes (no faults: material under a part's own overhang) to WORK/notes.tsv
+and the steps' times to WORK/steps.tsv, and ends with status 0 when nothing was
 found, 1 when something was, 2 when the run could not be made. The
 transcripts and the answers each step was given are in WORK/steps/."""
 import argparse
@@ -195,6 +196,11 @@ def main():
         for check, what, detail in chain.findings:
             line = "%s\t%s\t%s" % (check, what, detail)
             print(line)
+            f.write(line + "\n")
+    with open(os.path.join(work, "notes.tsv"), "w") as f:
+        for check, what, detail in chain.notes:
+            line = "%s\t%s\t%s" % (check, what, detail)
+            print("note\t" + line)
             f.write(line + "\n")
     with open(os.path.join(work, "steps.tsv"), "w") as f:
         for name, status, seconds in chain.steps:
