@@ -422,7 +422,8 @@ static void name_workbook(int k) {
 static int run_book_writer(const prog_group_list *list) {
   if (is_manual()) return write_prog_sheet_book(&CTX->sheet_run, list, &CTX->book);
   double plain = 0;
-  sheet_read_setting("require_excel_disp_group:", &plain, ED->config_path);
+  // read before the post (a refused one had been taken for 0)
+  if (!prog_sheet_setting(&CTX->sheet_run, "require_excel_disp_group:", &plain)) return 0;
   return plain == 0 ? write_prog_sheet_book_grouped(&CTX->sheet_run, list, &CTX->book)
                     : write_prog_sheet_book(&CTX->sheet_run, list, &CTX->book);
 }
@@ -721,6 +722,12 @@ static int run_part(const tag_t *nodes, int count) {
   // settings: read before the post too, as the standard views' are above.
   if (ok && s->require_ug_prog_sheet && some_sheet_has_mcs(mcs))
     ok = prog_sheet_layout_read_early(&CTX->sheet_run, "nc");
+  // And the workbook's cells and picture, which are made after the sheet.
+  static const prog_early_key kWriterChoice[] = {{"require_excel_disp_group:", NULL}};
+  if (ok && book_wanted())
+    ok = prog_sheet_book_read(&CTX->sheet_run, &CTX->book) &&
+         prog_sheet_picture_read_early(&CTX->sheet_run, some_sheet_has_mcs(mcs)) &&
+         (is_manual() || prog_sheet_read_early(&CTX->sheet_run, kWriterChoice, 1));
   if (ok) ok = settle_workbooks();
   const bool merge = s->post_single_group_nc != 0;
   if (ok && merge) ok = check_merged(nodes, count);

@@ -231,7 +231,7 @@ void prog_name_note_place(double x1, double x2, double y1, double y2, double ori
 
 int disp_draw_elec_nam(prog_sheet_run *run, tag_t view, const tag_t *solids, int count) {
   char text[FRAME_TEXT_BUFSIZE];
-  if (!read_lang_text("disp_draw_elec_nam_01:", text, PROGSHEET_CATALOGUE)) return 0;
+  if (!prog_sheet_text(run, "disp_draw_elec_nam_01:", text)) return 0;
   struct listed {
     tag_t solid;
     double mn[3], mx[3];

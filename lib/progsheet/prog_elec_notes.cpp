@@ -313,8 +313,9 @@ void note_edm_space_and_number(prog_sheet_run *run, tag_t electrode) {
   static const int kCountText[3] = {SPARK_TEXT_ROUGH_NUMBER, SPARK_TEXT_MIDDLE_NUMBER, SPARK_TEXT_FINISH_NUMBER};
   spark_gap_descr site;
   memset(&site, 0, sizeof site);
+  if (run->early.edm_site_read) site = run->early.edm_site;
   char labels[3][FRAME_TEXT_BUFSIZE];
-  if (!read_config_edm_descr(&site) ||
+  if ((!run->early.edm_site_read && !read_config_edm_descr(&site)) ||
       !prog_sheet_text(run, "note_edm_space_and_number_05:", labels[0]) ||
       !prog_sheet_text(run, "note_edm_space_and_number_06:", labels[1]) ||
       !prog_sheet_text(run, "note_edm_space_and_number_07:", labels[2]))
@@ -433,6 +434,9 @@ int prog_elec_notes_read_early(prog_sheet_run *run) {
   texts[13] = "note_edm_space_and_number_05:";
   texts[14] = "note_edm_space_and_number_06:";
   texts[15] = "note_edm_space_and_number_07:";
+  memset(&run->early.edm_site, 0, sizeof run->early.edm_site);
+  if (!read_config_edm_descr(&run->early.edm_site)) return 0;
+  run->early.edm_site_read = 1;
   return prog_sheet_read_early_texts(run, texts, 16) && prog_elec_size_read_early(run) &&
          prog_sheet_read_early(run, kNotes, (int)(sizeof kNotes / sizeof kNotes[0]));
 }

@@ -55,6 +55,8 @@ void prog_sheet_keep_early(prog_sheet_run *run, const char *key, double value) {
 void prog_sheet_forget_early(prog_sheet_run *run) {
   run->early.number_count = 0;
   run->early.text_count = 0;
+  run->early.book_read = 0;
+  run->early.edm_site_read = 0;
 }
 
 int prog_sheet_read_early(prog_sheet_run *run, const prog_early_key *keys, int count) {

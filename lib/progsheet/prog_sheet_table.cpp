@@ -19,6 +19,7 @@
 #include "kx_win.h"
 #include "my_func.h"
 #include "prog_sheet_drawing.h"
+#include "prog_elec_views.h"
 #include "progsheetlib.h"
 #include "sheet_code39.h"
 #include "sheet_library.h"
@@ -337,9 +338,11 @@ int prog_sheet_pages_read_early(prog_sheet_run *run) {
   };
   static const char *const kTexts[] = {"import_prog_dra_01:",   "import_prog_dra_02:",   "import_prog_dra_03:",
                                        "import_prog_dra_08:",   "import_prog_dra_09:",   "import_prog_dra_1_01:",
-                                       "import_prog_dra_1_02:", "import_prog_dra_1_03:", "import_prog_dra_1_04:"};
+                                       "import_prog_dra_1_02:", "import_prog_dra_1_03:", "import_prog_dra_1_04:",
+                                       "disp_draw_elec_nam_01:"};
   if (!prog_sheet_read_early_texts(run, kTexts, (int)(sizeof kTexts / sizeof kTexts[0])) ||
-      !prog_sheet_read_early(run, kNumbers, (int)(sizeof kNumbers / sizeof kNumbers[0])))
+      !prog_sheet_read_early(run, kNumbers, (int)(sizeof kNumbers / sizeof kNumbers[0])) ||
+      !prog_sheet_analysis_texts_read())
     return 0;
   char origin_keys[24][32];
   const char *origin[24];

@@ -523,6 +523,19 @@ int prog_sheet_view_keys_readable(prog_sheet_run *run, const char *prefix) {
   return read_standard_view_keys(run, prefix, v, &iso, run) ? 1 : 0;
 }
 
+int prog_sheet_picture_read_early(prog_sheet_run *run, int in_mcs) {
+  if (run->state.excel_sheet_2d_3d_view_type >= 2) {
+    static const prog_early_key kColour[] = {{"require_picture_back_color:", NULL}};
+    return prog_sheet_read_early(run, kColour, 1);
+  }
+  double high = 0, width = 0, v[8], iso = 0;
+  if (!view_number(run, run, "excel_sheet_high:", &high, kSheetSideMin, kSheetSideMax) ||
+      !view_number(run, run, "excel_sheet_width:", &width, kSheetSideMin, kSheetSideMax))
+    return 0;
+  if (in_mcs) return prog_sheet_layout_read_early(run, "excel");
+  return read_standard_view_keys(run, "excel", v, &iso, run) ? 1 : 0;
+}
+
 int prog_sheet_layout_read_early(prog_sheet_run *run, const char *prefix) {
   static const char *const kTexts[] = {"import_vie_01:", "create_modl_vie_01:", "create_modl_vie_02:",
                                        "create_modl_vie_03:", "create_mcs_ori_poin_01:"};
@@ -693,8 +706,8 @@ int create_excel_picture(prog_sheet_run *run, const tag_t *bodies, int count) {
     return 0;
   }
   double high = 0, width = 0;
-  if (!MY_read_config_value_strict("excel_sheet_high:", &high, run->config_path, kSheetSideMin, kSheetSideMax) ||
-      !MY_read_config_value_strict("excel_sheet_width:", &width, run->config_path, kSheetSideMin, kSheetSideMax))
+  if (!view_number(run, NULL, "excel_sheet_high:", &high, kSheetSideMin, kSheetSideMax) ||
+      !view_number(run, NULL, "excel_sheet_width:", &width, kSheetSideMin, kSheetSideMax))
     return 0;
   tag_t shown = NULL_TAG;
   UF_CALL(UF_DRAW_ask_current_drawing(&shown));
@@ -797,7 +810,7 @@ int call_pane_grid_builder(const char *layout, char names[][UF_OBJ_NAME_BUFSIZE]
 
 int create_excel_picture_views(const prog_sheet_run *run, int kind) {
   double keep_colour = 0, release = 0;
-  if (!sheet_read_setting("require_picture_back_color:", &keep_colour, run->config_path)) return 0;
+  if (!prog_sheet_setting(run, "require_picture_back_color:", &keep_colour)) return 0;
   MY_ask_nx_release_real(&release);
   char layout[UF_OBJ_NAME_BUFSIZE] = "", work[UF_OBJ_NAME_BUFSIZE] = "";
   UF_CALL(uc6466(layout, work));

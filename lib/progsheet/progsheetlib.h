@@ -9,6 +9,7 @@
 #include "nc_run_book.h"
 #include "uf_obj.h"
 #include "frame_limits.h"
+#include "sheet_library.h"
 
 KX_BEGIN_C
 
@@ -171,6 +172,9 @@ typedef struct prog_early_settings {
                                               file's end word (no value) */
   char text_keys[PROG_EARLY_TEXTS_MAX][PROG_EARLY_KEY_BUFSIZE];
   char texts[PROG_EARLY_TEXTS_MAX][FRAME_TEXT_BUFSIZE];
+  int book_read;  /* the workbook record's cells were read this pass */
+  int edm_site_read;         /* config.def's spark gaps and counts, which */
+  spark_gap_descr edm_site;  /* an electrode without its own shows */
 } prog_early_settings;
 
 /* A setting of the early list: read when its switch (a key earlier in the
@@ -447,6 +451,11 @@ int prog_sheet_view_keys_readable(prog_sheet_run *run, const char *prefix);
    early record, for a run to read before it posts when a sheet of it has
    a machining system; 0 at the first refused (said). */
 int prog_sheet_layout_read_early(prog_sheet_run *run, const char *prefix);
+/* Reads what the workbook's picture draws from (its sheet's size and its
+   views' settings, in a machining system when in_mcs; the background
+   switch of a modelling-view picture) into the run's early record; 0 at
+   the first refused (said). */
+int prog_sheet_picture_read_early(prog_sheet_run *run, int in_mcs);
 /* Width and height of a BMP file (its information header); 0 and 0 when
    it cannot be read. 1. */
 int read_bmp_size(const char *path, int *width, int *height);
