@@ -137,5 +137,9 @@ void create_elec_type_note(prog_sheet_run *run, tag_t body, int material_shown);
    workbook. Nothing when a catalogue text, position or record cannot be
    read. */
 void create_insert_info_notes(prog_sheet_run *run, const tag_t *bodies, int count);
+/* Reads the grouped insert notes' texts and places into the run's record
+   (once a run); 0 at the first refused (said). A run reads them before
+   it posts. */
+int prog_insert_notes_read(const prog_sheet_run *run);
 
 #endif

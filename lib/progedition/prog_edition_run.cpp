@@ -139,7 +139,7 @@ struct page1_data {
    names one. */
 static void note_at(const char *key_x, const char *key_y, const char *text, double size, double aspect, int color) {
   double x = 0, y = 0;
-  if (!sheet_read_setting(key_x, &x, ED->config_path) || !sheet_read_setting(key_y, &y, ED->config_path)) return;
+  if (!prog_sheet_setting(&CTX->sheet_run, key_x, &x) || !prog_sheet_setting(&CTX->sheet_run, key_y, &y)) return;
   prog_sheet_note(&CTX->sheet_run, text, x, y, 5, size, aspect, 1.0, color, true);
 }
 
@@ -195,7 +195,7 @@ static void fill_object_bars(const tag_t *bodies, int count) {
   prog_sheet_code_bar(bar, named > 0 ? names[0] : "");
   double origin[3] = {0, 0, 0}, width = 0, right = 0;
   if (named < 2 || UF_CALL(UF_DRF_ask_origin(bar, origin)) != 0) return;
-  sheet_read_setting("prog_sheet_width:", &width, ED->config_path);
+  prog_sheet_setting(&CTX->sheet_run, "prog_sheet_width:", &width);
   right = width > 0 ? width - 5 : origin[0];
   double x = origin[0], y = origin[1];
   const char *previous = names[0];
@@ -213,6 +213,23 @@ static void fill_object_bars(const tag_t *bodies, int count) {
     if (note != NULL_TAG) prog_sheet_code_bar(note, names[i]);
     previous = names[i];
   }
+}
+
+/* Every setting page1_notes draws from, read into the run's record before
+   the post: the insert editions' header, size and material or clamp
+   notes, the electrode editions' notes. 0 at the first refused (said). */
+static int page1_notes_read_early(void) {
+  prog_sheet_run *run = &CTX->sheet_run;
+  if (!is_insert()) return prog_elec_notes_read_early(run);
+  static const prog_early_key kHeader[] = {
+      {"elec_part_no_note_point_x:", NULL},   {"elec_part_no_note_point_y:", NULL},
+      {"elec_part_type_note_point_x:", NULL}, {"elec_part_type_note_point_y:", NULL},
+      {"elec_type_note_point_x:", NULL},      {"elec_type_note_point_y:", NULL},
+  };
+  if (!prog_sheet_read_early(run, kHeader, (int)(sizeof kHeader / sizeof kHeader[0])) ||
+      !prog_elec_size_read_early(run))
+    return 0;
+  return ED->kind != PROG_EDITION_GROUPED_INSERT || prog_insert_notes_read(run);
 }
 
 static int page1_notes(void *data, tag_t drawing) {
@@ -405,7 +422,8 @@ static void name_workbook(int k) {
 static int run_book_writer(const prog_group_list *list) {
   if (is_manual()) return write_prog_sheet_book(&CTX->sheet_run, list, &CTX->book);
   double plain = 0;
-  sheet_read_setting("require_excel_disp_group:", &plain, ED->config_path);
+  // read before the post (a refused one had been taken for 0)
+  if (!prog_sheet_setting(&CTX->sheet_run, "require_excel_disp_group:", &plain)) return 0;
   return plain == 0 ? write_prog_sheet_book_grouped(&CTX->sheet_run, list, &CTX->book)
                     : write_prog_sheet_book(&CTX->sheet_run, list, &CTX->book);
 }
@@ -565,6 +583,15 @@ static void split_into_sheets(const prog_group_list *list, tag_t run_mcs) {
   }
 }
 
+/* Whether a sheet of the pass is drawn in a machining system (run_mcs for
+   a pass of one sheet). */
+static bool some_sheet_has_mcs(tag_t run_mcs) {
+  if (SHEETS.count <= 1) return run_mcs != NULL_TAG;
+  for (int k = 0; k < SHEETS.count; ++k)
+    if (SHEETS.mcs[k] != NULL_TAG) return true;
+  return false;
+}
+
 /* Page 1's electrodes of a sheet and their box in its machining system. */
 static void page1_of(const tag_t *bodies, int count, tag_t mcs, page1_data *page1) {
   memset(page1, 0, sizeof *page1);
@@ -659,6 +686,7 @@ static int run_part(const tag_t *nodes, int count) {
   int failures = MY_reported_call_failures();
   forget_part_texts();
   prog_forget_axis_lines();
+  prog_sheet_forget_early(&CTX->sheet_run);
   tag_t mcs = NULL_TAG;
   int ok = prog_edition_is_grouped() && s->allow_all_oper_in_one_group
                ? collect_selected_programs(&CTX->sheet_run, &CTX->list, &mcs, nodes, count)
@@ -680,11 +708,26 @@ static int run_part(const tag_t *nodes, int count) {
       !sheet_read_setting("require_dim_remove_tail_zero:", &CTX->remove_tail_zero, ED->config_path))
     return 0;
   if (s->require_ug_prog_sheet && s->prog_and_post != 2 && !prog_read_cam_ori_check(&CTX->sheet_run)) return 0;
+  // And what the pages and their notes draw from, the catalogue's texts
+  // among them, read once here and taken from the run's record after.
+  if (s->require_ug_prog_sheet && s->prog_and_post != 2 &&
+      (!prog_sheet_pages_read_early(&CTX->sheet_run) || !page1_notes_read_early()))
+    return 0;
   CTX->sheet_run.mcs = mcs;
   MY_open_layout_L1();
   for (int g = 0; ok && g < CTX->list.group_count; ++g)
     for (prog_info_record *r = CTX->list.heads[g]; ok && r; r = r->next) ok = get_prog_info(&CTX->sheet_run, r);
   if (ok) split_into_sheets(&CTX->list, mcs);
+  // A sheet in a machining system lays its views out by the layout's own
+  // settings: read before the post too, as the standard views' are above.
+  if (ok && s->require_ug_prog_sheet && some_sheet_has_mcs(mcs))
+    ok = prog_sheet_layout_read_early(&CTX->sheet_run, "nc");
+  // And the workbook's cells and picture, which are made after the sheet.
+  static const prog_early_key kWriterChoice[] = {{"require_excel_disp_group:", NULL}};
+  if (ok && book_wanted())
+    ok = prog_sheet_book_read(&CTX->sheet_run, &CTX->book) &&
+         prog_sheet_picture_read_early(&CTX->sheet_run, some_sheet_has_mcs(mcs)) &&
+         (is_manual() || prog_sheet_read_early(&CTX->sheet_run, kWriterChoice, 1));
   if (ok) ok = settle_workbooks();
   const bool merge = s->post_single_group_nc != 0;
   if (ok && merge) ok = check_merged(nodes, count);

@@ -17,9 +17,7 @@ namespace {
 prog_insert_note_settings &note_settings() { return prog_edition_current()->insert_notes; }
 
 bool text(const char *key, char *out) { return read_lang_text(key, out, PROGSHEET_CATALOGUE) != 0; }
-bool number(const prog_sheet_run *run, const char *key, double *v) {
-  return sheet_read_setting(key, v, run->config_path) != 0;
-}
+bool number(const prog_sheet_run *run, const char *key, double *v) { return prog_sheet_setting(run, key, v) != 0; }
 
 bool read_settings(const prog_sheet_run *run) {
   prog_insert_note_settings &k = note_settings();
@@ -45,6 +43,8 @@ void info_note(const prog_sheet_run *run, const char *t, double x, double y, dou
 }
 
 }  // namespace
+
+int prog_insert_notes_read(const prog_sheet_run *run) { return read_settings(run) ? 1 : 0; }
 
 const char *prog_insert_type_text(const char *choice, const char *from_record, int have_material, int elec_type,
                                   const char *first, const char *second) {

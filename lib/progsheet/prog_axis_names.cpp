@@ -143,7 +143,7 @@ void create_solid_name_note(prog_sheet_run *run, tag_t solid, tag_t view, const 
                             int *above_flag, int *no_name) {
   *no_name = 0;
   if (!s_names.read) {
-    if (!sheet_read_setting("nc_prog_elec_view_aix_extend_len:", &s_names.extend, run->config_path)) return;
+    if (!prog_sheet_setting(run, "nc_prog_elec_view_aix_extend_len:", &s_names.extend)) return;
     tag_t drawing = NULL_TAG;
     bool back = frame_model_display(&drawing);
     tag_t matrix = NULL_TAG, mcs = run->mcs;
@@ -177,8 +177,8 @@ void create_solid_name_note(prog_sheet_run *run, tag_t solid, tag_t view, const 
 int create_mcs_axis_lines(const prog_sheet_run *run, int view_code, int arrangement, double scale,
                           const double box_min[3], const double box_max[3]) {
   double size = 2, extend = 5;
-  if (!sheet_read_setting("nc_prog_elec_view_aix_size:", &size, run->config_path) ||
-      !sheet_read_setting("nc_prog_elec_view_aix_extend_len:", &extend, run->config_path))
+  if (!prog_sheet_setting(run, "nc_prog_elec_view_aix_size:", &size) ||
+      !prog_sheet_setting(run, "nc_prog_elec_view_aix_extend_len:", &extend))
     return 0;
   if (!(scale > 0)) scale = 1;
   tag_t drawing = NULL_TAG;
@@ -231,7 +231,7 @@ void prog_name_note_place(double x1, double x2, double y1, double y2, double ori
 
 int disp_draw_elec_nam(prog_sheet_run *run, tag_t view, const tag_t *solids, int count) {
   char text[FRAME_TEXT_BUFSIZE];
-  if (!read_lang_text("disp_draw_elec_nam_01:", text, PROGSHEET_CATALOGUE)) return 0;
+  if (!prog_sheet_text(run, "disp_draw_elec_nam_01:", text)) return 0;
   struct listed {
     tag_t solid;
     double mn[3], mx[3];

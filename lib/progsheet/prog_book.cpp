@@ -17,8 +17,6 @@
 
 namespace {
 
-int s_config_read = 0;
-
 // A whole number the workbook record holds as it stands: a fraction or a
 // value no int holds is refused, never cut.
 bool whole(const prog_sheet_run *run, const char *key, int *out) {
@@ -130,7 +128,7 @@ void before_first_fill(prog_sheet_book_record *r) {
 int write_with(const prog_sheet_run *run, const prog_group_list *list, prog_sheet_book_record *record,
                int (*writer)(prog_sheet_book_record *, prog_sheet_book_node *, int)) {
   double with_t = 0;
-  if (!sheet_read_setting("tool_number_prev_add_t:", &with_t, run->config_path)) return 0;
+  if (!prog_sheet_setting(run, "tool_number_prev_add_t:", &with_t)) return 0;
   prog_sheet_book_node *first = NULL, **tail = &first;
   int count = 0, ok = 1;
   for (int g = 0; ok && g < list->group_count && g < PROG_GROUPS_MAX; ++g)
@@ -161,12 +159,16 @@ int write_with(const prog_sheet_run *run, const prog_group_list *list, prog_shee
 
 }  // namespace
 
+int prog_sheet_book_read(prog_sheet_run *run, prog_sheet_book_record *r) {
+  static const prog_early_key kWriter[] = {{"tool_number_prev_add_t:", NULL}};
+  before_first_fill(r);
+  if (!read_configuration(run, r) || !prog_sheet_read_early(run, kWriter, 1)) return 0;
+  run->early.book_read = 1;
+  return 1;
+}
+
 int fill_prog_sheet_book_record(prog_sheet_run *run, prog_sheet_book_record *r, double reference_height) {
-  if (!s_config_read) {
-    before_first_fill(r);
-    if (!read_configuration(run, r)) return 0;
-    s_config_read = 1;
-  }
+  if (!run->early.book_read && !prog_sheet_book_read(run, r)) return 0;
   r->hours_and_minutes = run->state.mach_time_use_hour_and_minute;
   MY_copy_text(r->mould_no_text, sizeof r->mould_no_text, run->state.mould_no);
   MY_copy_text(r->part_no_text, sizeof r->part_no_text, run->insert_edition ? run->state.insert_no : "");
@@ -206,8 +208,6 @@ int fill_prog_sheet_book_record(prog_sheet_run *run, prog_sheet_book_record *r, 
   r->reference_height = reference_height;
   return 1;
 }
-
-void prog_book_config_forget(void) { s_config_read = 0; }
 
 int write_prog_sheet_book_grouped(const prog_sheet_run *run, const prog_group_list *list,
                                   prog_sheet_book_record *record) {

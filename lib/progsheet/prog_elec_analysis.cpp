@@ -220,14 +220,19 @@ void test_side(side_edge_set &set, double held[16], bool waiting[16], tag_t edge
   if (verts == 2 && touches && (p[ax.h] != q[ax.h] || p[ax.v] != q[ax.v])) set.slot[first + 6 + high] = edge;
 }
 
+// The view's two catalogue texts must be there (once a load).
+bool axes_texts(const view_axes &ax, bool &texts_read) {
+  if (texts_read) return true;
+  char a[FRAME_TEXT_BUFSIZE], b[FRAME_TEXT_BUFSIZE];
+  if (!read_lang_text(ax.keys[0], a, PROGSHEET_CATALOGUE) || !read_lang_text(ax.keys[1], b, PROGSHEET_CATALOGUE))
+    return false;
+  texts_read = true;
+  return true;
+}
+
 int analyse_wireframe(const view_axes &ax, bool &texts_read, const tag_t *solids, int count,
                       const double box_min[3], const double box_max[3], side_edge_set *result) {
-  if (!texts_read) {
-    char a[FRAME_TEXT_BUFSIZE], b[FRAME_TEXT_BUFSIZE];
-    if (!read_lang_text(ax.keys[0], a, PROGSHEET_CATALOGUE) || !read_lang_text(ax.keys[1], b, PROGSHEET_CATALOGUE))
-      return 0;
-    texts_read = true;
-  }
+  if (!axes_texts(ax, texts_read)) return 0;
   int state = 1;
   tag_t drawing = NULL_TAG;
   UF_CALL(UF_DRAW_ask_display_state(&state));
@@ -354,6 +359,13 @@ int MY_solids_box_edge(const tag_t *solids, tag_t csys, int count, double box_mi
   if (!have && count > 0)
     for (int c = 0; c < 3; ++c) box_min[c] = box_max[c] = 0;
   return 1;
+}
+
+int prog_sheet_analysis_texts_read(void) {
+  return axes_texts(kTopAxes, s_top_read) && axes_texts(kFrontAxes, s_front_read) &&
+                 axes_texts(kRightAxes, s_right_read)
+             ? 1
+             : 0;
 }
 
 int analy_elec_top_wc(const tag_t *solids, int count, const double box_min[3], const double box_max[3],

@@ -23,7 +23,7 @@
 
 namespace {
 
-bool number(const prog_sheet_run *run, const char *key, double *v) { return sheet_read_setting(key, v, run->config_path) != 0; }
+bool number(const prog_sheet_run *run, const char *key, double *v) { return prog_sheet_setting(run, key, v) != 0; }
 
 bool point(const prog_sheet_run *run, const char *stem, double *x, double *y) {
   char kx[96], ky[96];
@@ -129,7 +129,7 @@ bool read_info_settings(const prog_sheet_run *run) {
   for (int i = 0; i < 13; ++i) {
     char key[64];
     snprintf(key, sizeof key, "create_elec_info_not_%02d:", i + 1);
-    if (!read_lang_text(key, s_info.texts[i], PROGSHEET_CATALOGUE)) return false;
+    if (!prog_sheet_text(run, key, s_info.texts[i])) return false;
   }
   info_settings &k = s_info;
   if (!point(run, "elec_type", &k.type_x, &k.type_y) || !point(run, "elec_wcut", &k.wcut_x, &k.wcut_y) ||
@@ -313,11 +313,12 @@ void note_edm_space_and_number(prog_sheet_run *run, tag_t electrode) {
   static const int kCountText[3] = {SPARK_TEXT_ROUGH_NUMBER, SPARK_TEXT_MIDDLE_NUMBER, SPARK_TEXT_FINISH_NUMBER};
   spark_gap_descr site;
   memset(&site, 0, sizeof site);
+  if (run->early.edm_site_read) site = run->early.edm_site;
   char labels[3][FRAME_TEXT_BUFSIZE];
-  if (!read_config_edm_descr(&site) ||
-      !read_lang_text("note_edm_space_and_number_05:", labels[0], PROGSHEET_CATALOGUE) ||
-      !read_lang_text("note_edm_space_and_number_06:", labels[1], PROGSHEET_CATALOGUE) ||
-      !read_lang_text("note_edm_space_and_number_07:", labels[2], PROGSHEET_CATALOGUE))
+  if ((!run->early.edm_site_read && !read_config_edm_descr(&site)) ||
+      !prog_sheet_text(run, "note_edm_space_and_number_05:", labels[0]) ||
+      !prog_sheet_text(run, "note_edm_space_and_number_06:", labels[1]) ||
+      !prog_sheet_text(run, "note_edm_space_and_number_07:", labels[2]))
     return;
   double p[3][4];
   double middle = 0;
@@ -366,4 +367,76 @@ void prog_elec_material_of_entries(const prog_sheet_run *run, tag_t body, const 
                                    size_t size) {
   out[0] = '\0';
   if (body != NULL_TAG && rec && read_info_settings(run)) material_of_entries(body, *rec, out, size);
+}
+
+int prog_elec_size_read_early(prog_sheet_run *run) {
+  static const prog_early_key kSize[] = {
+      {"elec_size_note_point_x:", NULL},       {"elec_size_note_point_y:", NULL},
+      {"elec_size_add_x:", NULL},              {"elec_size_add_y:", NULL},
+      {"elec_size_add_z:", NULL},              {"require_elec_size_x_intpart:", NULL},
+      {"require_elec_size_y_intpart:", NULL},  {"require_elec_size_z_intpart:", NULL},
+  };
+  return prog_sheet_read_early(run, kSize, (int)(sizeof kSize / sizeof kSize[0]));
+}
+
+int prog_elec_notes_read_early(prog_sheet_run *run) {
+  // In the order the notes read them, each switch before its place.
+  static const prog_early_key kNotes[] = {
+      {"elec_no_note_point_x:", NULL},
+      {"elec_no_note_point_y:", NULL},
+      {"elec_type_note_point_x:", NULL},
+      {"elec_type_note_point_y:", NULL},
+      {"elec_wcut_note_point_x:", NULL},
+      {"elec_wcut_note_point_y:", NULL},
+      {"require_clamp_name_note:", NULL},
+      {"clamp_name_note_point_x:", "require_clamp_name_note:"},
+      {"clamp_name_note_point_y:", "require_clamp_name_note:"},
+      {"require_clamp_type_note:", NULL},
+      {"clamp_type_note_point_x:", "require_clamp_type_note:"},
+      {"clamp_type_note_point_y:", "require_clamp_type_note:"},
+      {"elec_r_space_note_point_x:", NULL},
+      {"elec_r_space_note_point_y:", NULL},
+      {"elec_r_count_note_point_x:", NULL},
+      {"elec_r_count_note_point_y:", NULL},
+      {"elec_f_space_note_point_x:", NULL},
+      {"elec_f_space_note_point_y:", NULL},
+      {"elec_f_count_note_point_x:", NULL},
+      {"elec_f_count_note_point_y:", NULL},
+      {"require_elec_middle_note:", NULL},
+      {"elec_m_space_note_point_x:", "require_elec_middle_note:"},
+      {"elec_m_space_note_point_y:", "require_elec_middle_note:"},
+      {"elec_m_count_note_point_x:", "require_elec_middle_note:"},
+      {"elec_m_count_note_point_y:", "require_elec_middle_note:"},
+      {"require_auto_sinker_wizard_middle_note:", NULL},
+      {"auto_sinker_wizard_middle_note_point_x:", "require_auto_sinker_wizard_middle_note:"},
+      {"auto_sinker_wizard_middle_note_point_y:", "require_auto_sinker_wizard_middle_note:"},
+      {"require_elec_again_mach_note:", NULL},
+      {"elec_again_mach_note_point_x:", "require_elec_again_mach_note:"},
+      {"elec_again_mach_note_point_y:", "require_elec_again_mach_note:"},
+      {"require_elec_mach_type_note:", NULL},
+      {"elec_mach_type_note_point_x:", "require_elec_mach_type_note:"},
+      {"elec_mach_type_note_point_y:", "require_elec_mach_type_note:"},
+      {"require_wcut_text_note:", NULL},
+      {"wcut_text_note_point_x:", "require_wcut_text_note:"},
+      {"wcut_text_note_point_y:", "require_wcut_text_note:"},
+      {"require_elec_note:", NULL},
+      {"elec_note_point_x:", "require_elec_note:"},
+      {"elec_note_point_y:", "require_elec_note:"},
+      {"new_or_modify_modl_note_point_x:", NULL},
+      {"new_or_modify_modl_note_point_y:", NULL},
+  };
+  char info_keys[13][32];
+  const char *texts[16];
+  for (int i = 0; i < 13; ++i) {
+    snprintf(info_keys[i], sizeof info_keys[i], "create_elec_info_not_%02d:", i + 1);
+    texts[i] = info_keys[i];
+  }
+  texts[13] = "note_edm_space_and_number_05:";
+  texts[14] = "note_edm_space_and_number_06:";
+  texts[15] = "note_edm_space_and_number_07:";
+  memset(&run->early.edm_site, 0, sizeof run->early.edm_site);
+  if (!read_config_edm_descr(&run->early.edm_site)) return 0;
+  run->early.edm_site_read = 1;
+  return prog_sheet_read_early_texts(run, texts, 16) && prog_elec_size_read_early(run) &&
+         prog_sheet_read_early(run, kNotes, (int)(sizeof kNotes / sizeof kNotes[0]));
 }

@@ -71,6 +71,9 @@ typedef struct side_edge_set {
    plane, 2/3 and 10/11 one across the whole side at any depth, 4/5 and
    12/13 the longest edge on the side, 6/7 and 14/15 an edge touching it;
    values rounded to 3 decimals. 1; 0 (result untouched) without solids. */
+/* Reads the three views' analysis texts (once a load), for a run
+   to read before it posts; 0 when one cannot be read (said). */
+int prog_sheet_analysis_texts_read(void);
 int analy_elec_top_wc(const tag_t *solids, int count, const double box_min[3], const double box_max[3],
                       side_edge_set *result);
 int analy_elec_front_wc(const tag_t *solids, int count, const double box_min[3], const double box_max[3],

@@ -133,13 +133,11 @@ int create_wcs_model_views(tag_t mcs, tag_t *top_view, tag_t *iso_view) {
 }
 
 int create_modl_vie(const prog_sheet_run *run, tag_t mcs, tag_t *top_view, tag_t *iso_view, int *view_code) {
-  (void)run;
   *top_view = *iso_view = NULL_TAG;
   *view_code = 0;
   char text[FRAME_TEXT_BUFSIZE];
-  if (!read_lang_text("create_modl_vie_01:", text, PROGSHEET_CATALOGUE) ||
-      !read_lang_text("create_modl_vie_02:", text, PROGSHEET_CATALOGUE) ||
-      !read_lang_text("create_modl_vie_03:", text, PROGSHEET_CATALOGUE))
+  if (!prog_sheet_text(run, "create_modl_vie_01:", text) || !prog_sheet_text(run, "create_modl_vie_02:", text) ||
+      !prog_sheet_text(run, "create_modl_vie_03:", text))
     return 0;
   // The views are saved from the modelling display; the caller opens its
   // drawing again.
@@ -160,10 +158,9 @@ int create_modl_vie(const prog_sheet_run *run, tag_t mcs, tag_t *top_view, tag_t
 }
 
 int create_mcs_ori_poin(const prog_sheet_run *run, tag_t mcs, tag_t *point) {
-  (void)run;
   *point = NULL_TAG;
   char text[FRAME_TEXT_BUFSIZE];
-  if (!read_lang_text("create_mcs_ori_poin_01:", text, PROGSHEET_CATALOGUE)) return 0;
+  if (!prog_sheet_text(run, "create_mcs_ori_poin_01:", text)) return 0;
   int module = 0;
   UF_CALL(UF_ask_application_module(&module));
   if (module == UF_APP_DRAFTING) model_shown_while_drawing();

@@ -8,8 +8,13 @@
 
 KX_BEGIN_C
 
-/* Fills the record: its cells from the configuration (once a run; 0 when
-   a key is missing, read again next time) and its values from the run. */
+/* Reads the record's cells and the writers' settings from the
+   configuration (a run reads them before it posts, so that a refused one
+   stops it with no NC file written); 0 at the first refused (said). */
+int prog_sheet_book_read(prog_sheet_run *run, prog_sheet_book_record *record);
+/* Fills the record: its cells as prog_sheet_book_read read them this pass
+   (read now when they were not; 0 when one is refused) and its values
+   from the run. */
 int fill_prog_sheet_book_record(prog_sheet_run *run, prog_sheet_book_record *record, double reference_height);
 /* The program nodes of the group list to the grouped or the plain writer;
    1, 0 when "tool_number_prev_add_t:" is missing, memory runs out or the

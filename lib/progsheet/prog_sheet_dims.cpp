@@ -606,7 +606,7 @@ void z_size_dim(const prog_sheet_run *run, tag_t view, const size_frame &f, bool
 }
 
 bool read_extend(const prog_sheet_run *run, double *extend) {
-  return sheet_read_setting("nc_prog_elec_view_aix_extend_len:", extend, run->config_path) != 0;
+  return prog_sheet_setting(run, "nc_prog_elec_view_aix_extend_len:", extend) != 0;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "kx_win.h"
 #include "my_func.h"
 #include "prog_sheet_drawing.h"
+#include "prog_elec_views.h"
 #include "progsheetlib.h"
 #include "sheet_code39.h"
 #include "sheet_library.h"
@@ -49,9 +50,7 @@ PageState s_page;
 
 bool text_of(const char *key, char text[FRAME_TEXT_BUFSIZE]) { return read_lang_text(key, text, PROGSHEET_CATALOGUE); }
 
-bool number(const prog_sheet_run *run, const char *key, double *v) {
-  return sheet_read_setting(key, v, run->config_path) != 0;
-}
+bool number(const prog_sheet_run *run, const char *key, double *v) { return prog_sheet_setting(run, key, v) != 0; }
 
 void upper(char *s) {
   for (; *s; ++s)
@@ -314,13 +313,53 @@ int make_unique_sheet_name(const prog_sheet_run *run, char *out, size_t size) {
   return 0;
 }
 
+int prog_sheet_pages_read_early(prog_sheet_run *run) {
+  // What the first and later pages, their cells, the origin check and the
+  // description note draw from, each switch before the places it governs.
+  static const prog_early_key kNumbers[] = {
+      {"part_path_note_ratio:", NULL},        {"elec_mold_no_note_point_x:", NULL},
+      {"elec_mold_no_note_point_y:", NULL},   {"elec_time_note_point_x:", NULL},
+      {"elec_time_note_point_y:", NULL},      {"elec_page_note_point_x:", NULL},
+      {"elec_page_note_point_y:", NULL},      {"elec_part_path_note_point_x:", NULL},
+      {"elec_part_path_note_point_y:", NULL}, {"prog_sheet_high:", NULL},
+      {"prog_sheet_width:", NULL},            {"machine_point_x:", NULL},
+      {"machine_point_y:", NULL},             {"require_nc_file_path_note:", NULL},
+      {"nc_file_path_note_point_x:", "require_nc_file_path_note:"},
+      {"nc_file_path_note_point_y:", "require_nc_file_path_note:"},
+      {"require_all_mach_time:", NULL},
+      {"all_mach_time_note_point_x:", "require_all_mach_time:"},
+      {"all_mach_time_note_point_y:", "require_all_mach_time:"},
+      {"require_mach_dir_face_note:", NULL},
+      {"mach_dir_face_note_point_x:", "require_mach_dir_face_note:"},
+      {"mach_dir_face_note_point_y:", "require_mach_dir_face_note:"},
+      {"mach_dir_face_text_note_size:", "require_mach_dir_face_note:"},
+      {"prog_sheet_note_ratio:", NULL},       {"prog_sheet_note_high:", NULL},
+      {"elec_desc_note_point_x:", NULL},      {"elec_desc_note_point_y:", NULL},
+  };
+  static const char *const kTexts[] = {"import_prog_dra_01:",   "import_prog_dra_02:",   "import_prog_dra_03:",
+                                       "import_prog_dra_08:",   "import_prog_dra_09:",   "import_prog_dra_1_01:",
+                                       "import_prog_dra_1_02:", "import_prog_dra_1_03:", "import_prog_dra_1_04:",
+                                       "disp_draw_elec_nam_01:"};
+  if (!prog_sheet_read_early_texts(run, kTexts, (int)(sizeof kTexts / sizeof kTexts[0])) ||
+      !prog_sheet_read_early(run, kNumbers, (int)(sizeof kNumbers / sizeof kNumbers[0])) ||
+      !prog_sheet_analysis_texts_read())
+    return 0;
+  char origin_keys[24][32];
+  const char *origin[24];
+  for (int i = 0; i < 24; ++i) {
+    snprintf(origin_keys[i], sizeof origin_keys[i], "check_cam_ori_is_cente_%02d:", i + 1);
+    origin[i] = origin_keys[i];
+  }
+  return prog_sheet_read_early_texts(run, origin, 24);
+}
+
 int import_prog_dra(const prog_sheet_run *run, const char *sheet_name, tag_t *drawing, int page,
                     const char *total_time) {
   static const char *const kKeys[] = {"import_prog_dra_01:", "import_prog_dra_02:", "import_prog_dra_03:",
                                       "import_prog_dra_08:", "import_prog_dra_09:"};
   char t[5][FRAME_TEXT_BUFSIZE];
   for (int i = 0; i < 5; ++i)
-    if (!text_of(kKeys[i], t[i])) return 0;
+    if (!prog_sheet_text(run, kKeys[i], t[i])) return 0;
   int module = 0;
   UF_CALL(UF_ask_application_module(&module));
   if (module != 1 && module != 16) {
@@ -394,7 +433,7 @@ int import_prog_dra_1(const prog_sheet_run *run, const char *sheet_name, tag_t *
   static const char *const kKeys[] = {"import_prog_dra_1_01:", "import_prog_dra_1_02:", "import_prog_dra_1_03:",
                                       "import_prog_dra_1_04:"};
   for (int i = 0; i < 4; ++i)
-    if (!text_of(kKeys[i], t[i])) return 0;
+    if (!prog_sheet_text(run, kKeys[i], t[i])) return 0;
   double px, py, high, width;
   if (!number(run, "elec_page_note_point_x:", &px) || !number(run, "elec_page_note_point_y:", &py) ||
       !number(run, "prog_sheet_high:", &high) || !number(run, "prog_sheet_width:", &width))
@@ -915,7 +954,7 @@ int check_cam_ori_is_cente(prog_sheet_run *run, const double mn[3], const double
   for (int i = 1; i <= 24; ++i) {
     char key[48];
     snprintf(key, sizeof key, "check_cam_ori_is_cente_%02d:", i);
-    if (!text_of(key, t[i])) return 0;
+    if (!prog_sheet_text(run, key, t[i])) return 0;
   }
   auto zero = [&](double v) { return v >= -tol && v <= tol; };
   double cx = (mn[0] + mx[0]) / 2, cy = (mn[1] + mx[1]) / 2;

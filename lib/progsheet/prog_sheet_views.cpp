@@ -134,7 +134,23 @@ bool gap_fits_box(const prog_sheet_run *run, const char *prefix, const layout_ke
   return false;
 }
 
-bool read_layout_keys(const prog_sheet_run *run, const char *prefix, layout_keys &k) {
+// A view setting of the run's early record, else read with its range; one
+// read now is kept there when keep is given (a run reading before it posts).
+// A kept value outside this reader's range (a switch kept by a reader that
+// takes any number) is read again, so that the range refuses it by name.
+bool view_number(const prog_sheet_run *run, prog_sheet_run *keep, const char *key, double *value, double lo,
+                 double hi) {
+  double kept = *value;
+  if (prog_sheet_early_number(run, key, &kept) && kept >= lo && kept <= hi) {
+    *value = kept;
+    return true;
+  }
+  if (!MY_read_config_value_strict(key, value, run->config_path, lo, hi)) return false;
+  if (keep) prog_sheet_keep_early(keep, key, *value);
+  return true;
+}
+
+bool read_layout_keys(const prog_sheet_run *run, const char *prefix, layout_keys &k, prog_sheet_run *keep = NULL) {
   char key[128];
   struct named {
     const char *format;
@@ -158,13 +174,13 @@ bool read_layout_keys(const prog_sheet_run *run, const char *prefix, layout_keys
   };
   for (const named &n : keys) {
     snprintf(key, sizeof key, n.format, prefix);
-    if (!MY_read_config_value_strict(key, n.value, run->config_path, n.lo, n.hi)) return false;
+    if (!view_number(run, keep, key, n.value, n.lo, n.hi)) return false;
   }
   bool picture = strcmp(prefix, "excel") == 0;
-  if (!MY_read_config_value_strict(picture ? "excel_sheet_high:" : "prog_sheet_high:", &k.sheet_high,
-                                   run->config_path, kSheetSideMin, kSheetSideMax) ||
-      !MY_read_config_value_strict(picture ? "excel_sheet_width:" : "prog_sheet_width:", &k.sheet_width,
-                                   run->config_path, kSheetSideMin, kSheetSideMax))
+  if (!view_number(run, keep, picture ? "excel_sheet_high:" : "prog_sheet_high:", &k.sheet_high, kSheetSideMin,
+                   kSheetSideMax) ||
+      !view_number(run, keep, picture ? "excel_sheet_width:" : "prog_sheet_width:", &k.sheet_width, kSheetSideMin,
+                   kSheetSideMax))
     return false;
   k.iso = (int)k.iso, k.stacked = (int)k.stacked, k.project_type = (int)k.project_type;
   for (double &h : k.hidden) h = (int)h;
@@ -453,7 +469,8 @@ bool dimension_clear_below(prog_sheet_run *run, const placed_views &placed, int 
 // The part's own TOP and TFR-ISO views when no machining system is known.
 /* The standard views' centres and boxes (top and front, then the oblique
    one when required): false at the first refused (said). */
-bool read_standard_view_keys(const prog_sheet_run *run, const char *prefix, double v[8], double *iso) {
+bool read_standard_view_keys(const prog_sheet_run *run, const char *prefix, double v[8], double *iso,
+                             prog_sheet_run *keep = NULL) {
   char key[128];
   static const char *const kKeys[8] = {"top_and_front_view_point_x:", "top_and_front_view_point_y:",
                                        "top_and_front_view_bound_x:", "top_and_front_view_bound_y:",
@@ -463,14 +480,16 @@ bool read_standard_view_keys(const prog_sheet_run *run, const char *prefix, doub
   auto read_view_key = [&](int i) {
     snprintf(key, sizeof key, "%s_prog_elec_%s", prefix, kKeys[i]);
     const bool point = i % 4 < 2;
-    return MY_read_config_value_strict(key, &v[i], run->config_path, point ? kPointMin : kBoxMin,
-                                       point ? kPointLimit : kBoxMax) != 0;
+    return view_number(run, keep, key, &v[i], point ? kPointMin : kBoxMin, point ? kPointLimit : kBoxMax);
   };
   for (int i = 0; i < 4; ++i)
     if (!read_view_key(i)) return false;
   snprintf(key, sizeof key, "require_%s_prog_elec_iso_view:", prefix);
   *iso = 0;
-  if (!sheet_read_setting(key, iso, run->config_path)) return false;
+  if (!prog_sheet_early_number(run, key, iso)) {
+    if (!sheet_read_setting(key, iso, run->config_path)) return false;
+    if (keep) prog_sheet_keep_early(keep, key, *iso);
+  }
   if (*iso != 0)
     for (int i = 4; i < 8; ++i)
       if (!read_view_key(i)) return false;
@@ -499,9 +518,34 @@ int place_standard_views(const prog_sheet_run *run, tag_t drawing, const tag_t *
 
 }  // namespace
 
-int prog_sheet_view_keys_readable(const prog_sheet_run *run, const char *prefix) {
+int prog_sheet_view_keys_readable(prog_sheet_run *run, const char *prefix) {
   double v[8], iso = 0;
-  return read_standard_view_keys(run, prefix, v, &iso) ? 1 : 0;
+  return read_standard_view_keys(run, prefix, v, &iso, run) ? 1 : 0;
+}
+
+int prog_sheet_picture_read_early(prog_sheet_run *run, int in_mcs) {
+  if (run->state.excel_sheet_2d_3d_view_type >= 2) {
+    static const prog_early_key kColour[] = {{"require_picture_back_color:", NULL}};
+    return prog_sheet_read_early(run, kColour, 1);
+  }
+  double high = 0, width = 0, v[8], iso = 0;
+  if (!view_number(run, run, "excel_sheet_high:", &high, kSheetSideMin, kSheetSideMax) ||
+      !view_number(run, run, "excel_sheet_width:", &width, kSheetSideMin, kSheetSideMax))
+    return 0;
+  if (in_mcs) return prog_sheet_layout_read_early(run, "excel");
+  return read_standard_view_keys(run, "excel", v, &iso, run) ? 1 : 0;
+}
+
+int prog_sheet_layout_read_early(prog_sheet_run *run, const char *prefix) {
+  static const char *const kTexts[] = {"import_vie_01:", "create_modl_vie_01:", "create_modl_vie_02:",
+                                       "create_modl_vie_03:", "create_mcs_ori_poin_01:"};
+  static const prog_early_key kAxes[] = {{"nc_prog_elec_view_aix_size:", NULL},
+                                         {"nc_prog_elec_view_aix_extend_len:", NULL}};
+  layout_keys k;
+  return prog_sheet_read_early_texts(run, kTexts, (int)(sizeof kTexts / sizeof kTexts[0])) &&
+                 read_layout_keys(run, prefix, k, run) && prog_sheet_read_early(run, kAxes, 2)
+             ? 1
+             : 0;
 }
 
 void prog_view_layout_sizes(int view_code, double dx, double dy, double dz, double *w1, double *h1, double *second,
@@ -541,7 +585,7 @@ int import_vie(prog_sheet_run *run, tag_t drawing, const tag_t *bodies, int coun
   if (count <= 0) return 1;
   if (run->mcs == NULL_TAG) return place_standard_views(run, drawing, bodies, count, prefix, iso_view);
   char text[FRAME_TEXT_BUFSIZE];
-  if (!read_lang_text("import_vie_01:", text, PROGSHEET_CATALOGUE)) return 0;
+  if (!prog_sheet_text(run, "import_vie_01:", text)) return 0;
   layout_keys k;
   if (!read_layout_keys(run, prefix, k)) return 0;
   const bool picture = strcmp(prefix, "excel") == 0;
@@ -662,8 +706,8 @@ int create_excel_picture(prog_sheet_run *run, const tag_t *bodies, int count) {
     return 0;
   }
   double high = 0, width = 0;
-  if (!MY_read_config_value_strict("excel_sheet_high:", &high, run->config_path, kSheetSideMin, kSheetSideMax) ||
-      !MY_read_config_value_strict("excel_sheet_width:", &width, run->config_path, kSheetSideMin, kSheetSideMax))
+  if (!view_number(run, NULL, "excel_sheet_high:", &high, kSheetSideMin, kSheetSideMax) ||
+      !view_number(run, NULL, "excel_sheet_width:", &width, kSheetSideMin, kSheetSideMax))
     return 0;
   tag_t shown = NULL_TAG;
   UF_CALL(UF_DRAW_ask_current_drawing(&shown));
@@ -766,7 +810,7 @@ int call_pane_grid_builder(const char *layout, char names[][UF_OBJ_NAME_BUFSIZE]
 
 int create_excel_picture_views(const prog_sheet_run *run, int kind) {
   double keep_colour = 0, release = 0;
-  if (!sheet_read_setting("require_picture_back_color:", &keep_colour, run->config_path)) return 0;
+  if (!prog_sheet_setting(run, "require_picture_back_color:", &keep_colour)) return 0;
   MY_ask_nx_release_real(&release);
   char layout[UF_OBJ_NAME_BUFSIZE] = "", work[UF_OBJ_NAME_BUFSIZE] = "";
   UF_CALL(uc6466(layout, work));

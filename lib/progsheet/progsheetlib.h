@@ -8,6 +8,8 @@
 #include "uf_defs.h"
 #include "nc_run_book.h"
 #include "uf_obj.h"
+#include "frame_limits.h"
+#include "sheet_library.h"
 
 KX_BEGIN_C
 
@@ -157,6 +159,31 @@ typedef struct prog_posted_tools {
   prog_posted_tool entries[PROG_POSTED_TOOLS_MAX];
 } prog_posted_tools;
 
+/* The settings and catalogue texts a run's sheets draw from, read once
+   before its NC files are posted: a refused one then stops the run with
+   nothing written, where it had stopped the sheet after the post. */
+#define PROG_EARLY_NUMBERS_MAX 160
+#define PROG_EARLY_TEXTS_MAX 64
+#define PROG_EARLY_KEY_BUFSIZE 64
+typedef struct prog_early_settings {
+  int number_count, text_count;
+  char number_keys[PROG_EARLY_NUMBERS_MAX][PROG_EARLY_KEY_BUFSIZE];
+  double numbers[PROG_EARLY_NUMBERS_MAX];  /* NAN: the key stood at its
+                                              file's end word (no value) */
+  char text_keys[PROG_EARLY_TEXTS_MAX][PROG_EARLY_KEY_BUFSIZE];
+  char texts[PROG_EARLY_TEXTS_MAX][FRAME_TEXT_BUFSIZE];
+  int book_read;  /* the workbook record's cells were read this pass */
+  int edm_site_read;         /* config.def's spark gaps and counts, which */
+  spark_gap_descr edm_site;  /* an electrode without its own shows */
+} prog_early_settings;
+
+/* A setting of the early list: read when its switch (a key earlier in the
+   list, or NULL for none) is on, as its drawer reads it only then. */
+typedef struct prog_early_key {
+  const char *key;
+  const char *switch_key;
+} prog_early_key;
+
 typedef struct prog_sheet_run {
   const char *config_path;              /* the edition's configuration file */
   const char *post_type;                /* the .postinfo post type ("elec_auto") */
@@ -240,7 +267,30 @@ typedef struct prog_sheet_run {
   /* The tools each number names in this run's NC folder: a number that
      would name a second tool is refused before the pass writes. */
   prog_posted_tools posted_tools;
+  /* The sheets' settings read before the post (prog_sheet_read_early). */
+  prog_early_settings early;
 } prog_sheet_run;
+
+/* The early record's value of key (the caller's left at the file's end
+   word): 1 when the record holds the key, else 0 (nothing said). */
+int prog_sheet_early_number(const prog_sheet_run *run, const char *key, double *value);
+/* A value read by its own reader kept in the early record under key (NAN:
+   the key's end word), for the later reads of the run. */
+void prog_sheet_keep_early(prog_sheet_run *run, const char *key, double value);
+/* The early settings forgotten: the next reads go to the files. */
+void prog_sheet_forget_early(prog_sheet_run *run);
+/* Reads the listed settings of the edition's configuration into the run's
+   early record (after those read before); 0 at the first refused (said). */
+int prog_sheet_read_early(prog_sheet_run *run, const prog_early_key *keys, int count);
+/* Reads the listed catalogue texts into the run's early record; 0 at the
+   first that cannot be read (said). */
+int prog_sheet_read_early_texts(prog_sheet_run *run, const char *const *keys, int count);
+/* A setting of the edition's configuration: the early record's when it
+   was read there, else read now as sheet_read_setting reads it. */
+int prog_sheet_setting(const prog_sheet_run *run, const char *key, double *value);
+/* A text of the sheets' catalogue: the early record's when it was read
+   there, else read now. 0 when it cannot be read (said). */
+int prog_sheet_text(const prog_sheet_run *run, const char *key, char text[FRAME_TEXT_BUFSIZE]);
 
 /* Clears a new program record: texts empty, the three post data texts
    "-", numbers 0, no operations, no next record. */
@@ -394,7 +444,18 @@ int prog_place_elec_views(prog_sheet_run *run, tag_t drawing, const tag_t *bodie
    which the dimensioned layout reads too) can be used; 0 at the first
    refused (said). A run asks before it posts, so that a sheet whose views
    cannot be placed stops it with no NC file written. */
-int prog_sheet_view_keys_readable(const prog_sheet_run *run, const char *prefix);
+int prog_sheet_view_keys_readable(prog_sheet_run *run, const char *prefix);
+/* Reads what the views laid out in a machining system draw from (their
+   places, boxes, gap, arrangement, projection and hidden lines, the sheet's
+   size, the axes' size and length, the catalogue's texts) into the run's
+   early record, for a run to read before it posts when a sheet of it has
+   a machining system; 0 at the first refused (said). */
+int prog_sheet_layout_read_early(prog_sheet_run *run, const char *prefix);
+/* Reads what the workbook's picture draws from (its sheet's size and its
+   views' settings, in a machining system when in_mcs; the background
+   switch of a modelling-view picture) into the run's early record; 0 at
+   the first refused (said). */
+int prog_sheet_picture_read_early(prog_sheet_run *run, int in_mcs);
 /* Width and height of a BMP file (its information header); 0 and 0 when
    it cannot be read. 1. */
 int read_bmp_size(const char *path, int *width, int *height);
@@ -427,6 +488,18 @@ int call_pane_grid_builder(const char *layout, char names[][UF_OBJ_NAME_BUFSIZE]
    that a check that cannot be made stops it with no NC file written;
    check_cam_ori_is_cente reads them itself when they were not read. */
 int prog_read_cam_ori_check(prog_sheet_run *run);
+/* Reads the settings and catalogue texts of the sheet's pages, their cells,
+   the origin check and the description note into the run's early record
+   (prog_sheet_read_early), for a run to read before it posts; 0 at the
+   first refused (said). */
+int prog_sheet_pages_read_early(prog_sheet_run *run);
+/* Reads the electrode size note's settings into the run's early record;
+   0 at the first refused (said). */
+int prog_elec_size_read_early(prog_sheet_run *run);
+/* Reads every setting and text of an electrode sheet's first-page notes
+   (number, size, material and clamps, sparks and attributes) into the
+   run's early record; 0 at the first refused (said). */
+int prog_elec_notes_read_early(prog_sheet_run *run);
 /* Where the machining origin lies on the electrode box (in the machining
    system) as the catalogue's text, with the configured warnings. 1; 0
    when a key or text is missing. */
