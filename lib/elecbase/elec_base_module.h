@@ -115,6 +115,10 @@ void trim_body_by_enlarged_sheets(tag_t block, tag_t face);
 /* A thin solid from the sheet made of face, for trimming with, and its face
    on the sheet's side; 0 when it cannot be made (nothing left behind). */
 int make_thin_trim_tool(tag_t face, tag_t sheet, tag_t *thin, tag_t *tool_face);
+/* After an electrode's OK: the layer above the work layer made the work
+   layer, for the next electrode; at 255 a message and no step, nor when
+   the work layer cannot be read (listed). */
+void advance_work_layer(void);
 /* Deletes a feature by itself: one whose body could not be read (a
    clean-up that knows only the bodies it found would leave it in the part),
    or one that must not stay once a step after it failed. */
