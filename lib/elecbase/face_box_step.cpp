@@ -195,7 +195,10 @@ int ask_face_set_edge_box_wcs(const tag_t *faces, int count, double min[3], doub
     return 2;
   }
   tag_t wcs = NULL_TAG;
-  UF_CALL(UF_CSYS_ask_wcs(&wcs));
+  if (along_wcs && UF_CALL(UF_CSYS_ask_wcs(&wcs)) != 0) {
+    free(edges);
+    return 0;
+  }
   int started = 0;
   for (int e = 0; e < edge_count; ++e) {
     int type = 0;
@@ -220,7 +223,12 @@ int ask_face_set_edge_box_wcs(const tag_t *faces, int count, double min[3], doub
     }
     for (int k = 0; k < n; ++k) {
       double p[3] = {points[3 * k], points[3 * k + 1], points[3 * k + 2]};
-      if (along_wcs) abs_to_wcsr(wcs, points + 3 * k, p);
+      // A point left absolute would size the block along the WCS wrongly.
+      if (along_wcs && !abs_to_wcsr(wcs, points + 3 * k, p)) {
+        if (points != &local[0][0]) UF_free(points);
+        free(edges);
+        return 0;
+      }
       for (int a = 0; a < 3; ++a) {
         if (!started || p[a] < min[a]) min[a] = p[a];
         if (!started || p[a] > max[a]) max[a] = p[a];
