@@ -393,11 +393,13 @@ static void delete_mr_base_point(const insert_run *run) {
   disp_mr_base_points(run->solids, run->count);
 }
 
-/* Moves the work layer by step, the old one inactive; the message key when
-   the move would leave 1 to 255. */
+/* Moves the work layer by step, the old one inactive; 0 after the message
+   key when the move would leave 1 to 255, or when the work layer cannot be
+   read (listed). */
 static int step_work_layer(int step) {
   int work = 0;
-  UF_CALL(UF_LAYER_ask_work_layer(&work));
+  // Read as 0 the step would land on layer 1 whatever the layer was.
+  if (UF_CALL(UF_LAYER_ask_work_layer(&work)) != 0) return 0;
   if (step < 0 && work <= 1) return show_catalogue("re_sel_solid_c_02:"), 0;
   if (step > 0 && work >= 255) return show_catalogue("re_sel_solid_c_03:"), 0;
   UF_CALL(UF_LAYER_set_status(work + step, UF_LAYER_WORK_LAYER));

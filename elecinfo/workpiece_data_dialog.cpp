@@ -418,7 +418,8 @@ static int part_info_apply_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item
    inactive; the message key when the step would leave 1 to 256. */
 static void step_work_layer(int step) {
   int work = 0;
-  UF_CALL(UF_LAYER_ask_work_layer(&work));
+  // Read as 0 the step would land on layer 1 whatever the layer was.
+  if (UF_CALL(UF_LAYER_ask_work_layer(&work)) != 0) return;
   if (step < 0 && work <= 1) return (void)MY_show_catalogue_text("name_add_1_c_01:", WP_CATALOGUE);
   if (step > 0 && work >= 255) return (void)MY_show_catalogue_text("name_add_1_c_02:", WP_CATALOGUE);
   UF_CALL(UF_LAYER_set_status(work + step, UF_LAYER_WORK_LAYER));

@@ -7,7 +7,10 @@
 namespace {
 
 // The origin and matrix of a coordinate system object; false (and the
-// catalogue message of the key) when the object is not one.
+// catalogue message of the key) when the object is not one, false too when
+// its origin or matrix cannot be read (reported): the identity at the
+// absolute origin in their place would give absolute coordinates for work
+// ones, a block, base or mark off by the frame's turn and shift.
 bool csys_data(tag_t csys_tag, const char *not_csys_key, double csys_origin[3], double matrix_values[9]) {
   int type = 0, subtype = 0;
   UF_CALL(UF_OBJ_ask_type_and_subtype( csys_tag, &type, &subtype ));
@@ -16,9 +19,8 @@ bool csys_data(tag_t csys_tag, const char *not_csys_key, double csys_origin[3], 
     return false;
   }
   tag_t matrix_tag = NULL_TAG;
-  UF_CALL(UF_CSYS_ask_csys_info( csys_tag, &matrix_tag, csys_origin ));
-  UF_CALL(UF_CSYS_ask_matrix_values( matrix_tag, matrix_values ));
-  return true;
+  if (UF_CALL(UF_CSYS_ask_csys_info( csys_tag, &matrix_tag, csys_origin )) != 0) return false;
+  return UF_CALL(UF_CSYS_ask_matrix_values( matrix_tag, matrix_values )) == 0;
 }
 
 }  // namespace

@@ -97,7 +97,8 @@ static int write_oper_clsf(tag_t oper, const char *path) {
   return 1;
 }
 
-/* 1 when the run went through, 0 when it stopped at the selection. */
+/* 1 when the run went through, 0 when it stopped at the selection or a
+   path's machine frame could not be read (taken back). */
 static int convert_oper_path_to_curves_cb(void) {
   clsf_curve_style style;
   style.layer = s_state.line_save_layer_type && s_state.save_layer >= 1 && s_state.save_layer <= 256 ? s_state.save_layer : 0;
@@ -130,15 +131,20 @@ static int convert_oper_path_to_curves_cb(void) {
   UF_free(nodes);
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
-  for (int i = 0; i < ops.count; ++i) {
+  int whole = 1;
+  for (int i = 0; i < ops.count && whole; ++i) {
     if (!write_oper_clsf(ops.tags[i], path)) continue;
+    // Without its machine frame (reported) a path would be drawn about the
+    // absolute origin, off the part by the frame's shift and turn: the run
+    // is taken back. A path without its file is said and passed over.
     tag_t mcs = NULL_TAG;
-    UF_CALL(UF_PARAM_ask_tag_value(ops.tags[i], UF_PARAM_MCS, &mcs));
-    clsf_to_curves(UF_CALL_SOURCE, mcs, path, &style, NULL);
+    whole = UF_CALL(UF_PARAM_ask_tag_value(ops.tags[i], UF_PARAM_MCS, &mcs)) == 0;
+    if (whole) clsf_to_curves(UF_CALL_SOURCE, mcs, path, &style, NULL);
   }
   cam_tag_list_free(&ops);
   kx_remove(path);   // read: a later run must not read this run's paths
-  return 1;
+  if (!whole) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+  return whole;
 }
 
 static int wireframe_ok(int, MY_dialog *, UF_STYLER_item_value_type_p_t) {

@@ -114,7 +114,12 @@ static int apply_face_offset_extrusion(pull_shift_run *run, int dialog_id) {
       uc1601("不能构建拉伸体!", 1);
       continue;
     }
-    UF_CALL(UF_MODL_unite_bodies(target, tool));
+    // A unite the host refuses leaves the extrusion as a solid of its own
+    // beside the picked face's: it goes too, and is said as not built.
+    if (UF_CALL(UF_MODL_unite_bodies(target, tool)) != 0) {
+      delete_unfound_feature(feature);
+      uc1601("不能构建拉伸体!", 1);
+    }
   }
   return 1;
 }

@@ -743,16 +743,7 @@ static int clear_elec_base_face_marks(tag_t face) {
 static void layer_steps_after_ok(const rod_command *c) {
   const rod_base_state *s = &c->state;
   const elec_base_module *m = &c->base;
-  if (s->set_next_layer_work_layer) {
-    int layer = 0;
-    UF_CALL(UF_LAYER_ask_work_layer(&layer));
-    if (layer < 255) {
-      UF_CALL(UF_LAYER_set_status(layer + 1, UF_LAYER_WORK_LAYER));
-      UF_CALL(UF_LAYER_set_status(layer, UF_LAYER_INACTIVE_LAYER));
-    } else {
-      MY_show_catalogue_text("ufusr_03:", WF_BASE_CATALOGUE);
-    }
-  }
+  if (s->set_next_layer_work_layer) advance_work_layer();
   int layer = s->elec_save_layer;
   if (!s->use_elec_save_layer || layer < 1 || layer > 255) return;
   determine_layer_have_soli(layer);

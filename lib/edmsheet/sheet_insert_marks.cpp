@@ -222,8 +222,7 @@ int create_mr_compute_rate_points(const int *layers, const mr_box_edges *top, co
     if (list.empty() || !MY_solid_list_box_dist(list.data(), static_cast<int>(list.size()), lo, hi)) return 0;
     if (run->state.use_wcs) {
       double a[3], b[3];
-      abs_to_wcsr(csys, lo, a);
-      abs_to_wcsr(csys, hi, b);
+      if (!abs_to_wcsr(csys, lo, a) || !abs_to_wcsr(csys, hi, b)) return 0;
       for (int i = 0; i < 3; ++i) lo[i] = std::min(a[i], b[i]), hi[i] = std::max(a[i], b[i]);
     }
   } else {
@@ -232,9 +231,8 @@ int create_mr_compute_rate_points(const int *layers, const mr_box_edges *top, co
     if (run->state.use_wcs) {
       double a[3], b[3];
       tag_t wcs = NULL_TAG;
-      UF_CALL(UF_CSYS_ask_wcs(&wcs));
-      abs_to_wcsr(wcs, box_min, a);
-      abs_to_wcsr(wcs, box_max, b);
+      if (UF_CALL(UF_CSYS_ask_wcs(&wcs)) != 0 || !abs_to_wcsr(wcs, box_min, a) || !abs_to_wcsr(wcs, box_max, b))
+        return 0;
       for (int i = 0; i < 3; ++i) lo[i] = std::min(a[i], b[i]), hi[i] = std::max(a[i], b[i]);
     }
   }

@@ -115,8 +115,13 @@ void trim_body_by_enlarged_sheets(tag_t block, tag_t face);
 /* A thin solid from the sheet made of face, for trimming with, and its face
    on the sheet's side; 0 when it cannot be made (nothing left behind). */
 int make_thin_trim_tool(tag_t face, tag_t sheet, tag_t *thin, tag_t *tool_face);
-/* Deletes a feature whose body could not be read: a clean-up that knows
-   only the bodies it found would leave it in the part. */
+/* After an electrode's OK: the layer above the work layer made the work
+   layer, for the next electrode; at 255 a message and no step, nor when
+   the work layer cannot be read (listed). */
+void advance_work_layer(void);
+/* Deletes a feature by itself: one whose body could not be read (a
+   clean-up that knows only the bodies it found would leave it in the part),
+   or one that must not stay once a step after it failed. */
 void delete_unfound_feature(tag_t feature);
 /* Picks faces together with edges, points and lines for the face box: the
    faces and the other objects in host memory the caller frees. 0 unless OK. */
@@ -144,6 +149,10 @@ int run_rod_extrude_step(tag_t *faces, int count, tag_t *extrusion_body);
    extrusion looking along the face's direction (planar ones only when
    planar_only) become transparent. The feature, or null (no message). */
 tag_t extrude_one_face(tag_t face, double height, int along_axis, int hide, int planar_only);
+/* Extrudes objects along dir from 0 to height: the first feature, or null
+   with nothing left behind (one the host made but will not hand back is
+   deleted at once, as it could never be united or taken back). */
+tag_t extrude_object_list(uf_list_p_t objects, const char *height, double dir[3]);
 /* The extrusion command: its texts, the part and release checks, the face
    pick (a cancelled pick ends it) and the dialog; only planar faces along a
    face's direction are hidden. */
@@ -607,7 +616,8 @@ void remove_elec_body_parms(tag_t body, const char *name);
 /* Extrudes each face along the picked face's normal by distance and records
    the extrusions' top faces. */
 int add_face_extrusions(elec_base_module *m, const tag_t *faces, int count, double distance);
-/* The face of the body whose normal lies nearest v; 0 when none. */
+/* The face of the body whose normal lies nearest v; 0 when none, or when
+   one of its faces cannot be read (reported). */
 int find_ext_top_face(tag_t body, const double v[3], tag_t *face);
 /* Offsets the extrusion tops (or picked faces) into the base, replacing the
    offsets of the previous call. */

@@ -110,8 +110,7 @@ static void delete_extrusions(void) {
   s_run.extrusion_count = 0;
 }
 
-/* Extrudes objects along dir from 0 to height; the first feature or null. */
-static tag_t extrude_list(uf_list_p_t objects, const char *height, double dir[3]) {
+tag_t extrude_object_list(uf_list_p_t objects, const char *height, double dir[3]) {
   char *limits[2] = {(char *)"0", (char *)height};
   double point[3] = {0, 0, 0};
   uf_list_p_t features = NULL;
@@ -132,12 +131,12 @@ static tag_t extrude_face(tag_t face, const char *height, double dir[3]) {
   uf_list_p_t list = NULL;
   UF_CALL(UF_MODL_create_list(&list));
   UF_CALL(UF_MODL_put_list_item(list, face));
-  tag_t feature = extrude_list(list, height, dir);
+  tag_t feature = extrude_object_list(list, height, dir);
   UF_MODL_delete_list(&list);
   if (feature != NULL_TAG) return feature;
   uf_list_p_t edges = NULL;
   if (UF_CALL(UF_MODL_ask_face_edges(face, &edges)) == 0) {
-    feature = extrude_list(edges, height, dir);
+    feature = extrude_object_list(edges, height, dir);
     UF_MODL_delete_list(&edges);
   }
   if (feature != NULL_TAG || s_run.rod_edition) return feature;

@@ -195,7 +195,10 @@ int ask_face_set_edge_box_wcs(const tag_t *faces, int count, double min[3], doub
     return 2;
   }
   tag_t wcs = NULL_TAG;
-  UF_CALL(UF_CSYS_ask_wcs(&wcs));
+  if (along_wcs && UF_CALL(UF_CSYS_ask_wcs(&wcs)) != 0) {
+    free(edges);
+    return 0;
+  }
   int started = 0;
   for (int e = 0; e < edge_count; ++e) {
     int type = 0;
@@ -220,7 +223,12 @@ int ask_face_set_edge_box_wcs(const tag_t *faces, int count, double min[3], doub
     }
     for (int k = 0; k < n; ++k) {
       double p[3] = {points[3 * k], points[3 * k + 1], points[3 * k + 2]};
-      if (along_wcs) abs_to_wcsr(wcs, points + 3 * k, p);
+      // A point left absolute would size the block along the WCS wrongly.
+      if (along_wcs && !abs_to_wcsr(wcs, points + 3 * k, p)) {
+        if (points != &local[0][0]) UF_free(points);
+        free(edges);
+        return 0;
+      }
       for (int a = 0; a < 3; ++a) {
         if (!started || p[a] < min[a]) min[a] = p[a];
         if (!started || p[a] > max[a]) max[a] = p[a];
@@ -552,32 +560,52 @@ static int trim_by_picked_planes(tag_t block) {
   return trimmed;
 }
 
+/* The block not built because a curved face's trim met a failed call
+   (listed above it): said as such, not as a fault of the picked faces. */
+static int curved_trim_failed(void) {
+  uc1601("方块没有建成: 按选中曲面修剪时有调用失败 (见信息窗口), 后面的步骤不再进行!", 1);
+  s_run.failure_said = 1;
+  return 0;
+}
+
 /* Trims the block by each picked face that is not planar (its sheet grown
    as far as the block needs). A grown sheet reaches past its face and may
    cut away the cavity beyond it, as a plane can: such a trim is taken back
-   to its mark and counted in the listing line. */
-static void trim_by_picked_curved_faces(tag_t block) {
+   to its mark and counted in the listing line. A trim or cavity check that
+   met a failed call (reported) is neither: the block would be left
+   untrimmed at the face, or trimmed into the cavity, so 0 and the build
+   goes, as for a plane that cannot be read. */
+static int trim_by_picked_curved_faces(tag_t block) {
   wf_cavity_witnesses cavity;
-  if (!wf_cavity_witnesses_make(s_run.faces, s_run.face_count, block, &cavity)) return;
-  int taken_back = 0;
-  for (int i = 0; i < s_run.face_count; ++i) {
+  if (!wf_cavity_witnesses_make(s_run.faces, s_run.face_count, block, &cavity)) return curved_trim_failed();
+  int taken_back = 0, failed = 0;
+  for (int i = 0; i < s_run.face_count && !failed; ++i) {
     int type = 0, lost = 0;
-    if (UF_CALL(UF_MODL_ask_face_type(s_run.faces[i], &type)) != 0 || type == UF_MODL_PLANAR_FACE) continue;
+    if (UF_CALL(UF_MODL_ask_face_type(s_run.faces[i], &type)) != 0) {
+      failed = 1;
+      break;
+    }
+    if (type == UF_MODL_PLANAR_FACE) continue;
+    const int failures_before = MY_reported_call_failures();
     UF_UNDO_mark_id_t mark = 0;
     UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark));
     trim_body_by_enlarged_sheets(block, s_run.faces[i]);
-    if (wf_body_lost_cavity(&cavity, block, i, &lost) && lost) {
+    int judged = wf_body_lost_cavity(&cavity, block, i, &lost);
+    failed = !judged || MY_reported_call_failures() != failures_before;
+    if (!failed && lost) {
       UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
       ++taken_back;
     }
   }
   wf_cavity_witnesses_free(&cavity);
+  if (failed) return curved_trim_failed();
   if (taken_back > 0) {
     char line[320];
     snprintf(line, sizeof line,
              "方块没有按 %d 个选中曲面修剪: 按它们扩大后的面修剪会切掉其他选中面下的型腔。\n", taken_back);
     MY_write_listing_window(line);
   }
+  return 1;
 }
 
 /* The cylindrical electrode subtracts only an insert its block touches: 1
@@ -707,7 +735,10 @@ static int finish_block(tag_t block, const face_box_state *s) {
     free(inserts);
     return 0;
   }
-  if (s->trim_by_curved_faces && !rod_edition()) trim_by_picked_curved_faces(block);
+  if (s->trim_by_curved_faces && !rod_edition() && !trim_by_picked_curved_faces(block)) {
+    free(inserts);
+    return 0;
+  }
   if (s->subtract_insert && !rod_edition()) list_resting_on_unpicked(block, inserts, insert_count);
   free(inserts);
   return 1;

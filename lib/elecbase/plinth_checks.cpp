@@ -411,7 +411,9 @@ static int collect_own_bodies(const elec_base_module *m, tag_t **bodies, int *co
 
 static int collect_work_layer_bodies(const elec_base_module *m, tag_t **bodies, int *count, int *room) {
   int layer = 0;
-  UF_CALL(UF_LAYER_ask_work_layer(&layer));
+  // Unread, the layer would be walked as one with nothing on it: the
+  // electrode would be finished without the bodies it meets there.
+  if (UF_CALL(UF_LAYER_ask_work_layer(&layer)) != 0) return 0;
   tag_t object = NULL_TAG;
   while (UF_LAYER_cycle_by_layer(layer, &object) == 0 && object != NULL_TAG)
     if (is_shown_solid_body(object) && body_may_join_electrode(object) &&

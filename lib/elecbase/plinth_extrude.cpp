@@ -30,11 +30,16 @@ int find_ext_top_face(tag_t body, const double v[3], tag_t *face) {
   double best = 100.0;
   *face = NULL_TAG;
   if (UF_CALL(UF_MODL_ask_body_faces(body, &faces)) != 0) return 0;
-  UF_CALL(UF_MODL_ask_list_count(faces, &count));
-  for (int i = 0; i < count; ++i) {
+  /* A face that cannot be read may be the top: a side face would be taken
+     for it, so no face is found. */
+  int read = UF_CALL(UF_MODL_ask_list_count(faces, &count)) == 0;
+  for (int i = 0; read && i < count; ++i) {
     tag_t candidate = NULL_TAG;
     double n[3];
-    UF_CALL(UF_MODL_ask_list_item(faces, i, &candidate));
+    if (UF_CALL(UF_MODL_ask_list_item(faces, i, &candidate)) != 0) {
+      read = 0;
+      break;
+    }
     if (!ask_face_centre_normal(candidate, n)) continue;
     double score = MY_double_abs(v[0] - n[0]) + MY_double_abs(v[1] - n[1]) + MY_double_abs(v[2] - n[2]);
     if (score < best) {
@@ -43,24 +48,13 @@ int find_ext_top_face(tag_t body, const double v[3], tag_t *face) {
     }
   }
   UF_MODL_delete_list(&faces);
+  if (!read) *face = NULL_TAG;
   return *face != NULL_TAG;
-}
-
-static tag_t extrude_objects(uf_list_p_t objects, char *limits[2], double dir[3]) {
-  double point[3] = {0, 0, 0};
-  uf_list_p_t features = NULL;
-  if (UF_MODL_create_extruded(objects, (char *)"0", limits, point, dir, UF_NULLSIGN, &features) != 0)
-    return NULL_TAG;
-  tag_t feature = NULL_TAG;
-  UF_CALL(UF_MODL_ask_list_item(features, 0, &feature));
-  UF_MODL_delete_list(&features);
-  return feature;
 }
 
 int add_face_extrusions(elec_base_module *m, const tag_t *faces, int count, double distance) {
   char text[64];
   snprintf(text, sizeof text, "%f", distance);
-  char *limits[2] = {(char *)"0", text};
   double dir[3] = {m->pick_face_normal[0], m->pick_face_normal[1], m->pick_face_normal[2]};
   double origin[3] = {0, 0, 0};
   /* The top-face table holds 500 faces: later faces get no extrusion. */
@@ -69,24 +63,31 @@ int add_face_extrusions(elec_base_module *m, const tag_t *faces, int count, doub
     uf_list_p_t list = NULL;
     UF_CALL(UF_MODL_create_list(&list));
     UF_CALL(UF_MODL_put_list_item(list, faces[i]));
-    tag_t feature = extrude_objects(list, limits, dir);
+    tag_t feature = extrude_object_list(list, text, dir);
     UF_MODL_delete_list(&list);
     if (feature == NULL_TAG) {
       uf_list_p_t edges = NULL;
       if (UF_CALL(UF_MODL_ask_face_edges(faces[i], &edges)) == 0) {
-        feature = extrude_objects(edges, limits, dir);
+        feature = extrude_object_list(edges, text, dir);
         UF_MODL_delete_list(&edges);
       }
     }
     if (feature == NULL_TAG &&
-        !call_region_pull_shim(faces[i], dir, origin, limits[0], limits[1], &feature)) {
+        !call_region_pull_shim(faces[i], dir, origin, "0", text, &feature)) {
       uc1601("不能构建拉伸体!", 1);
       continue;
     }
+    // The extrusion is known by its top face alone: the base is measured
+    // from it and the toggle takes the extrusion away through it. One whose
+    // body or top cannot be read would stay for good: it goes, as not built.
     tag_t body = NULL_TAG, top = NULL_TAG;
-    UF_CALL(UF_MODL_ask_feat_body(feature, &body));
-    if (find_ext_top_face(body, m->pick_face_normal, &top) && m->extrude_top_count < WF_MAX_BASE_FACES)
-      m->extrude_top_face[m->extrude_top_count++] = top;
+    if (UF_CALL(UF_MODL_ask_feat_body(feature, &body)) != 0 || body == NULL_TAG ||
+        !find_ext_top_face(body, m->pick_face_normal, &top)) {
+      delete_unfound_feature(feature);
+      uc1601("不能构建拉伸体!", 1);
+      continue;
+    }
+    if (m->extrude_top_count < WF_MAX_BASE_FACES) m->extrude_top_face[m->extrude_top_count++] = top;
   }
   return 1;
 }

@@ -80,11 +80,13 @@ static void run_modules_after_ok(elec_base_module *m) {
     run_top_engrave_module(electrodes, 1, m->run.top_kz_disp_dlg);
 }
 
-static void advance_work_layer(void) {
+void advance_work_layer(void) {
   int layer = 0;
-  UF_CALL(UF_LAYER_ask_work_layer(&layer));
+  // Read as 0 the layer would step to layer 1, and the next electrode
+  // would go in among the first ones: the layer stays (the read listed).
+  if (UF_CALL(UF_LAYER_ask_work_layer(&layer)) != 0 || layer < 1) return;
   if (layer >= 255) {
-    uc1601(s_step_texts[2], 1);
+    MY_show_catalogue_text("ufusr_03:", WF_BASE_CATALOGUE);
     return;
   }
   UF_CALL(UF_LAYER_set_status(layer + 1, UF_LAYER_WORK_LAYER));

@@ -371,7 +371,11 @@ int replace_solid_face_same_thicken_fac(tag_t face, tag_t sheet, tag_t *body, ta
     return 0;
   }
   tag_t thin = feature_body(feature);
-  if (thin == NULL_TAG) return 0;
+  if (thin == NULL_TAG) {
+    delete_unfound_feature(feature);
+    MY_show_catalogue_text("replace_solid_face_same_thicken_fac_01:", catalogue);
+    return 0;
+  }
   UF_CALL(UF_OBJ_set_blank_status(thin, UF_OBJ_BLANKED));
   uf_list_p_t faces = NULL;
   int count = 0;
@@ -408,7 +412,11 @@ tag_t enlarge_face_sheet(tag_t face, int percent) {
   tag_t feature = NULL_TAG;
   // A refusal is an answer here: the roads try another size.
   if (UF_MODL_create_enlarge(face, 1, sizes, 0.005, &feature) != 0) return NULL_TAG;
-  return feature_body(feature);
+  tag_t sheet = feature_body(feature);
+  // A sheet that cannot be found is never among those a road deletes: its
+  // feature goes now, or it would stay in the part.
+  if (sheet == NULL_TAG) delete_unfound_feature(feature);
+  return sheet;
 }
 
 tag_t first_face_of_body(tag_t body) {

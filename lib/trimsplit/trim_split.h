@@ -141,7 +141,8 @@ int build_curved_tool(tag_t face, trim_face_kind kind, tag_t solid, tag_t *aux, 
 int replace_solid_face_same_thicken_fac(tag_t face, tag_t sheet, tag_t *body, tag_t *tool_face,
                                         const char *catalogue);
 /* The sheet body of an enlargement of the face by percent on all four sides
-   (type 1, tolerance 0.005), or null when the host refuses. */
+   (type 1, tolerance 0.005), or null when the host refuses, or when the
+   sheet's body cannot be read (reported; the enlargement deleted). */
 tag_t enlarge_face_sheet(tag_t face, int percent);
 /* The middle of a straight edge, or the middle one of its chord points
    (chord tolerance from 0.85 down to 0.01): the planner's library's. */

@@ -6,7 +6,9 @@
      ELEC_ROD: a round electrode, diameter 18.4, axis (20, 60), z 30..45.
    Entry ufusr______ turns the WCS 30 degrees about Z at (60, 40, 0) on the
    same scene; entry ufusr___ does too and adds ELEC_TURNED, a block
-   24 x 16 x 12 along the turned WCS, its corner at WCS (20, -45, 30). */
+   24 x 16 x 12 along the turned WCS, its corner at WCS (20, -45, 30).
+   Entry ufusr_layer_one_selectable, run after a command, makes layer 1
+   selectable again (the work layer as it stands). */
 #include <math.h>
 #include <stdio.h>
 
@@ -64,5 +66,13 @@ KX_EXPORT void ufusr___(char *, int *, int) {
   double corner_wcs[3] = {20, -45, 30}, corner[3];
   UF_CSYS_map_point(UF_CSYS_ROOT_WCS_COORDS, corner_wcs, UF_CSYS_ROOT_COORDS, corner);
   fixture_block_at(corner[0], corner[1], corner[2], 24, 16, 12, "ELEC_TURNED");
+  UF_terminate();
+}
+
+/* Layer 1 made selectable again on a part where a run made another layer
+   the work layer, so that a later electrode's head can be picked there. */
+KX_EXPORT void ufusr_layer_one_selectable(char *, int *, int) {
+  UF_initialize();
+  UF_LAYER_set_status(1, UF_LAYER_ACTIVE_LAYER);
   UF_terminate();
 }

@@ -153,7 +153,12 @@ bool find_scene(probe_state &p) {
 bool set_up_context(probe_state &p, sheet_context &ctx, tag_t *wcs) {
   if (MY_obj_box(p.insert, p.mr_min, p.mr_max) != 1) return false;
   UF_CSYS_ask_wcs(wcs);
-  get_wcs_math_csys_dat(*wcs, &ctx.math);
+  // A frame that cannot be read (reported) would measure every ordinate
+  // from nothing: the run stops, as the sheet run does.
+  if (!get_wcs_math_csys_dat(*wcs, &ctx.math)) {
+    say("sheet_views_probe: the WCS's frame cannot be read\n");
+    return false;
+  }
   ctx.mr_layers[0] = layer_of(p.insert);
   // The insert as the run boxes it (the sample keeps it on the electrodes' layer).
   ctx.mr_solids[0] = p.insert;
