@@ -307,11 +307,16 @@ bool texts_meet(const sheet_board *b, tag_t one, tag_t other) {
    in a cell and whose text lies on no value the cell took before (a
    caption and its value share a cell; a later item set on a value is no
    value of its cell and moves). */
-void find_value_cells(sheet_board *b, const std::vector<tag_t> &owners) {
-  b->value_cells.clear();
+// The sheet's own strokes (no annotation's, no view's): its cells' lines.
+void find_sheet_lines(sheet_board *b) {
   b->sheet_lines.clear();
   for (const KX_SHEET_item_t &it : b->items)
     if (it.owner == NULL_TAG && it.is_text == 0) b->sheet_lines.push_back(it);
+}
+
+void find_value_cells(sheet_board *b, const std::vector<tag_t> &owners) {
+  b->value_cells.clear();
+  find_sheet_lines(b);
   for (tag_t a : owners) {
     double origin[3], cell[4];
     if (!plain_note(b, a) || PLACE_CALL(b, UF_DRF_ask_origin(a, origin)) != 0 ||
@@ -1014,7 +1019,11 @@ int sheet_place_at_first_free(sheet_board *board, tag_t drawing, tag_t annotatio
     return board->failed ? -1 : 0;
   }
   int taken = -1;
+  if (board->sheet_lines.empty()) find_sheet_lines(board);
   for (int i = 0; i < count && taken < 0 && !board->failed; ++i) {
+    // A place past a table's or a field's border is no place for it, free
+    // or not: its text would be read as the table's.
+    if (over_a_border(board, own, at[i][0] - start[0], at[i][1] - start[1])) continue;
     if (!move_to(board, annotation, start, at[i][0] - start[0], at[i][1] - start[1])) break;
     std::vector<KX_SHEET_item_t> now = own_items(board, drawing, annotation);
     if (lies_free(board, now, kind, annotation)) taken = i, own.swap(now);
@@ -1104,8 +1113,7 @@ int sheet_cell_free_span(tag_t drawing, double x, double y, double span[2]) {
   sheet_board board;
   // The cell's lines and the texts in it: no view draws either.
   if (!read_board(drawing, &board, false) || board.failed) return 0;
-  for (const KX_SHEET_item_t &it : board.items)
-    if (it.owner == NULL_TAG && it.is_text == 0) board.sheet_lines.push_back(it);
+  find_sheet_lines(&board);
   // A title block's row may hold several captions and values between
   // its lines with no line between them: the row is the cell, and the
   // captions bound the run.

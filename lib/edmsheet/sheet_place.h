@@ -84,7 +84,8 @@ bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation)
 
 /* Leaves the annotation where it stands when it lies free there (its
    texts and strokes, as the pass judges them), else sets its origin at the
-   first of the count points `at` where it does, and takes its items onto
+   first of the count points `at` where it does (a point past a table's or
+   a field's border from where it stands is skipped), and takes its items onto
    the board where it ends: a builder that knows the few places a text may
    go (either side of what it measures, a lane further out; the first where
    it was put) tries them before the pass, which moves by small steps.

@@ -461,35 +461,80 @@ tag_t size_dim(const prog_sheet_run *run, bool horizontal, UF_DRF_object_t &a, U
   return dim;
 }
 
-/* Where a size text may go, nearest first: where it was put (`along`, the
-   text beside the electrode when it is wider than the electrode drawn),
-   then beside the electrode's other end (`other`), then a little further
-   off either end (a neighbour's extension line just beside it), each on
-   its own lane and on up to three lanes further out. An electrode drawn
-   small among
-   others has its neighbours' outlines and dimensions beside it: the text
-   goes to the first of these places where it lies on nothing, so that it
-   never stands on a neighbour's dimension; the sheets' layout pass then
-   moves what is left by small steps. `out`: which way a lane further out
-   goes across (+1 up or right, -1). */
-void place_size_text(tag_t dim, bool horizontal, double along, double other, double across, int out,
-                     prog_sheet_run *keep) {
-  const double kLane = 4.5;   // a lane: the 2.8 text, its line's arrowheads and a gap
-  const double kFurther = 6;  // past a neighbour's extension line: the text's half width and a gap
-  // A text that fits stands in the middle and only goes out by lanes.
-  const double mid = (along + other) / 2;
-  const bool beside = std::fabs(along - other) > 1e-9;
-  const double far_along = along + (along < mid ? -kFurther : kFurther);
-  const double far_other = other + (other < mid ? -kFurther : kFurther);
-  prog_sheet_run::size_text t;
-  t.dim = dim, t.count = 0;
-  for (int lane = 0; lane < 4; ++lane)
-    for (double a : {along, other, far_along, far_other}) {
-      if (!beside && a != along) continue;
-      const double c = across + out * lane * kLane;
-      t.at[t.count][0] = horizontal ? a : c, t.at[t.count][1] = horizontal ? c : a;
+/* A size dimension's line and text, along and across the line (x and y
+   for a horizontal one, y and x for a vertical one): where the text was
+   put (`along`: the middle of what it measures when it fits between the
+   extension lines, else beside the end the text goes to), the drawn
+   extremes of what it measures (lo, hi), the line's place (`across`, out
+   from what it measures, up or right) and the far side's (`far`, as far
+   down or left), and the low edges of the electrodes' common box drawn
+   (`floor_along`, `floor_across`). Below and left of that box stand the
+   ordinates' margins and then the list and the sheet's blocks: a text
+   moved from where it was put stays out of them, as a size figure among
+   the ordinates' figures would read as one of them. */
+struct size_line {
+  bool horizontal;
+  double along, lo, hi;
+  double across, far;
+  double floor_along, floor_across;
+  bool among_others;   // an electrode's head among others in the view
+};
+
+/* Where a size text may go, nearest first: on its own lane and on up to
+   three lanes further out, then on the far side of what it measures and
+   up to three lanes further in (while it stays in the common box); on
+   each lane where it was put, then beside either end of what it measures
+   (the place a text too long for its extent takes; the host carries the
+   dimension line out to it), then a little further off either end (a
+   neighbour's extension line just beside it). An electrode drawn small
+   among others has its neighbours' outlines and dimensions beside it: a
+   text that fits between its own extension lines may find them crossed
+   there, and a draughtsman then sets it outside them, as he does a text
+   that does not fit, or sets the dimension on the electrode's other side
+   where that is clear. The text goes to the first of these places where
+   it lies on nothing, so that it never stands on a neighbour's dimension;
+   the sheets' layout pass then moves what is left by small steps. */
+void size_text_places(const size_line &l, prog_sheet_run::size_text &t) {
+  const double kLane = 4.5;    // a lane: the 2.8 text, its line's arrowheads and a gap
+  const double kBeside = 8;    // a text outside its extension lines, from the end it stands by
+  const double kFurther = 6;   // past a neighbour's extension line: the text's half width and a gap
+  const double kHalfText = 3;  // a text's reach across its line, with a gap
+  // Beside the end a text too long for its extent goes to first (left of
+  // a horizontal one, above a vertical one), then beside the other.
+  const bool high_first = !l.horizontal;
+  const double near_lo = l.lo - kBeside, near_hi = l.hi + kBeside;
+  const double far_lo = near_lo - kFurther, far_hi = near_hi + kFurther;
+  const double places[5] = {l.along, high_first ? near_hi : near_lo, high_first ? near_lo : near_hi,
+                            high_first ? far_hi : far_lo, high_first ? far_lo : far_hi};
+  // Past the box's low end only where a text too long for its extent goes
+  // (left of a horizontal one, as far as that place): below the box stand
+  // the ordinates' upright figures, which an upright size figure there
+  // would read as.
+  const double floor_along = l.horizontal ? l.floor_along - kBeside - 1e-9 : l.floor_along - 1e-9;
+  // Alone in its view, a text that fits between its extension lines only
+  // goes out by lanes, and no dimension goes to the far side.
+  const bool fits = std::fabs(l.along - (l.lo + l.hi) / 2) < 1e-9;
+  t.count = 0;
+  for (int lane = 0; lane < (l.among_others ? 8 : 4); ++lane) {
+    const double c = lane < 4 ? l.across + lane * kLane : l.far - (lane - 4) * kLane;
+    if (lane >= 4 && c - kHalfText < l.floor_across) break;
+    for (int k = 0; k < 5 && t.count < PROG_SIZE_TEXT_PLACES; ++k) {
+      if (k > 0 && (std::fabs(places[k] - l.along) < 1e-9 || (fits && !l.among_others) ||
+                    (l.among_others && places[k] < floor_along)))
+        continue;
+      t.at[t.count][0] = l.horizontal ? places[k] : c, t.at[t.count][1] = l.horizontal ? c : places[k];
       ++t.count;
     }
+  }
+}
+
+// The size text of the dimension at the first of its places where it lies
+// free; kept on the run's record (keep) to be tried again once the view's
+// other dimensions are made.
+void place_size_text(tag_t dim, const size_line &l, prog_sheet_run *keep) {
+  prog_sheet_run::size_text t;
+  t.dim = dim;
+  size_text_places(l, t);
   tag_t drawing = NULL_TAG;
   if (dim == NULL_TAG || UF_CALL(UF_DRAW_ask_current_drawing(&drawing)) != 0 || drawing == NULL_TAG) return;
   sheet_board board;
@@ -517,7 +562,19 @@ struct size_frame {
   double be[4];          // drawn extremes of the body (body dimensions)
   side_edge_set edges;
   double scale;
+  double area[4];        // drawn extremes of the electrodes' common box (as e)
+  bool among;            // the electrode drawn among others
 };
+
+// The view's scale, and the electrodes' common box drawn (the run's, as
+// the layout set it: `among` when it holds others beside this one).
+void view_of_frame(const prog_sheet_run *run, tag_t view, size_frame &f) {
+  f.scale = 1;
+  UF_CALL(UF_DRAW_ask_view_scale(view, &f.scale));
+  memcpy(f.area, f.e, sizeof f.area);
+  f.among = run && run->size_box_count > 1;
+  if (f.among) drawn_extremes(view, run->size_box_min, run->size_box_max, f.area);
+}
 
 bool body_frame(prog_sheet_run *run, tag_t view, tag_t electrode, analysis_fn analysis, size_frame &f, int *result) {
   elec_body_data body;
@@ -543,8 +600,7 @@ bool body_frame(prog_sheet_run *run, tag_t view, tag_t electrode, analysis_fn an
     *result = 0;
     return false;
   }
-  f.scale = 1;
-  UF_CALL(UF_DRAW_ask_view_scale(view, &f.scale));
+  view_of_frame(run, view, f);
   return true;
 }
 
@@ -559,8 +615,7 @@ bool dist_frame(tag_t view, const double mn[3], const double mx[3], const tag_t 
     memset(&f.edges, 0, sizeof f.edges);
     if (!analysis(solids, count, f.lo, f.hi, &f.edges)) return false;
   }
-  f.scale = 1;
-  UF_CALL(UF_DRAW_ask_view_scale(view, &f.scale));
+  view_of_frame(nullptr, view, f);
   return true;
 }
 
@@ -578,14 +633,16 @@ void top_size_dims(const prog_sheet_run *run, tag_t view, const size_frame &f, d
   bool fits = prog_size_text_fits(f.hi[0] - f.lo[0], f.scale) != 0;
   double along = fits ? (f.be[0] + f.be[1]) / 2 : f.be[0] - 8;
   tag_t dim = size_dim(run, true, a, b, along, f.e[3] + y_line, colour_index);
-  place_size_text(dim, true, along, fits ? along : f.be[1] + 8, f.e[3] + y_line, 1, keep);
+  place_size_text(dim, {true, along, f.be[0], f.be[1], f.e[3] + y_line, f.e[2] - y_line, f.area[0], f.area[2],
+                        f.among}, keep);
   double r[3] = {mid_x, f.lo[1], f.lo[2]}, s[3] = {mid_x, f.hi[1], f.lo[2]};
   size_object(view, f.edges, kYMin, 0, 1, false, r, a);
   size_object(view, f.edges, kYMax, 0, 1, true, s, b);
   fits = prog_size_text_fits(f.hi[1] - f.lo[1], f.scale) != 0;
   along = fits ? (f.be[2] + f.be[3]) / 2 : f.be[3] + 8;
   dim = size_dim(run, false, a, b, along, f.e[1] + x_line, colour_index);
-  place_size_text(dim, false, along, fits ? along : f.be[2] - 8, f.e[1] + x_line, 1, keep);
+  place_size_text(dim, {false, along, f.be[2], f.be[3], f.e[1] + x_line, f.e[0] - x_line, f.area[2], f.area[0],
+                        f.among}, keep);
 }
 
 // The Z dimension of the side (horizontal) or front (vertical) view.

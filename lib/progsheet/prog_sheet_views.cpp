@@ -295,6 +295,9 @@ void dimension_views(prog_sheet_run *run, tag_t top, tag_t second, int arrangeme
   }
   if (code == 0) run->body_dims_on = 0;
   run->size_text_count = 0;
+  memcpy(run->size_box_min, mn, sizeof run->size_box_min);
+  memcpy(run->size_box_max, mx, sizeof run->size_box_max);
+  run->size_box_count = count;
   if (run->body_dims_on) {
     for (int i = 0; i < count; ++i) create_top_view_body_dims(run, top, bodies[i]);
     if (count == 1 && second != NULL_TAG) {

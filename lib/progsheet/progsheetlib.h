@@ -73,6 +73,7 @@ int calc_cls_path_time_and_z_dept(double rapid_feed, double slow_len, int use_sl
 #define PROG_GROUPS_MAX 500      /* picked groups of one run (500 are refused) */
 #define PROG_POSTS_MAX 8         /* postprocessors of one run */
 #define PROG_SIZE_TEXTS_MAX 64   /* head size texts of one top view tried again: two an electrode */
+#define PROG_SIZE_TEXT_PLACES 40 /* places one size text may take: five along its line on four lanes */
 #define PROG_PART_LIST_MAX 100   /* parts of a part list */
 #define PROG_OPERS_MAX 500       /* operations collected for one path time */
 
@@ -253,10 +254,17 @@ typedef struct prog_sheet_run {
      PROG_SIZE_TEXTS_MAX (two an electrode); more are placed once only. */
   struct size_text {
     tag_t dim;
-    double at[16][2];
+    double at[PROG_SIZE_TEXT_PLACES][2];
     int count;
   } size_texts[PROG_SIZE_TEXTS_MAX];
   int size_text_count;
+  /* The electrodes' common box (absolute) of the top view whose head size
+     dimensions are being made, and how many electrodes it holds (0: not
+     set): a head among others may have its text set beyond its ends or its
+     dimension on its far side, kept inside that box, between the
+     electrodes. */
+  double size_box_min[3], size_box_max[3];
+  int size_box_count;
   /* The hand-made insert sheet: the front and side views' bottom and top
      ordinates take its own text places (prog_height_dim_rule). */
   int height_dim_rules;
