@@ -117,10 +117,29 @@ void fill_constants(Tri& t) {
 
 }  // namespace
 
+// What a drop asks of a triangle before anything else: its highest corner
+// and its shadow's box, side by side for the triangles of a leaf, where
+// most are ruled out by them. (Outside the unnamed namespace, as members
+// of the mesh.)
+struct TriBox {
+  double top;
+  double lo[2], hi[2];
+};
+
+// A node of the hierarchy: its box, and its children or (a leaf) its
+// triangles, first to last. One record a node, so that a drop reads one
+// place for each node it passes.
+struct MeshNode {
+  double lo[3], hi[3];
+  int a, b;   // the children, or the first and last triangle
+  bool leaf;
+};
+
 class Mesh {
  public:
-  std::vector<Tri> tris;   // in the hierarchy's order
-  opencascade::handle<BVH_Tree<double, 3>> tree;
+  std::vector<Tri> tris;        // in the hierarchy's order
+  std::vector<TriBox> boxes;    // the triangles' tops and boxes, in that order
+  std::vector<MeshNode> nodes;  // the hierarchy's, the root first
   // The triangle that last lifted the tool past a drop's stop. A z-level
   // settles each contour point by a dozen drops a hair apart, and the
   // triangle that lifted one mostly lifts the next: tried first, it ends
@@ -194,7 +213,17 @@ std::shared_ptr<const Mesh> mesh_of(const std::vector<TopoDS_Shape>& shapes, dou
   auto mesh = std::make_shared<Mesh>();
   if (bvh->Elements.empty()) return mesh;
   bvh->MarkDirty();
-  mesh->tree = bvh->BVH();
+  const opencascade::handle<BVH_Tree<double, 3>>& tree = bvh->BVH();
+  mesh->nodes.reserve(static_cast<size_t>(tree->Length()));
+  for (int i = 0; i < tree->Length(); ++i) {
+    const BVH_Vec3d &lo = tree->MinPoint(i), &hi = tree->MaxPoint(i);
+    const bool leaf = tree->IsOuter(i);
+    mesh->nodes.push_back({{lo.x(), lo.y(), lo.z()},
+                           {hi.x(), hi.y(), hi.z()},
+                           leaf ? tree->BegPrimitive(i) : tree->Child<0>(i),
+                           leaf ? tree->EndPrimitive(i) : tree->Child<1>(i),
+                           leaf});
+  }
   for (const BVH_Vec4i& el : bvh->Elements) {
     Tri t;
     for (int k = 0; k < 3; ++k) {
@@ -215,6 +244,7 @@ std::shared_ptr<const Mesh> mesh_of(const std::vector<TopoDS_Shape>& shapes, dou
     t.top = std::max({t.p[0][2], t.p[1][2], t.p[2][2]});
     fill_constants(t);
     mesh->tris.push_back(t);
+    mesh->boxes.push_back({t.top, {t.lo[0], t.lo[1]}, {t.hi[0], t.hi[1]}});
   }
   return mesh;
 }
@@ -653,15 +683,15 @@ struct Drop {
   // Nothing at XY distance d or more from the axis and at most `top` high
   // can lift the tip above top - height(d): boxes and triangles below that
   // are passed over (what keeps a tall tapered flank cheap).
-  bool reaches(const BVH_Vec3d& lo, const BVH_Vec3d& hi) const {
-    if (hi.z() <= best) return false;
-    double gx = std::max(std::max(lo.x() - x, 0.0), x - hi.x());
-    double gy = std::max(std::max(lo.y() - y, 0.0), y - hi.y());
+  bool reaches(const MeshNode& n) const {
+    if (n.hi[2] <= best) return false;
+    double gx = std::max(std::max(n.lo[0] - x, 0.0), x - n.hi[0]);
+    double gy = std::max(std::max(n.lo[1] - y, 0.0), y - n.hi[1]);
     double d2 = gx * gx + gy * gy;
     if (d2 > r2) return false;
-    return c.may_lift(hi.z(), d2, best);
+    return c.may_lift(n.hi[2], d2, best);
   }
-  bool may_lift(const Tri& t) const {
+  bool may_lift(const TriBox& t) const {
     double gx = std::max(std::max(t.lo[0] - x, 0.0), x - t.hi[0]);
     double gy = std::max(std::max(t.lo[1] - y, 0.0), y - t.hi[1]);
     double d2 = gx * gx + gy * gy;
@@ -678,9 +708,11 @@ struct Drop {
     }
     return false;
   }
-  // Whether the triangle lifts the tip above `stop`, `best` raised by it.
-  bool lifts(const Tri& t) {
-    if (t.top <= best || !may_lift(t)) return false;
+  // Whether triangle i lifts the tip above `stop`, `best` raised by it.
+  bool lifts(size_t i) {
+    const TriBox& box = m.boxes[i];
+    if (box.top <= best || !may_lift(box)) return false;
+    const Tri& t = m.tris[i];
     // The shadow's own distance rules out most triangles the box
     // lets by (a wall running across the axis's quarter).
     if (beyond_a_side(t) || !c.shadow_may_lift(t.top, shadow_distance2(t, x, y), best)) return false;
@@ -701,31 +733,31 @@ struct Drop {
   bool lifted_as_last() {
     if (stop == std::numeric_limits<double>::infinity()) return false;
     size_t last = m.lifted_last.load(std::memory_order_relaxed);
-    return last < m.tris.size() && lifts(m.tris[last]);
+    return last < m.tris.size() && lifts(last);
   }
   // Whether triangle i lifts the tip above `stop`; it is then the one the
   // next drop tries first.
   bool ended_by(int i) {
-    if (!lifts(m.tris[i])) return false;
+    if (!lifts(static_cast<size_t>(i))) return false;
     m.lifted_last.store(static_cast<size_t>(i), std::memory_order_relaxed);
     return true;
   }
   // The height, walking down the tree from its root.
   double walk_tree() {
-    const BVH_Tree<double, 3>& tree = *m.tree;
+    const std::vector<MeshNode>& nodes = m.nodes;
     int stack[128];
     int top = 0;
     stack[top++] = 0;
     while (top > 0) {
-      int node = stack[--top];
-      if (!reaches(tree.MinPoint(node), tree.MaxPoint(node))) continue;
-      if (tree.IsOuter(node)) {
-        for (int i = tree.BegPrimitive(node); i <= tree.EndPrimitive(node); ++i)
+      const MeshNode& node = nodes[static_cast<size_t>(stack[--top])];
+      if (!reaches(node)) continue;
+      if (node.leaf) {
+        for (int i = node.a; i <= node.b; ++i)
           if (ended_by(i)) return best;
       } else if (top + 2 <= 128) {
         // The higher child last, so that it is taken first.
-        int a = tree.Child<0>(node), b = tree.Child<1>(node);
-        if (tree.MaxPoint(a).z() > tree.MaxPoint(b).z()) std::swap(a, b);
+        int a = node.a, b = node.b;
+        if (nodes[static_cast<size_t>(a)].hi[2] > nodes[static_cast<size_t>(b)].hi[2]) std::swap(a, b);
         stack[top++] = a;
         stack[top++] = b;
       }
@@ -737,7 +769,7 @@ struct Drop {
 }  // namespace
 
 double drop_cutter(const Mesh& m, const Cutter& cutter, double x, double y, double floor, size_t* tests, double stop) {
-  if (m.tree.IsNull() || m.tris.empty()) return floor;
+  if (m.nodes.empty() || m.tris.empty()) return floor;
   Drop d(m, cutter, x, y, floor, stop, tests);
   if (d.lifted_as_last()) return d.best;
   return d.walk_tree();

@@ -86,6 +86,9 @@ class KX_INTERNAL RegionTest {
   // Whether region a lies within the region (what sticks out is under
   // 1e-6 mm2), against the loops near a only.
   bool holds(const Paths2& a) const;
+  // Where the straight move a-b crosses the region's loops, as fractions of
+  // the move strictly between its ends, in order.
+  std::vector<double> crossings(Pt2 a, Pt2 b) const;
 
  private:
   // A run of a long loop's points with their box.

@@ -351,6 +351,47 @@ bool RegionTest::holds_segment(Pt2 a, Pt2 b) const {
   return length < 1e-3;
 }
 
+namespace {
+
+// Where the move from a (direction d) crosses the loop's edge from point i
+// to the next, as a fraction of the move, added to `out` when strictly
+// between its ends.
+void add_crossing(const Path2& loop, size_t i, Pt2 a, double dx, double dy, std::vector<double>& out) {
+  const IntPoint &p = loop[i], &q = loop[(i + 1) % loop.size()];
+  const double px = to_mm(p.X), py = to_mm(p.Y), ex = to_mm(q.X) - px, ey = to_mm(q.Y) - py;
+  const double den = dx * ey - dy * ex;
+  if (std::abs(den) < 1e-15) return;   // parallel: the middles' test settles it
+  const double t = ((px - a.x) * ey - (py - a.y) * ex) / den, u = ((px - a.x) * dy - (py - a.y) * dx) / den;
+  if (t > 1e-9 && t < 1 - 1e-9 && u >= 0 && u <= 1) out.push_back(t);
+}
+
+}  // namespace
+
+std::vector<double> RegionTest::crossings(Pt2 a, Pt2 b) const {
+  std::vector<double> out;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const IntPoint ia = to_int(a.x, a.y), ib = to_int(b.x, b.y);
+  const cInt x0 = std::min(ia.X, ib.X), x1 = std::max(ia.X, ib.X), y0 = std::min(ia.Y, ib.Y), y1 = std::max(ia.Y, ib.Y);
+  for (const Loop& l : loops_) {
+    const Path2& loop = *l.points;
+    if (loop.size() < 2 || l.x0 > x1 || l.x1 < x0 || l.y0 > y1 || l.y1 < y0) continue;
+    if (l.runs.empty()) {
+      for (size_t i = 0; i < loop.size(); ++i) add_crossing(loop, i, a, dx, dy, out);
+      continue;
+    }
+    // The edges between the points of a run whose box stays the margin
+    // clear of the move's lie wholly beside it (a pass's moves meet a few
+    // runs of a long outline); the edge on to the next run is tried alone.
+    for (const Run& r : l.runs) {
+      const bool beyond =
+          r.x1 < x0 - kRunMargin || r.x0 > x1 + kRunMargin || r.y1 < y0 - kRunMargin || r.y0 > y1 + kRunMargin;
+      for (size_t i = beyond ? r.to - 1 : r.from; i < r.to; ++i) add_crossing(loop, i, a, dx, dy, out);
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 bool RegionTest::holds(const Paths2& a) const {
   bool any = false;
   cInt x0 = 0, y0 = 0, x1 = 0, y1 = 0;

@@ -325,27 +325,6 @@ std::vector<Pass> runs_off_check(Pass pass, const Setting& s, const Surfaces& m,
   });
 }
 
-// Where the straight move a-b crosses the region's loops, as fractions of
-// the move strictly between its ends, in order.
-std::vector<double> crossings(Pt2 a, Pt2 b, const Paths2& region) {
-  std::vector<double> out;
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  const Bounds move = bounds_of(a, b);
-  for (const Path2& loop : region) {
-    if (loop.size() < 2 || !bounds_of(loop).meets(move)) continue;
-    for (size_t i = 0; i < loop.size(); ++i) {
-      const auto &p = loop[i], &q = loop[(i + 1) % loop.size()];
-      const double px = to_mm(p.X), py = to_mm(p.Y), ex = to_mm(q.X) - px, ey = to_mm(q.Y) - py;
-      const double den = dx * ey - dy * ex;
-      if (std::abs(den) < 1e-15) continue;   // parallel: the middles' test settles it
-      const double t = ((px - a.x) * ey - (py - a.y) * ex) / den, u = ((px - a.x) * dy - (py - a.y) * dx) / den;
-      if (t > 1e-9 && t < 1 - 1e-9 && u >= 0 && u <= 1) out.push_back(t);
-    }
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 double run_length(const Pass& run) {
   double len = 0;
   for (size_t i = 1; i < run.points.size(); ++i)
@@ -373,7 +352,7 @@ std::vector<Pass> runs_inside(const Pass& pass, const Paths2& region) {
   };
   for (size_t i = 0; i < moves; ++i) {
     const Pt2 a = pts[i], b = pts[(i + 1) % n];
-    std::vector<double> ts = crossings(a, b, region);
+    std::vector<double> ts = in_region.crossings(a, b);
     ts.insert(ts.begin(), 0.0);
     ts.push_back(1.0);
     auto at = [&](double t) { return Pt2{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; };
