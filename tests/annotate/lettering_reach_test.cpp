@@ -292,7 +292,6 @@ const char kCoarserSamples[] =
 // the pass does not, with the cause, by font entry; a letter listed that
 // has none is reported, so that its line goes.
 const ShortOfReach kNeedlessSpurs[] = {
-    {1, "j", kCoarserSamples},
     {2, "8", kCoarserSamples},
 };
 
