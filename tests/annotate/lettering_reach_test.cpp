@@ -275,25 +275,32 @@ struct ShortOfReach {
   const char *letters;
   const char *why;
 };
+const char kNeckNarrowerThanTool[] =
+    "where a bowl narrows into its stem, the walls of the neck are held only by discs of 0.75 to 0.76 of the "
+    "tool's radius: the lines end where they stand four fifths of it off the walls, and a line further in would "
+    "cut them";
+
 const ShortOfReach kLeftShort[] = {
-    {0, "Ba69", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
-    {2, "a", "where a bowl, an arch or a crossbar meets a stem the centre lines stop short of the junction"},
-    {1, "ABDEHJLMNPQRTVWXY27abcdfkpqrsvwxyz",
+    {0, "Ba69", kNeckNarrowerThanTool},
+    {2, "a", kNeckNarrowerThanTool},
+    {1, "ABDEHJLMNPQRTVWXY27abcdfkpqsvwxyz",
      "the serifs and the brackets into them have no centre curves, the slanted strokes' lines stand off their middle, "
      "and the lines stop short of the junctions"},
+    {1, "r",
+     "the arm's lobe, behind a neck narrower than the tool, is at its widest 0.79 of the tool's radius: a line in it "
+     "would stand nearer its walls than the four fifths the lines keep, and cut them"},
 };
 
-const char kCoarserSamples[] =
-    "a piece carried on from an end into a corner, or a branch, that the command's own wall samples (every 0.05, "
-    "on its outline points) find needed and the test's (every 0.02, on the kernel's floor) find no nearer a wall "
-    "than the rest of the pass";
+const char kPieceAtWaistGap[] =
+    "a piece along the waist's line, out towards the gap of 0.12 between that line's end and the bowl's (where the "
+    "tool lifts), that the command's walls (its outline points) find 0.006 nearer a wall than the rest of the pass "
+    "and the test's (the kernel's floor) find no nearer";
 
 // Letters whose curves still hold a spur that reaches no wall the rest of
 // the pass does not, with the cause, by font entry; a letter listed that
 // has none is reported, so that its line goes.
 const ShortOfReach kNeedlessSpurs[] = {
-    {1, "j", kCoarserSamples},
-    {2, "8", kCoarserSamples},
+    {2, "8", kPieceAtWaistGap},
 };
 
 bool listed(const ShortOfReach *list, size_t n, int font, const std::string &letter) {

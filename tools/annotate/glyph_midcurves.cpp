@@ -2332,6 +2332,38 @@ void close_small_gaps(glyph_face_record *rec, double h) {
       }
 }
 
+/* How much less near a wall sample the tool may come for a piece of the
+   pass taken away as needless. */
+const double kStubGain = 0.005;
+
+/* How far the tool following the face's curves falls short of each target
+   beyond the best a pass could do there. */
+std::vector<double> pass_shortfalls(glyph_face_record *rec, const wall_targets &targets) {
+  const tool_discs pass = pass_discs(rec);
+  std::vector<double> out;
+  for (size_t i = 0; i < targets.samples.size(); ++i) out.push_back(reached_by(*targets.samples[i], pass) - targets.ideal[i]);
+  return out;
+}
+
+/* Whether the shortfalls now leave some target more than kStubGain less
+   near than before (nearer than the best a pass could do counting as the
+   best). */
+bool loses_reach(const std::vector<double> &now, const std::vector<double> &before) {
+  for (size_t i = 0; i < now.size(); ++i)
+    if (now[i] > std::max(before[i], 0.0) + kStubGain) return true;
+  return false;
+}
+
+/* The face's lines: the edges' own, then the links; *edges is set to how
+   many of them are the edges'. */
+std::vector<std::vector<V3> *> face_lines(glyph_face_record *rec, size_t *edges) {
+  std::vector<std::vector<V3> *> lines;
+  for (edge_ref r : curve_edges(rec)) lines.push_back(&at(rec, r).centre);
+  *edges = lines.size();
+  for (auto &link : rec->links) lines.push_back(&link);
+  return lines;
+}
+
 /* A line shorter than the tool's radius half with an end free (touching no
    other line, within 0.01) and no other line's end hanging on it alone
    moves the tool out and back by less than its
@@ -2345,13 +2377,9 @@ void close_small_gaps(glyph_face_record *rec, double h) {
    after it reach as well (a serif's foot branched into from the stem and
    then given a line of its own) only adds motion. The edges' own lines
    stay, short ones apart. */
-const double kStubGain = 0.005;
-
 bool drop_stubs(glyph_face_record *rec, const std::vector<std::vector<wall_disc_sample>> &walls, double half) {
-  std::vector<std::vector<V3> *> lines;
-  for (edge_ref r : curve_edges(rec)) lines.push_back(&at(rec, r).centre);
-  const size_t edges = lines.size();
-  for (auto &link : rec->links) lines.push_back(&link);
+  size_t edges = 0;
+  std::vector<std::vector<V3> *> lines = face_lines(rec, &edges);
   std::vector<const std::vector<V3> *> seen(lines.begin(), lines.end());
   // Another line's end on it and on no third line, the other end of that
   // line on no third line either: the stub joins that line to the rest.
@@ -2386,28 +2414,63 @@ bool drop_stubs(glyph_face_record *rec, const std::vector<std::vector<wall_disc_
   std::sort(stubs.begin(), stubs.end(),
             [&](size_t a, size_t b) { return polyline_length(*lines[a]) < polyline_length(*lines[b]); });
   const wall_targets targets = targets_of(walls, best_discs(walls, half));
-  const auto shortfalls = [&]() {
-    const tool_discs pass = pass_discs(rec);
-    std::vector<double> out;
-    for (size_t i = 0; i < targets.samples.size(); ++i) out.push_back(reached_by(*targets.samples[i], pass) - targets.ideal[i]);
-    return out;
-  };
-  std::vector<double> before = shortfalls();
+  std::vector<double> before = pass_shortfalls(rec, targets);
   bool dropped = false;
   for (size_t l : stubs) {
     if (carries_an_end(l)) continue;
     const std::vector<V3> kept = *lines[l];
     lines[l]->clear();
-    const std::vector<double> now = shortfalls();
-    bool lost = false;
-    for (size_t i = 0; i < now.size() && !lost; ++i) lost = now[i] > std::max(before[i], 0.0) + kStubGain;
-    if (lost) *lines[l] = kept;
+    const std::vector<double> now = pass_shortfalls(rec, targets);
+    if (loses_reach(now, before)) *lines[l] = kept;
     else before = now, dropped = true;
   }
   rec->links.erase(std::remove_if(rec->links.begin(), rec->links.end(),
                                   [](const std::vector<V3> &c) { return c.size() < 2; }),
                    rec->links.end());
   return dropped;
+}
+
+/* A link with a free end drawn through a junction's room may turn, on
+   its last stretch, out of the way it was made for (the serif j's link up
+   its stem, turned towards the serif's corner the line of the serif's own
+   reaches): the tool runs out there and back for nothing. From the free
+   end, each last straight stretch goes while every wall sample stays
+   within kStubGain as near without it and no other line's end hangs on
+   it. Whether anything went. */
+bool trim_needless_tails(glyph_face_record *rec, const std::vector<std::vector<wall_disc_sample>> &walls, double half) {
+  size_t edges = 0;
+  std::vector<std::vector<V3> *> lines = face_lines(rec, &edges);
+  std::vector<const std::vector<V3> *> seen(lines.begin(), lines.end());
+  const wall_targets targets = targets_of(walls, best_discs(walls, half));
+  std::vector<double> before;
+  bool trimmed = false;
+  for (size_t l = edges; l < lines.size(); ++l)
+    for (int end = 0; end < 2; ++end) {
+      std::vector<V3> &c = *lines[l];
+      V3 q{};
+      while (c.size() >= 3 && distance_to_others(seen, l, end ? c.back() : c.front(), &q) > 0.01) {
+        const std::vector<V3> stretch = end ? std::vector<V3>(c.end() - 2, c.end()) : std::vector<V3>(c.begin(), c.begin() + 2);
+        const V3 stays = end ? c[c.size() - 2] : c[1];
+        bool carries = false;
+        for (size_t o = 0; o < lines.size() && !carries; ++o) {
+          if (o == l || lines[o]->empty()) continue;
+          for (const V3 &e : {lines[o]->front(), lines[o]->back()})
+            carries = carries || (distance_to_others({&stretch}, 1, e, &q) <= 0.01 && dist(e, stays) > 0.01);
+        }
+        if (carries) break;
+        if (before.empty()) before = pass_shortfalls(rec, targets);
+        const std::vector<V3> kept = c;
+        if (end) c.pop_back();
+        else c.erase(c.begin());
+        const std::vector<double> now = pass_shortfalls(rec, targets);
+        if (loses_reach(now, before)) {
+          c = kept;
+          break;
+        }
+        before = now, trimmed = true;
+      }
+    }
+  return trimmed;
 }
 
 /* With the ends pulled back, the curves are made for a tool as wide as the
@@ -2422,7 +2485,7 @@ bool drop_stubs(glyph_face_record *rec, const std::vector<std::vector<wall_disc_
    stop short of walls the tool still reaches are carried on, the walls
    still out of the tool's reach are branched into, and the rings so small
    that a tool of radius half sweeps them whole are broken, and the stubs
-   that reach nothing are dropped; the search for links
+   and the links' last stretches that reach nothing are dropped; the search for links
    and the pieces carried on reach as far as the strokes are wide (stroke
    their half-width). */
 void curves_off_walls_for(glyph_face_record *rec, const std::vector<std::vector<wall_disc_sample>> &walls, double stroke,
@@ -2465,6 +2528,7 @@ void curves_off_walls_for(glyph_face_record *rec, const std::vector<std::vector<
   // Twice: a line dropped frees the end of one that ended on it, a stub
   // in its turn, or an end beside another line to be set on it.
   if (h > 0 && drop_stubs(rec, walls, half)) drop_stubs(rec, walls, half), close_small_gaps(rec, h);
+  if (h > 0 && trim_needless_tails(rec, walls, half)) drop_stubs(rec, walls, half);
 }
 
 /* The lines kept off the walls for a tool as wide as the thinnest stroke
