@@ -168,11 +168,6 @@ bool shared_own_frame(const elec_cam_data *electrodes, double axes[9], bool *ref
   return true;
 }
 
-// A vector given in the own frame (rows X, Y, Z) along the absolute axes.
-void frame_to_absolute(const double axes[9], const double v[3], double out[3]) {
-  for (int i = 0; i < 3; ++i) out[i] = v[0] * axes[i] + v[1] * axes[3 + i] + v[2] * axes[6 + i];
-}
-
 // The machining frame of electrodes read in their own frame: the one an
 // upright electrode of their boxes gets (their boxes are in that frame),
 // carried into the absolute axes, with its clearance plane.
@@ -181,10 +176,10 @@ void frame_in_own_axes(const double own[9], const double min[3], const double ma
   double m[9], o[3], point[3], normal[3];
   frame_from_direction(1, min, max, settings->mcs_z0_site, settings->mcs_z_move, m, o);
   clearance_plane(matrix_dir_code(m), min, max, settings->clear_plane, point, normal);
-  for (int r = 0; r < 3; ++r) frame_to_absolute(own, m + 3 * r, frame->axes + 3 * r);
-  frame_to_absolute(own, o, frame->origin);
-  frame_to_absolute(own, point, frame->clear_point);
-  frame_to_absolute(own, normal, frame->clear_normal);
+  for (int r = 0; r < 3; ++r) frame_point_to_absolute(own, m + 3 * r, frame->axes + 3 * r);
+  frame_point_to_absolute(own, o, frame->origin);
+  frame_point_to_absolute(own, point, frame->clear_point);
+  frame_point_to_absolute(own, normal, frame->clear_normal);
 }
 
 tag_t mcs_group_named(const char *name) {

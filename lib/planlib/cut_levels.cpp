@@ -44,7 +44,6 @@ bool frame_of(tag_t object, Frame *f) {
   return true;
 }
 
-
 bool counts_record(const Frame &f, const elec_cam_data *e) { return f.code != 0 || (e && e->elec_data.own_frame); }
 
 double height(const Frame &f, const double p[3]) {
@@ -53,28 +52,28 @@ double height(const Frame &f, const double p[3]) {
   return f.sign * (p[f.axis] - f.origin[f.axis]);
 }
 
-// The highest corner of a box along the frame's Z axis: of two opposite
-// corners along an absolute axis, of all eight along another.
-double box_top(const Frame &f, const double min[3], const double max[3]) {
-  if (f.code != 0) return std::max(height(f, min), height(f, max));
+// The highest corner along the frame's Z axis of a box given in the axes of
+// e's record (absolute without e).
+static double corners_top(const Frame &f, const elec_cam_data *e, const double min[3], const double max[3]) {
   double top = -1e300;
   for (int k = 0; k < 8; ++k) {
     const double c[3] = {k & 1 ? max[0] : min[0], k & 2 ? max[1] : min[1], k & 4 ? max[2] : min[2]};
-    top = std::max(top, height(f, c));
+    double a[3] = {c[0], c[1], c[2]};
+    if (e) elec_point_to_absolute(e, c, a);
+    top = std::max(top, height(f, a));
   }
   return top;
 }
 
+// The highest corner of a box along the frame's Z axis: of two opposite
+// corners along an absolute axis, of all eight along another.
+double box_top(const Frame &f, const double min[3], const double max[3]) {
+  if (f.code != 0) return std::max(height(f, min), height(f, max));
+  return corners_top(f, nullptr, min, max);
+}
+
 double record_box_top(const Frame &f, const elec_cam_data *e, const double min[3], const double max[3]) {
-  if (!e->elec_data.own_frame) return box_top(f, min, max);
-  double top = -1e300;
-  for (int k = 0; k < 8; ++k) {
-    const double c[3] = {k & 1 ? max[0] : min[0], k & 2 ? max[1] : min[1], k & 4 ? max[2] : min[2]};
-    double a[3];
-    elec_point_to_absolute(e, c, a);
-    top = std::max(top, height(f, a));
-  }
-  return top;
+  return e->elec_data.own_frame ? corners_top(f, e, min, max) : box_top(f, min, max);
 }
 
 double level_depth(tag_t oper) {

@@ -92,10 +92,17 @@ int get_all_solid_min_ma(const elec_cam_data *list, double min[3], double max[3]
   return 1;
 }
 
+void frame_point_to_absolute(const double axes[9], const double p[3], double out[3])
+{
+  double q[3] = {p[0], p[1], p[2]};
+  for (int i = 0; i < 3; i++) out[i] = q[0] * axes[i] + q[1] * axes[3 + i] + q[2] * axes[6 + i];
+}
+
 void elec_point_to_absolute(const elec_cam_data *e, const double p[3], double out[3])
 {
-  const cam_elec_data *d = &e->elec_data;
-  double q[3] = {p[0], p[1], p[2]};
-  for (int i = 0; i < 3; i++)
-    out[i] = d->own_frame ? q[0] * d->frame_axes[i] + q[1] * d->frame_axes[3 + i] + q[2] * d->frame_axes[6 + i] : q[i];
+  if (e->elec_data.own_frame) {
+    frame_point_to_absolute(e->elec_data.frame_axes, p, out);
+  } else if (out != p) {
+    for (int i = 0; i < 3; i++) out[i] = p[i];
+  }
 }

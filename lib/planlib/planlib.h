@@ -351,6 +351,9 @@ int get_all_solid_min_ma(const elec_cam_data *list, double min[3], double max[3]
    own frame when it was read in one, else along the absolute axes) in the
    absolute axes, where the host takes points. */
 void elec_point_to_absolute(const elec_cam_data *e, const double p[3], double out[3]);
+/* A point or vector given in a frame's axes (rows X, Y, Z, through the
+   absolute origin) in the absolute axes. */
+void frame_point_to_absolute(const double axes[9], const double p[3], double out[3]);
 
 /* ---- Face area and class arrays --------------------------------------- */
 
