@@ -170,6 +170,7 @@ int MY_extrude_glyph_loop(glyph_point *points, const double normal[3], double de
   double point[3] = {0.0, 0.0, 0.0};
   double direction[3] = {normal[0], normal[1], normal[2]};
   if (UF_MODL_create_extruded(line_list, taper, limits, point, direction, UF_NULLSIGN, &feature_list) != 0) {
+    delete_loop_lines(line_list);
     UF_MODL_delete_list(&line_list);
     if (feature_list) UF_MODL_delete_list(&feature_list);
     MY_show_message("线段长度小于曲线的串联公差, 请修改尺寸链公差值至0.001. (首选项->选择->尺寸链公差值)");
