@@ -350,12 +350,19 @@ int run_pass(prog_sheet_run *run, const tag_t *groups, int count, bool sub, bool
   }
   char folder[512];
   if (!prog_nc_folder(run, groups, count, NULL, folder, sizeof folder)) return 0;
+  static tag_t targets[PROG_GROUPS_MAX * 8];
+  const int failures = MY_reported_call_failures();
+  int target_count = collect_targets(groups, count, sub, targets, PROG_GROUPS_MAX * 8);
+  // A group or member list that cannot be read (reported) would drop its
+  // programmes from the post unseen.
+  if (MY_reported_call_failures() != failures) {
+    uc1601("程式组读不出来 (见信息窗口), 没有后处理!", 1);
+    return 0;
+  }
   int posts = chosen_posts(run);
   if (posts > 1)
     for (const chosen_post_slot &p : run->posts)
       if (p.used) kx_mkdir((std::string(folder) + p.name).c_str());   // whole, however long
-  static tag_t targets[PROG_GROUPS_MAX * 8];
-  int target_count = collect_targets(groups, count, sub, targets, PROG_GROUPS_MAX * 8);
   // Every name is checked before any file is touched.
   for (int i = 0; i < target_count; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE];
