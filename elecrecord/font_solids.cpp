@@ -20,6 +20,8 @@
 #include "elecrecord.h"
 
 #define ENTRY_SOURCE "my_func_true_font"
+/* A letter solid a failed call left unmade or unfound (the call listed). */
+#define GLYPH_SOLID_FAILED_TEXT "字体实体构建失败 (见信息窗口), 没有生成字体!"
 
 static const char *const LETTER_FONT = "Arial";
 static const double LETTER_GAP_FACTOR = 0.2;
@@ -120,6 +122,31 @@ int MY_glyph_loop_inside(const glyph_point *a, const glyph_point *b)
 
 /* ---- extrusion ----------------------------------------------------------------- */
 
+/* Deletes the loop's lines (the list stays the caller's). */
+static void delete_loop_lines(uf_list_p_t line_list)
+{
+  int line_count = 0;
+  if (UF_CALL(UF_MODL_ask_list_count( line_list, &line_count )) != 0) return;
+  for (int i = 0; i < line_count; i++) {
+    tag_t line_tag = NULL_TAG;
+    if (UF_CALL(UF_MODL_ask_list_item( line_list, i, &line_tag )) == 0) UF_CALL(UF_OBJ_delete_object( line_tag ));
+  }
+}
+
+/* The solid of the loop's one extrusion; null (reported) when the list or
+   the body cannot be read, the extrusion then deleted: a letter solid that
+   cannot be found would be missing from the word, and its extrusion left
+   beside it in the part. */
+static tag_t extruded_loop_solid(uf_list_p_t feature_list, int counted)
+{
+  tag_t feature = NULL_TAG, solid = NULL_TAG;
+  if (counted && UF_CALL(UF_MODL_ask_list_item( feature_list, 0, &feature )) == 0 &&
+      UF_CALL(UF_MODL_ask_feat_body( feature, &solid )) == 0 && solid != NULL_TAG)
+    return solid;
+  UF_CALL(UF_MODL_delete_feature( feature_list ));
+  return NULL_TAG;
+}
+
 int MY_extrude_glyph_loop(glyph_point *points, const double normal[3], double depth, double above, tag_t *body)
 {
   uf_list_p_t line_list = NULL;
@@ -143,38 +170,35 @@ int MY_extrude_glyph_loop(glyph_point *points, const double normal[3], double de
   double point[3] = {0.0, 0.0, 0.0};
   double direction[3] = {normal[0], normal[1], normal[2]};
   if (UF_MODL_create_extruded(line_list, taper, limits, point, direction, UF_NULLSIGN, &feature_list) != 0) {
+    delete_loop_lines(line_list);
     UF_MODL_delete_list(&line_list);
     if (feature_list) UF_MODL_delete_list(&feature_list);
     MY_show_message("线段长度小于曲线的串联公差, 请修改尺寸链公差值至0.001. (首选项->选择->尺寸链公差值)");
     return 0;
   }
   int feature_count = 0;
-  UF_CALL(UF_MODL_ask_list_count( feature_list, &feature_count ));
-  if (feature_count >= 2) {
+  const int counted = UF_CALL(UF_MODL_ask_list_count( feature_list, &feature_count )) == 0;
+  if (counted && feature_count >= 2) {
     UF_MODL_delete_list(&line_list);
     UF_MODL_delete_list(&feature_list);
     MY_show_message("字体环中的拉伸体数目大于1, 请报错给岚拓自动化。");
     return 0;
   }
 
-  tag_t feature = NULL_TAG, solid = NULL_TAG;
-  UF_CALL(UF_MODL_ask_list_item( feature_list, 0, &feature ));
-  UF_CALL(UF_MODL_ask_feat_body( feature, &solid ));
+  tag_t solid = extruded_loop_solid(feature_list, counted);
+  UF_MODL_delete_list(&feature_list);
+  if (solid == NULL_TAG) {
+    delete_loop_lines(line_list);
+    UF_MODL_delete_list(&line_list);
+    MY_show_message(GLYPH_SOLID_FAILED_TEXT);
+    return 0;
+  }
   uf_list_p_t body_list = NULL;
   UF_CALL(UF_MODL_create_list( &body_list ));
   UF_CALL(UF_MODL_put_list_item( body_list, solid ));
-  if (UF_CALL(UF_MODL_delete_body_parms( body_list )) == 0) {
-    int line_count = 0;
-    UF_CALL(UF_MODL_ask_list_count( line_list, &line_count ));
-    for (int i = 0; i < line_count; i++) {
-      tag_t line_tag = NULL_TAG;
-      UF_CALL(UF_MODL_ask_list_item( line_list, i, &line_tag ));
-      UF_CALL(UF_OBJ_delete_object( line_tag ));
-    }
-  }
+  if (UF_CALL(UF_MODL_delete_body_parms( body_list )) == 0) delete_loop_lines(line_list);
   UF_MODL_delete_list(&line_list);
   UF_MODL_delete_list(&body_list);
-  UF_MODL_delete_list(&feature_list);
   *body = solid;
   return 1;
 }
@@ -219,19 +243,33 @@ static int children_of(glyph_contour *contour, glyph_contour_ref **tree_built, g
   return 1;
 }
 
-/* Extrudes each hole and subtracts it from the solid. */
+/* The hole's solid taken from the letter's; 0 (reported, the hole's
+   solid deleted, said) when the host refuses: the letter would stand
+   without its hole beside a solid of the hole's shape. */
+static int subtract_hole(tag_t solid, tag_t hole_solid, tag_t *result_tag)
+{
+  if (UF_CALL(UF_MODL_subtract_bodies_with_retained_options( solid,hole_solid,false,false,result_tag )) == 0)
+    return 1;
+  UF_CALL(UF_OBJ_delete_object( hole_solid ));
+  MY_show_message(GLYPH_SOLID_FAILED_TEXT);
+  return 0;
+}
+
+/* Extrudes each hole and subtracts it from the solid; 0 after a message
+   when one cannot be made or taken away. */
 static int cut_holes(tag_t solid, glyph_contour_ref *holes, const double normal[3], double depth, double above)
 {
   for (glyph_contour_ref *h = holes; h; h = h->next) {
     tag_t hole_solid = NULL_TAG, result_tag = NULL_TAG;
     if (!MY_extrude_glyph_loop(h->contour->points, normal, depth, above, &hole_solid)) return 0;
     tag_t solid_1_tag = solid, solid_2_tag = hole_solid;
-    UF_CALL(UF_MODL_subtract_bodies_with_retained_options( solid_1_tag,solid_2_tag,false,false,&result_tag ));
+    if (!subtract_hole(solid_1_tag, solid_2_tag, &result_tag)) return 0;
   }
   return 1;
 }
 
-/* Extrudes each hole of an island and subtracts it from the island. */
+/* Extrudes each hole of an island and subtracts it from the island; 0 as
+   cut_holes. */
 static int cut_island_holes(tag_t island, glyph_contour_ref *holes, const double normal[3], double depth,
                             double above)
 {
@@ -239,7 +277,7 @@ static int cut_island_holes(tag_t island, glyph_contour_ref *holes, const double
     tag_t hole_solid = NULL_TAG, result_tag = NULL_TAG;
     if (!MY_extrude_glyph_loop(h->contour->points, normal, depth, above, &hole_solid)) return 0;
     tag_t solid_3_tag = island, solid_4_tag = hole_solid;
-    UF_CALL(UF_MODL_subtract_bodies_with_retained_options( solid_3_tag,solid_4_tag,false,false,&result_tag ));
+    if (!subtract_hole(solid_3_tag, solid_4_tag, &result_tag)) return 0;
   }
   return 1;
 }
@@ -375,6 +413,18 @@ int MY_extrude_glyph_list(glyph_outline_list *glyphs, const double normal[3], do
 
 /* ---- entry point ------------------------------------------------------------------- */
 
+/* Deletes the solids of the list (the list stays the caller's). */
+static void delete_listed_solids(uf_list_p_t solids)
+{
+  int count = 0;
+  if (UF_CALL_AS(ENTRY_SOURCE, UF_MODL_ask_list_count( solids, &count )) != 0) return;
+  for (int i = 0; i < count; i++) {
+    tag_t solid = NULL_TAG;
+    if (UF_CALL_AS(ENTRY_SOURCE, UF_MODL_ask_list_item( solids, i, &solid )) == 0)
+      UF_CALL_AS(ENTRY_SOURCE, UF_OBJ_delete_object( solid ));
+  }
+}
+
 /* The three catalogue texts the lettering needs before it makes anything. */
 static int lettering_texts_present(void)
 {
@@ -422,11 +472,18 @@ int MY_create_font_word_solids(const char *text, int dir, double height, double 
   int ok = MY_extrude_glyph_list(glyphs, normal, depth, LETTER_ABOVE, solid_word_list);
   MY_glyph_words_free(&glyphs);
   if (!ok) {
+    // The letters made before the one that failed would stand as half a word.
+    delete_listed_solids(solid_word_list);
     UF_MODL_delete_list(&solid_word_list);
     return 0;
   }
   int solid_count = 0;
-  UF_CALL_AS(ENTRY_SOURCE, UF_MODL_ask_list_count( solid_word_list, &solid_count ));
+  // Unread, the count would hand out no letters while they stand in the part.
+  if (UF_CALL_AS(ENTRY_SOURCE, UF_MODL_ask_list_count( solid_word_list, &solid_count )) != 0) {
+    UF_MODL_delete_list(&solid_word_list);
+    MY_show_message(GLYPH_SOLID_FAILED_TEXT);
+    return 0;
+  }
   if (solid_count == 0) {
     UF_MODL_delete_list(&solid_word_list);
     return 1;
@@ -440,7 +497,13 @@ int MY_create_font_word_solids(const char *text, int dir, double height, double 
     return 0;
   }
   for (int i = 0; i < solid_count; i++) {
-    UF_CALL_AS(ENTRY_SOURCE, UF_MODL_ask_list_item( solid_word_list, i, &tags[i] ));
+    if (UF_CALL_AS(ENTRY_SOURCE, UF_MODL_ask_list_item( solid_word_list, i, &tags[i] )) == 0) continue;
+    // A letter not handed out would be left in the part beside the word.
+    UF_free(tags);
+    delete_listed_solids(solid_word_list);
+    UF_MODL_delete_list(&solid_word_list);
+    MY_show_message(GLYPH_SOLID_FAILED_TEXT);
+    return 0;
   }
   UF_MODL_delete_list(&solid_word_list);
   if (solids) *solids = tags;

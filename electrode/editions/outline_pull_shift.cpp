@@ -222,7 +222,13 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     UF_CALL(UF_terminate());
     return;
   }
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &run.mark));
+  // Every preview is taken back to this mark before the next is built:
+  // without it the previews would pile up and OK keep them all.
+  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &run.mark)) != 0) {
+    forget_faces(&run);
+    UF_CALL(UF_terminate());
+    return;
+  }
   MY_dialog dialog;
   MY_dialog_init(&dialog, UF_CALL_SOURCE, OUTLINE_PULL_SHIFT_DIALOG,
                  &run.record, SHIFT_STATE_FILE, WF_STATE_WRITE_FAILED);

@@ -290,7 +290,14 @@ enum { EXTRUDE_ITEM_COUNT = (int)(sizeof kExtrudeItems / sizeof kExtrudeItems[0]
    dialog's response (0 when it could not be opened). The picked faces are
    released. */
 static int extrude_picked_faces(int with_height_row) {
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_run.mark));
+  // Cancel, Back and a failed union take the extrusions back to this mark:
+  // without it they would stay, so the dialog does not open.
+  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_run.mark)) != 0) {
+    if (s_run.faces != NULL) UF_free(s_run.faces);
+    s_run.faces = NULL;
+    s_run.face_count = 0;
+    return 0;
+  }
   s_run.values_unread = 0;
   int error = 0, response = 0;
   s_run.extrusions = (tag_t *)UF_allocate_memory((unsigned int)((s_run.face_count + 1) * sizeof(tag_t)), &error);

@@ -144,9 +144,18 @@ tag_t stale_operation(tag_t object, int depth) {
 // operation that needs generating.
 bool paths_current(const tag_t *targets, int count) {
   for (int i = 0; i < count; ++i) {
+    const int failures = MY_reported_call_failures();
     tag_t stale = stale_operation(targets[i], 0);
-    if (stale == NULL_TAG) continue;
     char name[UF_OBJ_NAME_BUFSIZE] = "", program[UF_OBJ_NAME_BUFSIZE] = "", line[400];
+    // A member list or status that cannot be read (reported) would pass
+    // the programme's stale paths as current, or name a current one.
+    if (MY_reported_call_failures() != failures) {
+      MY_read_object_name(targets[i], program);
+      snprintf(line, sizeof line, "程式 %s 的操作读不出来 (见信息窗口), 无法确认刀轨是否需要重新生成, 没有后处理!", program);
+      uc1601(line, 1);
+      return false;
+    }
+    if (stale == NULL_TAG) continue;
     MY_read_object_name(stale, name);
     MY_read_object_name(targets[i], program);
     snprintf(line, sizeof line, "程式 %s 的操作 %s 需要重新生成刀轨, 请先生成再后处理!", program, name);
@@ -341,12 +350,19 @@ int run_pass(prog_sheet_run *run, const tag_t *groups, int count, bool sub, bool
   }
   char folder[512];
   if (!prog_nc_folder(run, groups, count, NULL, folder, sizeof folder)) return 0;
+  static tag_t targets[PROG_GROUPS_MAX * 8];
+  const int failures = MY_reported_call_failures();
+  int target_count = collect_targets(groups, count, sub, targets, PROG_GROUPS_MAX * 8);
+  // A group or member list that cannot be read (reported) would drop its
+  // programmes from the post unseen.
+  if (MY_reported_call_failures() != failures) {
+    uc1601("程式组读不出来 (见信息窗口), 没有后处理!", 1);
+    return 0;
+  }
   int posts = chosen_posts(run);
   if (posts > 1)
     for (const chosen_post_slot &p : run->posts)
       if (p.used) kx_mkdir((std::string(folder) + p.name).c_str());   // whole, however long
-  static tag_t targets[PROG_GROUPS_MAX * 8];
-  int target_count = collect_targets(groups, count, sub, targets, PROG_GROUPS_MAX * 8);
   // Every name is checked before any file is touched.
   for (int i = 0; i < target_count; ++i) {
     char name[UF_OBJ_NAME_BUFSIZE];

@@ -214,16 +214,46 @@ TEST(FontSolids, OutlineModeDrawsLinesOnly) {
   UF_MODL_delete_list(&lines);
 }
 
-TEST(FontSolids, FailedExtrusionIsShownAndNothingHandedOut) {
-  Conf conf(true);
-  kx_fail_call("UF_MODL_create_extruded", 1, 9000);
-  const double origin[3] = {0, 0, 0};
-  tag_t *solids = nullptr;
-  int count = -1;
-  EXPECT_EQ(MY_create_font_word_solids("o", 1, 10, 1, origin, 0, nullptr, 0, 1, 1.0, &solids, &count), 0);
-  EXPECT_EQ(solids, nullptr);
-  EXPECT_EQ(count, 0);
-  EXPECT_NE(kx::session().transcript.text_of("message").find("尺寸链公差值"), std::string::npos);
+// Lines of the part: the loops' lines go with their solids.
+int lines_in_part() {
+  int n = 0;
+  tag_t part = UF_PART_ask_display_part();
+  for (tag_t t = UF_OBJ_cycle_objs_in_part(part, UF_line_type, NULL_TAG); t != NULL_TAG;
+       t = UF_OBJ_cycle_objs_in_part(part, UF_line_type, t))
+    ++n;
+  return n;
+}
+
+// A failed extrusion (shown with the chain tolerance to set), a letter solid
+// that a failed call leaves unfound, or a hole the host will not take from
+// its letter stops the word with a message, hands nothing out and leaves no
+// solid and no loop line in the part: not an "o" handed out filled, nor its
+// hole's solid or an unread extrusion standing beside it.
+TEST(FontSolids, FailedLetterCallLeavesNothing) {
+  const struct {
+    const char *call;
+    int nth;
+    const char *message;
+  } cases[] = {
+      {"UF_MODL_create_extruded", 1, "尺寸链公差值"},                       // the outer loop's extrusion
+      {"UF_MODL_ask_feat_body", 1, "字体实体构建失败"},                      // the outer loop's solid
+      {"UF_MODL_ask_feat_body", 2, "字体实体构建失败"},                      // the hole's solid
+      {"UF_MODL_subtract_bodies_with_retained_options", 1, "字体实体构建失败"},  // the hole taken away
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.call) + ":" + std::to_string(c.nth));
+    Conf conf(true);
+    kx_fail_call(c.call, c.nth, 9000);
+    const double origin[3] = {0, 0, 0};
+    tag_t *solids = nullptr;
+    int count = -1;
+    EXPECT_EQ(MY_create_font_word_solids("o", 1, 10, 1, origin, 0, nullptr, 0, 1, 1.0, &solids, &count), 0);
+    EXPECT_EQ(solids, nullptr);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(bodies_in_part(), 0);
+    EXPECT_EQ(lines_in_part(), 0);
+    EXPECT_NE(kx::session().transcript.text_of("message").find(c.message), std::string::npos);
+  }
 }
 
 TEST(FontSolids, MissingCatalogueTextMakesNothing) {
