@@ -303,10 +303,6 @@ bool texts_meet(const sheet_board *b, tag_t one, tag_t other) {
   return false;
 }
 
-/* The values of the cells: each note, in making order, whose origin lies
-   in a cell and whose text lies on no value the cell took before (a
-   caption and its value share a cell; a later item set on a value is no
-   value of its cell and moves). */
 // The sheet's own strokes (no annotation's, no view's): its cells' lines.
 void find_sheet_lines(sheet_board *b) {
   b->sheet_lines.clear();
@@ -314,6 +310,10 @@ void find_sheet_lines(sheet_board *b) {
     if (it.owner == NULL_TAG && it.is_text == 0) b->sheet_lines.push_back(it);
 }
 
+/* The values of the cells: each note, in making order, whose origin lies
+   in a cell and whose text lies on no value the cell took before (a
+   caption and its value share a cell; a later item set on a value is no
+   value of its cell and moves). */
 void find_value_cells(sheet_board *b, const std::vector<tag_t> &owners) {
   b->value_cells.clear();
   find_sheet_lines(b);

@@ -1791,6 +1791,35 @@ TEST_F(FrontOrdinates, TheLayoutPassKeepsAQuietZoneBetweenTwoCodes) {
   EXPECT_GE(gaps[0], 10 * CODE39_NARROW - 1e-6) << "the codes' quiet zone";
 }
 
+// A dimension whose text lies on a note, and two places for it: the first
+// past a line drawn across the sheet from where it stands (a field's or a
+// table's border), the second on its own side of it. The first free one
+// that keeps to the field is taken: a text past the border would be read
+// as the other field's. Judged on the page: the text's ink stays on its
+// side of the line, off the note.
+TEST_F(FrontOrdinates, AFirstFreePlaceKeepsToTheFieldOfItsDimension) {
+  UF_DRF_object_t a = record(point(-30, 0, 45), front), b = record(point(30, 0, 45), front);
+  double at[3] = {150, 215, 0};
+  tag_t dim = NULL_TAG;
+  ASSERT_EQ(UF_DRF_create_horizontal_dim(&a, &b, nullptr, at, &dim), 0);
+  char block[] = "BLOCK";
+  char *lines[1] = {block};
+  tag_t note = NULL_TAG;
+  ASSERT_EQ(UF_DRF_create_note(1, lines, at, UF_DRF_NOTE_HORIZONTAL, &note), 0);
+  UF_CURVE_line_t border = {{20, 205, 0}, {400, 205, 0}};
+  tag_t line = NULL_TAG;
+  ASSERT_EQ(UF_CURVE_create_line(&border, &line), 0);
+  sheet_board board;
+  ASSERT_TRUE(sheet_board_read(drawing, &board));
+  const double places[2][2] = {{150, 195}, {150, 225}};
+  EXPECT_EQ(sheet_place_at_first_free(&board, drawing, dim, places, 2), 1) << "the place on its side of the border";
+  double text[4] = {0, 0, 0, 0};
+  for (const KX_SHEET_item_t &it : drawn(drawing, dim))
+    if (it.is_text == 1) std::memcpy(text, it.box, sizeof text);
+  EXPECT_GT(text[1], 205) << "the text above the border";
+  EXPECT_GT(text[1], 215) << "and off the note";
+}
+
 }  // namespace
 
 namespace {
