@@ -166,6 +166,9 @@ int FIX_TEX(const setter_args *a) {
     return 0;
   }
   if (!a->electrodes) return 0;
+  // The engraving's settings are asked once for the row: one refused stops
+  // it with its one message, not one per electrode, and before its tool.
+  if (!elec_name_note_settings_usable()) return 0;
   tag_t csys = NULL_TAG;
   if (UF_PARAM_ask_tag_value(a->workpiece, UF_PARAM_MCS, &csys) != 0 || csys == NULL_TAG) {
     planner_message("FIX_TEX_01");

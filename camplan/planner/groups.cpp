@@ -190,9 +190,13 @@ double attr_shift(tag_t oper, bool *present) {
 // along the frame's axis that no earlier copy of this class engraves goes
 // on. Electrodes are taken per class, so that every class engraves each
 // electrode once. False when an electrode's name or gap could not be read
-// (reported): the copy would engrave the next electrode's name instead.
+// (reported): the copy would engrave the next electrode's name instead;
+// false too when the engraving's settings are refused (said once).
 bool retext_class_copy(tag_t copy, int c, double tool_radius, tag_t workpiece, const elec_cam_data *electrodes,
                        std::vector<const elec_cam_data *> *taken) {
+  // The engraving's settings are asked before the source's note goes: one
+  // refused stops the grouping with its one message, not one per electrode.
+  if (!elec_name_note_settings_usable()) return false;
   int count = 0;
   tag_t *notes = nullptr;
   if (UF_CALL(UF_CAMTEXT_ask_items(copy, &count, &notes)) == 0 && count > 0)

@@ -270,6 +270,9 @@ int FIX_TEX(const GenCall &c) {
   // Names are not engraved on electrodes taken without their EDM faces, and
   // an entry without a tool engraves nothing: nothing to do, not a failure.
   if (c.run->settings.radio_1 == 1 || !c.node->tool) return 1;
+  // The engraving's settings first: one refused stops the entry with its
+  // one message before the font is changed or any note made.
+  if (!elec_name_note_settings_usable()) return 0;
   // The notes take the kind of the program group that holds the group of
   // that name in the tree (the look-up shows its own message).
   template_group_node *group = nullptr;

@@ -279,19 +279,38 @@ double elec_text_size(const elec_text_place *place, int text_bytes, const elec_t
   return place->height >= by_length ? by_length * s->compensate : place->height;
 }
 
-int elec_name_note_settings_usable(void) {
+namespace {
+
+// The side setting (read afresh each time, as the shop may change it
+// between runs) and the settings kept once read: 0 when one is refused
+// (said), or when the side setting chooses no side, which no electrode can
+// then be engraved on.
+int usable_settings(int *dir) {
+  // 0 automatic, 1 to 4 a side by the whole part; any other number (-1
+  // stands for them) is the chooser's error
+  *dir = 0;
+  if (!MY_read_config_choice("path_elec_text_dir:", dir, kCamConfig, 0, 4, -1)) return 0;
   if (!g_settings_read) g_settings_read = read_settings(&g_settings);
-  return g_settings_read ? 1 : 0;
+  if (!g_settings_read) return 0;
+  if (*dir < 0) {
+    MY_show_message("text dir err!");
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int elec_name_note_settings_usable(void) {
+  int dir = 0;
+  return usable_settings(&dir);
 }
 
 int create_path_elec_name_not(const elec_cam_data *rec, double tool_radius, tag_t *note, int kind) {
   *note = NULL_TAG;
   if (rec == nullptr || rec->elec_data.whole_solid) return 0;
-  // 0 automatic, 1 to 4 a side by the whole part; any other number (-1
-  // stands for them) is the chooser's error
   int dir = 0;
-  if (!MY_read_config_choice("path_elec_text_dir:", &dir, kCamConfig, 0, 4, -1)) return 0;
-  if (!elec_name_note_settings_usable()) return 0;
+  if (!usable_settings(&dir)) return 0;
   const elec_text_settings *s = &g_settings;
 
   std::string text;
@@ -314,12 +333,8 @@ int create_path_elec_name_not(const elec_cam_data *rec, double tool_radius, tag_
   double chamfer = 0;
   find_chamfer(d->elec_top_face, box_min, box_max, &corner, &chamfer);
 
-  int side = elec_text_choose_side(dir, box_max[1] - body_max[1], body_min[1] - box_min[1],
-                                   box_max[0] - body_max[0], body_min[0] - box_min[0]);
-  if (side == 0) {
-    MY_show_message("text dir err!");
-    return 0;
-  }
+  const int side = elec_text_choose_side(dir, box_max[1] - body_max[1], body_min[1] - box_min[1],
+                                         box_max[0] - body_max[0], body_min[0] - box_min[0]);
   double from = 0, to = 0;
   elec_text_stretch(side, box_min, box_max, corner, chamfer, &from, &to);
   elec_text_place place;

@@ -60,9 +60,11 @@ void elec_text_place_on_side(int side, const double box_min[3], const double box
    that is smaller. */
 double elec_text_size(const elec_text_place *place, int text_bytes, const elec_text_settings *settings);
 
-/* 1 when the note's settings are read (once while the library is loaded);
-   0 when one is refused (said). A caller making the notes of several
-   electrodes asks first, so that a refusal stops it once, before any note. */
+/* 1 when the note's settings are read (once while the library is loaded;
+   the side setting each time) and the side setting chooses a side; 0 when
+   one is refused (said, "text dir err!" for a side setting past 0..4). A
+   caller making the notes of several electrodes asks first, so that a
+   refusal stops it once, before any note. */
 int elec_name_note_settings_usable(void);
 
 /* Creates the engraving note of the electrode for a tool of the radius and

@@ -720,7 +720,7 @@ static int run_part(const tag_t *nodes, int count) {
   if (ok) split_into_sheets(&CTX->list, mcs);
   // A sheet in a machining system lays its views out by the layout's own
   // settings: read before the post too, as the standard views' are above.
-  if (ok && s->require_ug_prog_sheet && some_sheet_has_mcs(mcs))
+  if (ok && s->require_ug_prog_sheet && s->prog_and_post != 2 && some_sheet_has_mcs(mcs))
     ok = prog_sheet_layout_read_early(&CTX->sheet_run, "nc");
   // And the workbook's cells and picture, which are made after the sheet.
   static const prog_early_key kWriterChoice[] = {{"require_excel_disp_group:", NULL}};
