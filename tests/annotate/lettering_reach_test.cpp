@@ -291,18 +291,6 @@ const ShortOfReach kLeftShort[] = {
      "would stand nearer its walls than the four fifths the lines keep, and cut them"},
 };
 
-const char kPieceAtWaistGap[] =
-    "a piece along the waist's line, out towards the gap of 0.12 between that line's end and the bowl's (where the "
-    "tool lifts), that the command's walls (its outline points) find 0.006 nearer a wall than the rest of the pass "
-    "and the test's (the kernel's floor) find no nearer";
-
-// Letters whose curves still hold a spur that reaches no wall the rest of
-// the pass does not, with the cause, by font entry; a letter listed that
-// has none is reported, so that its line goes.
-const ShortOfReach kNeedlessSpurs[] = {
-    {2, "8", kPieceAtWaistGap},
-};
-
 bool listed(const ShortOfReach *list, size_t n, int font, const std::string &letter) {
   for (size_t i = 0; i < n; ++i)
     if (list[i].font == font && letter.size() == 1 && std::strchr(list[i].letters, letter[0])) return true;
@@ -311,10 +299,6 @@ bool listed(const ShortOfReach *list, size_t n, int font, const std::string &let
 
 bool left_short(int font, const std::string &letter) {
   return listed(kLeftShort, sizeof kLeftShort / sizeof kLeftShort[0], font, letter);
-}
-
-bool with_needless_spurs(int font, const std::string &letter) {
-  return listed(kNeedlessSpurs, sizeof kNeedlessSpurs / sizeof kNeedlessSpurs[0], font, letter);
 }
 
 // Every letter and digit of the three shipped fonts, sixteen to a run,
@@ -370,13 +354,9 @@ TEST(LetteringReach, APassAlongTheCentreCurvesReachesEveryWallOfTheShippedFontsL
       }
       for (const auto &letter : across_of)
         EXPECT_TRUE(letter.second.empty()) << "the " << letter.first << ": a line across a stroke at" << letter.second;
-      for (const auto &letter : spurs_of) {
-        if (with_needless_spurs(font, letter.first))
-          EXPECT_FALSE(letter.second.empty()) << "the " << letter.first << " has no needless spur now: drop it from the list";
-        else
-          EXPECT_TRUE(letter.second.empty()) << "the " << letter.first
-                                             << ": spurs that reach no wall the rest does not, ending at" << letter.second;
-      }
+      for (const auto &letter : spurs_of)
+        EXPECT_TRUE(letter.second.empty()) << "the " << letter.first
+                                           << ": spurs that reach no wall the rest does not, ending at" << letter.second;
     }
 }
 
