@@ -1,11 +1,13 @@
 // Every letter and digit of the shipped fonts traced into centre curves,
 // each wall of the letters judged within reach of a pass along them, no
-// line of them running across a stroke and none ending just beside another.
+// line of them running across a stroke, none ending just beside another
+// and the tool lifting nowhere it could cross to the next piece.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -226,6 +228,57 @@ std::vector<Q> lifts_between_curves(const Floor &f, const std::vector<std::vecto
   return found;
 }
 
+// Where the tool lifts for nothing: an end of a piece of the path (curves
+// meeting within 0.03 are one piece) on the floor no farther than the
+// thinnest stroke's half-width r from an end of another piece, and the
+// straight way between them keeping r from the walls all along, so that
+// a tool as wide as the thinnest stroke would cross it without touching
+// them. Each such end.
+std::vector<Q> needless_lifts(const Floor &f, const std::vector<std::vector<P>> &all, double r) {
+  const OutlineIndex ix = index_outline(f);
+  // The curves with a point over the floor's box: the others belong to
+  // other letters.
+  std::vector<std::vector<P>> curves;
+  for (const auto &c : all)
+    for (const P &q : c)
+      if (q[0] >= f.box[0] - 0.05 && q[0] <= f.box[3] + 0.05 && q[1] >= f.box[1] - 0.05 && q[1] <= f.box[4] + 0.05) {
+        curves.push_back(c);
+        break;
+      }
+  auto off_curve = [&](const Q &p, size_t o) {
+    double d = 1e18;
+    for (size_t k = 1; k < curves[o].size(); ++k)
+      d = std::fmin(d, seg_distance(p, Q{curves[o][k - 1][0], curves[o][k - 1][1]}, Q{curves[o][k][0], curves[o][k][1]}));
+    return d;
+  };
+  std::vector<size_t> piece(curves.size());
+  for (size_t c = 0; c < piece.size(); ++c) piece[c] = c;
+  std::function<size_t(size_t)> find = [&](size_t c) { return piece[c] == c ? c : piece[c] = find(piece[c]); };
+  for (size_t c = 0; c < curves.size(); ++c)
+    for (const P &e : {curves[c].front(), curves[c].back()})
+      for (size_t o = 0; o < curves.size(); ++o)
+        if (o != c && off_curve(Q{e[0], e[1]}, o) <= 0.03) piece[find(c)] = find(o);
+  auto clear_way = [&](const Q &a, const Q &b) {
+    const int n = std::max(1, static_cast<int>(std::ceil(norm2d(b[0] - a[0], b[1] - a[1]) / 0.01)));
+    for (int k = 0; k <= n; ++k)
+      if (room(ix, Q{a[0] + (b[0] - a[0]) * k / n, a[1] + (b[1] - a[1]) * k / n}) < r) return false;
+    return true;
+  };
+  std::vector<Q> found;
+  for (size_t c = 0; c < curves.size(); ++c)
+    for (const P &e : {curves[c].front(), curves[c].back()}) {
+      const Q p{e[0], e[1]};
+      bool lifts = false;
+      for (size_t o = 0; o < curves.size() && !lifts && on_floor(ix, p); ++o)
+        for (const P &g : {curves[o].front(), curves[o].back()}) {
+          const Q q{g[0], g[1]};
+          lifts = lifts || (find(o) != find(c) && norm2d(p[0] - q[0], p[1] - q[1]) <= r && clear_way(p, q));
+        }
+      if (lifts) found.push_back(p);
+    }
+  return found;
+}
+
 // The letters of a text sunk 0.2 into the sample insert's top at height
 // 5 in font entry `font`, traced with the ends pulled back; the part
 // saved by the trace, and the centre curves it made.
@@ -331,6 +384,9 @@ TEST(LetteringReach, APassAlongTheCentreCurvesReachesEveryWallOfTheShippedFontsL
           for (const Q &m : lifts_between_curves(floors[i], curves))
             ADD_FAILURE() << "the " << letters[i] << ": a curve ends beside another at (" << m[0] << ", " << m[1]
                           << ") without touching it";
+        for (const Q &m : needless_lifts(floors[i], curves, found.half_width))
+          ADD_FAILURE() << "the " << letters[i] << ": the tool lifts at (" << m[0] << ", " << m[1]
+                        << ") where it could cross to another piece of the path";
         if (!left_short(font, letters[i])) {
           std::string &spurs = spurs_of[letters[i]];
           for (const Q &e : found.needless_spurs)

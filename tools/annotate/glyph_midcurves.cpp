@@ -2565,11 +2565,11 @@ void curves_off_walls_for(glyph_face_record *rec, const std::vector<std::vector<
   if (h > 0) branch_towards_missed_walls(rec, kept, walls, half, h);
   if (h > 0) break_swept_rings(rec, kept, half);
   if (h > 0) close_small_gaps(rec, h);
-  if (h > 0) join_facing_ends(rec, half, h);
   // Twice: a line dropped frees the end of one that ended on it, a stub
   // in its turn, or an end beside another line to be set on it.
   if (h > 0 && drop_stubs(rec, walls, half)) drop_stubs(rec, walls, half), close_small_gaps(rec, h);
   if (h > 0 && trim_needless_tails(rec, walls, half)) drop_stubs(rec, walls, half);
+  if (h > 0) join_facing_ends(rec, half, h);
 }
 
 /* The lines kept off the walls for a tool as wide as the thinnest stroke
