@@ -1,11 +1,13 @@
 // Every letter and digit of the shipped fonts traced into centre curves,
 // each wall of the letters judged within reach of a pass along them, no
-// line of them running across a stroke and none ending just beside another.
+// line of them running across a stroke, none ending just beside another
+// and the tool lifting nowhere it could cross to the next piece.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -226,6 +228,57 @@ std::vector<Q> lifts_between_curves(const Floor &f, const std::vector<std::vecto
   return found;
 }
 
+// Where the tool lifts for nothing: an end of a piece of the path (curves
+// meeting within 0.03 are one piece) on the floor no farther than the
+// thinnest stroke's half-width r from an end of another piece, and the
+// straight way between them keeping r from the walls all along, so that
+// a tool as wide as the thinnest stroke would cross it without touching
+// them. Each such end.
+std::vector<Q> needless_lifts(const Floor &f, const std::vector<std::vector<P>> &all, double r) {
+  const OutlineIndex ix = index_outline(f);
+  // The curves with a point over the floor's box: the others belong to
+  // other letters.
+  std::vector<std::vector<P>> curves;
+  for (const auto &c : all)
+    for (const P &q : c)
+      if (q[0] >= f.box[0] - 0.05 && q[0] <= f.box[3] + 0.05 && q[1] >= f.box[1] - 0.05 && q[1] <= f.box[4] + 0.05) {
+        curves.push_back(c);
+        break;
+      }
+  auto off_curve = [&](const Q &p, size_t o) {
+    double d = 1e18;
+    for (size_t k = 1; k < curves[o].size(); ++k)
+      d = std::fmin(d, seg_distance(p, Q{curves[o][k - 1][0], curves[o][k - 1][1]}, Q{curves[o][k][0], curves[o][k][1]}));
+    return d;
+  };
+  std::vector<size_t> piece(curves.size());
+  for (size_t c = 0; c < piece.size(); ++c) piece[c] = c;
+  std::function<size_t(size_t)> find = [&](size_t c) { return piece[c] == c ? c : piece[c] = find(piece[c]); };
+  for (size_t c = 0; c < curves.size(); ++c)
+    for (const P &e : {curves[c].front(), curves[c].back()})
+      for (size_t o = 0; o < curves.size(); ++o)
+        if (o != c && off_curve(Q{e[0], e[1]}, o) <= 0.03) piece[find(c)] = find(o);
+  auto clear_way = [&](const Q &a, const Q &b) {
+    const int n = std::max(1, static_cast<int>(std::ceil(norm2d(b[0] - a[0], b[1] - a[1]) / 0.01)));
+    for (int k = 0; k <= n; ++k)
+      if (room(ix, Q{a[0] + (b[0] - a[0]) * k / n, a[1] + (b[1] - a[1]) * k / n}) < r) return false;
+    return true;
+  };
+  std::vector<Q> found;
+  for (size_t c = 0; c < curves.size(); ++c)
+    for (const P &e : {curves[c].front(), curves[c].back()}) {
+      const Q p{e[0], e[1]};
+      bool lifts = false;
+      for (size_t o = 0; o < curves.size() && !lifts && on_floor(ix, p); ++o)
+        for (const P &g : {curves[o].front(), curves[o].back()}) {
+          const Q q{g[0], g[1]};
+          lifts = lifts || (find(o) != find(c) && norm2d(p[0] - q[0], p[1] - q[1]) <= r && clear_way(p, q));
+        }
+      if (lifts) found.push_back(p);
+    }
+  return found;
+}
+
 // The letters of a text sunk 0.2 into the sample insert's top at height
 // 5 in font entry `font`, traced with the ends pulled back; the part
 // saved by the trace, and the centre curves it made.
@@ -291,18 +344,6 @@ const ShortOfReach kLeftShort[] = {
      "would stand nearer its walls than the four fifths the lines keep, and cut them"},
 };
 
-const char kPieceAtWaistGap[] =
-    "a piece along the waist's line, out towards the gap of 0.12 between that line's end and the bowl's (where the "
-    "tool lifts), that the command's walls (its outline points) find 0.006 nearer a wall than the rest of the pass "
-    "and the test's (the kernel's floor) find no nearer";
-
-// Letters whose curves still hold a spur that reaches no wall the rest of
-// the pass does not, with the cause, by font entry; a letter listed that
-// has none is reported, so that its line goes.
-const ShortOfReach kNeedlessSpurs[] = {
-    {2, "8", kPieceAtWaistGap},
-};
-
 bool listed(const ShortOfReach *list, size_t n, int font, const std::string &letter) {
   for (size_t i = 0; i < n; ++i)
     if (list[i].font == font && letter.size() == 1 && std::strchr(list[i].letters, letter[0])) return true;
@@ -311,10 +352,6 @@ bool listed(const ShortOfReach *list, size_t n, int font, const std::string &let
 
 bool left_short(int font, const std::string &letter) {
   return listed(kLeftShort, sizeof kLeftShort / sizeof kLeftShort[0], font, letter);
-}
-
-bool with_needless_spurs(int font, const std::string &letter) {
-  return listed(kNeedlessSpurs, sizeof kNeedlessSpurs / sizeof kNeedlessSpurs[0], font, letter);
 }
 
 // Every letter and digit of the three shipped fonts, sixteen to a run,
@@ -347,6 +384,9 @@ TEST(LetteringReach, APassAlongTheCentreCurvesReachesEveryWallOfTheShippedFontsL
           for (const Q &m : lifts_between_curves(floors[i], curves))
             ADD_FAILURE() << "the " << letters[i] << ": a curve ends beside another at (" << m[0] << ", " << m[1]
                           << ") without touching it";
+        for (const Q &m : needless_lifts(floors[i], curves, found.half_width))
+          ADD_FAILURE() << "the " << letters[i] << ": the tool lifts at (" << m[0] << ", " << m[1]
+                        << ") where it could cross to another piece of the path";
         if (!left_short(font, letters[i])) {
           std::string &spurs = spurs_of[letters[i]];
           for (const Q &e : found.needless_spurs)
@@ -370,13 +410,9 @@ TEST(LetteringReach, APassAlongTheCentreCurvesReachesEveryWallOfTheShippedFontsL
       }
       for (const auto &letter : across_of)
         EXPECT_TRUE(letter.second.empty()) << "the " << letter.first << ": a line across a stroke at" << letter.second;
-      for (const auto &letter : spurs_of) {
-        if (with_needless_spurs(font, letter.first))
-          EXPECT_FALSE(letter.second.empty()) << "the " << letter.first << " has no needless spur now: drop it from the list";
-        else
-          EXPECT_TRUE(letter.second.empty()) << "the " << letter.first
-                                             << ": spurs that reach no wall the rest does not, ending at" << letter.second;
-      }
+      for (const auto &letter : spurs_of)
+        EXPECT_TRUE(letter.second.empty()) << "the " << letter.first
+                                           << ": spurs that reach no wall the rest does not, ending at" << letter.second;
     }
 }
 

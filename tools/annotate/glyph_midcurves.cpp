@@ -2364,6 +2364,46 @@ std::vector<std::vector<V3> *> face_lines(glyph_face_record *rec, size_t *edges)
   return lines;
 }
 
+/* Two curves of one stroke may stop a little short of each other (their
+   centre polylines run on parallel without meeting, a bowl's line and
+   the waist's beside it): the tool lifts and comes down again a tenth
+   of a millimetre on. Ends touching no other line (within 0.01), nearest
+   pairs first, each end once, are joined by a straight link when they
+   lie no more than the tool's radius half apart and the tool has as much
+   room all the way as at either end (or h). */
+void join_facing_ends(glyph_face_record *rec, double half, double h) {
+  size_t edges = 0;
+  const std::vector<std::vector<V3> *> lines = face_lines(rec, &edges);
+  const std::vector<const std::vector<V3> *> seen(lines.begin(), lines.end());
+  std::vector<std::pair<size_t, V3>> free_ends;   // the line and the end
+  for (size_t l = 0; l < lines.size(); ++l) {
+    V3 q{};
+    if (lines[l]->size() < 2) continue;
+    for (const V3 &p : {lines[l]->front(), lines[l]->back()})
+      if (on_floor(rec, p) && distance_to_others(seen, l, p, &q) > 0.01) free_ends.push_back({l, p});
+  }
+  std::vector<std::pair<double, std::pair<size_t, size_t>>> pairs;
+  for (size_t i = 0; i < free_ends.size(); ++i)
+    for (size_t j = i + 1; j < free_ends.size(); ++j) {
+      const V3 &a = free_ends[i].second, &b = free_ends[j].second;
+      const double d = dist(a, b);
+      if (free_ends[i].first == free_ends[j].first || d > half) continue;
+      if (least_room_between(rec, a, b) >= std::min(h, std::min(room_at(rec, a), room_at(rec, b))))
+        pairs.push_back({d, {i, j}});
+    }
+  std::sort(pairs.begin(), pairs.end(), [](const std::pair<double, std::pair<size_t, size_t>> &x,
+                                           const std::pair<double, std::pair<size_t, size_t>> &y) {
+    return x.first < y.first;
+  });
+  std::vector<char> used(free_ends.size(), 0);
+  for (const auto &p : pairs) {
+    const size_t i = p.second.first, j = p.second.second;
+    if (used[i] || used[j]) continue;
+    used[i] = used[j] = 1;
+    rec->links.push_back({free_ends[i].second, free_ends[j].second});
+  }
+}
+
 /* A line shorter than the tool's radius half with an end free (touching no
    other line, within 0.01) and no other line's end hanging on it alone
    moves the tool out and back by less than its
@@ -2529,6 +2569,7 @@ void curves_off_walls_for(glyph_face_record *rec, const std::vector<std::vector<
   // in its turn, or an end beside another line to be set on it.
   if (h > 0 && drop_stubs(rec, walls, half)) drop_stubs(rec, walls, half), close_small_gaps(rec, h);
   if (h > 0 && trim_needless_tails(rec, walls, half)) drop_stubs(rec, walls, half);
+  if (h > 0) join_facing_ends(rec, half, h);
 }
 
 /* The lines kept off the walls for a tool as wide as the thinnest stroke
