@@ -463,6 +463,49 @@ TEST(Measures, PointContainmentInBodiesAndOnFaces) {
   }
 }
 
+// Answers are kept for points asked again: after a boolean changes the
+// body, the same points are answered for what it is now, each twice.
+TEST(Measures, PointContainmentFollowsTheBodyAsItChanges) {
+  kxtest::fresh_session();
+  tag_t a = block(0, 0, 0, 10, 10, 10);
+  tag_t bottom = face_facing(a, 0, 0, -1);
+  struct Case {
+    double p[3];
+    bool on_face;   // asked of the bottom face, else of the body
+    int before, after;
+  } cases[] = {
+      {{5, 5, 5}, false, UF_MODL_POINT_INSIDE, UF_MODL_POINT_INSIDE},
+      {{5, 5, 9}, false, UF_MODL_POINT_INSIDE, UF_MODL_POINT_OUTSIDE},
+      {{5, 5, 10}, false, UF_MODL_POINT_ON_BOUNDARY, UF_MODL_POINT_OUTSIDE},
+      {{5, 5, 6}, false, UF_MODL_POINT_INSIDE, UF_MODL_POINT_ON_BOUNDARY},
+      {{5, 5, -0.0}, false, UF_MODL_POINT_ON_BOUNDARY, UF_MODL_POINT_ON_BOUNDARY},
+      {{5, 5, 0}, true, UF_MODL_POINT_INSIDE, UF_MODL_POINT_INSIDE},
+  };
+  auto ask = [&](bool after) {
+    for (const Case& c : cases)
+      for (int again = 0; again < 2; ++again) {
+        double p[3] = {c.p[0], c.p[1], c.p[2]};
+        int st = -1;
+        ASSERT_EQ(UF_MODL_ask_point_containment(p, c.on_face ? bottom : a, &st), 0);
+        EXPECT_EQ(st, after ? c.after : c.before)
+            << (after ? "after" : "before") << " the cut, asked " << (again ? "again" : "first") << ": " << p[0]
+            << "," << p[1] << "," << p[2];
+      }
+  };
+  ask(false);
+  // The top 4 mm cut away: the block stands 6 high.
+  ASSERT_EQ(UF_MODL_subtract_bodies(a, block(-1, -1, 6, 12, 12, 10)), 0);
+  ask(true);
+  // The new top face holds what the old one's height no longer does.
+  tag_t top = face_facing(a, 0, 0, 1);
+  double on_top[3] = {5, 5, 6}, old_top[3] = {5, 5, 10};
+  int st = -1;
+  ASSERT_EQ(UF_MODL_ask_point_containment(on_top, top, &st), 0);
+  EXPECT_EQ(st, UF_MODL_POINT_INSIDE);
+  ASSERT_EQ(UF_MODL_ask_point_containment(old_top, top, &st), 0);
+  EXPECT_EQ(st, UF_MODL_POINT_OUTSIDE);
+}
+
 TEST(Measures, MassPropertiesInTheUnitsAsked) {
   kxtest::fresh_session();
   tag_t a = block(0, 0, 0, 10, 20, 30);   // 6000 mm3, area 2200 mm2

@@ -100,6 +100,44 @@ TEST(DropCutterStop, AnsweringAgainstAStopAgreesWithTheFullDrop) {
   }
 }
 
+// A clear circle answers the drops inside it without the triangles: each
+// must stand where the full drop does, to the last bit. Lines probed as a
+// z-level settles a contour point (halving towards the point from either
+// side, then stepping out from it), at cut heights through the pocket,
+// the ball's hollow and the boss, each line with one circle.
+TEST(DropCutterStop, AClearCircleAnswersAsTheFullDrop) {
+  kxtest::fresh_session();
+  tag_t body = hollowed_block();
+  auto part = gen::mesh_of({kx::geom::shape_of(body)}, 0.002);
+  const NamedCutter cutters[] = {
+      {"flat 6", {3, 0}}, {"ball 6", {3, 3}}, {"bull-nose 10 R1", {5, 1}}, {"tapered", {1.5, 0.5, 0.1, 20}}};
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> x(-8, 48), y(-8, 38), turn(0, 2 * M_PI);
+  for (const NamedCutter& c : cutters) {
+    int circles = 0;
+    for (double level : {0.5, 4.0, 9.5, 15.0, 21.0, 24.5}) {
+      for (int line = 0; line < 60; ++line) {
+        const double px = x(rng), py = y(rng), a = turn(rng), reach = 6;
+        std::vector<double> ts;
+        for (double t = reach; t > 5e-4; t /= 2) ts.insert(ts.end(), {t, -t});
+        for (double t = 0.01; t < reach; t *= 1.5) ts.push_back(t);
+        gen::ClearCircle clear;
+        for (double stop : {level + 1e-7, kInf})
+          for (double t : ts) {
+            const double qx = px + std::cos(a) * t, qy = py + std::sin(a) * t;
+            const double full = gen::drop_cutter(*part, c.cutter, qx, qy, level, nullptr, stop);
+            const double answered = gen::drop_cutter(*part, c.cutter, qx, qy, level, nullptr, stop, &clear);
+            EXPECT_EQ(answered > stop, full > stop) << c.name << " at (" << qx << ", " << qy << ") level " << level;
+            if (full <= stop) EXPECT_EQ(answered, full) << c.name << " at (" << qx << ", " << qy << ") level " << level;
+          }
+        circles += clear.radius > 0;
+      }
+    }
+    // The circles were made (and so answered drops) on every cutter's lines.
+    EXPECT_GT(circles, 20) << c.name;
+  }
+}
+
 // A region of an outer loop with a hole, an island in the hole, a separate
 // L-shaped loop (whose box holds points it does not) and two loops over one
 // another: each point's answer is known from the drawing.

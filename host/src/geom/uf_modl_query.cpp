@@ -33,9 +33,11 @@
 #include <gp_Torus.hxx>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -946,6 +948,52 @@ TopAbs_State body_point_state(const TopoDS_Shape& body, const gp_Pnt& p, double 
   return classifier.State();
 }
 
+// Where p lies against face f: off it, on its boundary or inside it.
+int face_point_status(const TopoDS_Face& f, const gp_Pnt& p, double tol) {
+  BRepExtrema_DistShapeShape& d = face_distance(f, p);
+  if (!d.IsDone() || d.NbSolution() == 0 || d.Value() > tol) return UF_MODL_POINT_OUTSIDE;
+  return d.SupportTypeShape2(1) == BRepExtrema_IsInFace ? UF_MODL_POINT_INSIDE : UF_MODL_POINT_ON_BOUNDARY;
+}
+
+int body_point_status(const TopoDS_Shape& body, const gp_Pnt& p, double tol) {
+  switch (body_point_state(body, p, tol)) {
+    case TopAbs_IN: return UF_MODL_POINT_INSIDE;
+    case TopAbs_ON: return UF_MODL_POINT_ON_BOUNDARY;
+    default: return UF_MODL_POINT_OUTSIDE;
+  }
+}
+
+// The answers given lately about the points of a few shapes, each the
+// kernel's for that shape and point (at the one distance tolerance). The electrode base step
+// asks about the same samples of an electrode's face once for each body
+// the electrode may run into, and about the same points against a body
+// again when the base is checked (a quarter of its questions repeat,
+// each a classification or a distance). A body a command changes is a new
+// shape, so an answer is never given for what it was before.
+struct PointAnswers {
+  std::map<std::array<double, 3>, int> status;
+};
+using KeptPointAnswers = KeptByShape<PointAnswers, 8>;
+// More answers than this about one shape start it afresh.
+constexpr size_t kMostPointAnswers = 1 << 16;
+
+KeptPointAnswers& kept_point_answers() {
+  static KeptPointAnswers kept;
+  return kept;
+}
+
+const bool kept_point_answers_reset = [] {
+  register_session_reset([] { kept_point_answers().clear(); });
+  return true;
+}();
+
+PointAnswers& point_answers(const TopoDS_Shape& shape) {
+  PointAnswers* kept = kept_point_answers().find(shape);
+  if (!kept) kept = &kept_point_answers().add(shape, std::make_unique<PointAnswers>());
+  if (kept->status.size() >= kMostPointAnswers) kept->status.clear();
+  return *kept;
+}
+
 }  // namespace
 
 int UF_MODL_ask_point_containment(double point[3], tag_t object, int* status) {
@@ -955,22 +1003,19 @@ int UF_MODL_ask_point_containment(double point[3], tag_t object, int* status) {
     const Object& o = object_of(object);
     gp_Pnt q(point[0], point[1], point[2]);
     double tol = distance_tolerance() / 10;
-    if (is_face(o)) {
-      TopoDS_Face f = face_shape(object);
-      BRepExtrema_DistShapeShape& d = face_distance(f, q);
-      if (!d.IsDone() || d.NbSolution() == 0 || d.Value() > tol) {
-        *status = UF_MODL_POINT_OUTSIDE;
-        return;
-      }
-      *status = d.SupportTypeShape2(1) == BRepExtrema_IsInFace ? UF_MODL_POINT_INSIDE : UF_MODL_POINT_ON_BOUNDARY;
+    const bool face = is_face(o);
+    const TopoDS_Shape shape = face ? TopoDS_Shape(face_shape(object)) : body_payload(object).shape();
+    PointAnswers& answers = point_answers(shape);
+    // Adding 0 makes -0 the same point as 0.
+    const std::array<double, 3> key{point[0] + 0.0, point[1] + 0.0, point[2] + 0.0};
+    auto known = answers.status.find(key);
+    if (known != answers.status.end()) {
+      *status = known->second;
       return;
     }
-    const BodyPayload& b = body_payload(object);
-    switch (body_point_state(b.shape(), q, tol)) {
-      case TopAbs_IN: *status = UF_MODL_POINT_INSIDE; break;
-      case TopAbs_ON: *status = UF_MODL_POINT_ON_BOUNDARY; break;
-      default: *status = UF_MODL_POINT_OUTSIDE; break;
-    }
+    int found = face ? face_point_status(TopoDS::Face(shape), q, tol) : body_point_status(shape, q, tol);
+    answers.status.emplace(key, found);
+    *status = found;
   });
 }
 

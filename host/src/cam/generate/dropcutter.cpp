@@ -677,25 +677,75 @@ struct Drop {
   double x, y, best, stop;
   size_t* tests;
   double r2, beyond;
+  // For the clear circle: the least squared distance of a box above the
+  // floor passed over as beyond the reach; of one passed over as too low
+  // for the profile there, with the highest top of those; and whether
+  // anything above the floor was let by (or passed over unseen).
+  double nearest2 = std::numeric_limits<double>::infinity();
+  double low_near2 = std::numeric_limits<double>::infinity(), low_top = -std::numeric_limits<double>::infinity();
+  bool within = false;
   Drop(const Mesh& mesh, const Cutter& cutter, double px, double py, double floor, double stop_at, size_t* count)
       : m(mesh), c(profile_of(cutter)), x(px), y(py), best(floor), stop(stop_at), tests(count), r2(c.reach * c.reach),
         beyond(c.reach + kSideMargin) {}
+  // Whether something above the floor at squared distance d2 lies beyond
+  // the reach; noted for the clear circle either way.
+  bool beyond_reach(double d2) {
+    if (d2 > r2) {
+      nearest2 = std::min(nearest2, d2);
+      return true;
+    }
+    return false;
+  }
+  // Whether something above the floor at most `top` high, at squared
+  // distance d2 within the reach, can lift the tip; what is passed over is
+  // noted for the clear circle, what is let by marks the drop as within.
+  bool lets_by(double top, double d2) {
+    if (c.may_lift(top, d2, best)) {
+      within = true;
+      return true;
+    }
+    low_near2 = std::min(low_near2, d2);
+    low_top = std::max(low_top, top);
+    return false;
+  }
+  // How far the axis may move from here before a box noted can lift the
+  // tip; not above 0 when the drop gives no such circle.
+  double clear_radius() const {
+    if (within) return -1;
+    double radius = std::sqrt(nearest2) - c.reach;
+    if (low_near2 == std::numeric_limits<double>::infinity()) return radius;
+    // A ball or bull-nose passes over what stands H above the tip beyond
+    // the width its corner has at H; a box no nearer than that (by the
+    // rounding) and no higher than the highest noted is passed over too,
+    // as the profile's test itself confirms (it falls with distance and
+    // rises with height).
+    const double h = low_top - best;
+    if (c.tapered || c.corner <= 0 || h > c.highest) return -1;
+    const double e = c.corner - h;
+    const double d = c.flat + std::sqrt(std::max(c.corner * c.corner - e * e, 0.0)) + kBoundMargin;
+    if (c.may_lift(low_top, d * d, best)) return -1;
+    return std::min(radius, std::sqrt(low_near2) - d);
+  }
   // Nothing at XY distance d or more from the axis and at most `top` high
   // can lift the tip above top - height(d): boxes and triangles below that
   // are passed over (what keeps a tall tapered flank cheap).
-  bool reaches(const MeshNode& n) const {
+  // (A node let by is not noted: its children and triangles are.)
+  bool reaches(const MeshNode& n) {
     if (n.hi[2] <= best) return false;
     double gx = std::max(std::max(n.lo[0] - x, 0.0), x - n.hi[0]);
     double gy = std::max(std::max(n.lo[1] - y, 0.0), y - n.hi[1]);
     double d2 = gx * gx + gy * gy;
-    if (d2 > r2) return false;
-    return c.may_lift(n.hi[2], d2, best);
+    if (beyond_reach(d2)) return false;
+    if (c.may_lift(n.hi[2], d2, best)) return true;   // its children and triangles are noted
+    low_near2 = std::min(low_near2, d2);
+    low_top = std::max(low_top, n.hi[2]);
+    return false;
   }
-  bool may_lift(const TriBox& t) const {
+  bool may_lift(const TriBox& t) {
     double gx = std::max(std::max(t.lo[0] - x, 0.0), x - t.hi[0]);
     double gy = std::max(std::max(t.lo[1] - y, 0.0), y - t.hi[1]);
     double d2 = gx * gx + gy * gy;
-    return d2 <= r2 && c.may_lift(t.top, d2, best);
+    return !beyond_reach(d2) && lets_by(t.top, d2);
   }
   // Whether the axis stands farther than the reach beyond one of the lines
   // the shadow lies behind: no point of the triangle is then within reach,
@@ -754,7 +804,9 @@ struct Drop {
       if (node.leaf) {
         for (int i = node.a; i <= node.b; ++i)
           if (ended_by(i)) return best;
-      } else if (top + 2 <= 128) {
+      } else if (top + 2 > 128) {
+        within = true;   // its children go unseen
+      } else {
         // The higher child last, so that it is taken first.
         int a = node.a, b = node.b;
         if (nodes[static_cast<size_t>(a)].hi[2] > nodes[static_cast<size_t>(b)].hi[2]) std::swap(a, b);
@@ -768,11 +820,32 @@ struct Drop {
 
 }  // namespace
 
-double drop_cutter(const Mesh& m, const Cutter& cutter, double x, double y, double floor, size_t* tests, double stop) {
+namespace {
+
+// Whether the clear circle answers a drop at (x, y): the axis stands
+// inside it by more than the rounding of any distance here. Each box above
+// the floor then lies farther from the axis than the reach (a box's
+// distance changes by no more than the axis moves), so that the walk would
+// pass over every one and stand at the floor.
+bool inside_clear(const ClearCircle& clear, const Cutter& cutter, double x, double y, double floor) {
+  return clear.radius > kSideMargin && clear.floor == floor && same_cutter(clear.cutter, cutter) &&
+         std::hypot(x - clear.x, y - clear.y) < clear.radius - kSideMargin;
+}
+
+}  // namespace
+
+double drop_cutter(const Mesh& m, const Cutter& cutter, double x, double y, double floor, size_t* tests, double stop,
+                   ClearCircle* clear) {
   if (m.nodes.empty() || m.tris.empty()) return floor;
+  if (clear && inside_clear(*clear, cutter, x, y, floor)) return floor;
   Drop d(m, cutter, x, y, floor, stop, tests);
   if (d.lifted_as_last()) return d.best;
-  return d.walk_tree();
+  double h = d.walk_tree();
+  if (clear && h == floor) {
+    const double radius = d.clear_radius();
+    if (radius > kSideMargin) *clear = {cutter, floor, x, y, radius};
+  }
+  return h;
 }
 
 }  // namespace kx::cam::gen

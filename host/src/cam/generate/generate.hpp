@@ -235,8 +235,21 @@ KX_INTERNAL std::vector<Facet> downward_facets(const std::vector<TopoDS_Shape>& 
 // (contact on faces, edges and vertices); `floor` when it touches none
 // above it. `tests`, when given, counts the triangles tested. The search
 // ends as soon as a contact lifts the tool above `stop`.
+// Where a drop found no triangle above its floor within its cutter's reach,
+// and how far the axis may move from there before one can come within
+// reach: a drop of the same cutter from the same floor inside that circle
+// finds none either (and stands at its floor) without walking the
+// triangles. Kept by a caller whose drops follow one another along a line.
+struct ClearCircle {
+  Cutter cutter;
+  double floor = 0;
+  double x = 0, y = 0;
+  double radius = -1;   // none while not above 0
+};
+// `clear`, when given, answers the drop when it lies inside it, and is
+// replaced by the drop's own circle when the drop finds one.
 KX_INTERNAL double drop_cutter(const Mesh& m, const Cutter& c, double x, double y, double floor, size_t* tests = nullptr,
-                               double stop = std::numeric_limits<double>::infinity());
+                               double stop = std::numeric_limits<double>::infinity(), ClearCircle* clear = nullptr);
 
 // ---- the operation's set-up
 
@@ -542,8 +555,11 @@ Surfaces surfaces_of(const Setting& s, double deflection);
 // The tip height that keeps the part stock from the part and the check
 // stock from the check bodies at (x, y); `floor` where neither is under the
 // tool. Stops searching once above `stop` (the answer is then only known to be above it).
+// `clear`, when given, holds a clear circle for the part's drops and one for
+// the check bodies' (see drop_cutter).
 double safe_height(const Setting& s, const Surfaces& m, double part_stock, double x, double y, double floor,
-                   size_t* tests = nullptr, double stop = std::numeric_limits<double>::infinity());
+                   size_t* tests = nullptr, double stop = std::numeric_limits<double>::infinity(),
+                   ClearCircle* clear = nullptr);
 
 // Whether every position of the straight move of the tip from a to b (MCS
 // frame) keeps the tool `part_stock` from the part and `check_stock` from

@@ -598,15 +598,15 @@ Surfaces surfaces_of(const Setting& s, double deflection) {
 }
 
 double safe_height(const Setting& s, const Surfaces& m, double part_stock, double x, double y, double floor,
-                   size_t* tests, double stop) {
+                   size_t* tests, double stop, ClearCircle* clear) {
   double lift = 0;
   Cutter g = grown(s.cutter, part_stock, &lift);
-  double h = drop_cutter(*m.part, g, x, y, floor - lift, tests, stop - lift) + lift;
+  double h = drop_cutter(*m.part, g, x, y, floor - lift, tests, stop - lift, clear) + lift;
   if (h > stop) return h;
   if (m.check && triangle_count(*m.check) > 0) {
     double lc = 0;
     Cutter gc = grown(s.cutter, s.check_stock, &lc);
-    h = std::max(h, drop_cutter(*m.check, gc, x, y, floor - lc, tests, stop - lc) + lc);
+    h = std::max(h, drop_cutter(*m.check, gc, x, y, floor - lc, tests, stop - lc, clear ? clear + 1 : nullptr) + lc);
   }
   return h;
 }

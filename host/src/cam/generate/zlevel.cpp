@@ -163,8 +163,11 @@ double nearest_crossing(const High& high, bool high_at_0, double found) {
 // above z there, so the searches start at z and never test what lies below
 // it.
 Settled onto_contour(const Setting& s, const Surfaces& m, Pt2 p, Pt2 n, double z, double reach) {
+  // The searches' probes along the line mostly stand clear of everything
+  // but the wall they settle on: one probe's clear circle answers the next.
+  ClearCircle clear[2];
   auto high = [&](double t) {
-    return safe_height(s, m, s.part_stock, p.x + n.x * t, p.y + n.y * t, z, nullptr, z + 1e-7) > z + 1e-7;
+    return safe_height(s, m, s.part_stock, p.x + n.x * t, p.y + n.y * t, z, nullptr, z + 1e-7, clear) > z + 1e-7;
   };
   double found;
   bool high_at_0 = high(0);
