@@ -371,6 +371,18 @@ void dispatch(template_run *run, template_prog_group_node *p, template_group_nod
   ++notes->failed_count;
 }
 
+// Operations standing with levels a restock or depth pick could not set
+// (it said why): named with the failed entries, so the build is not done.
+void note_refused_levels(const template_run *run, BuildNotes *notes) {
+  for (const template_prog_group_node *p = run->tree; p; p = p->next)
+    for (const template_group_node *g = p->groups; g; g = g->next)
+      for (const template_oper_node *o = g->opers; o; o = o->next)
+        if (o->tag != NULL_TAG && o->levels_refused) {
+          notes->failed += std::string("\n  ") + o->name;
+          ++notes->failed_count;
+        }
+}
+
 }  // namespace
 
 int apply_cal(template_run *run, int all, template_oper_node *const *selected, int selected_count) {
@@ -399,6 +411,7 @@ int apply_cal(template_run *run, int all, template_oper_node *const *selected, i
     if (built) tpl_message("apply_cal_05:");
     return 0;
   }
+  note_refused_levels(run, &notes);
   run->offered = operations_made(run) - made_before + static_cast<int>(calc.size());
   if (!run->no_calculation) run->without_path = calculate(calc);
   list_names("apply_cal_06:", notes.faceless);
