@@ -44,23 +44,21 @@ void set_clearance(tag_t oper, const operation_row &row, const RowTools &t) {
   UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_CLR_HORIZ, t.tool->tool_dia * percent * 0.01));
 }
 
-void cut_levels(const setter_args &a, const CavityKind &k, tag_t oper, const RowTools &t, const elec_cam_data *e,
+// false after the level setter's message.
+bool cut_levels(const setter_args &a, const CavityKind &k, tag_t oper, const RowTools &t, const elec_cam_data *e,
                 tag_t frame_group) {
   const operation_row &row = a.rows[a.row_index];
-  if (row.depth_pt_given) {
-    set_cut_depth_valu(oper, row.depth_pt, k.levels == Levels::kRange ? 0 : -t.shift, a.workpiece);
-    return;
-  }
+  if (row.depth_pt_given)
+    return set_cut_depth_valu(oper, row.depth_pt, k.levels == Levels::kRange ? 0 : -t.shift, a.workpiece) != 0;
   switch (k.levels) {
-    case Levels::kTop: set_cut_depth_cav_to(oper, t.stock.floor_stock + 0.001, a.workpiece, a.electrodes); break;
-    case Levels::kElectrodeTop: set_cut_depth_cav_top_f(e, oper, t.stock.floor_stock + 0.001, a.workpiece); break;
-    case Levels::kEdm:
-      set_cut_depth_ed(oper, frame_group, e, -t.shift, 0, row.oper.rmf);
-      break;
-    case Levels::kMaxEdm: set_cut_max_depth_ed(oper, a.workpiece, a.electrodes, -t.shift, 0); break;
-    case Levels::kRange: set_cut_depth_cav_top_f_range(e, oper, 0, a.workpiece); break;
+    case Levels::kTop: return set_cut_depth_cav_to(oper, t.stock.floor_stock + 0.001, a.workpiece, a.electrodes) != 0;
+    case Levels::kElectrodeTop: return set_cut_depth_cav_top_f(e, oper, t.stock.floor_stock + 0.001, a.workpiece) != 0;
+    case Levels::kEdm: return set_cut_depth_ed(oper, frame_group, e, -t.shift, 0, row.oper.rmf) != 0;
+    case Levels::kMaxEdm: return set_cut_max_depth_ed(oper, a.workpiece, a.electrodes, -t.shift, 0) != 0;
+    case Levels::kRange: return set_cut_depth_cav_top_f_range(e, oper, 0, a.workpiece) != 0;
     case Levels::kNone: break;
   }
+  return true;
 }
 
 // Steps 7 on for one operation; false when the row stops.
@@ -71,7 +69,7 @@ bool finish(const setter_args &a, const CavityKind &k, tag_t oper, RowTools &t, 
   UF_CALL(UF_OPER_set_ref_cutter(oper, t.nx_ref));
   set_stocks(oper, a, &t, true, true);
   set_oper_par(&row, oper, t.tool, a.settings, ask_stock_base_class(a.settings), row.oper.rmf);
-  cut_levels(a, k, oper, t, e, frame_group);
+  if (!cut_levels(a, k, oper, t, e, frame_group)) return drop_refused_oper(oper);
   shift_and_name(oper, a, t);
   set_oper_start_point(oper, &row, a.settings->fix_mach_angle);
   if (k.clearance) set_clearance(oper, row, t);

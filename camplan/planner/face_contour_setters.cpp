@@ -37,14 +37,15 @@ int face_setter(const setter_args *a, bool corner_clean) {
       static double fallback = -100.0;
       if (fallback == -100.0) {
         double v = 0;
-        if (!MY_read_config_value_strict("zle_and_face_qj_oper_default_tool_r:", &v, PLAN_CONFIG, 0, PLAN_SIZE_MAX)) return 0;
+        if (!MY_read_config_value_strict("zle_and_face_qj_oper_default_tool_r:", &v, PLAN_CONFIG, 0, PLAN_SIZE_MAX))
+          return drop_refused_oper(oper);
         fallback = v;
       }
       dist = fallback;
     }
     UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_BLANK_DIST, dist));
-  } else {
-    check_and_set_face_bland_stoc(oper, 0.2);
+  } else if (!check_and_set_face_bland_stoc(oper, 0.2)) {
+    return drop_refused_oper(oper);
   }
   shift_and_name(oper, *a, t);
   set_oper_par(&row, oper, t.tool, a->settings, ask_stock_base_class(a->settings), row.oper.rmf);

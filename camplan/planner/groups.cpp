@@ -234,6 +234,38 @@ double set_class_copy_stocks(tag_t source, tag_t copy, const stock_data &st, boo
   return st.tran_z;
 }
 
+// The cut levels of a cavity-like class copy by its kind; false after the
+// level setter's message (the grouping stops: the copy would keep the
+// source's levels, cut for another tool). Kinds that keep the source's
+// levels are no shifted kinds unless listed.
+bool copy_cut_levels(const operation_row &row, tag_t source, tag_t copy, const stock_data &st, double shift,
+                     tag_t workpiece, const elec_cam_data *electrodes, bool *shifted_kind) {
+  const char *kind = row.oper.oper_name;
+  auto electrode_of = [&]() -> const elec_cam_data * {
+    if (count_elec_list(electrodes) == 1) return electrodes;
+    const elec_cam_data *e = nullptr;
+    return find_oper_part_electrode(source, electrodes, &e) ? e : nullptr;
+  };
+  if (has(kind, "CAV_TOP")) return row.depth_pt_given || set_cut_depth_cav_to(copy, st.floor_stock, workpiece, electrodes);
+  if (has(kind, "CAV_FK_TOP")) {
+    const elec_cam_data *e = electrode_of();
+    return row.depth_pt_given || !e || set_cut_depth_cav_top_f(e, copy, st.floor_stock + 0.001, workpiece);
+  }
+  if (has_any(kind, {"CAV_EDM", "ZLE_EDM"})) {
+    if (row.depth_pt_given) return set_cut_depth_valu(copy, row.depth_pt, -shift, workpiece);
+    const elec_cam_data *e = electrode_of();
+    return !e || set_cut_depth_ed(copy, workpiece, e, -shift, 0, row.oper.rmf);
+  }
+  if (has_any(kind, {"CAV_MAX_EDM", "ZLE_MAX_EDM"})) {
+    if (row.depth_pt_given) return set_cut_depth_valu(copy, row.depth_pt, -shift, workpiece);
+    return set_cut_max_depth_ed(copy, workpiece, electrodes, -shift, 0);
+  }
+  if (!has_any(kind, {"CAV_BOT", "ZLE_BOT", "CAV_A_ALL", "CAV_FK_BOT", "ZLE_45_90", "ZLE_DEF_ANG", "ZLE_0_90",
+                      "ZLE_A_45_90", "ZLE_A_0_90", "ZLE_A_00_90", "ZLE_QJ"}))
+    *shifted_kind = false;
+  return true;
+}
+
 // Adapts one class copy; false when the grouping stops.
 bool adapt_copy(const dlg_defa *s, operation_row &row, tag_t source, tag_t copy, int c, tag_t workpiece,
                 const elec_cam_data *electrodes, std::vector<const elec_cam_data *> *texted) {
@@ -266,28 +298,8 @@ bool adapt_copy(const dlg_defa *s, operation_row &row, tag_t source, tag_t copy,
   if (cavity && has_any(kind, {"CAV_FK_TOP", "CAV_FK_BOT", "CAV_EDM", "CAV_E_TO_BOT", "ZLE_EDM"}))
     carry_check_clearance(source, copy, tool->tool_dia, dia, shift);
   bool shifted_kind = true;
-  const elec_cam_data *single = count_elec_list(electrodes) == 1 ? electrodes : nullptr;
-  auto electrode_of = [&]() -> const elec_cam_data * {
-    if (single) return single;
-    const elec_cam_data *e = nullptr;
-    return find_oper_part_electrode(source, electrodes, &e) ? e : nullptr;
-  };
   if (cavity) {
-    if (has(kind, "CAV_TOP")) {
-      if (!row.depth_pt_given) set_cut_depth_cav_to(copy, st.floor_stock, workpiece, electrodes);
-    } else if (has(kind, "CAV_FK_TOP")) {
-      const elec_cam_data *e = electrode_of();
-      if (!row.depth_pt_given && e) set_cut_depth_cav_top_f(e, copy, st.floor_stock + 0.001, workpiece);
-    } else if (has_any(kind, {"CAV_EDM", "ZLE_EDM"})) {
-      if (row.depth_pt_given) set_cut_depth_valu(copy, row.depth_pt, -shift, workpiece);
-      else if (const elec_cam_data *e = electrode_of()) set_cut_depth_ed(copy, workpiece, e, -shift, 0, row.oper.rmf);
-    } else if (has_any(kind, {"CAV_MAX_EDM", "ZLE_MAX_EDM"})) {
-      if (row.depth_pt_given) set_cut_depth_valu(copy, row.depth_pt, -shift, workpiece);
-      else set_cut_max_depth_ed(copy, workpiece, electrodes, -shift, 0);
-    } else if (!has_any(kind, {"CAV_BOT", "ZLE_BOT", "CAV_A_ALL", "CAV_FK_BOT", "ZLE_45_90", "ZLE_DEF_ANG", "ZLE_0_90",
-                               "ZLE_A_45_90", "ZLE_A_0_90", "ZLE_A_00_90", "ZLE_QJ"})) {
-      shifted_kind = false;
-    }
+    if (!copy_cut_levels(row, source, copy, st, shift, workpiece, electrodes, &shifted_kind)) return false;
   } else if (contour) {
     if (has(kind, "FIX_SEL_SUR")) {
       double p = 0, r = 0;

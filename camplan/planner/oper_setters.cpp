@@ -458,6 +458,11 @@ bool append_oper(const setter_args &a, tag_t oper) {
   return true;
 }
 
+bool drop_refused_oper(tag_t oper) {
+  UF_CALL(UF_OBJ_delete_object(oper));
+  return false;
+}
+
 void append_items(tag_t oper, int kind, const std::vector<tag_t> &objects) {
   if (objects.empty()) return;
   std::vector<tag_t> copy = objects;

@@ -40,6 +40,10 @@ void set_stocks(tag_t oper, const setter_args &a, RowTools *t, bool with_floor, 
 void shift_and_name(tag_t oper, const setter_args &a, const RowTools &t);
 // Step 15: appended to the row's operations; false after a message.
 bool append_oper(const setter_args &a, tag_t oper);
+// An operation whose setting was refused (the setter said why) deleted before
+// it joins the row: it would stand with the template's values. Always false,
+// so that the row stops.
+bool drop_refused_oper(tag_t oper);
 // Geometry items.
 void append_items(tag_t oper, int kind, const std::vector<tag_t> &objects);
 // The other electrodes' check blocks as the operation's check geometry.

@@ -37,10 +37,9 @@ int ZLE_ED(const setter_args *a) {
     UF_CALL(UF_OPER_set_ref_cutter(oper, t.nx_ref));
     set_stocks(oper, *a, &t, true, true);
     set_oper_par(&row, oper, t.tool, a->settings, base, row.oper.rmf);
-    if (row.depth_pt_given)
-      set_cut_depth_valu(oper, row.depth_pt, -t.shift, a->workpiece);
-    else
-      set_cut_depth_ed(oper, frame_group, e, -t.shift, 0, row.oper.rmf);
+    bool levels = row.depth_pt_given ? set_cut_depth_valu(oper, row.depth_pt, -t.shift, a->workpiece)
+                                     : set_cut_depth_ed(oper, frame_group, e, -t.shift, 0, row.oper.rmf);
+    if (!levels) return drop_refused_oper(oper);
     shift_and_name(oper, *a, t);
     set_oper_start_point(oper, &row, a->settings->fix_mach_angle);
     return append_oper(*a, oper);
@@ -99,14 +98,15 @@ int ZLE_DEF_AN(const setter_args *a) {
     UF_CALL(UF_OPER_set_ref_cutter(oper, t.nx_ref));
     set_stocks(oper, *a, &t, true, true);
     set_oper_par(&row, oper, t.tool, a->settings, base, row.oper.rmf);
+    bool levels = true;
     if (row.depth_pt_given) {
-      set_cut_depth_valu(oper, row.depth_pt, -t.shift, a->workpiece);
+      levels = set_cut_depth_valu(oper, row.depth_pt, -t.shift, a->workpiece);
     } else {
       double dia = 0, corner = 0;
       ask_tool_dia_r_by_name(row.oper.tool_name, planner_tool_list(), &dia, &corner);
-      if (corner > 0) set_cut_depth_offset_valu(oper, -corner);
+      if (corner > 0) levels = set_cut_depth_offset_valu(oper, -corner);
     }
-    if (!check_elec_edm_z_dept(e, oper, a->code)) return 0;
+    if (!levels || !check_elec_edm_z_dept(e, oper, a->code)) return drop_refused_oper(oper);
     shift_and_name(oper, *a, t);
     set_oper_start_point(oper, &row, a->settings->fix_mach_angle);
     if (!append_oper(*a, oper)) return 0;
@@ -136,7 +136,7 @@ bool steep_operation(const setter_args *a, RowTools &t, const std::vector<tag_t>
   set_oper_par(&row, oper, t.tool, a->settings, ask_stock_base_class(a->settings), row.oper.rmf);
   double dia = 0, corner = 0;
   ask_tool_dia_r_by_name(row.oper.tool_name, planner_tool_list(), &dia, &corner);
-  set_cut_depth_value_top_and_botto(oper, top, bottom, corner, a->workpiece);
+  if (!set_cut_depth_value_top_and_botto(oper, top, bottom, corner, a->workpiece)) return drop_refused_oper(oper);
   shift_and_name(oper, *a, t);
   return append_oper(*a, oper);
 }

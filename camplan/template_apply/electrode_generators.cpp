@@ -102,7 +102,9 @@ int cavity_per_electrode(const GenCall &c, bool top) {
     if (oper == NULL_TAG) return 0;
     // Only the template node carries picks; its copies never do.
     take_pending_faces(ec.node, oper);
-    bool picked_level = level_at_picked_point(ec.node, oper, workpiece);
+    PickedLevel picked = level_at_picked_point(ec.node, oper, workpiece);
+    if (picked == kLevelRefused) return 0;
+    bool picked_level = picked == kPickedLevelSet;
     // The levels work on this electrode alone.
     elec_cam_data alone = *e;
     alone.next = nullptr;
@@ -111,15 +113,16 @@ int cavity_per_electrode(const GenCall &c, bool top) {
       apply_cut_data(ec, oper, tool);
       if (!picked_level) {
         if (t.has_offset) set_tool_z_offset(oper, t.tool_offset), t.depth_stock = 0;
-        set_cut_depth_cav_top_f(&alone, oper, t.depth_stock + 0.001, workpiece);
+        if (!set_cut_depth_cav_top_f(&alone, oper, t.depth_stock + 0.001, workpiece)) return 0;
       }
     } else {
       set_stock_plain(ec, oper);
       apply_cut_data(ec, oper, tool);
-      if (!picked_level && check_dir_code_axis(c.run->mcs_code, e->elec_data.elec_dir) && !e->elec_data.whole_solid)
-        set_cut_max_depth_ed(oper, workpiece, &alone, 0, 0);
+      if (!picked_level && check_dir_code_axis(c.run->mcs_code, e->elec_data.elec_dir) && !e->elec_data.whole_solid &&
+          !set_cut_max_depth_ed(oper, workpiece, &alone, 0, 0))
+        return 0;
     }
-    z_offset(ec, oper);
+    if (!z_offset(ec, oper)) return 0;
     start_points(ec, oper);
     if (!record_and_offer(ec, oper, k17, e->elec_data.elec_tag)) return 0;
   }

@@ -135,26 +135,6 @@ struct BuildNotes {
   int failed_count = 0;
 };
 
-void dispatch(template_run *run, template_prog_group_node *p, template_group_node *g, template_oper_node *o,
-              std::vector<tag_t> *calc, BuildNotes *notes) {
-  if (o->type != UF_machining_operation_type) return;
-  generator gen = nullptr;
-  int face_class = -1;
-  if (!choose(o, run->classes, run->settings.toggle_38, &gen, &face_class)) {
-    if (waits_for_faces(o, run->settings.toggle_38)) notes->faceless += std::string("\n  ") + o->name;
-    return;
-  }
-  GenCall c{run, p, g, o, calc, nullptr, 0};
-  if (face_class >= 0) c.faces = run->classes.faces[face_class], c.face_count = run->classes.count[face_class];
-  // A generator that stops on a failure has shown its message and leaves
-  // what it made; the build goes on, but is not done: the entry is named
-  // at its end.
-  if (!gen(c)) {
-    notes->failed += std::string("\n  ") + o->name;
-    ++notes->failed_count;
-  }
-}
-
 // CAM running, with set-up types and a set-up on the part (made from "TT",
 // added from the configuration folder when the session lacks it); false
 // after the message.
@@ -357,6 +337,52 @@ void forget_undone_objects(template_run *run, const BuildSlots &b) {
   run->side_count = b.side_count;
 }
 
+// Runs the entry's generator. One that stops on a failure has shown its
+// message; what it made for the entry (operations, copies for further
+// electrodes, their workpieces) is taken back, so that no operation stands
+// with the template's values in place of those it failed to set. The build
+// goes on with the other entries, but is not done: the entry is named at
+// its end.
+void dispatch(template_run *run, template_prog_group_node *p, template_group_node *g, template_oper_node *o,
+              std::vector<tag_t> *calc, BuildNotes *notes) {
+  if (o->type != UF_machining_operation_type) return;
+  generator gen = nullptr;
+  int face_class = -1;
+  if (!choose(o, run->classes, run->settings.toggle_38, &gen, &face_class)) {
+    if (waits_for_faces(o, run->settings.toggle_38)) notes->faceless += std::string("\n  ") + o->name;
+    return;
+  }
+  GenCall c{run, p, g, o, calc, nullptr, 0};
+  if (face_class >= 0) c.faces = run->classes.faces[face_class], c.face_count = run->classes.count[face_class];
+  UF_UNDO_mark_id_t mark = 0;
+  bool marked = UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, nullptr, &mark)) == 0;
+  BuildSlots slots = note_empty_slots(run);
+  const size_t offered = calc->size();
+  if (gen(c)) {
+    if (marked) UF_CALL(UF_UNDO_delete_mark(mark, nullptr));
+    return;
+  }
+  if (marked && UF_CALL(UF_UNDO_undo_to_mark(mark, nullptr)) == 0) {
+    forget_undone_objects(run, slots);
+    calc->resize(offered);
+    UF_CALL(UF_UNDO_delete_mark(mark, nullptr));
+  }
+  notes->failed += std::string("\n  ") + o->name;
+  ++notes->failed_count;
+}
+
+// Operations standing with levels a restock or depth pick could not set
+// (it said why): named with the failed entries, so the build is not done.
+void note_refused_levels(const template_run *run, BuildNotes *notes) {
+  for (const template_prog_group_node *p = run->tree; p; p = p->next)
+    for (const template_group_node *g = p->groups; g; g = g->next)
+      for (const template_oper_node *o = g->opers; o; o = o->next)
+        if (o->tag != NULL_TAG && o->levels_refused) {
+          notes->failed += std::string("\n  ") + o->name;
+          ++notes->failed_count;
+        }
+}
+
 }  // namespace
 
 int apply_cal(template_run *run, int all, template_oper_node *const *selected, int selected_count) {
@@ -385,6 +411,7 @@ int apply_cal(template_run *run, int all, template_oper_node *const *selected, i
     if (built) tpl_message("apply_cal_05:");
     return 0;
   }
+  note_refused_levels(run, &notes);
   run->offered = operations_made(run) - made_before + static_cast<int>(calc.size());
   if (!run->no_calculation) run->without_path = calculate(calc);
   list_names("apply_cal_06:", notes.faceless);

@@ -112,8 +112,8 @@ void apply_cut_data(const GenCall &c, tag_t oper, tag_t tool) {
   if (c.run->settings.toggle_29 && tool != NULL_TAG) MY_set_oper_cut_data_by_libref(oper, tool, c.run->tools);
 }
 
-void z_offset(const GenCall &c, tag_t oper) {
-  if (name_has(c.node, "-Z")) set_cut_depth_offset_valu(oper, marker_number(c.node, "-Z"));
+bool z_offset(const GenCall &c, tag_t oper) {
+  return !name_has(c.node, "-Z") || set_cut_depth_offset_valu(oper, marker_number(c.node, "-Z"));
 }
 
 // Release 4 takes start points as custom points of the cut region.
@@ -151,12 +151,9 @@ bool take_pending_faces(template_oper_node *n, tag_t oper) {
   return true;
 }
 
-// The bottom cut level on the point picked in the dialog; false when the
-// node has none and the generator's own rule applies.
-bool level_at_picked_point(const template_oper_node *n, tag_t oper, tag_t workpiece) {
-  if (!n->has_region) return false;
-  set_cut_depth_valu(oper, n->region_point, 0, workpiece);
-  return true;
+PickedLevel level_at_picked_point(const template_oper_node *n, tag_t oper, tag_t workpiece) {
+  if (!n->has_region) return kNoPickedLevel;
+  return set_cut_depth_valu(oper, n->region_point, 0, workpiece) ? kPickedLevelSet : kLevelRefused;
 }
 
 // A picked list as custom points (at most 1000).

@@ -62,11 +62,13 @@ int CAV_TO(const GenCall &c) {
   apply_cut_data(c, oper, tool);
   // A picked level takes no tool Z offset: a negative stock only leaves
   // the stocks at 0.
-  if (!level_at_picked_point(c.node, oper, c.run->workpiece)) {
+  PickedLevel picked = level_at_picked_point(c.node, oper, c.run->workpiece);
+  if (picked == kLevelRefused) return 0;
+  if (picked == kNoPickedLevel) {
     if (t.has_offset) set_tool_z_offset(oper, t.tool_offset), t.depth_stock = 0;
-    set_cut_depth_cav_to(oper, t.depth_stock + 0.001, c.run->workpiece, c.run->elec_list);
+    if (!set_cut_depth_cav_to(oper, t.depth_stock + 0.001, c.run->workpiece, c.run->elec_list)) return 0;
   }
-  z_offset(c, oper);
+  if (!z_offset(c, oper)) return 0;
   start_points(c, oper);
   return record_and_offer(c, oper, "CAV_TO_13:") ? 1 : 0;
 }
@@ -80,9 +82,11 @@ int cavity_bottom(const GenCall &c, bool deepest, const char *allocation_key) {
   take_pending_faces(c.node, oper);
   set_stock_plain(c, oper);
   apply_cut_data(c, oper, tool);
-  if (!level_at_picked_point(c.node, oper, c.run->workpiece) && deepest)
-    set_cut_max_depth_ed(oper, c.run->workpiece, c.run->elec_list, 0, 0);
-  z_offset(c, oper);
+  PickedLevel picked = level_at_picked_point(c.node, oper, c.run->workpiece);
+  if (picked == kLevelRefused) return 0;
+  if (picked == kNoPickedLevel && deepest && !set_cut_max_depth_ed(oper, c.run->workpiece, c.run->elec_list, 0, 0))
+    return 0;
+  if (!z_offset(c, oper)) return 0;
   start_points(c, oper);
   return record_and_offer(c, oper, allocation_key) ? 1 : 0;
 }
@@ -123,10 +127,13 @@ int ZLE_FACE_angl(const GenCall &c) {
   set_stock_plain(c, oper);
   apply_cut_data(c, oper, tool);
   double r = 0;
-  if (!level_at_picked_point(c.node, oper, c.run->workpiece) && tool != NULL_TAG &&
-      UF_CALL(UF_PARAM_ask_double_value(tool, UF_PARAM_TL_COR1_RAD, &r)) == 0 && r > 0)
-    set_cut_depth_offset_valu(oper, -r);
-  z_offset(c, oper);
+  PickedLevel picked = level_at_picked_point(c.node, oper, c.run->workpiece);
+  if (picked == kLevelRefused) return 0;
+  if (picked == kNoPickedLevel && tool != NULL_TAG &&
+      UF_CALL(UF_PARAM_ask_double_value(tool, UF_PARAM_TL_COR1_RAD, &r)) == 0 && r > 0 &&
+      !set_cut_depth_offset_valu(oper, -r))
+    return 0;
+  if (!z_offset(c, oper)) return 0;
   if (!check_electrodes_edm_depth(c, oper)) return 0;
   picked_start_points(c, oper);
   return record_and_offer(c, oper, "ZLE_FACE_angl_18:") ? 1 : 0;
@@ -180,7 +187,7 @@ int FACE_AL(const GenCall &c) {
       UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_STOCK_FLOOR, f));
     }
   }
-  check_and_set_face_bland_stoc(oper, 0.2);
+  if (!check_and_set_face_bland_stoc(oper, 0.2)) return 0;
   picked_start_points(c, oper);
   apply_cut_data(c, oper, tool);
   return record_and_offer(c, oper, "FACE_AL_16:") ? 1 : 0;
@@ -233,7 +240,7 @@ int face_bounded(const GenCall &c, bool top) {
     if (f < 0) f = 0;
     UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_STOCK_FLOOR, f));
   }
-  check_and_set_face_bland_stoc(oper, top ? 2.0 : 0.2);
+  if (!check_and_set_face_bland_stoc(oper, top ? 2.0 : 0.2)) return 0;
   start_points(c, oper);
   apply_cut_data(c, oper, tool);
   return record_and_offer(c, oper, top ? "FACE_BO_16:" : "FACE_ED_16:") ? 1 : 0;

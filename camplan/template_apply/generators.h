@@ -41,14 +41,20 @@ StockSource stock_of(const GenCall &c, double *s);
 void add_template_stock(const GenCall &c, tag_t oper);
 void set_stock_plain(const GenCall &c, tag_t oper);
 void apply_cut_data(const GenCall &c, tag_t oper, tag_t tool);
-void z_offset(const GenCall &c, tag_t oper);
+// The "-Z" marker's move of the bottom level; false after the level
+// setter's message (the operation would keep the template's levels).
+bool z_offset(const GenCall &c, tag_t oper);
 void append_custom_start_points(tag_t oper, std::vector<UF_CAMGEOM_custom_point_t> points);
 void default_start_points(const GenCall &c, tag_t oper);
 // Faces picked in the dialog before the operation was made.
 bool has_pending_faces(const template_oper_node *n);
 void forget_pending_faces(template_oper_node *n);
 bool take_pending_faces(template_oper_node *n, tag_t oper);
-bool level_at_picked_point(const template_oper_node *n, tag_t oper, tag_t workpiece);
+// The bottom level on the point picked in the dialog: kNoPickedLevel when
+// the node has none and the generator's own rule applies, kLevelRefused
+// after the setter's message.
+enum PickedLevel { kNoPickedLevel, kPickedLevelSet, kLevelRefused };
+PickedLevel level_at_picked_point(const template_oper_node *n, tag_t oper, tag_t workpiece);
 std::vector<UF_CAMGEOM_custom_point_t> custom_points_of_list(const tpl_point_node *list);
 bool picked_start_points(const GenCall &c, tag_t oper);
 void start_points(const GenCall &c, tag_t oper);

@@ -386,12 +386,13 @@ static int pick_depth_point(template_run *run, tpl_oper_ref *opers) {
       continue;
     }
     if (o->subtype != 260 && o->subtype != 263 && o->subtype != 265) continue;
-    set_cut_depth_valu(o->tag, point, 0, run->workpiece);
+    bool set = set_cut_depth_valu(o->tag, point, 0, run->workpiece);
     double offset = 0;
-    if (std::strstr(o->name, "-Z")) {
+    if (set && std::strstr(o->name, "-Z")) {
       ask_oper_key_number(o->name, "-Z", &offset);
-      set_cut_depth_offset_valu(o->tag, offset);
+      set = set_cut_depth_offset_valu(o->tag, offset);
     }
+    o->levels_refused = !set;
     o->changed = 1;
   }
   return 1;

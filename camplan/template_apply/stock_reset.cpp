@@ -15,6 +15,7 @@
 #include "tpl_texts.h"
 #include "uf_cam.h"
 #include "uf_param.h"
+#include "uf_undo.h"
 
 namespace {
 
@@ -105,10 +106,11 @@ const elec_cam_data *first_body_record(const Reset &r) {
   return e;
 }
 
-// The bottom level "-Z" away from where a setter of this reset put it.
-void z_on_levels(const Reset &r) {
+// The bottom level "-Z" away from where a setter of this reset put it;
+// false after the setter's message.
+bool z_on_levels(const Reset &r) {
   double z = 0;
-  if (z_number(r, &z)) set_cut_depth_offset_valu(r.oper, z);
+  return !z_number(r, &z) || set_cut_depth_offset_valu(r.oper, z);
 }
 
 // The floor kind of an EDM-level face or planar operation: its own kind,
@@ -140,17 +142,17 @@ bool cavity_top(const Reset &r, bool own_bodies) {
   }
   if (has_offset) tool_offset(r.oper, 1, offset), depth_stock = 0;
   if (!own_bodies) {
-    set_cut_depth_cav_to(r.oper, depth_stock + 0.001, r.run->workpiece, r.run->elec_list);
+    if (!set_cut_depth_cav_to(r.oper, depth_stock + 0.001, r.run->workpiece, r.run->elec_list)) return false;
   } else {
     // The union box of the node's bodies; a body not analysed is measured.
     elec_cam_data box;
     std::memset(&box, 0, sizeof box);
     if (!ask_oper_bodies_box(r.run->elec_list, r.node, box.elec_data.elec_box_min, box.elec_data.elec_box_max))
       return false;
-    if (r.node->body_count > 0) set_cut_depth_cav_top_f(&box, r.oper, depth_stock + 0.001, r.run->workpiece);
+    if (r.node->body_count > 0 && !set_cut_depth_cav_top_f(&box, r.oper, depth_stock + 0.001, r.run->workpiece))
+      return false;
   }
-  z_on_levels(r);
-  return true;
+  return z_on_levels(r);
 }
 
 // Bottom level above one electrode's EDM base: its base height plus the
@@ -164,9 +166,7 @@ bool edm_level(const Reset &r) {
   if (!check_dir_code_axis(r.run->mcs_code, e->elec_data.elec_dir) || e->elec_data.whole_solid) return true;
   elec_cam_data one = *e;
   one.next = nullptr;
-  set_cut_max_depth_ed(r.oper, r.run->workpiece, &one, 0, 0);
-  z_on_levels(r);
-  return true;
+  return set_cut_max_depth_ed(r.oper, r.run->workpiece, &one, 0, 0) && z_on_levels(r);
 }
 
 bool any_with_base(const elec_cam_data *list) {
@@ -190,11 +190,8 @@ bool apply_rule(const Reset &r) {
       return edm_level(r);
     case kMaxEdm:
       r.suffix ? plain_template(r) : dialog_part(r, r.s);
-      if (any_with_base(r.run->elec_list)) {
-        set_cut_max_depth_ed(r.oper, r.run->workpiece, r.run->elec_list, 0, 0);
-        z_on_levels(r);
-      }
-      return true;
+      return !any_with_base(r.run->elec_list) ||
+             (set_cut_max_depth_ed(r.oper, r.run->workpiece, r.run->elec_list, 0, 0) && z_on_levels(r));
     case kZlevelAngle: {
       r.suffix ? plain_template(r) : dialog_part(r, r.s);
       // The tool-radius and "-Z" moves are relative to the levels: they
@@ -277,16 +274,21 @@ int reset_oper_stock_and_cut_dept(template_run *run, template_oper_node *node) {
   if (!find_oper_by_name(run->tree, node->name, &found, &group, &prog)) return 0;
   if (run->mcs == NULL_TAG) {
     tpl_message("reset_oper_stock_and_cut_dept_01:");
-    return 0;
+    return node->levels_refused = 1, 0;
   }
   if (run->mcs_code == 0) {
     tpl_message("reset_oper_stock_and_cut_dept_02:");
-    return 0;
+    return node->levels_refused = 1, 0;
   }
   Reset r{run, prog, group, node, node->tag, false, 0, false, 0};
   r.suffix = std::strstr(node->name, "-S") != nullptr;
   if (r.suffix) ask_oper_key_number(node->name, "-S", &r.n);
   r.has_dialog = ask_oper_stock_value(&run->settings, group, node, prog->kind, &r.s) != 0;
+  // A reset that stops is taken back whole (stocks, cutting data, levels):
+  // the operation keeps what it had before, marked so that the next build
+  // names it, never passes it as done.
+  UF_UNDO_mark_id_t mark = 0;
+  bool marked = UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, nullptr, &mark)) == 0;
   // The cutting data first, as generation sets them: they rewrite every
   // level's depth per cut, which would move the bottom level set below.
   if (run->settings.toggle_29) {
@@ -294,7 +296,10 @@ int reset_oper_stock_and_cut_dept(template_run *run, template_oper_node *node) {
     if (UF_OPER_ask_cutter_group(node->tag, &tool) == 0 && tool != NULL_TAG)
       MY_set_oper_cut_data_by_libref(node->tag, tool, run->tools);
   }
-  return apply_rule(r) ? 1 : 0;
+  node->levels_refused = !apply_rule(r);
+  if (marked && node->levels_refused) UF_CALL(UF_UNDO_undo_to_mark(mark, nullptr));
+  if (marked) UF_CALL(UF_UNDO_delete_mark(mark, nullptr));
+  return node->levels_refused ? 0 : 1;
 }
 
 int reset_all_oper_stock_and_cut_depth(template_run *run) {

@@ -54,6 +54,8 @@ typedef struct template_oper_node {
   tag_t *bodies;                       /* host memory */
   tag_t tag;
   char changed;
+  char levels_refused;                 /* its operation's last restock or depth pick could not set the
+                                          levels (said): it keeps older ones until a later one can */
   char has_stock_suffix;
   double stock_suffix;                 /* 999.0 when absent */
   double part_stock, floor_stock;
