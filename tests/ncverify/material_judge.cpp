@@ -202,7 +202,6 @@ double bodies_hit(const StartingStock& start, Vec at, Vec n, double cap) {
   return best;
 }
 
-
 // ---- the part's shadow along the tool axis
 
 // A three-axis tool comes down its axis with an endless shank, so all a
@@ -212,7 +211,9 @@ double bodies_hit(const StartingStock& start, Vec at, Vec n, double cap) {
 // standing out over the base's chamfer, a face turned down): the design's
 // undercut, which no tool of any size reaches from there. A ray going up
 // from a point outside a closed solid enters it through a face turned
-// down, so those faces alone cast the shadow.
+// down, so those faces alone cast the shadow: those the check takes as
+// facing away from the spindle (a nearly upright face's facets leaning a
+// hair over are judged as faces, and cast none).
 struct Shadow {
   const Scene* scene = nullptr;
   Frame frame;
@@ -253,7 +254,7 @@ bool same_frame(const Frame& a, const Frame& b) {
 Shadow shadow_of(const CuttingOperation& op) {
   Shadow s{op.scene, op.frame, {}};
   for (const Triangle& t : op.scene->mesh.triangles)
-    if (t.normal.z < -1e-6 && op.scene->mesh.faces[t.face].body == "part") s.down.triangles.push_back(t);
+    if (t.normal.z < kFacingDown && op.scene->mesh.faces[t.face].body == "part") s.down.triangles.push_back(t);
   s.down.index();
   return s;
 }
@@ -306,11 +307,12 @@ Outside outside_shadow(const Run& run, size_t i, double t) {
   const Probe& p = run.probes[i];
   auto shadowed = [&](double s) { return in_shadow(run, p.at + s * p.normal); };
   // Looked at every 0.05 along the ray, each change of side found to 1e-4.
-  const double first = 0.001, step = 0.05;
+  // A stretch in the shadow thinner than the mesh's slack is the facets',
+  // not an overhang's: it counts as outside.
+  const double first = 0.001, step = 0.05, thin = 0.02;
   Outside o;
   double a = std::min(first, t), begun = 0;
-  bool in = shadowed(a), started_in = in;
-  bool left_once = false;
+  bool in = shadowed(a), first_run = true;
   while (a < t) {
     double b = std::min(a + step, t);
     bool in_b = shadowed(b);
@@ -321,14 +323,15 @@ Outside outside_shadow(const Run& run, size_t i, double t) {
         (shadowed(mid) == in ? lo : hi) = mid;
       }
       double edge = (lo + hi) / 2;
-      if (!in) o.thickness += edge - begun;
-      if (in && started_in && !left_once) o.from = edge, left_once = true;
+      if (!in || edge - begun < thin) o.thickness += edge - begun;
+      else if (begun == 0 && first_run) o.from = edge;
+      first_run = false;
       begun = edge;
       in = in_b;
     }
     a = b;
   }
-  if (!in) o.thickness += t - begun;
+  if (!in || t - begun < thin) o.thickness += t - begun;
   return o;
 }
 

@@ -696,7 +696,9 @@ TEST(Material, ADatumChamferUnderTheHeadsCornerKeepsWhatTheToolsRoundLeaves) {
     ASSERT_NE(left, nullptr) << r.what << "\n" << listed(found);
     EXPECT_NEAR(left->value, 0.3, 0.01) << r.what;
     EXPECT_EQ(left->by, "F_BASE") << r.what;
-    if (!r.rolled) EXPECT_NE(find(found, "F", "shadowed"), nullptr) << r.what << "\n" << listed(found);
+    if (!r.rolled) {
+      EXPECT_NE(find(found, "F", "shadowed"), nullptr) << r.what << "\n" << listed(found);
+    }
   }
 }
 
