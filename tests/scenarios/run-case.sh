@@ -410,6 +410,32 @@ without_host_views() {
     END { if (held != "") print held }'
 }
 
+# The part before the run as --dump shows it, in $tmp/before.dump. Cases of
+# one shared start begin from the same part, configuration and drives, so
+# the first to dump it leaves the dump in the start's folder for the others
+# (a process each, the part read again, on hundreds of cases). That dump
+# reads the part with the configuration and drives of the start, as they
+# were before any case's run, so that it is the same whichever case made it.
+before_dump() {
+  # under the part's own extension, by which the reader is chosen (a STEP model)
+  local before_copy=$tmp/before.${part_args[1]##*.}
+  cp -p "$tmp/in.before" "$before_copy"
+  if [ "$origin" = "$tmp" ]; then
+    dump_of "$before_copy" | tail -n +2 >"$tmp/before.dump"
+    return
+  fi
+  if [ ! -f "$origin/before.dump" ]; then
+    local drives=$origin/drives
+    [ -d "$drives" ] || { drives=$tmp/before-drives; mkdir -p "$drives"; }
+    prepare_conf "$tmp/before-conf"
+    # (a reader's complaint is the dump's text, as in dump_of: the diff shows it)
+    "$kxrun" --conf "$tmp/before-conf" --drives "$drives" --dump "$before_copy" 2>&1 | normalise | tail -n +2 \
+      >"$origin/before.dump.$$"
+    mv -f "$origin/before.dump.$$" "$origin/before.dump"
+  fi
+  cp "$origin/before.dump" "$tmp/before.dump" || fail "no dump of the part before the run"
+}
+
 run_case() {
   run_kxrun "$tmp/run"
   check_sound "$tmp/run" "the run"
@@ -437,10 +463,7 @@ run_case() {
     # input part cannot make the two sides agree.
     if [ "${#part_args[@]}" -eq 2 ] && [ "${part_args[0]}" = --part ]; then
       [ -f "$tmp/in.before" ] || fail "no copy of the part as it was before the run (in.before)"
-      # under the part's own extension, by which the reader is chosen (a STEP model)
-      local before_copy=$tmp/before.${part_args[1]##*.}
-      cp -p "$tmp/in.before" "$before_copy"
-      dump_of "$before_copy" | tail -n +2 >"$tmp/before.dump"
+      before_dump
     else
       "$kxrun" --new case.prt --save "$tmp/empty.prt" >/dev/null 2>&1
       dump_of "$tmp/empty.prt" | tail -n +2 >"$tmp/before.dump"
