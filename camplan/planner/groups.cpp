@@ -221,8 +221,9 @@ bool retext_class_copy(tag_t copy, int c, double tool_radius, tag_t workpiece, c
   return true;
 }
 
-// The class's stocks on a copy; its shift along the tool axis.
-double set_class_copy_stocks(tag_t source, tag_t copy, const stock_data &st, bool cavity, bool contour, bool face) {
+// The class's stocks on a copy; false when the face copy's blank stock
+// could not be made to cover its new part stock (said or reported).
+bool set_class_copy_stocks(tag_t copy, const stock_data &st, bool cavity, bool contour, bool face) {
   UF_CALL(UF_PARAM_set_double_value(copy, UF_PARAM_STOCK_PART, st.part_stock));
   if (!contour) UF_CALL(UF_PARAM_set_double_value(copy, UF_PARAM_STOCK_FLOOR, st.floor_stock));
   if (cavity && st.part_stock != st.floor_stock) {
@@ -230,8 +231,9 @@ double set_class_copy_stocks(tag_t source, tag_t copy, const stock_data &st, boo
     UF_CALL(UF_PARAM_ask_int_value(copy, UF_PARAM_STOCK_PART_USE, &use));
     if (use == 1) UF_CALL(UF_PARAM_set_int_value(copy, UF_PARAM_STOCK_PART_USE, UF_PARAM_stock_part_use_as_is));
   }
-  if (face) check_and_set_face_bland_stoc(source, 0.2);
-  return st.tran_z;
+  // The copy's own part stock (its class's, not its source's) is what its
+  // blank stock must exceed: the source was checked when it was made.
+  return !face || check_and_set_face_bland_stoc(copy, 0.2);
 }
 
 // The cut levels of a cavity-like class copy by its kind; false after the
@@ -293,7 +295,8 @@ bool adapt_copy(const dlg_defa *s, operation_row &row, tag_t source, tag_t copy,
   tag_t nx_tool = NULL_TAG;
   if (!create_too(dia, corner, tool, &nx_tool)) return false;
   if (nx_tool != operation_tool(source) && !text) accept_oper_in_group(nx_tool, copy);
-  double shift = keep || text ? 0 : set_class_copy_stocks(source, copy, st, cavity, contour, face);
+  if (!keep && !text && !set_class_copy_stocks(copy, st, cavity, contour, face)) return false;
+  double shift = keep || text ? 0 : st.tran_z;
   // The per-electrode kinds keep the other electrodes' check blocks.
   if (cavity && has_any(kind, {"CAV_FK_TOP", "CAV_FK_BOT", "CAV_EDM", "CAV_E_TO_BOT", "ZLE_EDM"}))
     carry_check_clearance(source, copy, tool->tool_dia, dia, shift);

@@ -132,7 +132,9 @@ bool waits_for_faces(const template_oper_node *n, int use_default) {
 struct BuildNotes {
   std::string faceless;   // entries no electrode face serves
   std::string failed;     // entries whose generator stopped on a failure (it said why)
-  int failed_count = 0;
+  std::string unreset;    // operations standing with levels a restock or depth pick could not set
+  int failed_count = 0;   // both kinds: the build is not done while either stands
+  int unreset_count = 0;
 };
 
 // CAM running, with set-up types and a set-up on the part (made from "TT",
@@ -372,14 +374,17 @@ void dispatch(template_run *run, template_prog_group_node *p, template_group_nod
 }
 
 // Operations standing with levels a restock or depth pick could not set
-// (it said why): named with the failed entries, so the build is not done.
+// (it said why): the build is not done. They are named under their own
+// heading: the operation stands (with the stocks and levels it had), it is
+// no entry that failed to be built.
 void note_refused_levels(const template_run *run, BuildNotes *notes) {
   for (const template_prog_group_node *p = run->tree; p; p = p->next)
     for (const template_group_node *g = p->groups; g; g = g->next)
       for (const template_oper_node *o = g->opers; o; o = o->next)
         if (o->tag != NULL_TAG && o->levels_refused) {
-          notes->failed += std::string("\n  ") + o->name;
+          notes->unreset += std::string("\n  ") + o->name;
           ++notes->failed_count;
+          ++notes->unreset_count;
         }
 }
 
@@ -401,6 +406,7 @@ int apply_cal(template_run *run, int all, template_oper_node *const *selected, i
   run->without_path = 0;
   run->offered = 0;
   run->failed_entries = 0;
+  run->unreset_entries = 0;
   run->facing_away = 0;
   const int made_before = operations_made(run);
   int built = build_operations(run, all, selected, selected_count, &calc, &notes);
@@ -416,7 +422,9 @@ int apply_cal(template_run *run, int all, template_oper_node *const *selected, i
   if (!run->no_calculation) run->without_path = calculate(calc);
   list_names("apply_cal_06:", notes.faceless);
   list_names("apply_cal_07:", notes.failed);
+  list_names("apply_cal_09:", notes.unreset);
   run->failed_entries = notes.failed_count;
+  run->unreset_entries = notes.unreset_count;
   run->facing_away = list_facing_away(run);
   order_cam_objects_by_tree(run->tree);
   return 1;

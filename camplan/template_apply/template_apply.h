@@ -242,6 +242,7 @@ typedef struct template_run {
   int without_path;                      /* operations the last pass left without a path */
   int offered;                           /* operations the last pass made or offered for calculation */
   int failed_entries;                    /* template entries whose generator failed in the last pass */
+  int unreset_entries;                   /* of them, operations a restock or depth pick left short of its levels */
   int facing_away;                       /* electrodes of the last pass not along the set-up's tool axis */
   int handed_over;
   int start_mark;                        /* undo mark of the pass's start, or 0 */

@@ -524,7 +524,9 @@ int apply_main(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   // without a path are named in the listing: the build is not done,
   // whatever else it made.
   if (g_run.apply_ok && g_run.tpl.failed_entries > 0) {
-    tpl_message("KX_CAM_apply_c_04:");
+    // Only restocks or depth picks that could not set the levels: every
+    // entry is built, only not as last changed.
+    tpl_message(g_run.tpl.failed_entries > g_run.tpl.unreset_entries ? "KX_CAM_apply_c_04:" : "KX_CAM_apply_c_06:");
     if (g_run.tpl.without_path > 0) tpl_message("KX_CAM_apply_c_02:");
   } else if (g_run.apply_ok && g_run.tpl.without_path > 0) {
     char short_of[FRAME_TEXT_BUFSIZE];

@@ -7,7 +7,8 @@ using namespace cutlev;
 
 int set_cut_depth_cav_to(tag_t oper, double offset, tag_t workpiece, const elec_cam_data *electrodes) {
   Frame f;
-  if (!frame_of(workpiece, &f) || !counts_record(f, electrodes)) {
+  if (!level_frame(workpiece, &f)) return 0;
+  if (!counts_record(f, electrodes)) {
     planner_message("set_cut_depth_cav_to_01");
     return 0;
   }

@@ -19,9 +19,17 @@ struct Frame {
   double z[3] = {0, 0, 1};
 };
 
-// False when the object has no MCS (or the axes of one along no absolute
-// axis cannot be read); an MCS along no absolute axis is a frame of code 0.
+// An object's frame: read; unread (the host failed a read, already in the
+// call report); or none (no object, or one without an MCS). An MCS along no
+// absolute axis is a frame of code 0.
+enum FrameRead { kFrameRead, kFrameUnread, kNoFrame };
+FrameRead read_frame(tag_t object, Frame *f);
+// Whether the object's frame was read.
 bool frame_of(tag_t object, Frame *f);
+// The frame a level setter works in; false when it has none: a failed read
+// is said by the call report alone (its cause is no frame off the axes),
+// an object without an MCS by the catalogue's message.
+bool level_frame(tag_t object, Frame *f);
 // Whether the frame takes the points of an electrode's record (or of a list
 // headed by it): an aligned frame any; one along no absolute axis only those
 // of an electrode read in its own frame (a record along the absolute axes

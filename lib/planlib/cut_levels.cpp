@@ -21,15 +21,23 @@
 namespace cutlev {
 
 
-bool frame_of(tag_t object, Frame *f) {
+FrameRead read_frame(tag_t object, Frame *f) {
   tag_t csys = NULL_TAG;
-  if (object == NULL_TAG || UF_PARAM_ask_tag_value(object, UF_PARAM_MCS, &csys) != 0 || csys == NULL_TAG) return false;
+  if (object == NULL_TAG) return kNoFrame;
+  // Every read goes through the call report: a failed one is listed with
+  // the host's own text and counted, so the build that asked is not done.
+  if (UF_CALL(UF_PARAM_ask_tag_value(object, UF_PARAM_MCS, &csys)) != 0) return kFrameUnread;
+  if (csys == NULL_TAG) return kNoFrame;
+  // The code reads the frame's matrix: a failed read leaves code 0, which
+  // is no frame along no axis.
+  const int failures = MY_reported_call_failures();
   ask_csys_dir_code(csys, &f->code);
+  if (MY_reported_call_failures() != failures) return kFrameUnread;
   tag_t matrix = NULL_TAG;
   double m[9];
-  UF_CALL(UF_CSYS_ask_csys_info(csys, &matrix, f->origin));
+  if (UF_CALL(UF_CSYS_ask_csys_info(csys, &matrix, f->origin)) != 0) return kFrameUnread;
   // Only a frame along no absolute axis counts heights along its Z itself.
-  if (f->code == 0 && UF_CALL(UF_CSYS_ask_matrix_values(matrix, m)) != 0) return false;
+  if (f->code == 0 && UF_CALL(UF_CSYS_ask_matrix_values(matrix, m)) != 0) return kFrameUnread;
   if (f->code == 0)
     for (int i = 0; i < 3; ++i) f->z[i] = m[6 + i];
   switch (f->code / 100) {
@@ -41,7 +49,19 @@ bool frame_of(tag_t object, Frame *f) {
     case 6: f->axis = 0; f->sign = -1; break;
     default: f->code = 0; break;
   }
-  return true;
+  return kFrameRead;
+}
+
+bool frame_of(tag_t object, Frame *f) { return read_frame(object, f) == kFrameRead; }
+
+bool level_frame(tag_t object, Frame *f) {
+  switch (read_frame(object, f)) {
+    case kFrameRead: return true;
+    case kFrameUnread: return false;   // the call report said why
+    case kNoFrame: break;
+  }
+  planner_message("cut_level_frame_01");
+  return false;
 }
 
 bool counts_record(const Frame &f, const elec_cam_data *e) { return f.code != 0 || (e && e->elec_data.own_frame); }
@@ -190,20 +210,14 @@ void reset_cut_level_settings(void) { g_rough_base_dist = g_finish_base_dist = g
 
 int set_cut_depth_valu(tag_t oper, const double point[3], double offset, tag_t group) {
   Frame f;
-  if (!frame_of(group != NULL_TAG ? group : oper, &f)) {
-    planner_message("set_cut_depth_valu_01");
-    return 0;
-  }
+  if (!level_frame(group != NULL_TAG ? group : oper, &f)) return 0;
   return bottom_to(oper, offset + height(f, point), "set_cut_depth_valu_02");
 }
 
 int set_cut_depth_value_top_and_botto(tag_t oper, const double top[3], const double bottom[3], double offset,
                                       tag_t group) {
   Frame f;
-  if (!frame_of(group != NULL_TAG ? group : oper, &f)) {
-    planner_message("set_cut_depth_value_top_and_botto_01");
-    return 0;
-  }
+  if (!level_frame(group != NULL_TAG ? group : oper, &f)) return 0;
   if (!top_to(oper, offset + height(f, top), "set_cut_depth_value_top_and_botto_02")) return 0;
   return bottom_to(oper, offset + height(f, bottom), "set_cut_depth_value_top_and_botto_02");
 }
@@ -223,7 +237,8 @@ int set_cut_depth_offset_valu(tag_t oper, double offset) {
 
 int set_cut_depth_cav_top_f(const elec_cam_data *electrode, tag_t oper, double offset, tag_t workpiece) {
   Frame f;
-  if (!electrode || !frame_of(workpiece, &f) || !counts_record(f, electrode)) {
+  if (electrode && !level_frame(workpiece, &f)) return 0;
+  if (!electrode || !counts_record(f, electrode)) {
     planner_message("set_cut_depth_cav_top_f_01");
     return 0;
   }
@@ -234,7 +249,8 @@ int set_cut_depth_cav_top_f(const elec_cam_data *electrode, tag_t oper, double o
 
 int set_cut_depth_cav_top_f_range(const elec_cam_data *electrode, tag_t oper, double offset, tag_t workpiece) {
   Frame f;
-  if (!electrode || !frame_of(workpiece, &f) || !counts_record(f, electrode)) {
+  if (electrode && !level_frame(workpiece, &f)) return 0;
+  if (!electrode || !counts_record(f, electrode)) {
     planner_message("set_cut_depth_cav_top_f_01");
     return 0;
   }
@@ -252,7 +268,8 @@ int set_cut_depth_ed(tag_t oper, tag_t group, const elec_cam_data *electrode, do
                      int row_class) {
   if (!has_base(electrode)) return 1;
   Frame f;
-  if (!frame_of(group, &f) || !counts_record(f, electrode)) {
+  if (!level_frame(group, &f)) return 0;
+  if (!counts_record(f, electrode)) {
     planner_message("set_cut_depth_ed_01");
     return 0;
   }
@@ -265,7 +282,8 @@ int set_cut_depth_ed(tag_t oper, tag_t group, const elec_cam_data *electrode, do
 
 int set_cut_max_depth_ed(tag_t oper, tag_t workpiece, const elec_cam_data *electrodes, double offset, double extra) {
   Frame f;
-  if (!frame_of(workpiece, &f) || !counts_record(f, electrodes)) {
+  if (!level_frame(workpiece, &f)) return 0;
+  if (!counts_record(f, electrodes)) {
     planner_message("set_cut_max_depth_ed_01");
     return 0;
   }
@@ -324,9 +342,13 @@ int check_and_set_face_bland_stoc(tag_t oper, double extra) {
     planner_message("check_and_set_face_bland_stoc_01");
     return 0;
   }
+  // A stock that cannot be read is no stock of 0: the blank stock would be
+  // set from a part stock it does not have, or lowered under the one it has.
   double part = 0, blank = 0;
-  UF_CALL(UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_PART, &part));
-  UF_CALL(UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_BLANK, &blank));
-  if (blank < part + extra) UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_STOCK_BLANK, part + extra));
+  if (UF_CALL(UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_PART, &part)) != 0 ||
+      UF_CALL(UF_PARAM_ask_double_value(oper, UF_PARAM_STOCK_BLANK, &blank)) != 0)
+    return 0;
+  if (blank < part + extra && UF_CALL(UF_PARAM_set_double_value(oper, UF_PARAM_STOCK_BLANK, part + extra)) != 0)
+    return 0;
   return 1;
 }

@@ -163,7 +163,8 @@ int set_cut_max_depth_ed(tag_t oper, tag_t workpiece, const elec_cam_data *elect
 /* Keeps every level at least f_mach_to_base_dist above the electrode's EDM
    face; names the operation in the listing when levels were raised. */
 int check_elec_edm_z_dept(const elec_cam_data *electrode, tag_t oper, int code);
-/* Blank stock at least part stock + extra on a machining operation. */
+/* Blank stock at least part stock + extra on a machining operation; 0 after
+   the message for another object, or when a stock cannot be read or set. */
 int check_and_set_face_bland_stoc(tag_t oper, double extra);
 /* Forgets the configuration distances read (tests; a new load reads them). */
 void reset_cut_level_settings(void);
