@@ -110,8 +110,7 @@ static int category_constructor_cb(int d, MY_dialog *, UF_STYLER_item_value_type
   if (!text_of("CATEGORY_constructor_c_01:", unused) || !text_of("CATEGORY_constructor_c_02:", label)) {
     return UF_UI_CB_CONTINUE_DIALOG;
   }
-  double use_dir = 1;
-  sheet_read_setting("require_post_category_use_post_dir:", &use_dir, ED->config_path);
+  const double use_dir = CTX->use_post_dir;
   int saved[PROG_POSTS_MAX];
   for (int &s : saved) s = -1;
   {
@@ -701,6 +700,10 @@ static int run_dialog(const char *file, MY_dialog_step open, MY_dialog_step ok, 
 
 int post_prog_dl(void) {
   build_record_table();
+  // The list's source is read before the list opens: a refused one (said
+  // by the reader) stops the run before any post, as every other setting.
+  CTX->use_post_dir = 1;
+  if (!sheet_read_setting("require_post_category_use_post_dir:", &CTX->use_post_dir, ED->config_path)) return 0;
   if (!run_dialog(POST_CATEGORY_DIALOG, category_constructor_cb, category_ok_cb, NULL, NULL, 0)) return 0;
   if (!run_dialog(ED->sheet_dialog, constructor_cb, ok_cb, destructor_cb, kSheetItems,
                   (int)(sizeof kSheetItems / sizeof kSheetItems[0])))

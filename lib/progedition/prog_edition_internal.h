@@ -43,8 +43,11 @@ typedef struct prog_edition_context {
   prog_sheet_run sheet_run;
   prog_group_list list;  /* the programmes of the current part */
 
-  /* The post list dialog: the configured posts and the rows shown. */
+  /* The post list dialog: the configured posts and the rows shown, and
+     whether its list of other posts comes from the template's folder (read
+     before it opens, so that a refused one stops the run there). */
   chosen_post_slot configured[PROG_POSTS_MAX];
+  double use_post_dir;
   char post_rows[PROG_POSTS_MAX + PROG_POST_NAMES_MAX + 1][256];
 
   /* The program-sheet dialog's record table and its colour items. */

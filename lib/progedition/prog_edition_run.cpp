@@ -922,9 +922,13 @@ static void run_command(void) {
     if (!text_of(kKeys[i], texts[i])) return;
   MY_check_apple_ug_ve();
   edition_run_keys keys = {0, 0, 0};
-  sheet_read_setting("more_part_post_save_and_close_type:", &keys.save_close, ED->config_path);
-  sheet_read_setting("off_none_obj_layer:", &keys.hide_layers, ED->config_path);
-  sheet_read_setting("post_gouge_check:", &keys.gouge, ED->config_path);
+  // A refused switch (said by the reader) stops the run here: taken as 0
+  // it would save or keep parts, show layers or skip the gouge check
+  // otherwise than configured, after NC files were written.
+  if (!sheet_read_setting("more_part_post_save_and_close_type:", &keys.save_close, ED->config_path) ||
+      !sheet_read_setting("off_none_obj_layer:", &keys.hide_layers, ED->config_path) ||
+      !sheet_read_setting("post_gouge_check:", &keys.gouge, ED->config_path))
+    return;
   tag_t start_part = prepare_session(texts, &keys);
   if (start_part == NULL_TAG || !choose_programs(&keys)) return;
   CTX->sheet_run.part_list_count = CTX->part_count;

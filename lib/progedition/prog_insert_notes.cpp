@@ -120,10 +120,13 @@ void create_insert_info_notes(prog_sheet_run *run, const tag_t *bodies, int coun
   if (t[0]) info_note(run, t, k.type_x, k.type_y, 0.8, true);
   if (have_name) {
     MY_copy_text(run->clamp_name, sizeof run->clamp_name, clamp_name);
-    if (k.clamp_name_on == 1) info_note(run, clamp_name, k.clamp_name_x, k.clamp_name_y, 0.8, true);
+    // On for any number not 0, as its places are read and as the
+    // electrode editions have it: only 1 had drawn it, so a switch of 2
+    // or -1 had its places checked and its note silently left out.
+    if (k.clamp_name_on != 0) info_note(run, clamp_name, k.clamp_name_x, k.clamp_name_y, 0.8, true);
   }
   if (have_type) {
     MY_copy_text(run->clamp_type, sizeof run->clamp_type, clamp_type);
-    if (k.clamp_type_on == 1) info_note(run, clamp_type, k.clamp_type_x, k.clamp_type_y, 0.8, true);
+    if (k.clamp_type_on != 0) info_note(run, clamp_type, k.clamp_type_x, k.clamp_type_y, 0.8, true);
   }
 }
