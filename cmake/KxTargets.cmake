@@ -8,13 +8,42 @@ set(KX_WARNINGS -Wall -Wextra -Wshadow)
 set(KX_TEST_FLAGS -O0)
 
 # The system's own sources: texts are code page 936 at run time.
-# They are compiled one to a unit and without a precompiled header. A unit of
-# several sources would merge the file-local helpers that many of them name
-# alike and the call-site name each source defines (UF_CALL_SOURCE), which
-# the listings show. Most of them include only C headers, so a shared header
-# of the standard library cost more to load than it saved (on random samples
-# of forty sources: 12.5 processor seconds without, 12.7 to 13.8 with).
+# They are compiled one to a unit: a unit of several sources would merge the
+# file-local helpers that many of them name alike and the call-site name each
+# source defines (UF_CALL_SOURCE), which the listings show.
 set(KX_SYSTEM_FLAGS -fexec-charset=GBK -finput-charset=UTF-8)
+
+# The commands, the system's libraries and the bridges share one precompiled
+# header: the host's C headers and the standard headers their sources include
+# most (counted over the plain build's dependency lists: of 511 sources, 355
+# include uf.h, 216 <vector>, 161 <cmath>, 160 <string>, 73 <map>).
+# Parsing them was most of a small command's compile time (0.35 to 0.4 s for
+# a source of twenty lines, a third of that with them precompiled), while
+# loading the header where a source would not have included all of them
+# costs less than it saves (on random samples of forty and sixty sources,
+# 12.9 and 25.7 processor seconds without, 10.5 and 21.1 with). GCC takes a
+# precompiled header only with the -f options it was made with, so it is
+# made by a target of its own with the system targets' flags (position
+# independent code and hidden visibility come from the project's defaults,
+# the sanitizers' options from the build's), and every target that uses it
+# is compiled with exactly those. Every header in it has an include guard and
+# none depends on a macro a source defines, so a source means what it meant.
+# Called once, by the top folder, before the folders add their targets.
+function(kx_system_precompiled_header)
+  set(source ${CMAKE_BINARY_DIR}/kx_system_pch.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "/* Only the precompiled header is made from this unit. */\n")
+  add_library(kx_system_pch OBJECT ${source})
+  target_compile_options(kx_system_pch PRIVATE ${KX_WARNINGS} ${KX_SYSTEM_FLAGS})
+  target_link_libraries(kx_system_pch PRIVATE kxhost)
+  target_precompile_headers(kx_system_pch PRIVATE
+    <uf.h> <uf_obj.h> <uf_ui.h> <uf_modl.h> <uf_styler.h> <uf_undo.h> <uf_part.h> <kx_win.h>
+    <cstdlib> <cstdio> <cstring> <cmath> <vector> <string> <map>)
+endfunction()
+
+# Compiles a system target with the shared precompiled header.
+function(kx_use_system_header target)
+  target_precompile_headers(${target} REUSE_FROM kx_system_pch)
+endfunction()
 
 # Every system target sees the generated dialog item names (cmake/KxDialogs.cmake)
 # and is compiled after them.
@@ -33,6 +62,7 @@ function(kx_library name)
   cmake_parse_arguments(A "" "" "SOURCES;USES" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${KX_WARNINGS} ${KX_SYSTEM_FLAGS})
+  kx_use_system_header(${name})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC kxhost ${A_USES})
   kx_use_dialog_items(${name})
@@ -85,17 +115,20 @@ function(kx_write_purposes)
   add_dependencies(scenario_binaries command_purposes)
 endfunction()
 
-# kx_command(NAME SOURCES ... [LINKS ...] [PURPOSE TEXT])
+# kx_command(NAME [OPTIMISED] SOURCES ... [LINKS ...] [PURPOSE TEXT])
 # A command library: a loadable module named exactly like the deliverable,
 # exporting its entry points (ufusr, ufusr_ask_unload, ...). PURPOSE is the
 # line `kxrun --list` shows, where the opening comment of the command's
-# source (NAME.cpp, else the first source) does not fit it.
+# source (NAME.cpp, else the first source) does not fit it. OPTIMISED: at
+# -O2 under the sanitizers too, and there without the shared precompiled
+# header, which GCC takes at another optimisation than it was made with and
+# then crashes in its optimiser.
 # `suite`: what a shop runs (kxrun, every command and bridge and the
 # commands' purposes), without the test programs; scripts/setup.sh builds it.
 add_custom_target(suite)
 
 function(kx_command name)
-  cmake_parse_arguments(A "" "PURPOSE" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(A "OPTIMISED" "PURPOSE" "SOURCES;LINKS" ${ARGN})
   kx_note_purpose(${name} "${A_SOURCES}" "${A_PURPOSE}")
   if(NOT KX_TEST_ONLY_COMMAND)   # set by kx_test_command: the tests' own commands are not the suite's
     add_dependencies(suite ${name})
@@ -106,6 +139,11 @@ function(kx_command name)
     LIBRARY_OUTPUT_DIRECTORY ${KX_COMMAND_DIR}
     BUILD_RPATH "${KX_LIB_DIR}")
   target_compile_options(${name} PRIVATE ${KX_WARNINGS} ${KX_SYSTEM_FLAGS})
+  if(A_OPTIMISED AND KX_SANITIZE)
+    target_compile_options(${name} PRIVATE -O2)
+  else()
+    kx_use_system_header(${name})
+  endif()
   target_link_libraries(${name} PRIVATE kxhost ${A_LINKS} frame)
   # The frame's unload answer joins every command that has none of its own.
   target_link_options(${name} PRIVATE "LINKER:-u,ufusr_ask_unload")
@@ -141,6 +179,7 @@ function(kx_bridge name)
   set(objects ${A_FILE}_bridge_objects)
   add_library(${objects} OBJECT ${A_SOURCES})
   target_compile_options(${objects} PRIVATE ${KX_WARNINGS} ${KX_SYSTEM_FLAGS})
+  kx_use_system_header(${objects})
   target_link_libraries(${objects} PRIVATE kxhost ${A_LINKS} frame)
   kx_use_dialog_items(${objects})
   foreach(rel ${A_RELEASES})
