@@ -185,7 +185,10 @@ static int ok_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
 
 static int apply_step(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   trim_or_split_side_cb(dialog_id, 1);
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, MARK_NAME, &s_run.mark));
+  // The next previews and Cancel go back to this mark. Without it they
+  // would go back to the one before, taking this Apply's cut away with
+  // them: the dialog ends here (the report said why), keeping the cut.
+  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, MARK_NAME, &s_run.mark)) != 0) return UF_UI_CB_EXIT_DIALOG;
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
