@@ -73,6 +73,26 @@ std::vector<std::string> operation_subtypes(const char *type) {
   return out;
 }
 
+// The code of the machining frame the rows are built in; false once the
+// cause is said: a read the host failed by the call report (listed with its
+// own text and counted, so the Apply is taken back), a group without a
+// frame by its own message, and only a frame read and off the absolute
+// axes by "not parallel".
+bool machining_frame_code(tag_t mcs, int *code) {
+  tag_t csys = NULL_TAG;
+  *code = 0;
+  if (mcs != NULL_TAG && UF_CALL(UF_PARAM_ask_tag_value(mcs, UF_PARAM_MCS, &csys)) != 0) return false;
+  if (csys == NULL_TAG) {
+    planner_message("calc_tool_pat_20");
+    return false;
+  }
+  const int failures = MY_reported_call_failures();
+  ask_csys_dir_code(csys, code);
+  if (MY_reported_call_failures() != failures) return false;
+  if (*code == 0) planner_message("calc_tool_pat_01");
+  return *code != 0;
+}
+
 }  // namespace
 
 int report_gouge(tag_t oper, const char *key1, const char *key2) {
@@ -107,14 +127,8 @@ int calc_tool_pat(const dlg_defa *settings, operation_row *rows, int row_count, 
   if (planner_settings_refused()) return 0;
   const int failures = MY_reported_call_failures(), step_failures = planner_step_failures();
   UF_DISP_refresh();   // a display not refreshed changes nothing built
-  tag_t csys = NULL_TAG;
   int code = 0;
-  if (mcs != NULL_TAG && UF_PARAM_ask_tag_value(mcs, UF_PARAM_MCS, &csys) == 0 && csys != NULL_TAG)
-    ask_csys_dir_code(csys, &code);
-  if (code == 0) {
-    planner_message("calc_tool_pat_01");
-    return 0;
-  }
+  if (!machining_frame_code(mcs, &code)) return 0;
   if (!*check_blocks && count_elec_list(electrodes) > 1 && !create_check_bloc(code, electrodes, settings, check_blocks))
     return 0;
   tag_t setup = NULL_TAG, program_root = NULL_TAG;
