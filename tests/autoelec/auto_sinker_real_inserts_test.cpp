@@ -173,7 +173,9 @@ kxtest::RunResult apply(const std::string &part, const std::string &answers, con
                             dir.file("answers"), "--save", dir.file("out.prt"), "auto_sinker_wizard"});
 }
 
-void check_insert(const Insert &in) {
+// Every pick of the insert, the sheet's extension at its default (5) or set
+// to EXTEND when given.
+void check_insert(const Insert &in, const char *extend = nullptr) {
   kxtest::TempDir dir;
   std::string name = make_part(in, dir);
   if (::testing::Test::HasFailure()) return;
@@ -193,9 +195,10 @@ void check_insert(const Insert &in) {
       {"every face of the cavity", "set TOGGLE_4 off\npress ACTION_5\npick face of=" + name +
                                        " within=" + box_text(in.cavity) + "\napply\ncancel\n", true},
   };
+  const std::string setting = extend ? std::string("set REAL_2 ") + extend + "\n" : "";
   for (const Pick &p : picks) {
     SCOPED_TRACE(p.how);
-    kxtest::RunResult run = apply(dir.file("insert.prt"), p.answers, dir);
+    kxtest::RunResult run = apply(dir.file("insert.prt"), setting + p.answers, dir);
     ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
     EXPECT_EQ(run.out.find("[message]"), std::string::npos) << "no refusal\n" << run.out;
     // The faces the run picked: the seed's chain, or the whole cavity.
@@ -212,6 +215,17 @@ TEST(AutoSinkerRealInserts, EachCavityGivesOneSoundElectrodeClearOfTheSteel) {
   for (const Insert &in : kInserts) {
     SCOPED_TRACE(in.what);
     check_insert(in);
+  }
+}
+
+// The sheet's extension is the user's: a shorter or longer one gives the
+// same sound electrode. (On the bottle a longer sheet had once left a body
+// of more volume than its box, said nothing; a shorter one had not split
+// the blank.)
+TEST(AutoSinkerRealInserts, TheBottlesElectrodeHoldsWhateverTheSheetsExtension) {
+  for (const char *extend : {"1", "10"}) {
+    SCOPED_TRACE(std::string("extension ") + extend);
+    check_insert(kInserts[0], extend);
   }
 }
 
