@@ -170,6 +170,11 @@ TEST(ReliefBottoms, AHoleBottomOfSeveralFacesIsRelievedAsOneFloor) {
        "set AVOID_AND_PERPEN_OFFSET 0\npress TOOL_6 0\npick " BOTTOM "\nback\n", -10, -8 + 1e-6, "", true},
       {"from STEP, the thickening fails: the block as it was", "press TOOL_6 0\npick " BOTTOM "\nback\n", 0, -100,
        "曲面加厚失败!", true, "UF_MODL_create_thicken_sheet:1"},
+      // Read from STEP the wall is one face as made here: the hole's top
+      // proposes no bottom, and the two faces added in the confirmation are
+      // relieved as one floor, as when picked.
+      {"from STEP, the bottom added to the hole's top", "press TOOL_6 1\npick face of=BLOCK max=Z\npick " BOTTOM "\n",
+       -10.3, -8.3 + 1e-6, "", true},
   };
   for (const ReliefCase &c : cases) run_relief_case(c, [] { return holed_block(true); }, -6);
 }
