@@ -202,8 +202,12 @@ NOTES = {
         "block back; the corner relief's trim to a curved bottom does not count it (a relief that may then run "
         "past the bottom): not yet mended",
     "lib/blanklib/blank_sheet.cpp:UF_OBJ_cycle_by_name:object":
-        "a failed look-up answers that the sheet name is free: the blank list's new sheet may take the name of "
-        "one already there (no data lost, two sheets of one name): not yet mended",
+        "a failed look-up answers that the sheet name is free, but every list and the quote that name sheets "
+        "count the failure and take the run back (workpiece_stock_bill/rerun-next-letter replayed with its "
+        "1st and 2nd look-up failed: \"清单已撤销, 没有生成!\", the first run's sheet alone)",
+    "tools/clamps/clearance_relief_body.cpp:UF_MODL_ask_body_type:type":
+        "a body whose type cannot be read is taken as a solid, which an extrusion of a closed outline is "
+        "(clearance_relief_body/extrude replayed with it failed: the same relief)",
     "lib/moves/move_support.cpp:UF_UI_select_single:response face":
         "a failed pick after three or more faces ends the picking as the user's cancel does: the centring goes "
         "on with the faces picked, each a real pick",
