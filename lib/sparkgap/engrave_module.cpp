@@ -531,10 +531,10 @@ int engrave_run(int kind, const engrave_settings *s) {
   }
   const engrave_edition *ed = edition_of(kind);
   /* A step that failed (reported) takes the whole run back: letters cut on
-     the electrodes before it would stand as if the run were done. */
+     the electrodes before it would stand as if the run were done. Without
+     the mark nothing could be taken back, so nothing is cut. */
   UF_UNDO_mark_id_t before_run = 0;
-  UF_CALL_AS(engrave_call_source(kind), UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &before_run));
-  int failed = 0;
+  int failed = UF_CALL_AS(engrave_call_source(kind), UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &before_run)) != 0;
   for (int i = 0; i < c->count && !failed; i++) {
     tag_t electrode = c->list[i];
     const int failures_before = MY_reported_call_failures();
