@@ -503,8 +503,13 @@ static int make_electrode(asw_run *run, tag_t sewn, int direction, double extend
     refuse_cut("不能检查修剪后的电极。");
     return 0;
   }
+  // Every result not known sound goes back to this mark: without it a
+  // refused cut would stay in the blank the refusal calls unchanged.
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark));
+  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark)) != 0) {
+    refuse_cut("修剪前不能设置撤销标记 (见信息窗口)。");
+    return 0;
+  }
   tag_t trim = NULL_TAG;
   int verdict = ASW_ELECTRODE_NOT_CUT;
   double steel = 0;
