@@ -270,6 +270,16 @@ int asw_subtract_bodies(asw_run *run, const tag_t *bodies, int n, int colour) {
   return all;
 }
 
+/* The subtraction's refusal: the catalogue's text, why, and that the blank
+   is as it was (which the caller has made true). */
+static void refuse_subtraction(const char *why) {
+  char text[ASW_TEXT_BUFSIZE];
+  if (!asw_text("subtract_c_01:", text)) return;
+  char message[ASW_TEXT_BUFSIZE + 200];
+  snprintf(message, sizeof message, "%s %s: 毛坯没有改变。", text, why);
+  uc1601(message, 1);
+}
+
 /* ACTION_16: the insert bodies of the faces subtracted from the blank; the
    inserts stay whole. What is left must be one sound solid: a subtraction
    that leaves pieces, or a body the kernel cannot close, is taken back
@@ -281,8 +291,13 @@ void subtract_blank(asw_run *run, int dialog_id) {
   tag_t bodies[100];
   int n = asw_face_bodies(faces, bodies, 100);
   if (n == 0) return;
+  // Without the mark a broken result could not be taken back: nothing is
+  // subtracted.
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark));
+  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark)) != 0) {
+    refuse_subtraction("减去镶件前不能设置撤销标记 (见信息窗口)");
+    return;
+  }
   asw_subtract_bodies(run, bodies, n, colour);
   double steel = 0;
   int finding = 0;
@@ -294,12 +309,10 @@ void subtract_blank(asw_run *run, int dialog_id) {
   }
   UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
   UF_CALL(UF_UNDO_delete_mark(mark, NULL));
-  char text[ASW_TEXT_BUFSIZE];
-  if (!asw_text("subtract_c_01:", text)) return;
-  char message[ASW_TEXT_BUFSIZE + 200];
-  snprintf(message, sizeof message, "%s 减去镶件后的毛坯不是一个完好的实体 (%s): 毛坯没有改变。", text,
+  char why[200];
+  snprintf(why, sizeof why, "减去镶件后的毛坯不是一个完好的实体 (%s)",
            asw_solid_finding_text(verdict == ASW_ELECTRODE_UNKNOWN ? -1 : finding));
-  uc1601(message, 1);
+  refuse_subtraction(why);
 }
 
 const char *asw_solid_finding_text(int finding) {
