@@ -140,11 +140,14 @@ KINDS = [
      r"^UF_LAYER_ask_work_layer$",
      "the work layer: read to be restored or shown; where a failed read had chosen the next electrode's layer "
      "it now stops"),
-    ("undo marks", True,
+    ("undo marks", False,
      r"^UF_UNDO_set_mark$",
-     "undo marks: where a run goes back to the mark to take back a failure or a preview, a mark not set stops "
-     "the run before anything changes (or, after an Apply, ends the dialog with its work kept); the others "
-     "mark only the user's own undo step"),
+     "undo marks: where a run goes back to the mark to take back a failure or a preview, a mark not set must "
+     "stop the run before anything changes (or, after an Apply, end the dialog with its work kept), as the "
+     "checked ones do (flank rounding's Apply, the engraving run, the automatic electrode's cut and "
+     "subtraction among them); those that mark only the user's own undo step harm nothing. Not read one by "
+     "one: about forty places still go back to a mark they did not check (some skip the take-back when the "
+     "mark is 0, which leaves what the failed run made)"),
     ("created objects", True,
      r"^UF_CURVE_create_|^UF_MODL_create_(fixed_dplane|plane)$|^UF_MODL_(trim_body|split_body|surface_peel_copy|"
      r"ask_feat_body)$|^UF_PART_(import|new)$|^UF_ASSEM_add_part_to_assembly$|^UF_OPER_create$",
@@ -218,6 +221,10 @@ NOTES = {
         "a fault, not yet mended: a listed part that cannot be opened leaves the part shown before it on "
         "display, whose paths are generated again and saved, and the batch still ends with its done box; "
         "it should skip the part, name it and end not done",
+    "electrode/autoelec/insert_lettering_body.cpp:UF_UNDO_set_mark:mark":
+        "the failed mark counts as a failure of the Apply: the letters it makes stay, the text is not counted "
+        "on (main replayed with the Apply's mark failed: the same solids); a word the letters' builder cannot "
+        "finish is taken back by the builder itself",
     "lib/elecinfo/name_host.cpp:UF_ATTR_find_attribute:found":
         "an attribute not found is assigned, which replaces a value already there",
 }
