@@ -270,13 +270,11 @@ int asw_subtract_bodies(asw_run *run, const tag_t *bodies, int n, int colour) {
   return all;
 }
 
-/* The subtraction's refusal: the catalogue's text, why, and that the blank
-   is as it was (which the caller has made true). */
-static void refuse_subtraction(const char *why) {
+void asw_refuse_blank_unchanged(const char *key, const char *what) {
   char text[ASW_TEXT_BUFSIZE];
-  if (!asw_text("subtract_c_01:", text)) return;
-  char message[ASW_TEXT_BUFSIZE + 200];
-  snprintf(message, sizeof message, "%s %s: 毛坯没有改变。", text, why);
+  if (!asw_text(key, text)) return;
+  char message[ASW_TEXT_BUFSIZE + 600];
+  snprintf(message, sizeof message, "%s %s 毛坯没有改变。", text, what);
   uc1601(message, 1);
 }
 
@@ -295,7 +293,7 @@ void subtract_blank(asw_run *run, int dialog_id) {
   // subtracted.
   UF_UNDO_mark_id_t mark = 0;
   if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark)) != 0) {
-    refuse_subtraction("减去镶件前不能设置撤销标记 (见信息窗口)");
+    asw_refuse_blank_unchanged("subtract_c_01:", "减去镶件前不能设置撤销标记 (见信息窗口):");
     return;
   }
   asw_subtract_bodies(run, bodies, n, colour);
@@ -310,9 +308,9 @@ void subtract_blank(asw_run *run, int dialog_id) {
   UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
   UF_CALL(UF_UNDO_delete_mark(mark, NULL));
   char why[200];
-  snprintf(why, sizeof why, "减去镶件后的毛坯不是一个完好的实体 (%s)",
+  snprintf(why, sizeof why, "减去镶件后的毛坯不是一个完好的实体 (%s):",
            asw_solid_finding_text(verdict == ASW_ELECTRODE_UNKNOWN ? -1 : finding));
-  refuse_subtraction(why);
+  asw_refuse_blank_unchanged("subtract_c_01:", why);
 }
 
 const char *asw_solid_finding_text(int finding) {

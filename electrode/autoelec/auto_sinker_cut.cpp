@@ -343,13 +343,7 @@ static void show_cut_faces(asw_run *run, tag_t trim, int colour, int translucenc
 
 /* The refusal when neither the sheet nor the subtraction gave a sound
    electrode: the catalogue's text, what went wrong, the blank unchanged. */
-static void refuse_cut(const char *what) {
-  char text[ASW_TEXT_BUFSIZE];
-  if (!asw_text("with_face_trim_bo_07:", text)) return;
-  char message[ASW_TEXT_BUFSIZE + 600];
-  snprintf(message, sizeof message, "%s %s 毛坯没有改变。", text, what);
-  uc1601(message, 1);
-}
+static void refuse_cut(const char *what) { asw_refuse_blank_unchanged("with_face_trim_bo_07:", what); }
 
 /* A line of the listing window: how the electrode was made when the sheet
    could not make it alone. */

@@ -70,6 +70,9 @@ int asw_text(const char *key, char *text);
 int asw_text_once(const char *key, char *text);
 /* A message box with the catalogue text of key (nothing when missing). */
 void asw_message(const char *key);
+/* A refused cut or subtraction: the catalogue text of KEY, what went wrong,
+   and that the blank is as it was (which the caller has made true). */
+void asw_refuse_blank_unchanged(const char *key, const char *what);
 
 /* Frees the four face lists and the boundary planes. */
 void free_sel_lists(asw_run *run);
