@@ -176,6 +176,16 @@ static int overlaps_unlisted(elec_base_module *m, UF_UNDO_mark_id_t mark) {
 }
 
 /* The step: faces picked, or the one given face when use_given. */
+/* Cancel, a base that cannot be built or joined, and a base that lies in
+   the insert go back to the step's mark: without it they would leave the
+   base in the part, so the step stops before it starts (the report says
+   why, the picked faces are let go). */
+static int set_step_mark(elec_base_module *m, UF_UNDO_mark_id_t *mark) {
+  if (UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, mark)) == 0) return 1;
+  free_picked_faces(m);
+  return 0;
+}
+
 static int run_base_step(elec_base_module *m, int use_given, tag_t given_face) {
   for (int i = 0; i < 3; ++i) {
     char key[16];
@@ -209,7 +219,7 @@ static int run_base_step(elec_base_module *m, int use_given, tag_t given_face) {
      tables hold 500 faces, and the rest is not used. */
   if (m->sel_face_count > WF_MAX_BASE_FACES) m->sel_face_count = WF_MAX_BASE_FACES;
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  if (!set_step_mark(m, &mark)) return 0;
   /* The work-frame edition never changes the WCS: nothing to set back. */
   tag_t wcs = NULL_TAG;
   if (!m->params->on_work_frame) UF_CALL(UF_CSYS_ask_wcs(&wcs));
