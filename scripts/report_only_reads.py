@@ -145,8 +145,9 @@ KINDS = [
      "undo marks: where a run goes back to the mark to take back a failure or a preview, a mark not set must "
      "stop the run before anything changes (or, after an Apply, end the dialog with its work kept), as the "
      "checked ones do (flank rounding's Apply, the engraving run, the automatic electrode's cut and "
-     "subtraction among them); those that mark only the user's own undo step harm nothing. Not read one by "
-     "one: about forty places still go back to a mark they did not check (some skip the take-back when the "
+     "subtraction, the electrode base step among them); those that mark only the user's own undo step harm nothing. Not read one by "
+     "one: about forty places still go back to a mark they did not check (the face trim's enlarged-sheet road, "
+     "the face box, the reliefs' and clamps' tools among them; some skip the take-back when the "
      "mark is 0, which leaves what the failed run made)"),
     ("created objects", True,
      r"^UF_CURVE_create_|^UF_MODL_create_(fixed_dplane|plane)$|^UF_MODL_(trim_body|split_body|surface_peel_copy|"
