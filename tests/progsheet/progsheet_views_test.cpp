@@ -330,12 +330,7 @@ struct Ordinate {
 std::vector<Ordinate> top_ordinates(double mx, double my) {
   kxtest::fresh_session("ords.prt");
   tag_t e = kxfix::block(0, 0, 0, 20, 10, 5);
-  make_drawing("S1");
-  tag_t drawing = NULL_TAG, top = NULL_TAG, view = NULL_TAG;
-  EXPECT_EQ(UF_DRAW_ask_current_drawing(&drawing), 0);
-  EXPECT_EQ(UF_VIEW_ask_tag_of_view_name("TOP", &top), 0);
-  double at[2] = {100, 100};
-  EXPECT_EQ(UF_DRAW_import_view(drawing, top, at, nullptr, &view), 0);
+  const tag_t view = top_view_on_new_drawing("S1");
   double p[3] = {mx, my, 5};
   tag_t point = NULL_TAG;
   EXPECT_EQ(UF_CURVE_create_point(p, &point), 0);
@@ -445,12 +440,8 @@ TEST(ProgSheetNames, ANameBelowKeepsClearOfItsOwnSheetsOrigin) {
   ASSERT_EQ(UF_OBJ_set_name(e1, "E1"), 0);
   ASSERT_EQ(UF_OBJ_set_name(e2, "E2"), 0);
   const tag_t far_frame = frame_at(80), near_frame = frame_at(12);
-  make_drawing("S1");
-  tag_t drawing = NULL_TAG, top = NULL_TAG, view = NULL_TAG;
-  ASSERT_EQ(UF_DRAW_ask_current_drawing(&drawing), 0);
-  ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("TOP", &top), 0);
-  double at[2] = {100, 100};
-  ASSERT_EQ(UF_DRAW_import_view(drawing, top, at, nullptr, &view), 0);
+  const tag_t view = top_view_on_new_drawing("S1");
+  ASSERT_NE(view, NULL_TAG);
   double low[3] = {10, 0, 5}, low_on_sheet[2];
   ASSERT_EQ(UF_VIEW_map_model_to_drawing(view, low, low_on_sheet), 0);
   prog_sheet_run run;
