@@ -90,7 +90,8 @@ options:
                       kx/application/ugNN). Default: the build's install/
   --commands DIR      where the command libraries are. Default: the build's commands/
   --workdir DIR       the run's work folder, kept after the run (default: a
-                      new folder in $TMPDIR or /tmp, removed when the run ends)
+                      new folder in $TMPDIR or /tmp, removed when the run ends;
+                      one a killed run left is removed by the next run)
   --keep              keep the new work folder (the transcript names it)
   --drives DIR        other drive letters map to DIR/<letter>/...
   --release TEXT      the host release text (default "NX V12.0.2.9")
