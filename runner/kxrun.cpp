@@ -10,6 +10,7 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -89,7 +90,8 @@ options:
                       kx/application/ugNN). Default: the build's install/
   --commands DIR      where the command libraries are. Default: the build's commands/
   --workdir DIR       the run's work folder, kept after the run (default: a
-                      new folder in $TMPDIR or /tmp, removed when the run ends)
+                      new folder in $TMPDIR or /tmp, removed when the run ends;
+                      one a killed run left is removed by the next run)
   --keep              keep the new work folder (the transcript names it)
   --drives DIR        other drive letters map to DIR/<letter>/...
   --release TEXT      the host release text (default "NX V12.0.2.9")
@@ -1433,6 +1435,46 @@ void check_named_paths(const Run& r) {
   if (!o.fail_each.empty()) check_folder("the runs folder", o.runs);
 }
 
+// A work folder the run removes at its end is also held for the run's life
+// (a lock on the folder, which its forked copies share and which goes with
+// the last of them, however they end) and marked once held: a run killed
+// before its end (SIGKILL, a timeout, a driver that gave up on it) cannot
+// remove its folder, so the next run that makes one in the same place
+// removes every marked folder no process holds. An unmarked folder is not
+// ours to judge (kept, or a run between making and holding it).
+const char* const kHeldMark = ".kxrun-held";
+
+void hold_workdir(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return;   // unmarked: removed at the end as before, only a kill leaves it
+  }
+  const int mark = ::open((dir + "/" + kHeldMark).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (mark >= 0) ::close(mark);
+  // fd stays open: the lock is the run's, until its last process ends
+}
+
+void remove_abandoned_workdirs(const std::string& parent) {
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(parent, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != 12 || name.compare(0, 6, "kxrun-") != 0) continue;
+    const std::string dir = it->path().string();
+    struct stat st;
+    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    if (::lstat((dir + "/" + kHeldMark).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      std::error_code gone;
+      fs::remove_all(dir, gone);
+    }
+    ::close(fd);
+  }
+}
+
 // The work folder: --workdir's (made when missing), else a new one in
 // $TMPDIR that goes when the run ends (also when it stops early) unless --keep.
 std::string make_workdir(const Options& o) {
@@ -1444,7 +1486,11 @@ std::string make_workdir(const Options& o) {
     buf.push_back('\0');
     if (!::mkdtemp(buf.data())) die(3, "cannot make a work folder in " + tmpl.substr(0, tmpl.size() - 13) + ": " + std::strerror(errno));
     workdir = buf.data();
-    if (!o.keep) made_workdir = workdir;
+    if (!o.keep) {
+      made_workdir = workdir;
+      hold_workdir(workdir);
+    }
+    remove_abandoned_workdirs(tmpl.substr(0, tmpl.size() - 13));
   } else {
     std::error_code ec;
     fs::create_directories(workdir, ec);

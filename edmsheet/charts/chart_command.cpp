@@ -553,11 +553,20 @@ int finish_solo_sheet(open_sheet &sheet, elec_list_node *last) {
   return sheet_check_note_edm_space_and_number(last->elec_tag) || MY_reported_call_failures() == failures_before;
 }
 
-/* The steps before the sheets, shared by both drivers: barcodes, datum,
-   electrodes, sphere note, mirror copies. 0 when the run stops. */
+/* The settings the sheets' notes are placed, sized and switched by, read
+   before the shop system is asked for the part's barcodes: a refused one
+   stops the run with nothing requested or written. */
+int read_note_settings(void) {
+  return chart_read_slot_settings() && chart_read_sphere_settings() &&
+         (!g_run.edition->one_layer || sheet_check_note_settings_read());
+}
+
+/* The steps before the sheets, shared by both drivers: note settings,
+   barcodes, datum, electrodes, sphere note, mirror copies. 0 when the run
+   stops. */
 int collect_run(elec_list_node **list) {
   *list = nullptr;
-  if (!fetch_barcodes() || !use_sheet_datum_origin()) return 0;
+  if (!read_note_settings() || !fetch_barcodes() || !use_sheet_datum_origin()) return 0;
   char texts[6][FRAME_TEXT_BUFSIZE];
   const char *keys[6] = {"check_ele_01:", "check_ele_03:", "check_ele_04:", "check_ele_05:", "check_ele_06:",
                          "check_ele_02:"};

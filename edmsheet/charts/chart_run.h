@@ -103,6 +103,9 @@ int chart_import_dra(const char *name, const char *mold_no, const char *part_no,
    their counters of the series' total: a run that continues a series adds
    sheets to it. */
 void chart_number_series_pages(char letter);
+/* Reads the sphere note's switch and, when it is on, its place and size
+   for this run; 0 when one is refused (said). */
+int chart_read_sphere_settings(void);
 /* Checks the electrodes' sphere diameters and builds the run's sphere note
    text; 1 to go on, 0 to stop. */
 int chart_check_elec_fz_sphere_dia(const elec_list_node *list, char text[256]);
@@ -112,6 +115,10 @@ int chart_check_elec_fz_sphere_dia(const elec_list_node *list, char text[256]);
 /* The electrode's two views and notes in slot s of the layout. 1, or 0
    after a message. */
 int MY_elec_view(tag_t elec, tag_t drawing, int slot, int layout, int use_wcs, elec_list_node node);
+/* Reads the slots' catalogue texts and their three switches (shortened
+   names, counts, gaps) for this run; 0 when one is missing or refused
+   (said). */
+int chart_read_slot_settings(void);
 /* The count and gap texts of a slot (rough, middle, finish; each may be
    empty); 0, all three empty, when the electrode's counts or gaps could not
    be read (reported: the defaults would stand for them). */

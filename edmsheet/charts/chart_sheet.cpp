@@ -67,8 +67,9 @@ void write_barcodes(tag_t group) {
   if (members) UF_free(members);
 }
 
-/* The sphere note's keys, read once per run (0 not read, 1 read, -1 off). */
-int s_sphere_state = 0;
+/* The sphere note's keys of the run (1 read, -1 off), read by
+   chart_read_sphere_settings at the run's start. */
+int s_sphere_state = -1;
 double s_sphere_at[2], s_sphere_size;
 
 /* The sphere note's configured point lies above the slots of a sheet of
@@ -86,16 +87,6 @@ void sphere_note_clear_of_slots(double at[2]) {
 
 void create_elec_fz_sphere_dia_note(const char *text) {
   if (!text[0] || s_sphere_state < 0) return;
-  if (s_sphere_state == 0) {
-    double on = 0;
-    s_sphere_state = sheet_read_setting("require_elec_fz_sphere_dia_note:", &on, CHART_MORE_SETTINGS) && on != 0 &&
-                             sheet_read_setting("elec_fz_sphere_dia_note_x:", &s_sphere_at[0], CHART_MORE_SETTINGS) &&
-                             sheet_read_setting("elec_fz_sphere_dia_note_y:", &s_sphere_at[1], CHART_MORE_SETTINGS) &&
-                             sheet_read_setting("elec_fz_sphere_dia_note_size:", &s_sphere_size, CHART_MORE_SETTINGS)
-                         ? 1
-                         : -1;
-    if (s_sphere_state < 0) return;
-  }
   int mpi[UF_DRF_NUM_INT_PREFS];
   double mpr[UF_DRF_NUM_REAL_PREFS];
   char radius[UF_DRF_SYMBOL_TEXT_BUFSIZE], diameter[UF_DRF_SYMBOL_TEXT_BUFSIZE];
@@ -238,6 +229,19 @@ void chart_number_series_pages(char letter) {
     page_note_text(i + 1, total, text, sizeof text);
     UF_CALL(uc5566(note, 1, 1, text));
   }
+}
+
+int chart_read_sphere_settings(void) {
+  s_sphere_state = -1;
+  double on = 0;
+  if (!sheet_read_setting("require_elec_fz_sphere_dia_note:", &on, CHART_MORE_SETTINGS)) return 0;
+  if (on == 0) return 1;
+  if (!sheet_read_setting("elec_fz_sphere_dia_note_x:", &s_sphere_at[0], CHART_MORE_SETTINGS) ||
+      !sheet_read_setting("elec_fz_sphere_dia_note_y:", &s_sphere_at[1], CHART_MORE_SETTINGS) ||
+      !sheet_read_setting("elec_fz_sphere_dia_note_size:", &s_sphere_size, CHART_MORE_SETTINGS))
+    return 0;
+  s_sphere_state = 1;
+  return 1;
 }
 
 int chart_check_elec_fz_sphere_dia(const elec_list_node *list, char text[256]) {

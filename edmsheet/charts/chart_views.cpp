@@ -195,31 +195,29 @@ const dir_entry *dir_of(int dir) {
   return nullptr;
 }
 
-/* The library catalogue's slot texts and the three switches, once per run. */
+/* The library catalogue's slot texts and the three switches of the run
+   (chart_read_slot_settings reads them afresh at its start). */
 struct slot_texts {
-  int state = 0;   // 0 not read, 1 read, -1 missing
+  int state = 0;   // 0 not read, 1 read, -1 missing or refused
   char t[15][FRAME_TEXT_BUFSIZE];
   double shorten = 0, counts = 0, gaps = 0;
-  bool counts_read = false, gaps_read = false;
 };
 slot_texts s_slot;
 
 bool read_slot_texts(void) {
   if (s_slot.state) return s_slot.state > 0;
+  s_slot.state = -1;
   for (int i = 1; i <= 14; ++i) {
     char key[20];
     std::snprintf(key, sizeof key, "elec_view_%02d:", i);
-    if (!read_lang_text(key, s_slot.t[i], CHART_LIBRARY_CATALOGUE)) {
-      s_slot.state = -1;
-      return false;
-    }
+    if (!read_lang_text(key, s_slot.t[i], CHART_LIBRARY_CATALOGUE)) return false;
   }
-  if (!sheet_read_setting("require_elec_note_limit_char:", &s_slot.shorten, CHART_MORE_SETTINGS)) {
-    s_slot.state = -1;
+  // a refused switch has no default: the slots would drop their notes
+  // without a word
+  if (!sheet_read_setting("require_elec_note_limit_char:", &s_slot.shorten, CHART_MORE_SETTINGS) ||
+      !sheet_read_setting("require_elec_count_note:", &s_slot.counts, CHART_MORE_SETTINGS) ||
+      !sheet_read_setting("require_elec_space_note:", &s_slot.gaps, CHART_MORE_SETTINGS))
     return false;
-  }
-  s_slot.counts_read = sheet_read_setting("require_elec_count_note:", &s_slot.counts, CHART_MORE_SETTINGS);
-  s_slot.gaps_read = sheet_read_setting("require_elec_space_note:", &s_slot.gaps, CHART_MORE_SETTINGS);
   s_slot.state = 1;
   return true;
 }
@@ -256,9 +254,14 @@ int layer_of(tag_t object) {
 
 }  // namespace
 
+int chart_read_slot_settings(void) {
+  s_slot.state = 0;
+  return read_slot_texts() ? 1 : 0;
+}
+
 int MY_elec_spark_count_texts(tag_t elec, char rough[64], char middle[64], char finish[64]) {
   rough[0] = middle[0] = finish[0] = '\0';
-  if (!read_slot_texts() || !s_slot.counts_read || !s_slot.gaps_read) return 1;
+  if (!read_slot_texts()) return 1;
   const int with_count = s_slot.counts != 0, with_gap = s_slot.gaps != 0;
   if (!with_count && !with_gap) return 1;
   spark_text_set texts{};

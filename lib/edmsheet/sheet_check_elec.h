@@ -128,4 +128,8 @@ int sheet_standard_size(double need_width, double need_height, double *height, d
    its catalogue (read once per context). 1, or 0 when a key or text is
    missing (the reader showed why; no note is made). */
 int sheet_check_note_edm_space_and_number(tag_t elec);
+/* Reads what those notes need (the places and the T labels), as a run
+   asks before it writes anything: 1, or 0 when one is missing or refused
+   (said). */
+int sheet_check_note_settings_read(void);
 #endif

@@ -43,6 +43,11 @@ void note_at(const std::string &text, double x, double y) {
 
 }  // namespace
 
+int sheet_check_note_settings_read(void) {
+  char labels[4][FRAME_TEXT_BUFSIZE];
+  return read_note_keys(sheet_family_keys("check_sheet.spark_notes"), labels) ? 1 : 0;
+}
+
 int sheet_check_note_edm_space_and_number(tag_t elec) {
   sheet_key_table &keys = sheet_family_keys("check_sheet.spark_notes");
   char labels[4][FRAME_TEXT_BUFSIZE];

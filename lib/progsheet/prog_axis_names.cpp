@@ -118,12 +118,24 @@ bool frame_model_display(tag_t *drawing) {
 
 /* ---- Name notes */
 
-struct name_settings {
-  bool read;
-  double extend;
-  double origin[3];
-};
-name_settings s_names;
+/* The origin of the frame the names are placed by (the sheet's machining
+   system, else the WCS), read again when the frame is another than the
+   one last read, as the next sheet of a pass may stand in its own. */
+bool name_frame_origin(prog_sheet_run *run, double origin[3]) {
+  tag_t frame = run->mcs;
+  if (frame == NULL_TAG && UF_CALL(UF_CSYS_ask_wcs(&frame)) != 0) return false;
+  if (frame != run->name_origin_frame) {
+    tag_t drawing = NULL_TAG;
+    bool back = frame_model_display(&drawing);
+    tag_t matrix = NULL_TAG;
+    const bool read = UF_CALL(UF_CSYS_ask_csys_info(frame, &matrix, run->name_origin)) == 0;
+    if (back && drawing != NULL_TAG) UF_CALL(UF_DRAW_open_drawing(drawing));
+    if (!read) return false;
+    run->name_origin_frame = frame;
+  }
+  for (int k = 0; k < 3; ++k) origin[k] = run->name_origin[k];
+  return true;
+}
 
 char s_box_text[FRAME_TEXT_BUFSIZE];
 bool s_box_text_read;
@@ -142,20 +154,13 @@ int ask_solid_bo(tag_t solid, double mn[3], double mx[3]) {
 void create_solid_name_note(prog_sheet_run *run, tag_t solid, tag_t view, const double mn[3], const double mx[3],
                             int *above_flag, int *no_name) {
   *no_name = 0;
-  if (!s_names.read) {
-    if (!prog_sheet_setting(run, "nc_prog_elec_view_aix_extend_len:", &s_names.extend)) return;
-    tag_t drawing = NULL_TAG;
-    bool back = frame_model_display(&drawing);
-    tag_t matrix = NULL_TAG, mcs = run->mcs;
-    if (mcs == NULL_TAG) UF_CALL(UF_CSYS_ask_wcs(&mcs));
-    UF_CALL(UF_CSYS_ask_csys_info(mcs, &matrix, s_names.origin));
-    if (back && drawing != NULL_TAG) UF_CALL(UF_DRAW_open_drawing(drawing));
-    s_names.read = true;
-  }
+  // the run's own setting (read before the post) and its sheet's frame
+  double extend = 0, origin[3];
+  if (!prog_sheet_setting(run, "nc_prog_elec_view_aix_extend_len:", &extend) || !name_frame_origin(run, origin)) return;
   double a[2], b[2], o[2];
   UF_CALL(UF_VIEW_map_model_to_drawing(view, mn, a));
   UF_CALL(UF_VIEW_map_model_to_drawing(view, mx, b));
-  UF_CALL(UF_VIEW_map_model_to_drawing(view, s_names.origin, o));
+  UF_CALL(UF_VIEW_map_model_to_drawing(view, origin, o));
   char name[UF_OBJ_NAME_BUFSIZE] = "";
   UF_CALL(UF_OBJ_ask_name(solid, name));
   if (!name[0]) {
@@ -163,7 +168,7 @@ void create_solid_name_note(prog_sheet_run *run, tag_t solid, tag_t view, const 
     return;
   }
   double lift = 0;
-  if (run->state.prog_sheet_add_aix == 0) lift += s_names.extend;
+  if (run->state.prog_sheet_add_aix == 0) lift += extend;
   if (run->state.add_elec_body_dim) lift += 6;
   if (run->state.add_dist_dim) lift += 6;
   double x = 0, y = 0;

@@ -245,6 +245,11 @@ typedef struct prog_sheet_run {
   /* The machining system the selection chose (the WCS during the sheet);
      NULL_TAG: the views are the part's TOP and TFR-ISO. */
   tag_t mcs;
+  /* The origin of the frame the electrode names were last placed by
+     (name_origin_frame; NULL_TAG: none yet): the sheets of one pass may
+     each stand in a machining system of their own. */
+  tag_t name_origin_frame;
+  double name_origin[3];
   /* The body dimensions' switch: TOGGLE_9 at the dialog's OK, turned off
      for the rest of the run when an electrode's head cannot be found. */
   int body_dims_on;

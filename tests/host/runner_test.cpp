@@ -3,7 +3,10 @@
 // status 3 before any command runs; the user's paths are used as they are.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -294,6 +298,90 @@ TEST(KxrunWorkFolder, MadeUnderTmpdirNamedAndRemovedUnlessKept) {
     std::string work = r.out.substr(at + 7, tmpdir.size() + 13);
     EXPECT_EQ(fs::exists(work), keep) << work;
   }
+}
+
+// The kxrun-* folders in a folder.
+std::set<std::string> work_folders_in(const std::string& dir) {
+  std::set<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().rfind("kxrun-", 0) == 0) out.insert(e.path().string());
+  return out;
+}
+
+// A run that makes its work folder in tmpdir and then waits, reading its
+// answers from a FIFO nobody has written yet; returns its pid and the FIFO's
+// writing end (closing it lets the run go on). The writer opens once the run
+// has opened the FIFO, which it does after its work folder is made.
+std::pair<pid_t, int> start_waiting_run(const std::string& tmpdir, const std::string& fifo) {
+  const std::string kxrun = kxtest::build_dir() + "/bin/kxrun";
+  const std::string commands = kxtest::build_dir() + "/test-commands";
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setenv("TMPDIR", tmpdir.c_str(), 1);
+    int quiet = ::open("/dev/null", O_RDWR);
+    ::dup2(quiet, STDIN_FILENO);
+    ::dup2(quiet, STDOUT_FILENO);
+    ::dup2(quiet, STDERR_FILENO);
+    ::execl(kxrun.c_str(), kxrun.c_str(), "--commands", commands.c_str(), "--new", "a.prt", "--answers", fifo.c_str(),
+            "store_probe", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  for (;;) {
+    int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) return {pid, fd};
+    int status = 0;
+    if (errno != ENXIO || ::waitpid(pid, &status, WNOHANG) == pid) return {-1, -1};   // it ended before reading
+    ::usleep(10 * 1000);
+  }
+}
+
+// A run killed where it cannot remove its work folder (SIGKILL, as a
+// driver or a time limit stops it) leaves the folder; the next run that
+// makes one in the same place removes it, and only it: a live run's folder
+// and a kept one stay.
+TEST(KxrunWorkFolder, AKilledRunsFolderGoesAtTheNextStartALiveRunsStays) {
+  kxtest::TempDir dir;
+  const std::string tmpdir = dir.file("tmp");
+  fs::create_directories(tmpdir);
+  const std::string fifo = dir.file("answers");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto quick_run = [&](bool keep) {
+    ::setenv("TMPDIR", tmpdir.c_str(), 1);
+    std::vector<std::string> args = {"--new", "a.prt", "store_probe"};
+    if (keep) args.push_back("--keep");
+    kxtest::RunResult r = kxtest::run_kxrun(args);
+    ::unsetenv("TMPDIR");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+  };
+  quick_run(true);
+  const std::set<std::string> kept = work_folders_in(tmpdir);
+  ASSERT_EQ(kept.size(), 1u);
+
+  auto killed = start_waiting_run(tmpdir, fifo);
+  ASSERT_GT(killed.first, 0);
+  ::kill(killed.first, SIGKILL);
+  ::waitpid(killed.first, nullptr, 0);
+  ::close(killed.second);
+  std::set<std::string> left = work_folders_in(tmpdir);
+  ASSERT_EQ(left.size(), 2u) << "the killed run made no folder";
+
+  auto live = start_waiting_run(tmpdir, fifo);
+  ASSERT_GT(live.first, 0);
+  const std::set<std::string> with_live = work_folders_in(tmpdir);
+  quick_run(false);
+  const std::set<std::string> after = work_folders_in(tmpdir);
+  ::close(live.second);   // the live run reads an empty answers file and ends
+  int status = 0;
+  ::waitpid(live.first, &status, 0);
+
+  std::set<std::string> killed_folder;
+  std::set_difference(left.begin(), left.end(), kept.begin(), kept.end(), std::inserter(killed_folder, killed_folder.end()));
+  for (const std::string& f : killed_folder) EXPECT_FALSE(fs::exists(f)) << "the killed run's folder stayed: " << f;
+  EXPECT_EQ(after, with_live) << "a quick run removed a live run's folder or left its own";
+  EXPECT_EQ(with_live.size(), 2u) << "the kept folder and the live run's";
+  for (const std::string& f : kept) EXPECT_TRUE(fs::exists(f)) << "a kept folder went: " << f;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(work_folders_in(tmpdir), kept) << "the live run left its folder at its end";
 }
 
 }  // namespace

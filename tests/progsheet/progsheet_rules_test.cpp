@@ -533,12 +533,8 @@ namespace {
 TEST(ProgSheetBridges, ToneShimShadesTheNamedDrawingView) {
   kxtest::TempDir dir;
   kxtest::fresh_session(dir.file("job.prt"));
-  make_drawing("S1");
-  tag_t drawing = NULL_TAG, top = NULL_TAG, view = NULL_TAG;
-  ASSERT_EQ(UF_DRAW_ask_current_drawing(&drawing), 0);
-  ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("TOP", &top), 0);
-  double at[2] = {100, 100};
-  ASSERT_EQ(UF_DRAW_import_view(drawing, top, at, nullptr, &view), 0);
+  const tag_t view = top_view_on_new_drawing("S1");
+  ASSERT_NE(view, NULL_TAG);
   char name[UF_OBJ_NAME_BUFSIZE] = "";
   ASSERT_EQ(UF_OBJ_ask_name(view, name), 0);
   EXPECT_EQ(call_drawing_tone_shim(name), 1);

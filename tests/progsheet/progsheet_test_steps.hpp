@@ -15,6 +15,7 @@
 #include "kxtest.hpp"
 #include "uf_defs.h"
 #include "uf_draw.h"
+#include "uf_view.h"
 
 // Minutes of the stored motions: straight moves and arcs over their feed,
 // rapids at the rapid feed, the move to the first position free.
@@ -67,6 +68,18 @@ inline void make_drawing(const char* name) {
   info.projection_angle = 1;
   tag_t d = NULL_TAG;
   ASSERT_EQ(UF_DRAW_create_drawing(name, &info, &d), 0) << name;
+}
+
+// A drawing of the name (as make_drawing) with the part's TOP view placed
+// at (100, 100): the view, NULL_TAG when a step failed (the test fails).
+inline tag_t top_view_on_new_drawing(const char* name) {
+  make_drawing(name);
+  tag_t drawing = NULL_TAG, top = NULL_TAG, view = NULL_TAG;
+  EXPECT_EQ(UF_DRAW_ask_current_drawing(&drawing), 0);
+  EXPECT_EQ(UF_VIEW_ask_tag_of_view_name("TOP", &top), 0);
+  double at[2] = {100, 100};
+  EXPECT_EQ(UF_DRAW_import_view(drawing, top, at, nullptr, &view), 0);
+  return view;
 }
 
 // The workflow's electrode E1 (made by workflow_step_driver on

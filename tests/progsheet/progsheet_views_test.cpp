@@ -4,6 +4,7 @@
 // made in the machining orientation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -12,6 +13,7 @@
 #include "geom_fixtures.hpp"
 #include "kxtest.hpp"
 #include "progsheet_test_steps.hpp"
+#include "frame_limits.h"
 #include "my_func.h"
 #include "prog_elec_views.h"
 #include "uf.h"
@@ -328,12 +330,7 @@ struct Ordinate {
 std::vector<Ordinate> top_ordinates(double mx, double my) {
   kxtest::fresh_session("ords.prt");
   tag_t e = kxfix::block(0, 0, 0, 20, 10, 5);
-  make_drawing("S1");
-  tag_t drawing = NULL_TAG, top = NULL_TAG, view = NULL_TAG;
-  EXPECT_EQ(UF_DRAW_ask_current_drawing(&drawing), 0);
-  EXPECT_EQ(UF_VIEW_ask_tag_of_view_name("TOP", &top), 0);
-  double at[2] = {100, 100};
-  EXPECT_EQ(UF_DRAW_import_view(drawing, top, at, nullptr, &view), 0);
+  const tag_t view = top_view_on_new_drawing("S1");
   double p[3] = {mx, my, 5};
   tag_t point = NULL_TAG;
   EXPECT_EQ(UF_CURVE_create_point(p, &point), 0);
@@ -404,3 +401,63 @@ TEST(ProgSheetBodyAnalysis, BoxOfSolidsInATurnedSystem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The notes of the display part and where each stands.
+std::vector<std::vector<double>> note_places() {
+  std::vector<std::vector<double>> out;
+  tag_t part = UF_PART_ask_display_part();
+  for (tag_t d = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, NULL_TAG); d != NULL_TAG;
+       d = UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, d)) {
+    int type = 0, subtype = 0;
+    double at[3] = {0, 0, 0};
+    if (UF_OBJ_ask_type_and_subtype(d, &type, &subtype) == 0 && subtype == UF_draft_note_subtype &&
+        UF_DRF_ask_origin(d, at) == 0)
+      out.push_back({at[0], at[1]});
+  }
+  return out;
+}
+
+tag_t frame_at(double x) {
+  const double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, origin[3] = {x, 0, 0};
+  tag_t matrix = NULL_TAG, frame = NULL_TAG;
+  EXPECT_EQ(UF_CSYS_create_matrix(m, &matrix), 0);
+  EXPECT_EQ(UF_CSYS_create_csys(origin, matrix, &frame), 0);
+  return frame;
+}
+
+}  // namespace
+
+// Two electrodes 4 wide side by side in a top view at scale 1: the first's
+// name goes above it, the second's below, 5 under its box, and 4 further
+// down where the sheet's machining origin (whose axis names stand there)
+// lies under it. Two sheets of one pass in two machining systems: each
+// sheet's names keep clear of its own origin, whichever sheet came first.
+TEST(ProgSheetNames, ANameBelowKeepsClearOfItsOwnSheetsOrigin) {
+  kxtest::fresh_session("names.prt");
+  tag_t e1 = kxfix::block(0, 0, 0, 4, 4, 5), e2 = kxfix::block(10, 0, 0, 4, 4, 5);
+  ASSERT_EQ(UF_OBJ_set_name(e1, "E1"), 0);
+  ASSERT_EQ(UF_OBJ_set_name(e2, "E2"), 0);
+  const tag_t far_frame = frame_at(80), near_frame = frame_at(12);
+  const tag_t view = top_view_on_new_drawing("S1");
+  ASSERT_NE(view, NULL_TAG);
+  double low[3] = {10, 0, 5}, low_on_sheet[2];
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(view, low, low_on_sheet), 0);
+  prog_sheet_run run;
+  std::memset(&run, 0, sizeof run);
+  run.config_path = FRAME_CONF_DIR "\\config_prog_sheet_elec_auto.def";
+  run.state.prog_sheet_add_aix = 1;
+  const tag_t bodies[2] = {e1, e2};
+  // (the sheet's frame, how far below the box the second name stands)
+  const struct { tag_t frame; double below; } sheets[] = {{far_frame, 5}, {near_frame, 9}, {far_frame, 5}};
+  for (const auto& sheet : sheets) {
+    const size_t before = note_places().size();
+    run.mcs = sheet.frame;
+    ASSERT_EQ(disp_draw_elec_nam(&run, view, bodies, 2), 1);
+    const std::vector<std::vector<double>> notes = note_places();
+    ASSERT_EQ(notes.size(), before + 2);
+    const double lowest = std::min(notes[before][1], notes[before + 1][1]);
+    EXPECT_NEAR(lowest, low_on_sheet[1] - sheet.below, 1e-9) << "frame at x " << (sheet.frame == near_frame ? 12 : 80);
+  }
+}

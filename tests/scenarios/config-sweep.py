@@ -26,7 +26,10 @@ judged here:
   sizes or counts by has nothing to stand in for it, so a run without it
   is incomplete and must not end as the clean one does. A refusal that
   names no default and still ends with the clean run's done box is a
-  finding;
+  finding, and so is one (done box or none: the set-up sheets and charts
+  end without one) that leaves a file the clean run writes too, the dialog-
+  state files of temp aside (remembered at OK, before the settings are
+  read);
 - a number (1e308, -1, 0) is refused by name, or the copy runs as the clean
   one did from that read on; a copy that differs without naming the key is
   printed as a note, for review (0 and -1 are often what a key means);
@@ -128,6 +131,23 @@ def saved_difference(runs, number):
     return ""
 
 
+def is_dialog_state(path):
+    """A dialog-state file (temp/NAME.dat): the values a dialog was
+    accepted with, remembered at its OK, before the run reads its
+    settings, and kept for the next open whatever the run then does."""
+    return path.startswith("conf/temp/") and path.endswith(".dat")
+
+
+def refusal_writes(runs, number):
+    """The files a copy left that the clean run writes as well (by path),
+    the dialog-state files aside: "" when none, else the first."""
+    lines = read(os.path.join(runs, str(number) + ".tree")).splitlines()
+    clean = {l.rsplit(" ", 1)[0] for l in read(os.path.join(runs, "record.tree")).splitlines()}
+    written = sorted(p for p in (l.rsplit(" ", 1)[0] for l in lines if not l.endswith(" -"))
+                     if p in clean and not is_dialog_state(p))
+    return "" if not written else f"the file {written[0]}" + (f" (and {len(written) - 1} more)" if len(written) > 1 else "")
+
+
 def run_copies(case_dir, runs, only):
     """The case's configuration sweep into runs (of the keys only, when
     given: "file key" each): an error text, or ""."""
@@ -172,6 +192,13 @@ def verdict(runs, number, key, value, record, record_done):
     if naming and not any(DEFAULT_NAMED in l for l in naming):
         if record_done and last_message(out) == record_done and naming[-1] != record_done:
             return "finding", f"refused by name with no default named, and the run still ends with its done box {record_done!r}"
+        # with or without a done box, a refused run has nothing to write:
+        # what the clean run wrote too (NC, sheets, workbooks, a request
+        # to another program) and the refused one left is its work done on
+        # a setting it could not use
+        written = refusal_writes(runs, number)
+        if written:
+            return "finding", f"refused by name with no default named, yet the run left {written} as the clean run does"
     if not naming and value not in NEVER_NUMBERS and not record.endswith(out):
         return "note", "the run differs from the clean one without naming the key"
     # The same transcript with another part or other files: a drawing placed

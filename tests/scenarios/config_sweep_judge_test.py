@@ -67,6 +67,41 @@ class SavedPartVerdicts(unittest.TestCase):
                     self.assertIn(word, why)
 
 
+# A run that ends without a done box (a set-up sheet, a chart): a refusal
+# by name with no default is judged by what it wrote. (tree of the copy,
+# the clean run's tree, expected verdict, a word the reason must hold)
+SHEET_OUT = "[run] sheet\n[saved] /runs/record.prt\n"
+REFUSED = ("[message] 配置文件 D:\\kx_conf\\probe.def 中标题 note_point_x: nan 不是有限的数字, 不能使用!\n"
+           "[listing] 配置文件 D:\\kx_conf\\probe.def 中标题 note_point_x: 的数值 \"nan\" 不能使用, 没有默认值\n")
+SHEET_TREE = "conf/temp/probe.dat 1f2e:64\ndrives/e/NC/E1.nc 77aa:900\nconf/exe/Common/requests.log 42ab:45\n"
+WRITES = [
+    ("", "ok", ""),
+    ("conf/temp/probe.dat 1f2e:64\n", "ok", ""),   # remembered at OK, before the settings
+    ("conf/temp/probe.dat 1f2e:64\nconf/exe/Common/requests.log 42ab:45\n", "finding", "requests.log"),
+    ("drives/e/NC/E1.nc 5d5d:300\n", "finding", "drives/e/NC/E1.nc"),   # half the clean run's NC is no less
+    ("drives/e/NC/E1.nc.kxnew 5d5d:300\n", "ok", ""),   # a file of its own, not one of the run's outputs
+]
+
+
+class RefusalsWriteNothing(unittest.TestCase):
+    def test_a_refused_run_without_a_done_box_leaves_none_of_the_clean_runs_files(self):
+        with tempfile.TemporaryDirectory(prefix="kxconfwrites-") as runs:
+            write(os.path.join(runs, "record.out"), SHEET_OUT)
+            write(os.path.join(runs, "record.tree"), SHEET_TREE)
+            record = sweep.without_saves(SHEET_OUT)
+            self.assertEqual(sweep.last_message(record), "")
+            for number, (tree, verdict, word) in enumerate(WRITES, 1):
+                base = os.path.join(runs, str(number))
+                write(base + ".out", "[run] sheet\n" + REFUSED)
+                write(base + ".err", "")
+                write(base + ".rc", "0\n")
+                write(base + ".tree", tree)
+                kind, why = sweep.verdict(runs, number, KEY, "nan", record, sweep.last_message(record))
+                with self.subTest(copy=number, tree=tree):
+                    self.assertEqual(kind, verdict, why)
+                    self.assertIn(word, why)
+
+
 # config-sweep.notes lines: one for a case, one for every case with two
 # values, one without its reason; (note, the line expected to review it).
 NOTES = ("# a comment\n"
