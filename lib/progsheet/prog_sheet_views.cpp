@@ -272,13 +272,6 @@ bool views_box_with_origin(const prog_sheet_run *run, int code, const double mn[
   return true;
 }
 
-// Whether the body is a copy of one drawn before it in the view: the same
-// electrode burning at another place (one name, as the sheets require of
-// its copies) with the same box moved there. Its head's figures would
-// repeat the first copy's word for word, beside it in a view already too
-// small for one set: a draughtsman dimensions one of identical features.
-// A body of the name whose box differs (turned, or another shape) keeps
-// its own figures.
 // The body's name, "" without one; false when it cannot be read (reported).
 bool body_name(tag_t body, char name[UF_OBJ_NAME_BUFSIZE]) {
   name[0] = '\0';
@@ -288,6 +281,13 @@ bool body_name(tag_t body, char name[UF_OBJ_NAME_BUFSIZE]) {
   return named == 0;
 }
 
+// Whether the body is a copy of one drawn before it in the view: the same
+// electrode burning at another place (one name, as the sheets require of
+// its copies) with the same box moved there. Its head's figures would
+// repeat the first copy's word for word, beside it in a view already too
+// small for one set: a draughtsman dimensions one of identical features.
+// A body of the name whose box differs (turned, or another shape) keeps
+// its own figures.
 bool repeats_earlier(const tag_t *bodies, int i) {
   char name[UF_OBJ_NAME_BUFSIZE] = "", other[UF_OBJ_NAME_BUFSIZE] = "";
   double box[6], earlier[6];
