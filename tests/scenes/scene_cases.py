@@ -578,8 +578,9 @@ CASES = {
     # copy the head sizes again; the figures found no free lane and stood
     # on their neighbours' lines. Each electrode's head is dimensioned
     # once, its figures staggered over the lanes and steps free of the rest;
-    # the page's figures are read back against the heads' own faces. About
-    # 150 s (the path check of twelve electrodes): the soak's --cases.
+    # the page's figures are read back against the heads' own faces. The
+    # sheet alone is asked (no NC files, no path check); about 75 s, most
+    # of it the template programming: the soak's --cases.
     "setup-sheet-copies-crowded": {
         "issue": 94,
         "insert": "insert 284 209 59.5\n"
@@ -603,7 +604,8 @@ CASES = {
                          for p in ("P19", "P20", "P21")]
                       + [("E6", p, "workflow", 7, {"finish": (-0.1, 1), "rough": (-0.15, 1)}, 1)
                          for p in ("P22", "P23", "P24")],
-        "steps": ["workflow", ("template", {"template": 4}), ("setup-sheet", {"posts": "1"})],
+        "steps": ["workflow", ("template", {"template": 4}),
+                  ("setup-sheet", {"posts": "1", "items": [("OPTION_11", "1")]})],
         "readback": ["setup-heads"],
     },
     # seeds 137 and 420: four electrodes of one programme far apart on a
