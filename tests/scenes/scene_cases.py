@@ -573,7 +573,7 @@ CASES = {
     },
     # seed 57's electrodes burning at twelve places of its insert, five of
     # them copies at two or three places each, programmed by template in
-    # one frame: the set-up sheet's 80 x 30 view drew them at about 0.25,
+    # one frame: the set-up sheet's 80 x 30 view drew them at 0.27,
     # heads 1.5 to 6 mm wide under figures 5 to 10 mm long, and gave every
     # copy the head sizes again; the figures found no free lane and stood
     # on their neighbours' lines. Each electrode's head is dimensioned
