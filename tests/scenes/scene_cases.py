@@ -571,12 +571,12 @@ CASES = {
         ]},
         "steps": ["workflow", ("planner", {"tag": "P1", "scheme": 2}), ("setup-sheet", {"posts": "0,1", "folder": "E01"})],
     },
-    # seed 57's electrodes burning at twelve places of its insert, five of
-    # them copies at two or three places each, programmed by template in
+    # seed 57's five electrodes burning at twelve places of its insert,
+    # four of them at two or three places each, programmed by template in
     # one frame: the set-up sheet's 80 x 30 view drew them at 0.27,
     # heads 1.5 to 6 mm wide under figures 5 to 10 mm long, and gave every
-    # copy the head sizes again; the figures found no free lane and stood
-    # on their neighbours' lines. Each electrode's head is dimensioned
+    # copy the head sizes again; "18.52" found no free lane and stood on a
+    # neighbour's line. Each electrode's head is dimensioned
     # once, its figures staggered over the lanes and steps free of the rest;
     # the page's figures are read back against the heads' own faces. The
     # sheet alone is asked (no NC files, no path check); about 75 s, most
