@@ -1,7 +1,8 @@
 """The smallest scenes that show what the soak found: each a scene of its own
 (an insert and its pockets, written as scene_build reads it), the
-electrodes, switches and steps that show the finding, and the issue whose
-kind it is. `scene_run.py --case NAME` replays one; known_findings.txt
+electrodes, switches and steps that show the finding, the issue whose
+kind it is, and the read-backs it asks for beside every run's (`readback`:
+"setup-heads", the set-up pages' head sizes against the heads' faces). `scene_run.py --case NAME` replays one; known_findings.txt
 holds what each shows today, so that a case passes once its fault is
 mended and its lines are taken out.
 
