@@ -2,9 +2,10 @@
 (an insert and its pockets, written as scene_build reads it), the
 electrodes, switches and steps that show the finding, the issue whose
 kind it is, and the read-backs it asks for beside every run's (`readback`:
-"setup-heads", the set-up pages' head sizes against the heads' faces). `scene_run.py --case NAME` replays one; known_findings.txt
-holds what each shows today, so that a case passes once its fault is
-mended and its lines are taken out.
+"setup-heads", the set-up pages' head sizes against the heads' faces).
+`scene_run.py --case NAME` replays one; known_findings.txt holds what each
+shows today, so that a case passes once its fault is mended and its lines
+are taken out.
 
 A pocket line: pocket ID KIND OX OY OZ NX NY NZ UX UY UZ W L DEPTH CORNER
 DRAFT FILLET [V ...] (scene_build.cpp)."""
