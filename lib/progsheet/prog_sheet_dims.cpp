@@ -6,6 +6,8 @@
    on a point made on layer 255 where the side has none. */
 #define UF_CALL_SOURCE prog_sheet_call_source
 #include <math.h>
+#include <algorithm>
+#include <cmath>
 #include <stdio.h>
 #include <string.h>
 
@@ -478,7 +480,21 @@ struct size_line {
   double across, far;
   double floor_along, floor_across;
   bool among_others;   // an electrode's head among others in the view
+  bool crowded;        // among two or more others
 };
+
+const double kLane = 4.5;    // a lane: the 2.8 text, its line's arrowheads and a gap
+const double kBeside = 8;    // a text outside its extension lines, from the end it stands by
+const double kFurther = 6;   // past a neighbour's extension line: the text's half width and a gap
+const double kHalfText = 3;  // a text's reach across its line, with a gap
+
+// A place for the text: `along` its line, its line `across` (x and y of a
+// horizontal dimension, y and x of a vertical one).
+void add_place(const size_line &l, double along, double across, prog_sheet_run::size_text &t) {
+  if (t.count >= PROG_SIZE_TEXT_PLACES) return;
+  t.at[t.count][0] = l.horizontal ? along : across, t.at[t.count][1] = l.horizontal ? across : along;
+  ++t.count;
+}
 
 /* Where a size text may go, nearest first: on its own lane and on up to
    three lanes further out, then on the far side of what it measures and
@@ -494,11 +510,7 @@ struct size_line {
    where that is clear. The text goes to the first of these places where
    it lies on nothing, so that it never stands on a neighbour's dimension;
    the sheets' layout pass then moves what is left by small steps. */
-void size_text_places(const size_line &l, prog_sheet_run::size_text &t) {
-  const double kLane = 4.5;    // a lane: the 2.8 text, its line's arrowheads and a gap
-  const double kBeside = 8;    // a text outside its extension lines, from the end it stands by
-  const double kFurther = 6;   // past a neighbour's extension line: the text's half width and a gap
-  const double kHalfText = 3;  // a text's reach across its line, with a gap
+void near_places(const size_line &l, prog_sheet_run::size_text &t) {
   // Beside the end a text too long for its extent goes to first (left of
   // a horizontal one, above a vertical one), then beside the other.
   const bool high_first = !l.horizontal;
@@ -518,14 +530,58 @@ void size_text_places(const size_line &l, prog_sheet_run::size_text &t) {
   for (int lane = 0; lane < (l.among_others ? 8 : 4); ++lane) {
     const double c = lane < 4 ? l.across + lane * kLane : l.far - (lane - 4) * kLane;
     if (lane >= 4 && c - kHalfText < l.floor_across) break;
-    for (int k = 0; k < 5 && t.count < PROG_SIZE_TEXT_PLACES; ++k) {
+    for (int k = 0; k < 5; ++k) {
       if (k > 0 && (std::fabs(places[k] - l.along) < 1e-9 || (fits && !l.among_others) ||
                     (l.among_others && places[k] < floor_along)))
         continue;
-      t.at[t.count][0] = l.horizontal ? places[k] : c, t.at[t.count][1] = l.horizontal ? c : places[k];
-      ++t.count;
+      add_place(l, places[k], c, t);
     }
   }
+}
+
+/* An electrode drawn small among two or more others has neighbours'
+   outlines, extension lines and texts beside it on every lane near it
+   (beside one other, a head keeps a free side, which near_places finds):
+   the heads of a crowded view are narrower than their figures. A
+   draughtsman staggers such dimensions: each figure outside its extension
+   lines, beside either end of what it measures (a text that fits between
+   its own lines finds them crossed there) or a few steps further along,
+   on its own lane or on one further out, or its dimension on the
+   electrode's far side while it stays in the electrodes' common box.
+   Never past the box's low end along the line but where a text too long
+   for its extent goes (left of a horizontal one, as far as that place):
+   below and left of that box stand the ordinates' upright figures, which
+   a size figure there would read as. The places go nearest first, so that
+   a figure stays as near what it measures as the others leave room for;
+   the first where the whole dimension lies on nothing is taken. */
+void crowded_places(const size_line &l, prog_sheet_run::size_text &t) {
+  const int kOutLanes = 8, kFarLanes = 4, kSteps = 4;
+  double along[2 + 2 * kSteps];
+  int n = 0;
+  along[n++] = l.along;
+  const double floor_along = l.horizontal ? l.floor_along - kBeside - 1e-9 : l.floor_along - 1e-9;
+  for (int k = 0; k < kSteps; ++k)
+    for (double at : {l.lo - kBeside - k * kFurther, l.hi + kBeside + k * kFurther})
+      if (at >= floor_along && std::fabs(at - l.along) > 1e-9) along[n++] = at;
+  struct place {
+    double along, across, distance;
+  } places[PROG_SIZE_TEXT_PLACES];
+  int count = 0;
+  for (int lane = 0; lane < kOutLanes + kFarLanes; ++lane) {
+    const double c = lane < kOutLanes ? l.across + lane * kLane : l.far - (lane - kOutLanes) * kLane;
+    if (lane >= kOutLanes && c - kHalfText < l.floor_across) break;
+    for (int k = 0; k < n && count < PROG_SIZE_TEXT_PLACES; ++k)
+      places[count++] = {along[k], c, std::hypot(along[k] - l.along, c - l.across)};
+  }
+  std::stable_sort(places, places + count,
+                   [](const place &a, const place &b) { return a.distance < b.distance - 1e-9; });
+  t.count = 0;
+  for (int i = 0; i < count; ++i) add_place(l, places[i].along, places[i].across, t);
+}
+
+void size_text_places(const size_line &l, prog_sheet_run::size_text &t) {
+  if (l.crowded) crowded_places(l, t);
+  else near_places(l, t);
 }
 
 // The size text of the dimension at the first of its places where it lies
@@ -564,6 +620,7 @@ struct size_frame {
   double scale;
   double area[4];        // drawn extremes of the electrodes' common box (as e)
   bool among;            // the electrode drawn among others
+  bool crowded;          // among two or more others
 };
 
 // The view's scale, and the electrodes' common box drawn (the run's, as
@@ -573,6 +630,7 @@ void view_of_frame(const prog_sheet_run *run, tag_t view, size_frame &f) {
   UF_CALL(UF_DRAW_ask_view_scale(view, &f.scale));
   memcpy(f.area, f.e, sizeof f.area);
   f.among = run && run->size_box_count > 1;
+  f.crowded = run && run->size_box_count > 2;
   if (f.among) drawn_extremes(view, run->size_box_min, run->size_box_max, f.area);
 }
 
@@ -634,7 +692,7 @@ void top_size_dims(const prog_sheet_run *run, tag_t view, const size_frame &f, d
   double along = fits ? (f.be[0] + f.be[1]) / 2 : f.be[0] - 8;
   tag_t dim = size_dim(run, true, a, b, along, f.e[3] + y_line, colour_index);
   place_size_text(dim, {true, along, f.be[0], f.be[1], f.e[3] + y_line, f.e[2] - y_line, f.area[0], f.area[2],
-                        f.among}, keep);
+                        f.among, f.crowded}, keep);
   double r[3] = {mid_x, f.lo[1], f.lo[2]}, s[3] = {mid_x, f.hi[1], f.lo[2]};
   size_object(view, f.edges, kYMin, 0, 1, false, r, a);
   size_object(view, f.edges, kYMax, 0, 1, true, s, b);
@@ -642,7 +700,7 @@ void top_size_dims(const prog_sheet_run *run, tag_t view, const size_frame &f, d
   along = fits ? (f.be[2] + f.be[3]) / 2 : f.be[3] + 8;
   dim = size_dim(run, false, a, b, along, f.e[1] + x_line, colour_index);
   place_size_text(dim, {false, along, f.be[2], f.be[3], f.e[1] + x_line, f.e[0] - x_line, f.area[2], f.area[0],
-                        f.among}, keep);
+                        f.among, f.crowded}, keep);
 }
 
 // The Z dimension of the side (horizontal) or front (vertical) view.

@@ -272,6 +272,41 @@ bool views_box_with_origin(const prog_sheet_run *run, int code, const double mn[
   return true;
 }
 
+// The body's name, "" without one; false when it cannot be read (reported).
+bool body_name(tag_t body, char name[UF_OBJ_NAME_BUFSIZE]) {
+  name[0] = '\0';
+  int named = UF_OBJ_ask_name(body, name);
+  if (named == UF_err_no_name) return true;
+  if (named != 0) report_uf_call_error(UF_CALL_SOURCE, __LINE__, "UF_OBJ_ask_name(body, name)", named);
+  return named == 0;
+}
+
+// Whether the body is a copy of one drawn before it in the view: the same
+// electrode burning at another place (one name, as the sheets require of
+// its copies) with the same box moved there. Its head's figures would
+// repeat the first copy's word for word, beside it in a view already too
+// small for one set: a draughtsman dimensions one of identical features.
+// A body of the name whose box differs (turned, or another shape) keeps
+// its own figures.
+bool repeats_earlier(const tag_t *bodies, int i) {
+  char name[UF_OBJ_NAME_BUFSIZE] = "", other[UF_OBJ_NAME_BUFSIZE] = "";
+  double box[6], earlier[6];
+  // A body the host cannot name or measure gets its own figures.
+  if (i == 0 || !body_name(bodies[i], name) || name[0] == '\0' ||
+      UF_CALL(UF_MODL_ask_bounding_box(bodies[i], box)) != 0)
+    return false;
+  for (int j = 0; j < i; ++j) {
+    if (!body_name(bodies[j], other) || strcmp(name, other) != 0 ||
+        UF_CALL(UF_MODL_ask_bounding_box(bodies[j], earlier)) != 0)
+      continue;
+    bool same = true;
+    for (int k = 0; k < 3 && same; ++k)
+      same = fabs((box[k + 3] - box[k]) - (earlier[k + 3] - earlier[k])) < 0.005;
+    if (same) return true;
+  }
+  return false;
+}
+
 // The dimensions of the views and the name notes.
 void dimension_views(prog_sheet_run *run, tag_t top, tag_t second, int arrangement, const layout_keys &k, int code,
                      tag_t point, const double mn[3], const double mx[3], const tag_t *bodies, int count) {
@@ -299,7 +334,8 @@ void dimension_views(prog_sheet_run *run, tag_t top, tag_t second, int arrangeme
   memcpy(run->size_box_max, mx, sizeof run->size_box_max);
   run->size_box_count = count;
   if (run->body_dims_on) {
-    for (int i = 0; i < count; ++i) create_top_view_body_dims(run, top, bodies[i]);
+    for (int i = 0; i < count; ++i)
+      if (!repeats_earlier(bodies, i)) create_top_view_body_dims(run, top, bodies[i]);
     if (count == 1 && second != NULL_TAG) {
       if (arrangement == 3) create_front_view_body_dim(run, second, bodies[0]);
       else create_side_view_body_dim(run, second, bodies[0]);

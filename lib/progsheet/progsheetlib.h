@@ -73,7 +73,7 @@ int calc_cls_path_time_and_z_dept(double rapid_feed, double slow_len, int use_sl
 #define PROG_GROUPS_MAX 500      /* picked groups of one run (500 are refused) */
 #define PROG_POSTS_MAX 8         /* postprocessors of one run */
 #define PROG_SIZE_TEXTS_MAX 64   /* head size texts of one top view tried again: two an electrode */
-#define PROG_SIZE_TEXT_PLACES 40 /* places one size text may take: five along its line on eight lanes */
+#define PROG_SIZE_TEXT_PLACES 120 /* places one size text may take: nine along its line on twelve lanes */
 #define PROG_PART_LIST_MAX 100   /* parts of a part list */
 #define PROG_OPERS_MAX 500       /* operations collected for one path time */
 

@@ -1,9 +1,11 @@
 """The smallest scenes that show what the soak found: each a scene of its own
 (an insert and its pockets, written as scene_build reads it), the
-electrodes, switches and steps that show the finding, and the issue whose
-kind it is. `scene_run.py --case NAME` replays one; known_findings.txt
-holds what each shows today, so that a case passes once its fault is
-mended and its lines are taken out.
+electrodes, switches and steps that show the finding, the issue whose
+kind it is, and the read-backs it asks for beside every run's (`readback`:
+"setup-heads", the set-up pages' head sizes against the heads' faces).
+`scene_run.py --case NAME` replays one; known_findings.txt holds what each
+shows today, so that a case passes once its fault is mended and its lines
+are taken out.
 
 A pocket line: pocket ID KIND OX OY OZ NX NY NZ UX UY UZ W L DEPTH CORNER
 DRAFT FILLET [V ...] (scene_build.cpp)."""
@@ -570,6 +572,43 @@ CASES = {
             "require_clamp_name_note: 1"
         ]},
         "steps": ["workflow", ("planner", {"tag": "P1", "scheme": 2}), ("setup-sheet", {"posts": "0,1", "folder": "E01"})],
+    },
+    # seed 57's five electrodes burning at twelve places of its insert,
+    # four of them at two or three places each, programmed by template in
+    # one frame: the set-up sheet's 80 x 30 view drew them at 0.27,
+    # heads 1.5 to 6 mm wide under figures 5 to 10 mm long, and gave every
+    # copy the head sizes again; "18.52" found no free lane and stood on a
+    # neighbour's line. Each electrode's head is dimensioned
+    # once, its figures staggered over the lanes and steps free of the rest;
+    # the page's figures are read back against the heads' own faces. The
+    # sheet alone is asked (no NC files, no path check); about 75 s, most
+    # of it the template programming: the soak's --cases.
+    "setup-sheet-copies-crowded": {
+        "issue": 94,
+        "insert": "insert 284 209 59.5\n"
+                  "pocket P4 round 126.25 30.75 59.5 0 0 1 1 0 0 11.5 11.5 14.5 0 3 1\n"
+                  "pocket P5 round 157.75 30.75 59.5 0 0 1 1 0 0 11.5 11.5 14.5 0 3 1\n"
+                  "pocket P10 rect 63.25 60.25 59.5 0 0 1 1 0 0 18.5 14.5 3.5 0 0 0\n"
+                  "pocket P16 rect 252.25 60.25 59.5 0 0 1 1 0 0 6.5 16.5 6 2 5 0\n"
+                  "pocket P17 rect 31.75 89.75 59.5 0 0 1 1 0 0 6.5 16.5 6 2 5 0\n"
+                  "pocket P18 rect 63.25 89.75 59.5 0 0 1 1 0 0 6.5 16.5 6 2 5 0\n"
+                  "pocket P19 rect 94.75 89.75 59.5 0 0 1 1 0 0 18.5 6 18.5 1 1 0\n"
+                  "pocket P20 rect 126.25 89.75 59.5 0 0 1 1 0 0 18.5 6 18.5 1 1 0\n"
+                  "pocket P21 rect 157.75 89.75 59.5 0 0 1 1 0 0 18.5 6 18.5 1 1 0\n"
+                  "pocket P22 rect 189.25 89.75 59.5 0 0 1 1 0 0 23 6.5 10 2 0 0\n"
+                  "pocket P23 rect 220.75 89.75 59.5 0 0 1 1 0 0 23 6.5 10 2 0 0\n"
+                  "pocket P24 rect 252.25 89.75 59.5 0 0 1 1 0 0 23 6.5 10 2 0 0\n",
+        "electrodes": [("E2", p, "workflow", 3, {"finish": (-0.1, 1), "rough": (-0.2, 1)}, 1) for p in ("P4", "P5")]
+                      + [("E3", "P10", "workflow", 4, {"finish": (-0.1, 2), "rough": (-0.25, 1)}, 1)]
+                      + [("E4", p, "workflow", 5, {"finish": (-0.07, 1), "middle": (-0.1, 1)}, 1)
+                         for p in ("P16", "P17", "P18")]
+                      + [("E5", p, "workflow", 6, {"finish": (-0.1, 2), "rough": (-0.15, 1)}, 1)
+                         for p in ("P19", "P20", "P21")]
+                      + [("E6", p, "workflow", 7, {"finish": (-0.1, 1), "rough": (-0.15, 1)}, 1)
+                         for p in ("P22", "P23", "P24")],
+        "steps": ["workflow", ("template", {"template": 4}),
+                  ("setup-sheet", {"posts": "1", "items": [("OPTION_11", "1")]})],
+        "readback": ["setup-heads"],
     },
     # seeds 137 and 420: four electrodes of one programme far apart on a
     # large insert, drawn small in the set-up sheet's top view: a head

@@ -35,6 +35,7 @@ class Chain:
         self.steps = []            # (name, status, seconds)
         self.electrodes = []       # electrodes made: scene_draw.Electrode-like records
         self.groups_posted = {}    # set-up sheet step index: (the groups it posted, its NC folder)
+        self.case_readbacks = set()  # the read-backs a case asks for beside every run's (scene_cases `readback`)
         self.setup_outputs = {}    # set-up sheet step index: its outputs ("0" both, "1" the sheet, "2" the NC files)
         self.nc_programmed = False
         self.planner_ready = False

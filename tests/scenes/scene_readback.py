@@ -213,6 +213,8 @@ def check_setup_sheets(chain):
     own folder."""
     for i in sorted(chain.groups_posted):
         check_setup_sheet_run(chain, i)
+        if "setup-heads" in chain.case_readbacks:
+            check_setup_heads(chain, i)
 
 
 def check_setup_sheet_run(chain, i):
@@ -247,6 +249,69 @@ def check_setup_sheet_run(chain, i):
         if books and not any(g in c for c in cells):
             chain.find("readback", "setup-sheet: workbook lacks group", "no cell of %s holds %s" %
                        (", ".join(os.path.basename(b) for b in books), g))
+
+
+NUMBER = r"(-?[0-9.]+)"
+BOX = re.compile(r"box=\(%s, %s, %s\)-\(%s, %s, %s\)" % ((NUMBER,) * 6))
+
+
+def head_boxes(faces_dump):
+    """Each named electrode body's head box (x0, y0, x1, y1) as its faces
+    in the part's description give it: the faces reaching below the base's
+    underside (the highest plane facing -Z: the heads burn down), by body
+    name, the first body of a name (its copies are moved, the same size).
+    A body with no face below its underside (a side electrode) has none."""
+    names, faces, body = {}, {}, None
+    for line in faces_dump.splitlines():
+        m = re.match(r"#(\d+) type=70/0 name=(\S+) ", line)
+        if m:
+            body = m.group(1)
+            names.setdefault(m.group(2), body)
+            continue
+        m = re.match(r"#\d+ type=70/2 of=#(\d+) ", line)
+        if m:
+            body = "face of " + m.group(1)
+            continue
+        b = BOX.search(line)
+        if b and line.lstrip().startswith("face ") and body and body.startswith("face of "):
+            down = "face plane" in line and "normal=(0.000, 0.000, -1.000)" in line
+            faces.setdefault(body[8:], []).append((down, [float(v) for v in b.groups()]))
+    heads = {}
+    for name, tag in names.items():
+        own = faces.get(tag, [])
+        undersides = [box[5] for down, box in own if down]
+        if not undersides:
+            continue
+        base = max(undersides)
+        below = [box for _, box in own if box[2] < base - 1e-6]
+        if below:
+            heads[name] = (min(b[0] for b in below), min(b[1] for b in below),
+                           max(b[3] for b in below), max(b[4] for b in below))
+    return heads
+
+
+def figure_texts(value):
+    """How a sheet writes a size: two decimals, with or without the
+    trailing zeros (the shop's switch)."""
+    fixed = "%.2f" % value
+    return {fixed, fixed.rstrip("0").rstrip(".")}
+
+
+def check_setup_heads(chain, i):
+    """The set-up pages of step i give each electrode they name its
+    head's X and Y sizes as the part's own faces measure them (a case that
+    asks for it: `readback: setup-heads`)."""
+    pdf, pages = pages_of(chain, i)
+    heads = head_boxes(chain.dump(faces=True))
+    for p in pages:
+        words = set(scene_judges.pdf_text(pdf, p).split())
+        for name in sorted(n for n in heads if n in words):
+            x0, y0, x1, y1 = heads[name]
+            for axis, size in (("X", x1 - x0), ("Y", y1 - y0)):
+                if not figure_texts(size) & words:
+                    chain.find("readback", "setup-sheet: head size not on its page",
+                               "page %d names %s, whose head is %.3f along %s: no figure %s on it" %
+                               (p, name, size, axis, " or ".join(sorted(figure_texts(size)))))
 
 
 def read_back(chain):

@@ -189,6 +189,8 @@ def main():
         return 0
     work = args.work or os.path.join(args.build, "scenes", run)
     chain = scene_chain.Chain(work, os.path.abspath(args.build), label)
+    if args.case:
+        chain.case_readbacks = set(scene_cases.CASES[args.case].get("readback", ()))
     chain.setup()
     started = time.monotonic()
     run_chain(chain, insert, switches, steps, scene)
