@@ -957,3 +957,116 @@ TEST(MachiningAreas, EdgesWhereTheHeadMeetsTheBaseAreLeftOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// The marked box electrode with a notch across its tip (floor 4 above the
+// tip, walls 4 apart) and two bosses on its +Y wall (diameter 2, centres 7
+// apart): inside corners for the machining areas, a wall of raised loops.
+kxfix::Electrode notched_electrode() {
+  kxfix::Electrode e = marked_box_electrode();
+  EXPECT_EQ(UF_MODL_subtract_bodies(e.body, kxfix::block(3, -1, -1, 4, 10, 5)), 0);
+  for (double x : {1.5, 8.5}) {
+    double origin[3] = {x, 8, 8}, dir[3] = {0, 1, 0};
+    char h[] = "1", d[] = "2";
+    tag_t feat = NULL_TAG;
+    EXPECT_EQ(UF_MODL_create_cylinder(UF_POSITIVE, e.body, origin, h, d, dir, &feat), 0);
+  }
+  return e;
+}
+
+// One area as faces (sorted) with their aligned flags, and its classes.
+struct AreaView {
+  std::vector<std::pair<tag_t, int>> faces;
+  std::vector<std::vector<tag_t>> classes;
+  bool operator==(const AreaView& o) const { return faces == o.faces && classes == o.classes; }
+};
+
+void PrintTo(const AreaView& a, std::ostream* os) {
+  *os << "faces";
+  for (const auto& f : a.faces) *os << " " << f.first << (f.second ? "a" : "");
+  for (const auto& c : a.classes) {
+    *os << " |";
+    for (tag_t t : c) *os << " " << t;
+  }
+}
+
+std::vector<AreaView> areas_of(const area_record* a) {
+  std::vector<AreaView> out;
+  for (; a; a = a->next) {
+    AreaView v;
+    for (const face_record* f = a->area_faces; f; f = f->next) v.faces.push_back({f->face_tag, f->aligned});
+    std::sort(v.faces.begin(), v.faces.end());
+    v.classes = {{a->ang_0_face_p, a->ang_0_face_p + a->ang_0_face_count},
+                 {a->ang_0_45_face_p, a->ang_0_45_face_p + a->ang_0_45_face_count},
+                 {a->ang_45_90_face_p, a->ang_45_90_face_p + a->ang_45_90_face_count}};
+    for (auto& c : v.classes) std::sort(c.begin(), c.end());
+    out.push_back(v);
+  }
+  std::sort(out.begin(), out.end(), [](const AreaView& x, const AreaView& y) { return x.faces < y.faces; });
+  return out;
+}
+
+struct AreasAndLoops {
+  std::vector<AreaView> pairs, non_flat;
+  std::vector<std::pair<tag_t, std::vector<double>>> loops;   // face, gaps
+};
+
+// The machining areas and planar loop records of the record's machining
+// direction (against its base bottom's normal, -1 as the record sees it).
+AreasAndLoops areas_and_loops(elec_cam_data* rec) {
+  AreasAndLoops out;
+  EXPECT_EQ(analysis_elec_mach_area_with_edg(rec, -1, &rec->pair_area_list, &rec->non_flat_area_list, 6), 1);
+  anay_elec_plane_face_loops(rec, -1, &rec->edm_face_loops, &rec->plane_face_loops);
+  out.pairs = areas_of(rec->pair_area_list);
+  out.non_flat = areas_of(rec->non_flat_area_list);
+  for (const face_loop_record* l = rec->plane_face_loops; l; l = l->next)
+    out.loops.push_back({l->loop_face, std::vector<double>(l->boss_gaps, l->boss_gaps + l->boss_count)});
+  free_area_list(&rec->pair_area_list);
+  free_area_list(&rec->non_flat_area_list);
+  free_face_loop_list(&rec->edm_face_loops);
+  free_face_loop_list(&rec->plane_face_loops);
+  UF_free(rec->elec_data.head_faces);
+  return out;
+}
+
+// The tilted electrode (30 degrees about X) read in its own frame has the
+// machining areas and raised loops it has upright: the notch's floor flat
+// between its two walls, the bosses' wall with its gap of 5; along the
+// absolute axes its floor would lean 30 degrees and the bosses' wall face
+// away from the tool.
+TEST(MachiningAreas, ATiltedElectrodeInItsFrameAsUpright) {
+  kxtest::fresh_session("tilted_areas.prt");
+  ConfCopy conf;
+  kxfix::Electrode e = notched_electrode();
+  tag_t floor = NULL_TAG;   // the notch's floor, the one plane at height 4
+  for (tag_t f : planfix::faces_of_type(e.body, UF_MODL_PLANAR_FACE))
+    if (std::fabs(face_centre_z(f) - 4) < 1e-6) floor = f;
+  ASSERT_NE(floor, NULL_TAG);
+  elec_cam_data rec;
+  std::memset(&rec, 0, sizeof rec);
+  ASSERT_EQ(analy_elec_data_cam(e.body, &rec, 1), 1);
+  AreasAndLoops upright = areas_and_loops(&rec);
+  auto notch = std::find_if(upright.pairs.begin(), upright.pairs.end(), [&](const AreaView& a) {
+    return std::find(a.classes[0].begin(), a.classes[0].end(), floor) != a.classes[0].end();
+  });
+  ASSERT_NE(notch, upright.pairs.end());
+  EXPECT_EQ(notch->classes[0], std::vector<tag_t>{floor});
+  EXPECT_EQ(notch->classes[2].size(), 2u);   // the notch's walls
+  ASSERT_EQ(upright.loops.size(), 1u);
+  ASSERT_EQ(upright.loops[0].second.size(), 2u);
+  for (double gap : upright.loops[0].second) EXPECT_NEAR(gap, 5, 0.05);
+
+  kxfix::rotate(e.body, 1, 0, 0, 30);
+  std::memset(&rec, 0, sizeof rec);
+  ASSERT_EQ(analy_elec_data_cam_own_frame(e.body, &rec), 1);
+  AreasAndLoops tilted = areas_and_loops(&rec);
+  EXPECT_EQ(tilted.pairs, upright.pairs);
+  EXPECT_EQ(tilted.non_flat, upright.non_flat);
+  ASSERT_EQ(tilted.loops.size(), 1u);
+  EXPECT_EQ(tilted.loops[0].first, upright.loops[0].first);
+  for (size_t i = 0; i < tilted.loops[0].second.size(); ++i)
+    EXPECT_NEAR(tilted.loops[0].second[i], upright.loops[0].second[i], 1e-6);
+}
+
+}  // namespace
