@@ -207,12 +207,11 @@ typedef struct top_cut_lines {
    0.005 per coordinate); 0 when none (a message when there is no display
    part). */
 int fine_disp_same_lin(const double a[3], const double b[3], tag_t *line);
-/* Three sides of the face box's rectangle, open on one side, in the plane
-   the direction type names; shown equal lines are reused. */
-int create_three_bound_lines(int direction, const double min[3], const double max[3], tag_t lines[3]);
-/* The lines on the planar faces at the electrode's top along its direction:
-   a centre line along a face narrower than the tool diameter less 3, else
-   three sides of the face's box; at most 100 of each. 0 when a face box
+/* The lines on the planar faces at the electrode's top along its direction
+   (in its own frame when it was read in one, the lines drawn in the absolute
+   axes): a centre line along a face narrower than the tool diameter less 3,
+   else three sides of the face's box (open on one side; shown equal lines
+   are reused); at most 100 of each. 0 when a face box
    cannot be had or memory fails. */
 int create_solid_top_cut_lin(const elec_cam_data *rec, int code, double tool_dia, double tool_r, top_cut_lines *out);
 /* The same on the faces lying flat at the level on the axis of the MCS

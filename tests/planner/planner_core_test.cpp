@@ -20,6 +20,7 @@
 #include "planner_core.h"
 #include "planlib.h"
 #include "uf.h"
+#include "uf_curve.h"
 #include "uf_modl.h"
 
 namespace {
@@ -1067,6 +1068,90 @@ TEST(MachiningAreas, ATiltedElectrodeInItsFrameAsUpright) {
   EXPECT_EQ(tilted.loops[0].first, upright.loops[0].first);
   for (size_t i = 0; i < tilted.loops[0].second.size(); ++i)
     EXPECT_NEAR(tilted.loops[0].second[i], upright.loops[0].second[i], 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+using Segment = std::vector<double>;   // x y z of one end, then of the other
+
+// The drawn lines' ends, each segment from its smaller end, sorted.
+std::vector<Segment> segments_of(const tag_t* lines, int count) {
+  std::vector<Segment> out;
+  for (int i = 0; i < count; ++i) {
+    UF_CURVE_line_t d;
+    EXPECT_EQ(UF_CURVE_ask_line_data(lines[i], &d), 0);
+    Segment a(d.start_point, d.start_point + 3), b(d.end_point, d.end_point + 3);
+    for (double& v : a) v = std::round(v * 1e6) / 1e6 + 0.0;
+    for (double& v : b) v = std::round(v * 1e6) / 1e6 + 0.0;
+    if (b < a) std::swap(a, b);
+    a.insert(a.end(), b.begin(), b.end());
+    out.push_back(a);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<Segment> top_cut_segments(const elec_cam_data& rec, double tool_dia) {
+  top_cut_lines lines;
+  EXPECT_EQ(create_solid_top_cut_lin(&rec, 0, tool_dia, 0, &lines), 1);
+  std::vector<Segment> out = segments_of(lines.single_lines, lines.single_count);
+  for (int t = 0; t < lines.triple_count; ++t) {
+    std::vector<Segment> three = segments_of(lines.triples[t], 3);
+    out.insert(out.end(), three.begin(), three.end());
+  }
+  free_top_cut_line_data(&lines);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Segments of the upright electrode turned 30 degrees about X.
+std::vector<Segment> turned(std::vector<Segment> segs) {
+  const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+  for (Segment& g : segs) {
+    for (int k = 0; k < 2; ++k) {
+      double y = g[3 * k + 1], z = g[3 * k + 2];
+      g[3 * k + 1] = y * c - z * s, g[3 * k + 2] = y * s + z * c;
+    }
+    for (double& v : g) v = std::round(v * 1e6) / 1e6 + 0.0;
+    Segment a(g.begin(), g.begin() + 3), b(g.begin() + 3, g.end());
+    if (b < a) g = b, g.insert(g.end(), a.begin(), a.end());
+  }
+  std::sort(segs.begin(), segs.end());
+  return segs;
+}
+
+// The top lines of the base's top (30 x 30 at height 20, x -10..20, y
+// -11..19): three sides (open toward -Y) for a tool whose width less 3 it
+// exceeds, else its centre line; the tilted electrode read in its own frame
+// gets the same lines turned with it (along the absolute axes its top lies
+// flat at no level, and it got none).
+TEST(TopCutLines, ATiltedElectrodeGetsTheUprightLinesTurned) {
+  const struct {
+    double tool_dia;
+    std::vector<Segment> upright;
+  } cases[] = {
+      {6, {{-10, -11, 20, -10, 19, 20}, {-10, 19, 20, 20, 19, 20}, {20, -11, 20, 20, 19, 20}}},
+      {200, {{5, -11, 20, 5, 19, 20}}},
+  };
+  for (const auto& c : cases) {
+    kxtest::fresh_session("top_lines.prt");
+    kxfix::Electrode e = marked_box_electrode();
+    elec_cam_data rec;
+    std::memset(&rec, 0, sizeof rec);
+    ASSERT_EQ(analy_elec_data_cam(e.body, &rec, 1), 1);
+    EXPECT_EQ(top_cut_segments(rec, c.tool_dia), c.upright) << c.tool_dia;
+    UF_free(rec.elec_data.head_faces);
+
+    kxtest::fresh_session("top_lines_tilted.prt");
+    e = marked_box_electrode();
+    kxfix::rotate(e.body, 1, 0, 0, 30);
+    std::memset(&rec, 0, sizeof rec);
+    ASSERT_EQ(analy_elec_data_cam_own_frame(e.body, &rec), 1);
+    EXPECT_EQ(top_cut_segments(rec, c.tool_dia), turned(c.upright)) << c.tool_dia;
+    UF_free(rec.elec_data.head_faces);
+  }
 }
 
 }  // namespace
