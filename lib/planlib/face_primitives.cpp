@@ -137,6 +137,12 @@ int with_view_calc_face_angl(int direction, tag_t face, double *angle)
     MY_show_catalogue_text("with_view_calc_face_angl_01:", PLAN_CATALOGUE);
     return 0;
   }
+  return face_angle_along(d, face, angle);
+}
+
+int face_angle_along(const double d[3], tag_t face, double *angle)
+{
+  *angle = 0;
   int type = 0, norm_dir = 0;
   double p[3], dir[3], box[6], r = 0, rd = 0;
   if (UF_CALL(UF_MODL_ask_face_data(face, &type, p, dir, box, &r, &rd, &norm_dir)) != 0) return 1;

@@ -260,6 +260,8 @@ int ask_face_min_radius(tag_t face, double *radius);
 /* 1 and the angle (0..180) between the face direction of the face data and
    the direction; a bad code shows with_view_calc_face_angl_01 and gives 0. */
 int with_view_calc_face_angl(int direction, tag_t face, double *angle);
+/* The same for a unit direction vector; always 1. */
+int face_angle_along(const double direction[3], tag_t face, double *angle);
 /* 1 convex or flat, -1 concave (failures answer 1). */
 int ask_face_bulge_sign(tag_t face);
 
@@ -366,12 +368,17 @@ int get_all_solid_min_ma(const elec_cam_data *list, double min[3], double max[3]
    own frame when it was read in one, else along the absolute axes) in the
    absolute axes, where the host takes points. */
 void elec_point_to_absolute(const elec_cam_data *e, const double p[3], double out[3]);
-/* The other way: an absolute point in the axes the record's boxes lie in. */
+/* The other way: an absolute point in the axes the record's boxes lie in.
+   A NULL record stands for one read along the absolute axes in both. */
 void absolute_point_to_elec(const elec_cam_data *e, const double p[3], double out[3]);
 /* The unit vector of a direction code as the record sees it (along its own
    axes when it was read in its own frame) in the absolute axes; 0 (vector
    untouched) for a code outside +-1..3. */
 int elec_direction_vector(const elec_cam_data *e, int direction, double v[3]);
+/* A face's box in the record's axes: by the distance method along its own
+   frame when it was read in one (a box along the absolute axes lies flat in
+   no level of it), else (NULL too) by its edges. 0 when it cannot be had. */
+int elec_face_box(const elec_cam_data *e, tag_t face, double lo[3], double hi[3]);
 /* A point or vector given in a frame's axes (rows X, Y, Z, through the
    absolute origin) in the absolute axes. */
 void frame_point_to_absolute(const double axes[9], const double p[3], double out[3]);

@@ -129,17 +129,6 @@ int record_three_bound_lines(const elec_cam_data *rec, int direction, const doub
   return 1;
 }
 
-// A face's box in the record's axes: its own frame's by the distance method
-// when it was read in one (a box along the absolute axes would not lie flat
-// in it), else by its edges.
-int record_face_box(const elec_cam_data *rec, tag_t face, double lo[3], double hi[3])
-{
-  static const double kOrigin[3] = {0, 0, 0};
-  const cam_elec_data *d = &rec->elec_data;
-  if (d->own_frame) return MY_face_box_dist_method_wcs_math(face, kOrigin, d->frame_axes, lo, hi);
-  return MY_face_box_edge(face, lo, hi);
-}
-
 // The lines on the electrode's planar faces lying flat at the level `top`
 // on the axis of the direction type (1 Z, 2 Y, 3 X).
 int top_cut_lines_at(const elec_cam_data *rec, int direction, double top, double tool_dia, top_cut_lines *out)
@@ -163,7 +152,7 @@ int top_cut_lines_at(const elec_cam_data *rec, int direction, double top, double
     int type = 0;
     if (UF_MODL_ask_face_type(face, &type) != 0 || type != UF_MODL_PLANAR_FACE) continue;
     double lo[3], hi[3];
-    if (!record_face_box(rec, face, lo, hi)) {
+    if (!elec_face_box(rec, face, lo, hi)) {
       UF_MODL_delete_list(&faces);
       return 0;
     }

@@ -1155,3 +1155,81 @@ TEST(TopCutLines, ATiltedElectrodeGetsTheUprightLinesTurned) {
 }
 
 }  // namespace
+
+namespace {
+
+// A point of the upright electrode turned 30 degrees about X.
+std::vector<double> turned_point(const double p[3]) {
+  const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+  return {p[0], p[1] * c - p[2] * s, p[1] * s + p[2] * c};
+}
+
+std::vector<double> point(const double p[3]) { return {p[0], p[1], p[2]}; }
+
+void expect_near(const std::vector<double>& got, const std::vector<double>& want, const char* what) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-6) << what << " " << i;
+}
+
+// The head's -Y wall (y 0, x 0..10, z 0..12) meets the base's EDM face
+// along its top edge: one flat range from the edge 0.6 up the tool axis
+// (Z down: to height 11.4); its side walls meet it outside, the tip too.
+// The head's walls stand in one depth group (their tops at one level). The
+// tilted electrode read in its own frame, with the code as its axes see it,
+// gets the same range turned with it and one group; along the absolute
+// axes the EDM face leans (no flat range) and the walls' tops differ.
+TEST(SteepRanges, ATiltedElectrodeInItsFrameAsUpright) {
+  kxtest::fresh_session("steep.prt");
+  ConfCopy conf;
+  kxfix::Electrode e = marked_box_electrode();
+  std::vector<tag_t> walls;
+  for (tag_t f : planfix::faces_of_type(e.body, UF_MODL_PLANAR_FACE))
+    if (f != e.tip && face_centre_z(f) < 12) walls.push_back(f);
+  ASSERT_EQ(walls.size(), 4u);
+  tag_t wall = NULL_TAG;   // the one at y 0
+  for (tag_t f : walls) {
+    double lo[3], hi[3];
+    if (elec_face_box(nullptr, f, lo, hi) && std::fabs(hi[1]) < 1e-9) wall = f;
+  }
+  ASSERT_NE(wall, NULL_TAG);
+  elec_cam_data rec;
+  std::memset(&rec, 0, sizeof rec);
+  ASSERT_EQ(analy_elec_data_cam(e.body, &rec, 1), 1);
+  steep_range* up = nullptr;
+  ASSERT_EQ(get_face_zle_qj_top_bottom_dept(wall, 0.6, 201, &rec, &up), 1);
+  ASSERT_NE(up, nullptr);
+  EXPECT_EQ(up->next, nullptr);
+  EXPECT_EQ(up->face, NULL_TAG);
+  EXPECT_NEAR(up->bottom[1], 0, 1e-9);
+  EXPECT_NEAR(up->bottom[2], 12, 1e-9);
+  expect_near(point(up->top), {up->bottom[0], 0, 11.4}, "upright top");
+  tag_t* groups[PLANNER_DEPTH_GROUPS];
+  int counts[PLANNER_DEPTH_GROUPS], n = 0;
+  ASSERT_EQ(divi_depth_fac(walls.data(), 4, 201, &rec, groups, counts, &n), 1);
+  EXPECT_EQ(n, 1);
+  for (int g = 0; g < n; ++g) UF_free(groups[g]);
+  UF_free(rec.elec_data.head_faces);
+
+  kxfix::rotate(e.body, 1, 0, 0, 30);
+  std::memset(&rec, 0, sizeof rec);
+  ASSERT_EQ(analy_elec_data_cam_own_frame(e.body, &rec), 1);
+  steep_range* tilted = nullptr;
+  ASSERT_EQ(get_face_zle_qj_top_bottom_dept(wall, 0.6, 201, &rec, &tilted), 1);
+  ASSERT_NE(tilted, nullptr);
+  EXPECT_EQ(tilted->next, nullptr);
+  EXPECT_EQ(tilted->face, NULL_TAG);
+  expect_near(point(tilted->top), turned_point(up->top), "tilted top");
+  expect_near(point(tilted->bottom), turned_point(up->bottom), "tilted bottom");
+  ASSERT_EQ(divi_depth_fac(walls.data(), 4, 201, &rec, groups, counts, &n), 1);
+  EXPECT_EQ(n, 1);
+  for (int g = 0; g < n; ++g) UF_free(groups[g]);
+  steep_range_set set;
+  ASSERT_EQ(get_face_zle_qj_top_bottom_depth_more_fac(walls.data(), 4, 0.6, 201, &rec, &set), 1);
+  EXPECT_EQ(set.count, 4);
+  UF_free(set.faces);
+  free_steep_ranges(&up);
+  free_steep_ranges(&tilted);
+  UF_free(rec.elec_data.head_faces);
+}
+
+}  // namespace
