@@ -109,8 +109,10 @@ int calc_tool_pat(const dlg_defa *settings, operation_row *rows, int row_count, 
   UF_DISP_refresh();   // a display not refreshed changes nothing built
   tag_t csys = NULL_TAG;
   int code = 0;
+  // Electrodes read in their own frame take the code as their axes see it
+  // (their boxes and records lie in them; a frame turned with them is 201).
   if (mcs != NULL_TAG && UF_PARAM_ask_tag_value(mcs, UF_PARAM_MCS, &csys) == 0 && csys != NULL_TAG)
-    ask_csys_dir_code(csys, &code);
+    code = elec_frame_dir_code(csys, electrodes);
   if (code == 0) {
     planner_message("calc_tool_pat_01");
     return 0;
