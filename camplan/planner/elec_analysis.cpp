@@ -62,6 +62,17 @@ static int one_frame_for_all(const elec_cam_data *list)
   return 1;
 }
 
+/* A tilted electrode in the frame of the first electrode read in its own
+   (one frame for all, whatever way each stands about its base normal),
+   else in its own. */
+static int read_in_own_frame(tag_t solid, elec_cam_data *rec, const elec_cam_data *list)
+{
+  for (const elec_cam_data *e = list; e; e = e->next)
+    if (e->elec_data.own_frame) return analy_elec_data_cam_in_frame(solid, rec, e->elec_data.frame_axes) ||
+                                       analy_elec_data_cam_own_frame(solid, rec);
+  return analy_elec_data_cam_own_frame(solid, rec);
+}
+
 int anay_elec_cam_dat(int dialog_id, const tag_t *solids, int count, elec_cam_data **head, int *direction,
                       double area_tool_dia)
 {
@@ -80,7 +91,7 @@ int anay_elec_cam_dat(int dialog_id, const tag_t *solids, int count, elec_cam_da
     // A marked base tilted off the absolute axes is read in its own frame
     // when the planner makes the frame (one turned with the electrodes); a
     // frame of the part or the work frame machines along its own axes.
-    if (!ok && choice == 0) ok = analy_elec_data_cam_own_frame(solids[i], rec);
+    if (!ok && choice == 0) ok = read_in_own_frame(solids[i], rec, *head);
     if (!ok && by_colour) {
       ok = analy_elec_data_cam(solids[i], rec, 4) || MY_analy_elec_base_faces(solids[i], rec, colour) == 1;
       if (!ok) {

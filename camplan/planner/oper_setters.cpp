@@ -331,7 +331,8 @@ int get_solid_and_list_face_same_fac(const elec_cam_data *electrodes, const elec
     if (in_list(electrodes, body)) continue;
     double fmin[3], fmax[3];
     // measured as the electrode's box is: along its own frame when it has one
-    const bool boxed = e->elec_data.own_frame ? elec_face_box(e, faces[k], fmin, fmax) : MY_face_box(faces[k], fmin, fmax);
+    const bool boxed =
+        e->elec_data.own_frame ? elec_face_box(e, faces[k], fmin, fmax) : MY_face_box(faces[k], fmin, fmax);
     if (!boxed) return fail(nullptr);
     const double *bmin = e->elec_data.elec_box_min, *bmax = e->elec_data.elec_box_max;
     bool overlap = true;

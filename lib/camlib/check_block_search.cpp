@@ -39,8 +39,9 @@ bool cam_read_box_solid(tag_t b, cam_box_solid *out, const double *axes) {
   const int faces = face_count_of(b);
   if (faces < 0) return out->unreadable = true;
   if (faces != 6) return false;
-  if (axes ? !MY_solid_box_dist_method_wcs_math(b, kOrigin, axes, out->mn, out->mx) : !MY_solid_box_edge(b, out->mn, out->mx))
-    return out->unreadable = true;
+  const bool boxed = axes ? MY_solid_box_dist_method_wcs_math(b, kOrigin, axes, out->mn, out->mx)
+                          : MY_solid_box_edge(b, out->mn, out->mx);
+  if (!boxed) return out->unreadable = true;
   return true;
 }
 

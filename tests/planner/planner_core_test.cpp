@@ -1233,3 +1233,46 @@ TEST(SteepRanges, ATiltedElectrodeInItsFrameAsUpright) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two electrodes turned with one part (30 degrees about X), the second
+// turned a quarter about its base normal first: each read in its own frame
+// gets axes of its own, so the second is read in the first's frame, its
+// boxes then along that frame (its head 8 across X, 10 across Y); a frame
+// whose Z is not its base normal is refused.
+TEST(ElectrodeAnalysis, ElectrodesTurnedWithOnePartAreReadInOneFrame) {
+  kxtest::fresh_session("one_frame.prt");
+  kxfix::Electrode a = marked_box_electrode();
+  kxfix::Electrode b = marked_box_electrode();
+  kxfix::rotate(b.body, 0, 0, 1, 90);
+  kxfix::rotate(a.body, 1, 0, 0, 30);
+  kxfix::rotate(b.body, 1, 0, 0, 30);
+  elec_cam_data ra, rb;
+  std::memset(&ra, 0, sizeof ra);
+  std::memset(&rb, 0, sizeof rb);
+  ASSERT_EQ(analy_elec_data_cam_own_frame(a.body, &ra), 1);
+  ASSERT_EQ(analy_elec_data_cam_own_frame(b.body, &rb), 1);
+  double apart = 0;
+  for (int i = 0; i < 3; ++i) apart += std::fabs(ra.elec_data.frame_axes[i] - rb.elec_data.frame_axes[i]);
+  EXPECT_GT(apart, 0.5);   // their X axes stand a quarter apart
+  UF_free(rb.elec_data.head_faces);
+  std::memset(&rb, 0, sizeof rb);
+  ASSERT_EQ(analy_elec_data_cam_in_frame(b.body, &rb, ra.elec_data.frame_axes), 1);
+  const cam_elec_data &da = ra.elec_data, &db = rb.elec_data;
+  EXPECT_EQ(db.own_frame, 1);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(db.frame_axes[i], da.frame_axes[i]) << i;
+  EXPECT_EQ(db.elec_edm_face, b.base_bottom);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_NEAR(db.elec_body_max[i] - db.elec_body_min[i], da.elec_body_max[1 - i] - da.elec_body_min[1 - i], 1e-3) << i;
+  EXPECT_NEAR(db.elec_box_max[2] - db.elec_box_min[2], 20, 1e-3);
+  EXPECT_NEAR(db.elec_box_max[2] - db.edm_face_centre[2], 8, 1e-3);
+  UF_free(rb.elec_data.head_faces);
+  std::memset(&rb, 0, sizeof rb);
+  const double upright[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  EXPECT_EQ(analy_elec_data_cam_in_frame(b.body, &rb, upright), 0);
+  EXPECT_EQ(rb.elec_data.own_frame, 0);
+  UF_free(ra.elec_data.head_faces);
+}
+
+}  // namespace
