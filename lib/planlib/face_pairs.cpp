@@ -282,6 +282,12 @@ int anay_edge_face_pair_relation_along(tag_t face_1, tag_t face_2, double tool_r
 
 int ask_face_radius_record(int direction, face_record *rec)
 {
+  double v[3];
+  return ask_face_radius_record_along(code_vector_or_null(direction, v), rec);
+}
+
+int ask_face_radius_record_along(const double *direction, face_record *rec)
+{
   face_facts f;
   if (!ask_face_facts(rec->face_tag, &f)) return 0;
   rec->bulge = ask_face_bulge_sign(rec->face_tag);
@@ -290,7 +296,7 @@ int ask_face_radius_record(int direction, face_record *rec)
   if (!ask_face_radii_at_point(rec->face_tag, c, n, &rmin, &rmax)) return 0;
   rec->radius = working_radius(rec->face_tag, &f, rmin);
   rec->major_radius = f.type == UF_MODL_TOROIDAL_FACE && f.radius != 0 ? f.radius : 0;
-  rec->aligned = (char)is_aligned_fillet_face(f.type, f.dir, direction);
+  rec->aligned = direction ? (char)is_fillet_aligned_along(f.type, f.dir, direction) : 0;
   return 1;
 }
 

@@ -286,6 +286,7 @@ int anay_elec_face_min_radii(const elec_cam_data *list, int direction, min_radiu
   if (!direction_code_vector(direction, d)) return 0;
   min_radius_record **tail = out;
   for (const elec_cam_data *e = list; e; e = e->next) {
+    elec_direction_vector(e, direction, d);   // as the record sees the code
     std::vector<tag_t> faces;
     if (e->elec_data.whole_solid) faces = plan_body_faces(e->elec_data.elec_tag);
     else faces.assign(e->elec_data.head_faces, e->elec_data.head_faces + e->elec_data.head_face_count);

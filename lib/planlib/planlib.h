@@ -293,6 +293,8 @@ int anay_edge_face_pair_relation_along(tag_t face_1, tag_t face_2, double tool_r
 /* Fills bulge, radius, major_radius and aligned of a record whose face_tag
    is set. */
 int ask_face_radius_record(int direction, face_record *rec);
+/* The same for a unit direction vector (NULL: none, nothing aligned). */
+int ask_face_radius_record_along(const double *direction, face_record *rec);
 /* Smallest point distance of two edges (vertices of straight edges, chord
    points at 0.015 of others); 0 when memory runs out. */
 int get_two_edge_min_dist_with_curve_poin(tag_t edge_1, tag_t edge_2, double *dist);
@@ -328,7 +330,8 @@ int classify_area_faces(area_record *areas, int direction);
 int classify_area_faces_along(area_record *areas, const double direction[3]);
 /* Frees an area list with its face records and arrays; clears the head. */
 void free_area_list(area_record **head);
-/* Non-planar faces facing the direction with their smallest radii. */
+/* Non-planar faces facing the direction (the code as each record sees it)
+   with their smallest radii. */
 int anay_elec_face_min_radii(const elec_cam_data *list, int direction, min_radius_record **out);
 /* Frees a min_radius_record list and clears the head. */
 void free_simple_list(min_radius_record **head);
