@@ -1276,3 +1276,48 @@ TEST(ElectrodeAnalysis, ElectrodesTurnedWithOnePartAreReadInOneFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A groove (radius 1.5) along X in the head's +Y wall: a concave face
+// facing +Y, across the tool axis. Seen from the machining direction it
+// is a face of radius 1.5 upright and tilted (30 degrees about X, read in
+// its own frame); along the absolute axes the tilted groove faces away
+// from the tool and was left out.
+TEST(SmallRadii, ATiltedElectrodesGrooveFacesTheToolAsUpright) {
+  kxtest::fresh_session("groove.prt");
+  kxfix::Electrode e = marked_box_electrode();
+  double origin[3] = {-1, 8, 6}, dir[3] = {1, 0, 0};
+  char h[] = "12", d[] = "3";
+  tag_t feat = NULL_TAG;
+  ASSERT_EQ(UF_MODL_create_cylinder(UF_NEGATIVE, e.body, origin, h, d, dir, &feat), 0);
+  std::vector<tag_t> grooves = planfix::faces_of_type(e.body, UF_MODL_CYLINDRICAL_FACE);
+  ASSERT_EQ(grooves.size(), 1u);
+  auto radii = [&](bool own) {
+    elec_cam_data rec;
+    std::memset(&rec, 0, sizeof rec);
+    EXPECT_EQ(own ? analy_elec_data_cam_own_frame(e.body, &rec) : analy_elec_data_cam(e.body, &rec, 1), 1);
+    min_radius_record* list = nullptr;
+    EXPECT_EQ(anay_elec_face_min_radii(&rec, -1, &list), 1);
+    std::vector<std::pair<tag_t, double>> out;
+    for (min_radius_record* m = list; m; m = m->next) out.push_back({m->face_tag, m->radius});
+    free_simple_list(&list);
+    UF_free(rec.elec_data.head_faces);
+    return out;
+  };
+  std::vector<std::pair<tag_t, double>> upright = radii(false);
+  ASSERT_FALSE(upright.empty());
+  for (const auto& r : upright) {
+    EXPECT_EQ(r.first, grooves[0]);
+    EXPECT_NEAR(std::fabs(r.second), 1.5, 1e-6);
+  }
+  kxfix::rotate(e.body, 1, 0, 0, 30);
+  std::vector<std::pair<tag_t, double>> tilted = radii(true);
+  ASSERT_EQ(tilted.size(), upright.size());
+  for (size_t i = 0; i < tilted.size(); ++i) {
+    EXPECT_EQ(tilted[i].first, upright[i].first);
+    EXPECT_NEAR(tilted[i].second, upright[i].second, 1e-6);
+  }
+}
+
+}  // namespace
