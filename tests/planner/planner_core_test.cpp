@@ -1070,10 +1070,6 @@ TEST(MachiningAreas, ATiltedElectrodeInItsFrameAsUpright) {
     EXPECT_NEAR(tilted.loops[0].second[i], upright.loops[0].second[i], 1e-6);
 }
 
-}  // namespace
-
-namespace {
-
 using Segment = std::vector<double>;   // x y z of one end, then of the other
 
 // The drawn lines' ends, each segment from its smaller end, sorted.
@@ -1154,10 +1150,6 @@ TEST(TopCutLines, ATiltedElectrodeGetsTheUprightLinesTurned) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // A point of the upright electrode turned 30 degrees about X.
 std::vector<double> turned_point(const double p[3]) {
   const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
@@ -1232,10 +1224,6 @@ TEST(SteepRanges, ATiltedElectrodeInItsFrameAsUpright) {
   UF_free(rec.elec_data.head_faces);
 }
 
-}  // namespace
-
-namespace {
-
 // Two electrodes turned with one part (30 degrees about X), the second
 // turned a quarter about its base normal first: each read in its own frame
 // gets axes of its own, so the second is read in the first's frame, its
@@ -1274,10 +1262,6 @@ TEST(ElectrodeAnalysis, ElectrodesTurnedWithOnePartAreReadInOneFrame) {
   EXPECT_EQ(rb.elec_data.own_frame, 0);
   UF_free(ra.elec_data.head_faces);
 }
-
-}  // namespace
-
-namespace {
 
 // A groove (radius 1.5) along X in the head's +Y wall: a concave face
 // facing +Y, across the tool axis. Seen from the machining direction it
