@@ -78,7 +78,7 @@ std::vector<std::string> operation_subtypes(const char *type) {
 // own text and counted, so the Apply is taken back), a group without a
 // frame by its own message, and only a frame read and off the absolute
 // axes by "not parallel".
-bool machining_frame_code(tag_t mcs, int *code) {
+bool machining_frame_code(tag_t mcs, const elec_cam_data *electrodes, int *code) {
   tag_t csys = NULL_TAG;
   *code = 0;
   if (mcs != NULL_TAG && UF_CALL(UF_PARAM_ask_tag_value(mcs, UF_PARAM_MCS, &csys)) != 0) return false;
@@ -87,7 +87,9 @@ bool machining_frame_code(tag_t mcs, int *code) {
     return false;
   }
   const int failures = MY_reported_call_failures();
-  ask_csys_dir_code(csys, code);
+  // Electrodes read in their own frame take the code as their axes see it
+  // (their boxes and records lie in them; a frame turned with them is 201).
+  *code = elec_frame_dir_code(csys, electrodes);
   if (MY_reported_call_failures() != failures) return false;
   if (*code == 0) planner_message("calc_tool_pat_01");
   return *code != 0;
@@ -128,7 +130,7 @@ int calc_tool_pat(const dlg_defa *settings, operation_row *rows, int row_count, 
   const int failures = MY_reported_call_failures(), step_failures = planner_step_failures();
   UF_DISP_refresh();   // a display not refreshed changes nothing built
   int code = 0;
-  if (!machining_frame_code(mcs, &code)) return 0;
+  if (!machining_frame_code(mcs, electrodes, &code)) return 0;
   if (!*check_blocks && count_elec_list(electrodes) > 1 && !create_check_bloc(code, electrodes, settings, check_blocks))
     return 0;
   tag_t setup = NULL_TAG, program_root = NULL_TAG;

@@ -269,7 +269,8 @@ int re_set_area_face_with_sel_fac(int dialog_id, elec_cam_data *list, const tag_
     free_area_list(&e->non_flat_area_list);
   }
   int direction = 0;
-  if (!get_current_vie(dialog_id, list, &direction)) {
+  double along[3];
+  if (!get_current_vie(dialog_id, list, &direction) || !elec_direction_vector(list, direction, along)) {
     for (face_record *f = kept; f;) {
       face_record *n = f->next;
       free(f);
@@ -284,7 +285,7 @@ int re_set_area_face_with_sel_fac(int dialog_id, elec_cam_data *list, const tag_
     face_record rec;
     memset(&rec, 0, sizeof rec);
     rec.face_tag = faces[i];
-    if (!ask_face_radius_record(direction, &rec)) continue;
+    if (!ask_face_radius_record_along(along, &rec)) continue;
     copy_to_face_strcu(&kept, &rec);
   }
   if (kept == NULL || list == NULL) return 1;
@@ -294,6 +295,6 @@ int re_set_area_face_with_sel_fac(int dialog_id, elec_cam_data *list, const tag_
     return 0;
   }
   /* A face whose normal cannot be had stays in the area but in no class. */
-  classify_area_faces(list->non_flat_area_list, direction);
+  classify_area_faces_along(list->non_flat_area_list, along);
   return 1;
 }

@@ -2,6 +2,7 @@
    frame: the electrode CAM data list, the angle classes with their face
    colours, the gw default, and the frame's direction and orientation code. */
 #define UF_CALL_SOURCE PLAN_SOURCE
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "planner_core.h"
+#include "planner_build.h"
 
 #include "geomlib.h"
 #include "machprice.h"
@@ -48,6 +50,29 @@ static tag_t chosen_frame_csys(int dialog_id, int choice, int *missing)
    outside +-1..3. */
 static int negated_elec_dir(int elec_dir) { return elec_dir >= -3 && elec_dir <= 3 && elec_dir != 0 ? -elec_dir : 0; }
 
+/* 1 when the records were all read along the absolute axes or all in one
+   own frame (axes within 0.001). */
+static int one_frame_for_all(const elec_cam_data *list)
+{
+  for (const elec_cam_data *e = list; e && list; e = e->next) {
+    if (e->elec_data.own_frame != list->elec_data.own_frame) return 0;
+    for (int i = 0; i < 9 && e->elec_data.own_frame; i++)
+      if (fabs(e->elec_data.frame_axes[i] - list->elec_data.frame_axes[i]) > 0.001) return 0;
+  }
+  return 1;
+}
+
+/* A tilted electrode in the frame of the first electrode read in its own
+   (one frame for all, whatever way each stands about its base normal),
+   else in its own. */
+static int read_in_own_frame(tag_t solid, elec_cam_data *rec, const elec_cam_data *list)
+{
+  for (const elec_cam_data *e = list; e; e = e->next)
+    if (e->elec_data.own_frame) return analy_elec_data_cam_in_frame(solid, rec, e->elec_data.frame_axes) ||
+                                       analy_elec_data_cam_own_frame(solid, rec);
+  return analy_elec_data_cam_own_frame(solid, rec);
+}
+
 int anay_elec_cam_dat(int dialog_id, const tag_t *solids, int count, elec_cam_data **head, int *direction,
                       double area_tool_dia)
 {
@@ -63,6 +88,10 @@ int anay_elec_cam_dat(int dialog_id, const tag_t *solids, int count, elec_cam_da
       return 0;
     }
     int ok = analy_elec_data_cam(solids[i], rec, 1) || analy_elec_data_cam(solids[i], rec, 2);
+    // A marked base tilted off the absolute axes is read in its own frame
+    // when the planner makes the frame (one turned with the electrodes); a
+    // frame of the part or the work frame machines along its own axes.
+    if (!ok && choice == 0) ok = read_in_own_frame(solids[i], rec, *head);
     if (!ok && by_colour) {
       ok = analy_elec_data_cam(solids[i], rec, 4) || MY_analy_elec_base_faces(solids[i], rec, colour) == 1;
       if (!ok) {
@@ -119,6 +148,13 @@ int anay_elec_cam_dat(int dialog_id, const tag_t *solids, int count, elec_cam_da
     analysis_elec_mach_area_with_edg(rec, dir, &rec->pair_area_list, &rec->non_flat_area_list, area_tool_dia);
     insert_elec_cam_data_sorted(head, rec);
   }
+  /* Electrodes read in their own frame share one frame, or none is: their
+     direction codes alike say nothing of frames apart. */
+  if (choice == 0 && !one_frame_for_all(*head)) {
+    MY_show_catalogue_text("anay_elec_cam_dat_04:", PLAN_CATALOGUE);
+    free_elec_anay_list(head);
+    return 0;
+  }
   return 1;
 }
 
@@ -150,6 +186,18 @@ static int class_dir_code(int dialog_id, int choice, const elec_cam_data *e, int
   return 1;
 }
 
+/* The classes of an electrode read in its own frame: the code as its axes
+   see it, its frame's axes carried into the absolute axes. */
+static int class_in_own_frame(const elec_cam_data *e, int code, face_angle_record *all)
+{
+  double x[3], y[3], z[3], axes[9];
+  if (!dir_code_axes(code, x, y, z)) return 0;
+  elec_point_to_absolute(e, x, axes);
+  elec_point_to_absolute(e, y, axes + 3);
+  elec_point_to_absolute(e, z, axes + 6);
+  return class_elec_faces_in_frame(e, axes, all);
+}
+
 int anay_solid_angle_fac(int dialog_id, const elec_cam_data *list, face_angle_record **out, int *direction)
 {
   *out = NULL;
@@ -166,7 +214,7 @@ int anay_solid_angle_fac(int dialog_id, const elec_cam_data *list, face_angle_re
       return 0;
     }
     if (code) *direction = dir_code_direction(code);
-    int r = class_elec_faces(e, code, all);
+    int r = e->elec_data.own_frame ? class_in_own_frame(e, code, all) : class_elec_faces(e, code, all);
     if (r != 1) {
       MY_show_catalogue_text(r == 0 ? "anay_solid_angle_fac_03:" : "anay_solid_angle_fac_04:", PLAN_CATALOGUE);
       free_face_class_arrays(&all);

@@ -330,7 +330,10 @@ int get_solid_and_list_face_same_fac(const elec_cam_data *electrodes, const elec
     if (UF_CALL(UF_MODL_ask_face_body(faces[k], &body)) != 0) return fail(nullptr);
     if (in_list(electrodes, body)) continue;
     double fmin[3], fmax[3];
-    if (!MY_face_box(faces[k], fmin, fmax)) return fail(nullptr);
+    // measured as the electrode's box is: along its own frame when it has one
+    const bool boxed =
+        e->elec_data.own_frame ? elec_face_box(e, faces[k], fmin, fmax) : MY_face_box(faces[k], fmin, fmax);
+    if (!boxed) return fail(nullptr);
     const double *bmin = e->elec_data.elec_box_min, *bmax = e->elec_data.elec_box_max;
     bool overlap = true;
     for (int axis : {u, v})

@@ -817,7 +817,9 @@ static int on_face_angle(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_
     return UF_UI_CB_CONTINUE_DIALOG;
   int direction = 0;
   double axis[3] = {0, 0, 0};
-  if (!get_current_vie(dialog_id, s_run.analysis, &direction) || !direction_code_vector(direction, axis))
+  // the tool axis as the electrodes' records see it (turned with a tilted one)
+  if (!get_current_vie(dialog_id, s_run.analysis, &direction) ||
+      !elec_direction_vector(s_run.analysis, direction, axis))
     return UF_UI_CB_CONTINUE_DIALOG;
   tag_t face = NULL_TAG;
   while (MY_select_single_face(&face, prompt)) {

@@ -36,8 +36,7 @@ bool frame_ok(const setter_args &a, const char *no_mcs_key, const char *no_code_
     planner_message(no_mcs_key);
     return false;
   }
-  int code = 0;
-  ask_csys_dir_code(csys, &code);
+  const int code = elec_frame_dir_code(csys, a.electrodes);
   if (code == 0) {
     planner_message(no_code_key);
     return false;

@@ -150,7 +150,7 @@ int ZLE_Q(const setter_args *a) {
   if (!prepare_row(*a, false, 1, true, &t)) return 0;
   static tag_t *groups[PLANNER_DEPTH_GROUPS];
   int counts[PLANNER_DEPTH_GROUPS], n = 0;
-  if (!divi_depth_fac(row.area_face_p, row.area_face_count, a->code, groups, counts, &n)) return 0;
+  if (!divi_depth_fac(row.area_face_p, row.area_face_count, a->code, a->electrodes, groups, counts, &n)) return 0;
   int result = 1;
   for (int g = 0; g < n && result; ++g) {
     double r = 0;
@@ -170,7 +170,7 @@ int ZLE_Q(const setter_args *a) {
     }
     if (counts[g] == 1) {
       steep_range *ranges = nullptr;
-      if (!get_face_zle_qj_top_bottom_dept(groups[g][0], x, a->code, &ranges)) {
+      if (!get_face_zle_qj_top_bottom_dept(groups[g][0], x, a->code, a->electrodes, &ranges)) {
         free_steep_ranges(&ranges);
         continue;
       }
@@ -182,7 +182,7 @@ int ZLE_Q(const setter_args *a) {
       free_steep_ranges(&ranges);
     } else {
       steep_range_set set;
-      if (!get_face_zle_qj_top_bottom_depth_more_fac(groups[g], counts[g], x, a->code, &set)) {
+      if (!get_face_zle_qj_top_bottom_depth_more_fac(groups[g], counts[g], x, a->code, a->electrodes, &set)) {
         result = 0;
         break;
       }

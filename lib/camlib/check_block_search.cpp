@@ -30,7 +30,8 @@ int face_count_of(tag_t body) {
 
 }  // namespace
 
-bool cam_read_box_solid(tag_t b, cam_box_solid *out) {
+bool cam_read_box_solid(tag_t b, cam_box_solid *out, const double *axes) {
+  static const double kOrigin[3] = {0, 0, 0};
   out->body = b;
   int type = 0;
   if (UF_CALL(UF_MODL_ask_body_type(b, &type)) != 0) return out->unreadable = true;
@@ -38,11 +39,13 @@ bool cam_read_box_solid(tag_t b, cam_box_solid *out) {
   const int faces = face_count_of(b);
   if (faces < 0) return out->unreadable = true;
   if (faces != 6) return false;
-  if (!MY_solid_box_edge(b, out->mn, out->mx)) return out->unreadable = true;
+  const bool boxed = axes ? MY_solid_box_dist_method_wcs_math(b, kOrigin, axes, out->mn, out->mx)
+                          : MY_solid_box_edge(b, out->mn, out->mx);
+  if (!boxed) return out->unreadable = true;
   return true;
 }
 
-std::vector<cam_box_solid> cam_box_solids(tag_t part) {
+std::vector<cam_box_solid> cam_box_solids(tag_t part, const double *axes) {
   std::vector<cam_box_solid> out;
   for (tag_t b = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); b != NULL_TAG;
        b = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, b)) {
@@ -56,7 +59,7 @@ std::vector<cam_box_solid> cam_box_solids(tag_t part) {
     }
     if (subtype != UF_solid_body_subtype) continue;
     cam_box_solid box;
-    if (cam_read_box_solid(b, &box) || box.unreadable) out.push_back(box);
+    if (cam_read_box_solid(b, &box, axes) || box.unreadable) out.push_back(box);
   }
   return out;
 }

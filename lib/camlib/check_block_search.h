@@ -18,11 +18,14 @@ struct cam_box_solid {
 };
 
 /* Whether the solid body is a box solid, its box read into `out`; a failed
-   read (reported) marks it unreadable. */
-bool cam_read_box_solid(tag_t body, cam_box_solid *out);
+   read (reported) marks it unreadable. With axes (rows X, Y, Z through the
+   absolute origin: electrodes read in their own frame) the box is taken
+   along them, as those electrodes' boxes are. */
+bool cam_read_box_solid(tag_t body, cam_box_solid *out, const double *axes = nullptr);
 
-/* The part's box solids and unreadable bodies, in the part's order. */
-std::vector<cam_box_solid> cam_box_solids(tag_t part);
+/* The part's box solids and unreadable bodies, in the part's order, their
+   boxes along the axes as above. */
+std::vector<cam_box_solid> cam_box_solids(tag_t part, const double *axes = nullptr);
 
 /* The first box solid matching the wanted corners within 0.03. A body that
    cannot be read before it fails the search (`*failed`): the block it may be

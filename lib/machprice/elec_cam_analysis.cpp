@@ -320,7 +320,9 @@ static int base_in_frame(cam_elec_data *d, tag_t edm, tag_t bottom, const double
   return collect_head_faces(d, 1, d->edm_face_centre[2], edm, 1, axes);
 }
 
-int analy_elec_data_cam_own_frame(tag_t solid, elec_cam_data *rec)
+/* The base read in the given frame, or (NULL) in the frame of its bottom
+   face; a given frame whose Z is not the bottom's normal is refused. */
+static int read_in_frame(tag_t solid, elec_cam_data *rec, const double *given)
 {
   if (!check_solid_tag(solid)) return 0;
   cam_elec_data *d = &rec->elec_data;
@@ -329,13 +331,26 @@ int analy_elec_data_cam_own_frame(tag_t solid, elec_cam_data *rec)
   tag_t edm = NULL_TAG, bottom = NULL_TAG;
   int dir = 0;
   double p[3], n[3], axes[9];
-  if (!MY_ask_elec_base_faces(solid, &edm, &bottom, &dir) || !centre_normal(bottom, p, n) || along_absolute_axis(n) ||
-      !MY_get_elec_bot_face_matrix(solid, bottom, axes) || !base_in_frame(d, edm, bottom, axes)) {
+  int ok = MY_ask_elec_base_faces(solid, &edm, &bottom, &dir) && centre_normal(bottom, p, n) && !along_absolute_axis(n);
+  if (ok && given) {
+    for (int i = 0; i < 3; i++) ok = ok && fabs(n[i] - given[6 + i]) <= 0.001;
+    if (ok) memcpy(axes, given, sizeof axes);
+  } else if (ok) {
+    ok = MY_get_elec_bot_face_matrix(solid, bottom, axes);
+  }
+  if (!ok || !base_in_frame(d, edm, bottom, axes)) {
     clear_elec_data(d);
     d->elec_tag = solid;
     return 0;
   }
   return 1;
+}
+
+int analy_elec_data_cam_own_frame(tag_t solid, elec_cam_data *rec) { return read_in_frame(solid, rec, NULL); }
+
+int analy_elec_data_cam_in_frame(tag_t solid, elec_cam_data *rec, const double axes[9])
+{
+  return read_in_frame(solid, rec, axes);
 }
 
 int MY_analy_elec_base_faces(tag_t solid, elec_cam_data *rec, int color)

@@ -34,6 +34,12 @@ int analy_elec_data_cam(tag_t solid, elec_cam_data *rec, int mode);
    axis (the absolute analysis reads it), its EDM face does not span the
    solid across the frame, or a face cannot be measured (reported). */
 int analy_elec_data_cam_own_frame(tag_t solid, elec_cam_data *rec);
+/* The same in a frame given (rows X, Y, Z through the absolute origin: an
+   earlier electrode's own), so that electrodes turned with one part but
+   about their base normals differently are read in one frame; 0 as above,
+   and when the base bottom's normal is not the frame's Z (within 0.001 a
+   component). */
+int analy_elec_data_cam_in_frame(tag_t solid, elec_cam_data *rec, const double axes[9]);
 /* The base from the planar faces of the colour: 1 found, 0 not found, -1 a
    coloured face is not planar, -2 not square to an axis, -3 the coloured
    faces do not lie at one level. */

@@ -36,7 +36,7 @@ int anay_elec_plane_face_loops(const elec_cam_data *rec, int direction, face_loo
     faces.assign(d->head_faces, d->head_faces + (d->head_face_count > 0 ? d->head_face_count : 0));
   }
   double dv[3] = {0, 0, 1};
-  direction_code_vector(direction, dv);
+  elec_direction_vector(rec, direction, dv);
   for (tag_t f : faces) {
     if (plan_face_type(f) != UF_MODL_PLANAR_FACE) continue;
     double c[3], n[3];

@@ -169,14 +169,14 @@ static int is_tangent(const edge_sample *s) { return dot3(s->n1, s->n2) >= 0 && 
 /* Radii, major radii and aligned flags of the pair (steps shared by the
    pair relation and the one-edge relation). */
 static void fill_pair_radii(tag_t f1, tag_t f2, const face_facts *a, const face_facts *b, double r1_at, double r2_at,
-                            int direction, face_pair_record *pair)
+                            const double *direction, face_pair_record *pair)
 {
   pair->radius_1 = working_radius(f1, a, r1_at);
   pair->radius_2 = working_radius(f2, b, r2_at);
   pair->major_radius_1 = a->type == UF_MODL_TOROIDAL_FACE && a->radius != 0 ? a->radius : 0;
   pair->major_radius_2 = b->type == UF_MODL_TOROIDAL_FACE && b->radius != 0 ? b->radius : 0;
-  char al1 = (char)is_aligned_fillet_face(a->type, a->dir, direction);
-  char al2 = (char)is_aligned_fillet_face(b->type, b->dir, direction);
+  char al1 = direction ? (char)is_fillet_aligned_along(a->type, a->dir, direction) : 0;
+  char al2 = direction ? (char)is_fillet_aligned_along(b->type, b->dir, direction) : 0;
   /* A blend without its own radius data stands as its neighbour does. */
   pair->aligned_1 = al1 || (a->type == UF_MODL_BLENDING_FACE && a->rad_data == 0 && al2);
   pair->aligned_2 = al2 || (b->type == UF_MODL_BLENDING_FACE && b->rad_data == 0 && al1);
@@ -194,8 +194,23 @@ static int start_pair(tag_t face_1, tag_t face_2, double tool_radius, face_pair_
   return 1;
 }
 
+/* The unit vector of a direction code, NULL for a code outside +-1..3 (no
+   face then stands aligned to it). */
+static const double *code_vector_or_null(int direction, double v[3])
+{
+  return direction_code_vector(direction, v) ? v : NULL;
+}
+
 int anay_face_pair_relation(tag_t face_1, tag_t face_2, double tool_radius, int direction, face_pair_record *pair,
                             int *relation, double *angle)
+{
+  double v[3];
+  return anay_face_pair_relation_along(face_1, face_2, tool_radius, code_vector_or_null(direction, v), pair, relation,
+                                       angle);
+}
+
+int anay_face_pair_relation_along(tag_t face_1, tag_t face_2, double tool_radius, const double *direction,
+                                  face_pair_record *pair, int *relation, double *angle)
 {
   *relation = FACE_REL_NONE;
   *angle = 0;
@@ -236,6 +251,14 @@ int anay_face_pair_relation(tag_t face_1, tag_t face_2, double tool_radius, int 
 int anay_edge_face_pair_relation(tag_t face_1, tag_t face_2, double tool_radius, int direction, face_pair_record *pair,
                                  int *relation, double *angle, tag_t edge)
 {
+  double v[3];
+  return anay_edge_face_pair_relation_along(face_1, face_2, tool_radius, code_vector_or_null(direction, v), pair,
+                                            relation, angle, edge);
+}
+
+int anay_edge_face_pair_relation_along(tag_t face_1, tag_t face_2, double tool_radius, const double *direction,
+                                       face_pair_record *pair, int *relation, double *angle, tag_t edge)
+{
   *relation = FACE_REL_NONE;
   *angle = 0;
   double r = 0;
@@ -259,6 +282,12 @@ int anay_edge_face_pair_relation(tag_t face_1, tag_t face_2, double tool_radius,
 
 int ask_face_radius_record(int direction, face_record *rec)
 {
+  double v[3];
+  return ask_face_radius_record_along(code_vector_or_null(direction, v), rec);
+}
+
+int ask_face_radius_record_along(const double *direction, face_record *rec)
+{
   face_facts f;
   if (!ask_face_facts(rec->face_tag, &f)) return 0;
   rec->bulge = ask_face_bulge_sign(rec->face_tag);
@@ -267,7 +296,7 @@ int ask_face_radius_record(int direction, face_record *rec)
   if (!ask_face_radii_at_point(rec->face_tag, c, n, &rmin, &rmax)) return 0;
   rec->radius = working_radius(rec->face_tag, &f, rmin);
   rec->major_radius = f.type == UF_MODL_TOROIDAL_FACE && f.radius != 0 ? f.radius : 0;
-  rec->aligned = (char)is_aligned_fillet_face(f.type, f.dir, direction);
+  rec->aligned = direction ? (char)is_fillet_aligned_along(f.type, f.dir, direction) : 0;
   return 1;
 }
 

@@ -84,10 +84,17 @@ int face_against_dir(tag_t face, int direction)
 
 void ask_face_dir_state(tag_t face, int direction, char *against, char *flat)
 {
-  double d[3], p[3], n[3];
+  double d[3];
   *against = 0;
   *flat = 0;
-  if (!direction_code_vector(direction, d)) return;
+  if (direction_code_vector(direction, d)) ask_face_state_along(face, d, against, flat);
+}
+
+void ask_face_state_along(tag_t face, const double d[3], char *against, char *flat)
+{
+  double p[3], n[3];
+  *against = 0;
+  *flat = 0;
   if (!ask_face_centre_normal(face, p, n)) return;
   *against = dot3(n, d) <= -0.001;
   int type = 0;
@@ -101,6 +108,11 @@ int is_aligned_fillet_face(int face_type, const double axis[3], int direction)
 {
   double d[3];
   if (!direction_code_vector(direction, d)) return 0;
+  return is_fillet_aligned_along(face_type, axis, d);
+}
+
+int is_fillet_aligned_along(int face_type, const double axis[3], const double d[3])
+{
   double a = angle_deg(axis, d);
   if (face_type == UF_MODL_TOROIDAL_FACE) return MY_equal_in_tol(0, a, 0.01) || MY_equal_in_tol(180, a, 0.01);
   if (face_type == UF_MODL_CYLINDRICAL_FACE) return MY_equal_in_tol(90, a, 0.01);
@@ -125,6 +137,12 @@ int with_view_calc_face_angl(int direction, tag_t face, double *angle)
     MY_show_catalogue_text("with_view_calc_face_angl_01:", PLAN_CATALOGUE);
     return 0;
   }
+  return face_angle_along(d, face, angle);
+}
+
+int face_angle_along(const double d[3], tag_t face, double *angle)
+{
+  *angle = 0;
   int type = 0, norm_dir = 0;
   double p[3], dir[3], box[6], r = 0, rd = 0;
   if (UF_CALL(UF_MODL_ask_face_data(face, &type, p, dir, box, &r, &rd, &norm_dir)) != 0) return 1;

@@ -52,6 +52,7 @@ char edge_outside_root_band(const elec_cam_data *rec, int direction, tag_t edge)
   double p[2][3];
   if (!edge_end_points(edge, p[0], p[1])) return 1;
   for (int k = 0; k < 2; k++) {
+    absolute_point_to_elec(rec, p[k], p[k]);   // the body box lies in the record's axes
     switch (d->elec_dir) {
       case 1: if (p[k][2] < d->elec_body_max[2] - 0.1) return 1; break;
       case -1: if (p[k][2] > d->elec_body_min[2] + 0.1) return 1; break;
@@ -168,6 +169,12 @@ int classify_area_faces(area_record *areas, int direction)
     MY_show_catalogue_text("analysis_elec_mach_area_with_edg_02:", PLAN_CATALOGUE);
     return 0;
   }
+  return classify_area_faces_along(areas, d);
+}
+
+int classify_area_faces_along(area_record *areas, const double direction[3])
+{
+  double d[3] = {direction[0], direction[1], direction[2]};   // the host takes no const vector
   for (area_record *a = areas; a; a = a->next) {
     UF_free(a->ang_0_face_p), UF_free(a->ang_0_45_face_p), UF_free(a->ang_45_90_face_p);
     a->ang_0_face_p = a->ang_0_45_face_p = a->ang_45_90_face_p = NULL;
@@ -206,7 +213,7 @@ int analysis_elec_mach_area_with_edg(const elec_cam_data *rec, int direction, ar
   *pair_list = NULL;
   *non_flat_list = NULL;
   double d[3];
-  if (!direction_code_vector(direction, d)) {
+  if (!elec_direction_vector(rec, direction, d)) {
     MY_show_catalogue_text("analysis_elec_mach_area_with_edg_02:", PLAN_CATALOGUE);
     return 0;
   }
@@ -218,18 +225,18 @@ int analysis_elec_mach_area_with_edg(const elec_cam_data *rec, int direction, ar
     face_record *edge_faces = NULL, *non_flat = NULL;
     for (size_t i = 0; i + 1 < faces.size(); i++) {
       char s_against = 0, s_flat = 0;
-      ask_face_dir_state(faces[i], direction, &s_against, &s_flat);
+      ask_face_state_along(faces[i], d, &s_against, &s_flat);
       if (s_against) continue;
       int s_plane = plan_face_type(faces[i]) == UF_MODL_PLANAR_FACE;
       for (size_t j = i + 1; j < faces.size(); j++) {
         char p_against = 0, p_flat = 0;
-        ask_face_dir_state(faces[j], direction, &p_against, &p_flat);
+        ask_face_state_along(faces[j], d, &p_against, &p_flat);
         if (p_against) continue;
         face_pair_record pr;
         int relation = -1;
         double angle = 0;
         memset(&pr, 0, sizeof pr);
-        if (!anay_edge_face_pair_relation(faces[i], faces[j], tool_radius, direction, &pr, &relation, &angle, edge))
+        if (!anay_edge_face_pair_relation_along(faces[i], faces[j], tool_radius, d, &pr, &relation, &angle, edge))
           continue;
         if (relation != FACE_REL_TANGENT && relation != FACE_REL_INSIDE) continue;
         face_record p_rec = side_record(faces[j], pr.bulge_2, pr.radius_2, pr.major_radius_2, pr.aligned_2);
@@ -255,7 +262,7 @@ int analysis_elec_mach_area_with_edg(const elec_cam_data *rec, int direction, ar
   join_areas(non_flat_list);
   drop_repeated_faces(*pair_list);
   drop_repeated_faces(*non_flat_list);
-  if (!classify_area_faces(*pair_list, direction) || !classify_area_faces(*non_flat_list, direction)) {
+  if (!classify_area_faces_along(*pair_list, d) || !classify_area_faces_along(*non_flat_list, d)) {
     free_area_list(pair_list);
     free_area_list(non_flat_list);
     return 0;
@@ -279,6 +286,7 @@ int anay_elec_face_min_radii(const elec_cam_data *list, int direction, min_radiu
   if (!direction_code_vector(direction, d)) return 0;
   min_radius_record **tail = out;
   for (const elec_cam_data *e = list; e; e = e->next) {
+    elec_direction_vector(e, direction, d);   // as the record sees the code
     std::vector<tag_t> faces;
     if (e->elec_data.whole_solid) faces = plan_body_faces(e->elec_data.elec_tag);
     else faces.assign(e->elec_data.head_faces, e->elec_data.head_faces + e->elec_data.head_face_count);

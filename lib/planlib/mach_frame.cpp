@@ -98,9 +98,33 @@ void frame_point_to_absolute(const double axes[9], const double p[3], double out
   for (int i = 0; i < 3; i++) out[i] = q[0] * axes[i] + q[1] * axes[3 + i] + q[2] * axes[6 + i];
 }
 
+int elec_face_box(const elec_cam_data *e, tag_t face, double lo[3], double hi[3])
+{
+  static const double kOrigin[3] = {0, 0, 0};
+  if (e && e->elec_data.own_frame)
+    return MY_face_box_dist_method_wcs_math(face, kOrigin, e->elec_data.frame_axes, lo, hi);
+  return MY_face_box_edge(face, lo, hi);
+}
+
+int elec_direction_vector(const elec_cam_data *e, int direction, double v[3])
+{
+  double own[3];
+  if (!direction_code_vector(direction, own)) return 0;
+  elec_point_to_absolute(e, own, v);
+  return 1;
+}
+
+void absolute_point_to_elec(const elec_cam_data *e, const double p[3], double out[3])
+{
+  double q[3] = {p[0], p[1], p[2]};
+  const int own = e && e->elec_data.own_frame;
+  const double *m = own ? e->elec_data.frame_axes : NULL;
+  for (int i = 0; i < 3; i++) out[i] = own ? q[0] * m[3 * i] + q[1] * m[3 * i + 1] + q[2] * m[3 * i + 2] : q[i];
+}
+
 void elec_point_to_absolute(const elec_cam_data *e, const double p[3], double out[3])
 {
-  if (e->elec_data.own_frame) {
+  if (e && e->elec_data.own_frame) {
     frame_point_to_absolute(e->elec_data.frame_axes, p, out);
   } else if (out != p) {
     for (int i = 0; i < 3; i++) out[i] = p[i];

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "geomlib.h"
 #include "install_root_locator.h"
 #include "kx_path.h"
 #include "my_func.h"
@@ -93,7 +94,18 @@ int oper_part_floor(tag_t oper, double origin[3], double axis[3], double *floor,
       UF_CALL(UF_CSYS_ask_csys_info(csys, &matrix, origin)) != 0 || UF_CALL(UF_CSYS_ask_matrix_values(matrix, m)) != 0)
     return 0;
   for (int i = 0; i < 3; ++i) axis[i] = m[6 + i];
+  // Along a frame on no absolute axis (an electrode tilted with its part)
+  // the corners of the body's absolute box reach past the body along Z:
+  // the floor is the body's own extent along the frame.
+  const bool tilted = matrix_dir_code(m) == 0;
   for (tag_t body : bodies) {
+    if (tilted) {
+      double mn[3], mx[3];
+      if (!MY_solid_box_dist_method_wcs_math(body, origin, m, mn, mx)) return 0;
+      if (!*found || mn[2] < *floor) *floor = mn[2];
+      *found = 1;
+      continue;
+    }
     double box[6];
     if (UF_CALL(UF_MODL_ask_bounding_box(body, box)) != 0) return 0;
     for (int corner = 0; corner < 8; ++corner) {

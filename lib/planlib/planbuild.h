@@ -207,12 +207,11 @@ typedef struct top_cut_lines {
    0.005 per coordinate); 0 when none (a message when there is no display
    part). */
 int fine_disp_same_lin(const double a[3], const double b[3], tag_t *line);
-/* Three sides of the face box's rectangle, open on one side, in the plane
-   the direction type names; shown equal lines are reused. */
-int create_three_bound_lines(int direction, const double min[3], const double max[3], tag_t lines[3]);
-/* The lines on the planar faces at the electrode's top along its direction:
-   a centre line along a face narrower than the tool diameter less 3, else
-   three sides of the face's box; at most 100 of each. 0 when a face box
+/* The lines on the planar faces at the electrode's top along its direction
+   (in its own frame when it was read in one, the lines drawn in the absolute
+   axes): a centre line along a face narrower than the tool diameter less 3,
+   else three sides of the face's box (open on one side; shown equal lines
+   are reused); at most 100 of each. 0 when a face box
    cannot be had or memory fails. */
 int create_solid_top_cut_lin(const elec_cam_data *rec, int code, double tool_dia, double tool_r, top_cut_lines *out);
 /* The same on the faces lying flat at the level on the axis of the MCS
@@ -335,18 +334,24 @@ typedef struct steep_range_set {
 
 /* One range per neighbour of the face meeting it at 5 to 180 degrees along
    level edges: a flat neighbour from its edge up by x, another from the
-   edge's upper end up by x/2 to its lower end down by x/2. 0 on failure. */
-int get_face_zle_qj_top_bottom_dept(tag_t face, double x, int code, steep_range **ranges);
+   edge's upper end up by x/2 to its lower end down by x/2. 0 on failure.
+   Here and below the code, the levels and the boxes are taken as the
+   electrodes' records see them (frame: the list, NULL for the absolute
+   axes; electrodes read in their own frame share it), the ends given in
+   the absolute axes. */
+int get_face_zle_qj_top_bottom_dept(tag_t face, double x, int code, const elec_cam_data *frame, steep_range **ranges);
 void free_steep_ranges(steep_range **ranges);
 /* One segment for a group: the first neighbour met along a face's bottom;
    the faces without repeats, then the neighbours kept. 0 when a face or a
    neighbour cannot be read (reported). */
-int get_face_zle_qj_top_bottom_depth_more_fac(const tag_t *faces, int count, double x, int code, steep_range_set *out);
+int get_face_zle_qj_top_bottom_depth_more_fac(const tag_t *faces, int count, double x, int code,
+                                              const elec_cam_data *frame, steep_range_set *out);
 /* Faces joined by adjacency, split by the level of their lowest point
    (within 0.05): at most 100 groups (host-memory arrays) of at most 200.
    0 after a message for a code not aligned or a failed allocation, or when
    a face cannot be boxed (reported). */
-int divi_depth_fac(const tag_t *faces, int count, int code, tag_t **groups, int *group_counts, int *group_count);
+int divi_depth_fac(const tag_t *faces, int count, int code, const elec_cam_data *frame, tag_t **groups,
+                   int *group_counts, int *group_count);
 
 /* ---- utilities */
 

@@ -248,14 +248,20 @@ int face_against_dir(tag_t face, int direction);
 /* Against flag (dot <= -0.001) and, for a plane, flat flag (angle to the
    direction rounds to 0.00 degrees). Both 0 on any failure. */
 void ask_face_dir_state(tag_t face, int direction, char *against, char *flat);
+/* The same for a unit direction vector (a tilted electrode's direction). */
+void ask_face_state_along(tag_t face, const double direction[3], char *against, char *flat);
 /* 1 for a torus whose axis lies along the direction (0.01 degree) or a
    cylinder across it (90 within 0.01 degree). */
 int is_aligned_fillet_face(int face_type, const double axis[3], int direction);
+/* The same for a unit direction vector. */
+int is_fillet_aligned_along(int face_type, const double axis[3], const double direction[3]);
 /* 1 and the face's first minimum radius; 0 when none. */
 int ask_face_min_radius(tag_t face, double *radius);
 /* 1 and the angle (0..180) between the face direction of the face data and
    the direction; a bad code shows with_view_calc_face_angl_01 and gives 0. */
 int with_view_calc_face_angl(int direction, tag_t face, double *angle);
+/* The same for a unit direction vector; always 1. */
+int face_angle_along(const double direction[3], tag_t face, double *angle);
 /* 1 convex or flat, -1 concave (failures answer 1). */
 int ask_face_bulge_sign(tag_t face);
 
@@ -278,9 +284,17 @@ int anay_face_pair_relation(tag_t face_1, tag_t face_2, double tool_radius, int 
 /* The same for one given edge. */
 int anay_edge_face_pair_relation(tag_t face_1, tag_t face_2, double tool_radius, int direction, face_pair_record *pair,
                                  int *relation, double *angle, tag_t edge);
+/* Both for a unit direction vector (a tilted electrode's direction); NULL
+   stands for no direction (no face aligned to it). */
+int anay_face_pair_relation_along(tag_t face_1, tag_t face_2, double tool_radius, const double *direction,
+                                  face_pair_record *pair, int *relation, double *angle);
+int anay_edge_face_pair_relation_along(tag_t face_1, tag_t face_2, double tool_radius, const double *direction,
+                                       face_pair_record *pair, int *relation, double *angle, tag_t edge);
 /* Fills bulge, radius, major_radius and aligned of a record whose face_tag
    is set. */
 int ask_face_radius_record(int direction, face_record *rec);
+/* The same for a unit direction vector (NULL: none, nothing aligned). */
+int ask_face_radius_record_along(const double *direction, face_record *rec);
 /* Smallest point distance of two edges (vertices of straight edges, chord
    points at 0.015 of others); 0 when memory runs out. */
 int get_two_edge_min_dist_with_curve_poin(tag_t edge_1, tag_t edge_2, double *dist);
@@ -298,21 +312,26 @@ void free_face_loop_list(face_loop_record **head);
 /* ---- Machining areas by edges ----------------------------------------- */
 
 /* 1 when the edge takes part in the area analysis (not in the root band of
-   the head for a machining direction opposite to the electrode's). */
+   the head for a machining direction opposite to the electrode's; the code
+   and the band as the record sees them). */
 char edge_outside_root_band(const elec_cam_data *rec, int direction, tag_t edge);
 /* Appends a copy of the record to the list's end. */
 void copy_to_face_strcu(face_record **head, const face_record *rec);
 /* Appends a new area holding the face list (taken over); nothing for none. */
 void add_face_data_to_area_strcu(area_record **head, face_record *faces);
-/* The pair area list and the non-flat area list of one electrode; 0 on a
-   bad direction code or memory shortage (both lists then empty). */
+/* The pair area list and the non-flat area list of one electrode, the
+   direction code as its record sees it (elec_direction_vector); 0 on a bad
+   direction code or memory shortage (both lists then empty). */
 int analysis_elec_mach_area_with_edg(const elec_cam_data *rec, int direction, area_record **pair_list,
                                      area_record **non_flat_list, double area_tool_dia);
 /* Sorts every area's faces into its flat, 0-45 and 45-90.001 arrays. */
 int classify_area_faces(area_record *areas, int direction);
+/* The same for a unit direction vector. */
+int classify_area_faces_along(area_record *areas, const double direction[3]);
 /* Frees an area list with its face records and arrays; clears the head. */
 void free_area_list(area_record **head);
-/* Non-planar faces facing the direction with their smallest radii. */
+/* Non-planar faces facing the direction (the code as each record sees it)
+   with their smallest radii. */
 int anay_elec_face_min_radii(const elec_cam_data *list, int direction, min_radius_record **out);
 /* Frees a min_radius_record list and clears the head. */
 void free_simple_list(min_radius_record **head);
@@ -320,7 +339,8 @@ void free_simple_list(min_radius_record **head);
 /* ---- Electrode CAM data list ------------------------------------------ */
 
 /* The EDM face's loop record and the loop records of the examined planar
-   faces not facing against the direction. Always 1. */
+   faces not facing against the direction (a code as the record sees it,
+   elec_direction_vector). Always 1. */
 int anay_elec_plane_face_loops(const elec_cam_data *rec, int direction, face_loop_record **edm_face_loops,
                                face_loop_record **plane_face_loops);
 /* The geometric gw test: on when at least one electrode of the list has a
@@ -351,6 +371,17 @@ int get_all_solid_min_ma(const elec_cam_data *list, double min[3], double max[3]
    own frame when it was read in one, else along the absolute axes) in the
    absolute axes, where the host takes points. */
 void elec_point_to_absolute(const elec_cam_data *e, const double p[3], double out[3]);
+/* The other way: an absolute point in the axes the record's boxes lie in.
+   A NULL record stands for one read along the absolute axes in both. */
+void absolute_point_to_elec(const elec_cam_data *e, const double p[3], double out[3]);
+/* The unit vector of a direction code as the record sees it (along its own
+   axes when it was read in its own frame) in the absolute axes; 0 (vector
+   untouched) for a code outside +-1..3. */
+int elec_direction_vector(const elec_cam_data *e, int direction, double v[3]);
+/* A face's box in the record's axes: by the distance method along its own
+   frame when it was read in one (a box along the absolute axes lies flat in
+   no level of it), else (NULL too) by its edges. 0 when it cannot be had. */
+int elec_face_box(const elec_cam_data *e, tag_t face, double lo[3], double hi[3]);
 /* A point or vector given in a frame's axes (rows X, Y, Z, through the
    absolute origin) in the absolute axes. */
 void frame_point_to_absolute(const double axes[9], const double p[3], double out[3]);

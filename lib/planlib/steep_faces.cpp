@@ -58,12 +58,16 @@ bool contains(const std::vector<tag_t> &v, tag_t t) {
 }
 
 // An accepted neighbour and its segment; -1 when the flat test cannot be made.
-int accept_neighbour(tag_t seed, tag_t other, double x, int direction, tag_t *face, double a[3], double b[3],
-                     double edge_heights[2] = nullptr) {
+// Points, boxes and the direction are taken in the frame's axes (the
+// electrodes' own when they were read in one, NULL the absolute axes); the
+// segment's ends are given back in the absolute axes.
+int accept_neighbour(tag_t seed, tag_t other, double x, int direction, const elec_cam_data *frame, tag_t *face,
+                     double a[3], double b[3], double edge_heights[2] = nullptr) {
   face_pair_record pair;
   int relation = 0;
-  double angle = 0;
-  if (!anay_face_pair_relation(seed, other, 4, direction, &pair, &relation, &angle) || angle < 5 || angle > 180.001)
+  double angle = 0, v[3];
+  const double *along = elec_direction_vector(frame, direction, v) ? v : nullptr;
+  if (!anay_face_pair_relation_along(seed, other, 4, along, &pair, &relation, &angle) || angle < 5 || angle > 180.001)
     return 0;
   int axis = 2;
   double sign = 1;
@@ -79,6 +83,8 @@ int accept_neighbour(tag_t seed, tag_t other, double x, int direction, tag_t *fa
     // be made (reported), rather than judged on the other edges alone
     if (UF_CALL(UF_MODL_ask_edge_verts(edge, v1, v2, &count)) != 0) return -1;
     if (count < 2) continue;
+    absolute_point_to_elec(frame, v1, v1);
+    absolute_point_to_elec(frame, v2, v2);
     if (std::fabs(v1[axis] - v2[axis]) > 1) return 0;   // a sloping edge: not accepted
     std::memcpy(p, v1, sizeof p);
     std::memcpy(q, v2, sizeof q);
@@ -92,7 +98,11 @@ int accept_neighbour(tag_t seed, tag_t other, double x, int direction, tag_t *fa
   bool flat = false;
   if (type == UF_MODL_PLANAR_FACE) {
     double face_angle = 0;
-    if (!with_view_calc_face_angl(direction, other, &face_angle)) return -1;
+    if (!along) {   // a code along no axis: the view angle's message, as before
+      with_view_calc_face_angl(direction, other, &face_angle);
+      return -1;
+    }
+    face_angle_along(along, other, &face_angle);
     flat = std::fabs(face_angle) <= 0.001;
   }
   if (flat) {
@@ -108,18 +118,20 @@ int accept_neighbour(tag_t seed, tag_t other, double x, int direction, tag_t *fa
     a[axis] += sign * x / 2;
     b[axis] -= sign * x / 2;
   }
+  elec_point_to_absolute(frame, a, a);
+  elec_point_to_absolute(frame, b, b);
   return 1;
 }
 
 }  // namespace
 
-int get_face_zle_qj_top_bottom_dept(tag_t face, double x, int code, steep_range **ranges) {
+int get_face_zle_qj_top_bottom_dept(tag_t face, double x, int code, const elec_cam_data *frame, steep_range **ranges) {
   *ranges = nullptr;
   steep_range **tail = ranges;
   int direction = direction_number(code);
   for (tag_t other : adjacent(face)) {
     steep_range r{};
-    int ok = accept_neighbour(face, other, x, direction, &r.face, r.top, r.bottom);
+    int ok = accept_neighbour(face, other, x, direction, frame, &r.face, r.top, r.bottom);
     if (ok < 0) return 0;
     if (ok == 0) continue;
     auto *node = static_cast<steep_range *>(std::malloc(sizeof(steep_range)));
@@ -135,7 +147,8 @@ int get_face_zle_qj_top_bottom_dept(tag_t face, double x, int code, steep_range 
   return 1;
 }
 
-int get_face_zle_qj_top_bottom_depth_more_fac(const tag_t *faces, int count, double x, int code, steep_range_set *out) {
+int get_face_zle_qj_top_bottom_depth_more_fac(const tag_t *faces, int count, double x, int code,
+                                              const elec_cam_data *frame, steep_range_set *out) {
   std::memset(out, 0, sizeof *out);
   int direction = direction_number(code), axis = 2;
   double sign = 1;
@@ -146,12 +159,12 @@ int get_face_zle_qj_top_bottom_depth_more_fac(const tag_t *faces, int count, dou
     if (!contains(input, faces[i])) input.push_back(faces[i]);
     double mn[3], mx[3];
     // a face that cannot be boxed (reported) is no face without steep sides
-    if (!MY_face_box_edge(faces[i], mn, mx)) return 0;
+    if (!elec_face_box(frame, faces[i], mn, mx)) return 0;
     double lowest = std::min(sign * mn[axis], sign * mx[axis]);
     for (tag_t other : adjacent(faces[i])) {
       steep_range r{};
       double heights[2];
-      int ok = accept_neighbour(faces[i], other, x, direction, &r.face, r.top, r.bottom, heights);
+      int ok = accept_neighbour(faces[i], other, x, direction, frame, &r.face, r.top, r.bottom, heights);
       if (ok < 0) return 0;
       if (ok == 0) continue;
       // The shared edge runs along the seed's bottom.
@@ -173,7 +186,8 @@ int get_face_zle_qj_top_bottom_depth_more_fac(const tag_t *faces, int count, dou
   return 1;
 }
 
-int divi_depth_fac(const tag_t *faces, int count, int code, tag_t **groups, int *group_counts, int *group_count) {
+int divi_depth_fac(const tag_t *faces, int count, int code, const elec_cam_data *frame, tag_t **groups,
+                   int *group_counts, int *group_count) {
   *group_count = 0;
   int direction = direction_number(code);
   if (direction == 0) {
@@ -210,7 +224,7 @@ int divi_depth_fac(const tag_t *faces, int count, int code, tag_t **groups, int 
     std::vector<double> levels;
     for (tag_t f : c) {
       double mn[3], mx[3];
-      if (!MY_face_box_edge(f, mn, mx)) {   // no group short of a face (reported)
+      if (!elec_face_box(frame, f, mn, mx)) {   // no group short of a face (reported)
         for (int g = 0; g < *group_count; ++g) UF_free(groups[g]), groups[g] = nullptr;
         *group_count = 0;
         return 0;

@@ -75,39 +75,59 @@ int fine_disp_same_lin(const double a[3], const double b[3], tag_t *line)
   return 0;
 }
 
-int create_three_bound_lines(int direction, const double min[3], const double max[3], tag_t lines[3])
+namespace {
+
+// The four corners the three bound lines run through, in the plane the
+// direction type names; 0 for another type.
+int three_bound_points(int direction, const double min[3], const double max[3], double p[4][3])
 {
-  double p[4][3];
   switch (std::abs(direction)) {
     case 1: {   // z = min z: x max, y max, x min
       const double z = min[2];
       double q[4][3] = {{max[0], min[1], z}, {max[0], max[1], z}, {min[0], max[1], z}, {min[0], min[1], z}};
-      std::memcpy(p, q, sizeof p);
+      std::memcpy(p, q, sizeof q);
       break;
     }
     case 2: {   // y = max y: x max, z min, x min
       const double y = max[1];
       double q[4][3] = {{max[0], y, max[2]}, {max[0], y, min[2]}, {min[0], y, min[2]}, {min[0], y, max[2]}};
-      std::memcpy(p, q, sizeof p);
+      std::memcpy(p, q, sizeof q);
       break;
     }
     case 3: {   // x = min x: z max, y max, z min
       const double x = min[0];
       double q[4][3] = {{x, min[1], max[2]}, {x, max[1], max[2]}, {x, max[1], min[2]}, {x, min[1], min[2]}};
-      std::memcpy(p, q, sizeof p);
+      std::memcpy(p, q, sizeof q);
       break;
     }
     default:
       return 0;
   }
+  return 1;
+}
+
+// A line between two points of the record's axes (its own frame's when it
+// was read in one), drawn in the absolute axes.
+tag_t record_line(const elec_cam_data *rec, const double a[3], const double b[3])
+{
+  double p[3], q[3];
+  elec_point_to_absolute(rec, a, p);
+  elec_point_to_absolute(rec, b, q);
+  return line_between(p, q);
+}
+
+// The three bound lines of a face box of the record's axes.
+int record_three_bound_lines(const elec_cam_data *rec, int direction, const double min[3], const double max[3],
+                             tag_t lines[3])
+{
+  double p[4][3];
+  if (!three_bound_points(direction, min, max, p)) return 0;
   for (int i = 0; i < 3; i++) {
-    lines[i] = line_between(p[i], p[i + 1]);
+    lines[i] = record_line(rec, p[i], p[i + 1]);
     if (lines[i] == NULL_TAG) return 0;
   }
   return 1;
 }
-
-namespace {
 
 // The lines on the electrode's planar faces lying flat at the level `top`
 // on the axis of the direction type (1 Z, 2 Y, 3 X).
@@ -132,7 +152,7 @@ int top_cut_lines_at(const elec_cam_data *rec, int direction, double top, double
     int type = 0;
     if (UF_MODL_ask_face_type(face, &type) != 0 || type != UF_MODL_PLANAR_FACE) continue;
     double lo[3], hi[3];
-    if (!MY_face_box_edge(face, lo, hi)) {
+    if (!elec_face_box(rec, face, lo, hi)) {
       UF_MODL_delete_list(&faces);
       return 0;
     }
@@ -146,9 +166,10 @@ int top_cut_lines_at(const elec_cam_data *rec, int direction, double top, double
       a[mid] = b[mid] = (lo[mid] + hi[mid]) / 2;
       a[along] = lo[along];
       b[along] = hi[along];
-      tag_t line = line_between(a, b);
+      tag_t line = record_line(rec, a, b);
       if (line != NULL_TAG) singles[single_count++] = line;
-    } else if (triple_count < PLAN_TOP_CUT_MAX && create_three_bound_lines(direction, lo, hi, triples[triple_count])) {
+    } else if (triple_count < PLAN_TOP_CUT_MAX &&
+               record_three_bound_lines(rec, direction, lo, hi, triples[triple_count])) {
       triple_count++;
     }
   }

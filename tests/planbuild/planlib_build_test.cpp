@@ -871,6 +871,29 @@ TEST_F(Levels, BoundaryRecordsOfAnElectrodeInItsOwnFrameAreTheUprightOnesTurned)
     }
 }
 
+// The part's floor along the frame (the lowest height of the block, along
+// Z from the origin) is its top, height 0, upright and turned 30 degrees
+// with its frame: the block's own extent, not its absolute box's corners,
+// which reach 13 past it when it leans (a shifted path would then have
+// been left under the floor).
+TEST_F(Levels, ThePartsFloorIsTheBodysExtentAlongATurnedFrame) {
+  for (bool turned : {false, true}) {
+    SCOPED_TRACE(turned ? "turned" : "upright");
+    if (turned) {
+      elec_cam_data e = upright_electrode();
+      turned_scene(&e, false);
+    } else {
+      const double down[3] = {0, 0, -1};
+      frame(down, 0);
+    }
+    double origin[3], axis[3], floor = 99;
+    int found = 0;
+    ASSERT_EQ(oper_part_floor(cavity(), origin, axis, &floor, &found), 1);
+    EXPECT_EQ(found, 1);
+    EXPECT_NEAR(floor, 0, 1e-6);
+  }
+}
+
 TEST_F(Levels, BoundaryRecordsStandBeyondTopOrBaseAlongTheToolAxis) {
   const double minus_y[3] = {0, -1, 0};
   frame(minus_y, 0);   // code 4xx

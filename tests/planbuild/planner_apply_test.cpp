@@ -478,19 +478,19 @@ TEST_F(Apply, SteepFacesInDepthGroupsWithTheirSegments) {
   // Each head's four walls touch in a ring: one cluster each, one level each.
   tag_t* groups[PLANNER_DEPTH_GROUPS];
   int counts[PLANNER_DEPTH_GROUPS], n = 0;
-  ASSERT_EQ(divi_depth_fac(sides.data(), 8, 201, groups, counts, &n), 1);
+  ASSERT_EQ(divi_depth_fac(sides.data(), 8, 201, electrodes.data(), groups, counts, &n), 1);
   EXPECT_EQ(n, 2);
   for (int g = 0; g < n; ++g) {
     EXPECT_EQ(counts[g], 4);
     UF_free(groups[g]);
   }
   clear_shown();
-  EXPECT_EQ(divi_depth_fac(sides.data(), 8, 0, groups, counts, &n), 0);
+  EXPECT_EQ(divi_depth_fac(sides.data(), 8, 0, electrodes.data(), groups, counts, &n), 0);
   EXPECT_EQ(messages().size(), 1u);
   // A wall meets the base's flat face along its level top edge: one flat
   // range from the edge up by x; its neighbour walls meet it outside (270).
   steep_range* ranges = nullptr;
-  ASSERT_EQ(get_face_zle_qj_top_bottom_dept(sides[0], 0.6, 201, &ranges), 1);
+  ASSERT_EQ(get_face_zle_qj_top_bottom_dept(sides[0], 0.6, 201, electrodes.data(), &ranges), 1);
   ASSERT_NE(ranges, nullptr);
   EXPECT_EQ(ranges->next, nullptr);
   EXPECT_EQ(ranges->face, NULL_TAG);

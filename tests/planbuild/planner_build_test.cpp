@@ -608,6 +608,56 @@ TEST_F(Setup, CheckBlocksAreMadeOnceAndFoundAgain) {
   free_check_block_list(&again);
 }
 
+// The corners of a body's vertices along the axes (rows X, Y, Z).
+void vertex_box_along(tag_t body, const double axes[9], double mn[3], double mx[3]) {
+  for (int i = 0; i < 3; ++i) mn[i] = 1e9, mx[i] = -1e9;
+  for (tag_t edge : kxfix::edges_of(body)) {
+    double p[2][3];
+    int n = 0;
+    ASSERT_EQ(UF_MODL_ask_edge_verts(edge, p[0], p[1], &n), 0);
+    for (int k = 0; k < n; ++k)
+      for (int i = 0; i < 3; ++i) {
+        double v = p[k][0] * axes[3 * i] + p[k][1] * axes[3 * i + 1] + p[k][2] * axes[3 * i + 2];
+        mn[i] = std::min(mn[i], v), mx[i] = std::max(mx[i], v);
+      }
+  }
+}
+
+// Electrodes read in their own frame (turned 30 degrees about X) get the
+// blocks the upright ones get (first test above), turned with them: the
+// block's vertices span the grown box along the frame, its volume is the
+// box's, and a second build finds it again.
+TEST_F(Setup, CheckBlocksOfElectrodesInTheirOwnFrameStandAlongIt) {
+  const double c = std::cos(M_PI / 6), sn = std::sin(M_PI / 6);
+  const double own[9] = {1, 0, 0, 0, c, sn, 0, -sn, c};
+  box(&a, 0, 0, 0, 10, 10, 10, 1);
+  box(&b, 20, 0, 0, 30, 10, 10, 1);
+  a.next = &b;
+  for (elec_cam_data* e : {&a, &b}) {
+    e->elec_data.own_frame = 1;
+    std::memcpy(e->elec_data.frame_axes, own, sizeof own);
+  }
+  dlg_defa s = default_settings();
+  check_block_rec* list = nullptr;
+  ASSERT_EQ(create_check_bloc(201, &a, &s, &list), 1);
+  ASSERT_TRUE(list && list->next);
+  double mn[3], mx[3];
+  vertex_box_along(list->check_solid_tag, own, mn, mx);
+  const double want_mn[3] = {-2.5, -2.5, -0.25}, want_mx[3] = {12.5, 12.5, 10};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(mn[i], want_mn[i], 1e-6) << i;
+    EXPECT_NEAR(mx[i], want_mx[i], 1e-6) << i;
+  }
+  EXPECT_NEAR(kxfix::volume_of(list->check_solid_tag), 15 * 15 * 10.25, 1e-3);
+  check_block_rec* again = nullptr;
+  ASSERT_EQ(create_check_bloc(201, &a, &s, &again), 1);
+  EXPECT_EQ(again->check_solid_tag, list->check_solid_tag);
+  EXPECT_EQ(again->next->check_solid_tag, list->next->check_solid_tag);
+  EXPECT_NE(list->check_solid_tag, list->next->check_solid_tag);
+  free_check_block_list(&list);
+  free_check_block_list(&again);
+}
+
 TEST_F(Setup, ElectrodesWantingOneBlockShareItAndNearBoxesWithinTheToleranceAreTaken) {
   // Code 101 (Z' = +Z), default growth: a block from (-2.5, -2.5, 0) to
   // (12.5, 12.5, 10.25) for a, and for c, which stands where a does.

@@ -20,6 +20,7 @@
 #include "planner_core.h"
 #include "planlib.h"
 #include "uf.h"
+#include "uf_curve.h"
 #include "uf_modl.h"
 
 namespace {
@@ -954,6 +955,353 @@ TEST(MachiningAreas, EdgesWhereTheHeadMeetsTheBaseAreLeftOut) {
   EXPECT_EQ(pairs, nullptr);
   EXPECT_EQ(non_flat, nullptr);
   UF_free(rec.elec_data.head_faces);
+}
+
+}  // namespace
+
+namespace {
+
+// The marked box electrode with a notch across its tip (floor 4 above the
+// tip, walls 4 apart) and two bosses on its +Y wall (diameter 2, centres 7
+// apart): inside corners for the machining areas, a wall of raised loops.
+kxfix::Electrode notched_electrode() {
+  kxfix::Electrode e = marked_box_electrode();
+  EXPECT_EQ(UF_MODL_subtract_bodies(e.body, kxfix::block(3, -1, -1, 4, 10, 5)), 0);
+  for (double x : {1.5, 8.5}) {
+    double origin[3] = {x, 8, 8}, dir[3] = {0, 1, 0};
+    char h[] = "1", d[] = "2";
+    tag_t feat = NULL_TAG;
+    EXPECT_EQ(UF_MODL_create_cylinder(UF_POSITIVE, e.body, origin, h, d, dir, &feat), 0);
+  }
+  return e;
+}
+
+// One area as faces (sorted) with their aligned flags, and its classes.
+struct AreaView {
+  std::vector<std::pair<tag_t, int>> faces;
+  std::vector<std::vector<tag_t>> classes;
+  bool operator==(const AreaView& o) const { return faces == o.faces && classes == o.classes; }
+};
+
+void PrintTo(const AreaView& a, std::ostream* os) {
+  *os << "faces";
+  for (const auto& f : a.faces) *os << " " << f.first << (f.second ? "a" : "");
+  for (const auto& c : a.classes) {
+    *os << " |";
+    for (tag_t t : c) *os << " " << t;
+  }
+}
+
+std::vector<AreaView> areas_of(const area_record* a) {
+  std::vector<AreaView> out;
+  for (; a; a = a->next) {
+    AreaView v;
+    for (const face_record* f = a->area_faces; f; f = f->next) v.faces.push_back({f->face_tag, f->aligned});
+    std::sort(v.faces.begin(), v.faces.end());
+    v.classes = {{a->ang_0_face_p, a->ang_0_face_p + a->ang_0_face_count},
+                 {a->ang_0_45_face_p, a->ang_0_45_face_p + a->ang_0_45_face_count},
+                 {a->ang_45_90_face_p, a->ang_45_90_face_p + a->ang_45_90_face_count}};
+    for (auto& c : v.classes) std::sort(c.begin(), c.end());
+    out.push_back(v);
+  }
+  std::sort(out.begin(), out.end(), [](const AreaView& x, const AreaView& y) { return x.faces < y.faces; });
+  return out;
+}
+
+struct AreasAndLoops {
+  std::vector<AreaView> pairs, non_flat;
+  std::vector<std::pair<tag_t, std::vector<double>>> loops;   // face, gaps
+};
+
+// The machining areas and planar loop records of the record's machining
+// direction (against its base bottom's normal, -1 as the record sees it).
+AreasAndLoops areas_and_loops(elec_cam_data* rec) {
+  AreasAndLoops out;
+  EXPECT_EQ(analysis_elec_mach_area_with_edg(rec, -1, &rec->pair_area_list, &rec->non_flat_area_list, 6), 1);
+  anay_elec_plane_face_loops(rec, -1, &rec->edm_face_loops, &rec->plane_face_loops);
+  out.pairs = areas_of(rec->pair_area_list);
+  out.non_flat = areas_of(rec->non_flat_area_list);
+  for (const face_loop_record* l = rec->plane_face_loops; l; l = l->next)
+    out.loops.push_back({l->loop_face, std::vector<double>(l->boss_gaps, l->boss_gaps + l->boss_count)});
+  free_area_list(&rec->pair_area_list);
+  free_area_list(&rec->non_flat_area_list);
+  free_face_loop_list(&rec->edm_face_loops);
+  free_face_loop_list(&rec->plane_face_loops);
+  UF_free(rec->elec_data.head_faces);
+  return out;
+}
+
+// The tilted electrode (30 degrees about X) read in its own frame has the
+// machining areas and raised loops it has upright: the notch's floor flat
+// between its two walls, the bosses' wall with its gap of 5; along the
+// absolute axes its floor would lean 30 degrees and the bosses' wall face
+// away from the tool.
+TEST(MachiningAreas, ATiltedElectrodeInItsFrameAsUpright) {
+  kxtest::fresh_session("tilted_areas.prt");
+  ConfCopy conf;
+  kxfix::Electrode e = notched_electrode();
+  tag_t floor = NULL_TAG;   // the notch's floor, the one plane at height 4
+  for (tag_t f : planfix::faces_of_type(e.body, UF_MODL_PLANAR_FACE))
+    if (std::fabs(face_centre_z(f) - 4) < 1e-6) floor = f;
+  ASSERT_NE(floor, NULL_TAG);
+  elec_cam_data rec;
+  std::memset(&rec, 0, sizeof rec);
+  ASSERT_EQ(analy_elec_data_cam(e.body, &rec, 1), 1);
+  AreasAndLoops upright = areas_and_loops(&rec);
+  auto notch = std::find_if(upright.pairs.begin(), upright.pairs.end(), [&](const AreaView& a) {
+    return std::find(a.classes[0].begin(), a.classes[0].end(), floor) != a.classes[0].end();
+  });
+  ASSERT_NE(notch, upright.pairs.end());
+  EXPECT_EQ(notch->classes[0], std::vector<tag_t>{floor});
+  EXPECT_EQ(notch->classes[2].size(), 2u);   // the notch's walls
+  ASSERT_EQ(upright.loops.size(), 1u);
+  ASSERT_EQ(upright.loops[0].second.size(), 2u);
+  for (double gap : upright.loops[0].second) EXPECT_NEAR(gap, 5, 0.05);
+
+  kxfix::rotate(e.body, 1, 0, 0, 30);
+  std::memset(&rec, 0, sizeof rec);
+  ASSERT_EQ(analy_elec_data_cam_own_frame(e.body, &rec), 1);
+  AreasAndLoops tilted = areas_and_loops(&rec);
+  EXPECT_EQ(tilted.pairs, upright.pairs);
+  EXPECT_EQ(tilted.non_flat, upright.non_flat);
+  ASSERT_EQ(tilted.loops.size(), 1u);
+  EXPECT_EQ(tilted.loops[0].first, upright.loops[0].first);
+  for (size_t i = 0; i < tilted.loops[0].second.size(); ++i)
+    EXPECT_NEAR(tilted.loops[0].second[i], upright.loops[0].second[i], 1e-6);
+}
+
+using Segment = std::vector<double>;   // x y z of one end, then of the other
+
+// The drawn lines' ends, each segment from its smaller end, sorted.
+std::vector<Segment> segments_of(const tag_t* lines, int count) {
+  std::vector<Segment> out;
+  for (int i = 0; i < count; ++i) {
+    UF_CURVE_line_t d;
+    EXPECT_EQ(UF_CURVE_ask_line_data(lines[i], &d), 0);
+    Segment a(d.start_point, d.start_point + 3), b(d.end_point, d.end_point + 3);
+    for (double& v : a) v = std::round(v * 1e6) / 1e6 + 0.0;
+    for (double& v : b) v = std::round(v * 1e6) / 1e6 + 0.0;
+    if (b < a) std::swap(a, b);
+    a.insert(a.end(), b.begin(), b.end());
+    out.push_back(a);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<Segment> top_cut_segments(const elec_cam_data& rec, double tool_dia) {
+  top_cut_lines lines;
+  EXPECT_EQ(create_solid_top_cut_lin(&rec, 0, tool_dia, 0, &lines), 1);
+  std::vector<Segment> out = segments_of(lines.single_lines, lines.single_count);
+  for (int t = 0; t < lines.triple_count; ++t) {
+    std::vector<Segment> three = segments_of(lines.triples[t], 3);
+    out.insert(out.end(), three.begin(), three.end());
+  }
+  free_top_cut_line_data(&lines);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Segments of the upright electrode turned 30 degrees about X.
+std::vector<Segment> turned(std::vector<Segment> segs) {
+  const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+  for (Segment& g : segs) {
+    for (int k = 0; k < 2; ++k) {
+      double y = g[3 * k + 1], z = g[3 * k + 2];
+      g[3 * k + 1] = y * c - z * s, g[3 * k + 2] = y * s + z * c;
+    }
+    for (double& v : g) v = std::round(v * 1e6) / 1e6 + 0.0;
+    Segment a(g.begin(), g.begin() + 3), b(g.begin() + 3, g.end());
+    if (b < a) g = b, g.insert(g.end(), a.begin(), a.end());
+  }
+  std::sort(segs.begin(), segs.end());
+  return segs;
+}
+
+// The top lines of the base's top (30 x 30 at height 20, x -10..20, y
+// -11..19): three sides (open toward -Y) for a tool whose width less 3 it
+// exceeds, else its centre line; the tilted electrode read in its own frame
+// gets the same lines turned with it (along the absolute axes its top lies
+// flat at no level, and it got none).
+TEST(TopCutLines, ATiltedElectrodeGetsTheUprightLinesTurned) {
+  const struct {
+    double tool_dia;
+    std::vector<Segment> upright;
+  } cases[] = {
+      {6, {{-10, -11, 20, -10, 19, 20}, {-10, 19, 20, 20, 19, 20}, {20, -11, 20, 20, 19, 20}}},
+      {200, {{5, -11, 20, 5, 19, 20}}},
+  };
+  for (const auto& c : cases) {
+    kxtest::fresh_session("top_lines.prt");
+    kxfix::Electrode e = marked_box_electrode();
+    elec_cam_data rec;
+    std::memset(&rec, 0, sizeof rec);
+    ASSERT_EQ(analy_elec_data_cam(e.body, &rec, 1), 1);
+    EXPECT_EQ(top_cut_segments(rec, c.tool_dia), c.upright) << c.tool_dia;
+    UF_free(rec.elec_data.head_faces);
+
+    kxtest::fresh_session("top_lines_tilted.prt");
+    e = marked_box_electrode();
+    kxfix::rotate(e.body, 1, 0, 0, 30);
+    std::memset(&rec, 0, sizeof rec);
+    ASSERT_EQ(analy_elec_data_cam_own_frame(e.body, &rec), 1);
+    EXPECT_EQ(top_cut_segments(rec, c.tool_dia), turned(c.upright)) << c.tool_dia;
+    UF_free(rec.elec_data.head_faces);
+  }
+}
+
+// A point of the upright electrode turned 30 degrees about X.
+std::vector<double> turned_point(const double p[3]) {
+  const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+  return {p[0], p[1] * c - p[2] * s, p[1] * s + p[2] * c};
+}
+
+std::vector<double> point(const double p[3]) { return {p[0], p[1], p[2]}; }
+
+void expect_near(const std::vector<double>& got, const std::vector<double>& want, const char* what) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-6) << what << " " << i;
+}
+
+// The head's -Y wall (y 0, x 0..10, z 0..12) meets the base's EDM face
+// along its top edge: one flat range from the edge 0.6 up the tool axis
+// (Z down: to height 11.4); its side walls meet it outside, the tip too.
+// The head's walls stand in one depth group (their tops at one level). The
+// tilted electrode read in its own frame, with the code as its axes see it,
+// gets the same range turned with it and one group; along the absolute
+// axes the EDM face leans (no flat range) and the walls' tops differ.
+TEST(SteepRanges, ATiltedElectrodeInItsFrameAsUpright) {
+  kxtest::fresh_session("steep.prt");
+  ConfCopy conf;
+  kxfix::Electrode e = marked_box_electrode();
+  std::vector<tag_t> walls;
+  for (tag_t f : planfix::faces_of_type(e.body, UF_MODL_PLANAR_FACE))
+    if (f != e.tip && face_centre_z(f) < 12) walls.push_back(f);
+  ASSERT_EQ(walls.size(), 4u);
+  tag_t wall = NULL_TAG;   // the one at y 0
+  for (tag_t f : walls) {
+    double lo[3], hi[3];
+    if (elec_face_box(nullptr, f, lo, hi) && std::fabs(hi[1]) < 1e-9) wall = f;
+  }
+  ASSERT_NE(wall, NULL_TAG);
+  elec_cam_data rec;
+  std::memset(&rec, 0, sizeof rec);
+  ASSERT_EQ(analy_elec_data_cam(e.body, &rec, 1), 1);
+  steep_range* up = nullptr;
+  ASSERT_EQ(get_face_zle_qj_top_bottom_dept(wall, 0.6, 201, &rec, &up), 1);
+  ASSERT_NE(up, nullptr);
+  EXPECT_EQ(up->next, nullptr);
+  EXPECT_EQ(up->face, NULL_TAG);
+  EXPECT_NEAR(up->bottom[1], 0, 1e-9);
+  EXPECT_NEAR(up->bottom[2], 12, 1e-9);
+  expect_near(point(up->top), {up->bottom[0], 0, 11.4}, "upright top");
+  tag_t* groups[PLANNER_DEPTH_GROUPS];
+  int counts[PLANNER_DEPTH_GROUPS], n = 0;
+  ASSERT_EQ(divi_depth_fac(walls.data(), 4, 201, &rec, groups, counts, &n), 1);
+  EXPECT_EQ(n, 1);
+  for (int g = 0; g < n; ++g) UF_free(groups[g]);
+  UF_free(rec.elec_data.head_faces);
+
+  kxfix::rotate(e.body, 1, 0, 0, 30);
+  std::memset(&rec, 0, sizeof rec);
+  ASSERT_EQ(analy_elec_data_cam_own_frame(e.body, &rec), 1);
+  steep_range* tilted = nullptr;
+  ASSERT_EQ(get_face_zle_qj_top_bottom_dept(wall, 0.6, 201, &rec, &tilted), 1);
+  ASSERT_NE(tilted, nullptr);
+  EXPECT_EQ(tilted->next, nullptr);
+  EXPECT_EQ(tilted->face, NULL_TAG);
+  expect_near(point(tilted->top), turned_point(up->top), "tilted top");
+  expect_near(point(tilted->bottom), turned_point(up->bottom), "tilted bottom");
+  ASSERT_EQ(divi_depth_fac(walls.data(), 4, 201, &rec, groups, counts, &n), 1);
+  EXPECT_EQ(n, 1);
+  for (int g = 0; g < n; ++g) UF_free(groups[g]);
+  steep_range_set set;
+  ASSERT_EQ(get_face_zle_qj_top_bottom_depth_more_fac(walls.data(), 4, 0.6, 201, &rec, &set), 1);
+  EXPECT_EQ(set.count, 4);
+  UF_free(set.faces);
+  free_steep_ranges(&up);
+  free_steep_ranges(&tilted);
+  UF_free(rec.elec_data.head_faces);
+}
+
+// Two electrodes turned with one part (30 degrees about X), the second
+// turned a quarter about its base normal first: each read in its own frame
+// gets axes of its own, so the second is read in the first's frame, its
+// boxes then along that frame (its head 8 across X, 10 across Y); a frame
+// whose Z is not its base normal is refused.
+TEST(ElectrodeAnalysis, ElectrodesTurnedWithOnePartAreReadInOneFrame) {
+  kxtest::fresh_session("one_frame.prt");
+  kxfix::Electrode a = marked_box_electrode();
+  kxfix::Electrode b = marked_box_electrode();
+  kxfix::rotate(b.body, 0, 0, 1, 90);
+  kxfix::rotate(a.body, 1, 0, 0, 30);
+  kxfix::rotate(b.body, 1, 0, 0, 30);
+  elec_cam_data ra, rb;
+  std::memset(&ra, 0, sizeof ra);
+  std::memset(&rb, 0, sizeof rb);
+  ASSERT_EQ(analy_elec_data_cam_own_frame(a.body, &ra), 1);
+  ASSERT_EQ(analy_elec_data_cam_own_frame(b.body, &rb), 1);
+  double apart = 0;
+  for (int i = 0; i < 3; ++i) apart += std::fabs(ra.elec_data.frame_axes[i] - rb.elec_data.frame_axes[i]);
+  EXPECT_GT(apart, 0.5);   // their X axes stand a quarter apart
+  UF_free(rb.elec_data.head_faces);
+  std::memset(&rb, 0, sizeof rb);
+  ASSERT_EQ(analy_elec_data_cam_in_frame(b.body, &rb, ra.elec_data.frame_axes), 1);
+  const cam_elec_data &da = ra.elec_data, &db = rb.elec_data;
+  EXPECT_EQ(db.own_frame, 1);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(db.frame_axes[i], da.frame_axes[i]) << i;
+  EXPECT_EQ(db.elec_edm_face, b.base_bottom);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_NEAR(db.elec_body_max[i] - db.elec_body_min[i], da.elec_body_max[1 - i] - da.elec_body_min[1 - i], 1e-3) << i;
+  EXPECT_NEAR(db.elec_box_max[2] - db.elec_box_min[2], 20, 1e-3);
+  EXPECT_NEAR(db.elec_box_max[2] - db.edm_face_centre[2], 8, 1e-3);
+  UF_free(rb.elec_data.head_faces);
+  std::memset(&rb, 0, sizeof rb);
+  const double upright[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  EXPECT_EQ(analy_elec_data_cam_in_frame(b.body, &rb, upright), 0);
+  EXPECT_EQ(rb.elec_data.own_frame, 0);
+  UF_free(ra.elec_data.head_faces);
+}
+
+// A groove (radius 1.5) along X in the head's +Y wall: a concave face
+// facing +Y, across the tool axis. Seen from the machining direction it
+// is a face of radius 1.5 upright and tilted (30 degrees about X, read in
+// its own frame); along the absolute axes the tilted groove faces away
+// from the tool and was left out.
+TEST(SmallRadii, ATiltedElectrodesGrooveFacesTheToolAsUpright) {
+  kxtest::fresh_session("groove.prt");
+  kxfix::Electrode e = marked_box_electrode();
+  double origin[3] = {-1, 8, 6}, dir[3] = {1, 0, 0};
+  char h[] = "12", d[] = "3";
+  tag_t feat = NULL_TAG;
+  ASSERT_EQ(UF_MODL_create_cylinder(UF_NEGATIVE, e.body, origin, h, d, dir, &feat), 0);
+  std::vector<tag_t> grooves = planfix::faces_of_type(e.body, UF_MODL_CYLINDRICAL_FACE);
+  ASSERT_EQ(grooves.size(), 1u);
+  auto radii = [&](bool own) {
+    elec_cam_data rec;
+    std::memset(&rec, 0, sizeof rec);
+    EXPECT_EQ(own ? analy_elec_data_cam_own_frame(e.body, &rec) : analy_elec_data_cam(e.body, &rec, 1), 1);
+    min_radius_record* list = nullptr;
+    EXPECT_EQ(anay_elec_face_min_radii(&rec, -1, &list), 1);
+    std::vector<std::pair<tag_t, double>> out;
+    for (min_radius_record* m = list; m; m = m->next) out.push_back({m->face_tag, m->radius});
+    free_simple_list(&list);
+    UF_free(rec.elec_data.head_faces);
+    return out;
+  };
+  std::vector<std::pair<tag_t, double>> upright = radii(false);
+  ASSERT_FALSE(upright.empty());
+  for (const auto& r : upright) {
+    EXPECT_EQ(r.first, grooves[0]);
+    EXPECT_NEAR(std::fabs(r.second), 1.5, 1e-6);
+  }
+  kxfix::rotate(e.body, 1, 0, 0, 30);
+  std::vector<std::pair<tag_t, double>> tilted = radii(true);
+  ASSERT_EQ(tilted.size(), upright.size());
+  for (size_t i = 0; i < tilted.size(); ++i) {
+    EXPECT_EQ(tilted[i].first, upright[i].first);
+    EXPECT_NEAR(tilted[i].second, upright[i].second, 1e-6);
+  }
 }
 
 }  // namespace
