@@ -716,15 +716,21 @@ static bool show_batch_part(const std::string &path)
   return part != NULL_TAG;
 }
 
-/* The shown part's paths generated and, when asked, saved; false when the
-   save was asked and the part is still unsaved after it. */
-static bool generate_shown_part(int save)
+/* The shown part's paths generated and, when asked, saved; false, with
+   what was not done, when its set-up cannot be read (nothing generated) or
+   the save was asked and the part is still unsaved after it. */
+static bool generate_shown_part(int save, const char **not_done)
 {
   tag_t setup = NULL_TAG, root = NULL_TAG;
-  if (UF_SETUP_ask_setup(&setup) == 0 && setup != NULL_TAG && UF_CALL(UF_SETUP_ask_program_root(setup, &root)) == 0)
-    generate_group_opers(root);
+  if (UF_CALL(UF_SETUP_ask_setup(&setup)) != 0 ||
+      (setup != NULL_TAG && UF_CALL(UF_SETUP_ask_program_root(setup, &root)) != 0)) {
+    *not_done = "没有计算";
+    return false;
+  }
+  if (root != NULL_TAG) generate_group_opers(root);
   save_when_modified(save);
   tag_t shown = UF_PART_ask_display_part();
+  *not_done = "没有保存";
   return !save || shown == NULL_TAG || !UF_PART_is_modified(shown);
 }
 
@@ -751,8 +757,9 @@ int on_manual_calc_all(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_ty
   std::string failed;
   for (size_t i = 0; i < paths.size(); i++) {
     list_choose_only(dialog_id, P(MULTI_LIST_57), (int)i);
-    if (!show_batch_part(paths[i])) failed += "\n" + paths[i] + " (没有打开)";
-    else if (!generate_shown_part(save)) failed += "\n" + paths[i] + " (没有保存)";
+    const char *not_done = "没有打开";
+    if (!show_batch_part(paths[i]) || !generate_shown_part(save, &not_done))
+      failed += "\n" + paths[i] + " (" + not_done + ")";
   }
   if (!failed.empty()) MY_show_message(("批量计算没有完成, 以下图档没有计算或保存:" + failed).c_str());
   else if (!paths.empty()) MY_show_message(done);
