@@ -716,6 +716,15 @@ static bool show_batch_part(const std::string &path)
   return part != NULL_TAG;
 }
 
+/* The shown part saved when asked and modified; false when the save was
+   asked and the part is still unsaved after it. */
+static bool saved_when_asked(int save)
+{
+  save_when_modified(save);
+  tag_t shown = UF_PART_ask_display_part();
+  return !save || shown == NULL_TAG || !UF_PART_is_modified(shown);
+}
+
 /* The shown part's paths generated and, when asked, saved; false, with
    what was not done, when its set-up cannot be read (nothing generated) or
    the save was asked and the part is still unsaved after it. */
@@ -728,10 +737,8 @@ static bool generate_shown_part(int save, const char **not_done)
     return false;
   }
   if (root != NULL_TAG) generate_group_opers(root);
-  save_when_modified(save);
-  tag_t shown = UF_PART_ask_display_part();
   *not_done = "没有保存";
-  return !save || shown == NULL_TAG || !UF_PART_is_modified(shown);
+  return saved_when_asked(save);
 }
 
 /* Every listed part (the first 100) generated and, when asked, saved; a
@@ -745,8 +752,13 @@ int on_manual_calc_all(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_ty
   if (!read_lang_text("CAM_batch_calc_generate_tool_path_c_01:", done, PLAN_CATALOGUE))
     return UF_UI_CB_CONTINUE_DIALOG;
   const int save = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(TOGGLE_40));
-  finish_part(dialog_id);
-  save_when_modified(save);
+  /* The part the planner stands on is finished first; a grouping taken
+     back or a refused save is named at the end like a listed part's. */
+  std::string failed;
+  char shown[256] = "";
+  MY_ask_display_part_short_name(shown);
+  if (!finish_part(dialog_id)) failed += std::string("\n") + shown + " (没有分组)";
+  if (!saved_when_asked(save)) failed += std::string("\n") + shown + " (没有保存)";
   forget_electrodes();
   std::vector<std::string> paths;
   int n = MY_dlg_entry_count(PLAN_SOURCE, dialog_id, P(MULTI_LIST_57));
@@ -754,14 +766,13 @@ int on_manual_calc_all(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_ty
     std::string path;
     if (manual_line_path(list_line(dialog_id, P(MULTI_LIST_57), i), path)) paths.push_back(path);
   }
-  std::string failed;
   for (size_t i = 0; i < paths.size(); i++) {
     list_choose_only(dialog_id, P(MULTI_LIST_57), (int)i);
     const char *not_done = "没有打开";
     if (!show_batch_part(paths[i]) || !generate_shown_part(save, &not_done))
       failed += "\n" + paths[i] + " (" + not_done + ")";
   }
-  if (!failed.empty()) MY_show_message(("批量计算没有完成, 以下图档没有计算或保存:" + failed).c_str());
+  if (!failed.empty()) MY_show_message(("批量计算没有完成, 以下图档没有完成计算, 分组或保存:" + failed).c_str());
   else if (!paths.empty()) MY_show_message(done);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
