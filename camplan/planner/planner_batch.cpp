@@ -696,7 +696,54 @@ int on_manual_open_next(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_t
   return on_manual_open(dialog_id, dialog, data);
 }
 
-/* Every listed part (the first 100) generated and, when asked, saved. */
+/* The part of a batch line as the display part; false after naming it in
+   the listing when it does not open or cannot be shown (the part shown
+   before must not be generated and saved in its place). */
+static bool show_batch_part(const std::string &path)
+{
+  tag_t part = UF_PART_ask_part_tag(path.c_str());
+  if (part == NULL_TAG) {
+    UF_PART_load_status_t status;
+    memset(&status, 0, sizeof status);
+    if (UF_CALL(UF_PART_open(path.c_str(), &part, &status)) != 0) part = NULL_TAG;
+    UF_PART_free_load_status(&status);
+  }
+  if (part != NULL_TAG && UF_PART_ask_display_part() != part && UF_CALL(UF_PART_set_display_part(part)) != 0)
+    part = NULL_TAG;
+  if (part == NULL_TAG)
+    MY_write_listing_window(
+        ("\n打开 " + path + " 文件失败! 请检查这个图档是否用高版本UG保存过! 这个图档没有计算.\n").c_str());
+  return part != NULL_TAG;
+}
+
+/* The shown part saved when asked and modified; false when the save was
+   asked and the part is still unsaved after it. */
+static bool saved_when_asked(int save)
+{
+  save_when_modified(save);
+  tag_t shown = UF_PART_ask_display_part();
+  return !save || shown == NULL_TAG || !UF_PART_is_modified(shown);
+}
+
+/* The shown part's paths generated and, when asked, saved; false, with
+   what was not done, when its set-up cannot be read (nothing generated) or
+   the save was asked and the part is still unsaved after it. */
+static bool generate_shown_part(int save, const char **not_done)
+{
+  tag_t setup = NULL_TAG, root = NULL_TAG;
+  if (UF_CALL(UF_SETUP_ask_setup(&setup)) != 0 ||
+      (setup != NULL_TAG && UF_CALL(UF_SETUP_ask_program_root(setup, &root)) != 0)) {
+    *not_done = "没有计算";
+    return false;
+  }
+  if (root != NULL_TAG) generate_group_opers(root);
+  *not_done = "没有保存";
+  return saved_when_asked(save);
+}
+
+/* Every listed part (the first 100) generated and, when asked, saved; a
+   part that does not open is skipped, and the run ends naming every part
+   it could not finish instead of saying done. */
 int on_manual_calc_all(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
 {
   (void)dialog;
@@ -705,8 +752,13 @@ int on_manual_calc_all(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_ty
   if (!read_lang_text("CAM_batch_calc_generate_tool_path_c_01:", done, PLAN_CATALOGUE))
     return UF_UI_CB_CONTINUE_DIALOG;
   const int save = MY_dlg_ask_int(PLAN_SOURCE, dialog_id, P(TOGGLE_40));
-  finish_part(dialog_id);
-  save_when_modified(save);
+  /* The part the planner stands on is finished first; a grouping taken
+     back or a refused save is named at the end like a listed part's. */
+  std::string failed;
+  char shown[256] = "";
+  MY_ask_display_part_short_name(shown);
+  if (!finish_part(dialog_id)) failed += std::string("\n") + shown + " (没有分组)";
+  if (!saved_when_asked(save)) failed += std::string("\n") + shown + " (没有保存)";
   forget_electrodes();
   std::vector<std::string> paths;
   int n = MY_dlg_entry_count(PLAN_SOURCE, dialog_id, P(MULTI_LIST_57));
@@ -716,20 +768,12 @@ int on_manual_calc_all(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_ty
   }
   for (size_t i = 0; i < paths.size(); i++) {
     list_choose_only(dialog_id, P(MULTI_LIST_57), (int)i);
-    tag_t part = UF_PART_ask_part_tag(paths[i].c_str());
-    if (part == NULL_TAG) {
-      UF_PART_load_status_t status;
-      memset(&status, 0, sizeof status);
-      UF_CALL(UF_PART_open(paths[i].c_str(), &part, &status));
-      UF_PART_free_load_status(&status);
-    }
-    if (part != NULL_TAG && UF_PART_ask_display_part() != part) UF_CALL(UF_PART_set_display_part(part));
-    tag_t setup = NULL_TAG, root = NULL_TAG;
-    if (UF_SETUP_ask_setup(&setup) == 0 && setup != NULL_TAG && UF_CALL(UF_SETUP_ask_program_root(setup, &root)) == 0)
-      generate_group_opers(root);
-    save_when_modified(save);
+    const char *not_done = "没有打开";
+    if (!show_batch_part(paths[i]) || !generate_shown_part(save, &not_done))
+      failed += "\n" + paths[i] + " (" + not_done + ")";
   }
-  if (!paths.empty()) MY_show_message(done);
+  if (!failed.empty()) MY_show_message(("批量计算没有完成, 以下图档没有完成计算, 分组或保存:" + failed).c_str());
+  else if (!paths.empty()) MY_show_message(done);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 

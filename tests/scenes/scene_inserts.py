@@ -117,8 +117,14 @@ INSERTS = {
     "nut": RealInsert("nut", "cavity-nut.step", [
         Cavity("C1", within((20.9, 20.4, 20, 73.7, 35.6, 50.01)), within((21.6, 20.4, 20, 48.3, 35.6, 34))),
     ], (47, 8, 50)),
+    # The screw stands head down: its shank opens on the top face and its
+    # head lies below a shoulder facing down, an undercut no electrode
+    # sunk from the opening can reach. A shop burns the shank's wall from
+    # above with the automatic electrode (the head is another electrode's,
+    # sunk from the side); its blank grown from the head's floor would
+    # stand under the shoulder, and its base in the steel.
     "screw": RealInsert("screw", "cavity-screw.step", [
-        Cavity("C1", within((19.9, 20.4, 20.4, 60.1, 60.6, 53.01)), within((29.9, 30.4, 20.4, 50.1, 50.6, 20.6))),
+        Cavity("C1", within((19.9, 20.4, 20.4, 60.1, 60.6, 53.01)), within((30.9, 31.4, 35.4, 49.1, 49.6, 53.01))),
     ], (40, 8, 53)),
     "motor": RealInsert("motor", "cavity-motor.step", [
         Cavity("C1", within((130, 20, 94, 232, 100, 115.01)), within((153, 44, 103.5, 206, 96.1, 103.6))),
