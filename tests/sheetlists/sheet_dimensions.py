@@ -150,6 +150,20 @@ def drawn_extent(dim):
     return (lo, hi), (lo < ends[0] - JOIN, hi > ends[1] + JOIN)
 
 
+def own_pieces(dim):
+    """Only the strokes of the dimension's own line: of those along the
+    tips' line, the ones within its drawn extent (another dimension's line
+    or a table's may lie on the same line further on)."""
+    (lo, hi), _ = drawn_extent(dim)
+    t0 = dim.tips[0]
+    kept = []
+    for s in dim.lines:
+        a, b = sorted(dot(dim.axis, (p[0] - t0[0], p[1] - t0[1])) for p in s[:2])
+        if b >= lo - JOIN and a <= hi + JOIN:
+            kept.append(s)
+    dim.lines = kept
+
+
 def turned_along(line, axis):
     """Whether a text's base line runs along the axis (either way); its
     angle counts counter-clockwise on the page, whose y runs down."""
@@ -189,6 +203,7 @@ def dimensions(page, lines):
     out = []
     for a, b in pairs(arrowheads(page)):
         dim = dimension_of(a, b, strokes)
+        own_pieces(dim)
         if not dim.extensions and not dim.lines:
             continue
         dim.text = value_of(dim, lines)

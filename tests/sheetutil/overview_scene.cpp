@@ -95,21 +95,33 @@ KX_EXPORT void ufusr_e3(char *, int *, int) {
   UF_terminate();
 }
 
-KX_EXPORT void ufusr_sixty(char *, int *, int) {
-  if (UF_initialize() != 0) return;
-  const double lo[3] = {0, 0, 0}, hi[3] = {120, 80, 40};
+/* INSERT_A, the plate's insert: 0..x by 0..y, 40 high, marked IS_MR. */
+void insert_a(double x, double y) {
+  const double lo[3] = {0, 0, 0}, hi[3] = {x, y, 40};
   tag_t insert = block(lo, hi);
   check(UF_OBJ_set_name(insert, "INSERT_A"), "insert name");
   check(set_obj_string_att(insert, "IS_MR", "1") ? 0 : 1, "IS_MR");
+}
+
+/* Electrode number n of a plate: a block x..x+w by y..y+d, 50..60 high,
+   named En (two digits) on layer 100 + n, with an EDM area of 100. */
+tag_t electrode(int n, double x, double y, double w, double d) {
+  const double a[3] = {x, y, 50}, b[3] = {x + w, y + d, 60};
+  tag_t e = block(a, b);
+  char name[16];
+  std::snprintf(name, sizeof name, "E%02d", n);
+  check(UF_OBJ_set_name(e, name), "name");
+  check(UF_OBJ_set_layer(e, 100 + n), "layer");
+  area(e, 100);
+  return e;
+}
+
+KX_EXPORT void ufusr_sixty(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  insert_a(120, 80);
   for (int i = 0; i < 60; ++i) {
     const double x = 10 + 20 * (i % 10), y = 100 + 20 * (i / 10);
-    const double a[3] = {x, y, 50}, b[3] = {x + 10, y + 10, 60};
-    tag_t e = block(a, b);
-    char name[16];
-    std::snprintf(name, sizeof name, "E%02d", i + 1);
-    check(UF_OBJ_set_name(e, name), "name");
-    check(UF_OBJ_set_layer(e, 101 + i), "layer");
-    area(e, 100);
+    electrode(i + 1, x, y, 10, 10);
   }
   check(UF_LAYER_set_status(1, UF_LAYER_WORK_LAYER), "work layer");
   finish("the sixty electrodes");
@@ -130,20 +142,11 @@ void spark_gaps(tag_t body, int rough, double rough_gap, int middle, double midd
 
 KX_EXPORT void ufusr_forty(char *, int *, int) {
   if (UF_initialize() != 0) return;
-  const double lo[3] = {0, 0, 0}, hi[3] = {200, 80, 40};
-  tag_t insert = block(lo, hi);
-  check(UF_OBJ_set_name(insert, "INSERT_A"), "insert name");
-  check(set_obj_string_att(insert, "IS_MR", "1") ? 0 : 1, "IS_MR");
+  insert_a(200, 80);
   for (int i = 0; i < 40; ++i) {
     const bool wide = i % 2 != 0;
     const double x = 3 + 20 * (i % 10), y = 5 + 20 * (i / 10);
-    const double a[3] = {x, y, 50}, b[3] = {x + (wide ? 14 : 10), y + (wide ? 8 : 10), 60};
-    tag_t e = block(a, b);
-    char name[16];
-    std::snprintf(name, sizeof name, "E%02d", i + 1);
-    check(UF_OBJ_set_name(e, name), "name");
-    check(UF_OBJ_set_layer(e, 101 + i), "layer");
-    area(e, 100);
+    tag_t e = electrode(i + 1, x, y, wide ? 14 : 10, wide ? 8 : 10);
     if (i % 3 == 0)
       spark_gaps(e, 2, -0.2, 1, -0.1, 1, -0.1);
     else
