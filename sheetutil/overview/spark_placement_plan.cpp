@@ -421,6 +421,18 @@ bool has_double_byte(const std::string &line) {
   return false;
 }
 
+/* How far a line's letters ink past its letter height, below its base and
+   above its capitals: digits and capitals some 0.04 of it, double-byte
+   ones as "材料:紫铜" 0.13, and a "/" of a spark note ("R1-0.100/F1-0.100")
+   0.13 below (as "_", "," and letters with a tail): counted at 0.05 the
+   "/" stood on the outline of the electrode below. */
+double ink_above(const std::string &line, double fh) { return (has_double_byte(line) ? 0.15 : 0.05) * fh; }
+
+double ink_below(const std::string &line, double fh) {
+  const bool tail = line.find_first_of("/_,;()|gjpqy") != std::string::npos;
+  return (has_double_byte(line) || tail ? 0.15 : 0.05) * fh;
+}
+
 /* Where an entry's block of note lines stands (its first line's middle):
    under (or, upward, above) the entry's middle; where it would lie on
    another entry's outline or on an earlier block, the nearest place clear
@@ -429,24 +441,22 @@ bool has_double_byte(const std::string &line) {
    closer to the outline, as with no gap), else a block farther from the
    entry at a time (so that neighbours' notes do not run into each other,
    and each block stands under its own electrode); with none clear under
-   it, the same beside it (far: only beside it, further off). With no
-   clear place within three blocks the first place stays and the answer is
-   false. */
+   it, the same beside it (far: the far-th round further off, beside it
+   and, from the second, further below or above it). With no clear place
+   within its reach the first place stays and the answer is false. */
 bool place_note_block(note_room *room, size_t own, const std::vector<std::string> &lines, double fh, double step,
-                      int upward, double pull, double at[2], bool far = false) {
+                      int upward, double pull, double at[2], int far = 0) {
   pull = upward ? pull : -pull;
   if (lines.empty()) return true;
   size_t longest = 0;
   for (const std::string &l : lines) longest = std::max(longest, l.size());
   const double half = half_line_width(longest, fh);
   const double height = step * static_cast<double>(lines.size() - 1) + fh;
-  // Letters ink a little past their height (digits and capitals some 0.04
-  // of it above and below, double-byte ones as "材料:紫铜" 0.13): blocks
-  // counted to the letter height alone met, a name on the size note of the
-  // entry below it, and a material line stood on the insert's edge.
+  // Letters ink a little past their height: blocks counted to the letter
+  // height alone met, a name on the size note of the entry below it, and a
+  // material line stood on the insert's edge.
   const std::string &top = upward ? lines.back() : lines.front(), &bottom = upward ? lines.front() : lines.back();
-  auto ink_past = [fh](const std::string &line) { return (has_double_byte(line) ? 0.15 : 0.05) * fh; };
-  const double over = ink_past(top), under_ink = ink_past(bottom);
+  const double over = ink_above(top, fh), under_ink = ink_below(bottom, fh);
   // out: the block to the letter height (what stays in the room and off the
   // other entries' boxes); inked: as far as its ink reaches (what keeps off
   // the other blocks' ink and off what the drawing shows).
@@ -460,23 +470,28 @@ bool place_note_block(note_room *room, size_t own, const std::vector<std::string
   // where none is clear (a small electrode on the insert's edge, its notes
   // across the insert's outline wherever they stand under it), beside it:
   // its near side within a letter's height of the entry's.
-  // far: only further off, up to a block's width beyond that (a side
-  // electrode in the corner of a turned insert's slanted edges at the page's
-  // foot, every place nearer across one edge or the other), tried once no
-  // nearer place on either side is clear.
+  // far: only further off, a block's width beyond the last reach a round
+  // (a side electrode in the corner of a turned insert's slanted edges at
+  // the page's foot, every place nearer across one edge or the other), and
+  // from the second such round two blocks further from the entry too (an
+  // electrode among others on a crowded plate, its long spark note wider
+  // than the gaps round it: left where it first stood it lay on the
+  // neighbours' notes and outlines); tried once no nearer place on either
+  // side is clear.
   const std::array<double, 4> &mine = room->outlines[own];
   const double under = std::max(0.0, (mine[2] - mine[0]) / 2);
-  double box[4], inked[4], tried = far ? under + half + fh : -1;
-  const std::vector<double> reaches =
-      far ? std::vector<double>{under + 3 * half + fh} : std::vector<double>{under, under + half + fh};
+  const int tiers = 3 + 2 * std::max(0, far - 1), tried_tiers = far > 1 ? tiers - 2 : 3;
+  double box[4], inked[4], tried = far ? under + (2 * far - 1) * half + fh : -1;
+  const std::vector<double> reaches = far ? std::vector<double>{under + (2 * far + 1) * half + fh}
+                                          : std::vector<double>{under, under + half + fh};
   for (const double reach : reaches) {
-    for (int tier = -1; tier <= 3; ++tier) {
+    for (int tier = -1; tier <= tiers; ++tier) {
       if (tier == 0 && pull == 0) continue;
       const double y = tier < 0 ? at[1] : at[1] + (upward ? 1 : -1) * tier * (height + fh / 2) - (tier ? 0 : pull);
       for (int k = 0;; ++k) {
         const double dx = (k % 2 ? -1 : 1) * ((k + 1) / 2) * fh / 2;
         if (std::fabs(dx) > reach) break;
-        if (std::fabs(dx) <= tried) continue;   // tried nearer already
+        if (std::fabs(dx) <= tried && tier <= tried_tiers) continue;   // tried nearer already
         box_at(at[0] + dx, y, box, inked);
         if (!block_clear(*room, box, inked, own)) continue;
         at[0] += dx, at[1] = y;
@@ -529,6 +544,8 @@ note_pitch pitch_of(const placement_settings_record &s) {
   return {fh, step, step + 0.1 * fh, fh / 2 + 0.1 * fh + extra, fh / 2 + extra, extra};
 }
 
+const int kFarRounds = 4;   // rounds further off, each a block's width beyond the one before
+
 /* A block of lines at `at` on its own side of the entry (upward or not),
    else, its lines in reverse order, at `other` on the other side; nearer
    places first, then (when the room allows) further off. 1: on its own
@@ -537,9 +554,9 @@ note_pitch pitch_of(const placement_settings_record &s) {
 int place_on_either_side(note_room *room, size_t own, const std::vector<std::string> &lines, double fh, double step,
                          int upward, double pull, double at[2], double other[2]) {
   const std::vector<std::string> reversed(lines.rbegin(), lines.rend());
-  for (const bool far : {false, true}) {
+  for (int far = 0; far <= kFarRounds; ++far) {
     if (far && !room->far) break;
-    if (far) room->blocks.pop_back();   // the first place, kept by the near round
+    if (far) room->blocks.pop_back();   // the first place, kept by the round before
     if (place_note_block(room, own, lines, fh, step, upward, pull, at, far)) return 1;
     const std::array<double, 4> first = room->blocks.back();
     room->blocks.pop_back();

@@ -19,6 +19,7 @@
 import bisect
 import collections
 
+import sheet_dimensions
 from sheet_geometry import Frame, box_of, centre
 
 FLAT = 0.05          # points an upright stroke may lean
@@ -27,7 +28,6 @@ JOIN = 0.8           # points of gap two pieces of one cell line may leave along
 MIN_SIDE = 2.0       # points: shorter strokes close no cell (arrowheads, ticks)
 ENDS = 0.6           # points a cell's side may stop short of its corner
 CELL_MAX = (300.0, 90.0)   # points: the widest and tallest a table's cell is (a frame's field is no cell)
-ARROW_MAX = 15.0     # points: the longest side of a filled triangle read as an arrowhead
 
 
 class CellLines:
@@ -118,19 +118,8 @@ def joined(lines):
 
 
 def arrow_tips(page):
-    """The tips of the arrowheads drawn outside the views: small filled
-    triangles, each tip the corner across from its shortest side."""
-    tips = []
-    views = page.fill_views or [0] * len(page.fills)
-    for (pts, colour), view in zip(page.fills, views):
-        corners = list(dict.fromkeys((round(x, 3), round(y, 3)) for x, y in pts))
-        if view or colour == (1.0, 1.0, 1.0) or len(corners) != 3:
-            continue
-        sides = [((corners[(k + 1) % 3][0] - corners[(k + 2) % 3][0]) ** 2 +
-                  (corners[(k + 1) % 3][1] - corners[(k + 2) % 3][1]) ** 2) ** 0.5 for k in range(3)]
-        if max(sides) <= ARROW_MAX:
-            tips.append(corners[sides.index(min(sides))])
-    return tips
+    """The tips of the arrowheads drawn outside the views."""
+    return [a.tip for a in sheet_dimensions.arrowheads(page)]
 
 
 def carries_tip(line, tips, axis):

@@ -2,7 +2,9 @@
 """Looks at sheet PDFs as a draughtsman would pass them and lists what he
 would not: a text on another text, a text on a line or a filled shape of the
 drawing (view contents, dimension lines, arrowheads, frame and table lines),
-a text near or on a dimension's inspection box, the lines of one note in
+a text near or on a dimension's inspection box, a dimension's value on or
+touching its own extension line, a dimension line lying along a view's
+stroke (an electrode's outline), the lines of one note in
 different cells of a table or the title block (a cell line running between
 them), two notes wholly in one cell (but a caption beside its value), a
 table laid over another (a list grown into the table above it), a bar code
@@ -23,7 +25,9 @@ marked-content group the host draws it in. Cells are worked out from the
 drawn lines (sheet_cells.py). With --dump (`kxrun --dump` of the part the
 sheets were written from; one PDF) the views are also judged by the
 host's record of them (sheet_views.py): their bounds and the bodies they
-show. Two things may touch: shapes must overlap by more than TOUCH points.
+show. Two things may touch: shapes must overlap by more than TOUCH points;
+but a dimension's value keeps OWN_CLEAR off its own extension lines (the
+dimensions read off the drawn arrowheads and strokes: sheet_dimensions.py).
 
 A finding is a line `PAGE KIND A B` (A and B the texts concerned, a text of
 several words with its words joined by "_", a view's name, or <drawing>,
@@ -36,6 +40,7 @@ temporary path the sheet prints (0-1: found once or not at all).
 Exit status 0 when nothing unlisted is found, 1 otherwise, 2 for bad usage
 or an unreadable file."""
 import collections
+import math
 import os
 import re
 import sys
@@ -44,6 +49,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import code39_read  # noqa: E402
 import pdf_drawing  # noqa: E402
 import sheet_cells  # noqa: E402
+import sheet_dimensions  # noqa: E402
 import sheet_views  # noqa: E402
 from sheet_geometry import Frame, box_of, boxes_meet, centre, clip_segment, depth, grown, hull  # noqa: E402
 
@@ -52,6 +58,9 @@ CLEAR = 1.0          # points a text keeps from a dimension's inspection box (fr
 BAR_MIN_WIDTH = 0.6  # a bar code's bars are strokes at least this wide
 BAR_MIN_COUNT = 10   # and come ten or more side by side
 VIEW_SLACK = 0.1     # millimetres a view's bounds may pass the page's edge (rounding)
+OWN_CLEAR = 0.5      # points a dimension's value keeps from its own extension lines' ink
+ON_OUTLINE = 0.3     # points a dimension line's ink may lie off a view's stroke and still lie on it
+OUTLINE_RUN = 3.0    # points along which the two must run together to be read as one line
 
 
 def token(text):
@@ -159,7 +168,7 @@ def off_page_findings(page, codes, fills):
     return out
 
 
-def text_findings(page, codes, bar_segments, fills):
+def text_findings(page, codes, bar_segments, fills, index):
     """Texts on texts, on the drawing's strokes and shapes, under bar codes."""
     out = []
     words = page.words
@@ -168,7 +177,6 @@ def text_findings(page, codes, bar_segments, fills):
             if boxes_meet(a.box, b.box, TOUCH) and depth(list(a.quad), list(b.quad)) > TOUCH:
                 pair = sorted((a.text, b.text))
                 out.append(("text-on-text", pair[0], pair[1]))
-    index = SegmentIndex(page.segments)
     for w in words:
         quad = list(w.quad)
         hit = index.crosses_text(w, bar_segments)
@@ -269,6 +277,53 @@ def dimension_findings(lines, boxed):
     return out
 
 
+def own_extension_findings(dims):
+    """A dimension's value on or touching one of its own extension lines: it
+    reads as struck through, or as a value of the next span."""
+    out = []
+    for dim in dims:
+        if dim.text is None:
+            continue
+        frame = Frame(dim.text.quad)
+        if any(frame.stroke_crosses(p, q, w / 2, -OWN_CLEAR) for p, q, w in dim.extensions):
+            out.append(("text-on-extension", token(dim.text.text), "<extension>"))
+    return out
+
+
+def run_together(p, q, w, r, s, w2):
+    """How far the strokes p-q and r-s, both along one direction, run on one
+    another (their inks within ON_OUTLINE across): the length they share."""
+    if max(sheet_dimensions.off_line(r, p, q), sheet_dimensions.off_line(s, p, q)) > (w + w2) / 2 + ON_OUTLINE:
+        return 0.0
+    d = (q[0] - p[0], q[1] - p[1])
+    n = math.hypot(*d)
+    u = (d[0] / n, d[1] / n)
+    a, b = sorted((0.0, n))
+    c, e = sorted((sheet_dimensions.dot(u, (r[0] - p[0], r[1] - p[1])), sheet_dimensions.dot(u, (s[0] - p[0], s[1] - p[1]))))
+    return min(b, e) - max(a, c)
+
+
+def dimension_on_outline_findings(page, dims, index, names):
+    """A dimension line lying along a view's stroke (an electrode's outline):
+    the reader cannot tell where the dimension line runs or where the
+    outline ends."""
+    out = []
+    for dim in dims:
+        hit = None
+        for p, q, w in dim.lines:
+            for i in index.near(segment_box(p, q, w + 2 * ON_OUTLINE)):
+                view = page.segment_views[i] if page.segment_views else 0
+                r, s, w2 = page.segments[i]
+                if view and sheet_dimensions.along(r, s, dim.axis) and run_together(p, q, w, r, s, w2) > OUTLINE_RUN:
+                    hit = view
+                    break
+            if hit:
+                break
+        if hit:
+            out.append(("dimension-on-outline", token(dim.text.text) if dim.text else "<dimension>", names(hit)))
+    return out
+
+
 def view_findings(page, drawing):
     """Views that draw nothing (of the bodies they show, with the part's
     record), views whose bounds leave the page."""
@@ -300,13 +355,18 @@ def page_findings(page, drawing=None):
         if colour != (1.0, 1.0, 1.0):
             fills.append((box_of(pts), hull(pts)))
     out = off_page_findings(page, codes, fills)
-    out += text_findings(page, codes, bar_segments, fills)
+    index = SegmentIndex(page.segments)
+    out += text_findings(page, codes, bar_segments, fills, index)
     out += coded_note_findings(page, codes)
     lines = sheet_cells.text_lines(page.words)
     cells = sheet_cells.CellLines(page)
     out += cell_findings(cells, sheet_cells.blocks(lines))
     out += dimension_findings(lines, sheet_cells.boxed_texts(lines, sheet_cells.rectangles(page)))
     out += view_findings(page, drawing)
+    dims = sheet_dimensions.dimensions(page, lines)
+    out += own_extension_findings(dims)
+    names = (lambda k: drawing.views[k - 1].model_view) if drawing else (lambda k: f"view{k}")
+    out += dimension_on_outline_findings(page, dims, index, names)
     return out
 
 

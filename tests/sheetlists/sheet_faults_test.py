@@ -110,6 +110,32 @@ def code39(x, y, symbols, height=17, narrow=0.7, wide=2.0):
 # on the left: the box seed 176's ordinate "0" and size "13" stood in.
 DIMENSION_BOX = line(40, 100, 155, 100) + line(40, 130, 155, 130) + line(150, 88, 150, 142) + line(60, 80, 60, 150)
 
+def dimension(x0, x1, y, foot, value, at, extension_pen=0.5):
+    """A horizontal dimension from x0 to x1 at height y, its extension lines
+    up from the feet at height foot to 5.67 (2 mm) past its line, its
+    arrowheads pointing out to them and its value standing above the line
+    from x = at, as the host draws one."""
+    arrows = f"{x0} {y} m {x0 + 8.5} {y + 2.3} l {x0 + 8.5} {y - 2.3} l h f\n" + \
+        f"{x1} {y} m {x1 - 8.5} {y - 2.3} l {x1 - 8.5} {y + 2.3} l h f\n"
+    end = max(x1, at + 6 * len(value))   # carried on under a value past its extension line
+    return (line(x0, foot + 2, x0, y + 5.67, extension_pen) + line(x1, foot + 2, x1, y + 5.67, extension_pen) +
+            line(x0, y, end, y) + arrows + text(at, y + 2.8, value))
+
+
+def upright_dimension(x, y0, y1, foot, value, at):
+    """A vertical dimension from y0 up to y1 at x, its extension lines out
+    from the feet at x = foot to 5.67 past its line, its value turned a
+    quarter left of the line from y = at, boxed as an inspected size is."""
+    arrows = f"{x} {y0} m {x - 2.3} {y0 + 8.5} l {x + 2.3} {y0 + 8.5} l h f\n" + \
+        f"{x} {y1} m {x + 2.3} {y1 - 8.5} l {x - 2.3} {y1 - 8.5} l h f\n"
+    return (line(foot + 2, y0, x + 5.67, y0) + line(foot + 2, y1, x + 5.67, y1) + line(x, y0, x, y1) + arrows +
+            text(x - 2.8, at, value, angle=90) + box(x - 11.5, at - 1, x - 1.3, at + 31))
+
+
+# An electrode's outline beside the one a dimension measures: a rectangle
+# from (150, 60) to (210, 100), drawn in its view.
+NEIGHBOUR = view(box(150, 60, 210, 100))
+
 # (what the page shows, its content, the findings as (KIND, A, B): count)
 CASES = [
     ("a text in a table cell with room around it, a leader ending at a text's side",
@@ -180,6 +206,28 @@ CASES = [
      {("table-on-table", "<table>", "<table>"): 1}),
     ("a list standing on the table below it, sharing its line",
      grid([50, 150], [100, 110, 120]) + grid([50, 150], [120, 130, 140]), {}),
+    # dimensions' own lines
+    ("a dimension's value above its line between its extension lines",
+     dimension(100, 170, 120, 80, "35.00", 120), {}),
+    ("a value slid along its line onto its own extension line",
+     dimension(100, 170, 120, 80, "35.00", 155),
+     {("text-on-extension", "35.00", "<extension>"): 1, ("text-on-drawing", "35.00", "<drawing>"): 1}),
+    ("a value slid up to its own extension line, their inks a tenth of a point apart",
+     # the "5"'s ink ends about 0.24 before its advance (a 30 point word
+     # from x = 139.45), the line's ink 0.25 either side of x = 170
+     dimension(100, 170, 120, 80, "35.00", 139.6),
+     {("text-on-extension", "35.00", "<extension>"): 1}),
+    ("a value a point off its own extension line, a neighbour's line as near on its other side",
+     dimension(100, 170, 120, 80, "35.00", 138.5) + line(137.5, 118, 137.5, 140),
+     {}),
+    ("a turned value in its box beside a vertical dimension's line, and the same slid down onto its own "
+     "extension line (the line through its box, touching its ink)",
+     upright_dimension(100, 60, 200, 40, "35.00", 110) + upright_dimension(300, 60, 200, 240, "35.00", 59.6),
+     {("text-on-extension", "35.00", "<extension>"): 1}),
+    ("a dimension line lying along a neighbouring electrode's outline",
+     NEIGHBOUR + dimension(100, 170, 100, 40, "35.00", 120), {("dimension-on-outline", "35.00", "view1"): 1}),
+    ("a dimension line four points off that outline, and one crossing an outline's upright side",
+     NEIGHBOUR + dimension(100, 170, 104, 40, "35.00", 120) + view(box(154, 40, 158, 150)), {}),
     # views
     ("a view that draws nothing beside one that draws its body",
      view() + view(line(200, 100, 250, 100) + line(250, 100, 250, 150)),

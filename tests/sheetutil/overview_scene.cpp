@@ -7,7 +7,13 @@
        sixty named blocks E01 .. E60 (10 x 10 x 10) on layers 101 .. 160,
        each with an EDM area of 100; layer 1 is the work layer;
      ufusr_lower_copy: on the check sheet's scene, the second body E1
-       renamed e1. */
+       renamed e1;
+     ufusr_forty: INSERT_A (0..200 x 0..80 x 0..40, IS_MR) on layer 1 and
+       forty named blocks E01 .. E40 above it on layers 101 .. 140, in four
+       rows of ten 20 apart, 10 x 10 and 14 x 8 in turn, each third with
+       rough, middle and finish spark gaps (its spark note
+       "R2-0.200/M1-0.100/F1-0.100"), the others with rough and finish
+       ("R1-0.100/F1-0.100"); layer 1 is the work layer. */
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -89,24 +95,65 @@ KX_EXPORT void ufusr_e3(char *, int *, int) {
   UF_terminate();
 }
 
-KX_EXPORT void ufusr_sixty(char *, int *, int) {
-  if (UF_initialize() != 0) return;
-  const double lo[3] = {0, 0, 0}, hi[3] = {120, 80, 40};
+/* INSERT_A, the plate's insert: 0..x by 0..y, 40 high, marked IS_MR. */
+void insert_a(double x, double y) {
+  const double lo[3] = {0, 0, 0}, hi[3] = {x, y, 40};
   tag_t insert = block(lo, hi);
   check(UF_OBJ_set_name(insert, "INSERT_A"), "insert name");
   check(set_obj_string_att(insert, "IS_MR", "1") ? 0 : 1, "IS_MR");
+}
+
+/* Electrode number n of a plate: a block x..x+w by y..y+d, 50..60 high,
+   named En (two digits) on layer 100 + n, with an EDM area of 100. */
+tag_t electrode(int n, double x, double y, double w, double d) {
+  const double a[3] = {x, y, 50}, b[3] = {x + w, y + d, 60};
+  tag_t e = block(a, b);
+  char name[16];
+  std::snprintf(name, sizeof name, "E%02d", n);
+  check(UF_OBJ_set_name(e, name), "name");
+  check(UF_OBJ_set_layer(e, 100 + n), "layer");
+  area(e, 100);
+  return e;
+}
+
+KX_EXPORT void ufusr_sixty(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  insert_a(120, 80);
   for (int i = 0; i < 60; ++i) {
     const double x = 10 + 20 * (i % 10), y = 100 + 20 * (i / 10);
-    const double a[3] = {x, y, 50}, b[3] = {x + 10, y + 10, 60};
-    tag_t e = block(a, b);
-    char name[16];
-    std::snprintf(name, sizeof name, "E%02d", i + 1);
-    check(UF_OBJ_set_name(e, name), "name");
-    check(UF_OBJ_set_layer(e, 101 + i), "layer");
-    area(e, 100);
+    electrode(i + 1, x, y, 10, 10);
   }
   check(UF_LAYER_set_status(1, UF_LAYER_WORK_LAYER), "work layer");
   finish("the sixty electrodes");
+  UF_terminate();
+}
+
+void spark_gaps(tag_t body, int rough, double rough_gap, int middle, double middle_gap, int finish,
+                double finish_gap) {
+  check(MY_set_obj_int_attr(body, "elec_rough_number", rough), "rough count");
+  check(set_obj_real_attr(body, "elec_rough_space", rough_gap) ? 0 : 1, "rough gap");
+  if (middle > 0) {
+    check(MY_set_obj_int_attr(body, "elec_middle_number", middle), "middle count");
+    check(set_obj_real_attr(body, "elec_middle_space", middle_gap) ? 0 : 1, "middle gap");
+  }
+  check(MY_set_obj_int_attr(body, "elec_finish_number", finish), "finish count");
+  check(set_obj_real_attr(body, "elec_finish_space", finish_gap) ? 0 : 1, "finish gap");
+}
+
+KX_EXPORT void ufusr_forty(char *, int *, int) {
+  if (UF_initialize() != 0) return;
+  insert_a(200, 80);
+  for (int i = 0; i < 40; ++i) {
+    const bool wide = i % 2 != 0;
+    const double x = 3 + 20 * (i % 10), y = 5 + 20 * (i / 10);
+    tag_t e = electrode(i + 1, x, y, wide ? 14 : 10, wide ? 8 : 10);
+    if (i % 3 == 0)
+      spark_gaps(e, 2, -0.2, 1, -0.1, 1, -0.1);
+    else
+      spark_gaps(e, 1, -0.1, 0, 0, 1, -0.1);
+  }
+  check(UF_LAYER_set_status(1, UF_LAYER_WORK_LAYER), "work layer");
+  finish("the forty electrodes");
   UF_terminate();
 }
 
