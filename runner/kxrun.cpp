@@ -132,9 +132,11 @@ options:
                       part as the commands got it. The copies are not
                       leak-checked (the plain run is). A picture or sheets
                       file is written by every run. The runs share the tool
-                      paths generated from the same whole input (the
-                      environment's KX_SWEEP_NO_PATH_STORE=1 generates every
-                      one, to measure the store or compare with it)
+                      paths generated and the hidden-line projections made
+                      from the same whole input (the environment's
+                      KX_SWEEP_NO_PATH_STORE=1 generates every path,
+                      KX_SWEEP_NO_PROJECTION_STORE=1 makes every projection,
+                      to measure a store or compare with it)
   --fail-sample [CALL=]P:K:SEED
                       in the sweep, also fail calls after a function's first:
                       the first call from each further place with the chance
@@ -1326,6 +1328,19 @@ void preload_host_libraries() {
   }
 }
 
+// A store folder the sweep's copies share, in the work folder, which no
+// copy's changes reach and the original removes at its end; "" (none) when
+// the environment's `off`=1 asks for every result to be made, to measure
+// the store or compare with it, or when the folder cannot be made.
+std::string sweep_store(const std::string& workdir, const char* name, const char* off) {
+  const char* no_store = std::getenv(off);
+  if (no_store && std::string(no_store) == "1") return "";
+  const fs::path store = fs::absolute(workdir) / name;
+  std::error_code store_error;
+  fs::create_directories(store, store_error);
+  return store_error ? "" : store.string();
+}
+
 // Sets the sweep up before the part is opened (its calls count too).
 void start_sweep(const Options& o, const std::string& workdir) {
   const std::string& spec = o.fail_each;
@@ -1366,16 +1381,10 @@ void start_sweep(const Options& o, const std::string& workdir) {
   preload_host_libraries();
   kx::Session& s = kx::session();
   // Each copy runs on from its failed call and generates again most of the
-  // paths the runs before it generated; they share what was generated from
-  // the same whole input. In the work folder, which no copy's changes reach
-  // and the original removes at its end.
-  const char* no_store = std::getenv("KX_SWEEP_NO_PATH_STORE");
-  if (!no_store || std::string(no_store) != "1") {
-    const fs::path store = fs::absolute(workdir) / "path-store";
-    std::error_code store_error;
-    fs::create_directories(store, store_error);
-    if (!store_error) s.path_store = store.string();
-  }
+  // paths the runs before it generated, and projects again most of the
+  // views they drew; they share what was made from the same whole input.
+  s.path_store = sweep_store(workdir, "path-store", "KX_SWEEP_NO_PATH_STORE");
+  s.projection_store = sweep_store(workdir, "projection-store", "KX_SWEEP_NO_PROJECTION_STORE");
   sweep.config = o.config_each;
   sweep.config_values = o.config_values.empty() ? hostile_values() : o.config_values;
   if (!o.config_keys.empty()) sweep.config_only = config_keys_of(o.config_keys);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "render/picture.hpp"
 #include "render/projection.hpp"
 #include "uf.h"
+#include "uf_curve.h"
 #include "uf_disp.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
@@ -262,6 +264,95 @@ TEST_F(Render, AnInsertsOutlinesKeptFromAnEarlierProjectionDrawTheSameBesideAnot
       EXPECT_TRUE(same_edges(fresh[std::make_pair(std::string(name), i)],
                              kx::render::project_objects({insert, electrodes[i]}, standard(name))))
           << name << ", electrode " << i;
+}
+
+// Whether two projections are the same in every field a drawing reads.
+bool same_projection(const kx::render::Projection& a, const kx::render::Projection& b) {
+  if (a.exact != b.exact || a.faces != b.faces || !same_edges(a, b)) return false;
+  for (size_t i = 0; i < a.edges.size(); ++i) {
+    const auto &x = a.edges[i].arc, &y = b.edges[i].arc;
+    if (x && (x->centre.x != y->centre.x || x->centre.y != y->centre.y || x->radius != y->radius ||
+              x->start != y->start || x->end != y->end))
+      return false;
+  }
+  return true;
+}
+
+size_t files_in(const std::string& folder) {
+  size_t n = 0;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) n += e.is_regular_file();
+  return n;
+}
+
+// A sweep's copies share projections through a store folder. Judged against
+// projections made without cache or store: a kept one is taken for an
+// input alike in every coordinate, with this run's own tags, and never for
+// another input or from a damaged file.
+TEST_F(Render, AProjectionKeptForASweepsCopiesIsTakenOnlyForTheInputItWasMadeFrom) {
+  const std::string store = dir.file("store");
+  std::filesystem::create_directories(store);
+  kx::session().projection_store = store;
+  struct Unset {
+    ~Unset() { kx::session().projection_store.clear(); }
+  } unset;
+  kxfix::InsertSpec spec;
+  spec.pockets.push_back({40, 30, 30, 20, 15});
+  tag_t insert = kxfix::mould_insert(spec);
+  tag_t electrode = kxfix::cylinder(50, 40, 30, 8, 40);
+  UF_CURVE_line_t segment = {{0, 0, 60}, {80, 60, 60}};
+  tag_t note = NULL_TAG;
+  ASSERT_EQ(UF_CURVE_create_line(&segment, &note), 0);
+  const kx::Mat3 iso = standard("TFR-ISO");
+  auto projected = [&](const std::vector<tag_t>& objects, const kx::Mat3& view) {
+    kx::render::clear_projection_cache();   // the session's own cache aside: the store alone
+    return kx::render::cached_projection(objects, view);
+  };
+  const kx::render::Projection fresh = kx::render::project_objects({insert, electrode, note}, iso);
+  ASSERT_GT(fresh.hidden_count(), 0);
+  EXPECT_TRUE(same_projection(*projected({insert, electrode, note}, iso), fresh)) << "made and kept";
+  ASSERT_EQ(files_in(store), 1u);
+  EXPECT_TRUE(same_projection(*projected({insert, electrode, note}, iso), fresh)) << "taken from the store";
+  EXPECT_EQ(files_in(store), 1u);
+
+  // The same shapes under other tags (a copy's new objects): taken, its
+  // edges naming this run's objects.
+  tag_t electrode2 = kxfix::cylinder(50, 40, 30, 8, 40);
+  auto renamed = projected({insert, electrode2, note}, iso);
+  EXPECT_EQ(files_in(store), 1u) << "the same input under another tag is the same projection";
+  EXPECT_TRUE(same_projection(*renamed, kx::render::project_objects({insert, electrode2, note}, iso)));
+  EXPECT_EQ(count_of(*renamed, electrode, true), 0);
+
+  // Another input of any kind is projected, and kept beside.
+  struct Other {
+    const char* what;
+    std::vector<tag_t> objects;
+    kx::Mat3 view;
+    std::function<void()> before;
+  } others[] = {
+      {"another view", {insert, electrode, note}, standard("TOP"), [] {}},
+      {"a body moved by a micron", {insert, kxfix::cylinder(50, 40.001, 30, 8, 40), note}, iso, [] {}},
+      {"the order of the objects", {electrode, insert, note}, iso, [] {}},
+      {"one object twice", {insert, electrode, electrode}, iso, [] {}},
+      // (the same shapes as the last, but under two tags: which edge is whose)
+      {"two objects of one shape", {insert, electrode, electrode2}, iso, [] {}},
+      {"a translucent body", {insert, electrode, note}, iso, [&] { ASSERT_EQ(UF_OBJ_set_translucency(insert, 50), 0); }},
+  };
+  size_t kept = files_in(store);
+  for (Other& o : others) {
+    o.before();
+    const kx::render::Projection made = kx::render::project_objects(o.objects, o.view);
+    EXPECT_TRUE(same_projection(*projected(o.objects, o.view), made)) << o.what;
+    EXPECT_EQ(files_in(store), ++kept) << o.what;
+    EXPECT_TRUE(same_projection(*projected(o.objects, o.view), made)) << o.what << ", taken again";
+  }
+
+  // A file cut short (a copy that ended while writing) is no projection.
+  for (const auto& e : std::filesystem::directory_iterator(store))
+    std::filesystem::resize_file(e.path(), std::filesystem::file_size(e.path()) - 3);
+  // (the translucent insert's projection, the last kept)
+  const kx::render::Projection made = kx::render::project_objects({insert, electrode, note}, iso);
+  EXPECT_TRUE(same_projection(*projected({insert, electrode, note}, iso), made)) << "a file cut short";
+  EXPECT_TRUE(same_projection(*projected({insert, electrode, note}, iso), made)) << "kept again whole";
 }
 
 // ---- pictures of the window

@@ -374,6 +374,10 @@ class KX_INTERNAL Session {
   // failed call and generate most of what the runs before them did (empty:
   // every path is generated).
   std::string path_store;
+  // The same for hidden-line projections: the copies draw their sheets and
+  // pictures again, mostly of the bodies the copies before them drew
+  // (empty: every projection is made).
+  std::string projection_store;
 
   // Reset everything: parts, marks, transcript (not the config).
   void reset();

@@ -1,5 +1,6 @@
 // Hidden-line projection on the kernel's exact and polygonal algorithms.
 #include "projection.hpp"
+#include "projection_store.hpp"
 
 #include "geom/geom.hpp"
 
@@ -31,15 +32,6 @@
 namespace kx::render {
 
 namespace {
-
-// What to project: an object and its kernel shape. `hides` false: the body
-// hides nothing behind it, though it is hidden itself.
-struct ProjectionInput {
-  tag_t source = NULL_TAG;
-  TopoDS_Shape shape;
-  bool is_body = true;
-  bool hides = true;
-};
 
 // Chordal tolerance of drawn curves: a fraction of the model's size, so
 // that a small electrode and a large insert look equally smooth.
@@ -392,7 +384,13 @@ std::shared_ptr<const Projection> cached_projection(const std::vector<tag_t>& ob
       }
     ++c.counters.misses;
   }
-  key.result = std::make_shared<const Projection>(project_inputs(inputs, view, Algorithm::by_face_count));
+  // a sweep's copies share what they projected from the same whole input
+  const std::string store_key = projection_store_key(inputs, view, Algorithm::by_face_count);
+  key.result = stored_projection(store_key, inputs);
+  if (!key.result) {
+    key.result = std::make_shared<const Projection>(project_inputs(inputs, view, Algorithm::by_face_count));
+    keep_projection(store_key, *key.result, inputs);
+  }
   std::lock_guard<std::mutex> lock(c.mutex);
   c.entries.push_front(key);
   if (c.entries.size() > kCacheEntries) c.entries.pop_back();

@@ -12,14 +12,11 @@
 #include <Standard_Failure.hxx>
 
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
-#include <functional>
 #include <iterator>
 #include <sstream>
 #include <type_traits>
-#include <unistd.h>
 
+#include "core/kept_files.hpp"
 #include "generate.hpp"
 #include "uf_param.h"
 
@@ -239,12 +236,6 @@ std::shared_ptr<ToolPath> take_path(std::istream& in) {
   return p;
 }
 
-std::string store_file(const std::string& key) {
-  char name[64];
-  std::snprintf(name, sizeof name, "/%016zx-%zu", std::hash<std::string>{}(key), key.size());
-  return session().path_store + name;
-}
-
 }  // namespace
 
 std::string generation_key(const Setting& s) {
@@ -268,11 +259,9 @@ std::string generation_key(const Setting& s) {
 }
 
 std::shared_ptr<ToolPath> stored_generation(const Setting& s, const std::string& key) {
-  if (key.empty()) return nullptr;
-  std::ifstream in(store_file(key), std::ios::binary);
-  if (!in) return nullptr;
-  std::string kept;
-  if (!take_text(in, kept, key.size()) || kept != key) return nullptr;
+  std::string bytes;
+  if (!read_kept(session().path_store, key, bytes)) return nullptr;
+  std::istringstream in(bytes);
   std::shared_ptr<ToolPath> p = take_path(in);
   if (p) p->tool.tool = s.tool.tool;   // the only tag a path holds: this session's tool
   return p;
@@ -281,21 +270,8 @@ std::shared_ptr<ToolPath> stored_generation(const Setting& s, const std::string&
 void keep_generation(const std::string& key, const ToolPath& path) {
   if (key.empty()) return;
   std::string bytes;
-  put_text(bytes, key);
   put_path(bytes, path);
-  // written aside and renamed, so that a reader finds the whole path or none
-  const std::string file = store_file(key);
-  const std::string aside = file + ".part" + std::to_string(::getpid());
-  {
-    std::ofstream out(aside, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) {
-      out.close();
-      std::remove(aside.c_str());
-      return;
-    }
-  }
-  if (std::rename(aside.c_str(), file.c_str()) != 0) std::remove(aside.c_str());
+  write_kept(session().path_store, key, bytes);
 }
 
 }  // namespace kx::cam::gen
