@@ -12,7 +12,8 @@
 # electrode the NC files matching PATTERN (a shell pattern on their paths
 # below RUN_DIR) are meant for: those are checked a second time against
 # that solid alone (ncverify --as-part), whatever their set-up holds.
-# Material under the part's own overhang (shadowed) is printed as a note.
+# Material under the part's own overhang (shadowed) and what no tool fits on
+# the base's datum chamfer (datum-chamfer) are printed as notes.
 # Every finding must be listed for the case, no worse than listed, and
 # every listed line must still be found, so the list only shrinks as the
 # generators are mended. Exit status: 0 passed (or nothing posted), 1 not.
@@ -69,8 +70,10 @@ awk -F'\t' -v c="$name" -v known="$known" '
     }
   }
   NF < 4 { next }
-  # shadowed: material under the overhang of the part itself, a note, no finding
-  $3 ~ /^shadowed\// { printf "ncverify %s: note: %s %s %s %s  %s\n", c, $1, $2, $3, $4, $5; next }
+  # shadowed: material under the overhang of the part itself; datum-chamfer:
+  # what no tool fits on the datum chamfer of a base, a mark whose form nothing
+  # uses; notes, no findings
+  $3 ~ /^(shadowed|datum-chamfer)\// { printf "ncverify %s: note: %s %s %s %s  %s\n", c, $1, $2, $3, $4, $5; next }
   {
     key = $1 " " $2 " " $3
     printf "ncverify %s: %s %s %s %s  %s\n", c, $1, $2, $3, $4, $5

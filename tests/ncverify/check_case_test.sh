@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The known-faults gate of check-case.sh, with a stand-in verifier that
 # prints set findings: a listed finding passes, a new one, a worse one and a
-# listed one no longer found fail, a shadowed note is held to nothing, and a
+# listed one no longer found fail, a shadowed or datum-chamfer note is held
+# to nothing (one not listed passes, one whose line was listed is no longer
+# found), and a
 # run that posts nothing passes.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,6 +33,11 @@ expect 1 "a finding not listed" "${listed}drives/e/A.nc\tOP2\trapid/blank\t1.000
 expect 1 "a listed finding no longer found" ""
 expect 0 "material under the part's overhang, a note beside a listed finding" \
   "${listed}drives/e/A.nc\tF\tshadowed/E1\t12.000\tunder the overhang\n"
+expect 0 "what no tool fits on the base's datum chamfer, a note beside a listed finding" \
+  "${listed}drives/e/A.nc\tF\tdatum-chamfer/E1\t7.000\ton the base's datum chamfer\n"
+printf 'c/one drives/e/A.nc F unreached/E1 7.000 the chamfer round, once listed\n' >>"$tmp/known.txt"
+expect 1 "a listed unreached line that is now a datum-chamfer note" \
+  "${listed}drives/e/A.nc\tF\tdatum-chamfer/E1\t7.000\ton the base's datum chamfer\n"
 rm "$tmp/run/drives/e/A.nc"
 printf '' >"$tmp/known.txt"
 expect 0 "a run that posts nothing" ""

@@ -317,6 +317,85 @@ void edge_probes(const Mesh& body, double spacing, std::vector<Probe>& out) {
 
 }  // namespace
 
+// ---- the base's datum chamfer
+
+namespace {
+
+// A face of the body as the datum chamfer is looked for, in the tool axis's
+// frame: whether it is a plane standing upright, its normal, its height
+// range and its points.
+struct FaceSeen {
+  int tag = 0;
+  bool upright = true;
+  Vec normal;
+  double lo = INFINITY, hi = -INFINITY;
+  std::vector<Vec> points;
+};
+
+struct BodySeen {
+  std::map<int, FaceSeen> faces;  // by index into the mesh's faces
+  double lo = INFINITY, hi = -INFINITY;
+};
+
+BodySeen seen_in(const Mesh& body, const Frame& frame) {
+  BodySeen out;
+  for (const Triangle& t : body.triangles) {
+    FaceSeen& f = out.faces[t.face];
+    Vec n = frame.direction(t.normal);
+    if (f.points.empty()) f.tag = body.faces[t.face].tag, f.normal = n;
+    f.upright = f.upright && body.faces[t.face].planar && std::fabs(n.z) < 1e-3 && dot(n, f.normal) > 1 - 1e-6;
+    for (Vec v : t.v) {
+      Vec p = frame.point(v);
+      f.points.push_back(p);
+      f.lo = std::min(f.lo, p.z), f.hi = std::max(f.hi, p.z);
+      out.lo = std::min(out.lo, p.z), out.hi = std::max(out.hi, p.z);
+    }
+  }
+  return out;
+}
+
+constexpr double kLevelSlack = 0.01;
+
+// The normal of an upright plane side reaching the body's lowest level that
+// meets the chamfer `self` (normal n) at its plan end e, turned 45° from it;
+// a zero vector when there is none.
+Vec side_at(const BodySeen& body, int self, Vec e, Vec n) {
+  for (const auto& [index, f] : body.faces) {
+    if (index == self || !f.upright || f.lo > body.lo + kLevelSlack) continue;
+    if (std::fabs(dot(f.normal, n) - M_SQRT1_2) > 0.01) continue;
+    for (Vec p : f.points)
+      if (std::hypot(p.x - e.x, p.y - e.y) < 1e-3) return f.normal;
+  }
+  return {};
+}
+
+// Whether the face cuts a corner of the base: upright from the body's lowest
+// level to below its top, its two plan ends on upright sides square to each
+// other, each at 45° to it.
+bool cuts_base_corner(const BodySeen& body, int index, const FaceSeen& f) {
+  if (!f.upright || f.lo > body.lo + kLevelSlack || f.hi > body.hi - kLevelSlack) return false;
+  Vec u{-f.normal.y, f.normal.x, 0};
+  Vec first = f.points.front(), last = first;
+  for (Vec p : f.points) {
+    if (dot(p, u) < dot(first, u)) first = p;
+    if (dot(p, u) > dot(last, u)) last = p;
+  }
+  Vec a = side_at(body, index, first, f.normal), b = side_at(body, index, last, f.normal);
+  return length(a) > 0.5 && length(b) > 0.5 && std::fabs(dot(a, b)) < 0.01;
+}
+
+}  // namespace
+
+// A datum chamfer marks one corner: a base whose corners are all cut so has
+// no mark, and none of its faces is taken for one.
+int datum_chamfer_face(const Mesh& body, const Frame& frame) {
+  BodySeen seen = seen_in(body, frame);
+  int found = 0, count = 0;
+  for (const auto& [index, f] : seen.faces)
+    if (cuts_base_corner(seen, index, f)) found = f.tag, ++count;
+  return count == 1 ? found : 0;
+}
+
 std::vector<Probe> probes_of(const Mesh& body, double step, size_t most) {
   double area = 0;
   for (const Triangle& t : body.triangles) area += area_of(t);

@@ -33,6 +33,7 @@ struct Probe {
   double weight = 0;    // the area it stands for, mm²
   int face = 0;         // the face's tag (cut-area faces name it)
   bool planar = false;  // the face is a plane
+  bool datum_mark = false;  // on the base's datum chamfer (datum_chamfer_faces)
 };
 
 // An operation as the model cuts with it.
@@ -67,10 +68,12 @@ struct StartingStock {
 struct MaterialFinding {
   std::string file, group;
   // "left" (more than an operation whose tool fits there leaves),
-  // "unreached" (no tool of the programme fits there) or "shadowed" (under
-  // the part's own overhang along the tool axis: a note, not a finding)
+  // "unreached" (no tool of the programme fits there), "shadowed" (under
+  // the part's own overhang along the tool axis: a note, not a finding) or
+  // "datum-chamfer" (where no tool fits on the base's datum chamfer, a mark
+  // whose form nothing uses: a note)
   std::string kind;
-  double value = 0;       // left: the median thickness there; unreached, shadowed: the area, mm²
+  double value = 0;       // left: the median thickness there; the others: the area, mm²
   double share = 0;       // of the area judged
   double area = 0;        // mm²
   double thickest = 0;    // mm
@@ -103,6 +106,14 @@ struct MaterialLimits {
 // tags): every `step` mm on each triangle, sparser when more than `most`,
 // and along each face's edges just inside them.
 std::vector<Probe> probes_of(const Mesh& body, double step = 0.25, size_t most = 60000);
+
+// The tag of the base's datum chamfer on a body (mesh in the part's frame,
+// `frame` the one the tool axis is Z of), 0 when the body has none: the one
+// plane face standing upright across a corner of the base at 45° to the two
+// upright sides it runs between, from the body's lowest level up to a level
+// below its top. Read from the geometry alone: a head's faces stand on the
+// base and never reach the body's lowest level.
+int datum_chamfer_face(const Mesh& body, const Frame& frame);
 
 // The findings on one body: groups in the order they are run.
 std::vector<MaterialFinding> judge_material(const std::vector<Probe>& probes, const std::vector<CuttingOperation>& ops,

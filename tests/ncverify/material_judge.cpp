@@ -6,7 +6,8 @@
 // operation was meant for but a tool could reach is found too, and material
 // left where no tool fits at all is listed as unreached. Material under the
 // part's own overhang along the tool axis is noted as shadowed: no tool of
-// any size reaches it from there.
+// any size reaches it from there; so is what no tool fits on the base's
+// datum chamfer, whose form nothing uses.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -411,15 +412,29 @@ struct Candidate {
   bool meant;  // and on a face it is meant for
 };
 
+// Material of a kind listed by its area (unreached, shadowed, on the datum
+// chamfer): where it lies and its thickest.
+struct Spots {
+  double area = 0, thickest = -INFINITY;
+  Vec at;
+  std::vector<MaterialFinding::Point> points;
+  void add(const Probe& probe, double t) {
+    area += probe.weight;
+    points.push_back({probe.at, probe.normal, t, "", probe.face});
+    if (t > thickest) thickest = t, at = probe.at;
+  }
+};
+
 struct Tally {
-  double judged = 0, left_area = 0, unreached_area = 0, shadowed_area = 0;
-  std::vector<MaterialFinding::Point> left_points, unreached_points, shadowed_points;
+  double judged = 0, left_area = 0;
+  std::vector<MaterialFinding::Point> left_points;
   std::vector<double> left;
   // A negative stock (the spark gap) leaves faces under the model: the
   // thickest may lie below 0.
-  double thickest = -INFINITY, thickest_unreached = -INFINITY, thickest_shadowed = -INFINITY;
-  Vec at, unreached_at, shadowed_at;
+  double thickest = -INFINITY;
+  Vec at;
   std::string by;
+  Spots unreached, shadowed, datum;
 };
 
 // The operations of the groups so far that work where the point lies (after
@@ -616,10 +631,7 @@ void judge_point(Run& run, size_t i, size_t last, bool final_group, Tally& tally
   const double t = out.thickness;
   if (t <= c.front().allowed) {
     // Under the part's own overhang: noted, not the programme's to make.
-    if (!final_group) return;
-    tally.shadowed_area += probe.weight;
-    tally.shadowed_points.push_back({probe.at, probe.normal, s.t - t, "", probe.face});
-    if (s.t - t > tally.thickest_shadowed) tally.thickest_shadowed = s.t - t, tally.shadowed_at = probe.at;
+    if (final_group) tally.shadowed.add(probe, s.t - t);
     return;
   }
   const Probe where = judged_at(probe, out);
@@ -644,25 +656,34 @@ void judge_point(Run& run, size_t i, size_t last, bool final_group, Tally& tally
     if (k.allowed >= t && fits_at(p, static_cast<int>(i), where, run.limits, k.own ? p.lowest_tip : run.lowest_tip))
       return;
   }
-  tally.unreached_area += probe.weight;
-  tally.unreached_points.push_back({probe.at, probe.normal, t, "", probe.face});
-  if (t > tally.thickest_unreached) tally.thickest_unreached = t, tally.unreached_at = probe.at;
+  // The base's datum chamfer marks the electrode's orientation; nothing
+  // burns or measures its form, so what no tool fits there (the round of
+  // the tool in the corner where a head's side seen from above meets it)
+  // is noted apart. Where a tool fits it is judged as any face: a chamfer
+  // left uncut is a mark missing.
+  (probe.datum_mark ? tally.datum : tally.unreached).add(probe, t);
+}
+
+// A kind listed by its area, after the last group: over the area a finding
+// needs, or under it when its points are kept for a look.
+void report_spots(Run& run, const CuttingGroup& g, const char* kind, Spots& s, double judged) {
+  bool big = s.area >= run.limits.least_area;
+  if ((big || run.limits.small_too) && !s.points.empty())
+    run.out.push_back({g.file, g.name, kind, s.area, s.area / judged, s.area, s.thickest, s.at, "", std::move(s.points),
+                       !big});
 }
 
 void report(Run& run, const CuttingGroup& g, Tally& t, bool final_group) {
-  bool left = t.left_area >= run.limits.least_area, unreached = final_group && t.unreached_area >= run.limits.least_area;
+  bool left = t.left_area >= run.limits.least_area;
   if ((left || run.limits.small_too) && !t.left.empty()) {
     std::nth_element(t.left.begin(), t.left.begin() + t.left.size() / 2, t.left.end());
     run.out.push_back({g.file, g.name, "left", t.left[t.left.size() / 2], t.left_area / t.judged, t.left_area,
                        t.thickest, t.at, t.by, std::move(t.left_points), !left});
   }
-  if (final_group && (unreached || run.limits.small_too) && !t.unreached_points.empty())
-    run.out.push_back({g.file, g.name, "unreached", t.unreached_area, t.unreached_area / t.judged, t.unreached_area,
-                       t.thickest_unreached, t.unreached_at, "", std::move(t.unreached_points), !unreached});
-  bool shadowed = final_group && t.shadowed_area >= run.limits.least_area;
-  if (final_group && (shadowed || run.limits.small_too) && !t.shadowed_points.empty())
-    run.out.push_back({g.file, g.name, "shadowed", t.shadowed_area, t.shadowed_area / t.judged, t.shadowed_area,
-                       t.thickest_shadowed, t.shadowed_at, "", std::move(t.shadowed_points), !shadowed});
+  if (!final_group) return;
+  report_spots(run, g, "unreached", t.unreached, t.judged);
+  report_spots(run, g, "shadowed", t.shadowed, t.judged);
+  report_spots(run, g, "datum-chamfer", t.datum, t.judged);
 }
 
 // The spark gap a group's electrode is cut to: the size its tools state

@@ -580,14 +580,19 @@ TEST(Material, TheBaseTopAtAWallsFootStandsAtWhatItsFaceMillLeaves) {
 struct ChamferUnderAHead {
   static constexpr double kChamfer = 4, kHalf = 13.5;
   Electrode e{{}};
-  int chamfer_tag = 0;
+  int chamfer_tag = 0, mark = 0;
+  std::vector<int> head_walls;  // the head's sides at x and y kHalf, over the chamfer's corner
   Vec a{15 - kChamfer, 15, 0}, u{M_SQRT1_2, -M_SQRT1_2, 0}, n{M_SQRT1_2, M_SQRT1_2, 0};
   double h = 0, dq = 0, s = 0;
 
-  ChamferUnderAHead() {
+  // Points on the chamfer, and on the head's two sides over its corner when
+  // `with_head_walls`; those on the face the check takes for the base's
+  // datum chamfer (from the mesh alone) marked so.
+  explicit ChamferUnderAHead(bool with_head_walls = false) {
     ncv::Mesh& m = e.scene.mesh;
     m = {};
     add_sides(m, {-10, -10, -10}, {kHalf, kHalf, 0});
+    head_walls = {m.faces[1].tag, m.faces[3].tag};
     add_level(m, -10, -10, kHalf, kHalf, 0, {0, 0, 1}, new_face(m));
     const double lo = -15, hi = -10, c = 15 - kChamfer;
     add_quad(m, {-15, -15, lo}, {-15, 15, lo}, {-15, 15, hi}, {-15, -15, hi}, {-1, 0, 0}, new_face(m));
@@ -601,15 +606,30 @@ struct ChamferUnderAHead {
     const double cross = 15 + c - kHalf;
     m.triangles.push_back({{{kHalf, cross, hi}, {cross, kHalf, hi}, {kHalf, kHalf, hi}}, new_face(m), {0, 0, -1}});
     m.index();
+    mark = ncv::datum_chamfer_face(m, {});
     e.probes = ncv::probes_of(m);
     e.probes.erase(std::remove_if(e.probes.begin(), e.probes.end(),
-                                  [&](const ncv::Probe& p) { return p.face != chamfer_tag; }),
+                                  [&](const ncv::Probe& p) {
+                                    bool wall = std::count(head_walls.begin(), head_walls.end(), p.face) > 0;
+                                    return p.face != chamfer_tag && !(with_head_walls && wall);
+                                  }),
                    e.probes.end());
+    for (ncv::Probe& p : e.probes) p.datum_mark = p.face == mark;
     e.start.bodies = &m;
     Vec q{kHalf, kHalf, 0};
     dq = dot(q - a, u);
     h = dot(q - a, n);
     s = std::sqrt(9 - (3 - h) * (3 - h));
+  }
+  // The head's walls finished by a D6 `off` out from their size, level by
+  // level down to the head's foot.
+  std::string head_walls_at(double off) const {
+    const double lo = -10 - 3 - off, hi = kHalf + 3 + off;
+    std::string moves;
+    for (double z : range(-1, -10))
+      moves += "G00 X" + num(lo) + " Y" + num(lo) + "\nG01 Z" + num(z) + " F500\nX" + num(hi) + "\nY" + num(hi) +
+               "\nX" + num(lo) + "\nY" + num(lo) + "\nG00 Z5.\n";
+    return moves;
   }
   // The tool's centre `out` off the chamfer at `d` along it, as NC words.
   std::string at(double d, double out) const {
@@ -645,12 +665,15 @@ struct ChamferUnderAHead {
 // The wedge under the head's corner is the design's: noted as shadowed with
 // what lies under the head. Outside it the chamfer keeps the D6's round in
 // the corners between the chamfer and the head's sides seen from above,
-// where the D6 fits no more than in any inner corner: listed as unreached,
-// measured beyond the head's side. A profile 0.3 off the chamfer where the
-// D6 fits is left there, under the head or not.
+// where the D6 fits no more than in any inner corner: on the base's datum
+// chamfer, whose form nothing uses, that is noted apart (datum-chamfer),
+// measured beyond the head's side, not listed as unreached. A profile 0.3
+// off the chamfer where the D6 fits is left there, under the head or not:
+// a chamfer left uncut is a mark missing.
 TEST(Material, ADatumChamferUnderTheHeadsCornerKeepsWhatTheToolsRoundLeaves) {
   ChamferUnderAHead c;
   ASSERT_FALSE(c.e.probes.empty());
+  ASSERT_EQ(c.mark, c.chamfer_tag);
   ASSERT_NEAR(c.h, M_SQRT1_2, 1e-9);
   const double allowed = 0.025;
   // The areas over the 5 mm of the base's side, by the closed form.
@@ -672,7 +695,8 @@ TEST(Material, ADatumChamferUnderTheHeadsCornerKeepsWhatTheToolsRoundLeaves) {
     ASSERT_GT(c.under_head(c.along(p.at)), 0) << num(p.at.x) << " " << num(p.at.y);
     EXPECT_NEAR(p.thickness, c.under_head(c.along(p.at)), 0.005) << num(p.at.x) << " " << num(p.at.y);
   }
-  const ncv::MaterialFinding* unreached = find(found, "F", "unreached");
+  EXPECT_EQ(find(found, "F", "unreached"), nullptr) << listed(found);
+  const ncv::MaterialFinding* unreached = find(found, "F", "datum-chamfer");
   ASSERT_NE(unreached, nullptr) << listed(found);
   // The thickest beside the wedge's edge, no thicker than the closed form's.
   EXPECT_LE(unreached->thickest, thickest + 0.005);
@@ -700,6 +724,118 @@ TEST(Material, ADatumChamferUnderTheHeadsCornerKeepsWhatTheToolsRoundLeaves) {
       EXPECT_NE(find(found, "F", "shadowed"), nullptr) << r.what << "\n" << listed(found);
     }
   }
+}
+
+// The same electrode with the head's two sides over the chamfer's corner
+// judged too, finished by a D6 level by level: at size the head's walls keep
+// nothing and the chamfer's round is a note; finished 0.2 off, the 0.2 on
+// the head's walls beside the chamfer is found as left (the head burns),
+// and nothing of it is taken for the chamfer's.
+TEST(Material, TheHeadsWallBesideTheDatumChamferIsJudgedAsAnyWall) {
+  ChamferUnderAHead c(true);
+  ASSERT_EQ(c.mark, c.chamfer_tag);
+  for (double off : {0.0, 0.2}) {
+    std::vector<Op> f = {{"F_HEAD", "D6", c.head_walls_at(off), 0, 1, 0, true, ncv::OperationIntent::Reach::walls},
+                         {"F_BASE", "D6", c.profile(0, true), 0, 1, 0, true}};
+    std::vector<ncv::MaterialFinding> found = judge(c.e, {{"F", f}});
+    EXPECT_EQ(find(found, "F", "unreached"), nullptr) << off << "\n" << listed(found);
+    EXPECT_NE(find(found, "F", "datum-chamfer"), nullptr) << off << "\n" << listed(found);
+    const ncv::MaterialFinding* left = find(found, "F", "left");
+    if (off == 0) {
+      EXPECT_EQ(left, nullptr) << listed(found);
+      continue;
+    }
+    ASSERT_NE(left, nullptr) << listed(found);
+    EXPECT_NEAR(left->value, off, 0.01);
+    // Both sides, 10 high, over their 23.5; within 3 of the head's corner
+    // the base's profile, rolled round it, takes some of it with its side.
+    EXPECT_GT(left->area, 2 * 20.5 * 10) << listed(found);
+    EXPECT_LT(left->area, 2 * 23.5 * 10 + 5) << listed(found);
+    for (const auto& p : left->points) {
+      ASSERT_GT(std::count(c.head_walls.begin(), c.head_walls.end(), p.face), 0) << num(p.at.x) << " " << num(p.at.y);
+      EXPECT_LE(p.thickness, off + 0.005) << num(p.at.x) << " " << num(p.at.y) << " " << num(p.at.z);
+      if (std::min(p.at.x, p.at.y) < c.kHalf - 3) {
+        EXPECT_NEAR(p.thickness, off, 0.005) << num(p.at.x) << " " << num(p.at.y) << " " << num(p.at.z);
+      }
+    }
+  }
+}
+
+// An upright prism over the plan polygon (counter-clockwise) from z0 to z1,
+// a face a side.
+void add_prism(ncv::Mesh& m, const std::vector<Vec>& plan, double z0, double z1) {
+  for (size_t i = 0; i < plan.size(); ++i) {
+    Vec p = plan[i], q = plan[(i + 1) % plan.size()];
+    Vec n{q.y - p.y, p.x - q.x, 0};
+    n = (1 / ncv::length(n)) * n;
+    add_quad(m, {p.x, p.y, z0}, {q.x, q.y, z0}, {q.x, q.y, z1}, {p.x, p.y, z1}, n, new_face(m));
+  }
+}
+
+// The square -w..w with the corners listed (0 at -w -w, counter-clockwise)
+// cut `cut` along X and `cut * slant` along Y (slant 1: at 45 degrees).
+std::vector<Vec> cut_square(double w, const std::vector<int>& corners, double cut, double slant = 1) {
+  const Vec square[4] = {{-w, -w, 0}, {w, -w, 0}, {w, w, 0}, {-w, w, 0}};
+  auto leg = [&](Vec d) { return ((std::fabs(d.x) > 0 ? cut : cut * slant) / (2 * w)) * d; };
+  std::vector<Vec> out;
+  for (int k = 0; k < 4; ++k) {
+    Vec corner = square[k];
+    if (std::find(corners.begin(), corners.end(), k) == corners.end()) {
+      out.push_back(corner);
+      continue;
+    }
+    out.push_back(corner + leg(square[(k + 3) % 4] - corner));
+    out.push_back(corner + leg(square[(k + 1) % 4] - corner));
+  }
+  return out;
+}
+
+// Which face the check takes for the base's datum chamfer is read from the
+// mesh alone: the one plane face cutting a corner of the base at 45 degrees
+// from the body's lowest level up; a head's cut corner, a corner cut at
+// another angle and a base with every corner cut have none. Turned with its
+// frame, the electrode keeps its mark.
+TEST(Material, TheDatumChamferIsTheBasesOneCornerCutAt45Degrees) {
+  struct Row {
+    const char* what;
+    std::vector<int> base_cuts, head_cuts;
+    double slant;
+    bool marked;  // the first cut of the base is the mark
+  } rows[] = {
+      {"one corner of the base cut", {2}, {}, 1, true},
+      {"another corner, a head's corner cut too", {0}, {1}, 1, true},
+      {"only the head's corner cut", {}, {2}, 1, false},
+      {"every corner of the base cut", {0, 1, 2, 3}, {}, 1, false},
+      {"two corners of the base cut", {0, 2}, {}, 1, false},
+      {"a corner cut at another angle", {2}, {}, 2, false},
+  };
+  for (const Row& r : rows)
+    for (double turn : {0.0, 30.0}) {
+      ncv::Mesh m;
+      add_prism(m, cut_square(15, r.base_cuts, 3, r.slant), -15, -10);
+      add_prism(m, cut_square(10, r.head_cuts, 3), -10, 0);
+      add_level(m, -10, -10, 10, 10, 0, {0, 0, 1}, new_face(m));
+      // The base's cut face: its faces come first, a side each.
+      int expected = 0;
+      if (r.marked) {
+        std::vector<Vec> plan = cut_square(15, r.base_cuts, 3, r.slant);
+        for (size_t i = 0; i < plan.size(); ++i) {
+          Vec d = plan[(i + 1) % plan.size()] - plan[i];
+          if (std::fabs(std::fabs(d.x) - std::fabs(d.y)) < 1e-9) expected = m.faces[i].tag;
+        }
+      }
+      // The part turned about Z, its frame with it: the same electrode in
+      // the tool axis's frame.
+      const double t = turn * M_PI / 180, c = std::cos(t), sn = std::sin(t);
+      for (ncv::Triangle& tri : m.triangles) {
+        for (Vec& v : tri.v) v = {c * v.x - sn * v.y, sn * v.x + c * v.y, v.z};
+        tri.normal = {c * tri.normal.x - sn * tri.normal.y, sn * tri.normal.x + c * tri.normal.y, tri.normal.z};
+      }
+      ncv::Frame frame;
+      double axes[12] = {0, 0, 0, c, sn, 0, -sn, c, 0, 0, 0, 1};
+      std::copy(axes, axes + 12, frame.m);
+      EXPECT_EQ(ncv::datum_chamfer_face(m, frame), expected) << r.what << ", turned " << turn;
+    }
 }
 
 // A head whose upper 4 (x, y -10..10) stands 3 out over its lower 6 on the

@@ -15,7 +15,9 @@
 // One line a finding:  FILE<TAB>WHERE<TAB>KIND/BODY<TAB>VALUE<TAB>detail
 // (WHERE the operation or programme, VALUE in mm, mm² or a count); a
 // note in the same form for material under the part's own overhang
-// (shadowed/BODY), which no three-axis tool reaches and is no finding. Exit
+// (shadowed/BODY), which no three-axis tool reaches, and for what no tool
+// fits on the base's datum chamfer (datum-chamfer/BODY), a mark whose form
+// nothing uses: neither is a finding. Exit
 // status: 0 nothing found, 1 findings, 2 the check could not be made (a
 // message says why).
 //
@@ -273,8 +275,9 @@ int main(int argc, char** argv) {
     std::vector<ncv::Line> lines;
     if (!ncv::judge_posted_material(posted, objects, cache, o.deflection, o.points, o.points_small, lines,
                                      error)) die(error);
-    // Material under the part's own overhang is the design's, noted only.
-    for (const ncv::Line& l : lines) print(l), findings += l.kind.rfind("shadowed/", 0) == 0 ? 0 : 1;
+    // Material under the part's own overhang is the design's, and the datum
+    // chamfer's form is nobody's: noted only.
+    for (const ncv::Line& l : lines) print(l), findings += ncv::is_note(l.kind) ? 0 : 1;
   }
   return findings ? 1 : 0;
 }

@@ -23,6 +23,13 @@ struct Line {
   double value = 0;
 };
 
+// Whether a line's kind is a note, not a finding: material under the part's
+// own overhang (shadowed/BODY) and what no tool fits on the base's datum
+// chamfer (datum-chamfer/BODY).
+inline bool is_note(const std::string& kind) {
+  return kind.rfind("shadowed/", 0) == 0 || kind.rfind("datum-chamfer/", 0) == 0;
+}
+
 // The material left on every body the posted operations machine: the
 // programmes grouped and ordered as a shop runs them (roughing groups
 // first, each group once however many files hold it), cut from the blank.

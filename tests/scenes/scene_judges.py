@@ -136,8 +136,9 @@ def judge_nc(chain, files=None):
         if len(words) >= 3:
             # grouped by kind and operation, its gap and copy number left out (CAV_BOT_T-0.2_1: CAV_BOT_T)
             op = re.sub(r"(-\d+(\.\d+)?)?(_\d+)?$", "", words[1])
-            # material under the part's own overhang is the design's: a note
-            record = chain.note if words[2].startswith("shadowed/") else chain.find
+            # material under the part's own overhang is the design's, and the
+            # datum chamfer's form (an orientation mark) is nobody's: notes
+            record = chain.note if words[2].startswith(("shadowed/", "datum-chamfer/")) else chain.find
             record("nc", "%s %s" % (words[2], op), "%s %s" % (os.path.relpath(words[0], chain.drives), "\t".join(words[1:])))
 
 
