@@ -2391,6 +2391,19 @@ TEST(GeneratePlanar, AClosedBoundaryIsCutFromItsPlaneDownToTheFloorPlaneOnItsMat
   }
 }
 
+// A D6's profile round the base, bounded by its bottom face, at no stock,
+// cut from the top down by 1.25.
+std::shared_ptr<ToolPath> base_profile(Shop& shop, tag_t base) {
+  tag_t op = shop.operation("PLANAR_MILL", shop.tool("D12", 6, 0));
+  UF_CAMBND_boundary_data_t bnd{};
+  bnd.material_side = 1;
+  if (UF_CAMBND_append_bnd_from_face(op, UF_CAM_part, kxfix::face_facing(base, 0, 0, -1), &bnd) != 0) return nullptr;
+  set_d(op, UF_PARAM_STOCK_PART, 0);
+  set_d(op, UF_PARAM_CUTLEV_MAX_DEPTH, 1.25);
+  set_i(op, UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_profile);
+  return kx::cam::generate_path(op);
+}
+
 // Two bases side by side on one workpiece, 20 x 20 x 5 each, the second
 // the gap along X from the first; a D6's profile round the first at no
 // stock, bounded by its bottom face, cut from the top down by 1.25. Where the gap is the tool's width
@@ -2407,14 +2420,7 @@ TEST(GeneratePlanar, AProfileRunsBetweenBasesTheToolsWidthApart) {
     tag_t first = kxfix::block(0, 0, 0, 20, 20, 5), second = kxfix::block(20 + gap, 0, 0, 20, 20, 5);
     shop.add_part(first);
     shop.add_part(second);
-    tag_t op = shop.operation("PLANAR_MILL", shop.tool("D12", 6, 0));
-    UF_CAMBND_boundary_data_t bnd{};
-    bnd.material_side = 1;
-    ASSERT_EQ(UF_CAMBND_append_bnd_from_face(op, UF_CAM_part, kxfix::face_facing(first, 0, 0, -1), &bnd), 0);
-    set_d(op, UF_PARAM_STOCK_PART, 0);
-    set_d(op, UF_PARAM_CUTLEV_MAX_DEPTH, 1.25);
-    set_i(op, UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_profile);
-    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    std::shared_ptr<ToolPath> path = base_profile(shop, first);
     ASSERT_TRUE(path);
     std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.2, kFeedKinds);
     double facing = 0, other = 1e9;
@@ -2447,14 +2453,7 @@ TEST(GeneratePlanar, AProfileRoundCrossingBasesEntersNoneOfThem) {
     if (first == NULL_TAG) first = base;
     shop.add_part(base);
   }
-  tag_t op = shop.operation("PLANAR_MILL", shop.tool("D12", 6, 0));
-  UF_CAMBND_boundary_data_t bnd{};
-  bnd.material_side = 1;
-  ASSERT_EQ(UF_CAMBND_append_bnd_from_face(op, UF_CAM_part, kxfix::face_facing(first, 0, 0, -1), &bnd), 0);
-  set_d(op, UF_PARAM_STOCK_PART, 0);
-  set_d(op, UF_PARAM_CUTLEV_MAX_DEPTH, 1.25);
-  set_i(op, UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_profile);
-  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  std::shared_ptr<ToolPath> path = base_profile(shop, first);
   ASSERT_TRUE(path);
   std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.2, kFeedKinds);
   ASSERT_FALSE(tips.empty());
