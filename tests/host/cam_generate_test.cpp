@@ -2391,6 +2391,19 @@ TEST(GeneratePlanar, AClosedBoundaryIsCutFromItsPlaneDownToTheFloorPlaneOnItsMat
   }
 }
 
+// A D6's profile round the base, bounded by its bottom face, at no stock,
+// cut from the top down by 1.25.
+std::shared_ptr<ToolPath> base_profile(Shop& shop, tag_t base) {
+  tag_t op = shop.operation("PLANAR_MILL", shop.tool("D12", 6, 0));
+  UF_CAMBND_boundary_data_t bnd{};
+  bnd.material_side = 1;
+  if (UF_CAMBND_append_bnd_from_face(op, UF_CAM_part, kxfix::face_facing(base, 0, 0, -1), &bnd) != 0) return nullptr;
+  set_d(op, UF_PARAM_STOCK_PART, 0);
+  set_d(op, UF_PARAM_CUTLEV_MAX_DEPTH, 1.25);
+  set_i(op, UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_profile);
+  return kx::cam::generate_path(op);
+}
+
 // Two bases side by side on one workpiece, 20 x 20 x 5 each, the second
 // the gap along X from the first; a D6's profile round the first at no
 // stock, bounded by its bottom face, cut from the top down by 1.25. Where the gap is the tool's width
@@ -2407,14 +2420,7 @@ TEST(GeneratePlanar, AProfileRunsBetweenBasesTheToolsWidthApart) {
     tag_t first = kxfix::block(0, 0, 0, 20, 20, 5), second = kxfix::block(20 + gap, 0, 0, 20, 20, 5);
     shop.add_part(first);
     shop.add_part(second);
-    tag_t op = shop.operation("PLANAR_MILL", shop.tool("D12", 6, 0));
-    UF_CAMBND_boundary_data_t bnd{};
-    bnd.material_side = 1;
-    ASSERT_EQ(UF_CAMBND_append_bnd_from_face(op, UF_CAM_part, kxfix::face_facing(first, 0, 0, -1), &bnd), 0);
-    set_d(op, UF_PARAM_STOCK_PART, 0);
-    set_d(op, UF_PARAM_CUTLEV_MAX_DEPTH, 1.25);
-    set_i(op, UF_PARAM_CUT_METHOD, UF_PARAM_cut_method_profile);
-    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    std::shared_ptr<ToolPath> path = base_profile(shop, first);
     ASSERT_TRUE(path);
     std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.2, kFeedKinds);
     double facing = 0, other = 1e9;
@@ -2427,6 +2433,49 @@ TEST(GeneratePlanar, AProfileRunsBetweenBasesTheToolsWidthApart) {
     EXPECT_EQ(cut_levels(*path).size(), 4u);
     EXPECT_GE(other, -0.01) << "the second base is entered";
   }
+}
+
+// Copies of one electrode at neighbouring burn places whose bases cross:
+// three 20 x 20 x 5 bases in a row on one workpiece, each overlapping the
+// next by 1 mm, a D6's profile round the first bounded by its bottom face.
+// The loop goes round the bases the first's material joins; it once saw
+// only the bodies near the first, went round the second's far side and
+// ran through the third. Judged by the tool swept along the tips: no point
+// of any base's outer walls is entered.
+TEST(GeneratePlanar, AProfileRoundCrossingBasesEntersNoneOfThem) {
+  ncv::Tool d6;
+  ASSERT_TRUE(ncv::tool_from_name("D6", d6));
+  Shop shop;
+  const double at[] = {0, 19, 38};
+  tag_t first = NULL_TAG;
+  for (double x : at) {
+    tag_t base = kxfix::block(x, 0, 0, 20, 20, 5);
+    if (first == NULL_TAG) first = base;
+    shop.add_part(base);
+  }
+  std::shared_ptr<ToolPath> path = base_profile(shop, first);
+  ASSERT_TRUE(path);
+  std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.2, kFeedKinds);
+  ASSERT_FALSE(tips.empty());
+  // Points on the outer walls of the row (x 0 to 58, y 0 to 20), none of
+  // them inside another base.
+  double least = 1e9;
+  ncv::Vec worst{};
+  auto judge = [&](ncv::Vec q) {
+    double left = left_at(d6, tips, q);
+    if (left < least) least = left, worst = q;
+  };
+  for (double z = 0.5; z < 5; z += 1) {
+    for (double x = 1; x < 58; x += 2) {
+      judge({x, 0, z});
+      judge({x, 20, z});
+    }
+    for (double y = 1; y < 20; y += 2) {
+      judge({0, y, z});
+      judge({58, y, z});
+    }
+  }
+  EXPECT_GE(least, -0.01) << "a base entered at " << worst.x << " " << worst.y << " " << worst.z;
 }
 
 TEST(GeneratePlunge, PlungesReachThePocketFloorClearOfItsWalls) {

@@ -3,6 +3,8 @@
 #include "part_scene.hpp"
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
@@ -12,11 +14,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 
 #include "core/describe.hpp"
+#include "face_mesh.hpp"
 #include "core/session.hpp"
 #include "geom/geom.hpp"
 #include "part/parts.hpp"
@@ -261,22 +265,11 @@ Vec dir_to_mcs(const double m[12], Vec d) {
   return {dot(d, {m[3], m[4], m[5]}), dot(d, {m[6], m[7], m[8]}), dot(d, {m[9], m[10], m[11]})};
 }
 
-// Adds a face's triangles; returns false when the kernel made none.
-bool add_face(const TopoDS_Face& face, const double m[12], int face_index, Mesh& mesh) {
-  TopLoc_Location loc;
-  Handle(Poly_Triangulation) tri = BRep_Tool::Triangulation(face, loc);
-  if (tri.IsNull()) return false;
-  bool reversed = face.Orientation() == TopAbs_REVERSED;
-  for (int i = 1; i <= tri->NbTriangles(); ++i) {
-    int a, b, c;
-    tri->Triangle(i).Get(a, b, c);
-    if (reversed) std::swap(b, c);
+// Adds triangles of a face, turned into the machining frame.
+void add_triangles(const std::vector<FaceTriangle>& tris, const double m[12], int face_index, Mesh& mesh) {
+  for (const FaceTriangle& w : tris) {
     Triangle t;
-    int idx[3] = {a, b, c};
-    for (int k = 0; k < 3; ++k) {
-      gp_Pnt p = tri->Node(idx[k]).Transformed(loc.Transformation());
-      t.v[k] = to_mcs(m, p.X(), p.Y(), p.Z());
-    }
+    for (int k = 0; k < 3; ++k) t.v[k] = to_mcs(m, w[k].x, w[k].y, w[k].z);
     Vec n = cross(t.v[1] - t.v[0], t.v[2] - t.v[0]);
     double ln = length(n);
     if (ln < 1e-14) continue;
@@ -284,7 +277,27 @@ bool add_face(const TopoDS_Face& face, const double m[12], int face_index, Mesh&
     t.face = face_index;
     mesh.triangles.push_back(t);
   }
-  return true;
+}
+
+// Adds a face's triangles: the mesher's, else those made another way; a face
+// judged without its triangles would pass whatever the path does there, so
+// when nothing covers it the error names it.
+bool add_face(const TopoDS_Face& face, double deflection, const double m[12], int face_index, Mesh& mesh,
+              std::string& why) {
+  std::vector<FaceTriangle> tris;
+  std::string how;
+  if (meshed_triangles(face, tris) || triangles_again(face, deflection, tris, how)) {
+    add_triangles(tris, m, face_index, mesh);
+    return true;
+  }
+  Bnd_Box box;
+  BRepBndLib::Add(face, box);
+  double x0, y0, z0, x1, y1, z1;
+  box.Get(x0, y0, z0, x1, y1, z1);
+  char where[160];
+  std::snprintf(where, sizeof where, " at (%.3f, %.3f, %.3f)-(%.3f, %.3f, %.3f)", x0, y0, z0, x1, y1, z1);
+  why = where + (": " + how);
+  return false;
 }
 
 bool planar(const TopoDS_Face& face) { return BRepAdaptor_Surface(face, false).GetType() == GeomAbs_Plane; }
@@ -318,8 +331,10 @@ bool mesh_body(int tag, const std::string& kind, int index, const double m[12], 
       mf.tag = static_cast<int>(body.faces()[i - 1]);
       scene.mesh.faces.push_back(mf);
       int fi = static_cast<int>(scene.mesh.faces.size()) - 1;
-      if (!add_face(f, m, fi, scene.mesh)) {
-        error = "the kernel gave no mesh for a face of body #" + std::to_string(tag);
+      std::string why;
+      if (!add_face(f, deflection, m, fi, scene.mesh, why)) {
+        error = "the kernel gave no mesh for face #" + std::to_string(body.faces()[i - 1]) + " of body #" +
+                std::to_string(tag) + why;
         return false;
       }
       tag_t ft = body.faces()[i - 1];

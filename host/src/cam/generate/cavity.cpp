@@ -380,6 +380,32 @@ Setting setting_near(const Setting& s, const Paths2& region, double margin) {
   return near;
 }
 
+Setting setting_near_joined(const Setting& s, const Paths2& region, double margin, double join) {
+  Setting near = s;
+  Box3 rect = rect_of(region);
+  if (rect.empty) return near;
+  std::vector<Box3> boxes;
+  for (const TopoDS_Shape& sh : s.part) boxes.push_back(box_of_body(sh, false));
+  std::vector<char> joined(boxes.size(), 0), taken(boxes.size(), 0);
+  for (size_t i = 0; i < boxes.size(); ++i) joined[i] = near_rect(boxes[i], rect, 0.0);
+  // Bodies within `join` of a joined one join in turn, until none is left.
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (size_t j = 0; j < boxes.size(); ++j)
+      for (size_t i = 0; !joined[j] && i < boxes.size(); ++i)
+        if (joined[i] && near_rect(boxes[j], boxes[i], join)) joined[j] = grew = true;
+  }
+  for (size_t j = 0; j < boxes.size(); ++j) {
+    taken[j] = near_rect(boxes[j], rect, margin);
+    for (size_t i = 0; !taken[j] && i < boxes.size(); ++i) taken[j] = joined[i] && near_rect(boxes[j], boxes[i], margin);
+  }
+  near.part.clear();
+  for (size_t j = 0; j < boxes.size(); ++j)
+    if (taken[j]) near.part.push_back(s.part[j]);
+  near.check = setting_near(s, region, margin).check;
+  return near;
+}
+
 Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z) {
   const Cutter& c = s.cutter;
   const std::vector<TopoDS_Shape>& part = near.part;

@@ -454,6 +454,13 @@ Obstacles obstacles_near(const Obstacles& all, const Setting& s, const Paths2& r
 // region): what a tool working in the region can meet, so that a path's
 // cost follows the bodies near it, not the workpiece's count.
 Setting setting_near(const Setting& s, const Paths2& region, double margin);
+// As setting_near, and also the bodies within `margin` of any body that the
+// region's box meets or that stands within `join` of one that does, in
+// turn: bodies that overlap or nearly touch (copies of one electrode at
+// neighbouring burn places, their bases crossing) unite into one piece that
+// a profile goes round, and the pass round it must see every body along
+// that piece, not only those near the boundary it was asked to cut.
+Setting setting_near_joined(const Setting& s, const Paths2& region, double margin, double join);
 // The rectangle round the blank bodies seen along Z (empty without a blank).
 Paths2 blank_rect(const Setting& s);
 // Where the tool's centre may not go at tip height z: the part's section

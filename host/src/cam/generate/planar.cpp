@@ -432,7 +432,10 @@ std::shared_ptr<ToolPath> planar_milling(const Setting& s) {
   double depth = param_value(s.oper, UF_PARAM_CUTLEV_MAX_DEPTH).dval;
   // Only the bodies near where the tool may cut can stand in its way: a
   // base's profile on a workpiece of a hundred electrodes sections its own.
-  const Setting near = setting_near(s, limit, keep + s.stepover * (extra + 1) + s.cutter.radius);
+  // Bodies the part's material joins to the boundary's (offset by `keep`
+  // they meet) are gone round with it, and so are the bodies beside them.
+  const double reach = keep + s.stepover * (extra + 1) + s.cutter.radius;
+  const Setting near = setting_near_joined(s, limit, reach, 2 * (keep + s.stepover * extra));
   PartShadow shadow(near);
   // The bodies of the frame's other workpieces beside this one (electrodes
   // beside an electrode): the profile's leads reach out toward them.
