@@ -499,6 +499,67 @@ bool flat_at_level(const std::vector<double>& flats, const Setting& s, double z)
   return false;
 }
 
+// How high a band of a wall a neighbour's rising top may leave between
+// two levels where the tool still fits: levels this far apart are taken
+// through the band where the level below no longer reaches the wall.
+constexpr double kBlockedBandStep = 0.1;
+// How far past its stock a wall's material is looked at for what a level
+// no longer reaches: its pieces thinner than a quarter of it are the
+// chords' and offsets' slack, not a wall left.
+constexpr double kWallRing = 0.1;
+
+// A level and the one above it: their heights, what the tool's centre was
+// kept from at the one above (the overhangs with it) and where it worked
+// there, and where it works at this one.
+struct LevelPair {
+  double above, z;
+  Paths2 kept_above, free_above, free;
+};
+
+// The material along the walls standing at the level above that its
+// passes took to the stock and this level's no longer reach: a neighbour
+// rising between a wall and the tool (a sloping or stepped top beside the
+// gap it left, narrower than the tool) closes the way along the wall.
+// A wall no level reached (a concave corner, under an overhang) is none
+// of it, and neither is a wall sloping out below, which this level
+// passes along at its own section.
+Paths2 wall_left_below(const Setting& s, const Obstacles& near, const Paths2& blank, const LevelPair& l) {
+  if (l.free_above.empty()) return {};
+  const double stock = std::max(s.part_stock, 0.0), r = s.cutter.radius;
+  Paths2 upper = slice_all(near.part, l.above - kSectionAbove);
+  if (upper.empty()) return {};
+  Paths2 lower = slice_all(near.part, l.z + kSectionAbove);
+  Paths2 ring = subtract(offset_region(upper, stock + kWallRing), offset_region(lower, stock));
+  ring = intersect(intersect(ring, blank), offset_region(l.free_above, r));
+  if (ring.empty()) return {};
+  ring = subtract(ring, offset_region(l.free, r));
+  if (ring.empty() || empty_when_shrunk(ring, kWallRing / 4)) return {};
+  return ring;
+}
+
+// Levels between the level above and this one, kBlockedBandStep apart,
+// where the tool reaches a wall this level no longer reaches (above): each
+// clears only round what it reaches of that wall, and the band ends at the
+// first that reaches none of it (lower down the neighbour stands wider
+// still). The part overhanging this level keeps the tool out at these
+// heights too (`over`), as the level above's region does.
+void clear_blocked_band(Builder& b, const Setting& s, const Obstacles& near, const LevelPair& l, const Paths2& left,
+                        const Paths2& over, double reach) {
+  const double r = s.cutter.radius;
+  double engage = std::min(l.above + 1, s.clearance);
+  for (double h = l.above - kBlockedBandStep; h > l.z + kBlockedBandStep / 2; h -= kBlockedBandStep) {
+    Paths2 blank = slice_all(s.blank, h + kSectionAbove);
+    if (blank.empty()) continue;
+    Paths2 forbidden = unite(unite(forbidden_region(s, near, h), l.kept_above), over);
+    Paths2 free = free_region(s, blank, forbidden, reach);
+    Paths2 gain = intersect(offset_region(free, r), left);
+    if (gain.empty() || empty_when_shrunk(gain, kWallRing / 4)) break;
+    Paths2 region = intersect(free, offset_region(gain, r + kBandMargin));
+    if (region_area(region) > 1e-6) clear_region(b, s, region, h, engage);
+    engage = std::min(h + 1, s.clearance);
+  }
+}
+
 // Clears every level into b.
 void clear_levels(Builder& b, const Setting& s) {
   const Cutter& c = s.cutter;
@@ -508,6 +569,8 @@ void clear_levels(Builder& b, const Setting& s) {
   // What the levels above kept the tool from: the part overhanging a level
   // keeps the tool's shank out below it too.
   Paths2 kept_above;
+  // Where the tool's centre worked at the level above.
+  Paths2 free_above;
   // The tool works within the blank's box grown by its radius (along the
   // walls, free_region): the bodies near it are all it can meet.
   Obstacles near = obstacles_near(obstacles_of(s), s, offset_region(blank_rect(s), c.radius));
@@ -530,11 +593,15 @@ void clear_levels(Builder& b, const Setting& s) {
     if (!kept_above.empty() && !region_inside(kept_above, forbidden)) forbidden = unite(forbidden, kept_above);
     Paths2 over = overhangs_down_to(overhangs, s, z, forbidden);
     if (!over.empty()) forbidden = unite(forbidden, over);
+    LevelPair pair{above, z, std::move(kept_above), std::move(free_above), {}};
     kept_above = forbidden;
     if (!blank.empty()) {
-      Paths2 free = free_region(s, blank, forbidden, reach);
-      if (region_area(free) > 1e-6) clear_region(b, s, free, z, std::min(above + 1, s.clearance), &last);
+      pair.free = free_region(s, blank, forbidden, reach);
+      Paths2 left = wall_left_below(s, near, blank, pair);
+      if (!left.empty()) clear_blocked_band(b, s, near, pair, left, over, reach);
+      if (region_area(pair.free) > 1e-6) clear_region(b, s, pair.free, z, std::min(above + 1, s.clearance), &last);
     }
+    free_above = std::move(pair.free);
     above = z;
   }
 }
