@@ -507,56 +507,87 @@ constexpr double kBlockedBandStep = 0.1;
 // no longer reaches: its pieces thinner than a quarter of it are the
 // chords' and offsets' slack, not a wall left.
 constexpr double kWallRing = 0.1;
+// A wall left shorter than this along its foot is the tool's corner
+// reaching round an end of the gap, a little farther at each lower height.
+constexpr double kShortestWallLeft = 1.0;
 
-// A level and the one above it: their heights, what the tool's centre was
-// kept from at the one above (the overhangs with it) and where it worked
-// there, and where it works at this one.
+// A level and the one above it: their heights, the part's sections just
+// above each, what the tool's centre was kept from at the one above (the
+// overhangs with it) and where it worked there, and where it works at
+// this one.
 struct LevelPair {
   double above, z;
-  Paths2 kept_above, free_above, free;
+  Paths2 upper, lower, kept_above, free_above, free;
 };
 
 // The material along the walls standing at the level above that its
 // passes took to the stock and this level's no longer reach: a neighbour
-// rising between a wall and the tool (a sloping or stepped top beside the
-// gap it left, narrower than the tool) closes the way along the wall.
+// rising between a wall and the tool (a sloping or rounded top beside the
+// gap it leaves, narrower than the tool) closes the way along the wall.
 // A wall no level reached (a concave corner, under an overhang) is none
-// of it, and neither is a wall sloping out below, which this level
-// passes along at its own section.
-Paths2 wall_left_below(const Setting& s, const Obstacles& near, const Paths2& blank, const LevelPair& l) {
-  if (l.free_above.empty()) return {};
+// of it, and neither is a wall sloping out below, which this level passes
+// along at its own section. Asked at every level: what this level's
+// passes reach is taken off first, which leaves nothing along walls it
+// passes along (most levels).
+Paths2 wall_left_below(const Setting& s, const Paths2& blank, const LevelPair& l) {
+  if (l.free_above.empty() || l.upper.empty()) return {};
   const double stock = std::max(s.part_stock, 0.0), r = s.cutter.radius;
-  Paths2 upper = slice_all(near.part, l.above - kSectionAbove);
-  if (upper.empty()) return {};
-  Paths2 lower = slice_all(near.part, l.z + kSectionAbove);
-  Paths2 ring = subtract(offset_region(upper, stock + kWallRing), offset_region(lower, stock));
-  ring = intersect(intersect(ring, blank), offset_region(l.free_above, r));
+  Paths2 ring = subtract(offset_region(l.upper, stock + kWallRing), offset_region(l.free, r));
   if (ring.empty()) return {};
-  ring = subtract(ring, offset_region(l.free, r));
-  if (ring.empty() || empty_when_shrunk(ring, kWallRing / 4)) return {};
+  ring = intersect(subtract(ring, offset_region(l.lower, stock)), blank);
+  if (ring.empty()) return {};
+  ring = intersect(ring, offset_region(l.free_above, r));
+  if (region_area(ring) < kWallRing * kShortestWallLeft || empty_when_shrunk(ring, kWallRing / 4)) return {};
   return ring;
 }
 
-// Levels between the level above and this one, kBlockedBandStep apart,
-// where the tool reaches a wall this level no longer reaches (above): each
-// clears only round what it reaches of that wall, and the band ends at the
-// first that reaches none of it (lower down the neighbour stands wider
-// still). The part overhanging this level keeps the tool out at these
-// heights too (`over`), as the level above's region does.
-void clear_blocked_band(Builder& b, const Setting& s, const Obstacles& near, const LevelPair& l, const Paths2& left,
-                        const Paths2& over, double reach) {
-  const double r = s.cutter.radius;
-  double engage = std::min(l.above + 1, s.clearance);
+// A level through such a band: where the tool's centre works there and
+// what it reaches of the wall left below.
+struct BandLevel {
+  double h;
+  Paths2 free, gain;
+};
+
+// The levels between the level above and this one, kBlockedBandStep
+// apart, where the tool still reaches some of the wall this level no
+// longer reaches (`left`), from the top down to the first that reaches
+// none of it but the tool's corner round an end of the gap (lower down
+// the neighbour stands wider still). The part overhanging this level
+// keeps the tool out at these heights too (`over`), as the level above's
+// region does.
+std::vector<BandLevel> band_levels(const Setting& s, const Obstacles& near, const LevelPair& l, const Paths2& left,
+                                   const Paths2& over, double reach) {
+  std::vector<BandLevel> out;
+  // Only the bodies within the tool's reach of the wall left change what
+  // these levels reach of it: the others are not sectioned again.
+  const Obstacles beside = obstacles_near(near, s, offset_region(left, s.cutter.radius));
   for (double h = l.above - kBlockedBandStep; h > l.z + kBlockedBandStep / 2; h -= kBlockedBandStep) {
     Paths2 blank = slice_all(s.blank, h + kSectionAbove);
     if (blank.empty()) continue;
-    Paths2 forbidden = unite(unite(forbidden_region(s, near, h), l.kept_above), over);
-    Paths2 free = free_region(s, blank, forbidden, reach);
-    Paths2 gain = intersect(offset_region(free, r), left);
-    if (gain.empty() || empty_when_shrunk(gain, kWallRing / 4)) break;
-    Paths2 region = intersect(free, offset_region(gain, r + kBandMargin));
-    if (region_area(region) > 1e-6) clear_region(b, s, region, h, engage);
-    engage = std::min(h + 1, s.clearance);
+    Paths2 forbidden = unite(unite(forbidden_region(s, beside, h), l.kept_above), over);
+    BandLevel level{h, free_region(s, blank, forbidden, reach), {}};
+    level.gain = intersect(offset_region(level.free, s.cutter.radius), left);
+    if (region_area(level.gain) < kWallRing * kShortestWallLeft || empty_when_shrunk(level.gain, kWallRing / 4))
+      break;
+    out.push_back(std::move(level));
+  }
+  return out;
+}
+
+// Each piece of the wall is cut at the lowest of the band's levels that
+// reaches it (the tool's flank takes the band above it with it), each
+// level clearing only the centres round what it alone reaches.
+void clear_blocked_band(Builder& b, const Setting& s, const Obstacles& near, const LevelPair& l, const Paths2& left,
+                        const Paths2& over, double reach) {
+  std::vector<BandLevel> band = band_levels(s, near, l, left, over, reach);
+  double engage = std::min(l.above + 1, s.clearance);
+  for (size_t k = 0; k < band.size(); ++k) {
+    Paths2 last_here = k + 1 < band.size() ? subtract(band[k].gain, band[k + 1].gain) : band[k].gain;
+    if (last_here.empty() || empty_when_shrunk(last_here, kWallRing / 4)) continue;
+    Paths2 region = intersect(band[k].free, offset_region(last_here, s.cutter.radius + kBandMargin));
+    if (region_area(region) <= 1e-6) continue;
+    clear_region(b, s, region, band[k].h, engage);
+    engage = std::min(band[k].h + 1, s.clearance);
   }
 }
 
@@ -569,8 +600,9 @@ void clear_levels(Builder& b, const Setting& s) {
   // What the levels above kept the tool from: the part overhanging a level
   // keeps the tool's shank out below it too.
   Paths2 kept_above;
-  // Where the tool's centre worked at the level above.
-  Paths2 free_above;
+  // Where the tool's centre worked at the level above, and the part's
+  // section just above that level.
+  Paths2 free_above, upper;
   // The tool works within the blank's box grown by its radius (along the
   // walls, free_region): the bodies near it are all it can meet.
   Obstacles near = obstacles_near(obstacles_of(s), s, offset_region(blank_rect(s), c.radius));
@@ -593,15 +625,17 @@ void clear_levels(Builder& b, const Setting& s) {
     if (!kept_above.empty() && !region_inside(kept_above, forbidden)) forbidden = unite(forbidden, kept_above);
     Paths2 over = overhangs_down_to(overhangs, s, z, forbidden);
     if (!over.empty()) forbidden = unite(forbidden, over);
-    LevelPair pair{above, z, std::move(kept_above), std::move(free_above), {}};
+    LevelPair pair{above, z, std::move(upper), slice_all(near.part, z + kSectionAbove), std::move(kept_above),
+                   std::move(free_above), {}};
     kept_above = forbidden;
     if (!blank.empty()) {
       pair.free = free_region(s, blank, forbidden, reach);
-      Paths2 left = wall_left_below(s, near, blank, pair);
+      Paths2 left = wall_left_below(s, blank, pair);
       if (!left.empty()) clear_blocked_band(b, s, near, pair, left, over, reach);
       if (region_area(pair.free) > 1e-6) clear_region(b, s, pair.free, z, std::min(above + 1, s.clearance), &last);
     }
     free_above = std::move(pair.free);
+    upper = std::move(pair.lower);
     above = z;
   }
 }
