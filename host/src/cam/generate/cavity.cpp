@@ -380,7 +380,7 @@ Setting setting_near(const Setting& s, const Paths2& region, double margin) {
   return near;
 }
 
-Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z) {
+Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z, Paths2* side_out) {
   const Cutter& c = s.cutter;
   const std::vector<TopoDS_Shape>& part = near.part;
   // Below its floors by a negative floor stock, the tool sees the walls above them.
@@ -391,6 +391,7 @@ Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z) {
   GrownEdge edge;
   if (rounded) edge = grown_edge(s);
   Paths2 side = slice_all(part, wall_z + edge.side_height + kSectionAbove);
+  if (side_out) *side_out = side;
   Paths2 walls = offset_region(side, c.radius + s.part_stock);
   // A tapered flank stands wider above the tip: the walls it passes.
   double lift = 0;
@@ -511,8 +512,8 @@ constexpr double kWallRing = 0.1;
 // reaching round an end of the gap, a little farther at each lower height.
 constexpr double kShortestWallLeft = 1.0;
 
-// A level and the one above it: their heights, the part's sections just
-// above each, what the tool's centre was kept from at the one above (the
+// A level and the one above it: their heights, the part's sections the
+// tool's side passes along at each, what the tool's centre was kept from at the one above (the
 // overhangs with it) and where it worked there, and where it works at
 // this one.
 struct LevelPair {
@@ -524,19 +525,32 @@ struct LevelPair {
 // passes took to the stock and this level's no longer reach: a neighbour
 // rising between a wall and the tool (a sloping or rounded top beside the
 // gap it leaves, narrower than the tool) closes the way along the wall.
-// A wall no level reached (a concave corner, under an overhang) is none
-// of it, and neither is a wall sloping out below, which this level passes
-// along at its own section. Asked at every level: what this level's
-// passes reach is taken off first, which leaves nothing along walls it
-// passes along (most levels).
+// Only walls within the tool's width of where the part's section grew
+// between the two levels can be such, and only round them is anything
+// worked out: between straight walls the sections are the same and
+// nothing is (the regions of a hundred electrodes cost a third more
+// asked whole). A wall no level reached (a concave corner, under an
+// overhang) is none of it, and neither is a wall sloping out below, which
+// this level passes along at its own section.
 Paths2 wall_left_below(const Setting& s, const Paths2& blank, const LevelPair& l) {
-  if (l.free_above.empty() || l.upper.empty()) return {};
+  if (l.free_above.empty() || l.upper.empty() || l.upper == l.lower) return {};
   const double stock = std::max(s.part_stock, 0.0), r = s.cutter.radius;
-  Paths2 ring = subtract(offset_region(l.upper, stock + kWallRing), offset_region(l.free, r));
+  Paths2 grew = subtract(l.lower, l.upper);
+  if (region_area(grew) < 1e-6) return {};
+  // The walls of the level above that still stand at this level's section
+  // (not those of a body standing on one that starts here).
+  Paths2 walls = subtract(l.upper, offset_region(l.lower, -kWallRing));
+  if (walls.empty()) return {};
+  walls = intersect(walls, offset_region(grew, 2 * (r + stock) + kWallRing + kBandMargin));
+  if (walls.empty()) return {};
+  Paths2 lower = intersect(l.lower, offset_region(walls, 2 * stock + kWallRing + kBandMargin));
+  Paths2 ring = intersect(subtract(offset_region(walls, stock + kWallRing), offset_region(lower, stock)), blank);
+  if (ring.empty() || empty_when_shrunk(ring, kWallRing / 4)) return {};
+  // The centres that reach the ring, at this level and the one above.
+  Paths2 around = offset_region(ring, r + kBandMargin);
+  ring = subtract(ring, offset_region(intersect(l.free, around), r));
   if (ring.empty()) return {};
-  ring = intersect(subtract(ring, offset_region(l.lower, stock)), blank);
-  if (ring.empty()) return {};
-  ring = intersect(ring, offset_region(l.free_above, r));
+  ring = intersect(ring, offset_region(intersect(l.free_above, around), r));
   if (region_area(ring) < kWallRing * kShortestWallLeft || empty_when_shrunk(ring, kWallRing / 4)) return {};
   return ring;
 }
@@ -601,7 +615,7 @@ void clear_levels(Builder& b, const Setting& s) {
   // keeps the tool's shank out below it too.
   Paths2 kept_above;
   // Where the tool's centre worked at the level above, and the part's
-  // section just above that level.
+  // section its side passed along there.
   Paths2 free_above, upper;
   // The tool works within the blank's box grown by its radius (along the
   // walls, free_region): the bodies near it are all it can meet.
@@ -621,12 +635,12 @@ void clear_levels(Builder& b, const Setting& s) {
     // stock and its whole rise.
     if (blank.empty() && (flat_at_level(near.floors, s, z) || flat_at_level(level_tops, s, z)))
       blank = slice_all(s.blank, z - kSectionAbove);
-    Paths2 forbidden = forbidden_region(s, near, z);
+    Paths2 side;
+    Paths2 forbidden = forbidden_region(s, near, z, &side);
     if (!kept_above.empty() && !region_inside(kept_above, forbidden)) forbidden = unite(forbidden, kept_above);
     Paths2 over = overhangs_down_to(overhangs, s, z, forbidden);
     if (!over.empty()) forbidden = unite(forbidden, over);
-    LevelPair pair{above, z, std::move(upper), slice_all(near.part, z + kSectionAbove), std::move(kept_above),
-                   std::move(free_above), {}};
+    LevelPair pair{above, z, std::move(upper), std::move(side), std::move(kept_above), std::move(free_above), {}};
     kept_above = forbidden;
     if (!blank.empty()) {
       pair.free = free_region(s, blank, forbidden, reach);
