@@ -1281,6 +1281,90 @@ double nearest_ball_pass(const ToolPath& path, double radius, const std::vector<
   return nearest;
 }
 
+// A wall with a neighbour 9 mm off, less than a D10's width, whose top
+// rises away from the gap from z 10 at its near edge to its flat at 15:
+// the tool fits beside the wall only above the height where its corner
+// meets the slope, its stock off (closed form below), and that height lies
+// between two levels 2 mm apart; turned a little about Z, the neighbour's
+// edge runs askew to the wall and the height changes along it. Every point
+// of the wall where the tool fits a little lower still keeps the stock and
+// no more: a flat mill's flank leaves no scallop on an upright wall. The
+// old roughing left the band between the level above and that height
+// whole, the tool no longer passing along the wall at the level below.
+// The points' distance to the tool swept along the path shares nothing
+// with the roughing.
+TEST(GenerateCavity, AWallANeighboursRisingTopClosesOffIsRoughedDownToWhereTheToolStopsFitting) {
+  struct Row {
+    const char* name;
+    double rise;    // of the neighbour's top per mm away from the gap
+    double turn;    // of the neighbour about Z, degrees
+  };
+  const Row rows[] = {{"45-degree top", 1.0, 0}, {"gentle top", 0.3, 0}, {"45-degree top askew", 1.0, 5}};
+  const double stock = 0.25, radius = 5, band = 0.1;
+  ncv::Tool d10;
+  ASSERT_TRUE(ncv::tool_from_name("D10", d10));
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Shop shop;
+    shop.add_part(kxfix::block(-20, -10, 0, 20, 20, 20));
+    // The neighbour's profile across the gap (x, height), run 20 along Y.
+    const double flat_at = 9 + 5 / r.rise, turn = r.turn * M_PI / 180;
+    tag_t beside = prism_body(Prism{{{9, 0}, {29, 0}, {29, 15}, {flat_at, 15}, {9, 10}}, -10, 10});
+    kxfix::rotate(beside, 1, 0, 0, 90);
+    double box[6];
+    ASSERT_EQ(UF_MODL_ask_bounding_box(beside, box), 0);
+    ASSERT_NEAR(box[2], 0, 1e-6);
+    ASSERT_NEAR(box[5], 15, 1e-6);
+    if (r.turn != 0) kxfix::rotate(beside, 0, 0, 1, r.turn);
+    shop.add_part(beside);
+    shop.auto_blank(6);
+    tag_t op = flat_roughing(shop, stock, 2);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.2, kFeedKinds);
+    // The wall is judged by the motions whose tool reaches it, each kept
+    // with the position before it (so that no move is made up between two
+    // the path does not join).
+    std::vector<std::array<double, 3>> by_wall;
+    for (size_t i = 1; i < tips.size(); ++i)
+      if (std::min(tips[i - 1][0], tips[i][0]) < radius + 1) {
+        by_wall.push_back(tips[i - 1]);
+        by_wall.push_back(tips[i]);
+        by_wall.push_back({1e6, 1e6, 1e6});   // a jump left_at skips
+      }
+    // The tool's centre its radius and stock off the wall; its corner
+    // farthest into the slope stands the stock off it along its normal.
+    auto fits_from = [&](double y) {
+      double into = (radius + stock) * std::cos(turn) + y * std::sin(turn) - 9 + radius;
+      return 10 + r.rise * into + stock * std::sqrt(1 + r.rise * r.rise);
+    };
+    double most = 0;
+    ncv::Vec thickest{};
+    int judged = 0;
+    for (double y = -4; y <= 4; y += 2)
+      for (double z = fits_from(y) + band + 0.02; z < 19.9; z += 0.05) {
+        ncv::Vec q{0, y, z};
+        double left = left_at(d10, by_wall, q);
+        EXPECT_GE(left, stock - 0.01) << y << " " << z;
+        if (left > most) most = left, thickest = q;
+        ++judged;
+      }
+    EXPECT_GT(judged, 150);
+    EXPECT_LE(most, stock + 0.01) << "at " << thickest.y << " " << thickest.z << " (fits from "
+                                  << fits_from(thickest.y) << ")";
+    // The slope and the neighbour's flat keep their stock.
+    double least = 1e9;
+    for (double x = 9; x <= 28; x += 0.5)
+      for (double y = -8; y <= 8; y += 4) {
+        ncv::Vec q{x * std::cos(turn) - y * std::sin(turn), x * std::sin(turn) + y * std::cos(turn),
+                   std::min(10 + r.rise * (x - 9), 15.0)};
+        least = std::min(least, left_at(d10, tips, q));
+      }
+    EXPECT_GE(least, stock - 0.01);
+    EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+  }
+}
+
 // An electrode seen from its base: a 22 x 22 base from z 6 to 12 whose
 // corner at the origin is chamfered 3 x 3, on a 20 x 20 head from z 0 to 6
 // inset by 1, whose corner at (1, 1) stands out past the chamfer. A ball of

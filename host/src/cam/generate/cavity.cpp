@@ -406,7 +406,7 @@ Setting setting_near_joined(const Setting& s, const Paths2& region, double margi
   return near;
 }
 
-Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z) {
+Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z, Paths2* side_out) {
   const Cutter& c = s.cutter;
   const std::vector<TopoDS_Shape>& part = near.part;
   // Below its floors by a negative floor stock, the tool sees the walls above them.
@@ -417,6 +417,7 @@ Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z) {
   GrownEdge edge;
   if (rounded) edge = grown_edge(s);
   Paths2 side = slice_all(part, wall_z + edge.side_height + kSectionAbove);
+  if (side_out) *side_out = side;
   Paths2 walls = offset_region(side, c.radius + s.part_stock);
   // A tapered flank stands wider above the tip: the walls it passes.
   double lift = 0;
@@ -525,6 +526,111 @@ bool flat_at_level(const std::vector<double>& flats, const Setting& s, double z)
   return false;
 }
 
+// How high a band of a wall a neighbour's rising top may leave between
+// two levels where the tool still fits: levels this far apart are taken
+// through the band where the level below no longer reaches the wall.
+constexpr double kBlockedBandStep = 0.1;
+// How far past its stock a wall's material is looked at for what a level
+// no longer reaches: its pieces thinner than a quarter of it are the
+// chords' and offsets' slack, not a wall left.
+constexpr double kWallRing = 0.1;
+// A wall left shorter than this along its foot is the tool's corner
+// reaching round an end of the gap, a little farther at each lower height.
+constexpr double kShortestWallLeft = 1.0;
+
+// A level and the one above it: their heights, the part's sections the
+// tool's side passes along at each, what the tool's centre was kept from at the one above (the
+// overhangs with it) and where it worked there, and where it works at
+// this one.
+struct LevelPair {
+  double above, z;
+  Paths2 upper, lower, kept_above, free_above, free;
+};
+
+// The material along the walls standing at the level above that its
+// passes took to the stock and this level's no longer reach: a neighbour
+// rising between a wall and the tool (a sloping or rounded top beside the
+// gap it leaves, narrower than the tool) closes the way along the wall.
+// Only walls within the tool's width of where the part's section grew
+// between the two levels can be such, and only round them is anything
+// worked out: between straight walls the sections are the same and
+// nothing is (the regions of a hundred electrodes cost a third more
+// asked whole). A wall no level reached (a concave corner, under an
+// overhang) is none of it, and neither is a wall sloping out below, which
+// this level passes along at its own section.
+Paths2 wall_left_below(const Setting& s, const Paths2& blank, const LevelPair& l) {
+  if (l.free_above.empty() || l.upper.empty() || l.upper == l.lower) return {};
+  const double stock = std::max(s.part_stock, 0.0), r = s.cutter.radius;
+  Paths2 grew = subtract(l.lower, l.upper);
+  if (region_area(grew) < 1e-6) return {};
+  // The walls of the level above that still stand at this level's section
+  // (not those of a body standing on one that starts here).
+  Paths2 walls = subtract(l.upper, offset_region(l.lower, -kWallRing));
+  if (walls.empty()) return {};
+  walls = intersect(walls, offset_region(grew, 2 * (r + stock) + kWallRing + kBandMargin));
+  if (walls.empty()) return {};
+  Paths2 lower = intersect(l.lower, offset_region(walls, 2 * stock + kWallRing + kBandMargin));
+  Paths2 ring = intersect(subtract(offset_region(walls, stock + kWallRing), offset_region(lower, stock)), blank);
+  if (ring.empty() || empty_when_shrunk(ring, kWallRing / 4)) return {};
+  // The centres that reach the ring, at this level and the one above.
+  Paths2 around = offset_region(ring, r + kBandMargin);
+  ring = subtract(ring, offset_region(intersect(l.free, around), r));
+  if (ring.empty()) return {};
+  ring = intersect(ring, offset_region(intersect(l.free_above, around), r));
+  if (region_area(ring) < kWallRing * kShortestWallLeft || empty_when_shrunk(ring, kWallRing / 4)) return {};
+  return ring;
+}
+
+// A level through such a band: where the tool's centre works there and
+// what it reaches of the wall left below.
+struct BandLevel {
+  double h;
+  Paths2 free, gain;
+};
+
+// The levels between the level above and this one, kBlockedBandStep
+// apart, where the tool still reaches some of the wall this level no
+// longer reaches (`left`), from the top down to the first that reaches
+// none of it but the tool's corner round an end of the gap (lower down
+// the neighbour stands wider still). The part overhanging this level
+// keeps the tool out at these heights too (`over`), as the level above's
+// region does.
+std::vector<BandLevel> band_levels(const Setting& s, const Obstacles& near, const LevelPair& l, const Paths2& left,
+                                   const Paths2& over, double reach) {
+  std::vector<BandLevel> out;
+  // Only the bodies within the tool's reach of the wall left change what
+  // these levels reach of it: the others are not sectioned again.
+  const Obstacles beside = obstacles_near(near, s, offset_region(left, s.cutter.radius));
+  for (double h = l.above - kBlockedBandStep; h > l.z + kBlockedBandStep / 2; h -= kBlockedBandStep) {
+    Paths2 blank = slice_all(s.blank, h + kSectionAbove);
+    if (blank.empty()) continue;
+    Paths2 forbidden = unite(unite(forbidden_region(s, beside, h), l.kept_above), over);
+    BandLevel level{h, free_region(s, blank, forbidden, reach), {}};
+    level.gain = intersect(offset_region(level.free, s.cutter.radius), left);
+    if (region_area(level.gain) < kWallRing * kShortestWallLeft || empty_when_shrunk(level.gain, kWallRing / 4))
+      break;
+    out.push_back(std::move(level));
+  }
+  return out;
+}
+
+// Each piece of the wall is cut at the lowest of the band's levels that
+// reaches it (the tool's flank takes the band above it with it), each
+// level clearing only the centres round what it alone reaches.
+void clear_blocked_band(Builder& b, const Setting& s, const Obstacles& near, const LevelPair& l, const Paths2& left,
+                        const Paths2& over, double reach) {
+  std::vector<BandLevel> band = band_levels(s, near, l, left, over, reach);
+  double engage = std::min(l.above + 1, s.clearance);
+  for (size_t k = 0; k < band.size(); ++k) {
+    Paths2 last_here = k + 1 < band.size() ? subtract(band[k].gain, band[k + 1].gain) : band[k].gain;
+    if (last_here.empty() || empty_when_shrunk(last_here, kWallRing / 4)) continue;
+    Paths2 region = intersect(band[k].free, offset_region(last_here, s.cutter.radius + kBandMargin));
+    if (region_area(region) <= 1e-6) continue;
+    clear_region(b, s, region, band[k].h, engage);
+    engage = std::min(band[k].h + 1, s.clearance);
+  }
+}
+
 // Clears every level into b.
 void clear_levels(Builder& b, const Setting& s) {
   const Cutter& c = s.cutter;
@@ -534,6 +640,9 @@ void clear_levels(Builder& b, const Setting& s) {
   // What the levels above kept the tool from: the part overhanging a level
   // keeps the tool's shank out below it too.
   Paths2 kept_above;
+  // Where the tool's centre worked at the level above, and the part's
+  // section its side passed along there.
+  Paths2 free_above, upper;
   // The tool works within the blank's box grown by its radius (along the
   // walls, free_region): the bodies near it are all it can meet.
   Obstacles near = obstacles_near(obstacles_of(s), s, offset_region(blank_rect(s), c.radius));
@@ -552,15 +661,21 @@ void clear_levels(Builder& b, const Setting& s) {
     // stock and its whole rise.
     if (blank.empty() && (flat_at_level(near.floors, s, z) || flat_at_level(level_tops, s, z)))
       blank = slice_all(s.blank, z - kSectionAbove);
-    Paths2 forbidden = forbidden_region(s, near, z);
+    Paths2 side;
+    Paths2 forbidden = forbidden_region(s, near, z, &side);
     if (!kept_above.empty() && !region_inside(kept_above, forbidden)) forbidden = unite(forbidden, kept_above);
     Paths2 over = overhangs_down_to(overhangs, s, z, forbidden);
     if (!over.empty()) forbidden = unite(forbidden, over);
+    LevelPair pair{above, z, std::move(upper), std::move(side), std::move(kept_above), std::move(free_above), {}};
     kept_above = forbidden;
     if (!blank.empty()) {
-      Paths2 free = free_region(s, blank, forbidden, reach);
-      if (region_area(free) > 1e-6) clear_region(b, s, free, z, std::min(above + 1, s.clearance), &last);
+      pair.free = free_region(s, blank, forbidden, reach);
+      Paths2 left = wall_left_below(s, blank, pair);
+      if (!left.empty()) clear_blocked_band(b, s, near, pair, left, over, reach);
+      if (region_area(pair.free) > 1e-6) clear_region(b, s, pair.free, z, std::min(above + 1, s.clearance), &last);
     }
+    free_above = std::move(pair.free);
+    upper = std::move(pair.lower);
     above = z;
   }
 }
