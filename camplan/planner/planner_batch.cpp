@@ -274,7 +274,11 @@ static int calc_watch_part(void *context, batch_part_record *rec)
   }
   UF_CALL(UF_PART_set_display_part(part));
   UF_CALL(UF_ASSEM_set_work_part(part));
-  if (save_part_after_calc()) return 2;
+  // A part programmed before whose paths could not all be made is a failed
+  // part, not one to programme afresh.
+  const int programmed = save_part_after_calc();
+  if (programmed < 0) return 0;
+  if (programmed) return 2;
   if (!screen_electrodes()) return 0;
   if (rec->scheme_name[0] && strcmp(rec->scheme_name, "无") != 0)
     for (int i = 0; i < plan_run().elec_count; i++)
@@ -696,6 +700,19 @@ int on_manual_open_next(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_t
   return on_manual_open(dialog_id, dialog, data);
 }
 
+/* One listed part's programmes generated; saved when asked and every path
+   was made. A part with an operation left without a path is named with
+   those operations and left unsaved, open for the user to see. */
+static void calc_listed_part(tag_t root, const std::string &path, int save)
+{
+  std::string failed;
+  if (generate_group_opers(root, &failed) > 0) {
+    list_under_heading("CAM_batch_calc_generate_tool_path_c_02", ("\n  " + path + failed).c_str());
+    return;
+  }
+  save_when_modified(save);
+}
+
 /* Every listed part (the first 100) generated and, when asked, saved. */
 int on_manual_calc_all(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t data)
 {
@@ -714,6 +731,7 @@ int on_manual_calc_all(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_ty
     std::string path;
     if (manual_line_path(list_line(dialog_id, P(MULTI_LIST_57), i), path)) paths.push_back(path);
   }
+  const int failures = MY_reported_call_failures(), step_failures = planner_step_failures();
   for (size_t i = 0; i < paths.size(); i++) {
     list_choose_only(dialog_id, P(MULTI_LIST_57), (int)i);
     tag_t part = UF_PART_ask_part_tag(paths[i].c_str());
@@ -726,10 +744,15 @@ int on_manual_calc_all(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_ty
     if (part != NULL_TAG && UF_PART_ask_display_part() != part) UF_CALL(UF_PART_set_display_part(part));
     tag_t setup = NULL_TAG, root = NULL_TAG;
     if (UF_SETUP_ask_setup(&setup) == 0 && setup != NULL_TAG && UF_CALL(UF_SETUP_ask_program_root(setup, &root)) == 0)
-      generate_group_opers(root);
-    save_when_modified(save);
+      calc_listed_part(root, paths[i], save);
   }
-  if (!paths.empty()) MY_show_message(done);
+  if (paths.empty()) return UF_UI_CB_CONTINUE_DIALOG;
+  // A generation that failed (named in the listing) leaves the batch not
+  // done, however many parts went through.
+  if (MY_reported_call_failures() != failures || planner_step_failures() != step_failures)
+    show_text("CAM_batch_calc_generate_tool_path_c_03:");
+  else
+    MY_show_message(done);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
 
