@@ -701,12 +701,15 @@ int on_manual_open_next(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_t
 }
 
 /* One listed part's programmes generated; saved when asked and every path
-   was made. A part with an operation left without a path is named with
-   those operations and left unsaved, open for the user to see. */
+   was made. A part where a generation (or the walk to it) failed is named
+   with its operations left without a path and left unsaved, open for the
+   user to see. */
 static void calc_listed_part(tag_t root, const std::string &path, int save)
 {
+  const int failures = MY_reported_call_failures(), step_failures = planner_step_failures();
   std::string failed;
-  if (generate_group_opers(root, &failed) > 0) {
+  generate_group_opers(root, &failed);
+  if (MY_reported_call_failures() != failures || planner_step_failures() != step_failures) {
     list_under_heading("CAM_batch_calc_generate_tool_path_c_02", ("\n  " + path + failed).c_str());
     return;
   }
