@@ -201,21 +201,35 @@ void list_under_heading(const char *key, const char *lines) {
   MY_write_listing_window(("\n" + text + lines + "\n").c_str());
 }
 
-void generate_group_opers(tag_t object) {
+// Generates the operation when it asks for it; 1 when that failed (the
+// host's text is in the listing) or left it without a path: the operation
+// is named in *failed and counted with the planner's failed steps, so the
+// run that asked cannot end done with a path missing.
+static int generate_or_name(tag_t oper, std::string *failed) {
+  if (!oper_needs_generating(oper)) return 0;
+  if (generate_oper_path(oper) && !oper_without_path(oper)) return 0;
+  char name[UF_OBJ_NAME_BUFSIZE] = "";
+  if (MY_read_object_name(oper, name) > 0) *failed += std::string("\n    ") + name;
+  planner_note_step_failure();
+  return 1;
+}
+
+int generate_group_opers(tag_t object, std::string *failed) {
   logical is_group = false;
   if (UF_NCGROUP_is_group(object, &is_group) == 0 && is_group) {
     int n = 0;
     tag_t *members = nullptr;
-    if (UF_CALL(UF_NCGROUP_ask_member_list(object, &n, &members)) != 0) return;
+    if (UF_CALL(UF_NCGROUP_ask_member_list(object, &n, &members)) != 0) return 0;
     std::vector<tag_t> list(members, members + n);
     UF_free(members);
-    for (tag_t m : list) generate_group_opers(m);
-    return;
+    int count = 0;
+    for (tag_t m : list) count += generate_group_opers(m, failed);
+    return count;
   }
-  if (oper_needs_generating(object)) generate_oper_path(object);
+  return generate_or_name(object, failed);
 }
 
-int generate_unsuppressed_opers(tag_t object, int *found, int *generated) {
+int generate_unsuppressed_opers(tag_t object, int *found, int *generated, std::string *failed) {
   char name[UF_OBJ_NAME_BUFSIZE] = "";
   MY_read_object_name(object, name);
   if (same_ignoring_case(name, "NONE")) return 0;
@@ -226,24 +240,34 @@ int generate_unsuppressed_opers(tag_t object, int *found, int *generated) {
     if (UF_CALL(UF_NCGROUP_ask_member_list(object, &n, &members)) == 0) {
       std::vector<tag_t> list(members, members + n);
       UF_free(members);
-      for (tag_t m : list) generate_unsuppressed_opers(m, found, generated);
+      for (tag_t m : list) generate_unsuppressed_opers(m, found, generated, failed);
     }
     return 1;
   }
   *found = 1;
-  if (oper_needs_generating(object) && generate_oper_path(object)) *generated = 1;
+  if (oper_needs_generating(object) && !generate_or_name(object, failed)) *generated = 1;
   return 1;
 }
 
 int save_part_after_calc(void) {
   logical running = false;
   UF_CAM_is_session_initialized(&running);
-  if (!running && UF_CALL(UF_CAM_init_session()) != 0) return 0;
+  if (!running && UF_CALL(UF_CAM_init_session()) != 0) return -1;
+  const int failures = MY_reported_call_failures(), step_failures = planner_step_failures();
   tag_t setup = NULL_TAG, root = NULL_TAG;
   UF_CALL(UF_SETUP_ask_setup(&setup));
   int found = 0, generated = 0;
+  std::string failed;
   if (setup != NULL_TAG && UF_CALL(UF_SETUP_ask_program_root(setup, &root)) == 0)
-    generate_unsuppressed_opers(root, &found, &generated);
-  if (generated) UF_CALL(UF_PART_save_work_only());
+    generate_unsuppressed_opers(root, &found, &generated, &failed);
+  // A part some of whose paths could not be made is no programmed part: it
+  // is not saved as one, and its operations without a path are named.
+  if (MY_reported_call_failures() != failures || planner_step_failures() != step_failures) {
+    char part[256] = "";
+    MY_ask_display_part_short_name(part);
+    if (!failed.empty()) list_under_heading("CAM_batch_calc_generate_tool_path_c_02", ("\n  " + std::string(part) + failed).c_str());
+    return -1;
+  }
+  if (generated && UF_CALL(UF_PART_save_work_only()) != 0) return -1;
   return found;
 }

@@ -274,7 +274,11 @@ static int calc_watch_part(void *context, batch_part_record *rec)
   }
   UF_CALL(UF_PART_set_display_part(part));
   UF_CALL(UF_ASSEM_set_work_part(part));
-  if (save_part_after_calc()) return 2;
+  // A part programmed before whose paths could not all be made is a failed
+  // part, not one to programme afresh.
+  const int programmed = save_part_after_calc();
+  if (programmed < 0) return 0;
+  if (programmed) return 2;
   if (!screen_electrodes()) return 0;
   if (rec->scheme_name[0] && strcmp(rec->scheme_name, "无") != 0)
     for (int i = 0; i < plan_run().elec_count; i++)
@@ -728,15 +732,25 @@ static bool saved_when_asked(int save)
 /* The shown part's paths generated and, when asked, saved; false, with
    what was not done, when its set-up cannot be read (nothing generated) or
    the save was asked and the part is still unsaved after it. */
-static bool generate_shown_part(int save, const char **not_done)
+static bool generate_shown_part(const std::string &path, int save, const char **not_done)
 {
   tag_t setup = NULL_TAG, root = NULL_TAG;
+  *not_done = "没有计算";
   if (UF_CALL(UF_SETUP_ask_setup(&setup)) != 0 ||
-      (setup != NULL_TAG && UF_CALL(UF_SETUP_ask_program_root(setup, &root)) != 0)) {
-    *not_done = "没有计算";
+      (setup != NULL_TAG && UF_CALL(UF_SETUP_ask_program_root(setup, &root)) != 0))
     return false;
+  if (root != NULL_TAG) {
+    // A generation that failed (or the walk to it) is named with the
+    // operations left without a path; the part stays unsaved, open for the
+    // user to see.
+    const int failures = MY_reported_call_failures(), step_failures = planner_step_failures();
+    std::string failed;
+    generate_group_opers(root, &failed);
+    if (MY_reported_call_failures() != failures || planner_step_failures() != step_failures) {
+      list_under_heading("CAM_batch_calc_generate_tool_path_c_02", ("\n  " + path + failed).c_str());
+      return false;
+    }
   }
-  if (root != NULL_TAG) generate_group_opers(root);
   *not_done = "没有保存";
   return saved_when_asked(save);
 }
@@ -769,7 +783,7 @@ int on_manual_calc_all(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_ty
   for (size_t i = 0; i < paths.size(); i++) {
     list_choose_only(dialog_id, P(MULTI_LIST_57), (int)i);
     const char *not_done = "没有打开";
-    if (!show_batch_part(paths[i]) || !generate_shown_part(save, &not_done))
+    if (!show_batch_part(paths[i]) || !generate_shown_part(paths[i], save, &not_done))
       failed += "\n" + paths[i] + " (" + not_done + ")";
   }
   if (!failed.empty()) MY_show_message(("批量计算没有完成, 以下图档没有完成计算, 分组或保存:" + failed).c_str());

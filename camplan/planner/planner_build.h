@@ -9,6 +9,8 @@
 
 #include <stddef.h>
 
+#include <string>
+
 #include "planbuild.h"
 #include "planlib.h"
 #include "planner_core.h"
@@ -239,15 +241,20 @@ int get_copy_oper_ta(const tag_t *before, int count, tag_t group, tag_t *made);
 int find_oper_part_electrode(tag_t oper, const elec_cam_data *electrodes, const elec_cam_data **found);
 /* Face highlights of the electrodes' heads (whole solids: every face) off. */
 void unhighlight_elec_faces(const elec_cam_data *electrodes);
-/* Walks a group (or one operation) generating what asks for it. */
-void generate_group_opers(tag_t object);
+/* Walks a group (or one operation) generating what asks for it. The
+   operations whose generation failed (the host's report is in the listing)
+   or left no path are named in *failed ("\n    <name>" each) and noted as
+   failed steps; their count. */
+int generate_group_opers(tag_t object, std::string *failed);
 /* The catalogue text of the key, then the lines (each "\n  ..."), to the
    listing window. */
 void list_under_heading(const char *key, const char *lines);
-/* The same, skipping an object named "NONE"; found and generated flags. */
-int generate_unsuppressed_opers(tag_t object, int *found, int *generated);
+/* The same, skipping an object named "NONE"; found and generated flags
+   (generated: one generated with its path). */
+int generate_unsuppressed_opers(tag_t object, int *found, int *generated, std::string *failed);
 /* 1 when the programme root holds an operation; saves the part when one
-   was generated. */
+   was generated. -1 when a host call or a generation failed on the way
+   (reported, the operations without a path named): the part is not saved. */
 int save_part_after_calc(void);
 /* Whether the folder batch runs (no completion message). */
 void set_folder_batch_quiet_flag(int quiet);

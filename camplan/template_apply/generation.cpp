@@ -221,15 +221,17 @@ bool has_motions(tag_t oper) {
   return UF_CALL(KX_PATH_ask_motion_count(oper, &motions)) == 0 && motions > 0;
 }
 
-// Generates the operations; one whose generation fails or leaves no path is
-// named in the listing. The count of those.
+// Generates the operations; one whose generation fails (the host's text is
+// in the listing) or leaves no path is named in the listing. The count of
+// those. Only an operation the host finds incomplete waits; one it cannot
+// check is generated all the same, the failed check reported: skipped, it
+// would stay without a path and the run would end done.
 int calculate(const std::vector<tag_t> &calc) {
   int without_path = 0;
   for (tag_t oper : calc) {
     logical complete = false, generated = false;
-    UF_PARAM_check(oper, &complete);
-    if (!complete) continue;
-    if (UF_PARAM_generate(oper, &generated) != 0 || !has_motions(oper)) {
+    if (UF_CALL(UF_PARAM_check(oper, &complete)) == 0 && !complete) continue;
+    if (UF_CALL(UF_PARAM_generate(oper, &generated)) != 0 || !has_motions(oper)) {
       ++without_path;
       char name[UF_OBJ_NAME_BUFSIZE] = "", a[FRAME_TEXT_BUFSIZE] = "", b[FRAME_TEXT_BUFSIZE] = "";
       if (MY_read_object_name(oper, name) > 0 && tpl_text("apply_cal_01:", a) && tpl_text("apply_cal_02:", b)) {

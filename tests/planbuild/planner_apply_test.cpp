@@ -624,7 +624,8 @@ TEST_F(Apply, WithoutGenerationTheShiftsWaitForThePaths) {
     double shift = 0;
     ASSERT_TRUE(read_obj_real_att(o, "KX_AUTO_OPER_TRAN_Z", &shift)) << name_of(o);
     shifts.insert(shift);
-    generate_group_opers(o);
+    std::string failed;
+    EXPECT_EQ(generate_group_opers(o, &failed), 0) << failed;
     KX_PATH_figures_t moved, plain;
     ASSERT_EQ(KX_PATH_ask_figures(o, &moved), 0);
     ASSERT_GT(moved.count[KX_PATH_cut], 0) << name_of(o);
