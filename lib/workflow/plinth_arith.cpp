@@ -86,15 +86,26 @@ int round_base_size_to_grid(double *length, double *width, double margin) {
   return 1;
 }
 
-double wf_round_measured(double value) { return wf_round_decimals(wf_round_decimals(value, 4), 0); }
+/* Decimals at which a measured place, size or level is judged before it goes
+   to the whole millimetre. A work frame typed at six decimals is off the
+   part's own frame by up to some 1e-6 rad, so a plane that is whole in the
+   part's frame measures up to 1e-4 from whole 100 mm from the origin, either
+   side by where it lies: judged finer, equal pockets got bases a millimetre
+   apart (one of them down on the steel). Three decimals hold that noise for
+   parts up to about half a metre and stay below what a sheet shows. */
+#define WF_JUDGED_DECIMALS 3
+
+static double judged(double value) { return wf_round_decimals(value, WF_JUDGED_DECIMALS); }
+
+double wf_round_measured(double value) { return wf_round_decimals(judged(value), 0); }
 
 double round_level_down(double value) {
-  double v = wf_round_decimals(value, 0), w = wf_round_decimals(value, 4);
+  double v = wf_round_decimals(value, 0), w = judged(value);
   return v > w ? v - 1.0 : v;
 }
 
 double round_level_up(double value) {
-  double v = wf_round_decimals(value, 0), w = wf_round_decimals(value, 4);
+  double v = wf_round_decimals(value, 0), w = judged(value);
   return v < w ? v + 1.0 : v;
 }
 
@@ -151,10 +162,10 @@ static double snap_small(double p, int closed) {
   return p;
 }
 
-/* The box's sides judged at 4 decimals, as its centre was rounded. */
+/* The box's sides judged as its centre was rounded. */
 static double millimetre_corrections(double p, double lo, double hi, double size) {
-  lo = wf_round_decimals(lo, 4);
-  hi = wf_round_decimals(hi, 4);
+  lo = judged(lo);
+  hi = judged(hi);
   if (lo < p - size / 2.0) p -= 1.0;
   if (hi > p + size / 2.0) p += 1.0;
   return p;

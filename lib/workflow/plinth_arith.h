@@ -23,13 +23,15 @@ int split_quotient(double a, double b, double *whole, double *remainder);
    both were rounded; 0 (values untouched) when a size is below 5. */
 int round_base_size_to_grid(double *length, double *width, double margin);
 
-/* A measured length or place to the whole millimetre, judged at 4 decimals
-   like the levels: a box measured along a turned frame carries noise of
-   some 1e-5, which would decide alone which way a value on a half
-   millimetre goes, and two copies of one electrode would get bases a
-   millimetre apart. */
+/* A measured length or place to the whole millimetre, judged at 3 decimals
+   like the levels: a box measured along a turned or tilted frame (one typed
+   at six decimals is off by some 1e-6 rad) carries noise of up to some
+   1e-4, which would decide alone which way a value on a half millimetre
+   goes, and two copies of one electrode would get bases a millimetre
+   apart. */
 double wf_round_measured(double value);
-/* Whole-millimetre levels along the base axis, judged at 4 decimals. */
+/* Whole-millimetre levels along the base axis, judged at 3 decimals: a
+   level whole to within that rounds the same way on every pocket. */
 double round_level_down(double value);
 double round_level_up(double value);
 

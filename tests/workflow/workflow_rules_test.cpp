@@ -146,14 +146,64 @@ TEST(GridRounding, SizesPlusTwoMarginsAreMultiplesOfFive) {
   EXPECT_DOUBLE_EQ(width, 3);
 }
 
-TEST(BaseLevel, WholeMillimetresJudgedAtFourDecimals) {
+TEST(BaseLevel, WholeMillimetresJudgedAtThreeDecimals) {
   struct Case { double value; double down; double up; };
   const Case cases[] = {
-      {4.99996, 5, 5}, {5.0001, 5, 6}, {4.9, 4, 5}, {5.2, 5, 6}, {5.00004, 5, 5}, {-2.5, -3, -2},
+      {4.99996, 5, 5}, {4.9996, 5, 5}, {5.0004, 5, 5}, {5.00004, 5, 5},
+      {5.001, 5, 6}, {4.999, 4, 5}, {4.9, 4, 5}, {5.2, 5, 6}, {-2.5, -3, -2}, {-3.0004, -3, -3},
   };
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(round_level_down(c.value), c.down) << c.value;
     EXPECT_DOUBLE_EQ(round_level_up(c.value), c.up) << c.value;
+  }
+}
+
+// Rodrigues' turn of p about the unit axis u through o by deg degrees.
+static void turn_point(const double p[3], const double u[3], double deg, const double o[3], double out[3]) {
+  const double a = deg * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+  const double v[3] = {p[0] - o[0], p[1] - o[1], p[2] - o[2]};
+  const double dot = u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+  const double cross[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+  for (int i = 0; i < 3; ++i) out[i] = o[i] + v[i] * c + cross[i] * s + u[i] * dot * (1 - c);
+}
+
+static double six_decimals(double v) { return std::round(v * 1e6) / 1e6; }
+
+// A part tilted 30 degrees about (1, 1, 0) through (5, 5, 0) and its work
+// frame typed again at six decimals (X and Y rounded, Z their cross
+// product): the top of a head 1 mm above a rim at 47, whole in the part's
+// own frame, measured along the typed frame at pockets across a 207 x 180
+// insert comes out a hair above or below 48 by where the pocket lies. Every
+// pocket's base level (from below and from above), and a centre on a half
+// millimetre, must round alike, as equal pockets must give equal electrodes.
+TEST(BaseLevel, EqualPocketsUnderATypedTiltedFrameRoundAlike) {
+  const double origin[3] = {5, 5, 0}, r = std::sqrt(0.5), axis[3] = {r, r, 0};
+  double x[3], y[3], z[3];
+  const double ex[3] = {1, 0, 0}, ey[3] = {0, 1, 0}, zero[3] = {0, 0, 0};
+  turn_point(ex, axis, 30, zero, x);
+  turn_point(ey, axis, 30, zero, y);
+  for (int i = 0; i < 3; ++i) x[i] = six_decimals(x[i]), y[i] = six_decimals(y[i]);
+  z[0] = x[1] * y[2] - x[2] * y[1];
+  z[1] = x[2] * y[0] - x[0] * y[2];
+  z[2] = x[0] * y[1] - x[1] * y[0];
+  const double pockets[][2] = {{153.5, 34.5}, {178.5, 34.5}, {28.5, 71.5}, {53.5, 71.5}, {78.5, 71.5},
+                               {203.5, 176.5}, {5.5, 176.5}, {203.5, 5.5}};
+  for (const auto& pocket : pockets) {
+    for (double sx : {-9.25, 9.25}) {
+      for (double sy : {-4.0, 4.0}) {
+        const double part[3] = {pocket[0] + sx, pocket[1] + sy, 48.0};
+        double world[3];
+        turn_point(part, axis, 30, origin, world);
+        const double d[3] = {world[0] - origin[0], world[1] - origin[1], world[2] - origin[2]};
+        const double level = d[0] * z[0] + d[1] * z[1] + d[2] * z[2];
+        const double across = d[0] * x[0] + d[1] * x[1] + d[2] * x[2] - sx;
+        ASSERT_NEAR(level, 48.0, 2e-4) << "the frame is as tilted as the part";
+        EXPECT_DOUBLE_EQ(round_level_down(level), 48.0) << pocket[0] << ", " << pocket[1] << ": " << level;
+        EXPECT_DOUBLE_EQ(round_level_up(level), 48.0) << pocket[0] << ", " << pocket[1] << ": " << level;
+        EXPECT_DOUBLE_EQ(wf_round_measured(across), std::round(pocket[0] - origin[0]))
+            << pocket[0] << ", " << pocket[1] << ": " << across;
+      }
+    }
   }
 }
 
