@@ -76,6 +76,39 @@ bool item_objects(tag_t object, int kind, std::vector<tag_t> *out) {
   return read;
 }
 
+// The GRIP programme and the copier take their move in the WCS's axes, but
+// the shift runs along the operation's tool axis. The two agree only while
+// the WCS is the planner's frame (it sets it when it makes one); a reused
+// frame under a WCS another command left elsewhere would take the path
+// sideways and off its depth on a tilted electrode. False (reported) when a
+// frame cannot be read.
+bool shift_in_wcs(tag_t oper, double shift, double move[3]) {
+  move[0] = move[1] = 0, move[2] = shift;
+  tag_t mcs = NULL_TAG, wcs = NULL_TAG, matrix = NULL_TAG;
+  double origin[3], m[9], w[9];
+  if (UF_CALL(UF_PARAM_ask_tag_value(oper, UF_PARAM_MCS, &mcs)) != 0 || mcs == NULL_TAG ||
+      UF_CALL(UF_CSYS_ask_csys_info(mcs, &matrix, origin)) != 0 || UF_CALL(UF_CSYS_ask_matrix_values(matrix, m)) != 0)
+    return false;
+  if (UF_CALL(UF_CSYS_ask_wcs(&wcs)) != 0 || UF_CALL(UF_CSYS_ask_csys_info(wcs, &matrix, origin)) != 0 ||
+      UF_CALL(UF_CSYS_ask_matrix_values(matrix, w)) != 0)
+    return false;
+  // The same axis is taken as it stands, so that the move is the plain one.
+  if (m[6] == w[6] && m[7] == w[7] && m[8] == w[8]) return true;
+  for (int i = 0; i < 3; ++i) move[i] = shift * (w[3 * i] * m[6] + w[3 * i + 1] * m[7] + w[3 * i + 2] * m[8]);
+  return true;
+}
+
+// The path moved (or copied and moved) by the shift along its tool axis, by
+// the GRIP programme below release 6.99, else by the copier.
+bool move_along_tool_axis(tag_t oper, const char *name, double shift, int copy) {
+  double move[3];
+  if (!shift_in_wcs(oper, shift, move)) return false;
+  double release = 0;
+  MY_ask_nx_release_real(&release);
+  if (release < 6.99) return call_grip_move_oper(name, move[0], move[1], move[2], copy) != 0;
+  return call_tran_oper(oper, move[0], move[1], move[2]) != 0;
+}
+
 }  // namespace
 
 int oper_part_floor(tag_t oper, double origin[3], double axis[3], double *floor, int *found) {
@@ -149,9 +182,8 @@ int move_path_by_recorded_shift(tag_t oper) {
   double release = 0;
   MY_ask_nx_release_real(&release);
   char name[UF_OBJ_NAME_BUFSIZE] = "";
-  int moved = release < 6.99 ? (MY_read_object_name(oper, name) > 0 && call_grip_move_oper(name, 0, 0, shift, 0) != 0)
-                             : call_tran_oper(oper, 0, 0, shift) != 0;
-  return moved && keep_moved_path_on_floor(oper, shift);
+  if (release < 6.99 && MY_read_object_name(oper, name) <= 0) return 0;
+  return move_along_tool_axis(oper, name, shift, 0) && keep_moved_path_on_floor(oper, shift);
 }
 
 int generate_oper_path(tag_t oper) {
@@ -199,8 +231,13 @@ int tran_tool_path_z(tag_t oper, double shift, int copy) {
     // The programme copies the path the operation has: it is made (and moved
     // by the shift it waits for) first.
     if (shift != 0 && copy && oper_needs_generating(oper) && !generate_oper_path(oper)) return 0;
-    call_grip_move_oper(name.c_str(), 0, 0, shift, copy);
-    if (copy || shift == 0) return 1;
+    if (shift == 0) return call_grip_move_oper(name.c_str(), 0, 0, 0, copy);
+    if (!move_along_tool_axis(oper, name.c_str(), shift, copy)) {
+      planner_message("tran_tool_path_z_01");
+      planner_note_step_failure();
+      return 0;
+    }
+    if (copy) return 1;
     keep_moved_path_on_floor(worked, shift);
   } else {
     if (copy) {
@@ -216,7 +253,7 @@ int tran_tool_path_z(tag_t oper, double shift, int copy) {
       set_obj_real_attr(worked, "KX_AUTO_OPER_TRAN_Z", shift);
       return 1;
     }
-    if (!call_tran_oper(worked, 0, 0, shift) || !keep_moved_path_on_floor(worked, shift)) {
+    if (!move_along_tool_axis(worked, nullptr, shift, 0) || !keep_moved_path_on_floor(worked, shift)) {
       planner_message("tran_tool_path_z_01");
       planner_note_step_failure();
       return 0;

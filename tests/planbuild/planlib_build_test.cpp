@@ -730,6 +730,42 @@ TEST_F(Levels, PathsMoveAlongTheToolAxisByReleaseAndCarryTheirShift) {
   EXPECT_EQ(listing(), "");
 }
 
+// A frame reused under a WCS another command left along the absolute axes:
+// the shift still runs along the turned frame's tool axis, by either release
+// (the path as a whole, every motion's end by the same move).
+TEST_F(Levels, AShiftRunsAlongATurnedFramesAxisWhereverTheWcsStands) {
+  const double c = std::cos(M_PI / 6), sn = std::sin(M_PI / 6), axis[3] = {0, sn, -c};
+  for (const char* release : {"NX V12.0.2.9", "NX V6.0"}) {
+    SCOPED_TRACE(release);
+    elec_cam_data e = upright_electrode();
+    turned_scene(&e, false);
+    kx::session().config.release = release;
+    const double absolute[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, at[3] = {0, 0, 0};
+    tag_t matrix = NULL_TAG, wcs = NULL_TAG;
+    ASSERT_EQ(UF_CSYS_create_matrix(absolute, &matrix), 0);
+    ASSERT_EQ(UF_CSYS_create_temp_csys(at, matrix, &wcs), 0);
+    ASSERT_EQ(UF_CSYS_set_wcs(wcs), 0);
+    tag_t op = cavity();
+    UF_NCGROUP_accept_member(this->tool("D10R1"), op);
+    UF_NCGROUP_accept_member(program_root, op);
+    UF_OBJ_set_name(op, "CAV_BOT");
+    ASSERT_EQ(UF_PARAM_generate(op, nullptr), 0);
+    int count = 0;
+    ASSERT_EQ(KX_PATH_ask_motion_count(op, &count), 0);
+    ASSERT_GT(count, 0);
+    std::vector<KX_PATH_motion_t> before(count);
+    for (int i = 0; i < count; ++i) ASSERT_EQ(KX_PATH_ask_motion(op, i, &before[i]), 0);
+    const double shift = 0.5;   // away from the part: nothing is raised to its floor
+    ASSERT_EQ(tran_tool_path_z(op, shift, 0), 1);
+    for (int i = 0; i < count; ++i) {
+      KX_PATH_motion_t now{};
+      ASSERT_EQ(KX_PATH_ask_motion(op, i, &now), 0);
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(now.end[k] - before[i].end[k], shift * axis[k], 1e-9) << i << " " << k;
+    }
+  }
+  EXPECT_EQ(listing(), "");
+}
+
 TEST_F(Levels, ShiftedAndCopiedOperationsAreNamedAfterTheirKind) {
   const double up[3] = {0, 0, 1};
   frame(up, 0);
