@@ -730,8 +730,9 @@ static bool saved_when_asked(int save)
 }
 
 /* The shown part's paths generated and, when asked, saved; false, with
-   what was not done, when its set-up cannot be read (nothing generated) or
-   the save was asked and the part is still unsaved after it. */
+   what was not done, when its set-up cannot be read (nothing generated), a
+   generation failed (nothing saved), or the save was asked and the part is
+   still unsaved after it. */
 static bool generate_shown_part(const std::string &path, int save, const char **not_done)
 {
   tag_t setup = NULL_TAG, root = NULL_TAG;
