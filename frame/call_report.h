@@ -11,6 +11,7 @@
 #define KX_CALL_REPORT_H
 
 #include "uf_defs.h"
+#include "uf_undo.h"
 
 KX_BEGIN_C
 
@@ -25,6 +26,13 @@ int report_uf_call_error(const char *source, int line, const char *call, int cod
    reported as UF_CALL reports it (under the caller's source and line).
    A command that writes the name somewhere stops the step at -1. */
 int MY_read_object_name_at(const char *source, int line, tag_t object, char *name);
+/* An undo mark a step goes back to when it fails, is cancelled or its
+   result is refused: 1 with the mark set; 0 with *mark 0 when the host
+   fails it (reported as UF_CALL reports it, under the caller's source and
+   line). Without the mark nothing the step makes could be taken back, so a
+   caller at 0 stops before it changes the part. */
+int MY_set_take_back_mark_at(const char *source, int line, UF_UNDO_mark_visibility_t visibility, const char *name,
+                             UF_UNDO_mark_id_t *mark);
 /* The end box of a run: done_text when no failed call was reported since
    failures_before (MY_reported_call_failures() when the run began), else a
    box that says how many failed and that the result may be incomplete. */
@@ -60,5 +68,7 @@ KX_END_C
    another source's name). */
 #define UF_CALL_AS(source, call) report_uf_call_error((source), __LINE__, #call, (call))
 #define MY_read_object_name(object, name) MY_read_object_name_at(UF_CALL_SOURCE, __LINE__, (object), (name))
+#define MY_set_take_back_mark(visibility, name, mark) \
+  MY_set_take_back_mark_at(UF_CALL_SOURCE, __LINE__, (visibility), (name), (mark))
 
 #endif

@@ -121,6 +121,17 @@ int MY_read_object_name_at(const char *source, int line, tag_t object, char *nam
   return name[0] != '\0';
 }
 
+int MY_set_take_back_mark_at(const char *source, int line, UF_UNDO_mark_visibility_t visibility, const char *name,
+                             UF_UNDO_mark_id_t *mark) {
+  *mark = 0;
+  if (report_uf_call_error(source, line, "UF_UNDO_set_mark(visibility, name, mark)",
+                           UF_UNDO_set_mark(visibility, name, mark)) == 0 &&
+      *mark != 0)
+    return 1;
+  *mark = 0;
+  return 0;
+}
+
 void MY_show_run_end(const char *done_text, int failures_before) {
   const int failed = MY_reported_call_failures() - failures_before;
   if (failed <= 0) {

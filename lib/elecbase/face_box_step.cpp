@@ -588,7 +588,11 @@ static int trim_by_picked_curved_faces(tag_t block) {
     if (type == UF_MODL_PLANAR_FACE) continue;
     const int failures_before = MY_reported_call_failures();
     UF_UNDO_mark_id_t mark = 0;
-    UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &mark));
+    // a trim into the cavity could not be taken back
+    if (!MY_set_take_back_mark(UF_UNDO_invisible, NULL, &mark)) {
+      failed = 1;
+      break;
+    }
     trim_body_by_enlarged_sheets(block, s_run.faces[i]);
     int judged = wf_body_lost_cavity(&cavity, block, i, &lost);
     failed = !judged || MY_reported_call_failures() != failures_before;
@@ -784,8 +788,9 @@ static int create_box_in_wcs(int dialog_id, int final_build) {
     max[a] = s_run.box_max[a] + items.extents[2 * a];
   }
   delete_preview();
+  // a build that fails half way could not be taken back: none is started
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark)) return 0;
   tag_t block = NULL_TAG;
   int built = items.along_wcs ? MY_create_box_by_corners(&block, min, max) : build_abs_block(min, max, &block);
   if (!built) {
@@ -997,6 +1002,16 @@ int select_box_faces_and_edges(tag_t **faces, int *face_count, tag_t **others, i
   return 1;
 }
 
+/* The insert the picked faces lie on, read for every pick: a pick whose
+   read fails has none (the clearance measure against it then fails and is
+   counted), never the insert of the pick before, which may be another
+   body. */
+static void read_picked_insert(void) {
+  s_run.insert = NULL_TAG;
+  if (s_run.face_count > 0 && UF_CALL(UF_MODL_ask_face_body(s_run.faces[0], &s_run.insert)) != 0)
+    s_run.insert = NULL_TAG;
+}
+
 /* The first button picks the faces again; the cylindrical electrode picks
    faces alone and measures them at once. */
 static void repick_faces(int dialog_id) {
@@ -1008,7 +1023,7 @@ static void repick_faces(int dialog_id) {
       free_tags(&s_run.faces, &s_run.face_count);
       return;
     }
-    UF_CALL(UF_MODL_ask_face_body(s_run.faces[0], &s_run.insert));
+    read_picked_insert();
     create_box(dialog_id, 0);
     return;
   }
@@ -1016,7 +1031,7 @@ static void repick_faces(int dialog_id) {
                                  "请选择曲面--用于构建box.")) {
     forget_face_box();
     if (s_run.face_count > 0) {
-      UF_CALL(UF_MODL_ask_face_body(s_run.faces[0], &s_run.insert));
+      read_picked_insert();
       create_box(dialog_id, 0);
     }
   }
@@ -1104,10 +1119,14 @@ void run_face_box_command(const face_box_params *params) {
     }
     forget_face_box();
     s_run.preview = NULL_TAG;
-    s_run.insert = NULL_TAG;
-    if (s_run.face_count > 0) UF_CALL(UF_MODL_ask_face_body(s_run.faces[0], &s_run.insert));
+    read_picked_insert();
+    /* Cancel goes back to the mark: without it a preview would stay, so
+       the command stops before its dialog. */
     UF_UNDO_mark_id_t mark = 0;
-    UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+    if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark)) {
+      free_tags(&s_run.faces, &s_run.face_count);
+      break;
+    }
     run_face_box_dialog();
     free_tags(&s_run.faces, &s_run.face_count);
     free_tags(&s_run.others, &s_run.other_count);
@@ -1125,7 +1144,7 @@ int run_face_box_step(const face_box_params *params, face_box_result *result) {
     return pick < 0 ? 0 : 1;
   }
   forget_face_box();
-  if (s_run.face_count > 0) UF_CALL(UF_MODL_ask_face_body(s_run.faces[0], &s_run.insert));
+  read_picked_insert();
   run_face_box_dialog();
   free_tags(&s_run.faces, &s_run.face_count);
   free_tags(&s_run.others, &s_run.other_count);
@@ -1150,7 +1169,7 @@ int run_rod_face_box_step(const face_box_params *params, rod_face_box_result *re
   /* Faces that cannot be measured leave the run without faces: the caller's
      tools then find no round face. */
   if (measure_picked_faces()) {
-    UF_CALL(UF_MODL_ask_face_body(s_run.faces[0], &s_run.insert));
+    read_picked_insert();
     run_face_box_dialog();
   }
   free_tags(&s_run.others, &s_run.other_count);
