@@ -71,8 +71,9 @@ bool trim_and_ask(tag_t solid, tag_t tool, int flag, trim_keep_fn keep) {
 
 int enlarged_sheet_trim(tag_t solid, tag_t face, const enlarged_road_texts *texts, trim_keep_fn keep,
                         UF_UNDO_mark_id_t fallback_mark) {
+  // what the road makes goes back to a mark when it fails: none, no road
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark)) return 0;
   if (fallback_mark == 0) fallback_mark = mark;
   road_objects objects = {{NULL_TAG}, 0, NULL_TAG};
   int same = face_is_on_body(face, solid);
@@ -168,7 +169,7 @@ int split_solid_by_face_plane(tag_t solid, tag_t face) {
 
 int enlarged_sheet_split(tag_t solid, tag_t face, const enlarged_road_texts *texts) {
   UF_UNDO_mark_id_t road_mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &road_mark));
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &road_mark)) return 0;
   road_objects objects = {{NULL_TAG}, 0, NULL_TAG};
   enum { GROW, SHRINK } mode = GROW;
   int percent = TRIM_FIRST_ENLARGE, trials = 0, split = 0, found = 0;
@@ -190,8 +191,13 @@ int enlarged_sheet_split(tag_t solid, tag_t face, const enlarged_road_texts *tex
     }
     keep_sheet(&objects, sheet);
     tag_t sheet_face = first_face_of_body(sheet);
+    /* A trial split is taken back to its mark: without one it would stay,
+       so the road goes back to its own mark and splits nothing. */
     UF_UNDO_mark_id_t trial = 0;
-    UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, "kx_mark_enlarge_split", &trial));
+    if (!MY_set_take_back_mark(UF_UNDO_visible, "kx_mark_enlarge_split", &trial)) {
+      UF_CALL(UF_UNDO_undo_to_mark(road_mark, NULL));
+      return 0;
+    }
     ++trials;
     if (split_solid_by(solid, sheet_face, NULL)) {
       UF_CALL(UF_UNDO_undo_to_mark(trial, "kx_mark_enlarge_split"));
@@ -292,8 +298,9 @@ int plane_tool_trim(tag_t solid, tag_t face, const char *catalogue, const char *
 
 int curved_tool_trim(tag_t solid, tag_t face, trim_face_kind kind, const curved_road_texts *texts,
                      trim_keep_fn keep) {
+  // the tool goes back to the mark when the face cannot be measured
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark)) return 0;
   tag_t aux = NULL_TAG, tool = NULL_TAG;
   int built = build_curved_tool(face, kind, solid, &aux, &tool);
   if (built < 0) MY_show_catalogue_text(texts->replace_failed, texts->catalogue);
@@ -303,7 +310,7 @@ int curved_tool_trim(tag_t solid, tag_t face, trim_face_kind kind, const curved_
   const int failed_before = MY_reported_call_failures();
   int flag = curved_trim_side(face_is_on_body(face, solid), ask_face_convex_sign(face));
   if (MY_reported_call_failures() != failed_before) {
-    if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+    UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
     return 0;
   }
   tag_t feature = NULL_TAG;

@@ -641,3 +641,52 @@ TEST(Roads, AFilletRoundAHalfBoreTrimsByItsWholeTorus) {
 }
 
 }  // namespace
+
+namespace {
+
+// A road whose take-back mark cannot be set (its report) makes nothing: no
+// tool, sheet or trial split of it stays in the part, and the solid keeps
+// its volume. Each row fails the road's mark and a call the road would then
+// have had to take back.
+TEST(Roads, ARoadWhoseTakeBackMarkCannotBeSetMakesNothing) {
+  static const curved_road_texts curved = {"D:\\kx_conf\\lang\\none.txt", "a:", "b:", "c:"};
+  static const enlarged_road_texts enlarged = {FRAME_LANG_DIR "\\body_clip_by_face.txt", "enlarge_tri_01:",
+                                               "enlarge_tri_02:", "enlarge_tri_03:", "enlarge_tri_04:"};
+  using Road = int (*)(tag_t solid, tag_t face);
+  struct Case {
+    const char *what;
+    tag_t (*face)(tag_t solid);  // made before the faults
+    int mark;                    // the mark call that fails, from 1
+    const char *other_call;      // and the call failing after it
+    Road road;
+  };
+  const Case cases[] = {
+      {"the curved tool, its face not measured",
+       [](tag_t solid) { return face_of_type(solid, UF_MODL_CYLINDRICAL_FACE); }, 1, "UF_MODL_ask_face_uv_minmax",
+       [](tag_t solid, tag_t face) { return curved_tool_trim(solid, face, TRIM_FACE_CYLINDER, &curved, keep_always); }},
+      {"the enlarged sheet, its thickening refused",
+       [](tag_t) { return kxfix::face_facing(block(100, 0, 0, 10, 20, 20), 1, 0, 0); }, 1,
+       "UF_MODL_create_thicken_sheet",
+       [](tag_t solid, tag_t face) { return enlarged_sheet_trim(solid, face, &enlarged, NULL, 0); }},
+      {"the enlarged sheet's trial split",
+       [](tag_t) { return kxfix::face_facing(block(-10, -10, 15, 60, 60, 5), 0, 0, -1); }, 2, nullptr,
+       [](tag_t solid, tag_t face) { return enlarged_sheet_split(solid, face, &enlarged); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    kxtest::fresh_session();
+    tag_t solid = block_with_bore();
+    tag_t face = c.face(solid);
+    ASSERT_NE(face, NULL_TAG);
+    const double start = volume_of(solid);
+    const size_t before = body_count();
+    ASSERT_EQ(kx_fail_call("UF_UNDO_set_mark", c.mark, UF_err_bad_parameter_number_1), 0);
+    if (c.other_call) ASSERT_EQ(kx_fail_call(c.other_call, 1, UF_err_bad_parameter_number_1), 0);
+    EXPECT_EQ(c.road(solid, face), 0);
+    kx_clear_faults();
+    EXPECT_EQ(body_count(), before) << "no body of the road stays";
+    EXPECT_NEAR(volume_of(solid), start, 1e-6);
+  }
+}
+
+}  // namespace
