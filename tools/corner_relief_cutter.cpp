@@ -40,6 +40,7 @@
 #define NOT_TWO_FACES "边线对应面的数目不是2个，将不处理."
 #define NO_FACE_POINT "查询面的数据失败."
 #define NO_FACE_NORMAL "查询面的法向数据失败"
+#define BOTTOM_TRIM_FAILED "第 %d 条边没有避空: 避空圆柱按底面修剪时有调用失败 (见信息窗口), 不切入工件.\n"
 
 /* The remembered dialog values, as stored: 32 bytes. */
 typedef struct relief_state {
@@ -123,6 +124,17 @@ static void trim_relief_to_plane(tag_t cylinder) {
   UF_CALL(UF_MODL_trim_body(cylinder, plane, 0, &feature));
   if (strip_parameters(&cylinder, 1, 1)) UF_CALL(UF_OBJ_delete_object(plane));
   else park_on_layer_255(plane);
+}
+
+/* Trims a relief cylinder at the picked bottom: 0 when a call of the trim
+   failed (reported), whatever it left: a bottom face not read, or read as
+   the plane it is not, would leave the cylinder running past the bottom,
+   into the steel below it. */
+static int trim_relief_to_bottom(tag_t cylinder) {
+  const int failures_before = MY_reported_call_failures();
+  if (ask_trim_face_kind(s_run.bottom) == TRIM_FACE_PLANE) trim_relief_to_plane(cylinder);
+  else trim_body_by_enlarged_sheets(cylinder, s_run.bottom);
+  return MY_reported_call_failures() == failures_before;
 }
 
 /* The relief cylinder of one edge, or null after its message. */
@@ -238,9 +250,12 @@ static int create_corner_relief_cuts(int dialog_id, int preview) {
       strip_parameters(&cylinder, 1, 0);
       continue;
     }
-    if (s_run.bottom != NULL_TAG) {
-      if (ask_trim_face_kind(s_run.bottom) == TRIM_FACE_PLANE) trim_relief_to_plane(cylinder);
-      else trim_body_by_enlarged_sheets(cylinder, s_run.bottom);
+    if (s_run.bottom != NULL_TAG && !trim_relief_to_bottom(cylinder)) {
+      char line[FRAME_TEXT_BUFSIZE];
+      snprintf(line, sizeof line, BOTTOM_TRIM_FAILED, i + 1);
+      MY_write_listing_window(line);
+      UF_CALL(UF_OBJ_delete_object(cylinder));
+      continue;
     }
     if (UF_CALL(UF_MODL_operations(body, cylinder, UF_NEGATIVE)) != 0) UF_CALL(UF_OBJ_delete_object(cylinder));
     strip_parameters(&body, 1, 0);

@@ -14,6 +14,12 @@
        y 10..30 from the top down to z 10; the pocket's vertical corner
        edges at (160, 10) and (180, 30) are CORNER_A and CORNER_B, its floor
        POCKET_FLOOR.
+   Entry ufusr_cavity_round adds CAVITY and ROUND_BOTTOM, a cylinder of
+     diameter 40 along Y (y 12..45) whose axis lies at x 170, z -12, under
+     the pocket and into the cavity's steel: its face ROUND_BOTTOM_FACE
+     reaches z 8 under the pocket's middle, 5.32 under its walls, and
+     starts at y 12, so that it spans no cylinder standing at CORNER_A
+     until its surface is grown.
    Entry ufusr_rib adds
      RIBBED: a plate x 200..320, y 0..30, z 0..5 with a rib 100 x 3 x 10
        along X on it (x 210..310, y 13.5..16.5); the rib's top is RIB_TOP.
@@ -251,6 +257,20 @@ KX_EXPORT void ufusr_cavity(char *, int *, int) {
   UF_initialize();
   build_scene();
   build_cavity();
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_cavity_round(char *, int *, int) {
+  UF_initialize();
+  build_scene();
+  build_cavity();
+  double origin[3] = {170, 12, -12}, along_y[3] = {0, 1, 0};
+  char height[] = "33", diameter[] = "40";
+  tag_t feature = NULL_TAG;
+  UF_MODL_create_cyl1(UF_NULLSIGN, origin, height, diameter, along_y, &feature);
+  tag_t round = body_of(feature);
+  UF_OBJ_set_name(round, "ROUND_BOTTOM");
+  UF_OBJ_set_name(face_of(round, UF_MODL_CYLINDRICAL_FACE, NULL), "ROUND_BOTTOM_FACE");
   UF_terminate();
 }
 
