@@ -40,7 +40,7 @@
 #define NOT_TWO_FACES "边线对应面的数目不是2个，将不处理."
 #define NO_FACE_POINT "查询面的数据失败."
 #define NO_FACE_NORMAL "查询面的法向数据失败"
-#define BOTTOM_TRIM_FAILED "第 %d 条边没有避空: 避空圆柱按底面修剪时有调用失败 (见信息窗口), 不切入工件.\n"
+#define BOTTOM_TRIM_FAILED "第 %d 条边没有避空: 避空圆柱没能按底面修剪 (见上面的提示或信息窗口), 不切入工件.\n"
 
 /* The remembered dialog values, as stored: 32 bytes. */
 typedef struct relief_state {
@@ -127,14 +127,16 @@ static void trim_relief_to_plane(tag_t cylinder) {
 }
 
 /* Trims a relief cylinder at the picked bottom: 0 when a call of the trim
-   failed (reported), whatever it left: a bottom face not read, or read as
-   the plane it is not, would leave the cylinder running past the bottom,
-   into the steel below it. */
+   failed (reported), whatever it left, or no grown sheet of a curved bottom
+   could trim it (said): a bottom face not read, read as the plane it is
+   not, or out of the cylinder's reach would leave the cylinder running
+   past the bottom, into the steel below it. */
 static int trim_relief_to_bottom(tag_t cylinder) {
   const int failures_before = MY_reported_call_failures();
+  int trimmed = 1;
   if (ask_trim_face_kind(s_run.bottom) == TRIM_FACE_PLANE) trim_relief_to_plane(cylinder);
-  else trim_body_by_enlarged_sheets(cylinder, s_run.bottom);
-  return MY_reported_call_failures() == failures_before;
+  else trimmed = trim_body_by_enlarged_sheets(cylinder, s_run.bottom);
+  return trimmed && MY_reported_call_failures() == failures_before;
 }
 
 /* The relief cylinder of one edge, or null after its message. */

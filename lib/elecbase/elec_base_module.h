@@ -110,8 +110,9 @@ int ask_face_set_edge_box_wcs(const tag_t *faces, int count, double min[3], doub
 void set_axis_face_translucent(tag_t block, int along_wcs, int option);
 
 /* Trims the block by the face's surface grown into sheets until they cross
-   the block; shows why when no sheet can trim it. */
-void trim_body_by_enlarged_sheets(tag_t block, tag_t face);
+   the block: 1 when trimmed; 0, the block untrimmed, after showing why no
+   sheet can trim it. */
+int trim_body_by_enlarged_sheets(tag_t block, tag_t face);
 /* A thin solid from the sheet made of face, for trimming with, and its face
    on the sheet's side; 0 when it cannot be made (nothing left behind). */
 int make_thin_trim_tool(tag_t face, tag_t sheet, tag_t *thin, tag_t *tool_face);

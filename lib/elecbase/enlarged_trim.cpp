@@ -153,7 +153,7 @@ static tag_t first_face_of(tag_t body) {
   return face;
 }
 
-void trim_body_by_enlarged_sheets(tag_t block, tag_t face) {
+int trim_body_by_enlarged_sheets(tag_t block, tag_t face) {
   UF_UNDO_mark_id_t mark = 0;
   UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   tag_t sheets[MAX_EXTENSIONS + 2];
@@ -238,4 +238,5 @@ void trim_body_by_enlarged_sheets(tag_t block, tag_t face) {
     }
   }
   UF_DISP_refresh();
+  return trimmed;
 }
