@@ -7,7 +7,10 @@
        (its wall named TAPER_WALL, its floor TAPER_FLOOR).
    Entry ufusr___ builds the same plate with a third hole: a bore of
    diameter 10 from (50, 20, 30) whose axis leans 30 degrees from Z in the YZ
-   plane (its wall named SLANT_WALL). */
+   plane (its wall named SLANT_WALL). Entry ufusr_two builds INSERT and
+   beside it INSERT_B, a plate x 150..250, y 0..60, z 0..40 (IS_MR = "1")
+   with a blind bore of diameter 12 at (175, 30) down to z 20 (its wall
+   BORE_B_WALL, its floor BORE_B_FLOOR). */
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
@@ -78,6 +81,25 @@ static tag_t build_plate(void) {
 KX_EXPORT void ufusr(char *, int *, int) {
   UF_initialize();
   build_plate();
+  UF_terminate();
+}
+
+KX_EXPORT void ufusr_two(char *, int *, int) {
+  UF_initialize();
+  build_plate();
+  char dx[] = "100", dy[] = "60", dz[] = "40";
+  char *edges[3] = {dx, dy, dz};
+  double corner[3] = {150, 0, 0}, up[3] = {0, 0, 1}, bore_at[3] = {175, 30, 20}, axis[3] = {175, 30, 0};
+  tag_t feature = NULL_TAG, plate = NULL_TAG;
+  UF_MODL_create_block1(UF_NULLSIGN, corner, edges, &feature);
+  UF_MODL_ask_feat_body(feature, &plate);
+  UF_OBJ_set_name(plate, "INSERT_B");
+  set_obj_string_att(plate, "IS_MR", "1");
+  char height[] = "30", diameter[] = "12";
+  UF_MODL_create_cyl1(UF_NULLSIGN, bore_at, height, diameter, up, &feature);
+  subtract_tool(plate, feature);
+  name_faces(plate, UF_MODL_CYLINDRICAL_FACE, axis, up, 6.5, "BORE_B_WALL");
+  name_faces(plate, UF_MODL_PLANAR_FACE, axis, up, 6.5, "BORE_B_FLOOR");
   UF_terminate();
 }
 
