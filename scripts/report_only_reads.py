@@ -145,10 +145,11 @@ KINDS = [
      "undo marks: where a run goes back to the mark to take back a failure or a preview, a mark not set must "
      "stop the run before anything changes (or, after an Apply, end the dialog with its work kept), as the "
      "checked ones do (flank rounding's Apply, the engraving run, the automatic electrode's cut and "
-     "subtraction, the electrode base step among them); those that mark only the user's own undo step harm nothing. Not read one by "
-     "one: about forty places still go back to a mark they did not check (the face trim's enlarged-sheet road, "
-     "the face box, the reliefs' and clamps' tools among them; some skip the take-back when the "
-     "mark is 0, which leaves what the failed run made)"),
+     "subtraction, the electrode base step, the face box's command, build and curved trim, the trim roads' "
+     "enlarged sheets, trial splits and curved tools among them: those set it with MY_set_take_back_mark, "
+     "which is not listed); those that mark only the user's own undo step harm nothing. Not read one by "
+     "one: about thirty places still go back to a mark they did not check (the reliefs' and clamps' tools "
+     "among them; some skip the take-back when the mark is 0, which leaves what the failed run made)"),
     ("created objects", True,
      r"^UF_CURVE_create_|^UF_MODL_create_(fixed_dplane|plane)$|^UF_MODL_(trim_body|split_body|surface_peel_copy|"
      r"ask_feat_body)$|^UF_PART_(import|new)$|^UF_ASSEM_add_part_to_assembly$|^UF_OPER_create$",
@@ -198,13 +199,13 @@ NOTES = {
     "tools/sheet_clip_shifted.cpp:UF_MODL_ask_face_body:body":
         "a body not read keeps its parameters: nothing else changes",
     "lib/elecbase/face_box_step.cpp:UF_MODL_ask_face_body:s_run.insert":
-        "a first pick starts from no insert, so the box's clearance measure against it fails and is counted; "
-        "a re-pick in the rod edition keeps the insert of the pick before (the same insert unless the user "
-        "moves to another body): not yet mended",
+        "every pick reads its insert afresh from no insert, so the box's clearance measure against it fails "
+        "and is counted (a re-pick had kept the insert of the pick before: rod_spark_tool/"
+        "fault-repick-insert-unread)",
     "lib/elecbase/enlarged_trim.cpp:wf_ask_face_direction:type radius rad_data":
         "a face not read is thickened as a plane's: in the face box the trim counts the failure and takes the "
-        "block back; the corner relief's trim to a curved bottom does not count it (a relief that may then run "
-        "past the bottom): not yet mended",
+        "block back; the corner relief counts it too and leaves that corner unrelieved, said "
+        "(corner_relief_cutter/fault-round-bottom-unread)",
     "lib/blanklib/blank_sheet.cpp:UF_OBJ_cycle_by_name:object":
         "a failed look-up answers that the sheet name is free, but every list and the quote that name sheets "
         "count the failure and take the run back (workpiece_stock_bill/rerun-next-letter replayed with its "
