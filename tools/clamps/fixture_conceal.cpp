@@ -18,8 +18,12 @@ static void run_command(void) {
     if (bodies != NULL) UF_free(bodies);
     return;
   }
+  // a failed pass goes back to the mark: without it nothing is blanked
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark)) {
+    UF_free(bodies);
+    return;
+  }
   int failed = 0;
   for (int i = 0; i < count && !failed; ++i) {
     int is_clamp = 0, is_block = 0;

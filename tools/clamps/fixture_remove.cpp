@@ -28,8 +28,12 @@ static void fixture_remov(int with_electrode_data) {
   tag_t *picked = NULL;
   int count = 0;
   if (!MY_select_solids(&picked, &count, s_texts[T_PROMPT])) return;
+  // a failed pass goes back to the mark: without it nothing is deleted
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark)) {
+    if (picked != NULL) UF_free(picked);
+    return;
+  }
   int failed = 0;
   for (int i = 0; i < count && !failed; ++i) {
     int is_clamp = 0, is_block = 0;

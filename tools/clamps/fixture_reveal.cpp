@@ -36,8 +36,9 @@ static void run_command(void) {
   if (!restrict_nx_versio()) return;
   tag_t part = UF_PART_ask_display_part();
   if (part == NULL_TAG) return;
+  // a failed pass goes back to the mark: without it nothing is shown
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark)) return;
   int failed = 0;
   for (tag_t body = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); body != NULL_TAG && !failed;
        body = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, body)) {
