@@ -59,9 +59,10 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     if (UF_PART_ask_display_part() == NULL_TAG) {
       MY_show_message(s_texts[TEXT_NO_PART]);
     } else {
+      // a clearing half done is taken back: without the mark none starts
       UF_UNDO_mark_id_t mark = 0;
-      UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, "touch_off_datum_clear", &mark));
-      if (!clear_datums() && mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+      if (MY_set_take_back_mark(UF_UNDO_visible, "touch_off_datum_clear", &mark) && !clear_datums())
+        UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
     }
   }
   show_fail_status(UF_terminate());

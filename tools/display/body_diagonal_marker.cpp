@@ -196,8 +196,9 @@ static void run(void) {
   if (!restrict_nx_versio()) return;
   if (!MY_lang_block_read(&s_block)) return;
   if (!display_part_or_say(text(0))) return;
+  // lines half drawn are taken back to the mark: without it none is drawn
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark)) return;
   tag_t *solids = NULL;
   int count = 0, listed = 0;
   if (!MY_select_solids(&solids, &count, PICK_PROMPT)) return;
@@ -209,7 +210,7 @@ static void run(void) {
   for (int i = 0; i < count && marked; ++i) marked = mark_electrode(solids[i], &listed);
   if (solids != NULL) UF_free(solids);
   if (marked && MY_reported_call_failures() == failures_before) return;
-  if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+  UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
   uc1601("对角线没有全部构建, 已全部撤消, 请查看信息窗口!", 1);
 }
 

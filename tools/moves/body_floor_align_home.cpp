@@ -220,10 +220,11 @@ static void align_bottom_face_home_cb(int dialog_id) {
   char required[FRAME_TEXT_BUFSIZE];
   if (!read_lang_text("apply_c_03:", required, CATALOGUE)) return;
   MY_dlg_record_from_dialog(dialog_id, &s_record);
-  UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   /* solids turned but not brought home (or whose history went while the
-     turn failed) are no result: the apply is taken back */
+     turn failed) are no result: the apply is taken back, so without its
+     mark it turns nothing */
+  UF_UNDO_mark_id_t mark = 0;
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark)) return;
   int turned = 0, failed = 0;
   for (int i = 0; i < s_run.face_count && !failed; ++i) {
     int done = align_face(s_run.faces[i]);
@@ -231,7 +232,7 @@ static void align_bottom_face_home_cb(int dialog_id) {
     else turned |= done;
   }
   if (failed) {
-    if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+    UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
     return;
   }
   if (turned) drop_faces();

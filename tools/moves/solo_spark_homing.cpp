@@ -201,8 +201,9 @@ static int stand_up(tag_t solid, spark_layout_record *rec) {
 }
 
 static void home_electrodes(void) {
+  // a run that cannot be taken back homes nothing
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark)) return;
   tag_t *solids = NULL;
   int count = 0;
   if (!MY_select_solids(&solids, &count, s_texts[TEXT_PICK])) return;
@@ -215,7 +216,7 @@ static void home_electrodes(void) {
     const int failed_before = MY_reported_call_failures();
     int stood = stand_up(solids[i], &rec);
     if (MY_reported_call_failures() != failed_before) {
-      if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+      UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
       break;
     }
     if (!stood) break;

@@ -90,8 +90,9 @@ static void run(void) {
   double gap = 13.0;
   if (MY_read_dialog_state(GAP_FILE, &gap, sizeof gap)) gap = MY_state_real_or_default(gap, 0.0, 10000.0, 13.0);
   if (!move_command_start(&s_block, TEXT_NO_PART)) return;
+  // a row moved in part could not be taken back: nothing is asked or moved
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark)) return;
   char title[TITLE_BYTES], labels[1][UF_UI_ENTRY_LABEL_BUFSIZE];
   MY_copy_text(title, sizeof title, s_texts[TEXT_TITLE]);
   MY_copy_text(labels[0], sizeof labels[0], s_texts[TEXT_GAP_LABEL]);
@@ -104,7 +105,7 @@ static void run(void) {
   row_entry *row = NULL;
   if (count > 0 && build_row(solids, count, &row)) {
     /* a row moved in part is no row: the moves made are taken back */
-    if (!respace(row, count, gap) && mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+    if (!respace(row, count, gap)) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
     free(row);
   }
   if (solids != NULL) UF_free(solids);
