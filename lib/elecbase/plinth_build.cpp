@@ -125,13 +125,14 @@ static tag_t build_block_in_wcs(const elec_base_module *m, const base_block_geom
   double corner[3];
   base_frame_point_to_work(m, g->corner, corner);
   tag_t body = NULL_TAG;
+  /* A block whose body cannot be found would stay in the part, unused
+     and never deleted with the preview: it is taken back, so without the
+     mark no block is made. */
   UF_UNDO_mark_id_t before_block = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &before_block));
+  if (!MY_set_take_back_mark(UF_UNDO_invisible, NULL, &before_block)) return NULL_TAG;
   if (UF_CALL(UF_MODL_create_block1(UF_NULLSIGN, corner, edges, feature)) != 0) return NULL_TAG;
   if (UF_CALL(UF_MODL_ask_feat_body(*feature, &body)) != 0) {
-    /* A block whose body cannot be found would stay in the part, unused
-       and never deleted with the preview: it is taken back. */
-    if (before_block != 0) UF_CALL(UF_UNDO_undo_to_mark(before_block, NULL));
+    UF_CALL(UF_UNDO_undo_to_mark(before_block, NULL));
     *feature = NULL_TAG;
     return NULL_TAG;
   }

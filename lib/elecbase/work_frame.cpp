@@ -307,13 +307,13 @@ int MY_create_box_abs_body(const double min[3], const double max[3], tag_t *body
     }
   }
   tag_t feature = NULL_TAG;
-  UF_UNDO_mark_id_t before_block = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &before_block));
-  int made = MY_create_box_abs(&feature, min, max);
-  if (made) made = UF_CALL(UF_MODL_ask_feat_body(feature, body)) == 0;
   /* a block whose body cannot be found would stay in the part, never
-     replaced or dropped with the run's block: it is taken back */
-  if (!made && feature != NULL_TAG && before_block != 0) UF_CALL(UF_UNDO_undo_to_mark(before_block, NULL));
+     replaced or dropped with the run's block: it is taken back, so without
+     the mark none is made */
+  UF_UNDO_mark_id_t before_block = 0;
+  int made = MY_set_take_back_mark(UF_UNDO_invisible, NULL, &before_block) && MY_create_box_abs(&feature, min, max);
+  if (made) made = UF_CALL(UF_MODL_ask_feat_body(feature, body)) == 0;
+  if (!made && feature != NULL_TAG) UF_CALL(UF_UNDO_undo_to_mark(before_block, NULL));
   if (turned) {
     UF_CALL(UF_CSYS_set_wcs(wcs));
     UF_OBJ_delete_object(temp);

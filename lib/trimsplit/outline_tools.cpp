@@ -72,9 +72,11 @@ int extrude_loop(const outline_state *state, const double (*points)[3], int coun
   char *limits[2] = {low, high};
   double origin[3] = {0, 0, 0}, dir[3] = {state->view_dir[0], state->view_dir[1], state->view_dir[2]};
   uf_list_p_t features = NULL;
+  // a tool whose body cannot be found is taken back: without the mark none is made
   UF_UNDO_mark_id_t before_tool = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &before_tool));
-  if (UF_CALL(UF_MODL_create_extruded(lines, (char *)"0", limits, origin, dir, UF_NULLSIGN, &features)) != 0) {
+  if (!MY_set_take_back_mark(UF_UNDO_invisible, NULL, &before_tool)) {
+    *body = NULL_TAG;
+  } else if (UF_CALL(UF_MODL_create_extruded(lines, (char *)"0", limits, origin, dir, UF_NULLSIGN, &features)) != 0) {
     uc1601("Create extruded err", 1);
   } else {
     tag_t feature = NULL_TAG;
@@ -82,7 +84,7 @@ int extrude_loop(const outline_state *state, const double (*points)[3], int coun
       *body = NULL_TAG;
     UF_MODL_delete_list(&features);
     /* a tool whose body cannot be found would stay in the part unused */
-    if (*body == NULL_TAG && before_tool != 0) UF_CALL(UF_UNDO_undo_to_mark(before_tool, NULL));
+    if (*body == NULL_TAG) UF_CALL(UF_UNDO_undo_to_mark(before_tool, NULL));
     if (*body != NULL_TAG) strip_parameters(body, 1, 0);
   }
   UF_MODL_delete_list(&lines);
