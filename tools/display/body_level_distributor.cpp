@@ -339,8 +339,9 @@ static int assign_groups(solid_shape_group *groups) {
       return 0;
     }
   }
+  // a distribution left half done is taken back: without the mark none starts
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark)) return 0;
   int layer = s_state.start_layer, moved = 1;
   for (solid_shape_group *grp = groups; grp != NULL && moved; grp = grp->next, layer += step)
     for (solid_dj_line *m = grp->members; m != NULL && moved; m = m->next)
@@ -348,7 +349,7 @@ static int assign_groups(solid_shape_group *groups) {
   /* an electrode left behind would be missing from its layer's group: the
      distribution is taken back (the dialog stays) */
   if (!moved) {
-    if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+    UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
     return 0;
   }
   snprintf(line, sizeof line, "\n%d %s %d %s %d %s", g, text(T_REPORT_1), s_state.start_layer, text(T_REPORT_2), last,
@@ -467,13 +468,16 @@ static void assign_by_name_numbers(const solid_shape_group *groups) {
         return;
       }
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark)) {
+    free(targets);
+    return;
+  }
   i = 0;
   for (const solid_shape_group *g = groups; g != NULL; g = g->next)
     for (const solid_dj_line *m = g->members; m != NULL; m = m->next, ++i) {
       /* as in the group distribution: one left behind takes it all back */
       if (!set_layer(m->solid_tag, targets[i]) || !set_layer(m->dj_line_tag, targets[i])) {
-        if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+        UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
         free(targets);
         return;
       }
