@@ -324,8 +324,12 @@ void check_sheet_run_dialog(MY_dialog *dialog, const check_sheet_handover *h, in
   const int failures_before = MY_reported_call_failures();
   check_sheet_session session;
   check_sheet_begin(&session);
+  // a run that could not be taken back to its mark does not start
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark)) {
+    check_sheet_end(&session);
+    return;
+  }
   check_sheet_keep_layout(&session);
   if (hidden_line_style) call_occluded_edge_setup();
   const std::vector<tag_t> drawings_before = sheet_part_drawings();

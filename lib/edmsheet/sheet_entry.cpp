@@ -391,9 +391,9 @@ void sheet_run_command(const sheet_edition *edition) {
 
   // The mark stands before the edition's own set-up (the offsets edition's
   // run WCS) and the view style, so that a run taken back finds the part as
-  // the user left it.
+  // the user left it; a run that could not be taken back does not start.
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark)) return;
   if (hooks && hooks->session_prepared && !hooks->session_prepared()) return;
   MY_set_grid_off();
   logical suppressed = FALSE;
