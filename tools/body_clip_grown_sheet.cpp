@@ -79,13 +79,15 @@ static void enlarge_tri(void) {
   if (!MY_lang_block_read(&s_block)) return;
   tag_t solid = NULL_TAG, face = NULL_TAG;
   if (!MY_select_single_body(&solid, s_texts[TEXT_SOLID_PROMPT])) return;
+  /* A cancelled trim goes back to its face's mark, a failed road to the
+     run's start: without them nothing is trimmed. */
   UF_UNDO_mark_id_t start = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &start));
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &start)) return;
   for (;;) {
     UF_CALL(UF_DISP_refresh());
     if (!MY_select_single_face(&face, s_texts[TEXT_FACE_PROMPT])) return;
     UF_UNDO_mark_id_t face_mark = 0;
-    UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &face_mark));
+    if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &face_mark)) return;
     if (ask_trim_face_kind(face) == TRIM_FACE_PLANE) {
       if (!plane_trim(solid, face, face_mark)) return;
     } else {
