@@ -146,10 +146,13 @@ KINDS = [
      "stop the run before anything changes (or, after an Apply, end the dialog with its work kept), as the "
      "checked ones do (flank rounding's Apply, the engraving run, the automatic electrode's cut and "
      "subtraction, the electrode base step, the face box's command, build and curved trim, the trim roads' "
-     "enlarged sheets, trial splits and curved tools among them: those set it with MY_set_take_back_mark, "
+     "enlarged sheets, trial splits and curved tools, the base blocks and outline tools, the clamps' "
+     "removal, hiding and showing, the moves, diagonals, layer distribution, datum clearing, grown-sheet "
+     "clip and the EDM and inspection sheet runs among them: those set it with MY_set_take_back_mark, "
      "which is not listed); those that mark only the user's own undo step harm nothing. Not read one by "
-     "one: about thirty places still go back to a mark they did not check (the reliefs' and clamps' tools "
-     "among them; some skip the take-back when the mark is 0, which leaves what the failed run made)"),
+     "one: some twenty places listed still go back to a mark they did not check (the other clips, the gap "
+     "patch, template programming, the chart among them; some skip the take-back when the mark is 0, which "
+     "leaves what the failed run made)"),
     ("created objects", True,
      r"^UF_CURVE_create_|^UF_MODL_create_(fixed_dplane|plane)$|^UF_MODL_(trim_body|split_body|surface_peel_copy|"
      r"ask_feat_body)$|^UF_PART_(import|new)$|^UF_ASSEM_add_part_to_assembly$|^UF_OPER_create$",
