@@ -20,9 +20,10 @@
 // The record below is the kernel's, field for field, as that release lays it
 // out (read from its constructor and the routine's own machine code): per
 // row a block of parameters, a block of the other edges' indices (-1 where
-// free; kept in descending order, as the kernel's lookup expects) and the
-// row's capacity; rows start with 8 entries and grow by 8, allocated with
-// malloc, as the kernel frees them.
+// free; largest first, equal ones in the order they came, as the kernel's
+// own routine keeps them and its lookup reads them) and the row's
+// capacity; rows start with 8 entries and grow by 8, allocated with malloc,
+// as the kernel frees them.
 //
 // When it can go: with a kernel release whose loop tests the bound first.
 // It is compiled for 7.6.3 alone; another release builds without it (and
