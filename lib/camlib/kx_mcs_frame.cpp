@@ -46,6 +46,18 @@ int kx_mcs_frame_of(tag_t mcs, kx_mcs_frame *frame) {
   return 1;
 }
 
+void kx_mcs_frame_to_absolute(const double own[9], kx_mcs_frame *frame) {
+  auto carry = [own](double v[3]) {
+    double out[3];
+    for (int i = 0; i < 3; i++) out[i] = v[0] * own[i] + v[1] * own[3 + i] + v[2] * own[6 + i];
+    for (int i = 0; i < 3; i++) v[i] = out[i];
+  };
+  for (int r = 0; r < 3; r++) carry(frame->axes + 3 * r);
+  carry(frame->origin);
+  carry(frame->clear_point);
+  carry(frame->clear_normal);
+}
+
 int kx_mcs_frames_match(const kx_mcs_frame *a, const kx_mcs_frame *b) {
   for (int i = 0; i < 9; i++)
     if (std::fabs(a->axes[i] - b->axes[i]) > 1e-6) return 0;
