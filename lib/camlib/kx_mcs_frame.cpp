@@ -2,6 +2,7 @@
 // match of two frames, the group of a frame and the next free name.
 #define UF_CALL_SOURCE "my_func_cam"
 #include "kx_mcs_frame.h"
+#include "cam_records.h"
 
 #include <cmath>
 #include <cstdio>
@@ -47,15 +48,10 @@ int kx_mcs_frame_of(tag_t mcs, kx_mcs_frame *frame) {
 }
 
 void kx_mcs_frame_to_absolute(const double own[9], kx_mcs_frame *frame) {
-  auto carry = [own](double v[3]) {
-    double out[3];
-    for (int i = 0; i < 3; i++) out[i] = v[0] * own[i] + v[1] * own[3 + i] + v[2] * own[6 + i];
-    for (int i = 0; i < 3; i++) v[i] = out[i];
-  };
-  for (int r = 0; r < 3; r++) carry(frame->axes + 3 * r);
-  carry(frame->origin);
-  carry(frame->clear_point);
-  carry(frame->clear_normal);
+  for (int r = 0; r < 3; r++) frame_point_to_absolute(own, frame->axes + 3 * r, frame->axes + 3 * r);
+  frame_point_to_absolute(own, frame->origin, frame->origin);
+  frame_point_to_absolute(own, frame->clear_point, frame->clear_point);
+  frame_point_to_absolute(own, frame->clear_normal, frame->clear_normal);
 }
 
 int kx_mcs_frames_match(const kx_mcs_frame *a, const kx_mcs_frame *b) {
