@@ -458,6 +458,21 @@ static void create_cam_path_kz_site(int t, const engrave_text_state_record *r) {
   }
 }
 
+/* Names each electrode read as a whole solid: it has no base margin for a
+   name (a tilted base under the absolute or the work frame reads so), and
+   the Apply would otherwise close with no text for it and no word. */
+static void name_electrodes_without_base(void) {
+  char text[FRAME_TEXT_BUFSIZE];
+  if (!read_lang_text("reate_cam_path_kz_05:", text, ET_CATALOGUE)) return;
+  for (const elec_cam_data *e = s_run.analysed; e != NULL; e = e->next) {
+    if (!e->elec_data.whole_solid) continue;
+    char name[UF_OBJ_NAME_BUFSIZE] = "", line[FRAME_TEXT_BUFSIZE + UF_OBJ_NAME_BUFSIZE + 2];
+    if (MY_read_object_name(e->elec_data.elec_tag, name) <= 0) snprintf(name, sizeof name, "#%u", (unsigned)e->elec_data.elec_tag);
+    snprintf(line, sizeof line, "%s %s", name, text);
+    MY_show_message(line);
+  }
+}
+
 static void create_cam_path_kz(int t, const engrave_text_state_record *r) {
   int colour = ask_int(I(CTOL_7));
   if (!get_template_oper_and_too(&s_run.ctx)) return;
@@ -488,6 +503,7 @@ static void create_cam_path_kz(int t, const engrave_text_state_record *r) {
   int code = mcs_orientation(mcs, &csys);
   if (code == 0) return;
   int automatic = ask_int(I(TOGGLE_20));
+  if (ticked[0] || ticked[1] || ticked[2]) name_electrodes_without_base();
   tag_t *notes = (tag_t *)calloc((size_t)s_run.electrode_count + 1, sizeof *notes);
   if (notes == NULL) return;
   for (int k = 0; k < 3; ++k) {
