@@ -12,44 +12,29 @@ fails.
 
 Prints a line a note; exit status 0 when every note holds, 1 otherwise, 2
 for a dump without notes."""
+import os
 import re
 import sys
 
-OBJECT = re.compile(r"^#(\d+) type=(\d+)/(\d+)(.*)$")
-NUMBER = r"(-?[\d.]+(?:e-?\d+)?)"
-TRIPLE = rf"\({NUMBER}, {NUMBER}, {NUMBER}\)"
-NOTE = re.compile(rf'note "([^"]*)" origin={TRIPLE}')
-BOX = re.compile(rf"box={TRIPLE}-{TRIPLE}")
-PLANE = re.compile(rf"face plane .*normal={TRIPLE} box={TRIPLE}-{TRIPLE} at={TRIPLE}")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenarios"))
+import faces_dump  # noqa: E402
+
+NOTE = re.compile(rf'note "([^"]*)" origin={faces_dump.TRIPLE}')
 TOLERANCE = 0.01   # the dump's three decimals, and a box of a tilted face
-
-
-def numbers(groups):
-    return tuple(float(v) for v in groups)
 
 
 def read(path):
     """Notes (text, origin), bodies {name: (tag, box)}, EDM faces {tag: (n, lo, hi, at)}."""
-    notes, bodies, edm, objects = [], {}, {}, []
-    with open(path, encoding="utf-8", errors="replace") as f:
-        for line in f:
-            m = OBJECT.match(line)
-            if m:
-                objects.append((m, []))
-            elif objects and line.startswith("    "):
-                objects[-1][1].append(line.strip())
-    for head, lines in objects:
-        tag, kind, rest, text = head.group(1), (int(head.group(2)), int(head.group(3))), head.group(4), "\n".join(lines)
-        name = re.search(r"name=(\S+)", rest)
+    notes, bodies, edm = [], {}, {}
+    for tag, kind, rest, lines in faces_dump.objects(path):
+        text, name = "\n".join(lines), faces_dump.name(rest)
+        box = faces_dump.BOX.search(text)
         if kind == (25, 1):
-            notes += [(m.group(1), numbers(m.groups()[1:])) for m in NOTE.finditer(text)]
-        elif kind == (70, 0) and name and BOX.search(text):
-            bodies[name.group(1)] = (tag, numbers(BOX.search(text).groups()))
-        elif kind == (70, 2) and 'ELEC_BASE_EDM_FACE = "1"' in text:
-            owner, plane = re.search(r"of=#(\d+)", rest), PLANE.search(text)
-            if owner and plane:
-                v = numbers(plane.groups())
-                edm[owner.group(1)] = (v[0:3], v[3:6], v[6:9], v[9:12])
+            notes += [(m.group(1), tuple(float(v) for v in m.groups()[1:])) for m in NOTE.finditer(text)]
+        elif kind == (70, 0) and name and box:
+            bodies[name] = (tag, tuple(float(v) for v in box.groups()))
+        elif kind == (70, 2) and 'ELEC_BASE_EDM_FACE = "1"' in text and faces_dump.plane_of(lines):
+            edm[faces_dump.owner(rest)] = faces_dump.plane_of(lines)
     return notes, bodies, edm
 
 

@@ -12,37 +12,22 @@ by a fixture, turned by the case's own figures), not one read from the
 part. Prints a line a copy; exit status 0 when each copy is its face moved,
 1 otherwise, 2 when there is no copy."""
 import math
-import re
+import os
 import sys
 
-OBJECT = re.compile(r"^#(\d+) type=(\d+)/(\d+)(.*)$")
-NUMBER = r"(-?[\d.]+(?:e-?\d+)?)"
-TRIPLE = rf"\({NUMBER}, {NUMBER}, {NUMBER}\)"
-PLANE = re.compile(rf"face plane .*normal={TRIPLE} box={TRIPLE}-{TRIPLE} at={TRIPLE}")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenarios"))
+import faces_dump  # noqa: E402
+
 TOLERANCE = 0.002   # the dump's three decimals, twice
-
-
-def read(path):
-    objects = []
-    with open(path, encoding="utf-8", errors="replace") as f:
-        for line in f:
-            m = OBJECT.match(line)
-            if m:
-                objects.append((m, []))
-            elif objects and line.startswith("    "):
-                objects[-1][1].append(line.strip())
-    return objects
 
 
 def planes_by_body(objects):
     """{body tag: [(normal, lo, hi, at)]} of the planar faces."""
     out = {}
-    for head, lines in objects:
-        owner = re.search(r"of=#(\d+)", head.group(4))
-        plane = PLANE.search(" ".join(lines))
-        if (int(head.group(2)), int(head.group(3))) == (70, 2) and owner and plane:
-            v = [float(x) for x in plane.groups()]
-            out.setdefault(owner.group(1), []).append((v[0:3], v[3:6], v[6:9], v[9:12]))
+    for tag, kind, rest, lines in objects:
+        plane = faces_dump.plane_of(lines)
+        if kind == (70, 2) and faces_dump.owner(rest) and plane:
+            out.setdefault(faces_dump.owner(rest), []).append(plane)
     return out
 
 
@@ -50,16 +35,15 @@ def main(argv):
     if len(argv) != 6:
         print(__doc__, file=sys.stderr)
         return 2
-    objects = read(argv[1])
+    objects = faces_dump.objects(argv[1])
     layer, dist, body = argv[2], float(argv[3]), argv[5]
     d = [float(x) for x in argv[4].split(",")]
     size = math.sqrt(sum(x * x for x in d))
     d = [x / size for x in d]
     planes = planes_by_body(objects)
-    sheets = [h.group(1) for h, lines in objects if (int(h.group(2)), int(h.group(3))) == (70, 0)
-              and "layer=%s " % layer in h.group(4) + " " and any(l.startswith("sheet body") for l in lines)]
-    owner = [h.group(1) for h, _ in objects if (int(h.group(2)), int(h.group(3))) == (70, 0)
-             and re.search(r"name=%s\b" % re.escape(body), h.group(4))]
+    sheets = [tag for tag, kind, rest, lines in objects if kind == (70, 0)
+              and "layer=%s " % layer in rest + " " and any(l.startswith("sheet body") for l in lines)]
+    owner = [tag for tag, kind, rest, _ in objects if kind == (70, 0) and faces_dump.name(rest) == body]
     if not sheets or not owner:
         print("no copy on layer %s, or no body %s" % (layer, body), file=sys.stderr)
         return 2
