@@ -173,13 +173,9 @@ bool shared_own_frame(const elec_cam_data *electrodes, double axes[9], bool *ref
 // carried into the absolute axes, with its clearance plane.
 void frame_in_own_axes(const double own[9], const double min[3], const double max[3], const dlg_defa *settings,
                        kx_mcs_frame *frame) {
-  double m[9], o[3], point[3], normal[3];
-  frame_from_direction(1, min, max, settings->mcs_z0_site, settings->mcs_z_move, m, o);
-  clearance_plane(matrix_dir_code(m), min, max, settings->clear_plane, point, normal);
-  for (int r = 0; r < 3; ++r) frame_point_to_absolute(own, m + 3 * r, frame->axes + 3 * r);
-  frame_point_to_absolute(own, o, frame->origin);
-  frame_point_to_absolute(own, point, frame->clear_point);
-  frame_point_to_absolute(own, normal, frame->clear_normal);
+  frame_from_direction(1, min, max, settings->mcs_z0_site, settings->mcs_z_move, frame->axes, frame->origin);
+  clearance_plane(matrix_dir_code(frame->axes), min, max, settings->clear_plane, frame->clear_point, frame->clear_normal);
+  kx_mcs_frame_to_absolute(own, frame);
 }
 
 tag_t mcs_group_named(const char *name) {

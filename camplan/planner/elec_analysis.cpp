@@ -50,29 +50,6 @@ static tag_t chosen_frame_csys(int dialog_id, int choice, int *missing)
    outside +-1..3. */
 static int negated_elec_dir(int elec_dir) { return elec_dir >= -3 && elec_dir <= 3 && elec_dir != 0 ? -elec_dir : 0; }
 
-/* 1 when the records were all read along the absolute axes or all in one
-   own frame (axes within 0.001). */
-static int one_frame_for_all(const elec_cam_data *list)
-{
-  for (const elec_cam_data *e = list; e && list; e = e->next) {
-    if (e->elec_data.own_frame != list->elec_data.own_frame) return 0;
-    for (int i = 0; i < 9 && e->elec_data.own_frame; i++)
-      if (fabs(e->elec_data.frame_axes[i] - list->elec_data.frame_axes[i]) > 0.001) return 0;
-  }
-  return 1;
-}
-
-/* A tilted electrode in the frame of the first electrode read in its own
-   (one frame for all, whatever way each stands about its base normal),
-   else in its own. */
-static int read_in_own_frame(tag_t solid, elec_cam_data *rec, const elec_cam_data *list)
-{
-  for (const elec_cam_data *e = list; e; e = e->next)
-    if (e->elec_data.own_frame) return analy_elec_data_cam_in_frame(solid, rec, e->elec_data.frame_axes) ||
-                                       analy_elec_data_cam_own_frame(solid, rec);
-  return analy_elec_data_cam_own_frame(solid, rec);
-}
-
 int anay_elec_cam_dat(int dialog_id, const tag_t *solids, int count, elec_cam_data **head, int *direction,
                       double area_tool_dia)
 {
@@ -91,7 +68,7 @@ int anay_elec_cam_dat(int dialog_id, const tag_t *solids, int count, elec_cam_da
     // A marked base tilted off the absolute axes is read in its own frame
     // when the planner makes the frame (one turned with the electrodes); a
     // frame of the part or the work frame machines along its own axes.
-    if (!ok && choice == 0) ok = read_in_own_frame(solids[i], rec, *head);
+    if (!ok && choice == 0) ok = analy_elec_data_cam_beside(solids[i], rec, *head);
     if (!ok && by_colour) {
       ok = analy_elec_data_cam(solids[i], rec, 4) || MY_analy_elec_base_faces(solids[i], rec, colour) == 1;
       if (!ok) {
@@ -150,7 +127,7 @@ int anay_elec_cam_dat(int dialog_id, const tag_t *solids, int count, elec_cam_da
   }
   /* Electrodes read in their own frame share one frame, or none is: their
      direction codes alike say nothing of frames apart. */
-  if (choice == 0 && !one_frame_for_all(*head)) {
+  if (choice == 0 && !elec_records_share_frame(*head)) {
     MY_show_catalogue_text("anay_elec_cam_dat_04:", PLAN_CATALOGUE);
     free_elec_anay_list(head);
     return 0;

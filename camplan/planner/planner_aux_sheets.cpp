@@ -25,6 +25,7 @@
 #include "smart_rules.h"
 #include "uf.h"
 #include "uf_cam.h"
+#include "uf_csys.h"
 #include "uf_disp.h"
 #include "uf_modl.h"
 #include "uf_layer.h"
@@ -55,24 +56,27 @@ static int auxiliary_layer(int dialog_id)
   return layer;
 }
 
-/* The direction the copies move along: the run's machining frame's once
-   the Apply built it, else the analysed one (a part's MCS_KX_0 may be
-   another command's frame). */
-static int copy_direction(int dialog_id)
+/* The unit vector the copies move along: the Z axis of the run's machining
+   frame once the Apply built it, else the analysed direction as the
+   electrodes' records see it (a part's MCS_KX_0 may be another command's
+   frame), carried out of a tilted electrode's own frame. 0 when neither can
+   be had (a failed frame read is reported). */
+static int copy_vector(int dialog_id, double v[3])
 {
   tag_t mcs = plan_run().mcs;
-  int code = 0;
   if (mcs != NULL_TAG) {
-    tag_t csys = ask_mcs_group_csys(mcs);
+    tag_t csys = ask_mcs_group_csys(mcs), matrix = NULL_TAG;
+    double m[9];
     if (csys != NULL_TAG) {
-      ask_csys_dir_code(csys, &code);
-      static const int kByHundreds[] = {1, 1, -1, -2, 2, 3, -3};
-      int h = code / 100;
-      return h >= 1 && h <= 6 ? kByHundreds[h] : 1;
+      if (UF_CALL(UF_CSYS_ask_matrix_of_object(csys, &matrix)) != 0 || UF_CALL(UF_CSYS_ask_matrix_values(matrix, m)) != 0)
+        return 0;
+      for (int i = 0; i < 3; i++) v[i] = m[6 + i];
+      return 1;
     }
   }
   int direction = 0;
-  return get_current_vie(dialog_id, plan_run().analysis, &direction) ? direction : 0;
+  return get_current_vie(dialog_id, plan_run().analysis, &direction) &&
+         elec_direction_vector(plan_run().analysis, direction, v);
 }
 
 /* A sheet over each hole of the face, on the layer. */
@@ -168,10 +172,14 @@ int on_aux_sheets(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_
     UF_free(faces);
     return UF_UI_CB_CONTINUE_DIALOG;
   }
-  const int layer = auxiliary_layer(dialog_id);
   double move[3] = {0, 0, 0};
-  if (choice == 0 && direction_code_vector(copy_direction(dialog_id), move))
-    for (double &m : move) m *= dist;
+  // A copy left where its face stands would be no auxiliary sheet at all.
+  if (choice == 0 && !copy_vector(dialog_id, move)) {
+    UF_free(faces);
+    return UF_UI_CB_CONTINUE_DIALOG;
+  }
+  for (double &m : move) m *= dist;
+  const int layer = auxiliary_layer(dialog_id);
   char offset[64];
   snprintf(offset, sizeof offset, "%.6g", dist);
   for (int i = 0; i < count; i++) {

@@ -61,9 +61,17 @@ bool analyse_electrodes(template_run *run) {
     elec_cam_data *rec = static_cast<elec_cam_data *>(std::calloc(1, sizeof *rec));
     if (!rec) return false;
     int ok = 0;
-    if (run->settings.radio_1 != 0) ok = analy_elec_data_edm_face(run->electrodes[i], rec);
-    else
-      for (int mode = 1; mode <= 3 && !ok; mode++) ok = analy_elec_data_cam(run->electrodes[i], rec, mode);
+    const tag_t solid = run->electrodes[i];
+    if (run->settings.radio_1 != 0) {
+      ok = analy_elec_data_edm_face(solid, rec);
+    } else {
+      ok = analy_elec_data_cam(solid, rec, 1) || analy_elec_data_cam(solid, rec, 2);
+      // A marked base tilted off the absolute axes is read in its own frame
+      // when the frame is made from the electrodes (one turned with them);
+      // the absolute frame and the work frame machine along their own axes.
+      if (!ok && run->settings.radio_2 == 2) ok = analy_elec_data_cam_beside(solid, rec, run->elec_list);
+      if (!ok) ok = analy_elec_data_cam(solid, rec, 3);
+    }
     if (!ok) {
       std::free(rec);
       return false;
@@ -75,6 +83,17 @@ bool analyse_electrodes(template_run *run) {
     }
   }
   return true;
+}
+
+// Faces sorted by their angle to the tool axis of the code; for an
+// electrode read in its own frame the code is as its axes see it, so the
+// axis is carried out of them (it lies along no absolute axis).
+bool class_faces(const elec_cam_data *e, int count, const tag_t *faces, int code, face_angle_record *one) {
+  if (!e->elec_data.own_frame) return MY_class_faces_by_angle(count, faces, code, one) != 0;
+  double own[3], axis[3];
+  if (!dir_code_axis(code, own)) return false;
+  frame_point_to_absolute(e->elec_data.frame_axes, own, axis);
+  return MY_class_faces_along_axis(count, faces, axis, one) != 0;
 }
 
 // The electrode's name for a message; its tag when it has none.
@@ -89,7 +108,9 @@ std::string body_name(tag_t body) {
 // electrode cut from above), so such a set is refused before anything is
 // made and the user programmes each direction apart (each run then gets a
 // frame of its own). Electrodes whose direction is unknown (0) follow the
-// frame, as the frame itself passes them over.
+// frame, as the frame itself passes them over. A tilted electrode's
+// direction is read in its own frame: beside an upright one, or one of
+// another frame, it burns another way whatever its code says.
 bool one_burn_direction(const elec_cam_data *list) {
   const elec_cam_data *first = nullptr;
   for (const elec_cam_data *e = list; e; e = e->next) {
@@ -99,7 +120,7 @@ bool one_burn_direction(const elec_cam_data *list) {
       first = e;
       continue;
     }
-    if (d == first->elec_data.elec_dir) continue;
+    if (d == first->elec_data.elec_dir && elec_records_same_frame(first, e)) continue;
     std::string pair = body_name(first->elec_data.elec_tag) + " / " + body_name(e->elec_data.elec_tag);
     tpl_message_around("create_static_mcs_and_workpiec_05:", pair.c_str(), "create_static_mcs_and_workpiec_06:");
     return false;
@@ -123,7 +144,9 @@ int create_static_mcs_and_workpiec(template_run *run) {
   free_classes(&run->classes);
   tag_t csys = NULL_TAG;
   UF_CALL(UF_PARAM_ask_tag_value(run->workpiece, UF_PARAM_MCS, &csys));
-  ask_csys_dir_code(csys, &run->mcs_code);
+  // Electrodes read in their own frame take the code as their axes see it
+  // (their boxes and records lie in them; the frame turned with them is 201).
+  run->mcs_code = elec_frame_dir_code(csys, run->elec_list);
   if (run->mcs_code == 0) {
     tpl_message("create_static_mcs_and_workpiec_02:");
     return 0;
@@ -147,10 +170,10 @@ int create_static_mcs_and_workpiec(template_run *run) {
         faces.push_back(f);
       }
       if (list) UF_MODL_delete_list(&list);
-      ok = whole && MY_class_faces_by_angle(static_cast<int>(faces.size()), faces.data(), run->mcs_code, &one);
+      ok = whole && class_faces(e, static_cast<int>(faces.size()), faces.data(), run->mcs_code, &one);
       if (!ok) tpl_message("create_static_mcs_and_workpiec_03:");
     } else {
-      ok = MY_class_faces_by_angle(d.head_face_count, d.head_faces, run->mcs_code, &one);
+      ok = class_faces(e, d.head_face_count, d.head_faces, run->mcs_code, &one);
       if (!ok) tpl_message("create_static_mcs_and_workpiec_04:");
     }
     bool appended = ok && append_class_arrays(&run->classes, &one, d.whole_solid ? ANG_UNDERCUT_FACE : -1);

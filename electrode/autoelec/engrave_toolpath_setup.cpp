@@ -401,8 +401,9 @@ static int mcs_orientation(tag_t mcs, tag_t *csys) {
     s_run.ctx.failed = 1;
     return 0;
   }
-  int code = 0;
-  ask_csys_dir_code(*csys, &code);
+  /* Electrodes read in their own frame take the code as their axes see it
+     (the frame turned with them is along them). */
+  int code = elec_frame_dir_code(*csys, s_run.analysed);
   if (code == 0) message("reate_cam_path_kz_03:");
   /* no text can be engraved: the frame and workpiece made for it go again */
   if (code == 0) s_run.ctx.failed = 1;
@@ -457,6 +458,21 @@ static void create_cam_path_kz_site(int t, const engrave_text_state_record *r) {
   }
 }
 
+/* Names each electrode read as a whole solid: it has no base margin for a
+   name (a tilted base under the absolute or the work frame reads so), and
+   the Apply would otherwise close with no text for it and no word. */
+static void name_electrodes_without_base(void) {
+  char text[FRAME_TEXT_BUFSIZE];
+  if (!read_lang_text("reate_cam_path_kz_05:", text, ET_CATALOGUE)) return;
+  for (const elec_cam_data *e = s_run.analysed; e != NULL; e = e->next) {
+    if (!e->elec_data.whole_solid) continue;
+    char name[UF_OBJ_NAME_BUFSIZE] = "", line[FRAME_TEXT_BUFSIZE + UF_OBJ_NAME_BUFSIZE + 2];
+    if (MY_read_object_name(e->elec_data.elec_tag, name) <= 0) snprintf(name, sizeof name, "#%u", (unsigned)e->elec_data.elec_tag);
+    snprintf(line, sizeof line, "%s %s", name, text);
+    MY_show_message(line);
+  }
+}
+
 static void create_cam_path_kz(int t, const engrave_text_state_record *r) {
   int colour = ask_int(I(CTOL_7));
   if (!get_template_oper_and_too(&s_run.ctx)) return;
@@ -487,6 +503,7 @@ static void create_cam_path_kz(int t, const engrave_text_state_record *r) {
   int code = mcs_orientation(mcs, &csys);
   if (code == 0) return;
   int automatic = ask_int(I(TOGGLE_20));
+  if (ticked[0] || ticked[1] || ticked[2]) name_electrodes_without_base();
   tag_t *notes = (tag_t *)calloc((size_t)s_run.electrode_count + 1, sizeof *notes);
   if (notes == NULL) return;
   for (int k = 0; k < 3; ++k) {
@@ -519,6 +536,24 @@ static void create_cam_path_kz(int t, const engrave_text_state_record *r) {
   free(notes);
 }
 
+/* The frame the records were read in, for the frame the notes are cut in:
+   electrodes tilted with their part share one frame of their own, and the
+   name notes and the machining frame lie in it; one apart from the others
+   (or beside upright ones) is refused, as one frame cannot engrave both. */
+static int own_frame_of_records(void) {
+  letter_cam_ctx *ctx = &s_run.ctx;
+  ctx->own_frame = 0;
+  if (!elec_records_share_frame(s_run.analysed)) {
+    message("analyse_electrodes_01:");
+    free_elec_anay_list(&s_run.analysed);
+    return 0;
+  }
+  if (s_run.analysed == NULL || !s_run.analysed->elec_data.own_frame) return 1;
+  ctx->own_frame = 1;
+  memcpy(ctx->own_axes, s_run.analysed->elec_data.frame_axes, sizeof ctx->own_axes);
+  return get_all_solid_min_ma(s_run.analysed, ctx->own_min, ctx->own_max);
+}
+
 /* The CAM records of the picked electrodes, made on the first apply; 0
    when an electrode cannot be analysed. */
 static int analyse_electrodes(void) {
@@ -527,8 +562,13 @@ static int analyse_electrodes(void) {
   for (int i = 0; i < s_run.electrode_count; ++i) {
     elec_cam_data *rec = (elec_cam_data *)calloc(1, sizeof *rec);
     if (rec == NULL) return 0;
-    int done = 0;
-    for (int mode = 1; mode <= 3 && !done; ++mode) done = analy_elec_data_cam(s_run.electrodes[i], rec, mode);
+    const tag_t solid = s_run.electrodes[i];
+    int done = analy_elec_data_cam(solid, rec, 1) || analy_elec_data_cam(solid, rec, 2);
+    /* A marked base tilted off the absolute axes is read in its own frame
+       when the frame follows the electrodes (one turned with them); the
+       absolute frame and the work frame engrave along their own axes. */
+    if (!done && s_state.mcs_kind == 2) done = analy_elec_data_cam_beside(solid, rec, s_run.analysed);
+    if (!done) done = analy_elec_data_cam(solid, rec, 3);
     *tail = rec;
     tail = &rec->next;
     if (!done) {
@@ -536,19 +576,20 @@ static int analyse_electrodes(void) {
       return 0;
     }
   }
-  return 1;
+  return own_frame_of_records();
 }
 
 /* 1 when the dialog is to close (automatic branch). */
 static int apply(void) {
   letter_apply_guard guard;
   letter_apply_begin(&s_run.ctx, &guard);
+  /* the frame asked for decides whether a tilted base is read in its own */
+  MY_dlg_record_from_dialog(s_run.dialog_id, &s_record);
   if (!analyse_electrodes()) {
     letter_apply_end(&s_run.ctx, &guard);
     return 0;
   }
   int t = s_run.analysed->elec_data.elec_dir;
-  MY_dlg_record_from_dialog(s_run.dialog_id, &s_record);
   engrave_text_state_record r = s_state;
   int own_font = chosen_font_to_drafting();
   if (s_run.site_set) {

@@ -53,6 +53,13 @@ typedef struct letter_cam_ctx {
   letter_font_entry *fonts;                   /* font menu entries (malloc'd) */
   int font_count;
   int failed;                                 /* a step failed without a host call's report */
+  /* Electrodes read in a frame of their own (tilted with their part): its
+     axes (rows X, Y, Z through the absolute origin) and their box along
+     them. A frame of kind 2 is then made in those axes over that box and
+     carried out, as an upright electrode's is over its box. 0: the
+     absolute axes. */
+  int own_frame;
+  double own_axes[9], own_min[3], own_max[3];
 } letter_cam_ctx;
 
 /* Shows the catalogue text of key in a message box; 0 (nothing shown but
@@ -153,7 +160,8 @@ int MY_solids_bound_box(const tag_t *solids, int count, double min[3], double ma
    (MCS_KX_0, MCS_KX_1, ...) holding that very frame is reused unchanged,
    else a new MCS group under the geometry root is named MCS_KX_0 or the
    first free MCS_KX_<n> (c 0 ends after naming), given the frame, made the
-   WCS. */
+   WCS. With ctx->own_frame a frame of kind 2 lies in the context's own axes
+   over its box (the solids' absolute box says nothing of a tilted base). */
 int letter_mcs_add_clear_plane(const letter_cam_ctx *ctx, const tag_t *solids, int count, int c,
                                        int kind, int z0_rule, double clearance, tag_t *mcs);
 /* A new workpiece group (TT, WORKPIECE_KX) under the MCS group with the

@@ -319,9 +319,16 @@ int letter_mcs_add_clear_plane(const letter_cam_ctx *ctx, const tag_t *solids, i
                                        int kind, int z0_rule, double clearance, tag_t *mcs) {
   *mcs = NULL_TAG;
   double min[3], max[3];
-  if (!MY_solids_bound_box(solids, count, min, max)) return 0;
+  const bool own = ctx->own_frame && kind == 2;
+  if (own) {
+    memcpy(min, ctx->own_min, sizeof min);
+    memcpy(max, ctx->own_max, sizeof max);
+  } else if (!MY_solids_bound_box(solids, count, min, max)) {
+    return 0;
+  }
   kx_mcs_frame frame;
   int framed = letter_frame(ctx, kind, c, min, max, z0_rule, clearance, &frame);
+  if (framed && own) kx_mcs_frame_to_absolute(ctx->own_axes, &frame);
   /* Only a frame this command would make itself takes its text: another
      command's frame (the planner's, from the electrodes' heads) would cut
      the letters from the wrong side. */

@@ -123,11 +123,16 @@ bool map_to_wcs(const double in[3], double out[3]) {
   return UF_CALL(UF_CSYS_map_point(UF_CSYS_WORK_COORDS, in, UF_CSYS_ROOT_WCS_COORDS, out)) == 0;
 }
 
-// A box given by two corners, taken to the WCS: per axis the smaller value
-// is the minimum. False (reported) when a corner cannot be mapped.
-bool box_in_wcs(const double a[3], const double b[3], double mn[3], double mx[3]) {
-  double p[3], q[3];
-  if (!map_to_wcs(a, p) || !map_to_wcs(b, q)) return false;
+// A box of the record given by two corners, taken to the WCS: per axis the
+// smaller value is the minimum. The corners of a record read in its own
+// frame lie in that frame's axes and are carried out first (the WCS is the
+// frame turned with the electrode, so the box stays a box). False
+// (reported) when a corner cannot be mapped.
+bool box_in_wcs(const elec_cam_data *rec, const double a[3], const double b[3], double mn[3], double mx[3]) {
+  double p[3], q[3], a_abs[3], b_abs[3];
+  elec_point_to_absolute(rec, a, a_abs);
+  elec_point_to_absolute(rec, b, b_abs);
+  if (!map_to_wcs(a_abs, p) || !map_to_wcs(b_abs, q)) return false;
   for (int i = 0; i < 3; i++) mn[i] = std::min(p[i], q[i]), mx[i] = std::max(p[i], q[i]);
   return true;
 }
@@ -323,8 +328,8 @@ int create_path_elec_name_not(const elec_cam_data *rec, double tool_radius, tag_
 
   const cam_elec_data *d = &rec->elec_data;
   double box_min[3], box_max[3], body_min[3], body_max[3];
-  if (!box_in_wcs(d->elec_box_min, d->elec_box_max, box_min, box_max) ||
-      !box_in_wcs(d->elec_body_min, d->elec_body_max, body_min, body_max))
+  if (!box_in_wcs(rec, d->elec_box_min, d->elec_box_max, box_min, box_max) ||
+      !box_in_wcs(rec, d->elec_body_min, d->elec_body_max, body_min, body_max))
     return 0;
   for (int i = 0; i < 3; i++)
     box_min[i] = MY_round_to_decimals(box_min[i], 3), box_max[i] = MY_round_to_decimals(box_max[i], 3);

@@ -271,6 +271,10 @@ int frame_of_orientation(const elec_cam_data *list, int orientation, int origin_
     return 0;
   }
   mcs_clearance_plane(frame->axes, mn, mx, clearance, frame->clear_point, frame->clear_normal);
+  // Electrodes read in their own frame (one shared, tilted with their part)
+  // have their boxes and base there: the frame an upright electrode gets in
+  // those axes, carried out with its clearance plane.
+  if (orientation == 2 && list && list->elec_data.own_frame) kx_mcs_frame_to_absolute(list->elec_data.frame_axes, frame);
   return 1;
 }
 

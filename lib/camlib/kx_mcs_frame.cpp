@@ -2,6 +2,7 @@
 // match of two frames, the group of a frame and the next free name.
 #define UF_CALL_SOURCE "my_func_cam"
 #include "kx_mcs_frame.h"
+#include "cam_records.h"
 
 #include <cmath>
 #include <cstdio>
@@ -44,6 +45,13 @@ int kx_mcs_frame_of(tag_t mcs, kx_mcs_frame *frame) {
     return 0;
   UF_CALL(UF_CAM_ask_clear_plane_data(mcs, frame->clear_point, frame->clear_normal));
   return 1;
+}
+
+void kx_mcs_frame_to_absolute(const double own[9], kx_mcs_frame *frame) {
+  for (int r = 0; r < 3; r++) frame_point_to_absolute(own, frame->axes + 3 * r, frame->axes + 3 * r);
+  frame_point_to_absolute(own, frame->origin, frame->origin);
+  frame_point_to_absolute(own, frame->clear_point, frame->clear_point);
+  frame_point_to_absolute(own, frame->clear_normal, frame->clear_normal);
 }
 
 int kx_mcs_frames_match(const kx_mcs_frame *a, const kx_mcs_frame *b) {

@@ -24,6 +24,10 @@ typedef struct kx_mcs_frame {
 /* The frame an MCS group holds (its csys and clearance plane); 0 for a
    group without a csys. */
 int kx_mcs_frame_of(tag_t mcs, kx_mcs_frame *frame);
+/* A frame given in the axes of a frame of its own (own: rows X, Y, Z through
+   the absolute origin, as a tilted electrode's record is read) carried into
+   the absolute axes in place: its axes, origin and clearance plane. */
+void kx_mcs_frame_to_absolute(const double own[9], kx_mcs_frame *frame);
 /* 1 when the two frames are one: axes within 1e-6, origin within 0.001,
    clearance planes of one normal at one level within 0.001 (two planes
    without a normal count as one). */

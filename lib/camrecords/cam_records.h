@@ -106,6 +106,14 @@ typedef struct elec_cam_data {
   struct elec_cam_data *next;
 } elec_cam_data;
 
+/* A point or vector given in a frame's axes (rows X, Y, Z, through the
+   absolute origin) in the absolute axes. */
+void frame_point_to_absolute(const double axes[9], const double p[3], double out[3]);
+/* A point of an electrode's record (its boxes and EDM face centre lie in its
+   own frame when it was read in one, else along the absolute axes) in the
+   absolute axes, where the host takes points. */
+void elec_point_to_absolute(const elec_cam_data *e, const double p[3], double out[3]);
+
 KX_END_C
 
 #endif

@@ -353,6 +353,29 @@ int analy_elec_data_cam_in_frame(tag_t solid, elec_cam_data *rec, const double a
   return read_in_frame(solid, rec, axes);
 }
 
+int analy_elec_data_cam_beside(tag_t solid, elec_cam_data *rec, const elec_cam_data *list)
+{
+  for (const elec_cam_data *e = list; e; e = e->next)
+    if (e->elec_data.own_frame)
+      return analy_elec_data_cam_in_frame(solid, rec, e->elec_data.frame_axes) || analy_elec_data_cam_own_frame(solid, rec);
+  return analy_elec_data_cam_own_frame(solid, rec);
+}
+
+int elec_records_same_frame(const elec_cam_data *a, const elec_cam_data *b)
+{
+  if (a->elec_data.own_frame != b->elec_data.own_frame) return 0;
+  for (int i = 0; i < 9 && a->elec_data.own_frame; i++)
+    if (fabs(a->elec_data.frame_axes[i] - b->elec_data.frame_axes[i]) > 0.001) return 0;
+  return 1;
+}
+
+int elec_records_share_frame(const elec_cam_data *list)
+{
+  for (const elec_cam_data *e = list; e; e = e->next)
+    if (!elec_records_same_frame(list, e)) return 0;
+  return 1;
+}
+
 int MY_analy_elec_base_faces(tag_t solid, elec_cam_data *rec, int color)
 {
   if (!check_solid_tag(solid)) return 0;
@@ -523,6 +546,11 @@ static int class_faces_along(int count, const tag_t *faces, const double axis_in
     }
   }
   return 1;
+}
+
+int MY_class_faces_along_axis(int count, const tag_t *faces, const double axis[3], face_angle_record *rec)
+{
+  return class_faces_along(count, faces, axis, 1, rec);
 }
 
 int MY_class_faces_by_angle(int count, const tag_t *faces, int dir_code, face_angle_record *rec)

@@ -40,6 +40,17 @@ int analy_elec_data_cam_own_frame(tag_t solid, elec_cam_data *rec);
    and when the base bottom's normal is not the frame's Z (within 0.001 a
    component). */
 int analy_elec_data_cam_in_frame(tag_t solid, elec_cam_data *rec, const double axes[9]);
+/* A tilted electrode read beside those of the list: in the frame of the
+   first one read in its own (electrodes turned with one part share one
+   frame, whatever way each stands about its base normal), else in its own;
+   0 as analy_elec_data_cam_own_frame. */
+int analy_elec_data_cam_beside(tag_t solid, elec_cam_data *rec, const elec_cam_data *list);
+/* 1 when both records were read along the absolute axes or both in one own
+   frame (axes within 0.001). */
+int elec_records_same_frame(const elec_cam_data *a, const elec_cam_data *b);
+/* 1 when that holds for every record of the list: one machining frame serves
+   them all. */
+int elec_records_share_frame(const elec_cam_data *list);
 /* The base from the planar faces of the colour: 1 found, 0 not found, -1 a
    coloured face is not planar, -2 not square to an axis, -3 the coloured
    faces do not lie at one level. */
@@ -49,6 +60,9 @@ int MY_analy_elec_base_faces(tag_t solid, elec_cam_data *rec, int color);
    0 when a range key of config_cam.def cannot be read, a face's angle cannot
    be read (reported) or memory fails. */
 int MY_class_faces_by_angle(int count, const tag_t *faces, int dir_code, face_angle_record *rec);
+/* The same against a tool axis given as a unit vector (a machining frame
+   along no absolute axis). */
+int MY_class_faces_along_axis(int count, const tag_t *faces, const double axis[3], face_angle_record *rec);
 /* Small flat lands of class 0 that blend (normals within 20 degrees) into a
    class-4 face join class 4, into a class-1 face classes 1 and 7. 0 when
    memory fails or a land or its neighbours cannot be read (reported). */

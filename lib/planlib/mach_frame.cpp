@@ -92,12 +92,6 @@ int get_all_solid_min_ma(const elec_cam_data *list, double min[3], double max[3]
   return 1;
 }
 
-void frame_point_to_absolute(const double axes[9], const double p[3], double out[3])
-{
-  double q[3] = {p[0], p[1], p[2]};
-  for (int i = 0; i < 3; i++) out[i] = q[0] * axes[i] + q[1] * axes[3 + i] + q[2] * axes[6 + i];
-}
-
 int elec_face_box(const elec_cam_data *e, tag_t face, double lo[3], double hi[3])
 {
   static const double kOrigin[3] = {0, 0, 0};
@@ -122,11 +116,3 @@ void absolute_point_to_elec(const elec_cam_data *e, const double p[3], double ou
   for (int i = 0; i < 3; i++) out[i] = own ? q[0] * m[3 * i] + q[1] * m[3 * i + 1] + q[2] * m[3 * i + 2] : q[i];
 }
 
-void elec_point_to_absolute(const elec_cam_data *e, const double p[3], double out[3])
-{
-  if (e && e->elec_data.own_frame) {
-    frame_point_to_absolute(e->elec_data.frame_axes, p, out);
-  } else if (out != p) {
-    for (int i = 0; i < 3; i++) out[i] = p[i];
-  }
-}

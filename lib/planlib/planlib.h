@@ -367,10 +367,6 @@ int calc_faces_mach_angle(const tag_t *faces, int count, double *angle);
 /* The box over all records; an empty list shows get_all_solid_min_ma_01
    and gives 0 with both corners 0. */
 int get_all_solid_min_ma(const elec_cam_data *list, double min[3], double max[3]);
-/* A point of an electrode's record (its boxes and EDM face centre lie in its
-   own frame when it was read in one, else along the absolute axes) in the
-   absolute axes, where the host takes points. */
-void elec_point_to_absolute(const elec_cam_data *e, const double p[3], double out[3]);
 /* The other way: an absolute point in the axes the record's boxes lie in.
    A NULL record stands for one read along the absolute axes in both. */
 void absolute_point_to_elec(const elec_cam_data *e, const double p[3], double out[3]);
@@ -382,9 +378,6 @@ int elec_direction_vector(const elec_cam_data *e, int direction, double v[3]);
    frame when it was read in one (a box along the absolute axes lies flat in
    no level of it), else (NULL too) by its edges. 0 when it cannot be had. */
 int elec_face_box(const elec_cam_data *e, tag_t face, double lo[3], double hi[3]);
-/* A point or vector given in a frame's axes (rows X, Y, Z, through the
-   absolute origin) in the absolute axes. */
-void frame_point_to_absolute(const double axes[9], const double p[3], double out[3]);
 
 /* ---- Face area and class arrays --------------------------------------- */
 

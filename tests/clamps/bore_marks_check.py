@@ -9,27 +9,17 @@ top, and no mark stands anywhere else (a blind hole gets none).
 
 Prints a line a mark, then what is wrong; exit status 0 when every mark is
 where its hole says, 1 otherwise, 2 for an unreadable dump."""
+import os
 import re
 import sys
 
-OBJECT = re.compile(r"^#(\d+) type=(\d+)/(\d+)(.*)$")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenarios"))
+import faces_dump  # noqa: E402
+
 NUMBER = r"(-?[\d.]+)"
 TRIPLE = rf"\({NUMBER}, {NUMBER}, {NUMBER}\)"
 BOX = re.compile(rf"box={TRIPLE}-{TRIPLE}")
 TOLERANCE = 1e-3   # millimetres: the dump's three decimals
-
-
-def objects(path):
-    """(type, subtype, head, [indented lines]) of each object of the dump."""
-    out = []
-    with open(path, encoding="utf-8", errors="replace") as f:
-        for line in f:
-            m = OBJECT.match(line)
-            if m:
-                out.append((int(m.group(2)), int(m.group(3)), m.group(4), []))
-            elif out and line.startswith("    "):
-                out[-1][3].append(line.strip())
-    return out
 
 
 def box_of(text):
@@ -39,7 +29,7 @@ def box_of(text):
 
 def holes_and_marks(path):
     body_box, holes, marks = None, [], []
-    for kind, subtype, head, lines in objects(path):
+    for _, (kind, subtype), head, lines in faces_dump.objects(path):
         if (kind, subtype) == (70, 0):
             body_box = box_of(" ".join(lines)) or body_box
         elif (kind, subtype) == (70, 2) and "name=HOLE" in head:

@@ -92,11 +92,17 @@ std::string describe_face(const Object& o) {
     out += " area=" + fmt_face(area.Mass());
     double u0, u1, v0, v1;
     BRepTools::UVBounds(f, u0, u1, v0, v1);
+    std::string at;
     try {
-      out += " normal=" + fmt_vec(eval_face(f, (u0 + u1) / 2, (v0 + v1) / 2, 0).normal.XYZ());
+      FaceEval mid = eval_face(f, (u0 + u1) / 2, (v0 + v1) / 2, 0);
+      out += " normal=" + fmt_vec(mid.normal.XYZ());
+      // A plane's level across its normal, which its box does not give
+      // when it lies along no axis: the point at the middle of its
+      // parameters (on the plane, not always on the face).
+      if (BRepAdaptor_Surface(f, Standard_False).GetType() == GeomAbs_Plane) at = " at=" + fmt_vec(mid.point.XYZ());
     } catch (const Error&) {
     }
-    out += box_text(box_of(f), fmt_face);
+    out += box_text(box_of(f), fmt_face) + at;
   } catch (const std::exception&) {
     out += "(measures unavailable)";
   } catch (const Standard_Failure&) {
