@@ -71,8 +71,8 @@ awk -F'\t' -v c="$name" -v known="$known" '
   }
   NF < 4 { next }
   # shadowed: material under the overhang of the part itself; datum-chamfer:
-  # what no tool fits on the datum chamfer of a base, a mark whose form nothing
-  # uses; notes, no findings
+  # what no tool fits on the datum chamfer of a base or in the corner it cuts,
+  # a mark whose form nothing uses; notes, no findings
   $3 ~ /^(shadowed|datum-chamfer)\// { printf "ncverify %s: note: %s %s %s %s  %s\n", c, $1, $2, $3, $4, $5; next }
   {
     key = $1 " " $2 " " $3

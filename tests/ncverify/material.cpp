@@ -369,10 +369,19 @@ Vec side_at(const BodySeen& body, int self, Vec e, Vec n) {
   return {};
 }
 
+// A face cutting a corner of the base as the tool axis sees it: its plan
+// ends, its outward normal, the outward normals of the two sides it runs
+// between and its level range.
+struct CornerCut {
+  int tag = 0;
+  Vec first, last, normal, side_first, side_last;
+  double lo = 0, hi = 0;
+};
+
 // Whether the face cuts a corner of the base: upright from the body's lowest
 // level to below its top, its two plan ends on upright sides square to each
 // other, each at 45° to it.
-bool cuts_base_corner(const BodySeen& body, int index, const FaceSeen& f) {
+bool cuts_base_corner(const BodySeen& body, int index, const FaceSeen& f, CornerCut& cut) {
   if (!f.upright || f.lo > body.lo + kLevelSlack || f.hi > body.hi - kLevelSlack) return false;
   Vec u{-f.normal.y, f.normal.x, 0};
   Vec first = f.points.front(), last = first;
@@ -381,19 +390,47 @@ bool cuts_base_corner(const BodySeen& body, int index, const FaceSeen& f) {
     if (dot(p, u) > dot(last, u)) last = p;
   }
   Vec a = side_at(body, index, first, f.normal), b = side_at(body, index, last, f.normal);
-  return length(a) > 0.5 && length(b) > 0.5 && std::fabs(dot(a, b)) < 0.01;
+  if (length(a) < 0.5 || length(b) < 0.5 || std::fabs(dot(a, b)) > 0.01) return false;
+  cut = {f.tag, first, last, f.normal, a, b, f.lo, f.hi};
+  return true;
+}
+
+// The base's datum chamfer, tag 0 when the body has none. A datum chamfer
+// marks one corner: a base whose corners are all cut so has no mark, and
+// none of its faces is taken for one.
+CornerCut datum_chamfer(const Mesh& body, const Frame& frame) {
+  BodySeen seen = seen_in(body, frame);
+  CornerCut found, cut;
+  int count = 0;
+  for (const auto& [index, f] : seen.faces)
+    if (cuts_base_corner(seen, index, f, cut)) found = cut, ++count;
+  return count == 1 ? found : CornerCut{};
+}
+
+// Whether a point (in the tool axis's frame) stands in the corner the
+// chamfer cuts off the base, within the base's height: outside the
+// chamfer's plane, inside the two sides' planes, below the base's top.
+bool in_cut_corner(const CornerCut& c, Vec p) {
+  constexpr double kPlan = 1e-3;
+  Vec plan{p.x, p.y, 0}, first{c.first.x, c.first.y, 0}, last{c.last.x, c.last.y, 0};
+  return p.z > c.lo - kLevelSlack && p.z < c.hi - kPlan && dot(plan - first, c.normal) > kPlan &&
+         dot(plan - first, c.side_first) < kPlan && dot(plan - last, c.side_last) < kPlan;
 }
 
 }  // namespace
 
-// A datum chamfer marks one corner: a base whose corners are all cut so has
-// no mark, and none of its faces is taken for one.
-int datum_chamfer_face(const Mesh& body, const Frame& frame) {
-  BodySeen seen = seen_in(body, frame);
-  int found = 0, count = 0;
-  for (const auto& [index, f] : seen.faces)
-    if (cuts_base_corner(seen, index, f)) found = f.tag, ++count;
-  return count == 1 ? found : 0;
+int datum_chamfer_face(const Mesh& body, const Frame& frame) { return datum_chamfer(body, frame).tag; }
+
+// Where a head's corner stands out past the chamfer and reaches down into
+// the base's height (a step round the head's foot), its walls there close
+// the corner the chamfer cut: the tool's round left between them and the
+// chamfer lies beside the base, over no part of the electrode's burning
+// face, and is the chamfer's corner as much as the round left on the
+// chamfer itself. The head's walls above the base's top are not touched.
+void mark_datum_chamfer(const Mesh& body, const Frame& frame, std::vector<Probe>& probes) {
+  const CornerCut c = datum_chamfer(body, frame);
+  if (c.tag == 0) return;
+  for (Probe& p : probes) p.datum_mark = p.face == c.tag || in_cut_corner(c, frame.point(p.at));
 }
 
 std::vector<Probe> probes_of(const Mesh& body, double step, size_t most) {

@@ -33,7 +33,7 @@ struct Probe {
   double weight = 0;    // the area it stands for, mm²
   int face = 0;         // the face's tag (cut-area faces name it)
   bool planar = false;  // the face is a plane
-  bool datum_mark = false;  // on the base's datum chamfer (datum_chamfer_faces)
+  bool datum_mark = false;  // on the base's datum chamfer or in its corner (mark_datum_chamfer)
 };
 
 // An operation as the model cuts with it.
@@ -114,6 +114,12 @@ std::vector<Probe> probes_of(const Mesh& body, double step = 0.25, size_t most =
 // below its top. Read from the geometry alone: a head's faces stand on the
 // base and never reach the body's lowest level.
 int datum_chamfer_face(const Mesh& body, const Frame& frame);
+
+// Marks the probes on the datum chamfer and on any face standing in the
+// corner it cuts off the base, below the base's top (a head's corner
+// reaching past the chamfer there): what no tool fits on them is the
+// chamfer's corner, noted apart.
+void mark_datum_chamfer(const Mesh& body, const Frame& frame, std::vector<Probe>& probes);
 
 // The findings on one body: groups in the order they are run.
 std::vector<MaterialFinding> judge_material(const std::vector<Probe>& probes, const std::vector<CuttingOperation>& ops,

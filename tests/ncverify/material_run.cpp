@@ -123,7 +123,7 @@ Line finding_line(const MaterialFinding& f, const std::string& body) {
     std::snprintf(buf, sizeof buf, "%.1f%% of the faces judged, under the part's own overhang along the tool axis (no tool reaches it from there), thickest %.3f at (%.3f, %.3f, %.3f)",
                   100 * f.share, f.thickest, f.at.x, f.at.y, f.at.z);
   else if (f.kind == "datum-chamfer")
-    std::snprintf(buf, sizeof buf, "%.1f%% of the faces judged, on the base's datum chamfer, a mark of the electrode's orientation whose form nothing burns or measures: no tool of the programme fits there, thickest %.3f at (%.3f, %.3f, %.3f)",
+    std::snprintf(buf, sizeof buf, "%.1f%% of the faces judged, on the base's datum chamfer or in the corner it cuts, a mark of the electrode's orientation whose form nothing burns or measures: no tool of the programme fits there, thickest %.3f at (%.3f, %.3f, %.3f)",
                   100 * f.share, f.thickest, f.at.x, f.at.y, f.at.z);
   else
     std::snprintf(buf, sizeof buf, "%.1f%% of the faces judged, no tool of the programme fits there, thickest %.3f at (%.3f, %.3f, %.3f)",
@@ -250,8 +250,7 @@ bool judge_posted_material(const std::vector<Posted>& posted, const std::map<int
     probes.erase(std::remove_if(probes.begin(), probes.end(),
                                 [&](const Probe& p) { return start.frame.direction(p.normal).z < -0.01; }),
                  probes.end());
-    if (int mark = datum_chamfer_face(mesh, start.frame))
-      for (Probe& p : probes) p.datum_mark = p.face == mark;
+    mark_datum_chamfer(mesh, start.frame, probes);
     MaterialLimits limits;
     limits.small_too = small_too && dump;
     for (const MaterialFinding& f : judge_electrodes(probes, ops, groups, start, limits)) {

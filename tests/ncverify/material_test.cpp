@@ -585,10 +585,14 @@ struct ChamferUnderAHead {
   Vec a{15 - kChamfer, 15, 0}, u{M_SQRT1_2, -M_SQRT1_2, 0}, n{M_SQRT1_2, M_SQRT1_2, 0};
   double h = 0, dq = 0, s = 0;
 
+  std::vector<int> step_walls;  // the head's sides reaching `step` below the base's top past the chamfer
+
   // Points on the chamfer, and on the head's two sides over its corner when
-  // `with_head_walls`; those on the face the check takes for the base's
-  // datum chamfer (from the mesh alone) marked so.
-  explicit ChamferUnderAHead(bool with_head_walls = false) {
+  // `with_head_walls`; those the check takes for the base's datum chamfer
+  // and its corner (from the mesh alone) marked so. With a `step`, the
+  // head's corner reaches that far below the base's top past the chamfer,
+  // a step round the head's foot; then only its walls there keep points.
+  explicit ChamferUnderAHead(bool with_head_walls = false, double step = 0) {
     ncv::Mesh& m = e.scene.mesh;
     m = {};
     add_sides(m, {-10, -10, -10}, {kHalf, kHalf, 0});
@@ -603,18 +607,25 @@ struct ChamferUnderAHead {
     chamfer_tag = m.faces[chamfer].tag;
     add_quad(m, {c, 15, lo}, {15, c, lo}, {15, c, hi}, {c, 15, hi}, n, chamfer);
     // The head's underside where its corner stands out past the chamfer.
-    const double cross = 15 + c - kHalf;
-    m.triangles.push_back({{{kHalf, cross, hi}, {cross, kHalf, hi}, {kHalf, kHalf, hi}}, new_face(m), {0, 0, -1}});
+    const double cross = 15 + c - kHalf, foot = hi - step;
+    if (step > 0) {
+      int wx = new_face(m), wy = new_face(m);
+      step_walls = {m.faces[wx].tag, m.faces[wy].tag};
+      add_quad(m, {kHalf, cross, foot}, {kHalf, kHalf, foot}, {kHalf, kHalf, hi}, {kHalf, cross, hi}, {1, 0, 0}, wx);
+      add_quad(m, {cross, kHalf, foot}, {kHalf, kHalf, foot}, {kHalf, kHalf, hi}, {cross, kHalf, hi}, {0, 1, 0}, wy);
+    }
+    m.triangles.push_back({{{kHalf, cross, foot}, {cross, kHalf, foot}, {kHalf, kHalf, foot}}, new_face(m), {0, 0, -1}});
     m.index();
     mark = ncv::datum_chamfer_face(m, {});
     e.probes = ncv::probes_of(m);
     e.probes.erase(std::remove_if(e.probes.begin(), e.probes.end(),
                                   [&](const ncv::Probe& p) {
+                                    if (step > 0) return std::count(step_walls.begin(), step_walls.end(), p.face) == 0;
                                     bool wall = std::count(head_walls.begin(), head_walls.end(), p.face) > 0;
                                     return p.face != chamfer_tag && !(with_head_walls && wall);
                                   }),
                    e.probes.end());
-    for (ncv::Probe& p : e.probes) p.datum_mark = p.face == mark;
+    ncv::mark_datum_chamfer(m, {}, e.probes);
     e.start.bodies = &m;
     Vec q{kHalf, kHalf, 0};
     dq = dot(q - a, u);
@@ -759,6 +770,57 @@ TEST(Material, TheHeadsWallBesideTheDatumChamferIsJudgedAsAnyWall) {
       }
     }
   }
+}
+
+// The head's corner reaching 1 below the base's top past the chamfer (a
+// step round the head's foot): the D6's profile of the base at size, rolled
+// round that corner, leaves its round in the corners between the step's two
+// walls and the chamfer, where a D6 fits no more than in any inner corner.
+// Those walls stand beside the base, over none of the head's burning face:
+// the round is the chamfer's corner, noted with it (datum-chamfer), not
+// listed as unreached. Along a wall at t from the head's corner the nearest
+// disc is the one at the roll's end, centred (cx, cy) off the corner, which
+// leaves cx - sqrt(9 - (t + cy)^2) along the wall's normal.
+TEST(Material, AHeadsStepPastTheDatumChamferKeepsTheToolsRoundAsTheChamfersCorner) {
+  const double step = 1;
+  ChamferUnderAHead c(false, step);
+  ASSERT_EQ(c.mark, c.chamfer_tag);
+  ASSERT_FALSE(c.e.probes.empty());
+  for (const ncv::Probe& p : c.e.probes) ASSERT_TRUE(p.datum_mark) << num(p.at.x) << " " << num(p.at.y);
+  const double cx = (c.s + 3 - c.h) / M_SQRT2, cy = (3 - c.h - c.s) / M_SQRT2;
+  auto leaves = [&](double t) { return cx - std::sqrt(9 - (t + cy) * (t + cy)); };
+  const double allowed = 0.025, wall = 15 + (15 - c.kChamfer) - c.kHalf;  // each wall's plan end
+  auto along_wall = [&](const Vec& at) { return c.kHalf - std::min(at.x, at.y); };
+  // The area the points stand for where the closed form leaves more than
+  // allowed, those within 0.005 of it either way.
+  double least = 0, most = 0;
+  for (const ncv::Probe& p : c.e.probes) {
+    double t = leaves(along_wall(p.at));
+    if (t > allowed + 0.005) least += p.weight;
+    if (t > allowed - 0.005) most += p.weight;
+  }
+  ASSERT_GT(least, 1.0);
+  std::vector<Op> f = {{"F_BASE", "D6", c.profile(0, true), 0, 1, 0, true}};
+  std::vector<ncv::MaterialFinding> found = judge(c.e, {{"F", f}});
+  EXPECT_EQ(find(found, "F", "unreached"), nullptr) << listed(found);
+  EXPECT_EQ(find(found, "F", "left"), nullptr) << listed(found);
+  const ncv::MaterialFinding* noted = find(found, "F", "datum-chamfer");
+  ASSERT_NE(noted, nullptr) << listed(found);
+  EXPECT_LE(noted->thickest, leaves(c.kHalf - wall) + 0.005);
+  EXPECT_GT(noted->thickest, leaves(c.kHalf - wall - 0.05));
+  EXPECT_GE(noted->area, least - 1e-9);
+  EXPECT_LE(noted->area, most + 1e-9);
+  for (const auto& p : noted->points)
+    EXPECT_NEAR(p.thickness, leaves(along_wall(p.at)), 0.005) << num(p.at.x) << " " << num(p.at.y) << " " << num(p.at.z);
+  // Without the mark (the same walls, the chamfer not taken for one) the
+  // same round is unreached, as in any inner corner.
+  const double noted_area = noted->area;
+  for (ncv::Probe& p : c.e.probes) p.datum_mark = false;
+  found = judge(c.e, {{"F", f}});
+  const ncv::MaterialFinding* unreached = find(found, "F", "unreached");
+  ASSERT_NE(unreached, nullptr) << listed(found);
+  EXPECT_NEAR(unreached->area, noted_area, 1e-9);
+  EXPECT_EQ(find(found, "F", "datum-chamfer"), nullptr) << listed(found);
 }
 
 // An upright prism over the plan polygon (counter-clockwise) from z0 to z1,
