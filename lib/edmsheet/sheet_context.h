@@ -175,6 +175,7 @@ typedef struct sheet_context {
   double base_point[3];                      /* the insert's base point */
   tag_t front_edm_dim_view;                  /* the front view whose EDM Z dimension was made last */
   tag_t mr_iso_view;                         /* the insert's iso view of the sheet drawn now (null: none) */
+  tag_t mr_front_view;                       /* its front view (null: none), which the top view's lanes keep off */
   double mr_iso_frame[4];                    /* the room its settings give it on the sheet */
   double mr_iso_box[6];                      /* the box it shows (sheet frame), its outline's corners */
   int front_edm_dim_side;                    /* its side there: 0 left, 1 right */

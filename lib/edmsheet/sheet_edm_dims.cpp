@@ -208,11 +208,28 @@ void top_sides(const view_frame &f, edm_dim_side *side) {
   side->flag[0] = at_or_past_middle(f, 0);
 }
 
+/* The top of the insert's front view where it stands under the top view
+   (the top view uppermost): the space between the views is the lanes'
+   fixed step, so lane 2 would lie on the electrodes' tops and lane 4 run
+   through the front view. Beside or above the top view it blocks no lower
+   lane. */
+bool front_view_under(const view_frame &f, double *top) {
+  const sheet_context *ctx = sheet_ctx();
+  const tag_t front = ctx->mr_front_view;
+  if (front == NULL_TAG || front == f.view || !ctx->have_drawn_box) return false;
+  double a[2] = {0, 0}, b[2] = {0, 0};
+  sheet_map_box_point_to_drawing(front, ctx->drawn_min, a);
+  sheet_map_box_point_to_drawing(front, ctx->drawn_max, b);
+  *top = std::fmax(a[1], b[1]);
+  return *top < f.lo[1];
+}
+
 /* The lower lanes stand over whatever the sheet keeps under the insert's
    view: the check list placed there by its settings, the EDM list's
    heading, the title block. A lane whose value would reach into them would
    have its line run through the list's values, and the layout pass finds
-   it no room (it moves a dimension out, further in). Such a lane 2 comes up
+   it no room (it moves a dimension out, further in); the front view stacked
+   under the top view stops them likewise. Such a lane 2 comes up
    to the band just above the list, while that band stays clear of the
    electrodes' labels under the view; else it goes over the view, to the
    next lane above that the frame has room for. Such a lane 4 goes over the
@@ -226,8 +243,9 @@ double lower_lane_or_above(const view_frame &f, int lane) {
   const double lane2 = f.lo[1] - kBelow - kGroupShift, lane4 = lane2 - kLaneStep;
   const double own = lane == 2 ? lane2 : lane4;
   const sheet_context *ctx = sheet_ctx();
-  const double floor = ctx->lane_floor;
-  if (!ctx->have_lane_floor || own - kLaneHalf >= floor) return own;
+  double floor = ctx->have_lane_floor ? ctx->lane_floor : -1e300, front_top = 0;
+  if (front_view_under(f, &front_top)) floor = std::fmax(floor, front_top);
+  if (floor <= -1e299 || own - kLaneHalf >= floor) return own;
   const double band = floor + kLaneHalf + 0.5;
   const bool lane2_blocked = lane2 - kLaneHalf < floor, band_free = band <= f.lo[1] - kLabelRoom;
   if (lane == 2 && band_free) return band;

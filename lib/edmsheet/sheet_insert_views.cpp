@@ -744,6 +744,7 @@ int sheet_import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, cons
                    tag_t edm_iso_view, int dir_code, int group) {
   *top_view = *front_view = NULL_TAG;
   sheet_ctx()->have_drawn_box = 0;
+  sheet_ctx()->mr_front_view = NULL_TAG;
   if (!read_view_settings(s_views)) return 0;
   if (drawing == NULL_TAG) {
     uc1601("import_mr_view draw_tag is unll,err!", 1);
@@ -780,5 +781,6 @@ int sheet_import_mr_view(tag_t drawing, tag_t *top_view, tag_t *front_view, cons
     view_max[k] = ctx->drawn_max[k] = plan.view_max[k];
   }
   ctx->have_drawn_box = 1;
+  ctx->mr_front_view = plan.front_view;
   return 1;
 }

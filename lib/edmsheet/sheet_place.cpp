@@ -673,6 +673,49 @@ bool crosses_own_text(const std::vector<KX_SHEET_item_t> &items) {
   return false;
 }
 
+/* Whether a linear dimension's extension lines (its strokes along k, the
+   way it moves out) come near its own value, frame and all: a value slid
+   along its line past a tip would rest on that tip's extension line and
+   read as standing on it. A boxed value's frame is what it draws round its
+   text; its sides and the arrowheads' outlines are no extension lines. */
+bool extension_near_own_text(const sheet_board *b, const std::vector<KX_SHEET_item_t> &items, int k) {
+  const double kFrameReach = 1.5;     // a boxed value's frame stands within this of its text's ink
+  const double kOffExtension = 0.3;   // the paper a reader needs between the value and the line
+  auto within = [](const KX_SHEET_item_t &s, const double box[4], double grow) {
+    for (const double *p : {s.p, s.q})
+      if (p[0] < box[0] - grow || p[0] > box[2] + grow || p[1] < box[1] - grow || p[1] > box[3] + grow) return false;
+    return true;
+  };
+  auto arrow_side = [&](const KX_SHEET_item_t &s) {
+    for (const KX_SHEET_item_t &a : items)
+      if (a.is_text == 2 && within(s, a.box, s.width + kTouch)) return true;
+    return false;
+  };
+  // A frame's side runs the text's whole length or height beside it.
+  auto frame_side = [&](const KX_SHEET_item_t &s, const double text[4]) {
+    const int along = std::fabs(s.q[0] - s.p[0]) >= std::fabs(s.q[1] - s.p[1]) ? 0 : 1;
+    return within(s, text, kFrameReach) && std::min(s.p[along], s.q[along]) <= text[along] + kTouch &&
+           std::max(s.p[along], s.q[along]) >= text[along + 2] - kTouch;
+  };
+  for (const KX_SHEET_item_t &t : items) {
+    if (t.is_text != 1) continue;
+    double value[4] = {t.box[0], t.box[1], t.box[2], t.box[3]};
+    const bool boxed = is_boxed(b, t.owner);
+    for (const KX_SHEET_item_t &s : items)
+      if (boxed && s.is_text == 0 && frame_side(s, t.box))
+        for (int c = 0; c < 2; ++c)
+          value[c] = std::min(value[c], s.box[c]), value[c + 2] = std::max(value[c + 2], s.box[c + 2]);
+    for (const KX_SHEET_item_t &s : items) {
+      if (s.is_text != 0 || std::fabs(s.q[k] - s.p[k]) <= std::fabs(s.q[1 - k] - s.p[1 - k])) continue;
+      if (within(s, t.box, kFrameReach) || arrow_side(s)) continue;
+      const double g = kOffExtension + s.width / 2;
+      const double near[4] = {value[0] - g, value[1] - g, value[2] + g, value[3] + g};
+      if (segment_crosses(s.p, s.q, near)) return true;
+    }
+  }
+  return false;
+}
+
 /* The box of the texts of each annotation that shows two or more (a
    label's lines, a note's), but `self`: a label keeps out of them whole, so
    that two labels never set their lines between each other's. */
@@ -917,6 +960,7 @@ bool lies_free(const sheet_board *board, const std::vector<KX_SHEET_item_t> &ite
   // dimension's extension lines (its text longer than the span it measures
   // stands across them).
   if ((kind == kLeader || kind == kArc || kind == kOutX || kind == kOutY) && crosses_own_text(placed)) return false;
+  if ((kind == kOutX || kind == kOutY) && extension_near_own_text(board, placed, kind == kOutX ? 0 : 1)) return false;
   // An ordinate's dogleg, drawn by the stack or the pass beside the texts
   // of the margin that meets its own at a corner, keeps its pen off them.
   return sheet_board_free(board, placed.data(), static_cast<int>(placed.size()), 0, 0, self,

@@ -1549,6 +1549,24 @@ struct FrontOrdinates : SheetViews {
     ASSERT_EQ(sheet_create_mr_center_lines(lo, hi, drawing, 1.0, 1), 1);
   }
   void TearDown() override { sheet_context_reset(sheet_ctx()); }
+  // A linear dimension between two points of the front view, its value in
+  // a frame, the preferences left as found (null when the host refuses).
+  tag_t boxed_dimension(bool vertical, tag_t from, tag_t to, const double at[3]) {
+    int mpi[UF_DRF_NUM_INT_PREFS];
+    double mpr[UF_DRF_NUM_REAL_PREFS];
+    if (UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr) != 0) return NULL_TAG;
+    const int frame_before = mpi[UF_DRF_MPI_VALUE_FRAME];
+    mpi[UF_DRF_MPI_VALUE_FRAME] = 8;
+    EXPECT_EQ(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr), 0);
+    UF_DRF_object_t a = record(from, front), b = record(to, front);
+    double place[3] = {at[0], at[1], at[2]};
+    tag_t dim = NULL_TAG;
+    if (vertical) EXPECT_EQ(UF_DRF_create_vertical_dim(&a, &b, nullptr, place, &dim), 0);
+    else EXPECT_EQ(UF_DRF_create_horizontal_dim(&a, &b, nullptr, place, &dim), 0);
+    mpi[UF_DRF_MPI_VALUE_FRAME] = frame_before;
+    EXPECT_EQ(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr), 0);
+    return dim;
+  }
   std::vector<tag_t> ordinates() {
     std::vector<tag_t> out;
     for (tag_t o = UF_OBJ_cycle_objs_in_part(part, UF_dimension_type, NULL_TAG); o != NULL_TAG;
@@ -1707,18 +1725,9 @@ double box_segment_distance(const double box[4], const double p[2], const double
 // takes it off, until a reader tells the note from the frame. Judged on the
 // page's own strokes: the frame's pen keeps 0.5 off the note's text.
 TEST_F(FrontOrdinates, TheLayoutPassTakesANoteOffABoxedValuesFrame) {
-  int mpi[UF_DRF_NUM_INT_PREFS];
-  double mpr[UF_DRF_NUM_REAL_PREFS];
-  ASSERT_EQ(UF_DRF_ask_preferences(mpi, mpr, nullptr, nullptr), 0);
-  const int frame_before = mpi[UF_DRF_MPI_VALUE_FRAME];
-  mpi[UF_DRF_MPI_VALUE_FRAME] = 8;
-  ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr), 0);
-  UF_DRF_object_t a = record(point(-30, 0, 45), front), b = record(point(30, 0, 45), front);
   double at[3] = {150, 160, 0};
-  tag_t dim = NULL_TAG;
-  ASSERT_EQ(UF_DRF_create_horizontal_dim(&a, &b, nullptr, at, &dim), 0);
-  mpi[UF_DRF_MPI_VALUE_FRAME] = frame_before;
-  ASSERT_EQ(UF_DRF_set_preferences(mpi, mpr, nullptr, nullptr), 0);
+  const tag_t dim = boxed_dimension(false, point(-30, 0, 45), point(30, 0, 45), at);
+  ASSERT_NE(dim, NULL_TAG);
   // The frame: the strokes round the dimension's text, as it stands now.
   double text[4] = {0, 0, 0, 0}, frame_top = -1e300;
   auto frame_now = [&]() {
@@ -1752,6 +1761,95 @@ TEST_F(FrontOrdinates, TheLayoutPassTakesANoteOffABoxedValuesFrame) {
   ASSERT_EQ(frame.size(), 4u);
   for (const KX_SHEET_item_t &s : frame)
     EXPECT_GE(box_segment_distance(note_box, s.p, s.q) - s.width / 2, 0.5) << "the note off the frame";
+}
+
+// A boxed vertical dimension whose value stands past its upper tip, its
+// frame 0.2 over that tip's extension line (where the pass had slid the
+// side electrode's "35.00" clear of a label on its middle): a reader takes
+// the value for standing on the line. The pass moves it off. Judged on the
+// page's own strokes: the frame's pen keeps 0.25 off every extension line's
+// pen, and the dimension measures what it did.
+TEST_F(FrontOrdinates, TheLayoutPassTakesAValueOffItsOwnExtensionLine) {
+  double at[3] = {225, 115, 0};
+  const tag_t dim = boxed_dimension(true, point(60, 0, 0), point(60, 0, 30), at);
+  ASSERT_NE(dim, NULL_TAG);
+  double value_before = 0;
+  ASSERT_EQ(UF_DRF_ask_dim_value(dim, &value_before, nullptr), 0);
+  // The frame (the strokes round the value's text) and the extension
+  // lines (strokes across the dimension line, longer than an arrowhead's
+  // base), as the dimension stands now.
+  struct Parts {
+    double text[4] = {0, 0, 0, 0};
+    std::vector<KX_SHEET_item_t> frame, extensions;
+  };
+  auto parts = [&]() {
+    Parts out;
+    const std::vector<KX_SHEET_item_t> items = drawn(drawing, dim);
+    for (const KX_SHEET_item_t &it : items)
+      if (it.is_text == 1) std::memcpy(out.text, it.box, sizeof out.text);
+    for (const KX_SHEET_item_t &it : items) {
+      if (it.is_text != 0) continue;
+      const bool round_text = it.box[0] >= out.text[0] - 2 && it.box[2] <= out.text[2] + 2 &&
+                              it.box[1] >= out.text[1] - 2 && it.box[3] <= out.text[3] + 2;
+      const bool across = std::fabs(it.p[1] - it.q[1]) < 1e-6 && std::fabs(it.p[0] - it.q[0]) > 2;
+      if (round_text) out.frame.push_back(it);
+      else if (across) out.extensions.push_back(it);
+    }
+    return out;
+  };
+  Parts before = parts();
+  ASSERT_EQ(before.frame.size(), 4u) << "a boxed value";
+  ASSERT_EQ(before.extensions.size(), 2u);
+  double tip_line = -1e300, frame_bottom = 1e300;
+  for (const KX_SHEET_item_t &e : before.extensions) tip_line = std::max(tip_line, e.p[1] + e.width / 2);
+  for (const KX_SHEET_item_t &f : before.frame) frame_bottom = std::min(frame_bottom, std::min(f.p[1], f.q[1]) - f.width / 2);
+  at[1] += tip_line + 0.2 - frame_bottom;
+  ASSERT_EQ(UF_DRF_set_origin(dim, at), 0);
+  sheet_layout_pass(drawing, nullptr, 0);
+  const Parts now = parts();
+  ASSERT_EQ(now.frame.size(), 4u);
+  ASSERT_EQ(now.extensions.size(), 2u);
+  for (const KX_SHEET_item_t &f : now.frame)
+    for (const KX_SHEET_item_t &e : now.extensions) {
+      const double pen[4] = {f.box[0], f.box[1], f.box[2], f.box[3]};
+      EXPECT_GE(box_segment_distance(pen, e.p, e.q) - e.width / 2, 0.25) << "the frame off the extension line";
+    }
+  double value_after = 0;
+  ASSERT_EQ(UF_DRF_ask_dim_value(dim, &value_after, nullptr), 0);
+  EXPECT_DOUBLE_EQ(value_after, value_before);
+}
+
+// The top view uppermost, the front view under it by the space the lanes
+// step by: the group sheet's lower lanes (2 and 4) keep off the front view.
+// Judged on the page: each dimension line's strokes stand above the front
+// view's top as the view maps the drawn box, or above the top view.
+TEST_F(EdmDims, LowerLanesKeepOffAFrontViewUnderTheTopView) {
+  tag_t front = import("FRONT", 150, 124, 1.0);
+  double front_top[2] = {0, 0};
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(front, hi, front_top), 0);
+  const double top_bottom = drawn(lo)[1];
+  ASSERT_NEAR(top_bottom - front_top[1], 16, 1e-6) << "the views a lane step apart";
+  sheet_context *ctx = sheet_ctx();
+  ctx->mr_front_view = front;
+  ctx->have_drawn_box = 1;
+  for (int k = 0; k < 3; ++k) ctx->drawn_min[k] = lo[k], ctx->drawn_max[k] = hi[k];
+  for (int seq : {2, 4}) {
+    elec_edm_record e{};
+    e.layer_info[1] = 6;
+    e.layer_info[2] = seq;
+    edm_dim_side side{};
+    ASSERT_EQ(sheet_create_mr_top_dim_j(top, lo, hi, &e, point(10, -10, 0), &side, 101), 1) << seq;
+    const std::vector<tag_t> dims = dimensions();
+    const tag_t horizontal = dims[dims.size() - 2];
+    int lines = 0;
+    for (const KX_SHEET_item_t &it : ::drawn(drawing, horizontal)) {
+      if (it.is_text != 0 || std::fabs(it.p[1] - it.q[1]) > 1e-6 || std::fabs(it.p[0] - it.q[0]) < 5) continue;
+      ++lines;
+      const double y = it.p[1] - it.width / 2;
+      EXPECT_GT(y, front_top[1] + 1) << "lane of " << seq << " off the front view, at " << it.p[1];
+    }
+    EXPECT_GE(lines, 1) << seq;
+  }
 }
 
 // Two codes set side by side a millimetre apart, as the set-up sheet's
