@@ -1,5 +1,6 @@
 // Pages to PDF and SVG through cairo, to pixel formats through cairo's image
-// surface and FreeImage; texts through FreeType faces found by fontconfig.
+// surface and FreeImage (PNG by zlib alone); texts through FreeType faces found
+// by fontconfig.
 #include "page.hpp"
 
 #include <cairo-ft.h>
@@ -11,9 +12,11 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 #include <FreeImage.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -292,10 +295,64 @@ void check_cairo(cairo_status_t status, const char* what) {
 }
 
 
+// ---- PNG
+
+void put_u32(std::string& out, uint32_t v) {
+  const char b[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                     static_cast<char>(v)};
+  out.append(b, 4);
+}
+
+void put_chunk(std::string& out, const char* type, const std::string& data) {
+  put_u32(out, static_cast<uint32_t>(data.size()));
+  const size_t from = out.size();
+  out.append(type, 4);
+  out += data;
+  put_u32(out, static_cast<uint32_t>(
+                   crc32(0, reinterpret_cast<const Bytef*>(out.data() + from), static_cast<uInt>(out.size() - from))));
+}
+
+// A picture is line work on white, where long runs of one colour are what
+// deflate finds anyway: rows left unfiltered and deflated at the fastest
+// level make a file no larger than the image library's adaptive filters at
+// its default level, in a fifth of its time (about 25 ms a 1024 x 768
+// picture), which was most of a picture's cost. 24-bit RGB at 72 dpi, as
+// the image library wrote it.
+std::string png_of(const unsigned char* pixels, int width, int height, int stride) {
+  const size_t row = 1 + 3 * static_cast<size_t>(width);
+  std::string rows(row * static_cast<size_t>(height), '\0');
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* in = reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(y) * stride);
+    char* out = &rows[row * static_cast<size_t>(y) + 1];   // the row's filter byte stays 0: none
+    for (int x = 0; x < width; ++x, out += 3) {
+      out[0] = static_cast<char>(in[x] >> 16), out[1] = static_cast<char>(in[x] >> 8);
+      out[2] = static_cast<char>(in[x]);
+    }
+  }
+  uLongf packed_size = compressBound(static_cast<uLong>(rows.size()));
+  std::string packed(packed_size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(&packed[0]), &packed_size, reinterpret_cast<const Bytef*>(rows.data()),
+                static_cast<uLong>(rows.size()), Z_BEST_SPEED) != Z_OK)
+    fail(UF_err_part_write, "the picture could not be encoded");
+  packed.resize(packed_size);
+  std::string header, density, out = "\x89PNG\r\n\x1a\n";
+  put_u32(header, static_cast<uint32_t>(width));
+  put_u32(header, static_cast<uint32_t>(height));
+  header += std::string("\x08\x02\x00\x00\x00", 5);   // 8 bits, RGB, deflate, no filter choice, not interlaced
+  put_u32(density, 2835);   // pixels a metre: 72 dpi
+  put_u32(density, 2835);
+  density += '\x01';
+  put_chunk(out, "IHDR", header);
+  put_chunk(out, "pHYs", density);
+  put_chunk(out, "IDAT", packed);
+  put_chunk(out, "IEND", "");
+  return out;
+}
+
 // Image library: saves a 32-bit top-down pixel buffer in a format, in memory.
 std::string encode_pixels(unsigned char* pixels, int width, int height, int stride, FileKind kind) {
+  if (kind == FileKind::png) return png_of(pixels, width, height, stride);
   FREE_IMAGE_FORMAT fif = kind == FileKind::bmp   ? FIF_BMP
-                          : kind == FileKind::png ? FIF_PNG
                           : kind == FileKind::jpg ? FIF_JPEG
                           : kind == FileKind::tif ? FIF_TIFF
                                                   : FIF_GIF;
