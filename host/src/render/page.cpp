@@ -312,6 +312,41 @@ void put_chunk(std::string& out, const char* type, const std::string& data) {
                    crc32(0, reinterpret_cast<const Bytef*>(out.data() + from), static_cast<uInt>(out.size() - from))));
 }
 
+// The picture's rows as RGB, each unfiltered, deflated one row at a time:
+// no copy of the whole picture is made (a picture's fresh pages cost more
+// than its deflating).
+std::string deflated_rows(const unsigned char* pixels, int width, int height, int stride) {
+  z_stream z{};
+  if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) fail(UF_err_part_write, "the picture could not be encoded");
+  std::string row(1 + 3 * static_cast<size_t>(width), '\0'), packed;   // the filter byte stays 0: none
+  char chunk[65536];
+  int status = Z_OK;
+  for (int y = 0; y <= height && status != Z_STREAM_ERROR; ++y) {
+    const bool last = y == height;
+    if (!last) {
+      const uint32_t* in = reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(y) * stride);
+      for (int x = 0; x < width; ++x) {
+        row[1 + 3 * static_cast<size_t>(x)] = static_cast<char>(in[x] >> 16);
+        row[2 + 3 * static_cast<size_t>(x)] = static_cast<char>(in[x] >> 8);
+        row[3 + 3 * static_cast<size_t>(x)] = static_cast<char>(in[x]);
+      }
+    }
+    z.next_in = reinterpret_cast<Bytef*>(&row[0]);
+    z.avail_in = last ? 0 : static_cast<uInt>(row.size());
+    // Until deflate leaves room in the chunk: it has then taken the whole
+    // row (a call that could not move on reports so, and is no failure).
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(chunk);
+      z.avail_out = sizeof chunk;
+      status = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+      packed.append(chunk, sizeof chunk - z.avail_out);
+    } while (status != Z_STREAM_ERROR && z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  if (status != Z_STREAM_END) fail(UF_err_part_write, "the picture could not be encoded");
+  return packed;
+}
+
 // A picture is line work on white, where long runs of one colour are what
 // deflate finds anyway: rows left unfiltered and deflated at the fastest
 // level make a file no larger than the image library's adaptive filters at
@@ -319,22 +354,7 @@ void put_chunk(std::string& out, const char* type, const std::string& data) {
 // picture), which was most of a picture's cost. 24-bit RGB at 72 dpi, as
 // the image library wrote it.
 std::string png_of(const unsigned char* pixels, int width, int height, int stride) {
-  const size_t row = 1 + 3 * static_cast<size_t>(width);
-  std::string rows(row * static_cast<size_t>(height), '\0');
-  for (int y = 0; y < height; ++y) {
-    const uint32_t* in = reinterpret_cast<const uint32_t*>(pixels + static_cast<size_t>(y) * stride);
-    char* out = &rows[row * static_cast<size_t>(y) + 1];   // the row's filter byte stays 0: none
-    for (int x = 0; x < width; ++x, out += 3) {
-      out[0] = static_cast<char>(in[x] >> 16), out[1] = static_cast<char>(in[x] >> 8);
-      out[2] = static_cast<char>(in[x]);
-    }
-  }
-  uLongf packed_size = compressBound(static_cast<uLong>(rows.size()));
-  std::string packed(packed_size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(&packed[0]), &packed_size, reinterpret_cast<const Bytef*>(rows.data()),
-                static_cast<uLong>(rows.size()), Z_BEST_SPEED) != Z_OK)
-    fail(UF_err_part_write, "the picture could not be encoded");
-  packed.resize(packed_size);
+  const std::string packed = deflated_rows(pixels, width, height, stride);
   std::string header, density, out = "\x89PNG\r\n\x1a\n";
   put_u32(header, static_cast<uint32_t>(width));
   put_u32(header, static_cast<uint32_t>(height));
