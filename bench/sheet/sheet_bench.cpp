@@ -40,6 +40,16 @@
 // the electrodes squared reads (b + 17c) / (b + 5c), 3.4 where it is the
 // whole cost, and fails 1.5 from the moment it is a fifth of a further
 // electrode's cost at 4 (half of it at 16).
+//   sheet_bench --flat [--edition NAME ...] [COUNT COUNT]
+//                                each edition (default: the three EDM sheet
+//                                editions, the check and wire-cut sheets, one
+//                                sheet an electrode) at 1 and the two counts
+//                                (default 10 and 100), the best of two each,
+//                                taking turns: status 1 when the processor
+//                                seconds per further electrode at the second
+//                                count are above 1.2 times those at the first.
+//                                A program, not a test: a run of 100 takes
+//                                seconds a sheet edition.
 //   SHEET_BENCH_KEEP=1 keeps the work folder (parts, answers, transcript).
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -155,19 +165,29 @@ std::vector<double> time_edition(const Edition& edition, const std::vector<int>&
 int main(int argc, char** argv) {
   std::vector<int> counts;
   std::vector<std::string> names;
-  bool test = false;
+  bool test = false, flat = false;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--edition" && i + 1 < argc)
       names.push_back(argv[++i]);
     else if (std::string(argv[i]) == "--test")
       test = true;
+    else if (std::string(argv[i]) == "--flat")
+      flat = true;
     else
       counts.push_back(std::atoi(argv[i]));
   }
   // Load on the machine only adds to a run: the least of a few is the
   // figure; the small counts, whose difference is the noisiest figure, run
   // the more often (see the head of the file).
-  const std::vector<int> runs = test ? std::vector<int>{4, 4, 3} : std::vector<int>{};
+  if (flat && counts.empty()) counts = {10, 100};
+  if (flat && counts.size() != 2) {
+    std::fprintf(stderr, "--flat takes two counts\n");
+    return 2;
+  }
+  if (flat && names.empty())
+    names = {"burn_sheet_composer", "burn_sheet_offsets", "burn_sheet_userframe", "spark_inspection_sheet",
+             "spark_filament_layout"};
+  const std::vector<int> runs = test ? std::vector<int>{4, 4, 3} : flat ? std::vector<int>{2, 2, 2} : std::vector<int>{};
   if (test) counts = {1, 4, 16}, names = {"burn_sheet_composer"};
   if (counts.empty()) counts = {1, 10, 50, 100, 200};
   if (names.empty()) names = {"burn_sheet_composer", "burn_sheet_offsets", "burn_sheet_userframe"};
@@ -210,6 +230,9 @@ int main(int argc, char** argv) {
     if (per_electrode.empty()) return 1;
     if (test && !within_bound("cpu s per further electrode at 16 against 4", per_electrode.back() / per_electrode.front(), 1.5))
       held = false;
+    const std::string against = "cpu s per further electrode at " + std::to_string(counts.back()) + " against " +
+                                std::to_string(counts[1]);
+    if (flat && !within_bound(against.c_str(), per_electrode.back() / per_electrode.front(), 1.2)) held = false;
   }
   if (std::getenv("SHEET_BENCH_KEEP"))
     std::printf("kept %s\n", folder.c_str());

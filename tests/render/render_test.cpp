@@ -1,6 +1,7 @@
 // The renderer: hidden-line projection, its cache, pictures of the window in
 // every format, and the vector files.
 #include <gtest/gtest.h>
+#include <FreeImage.h>
 
 #include <cmath>
 #include <cstdio>
@@ -391,6 +392,42 @@ TEST_F(Render, FramedImageWritesEveryFormatAtTheFrameSize) {
   EXPECT_EQ(UF_DISP_create_framed_image(dir.file("q.bmp").c_str(), static_cast<UF_DISP_image_format_t>(3),
                                         UF_DISP_WHITE, corner, 0, 0),
             UF_err_bad_parameter_number_2);
+}
+
+// The PNG writer is the host's own: the image library reads its file back
+// to the very pixels of the BMP of the same window, at 72 dpi as before,
+// at a width whose rows fill no whole word and on a coloured background.
+TEST_F(Render, APngPictureReadsBackToTheBmpsPixels) {
+  tag_t red = kxfix::block(0, 0, 0, 40, 30, 20), other = kxfix::block(50, 0, 0, 20, 20, 35);
+  ASSERT_EQ(UF_OBJ_set_color(red, 186), 0);
+  ASSERT_EQ(UF_OBJ_set_line_width(red, UF_OBJ_WIDTH_THICK), 0);
+  ASSERT_EQ(UF_DISP_set_highlight(other, 1), 0);
+  iso_work_view();
+  for (UF_DISP_background_color_t background : {UF_DISP_WHITE, UF_DISP_ORIGINAL}) {
+    int corner[2] = {7, 3};
+    const std::string bmp_file = dir.file("w.bmp"), png_file = dir.file("w.png");
+    ASSERT_EQ(UF_DISP_create_framed_image(bmp_file.c_str(), UF_DISP_BMP, background, corner, 301, 203), 0);
+    ASSERT_EQ(UF_DISP_create_framed_image(png_file.c_str(), UF_DISP_PNG, background, corner, 301, 203), 0);
+    Bmp bmp(bmp_file);
+    ASSERT_EQ(bmp.width, 301);
+    EXPECT_GT(bmp.differing(0, 0, bmp.width, bmp.height, bmp.at(0, 0)), 500) << "the blocks are drawn";
+    FIBITMAP* png = FreeImage_Load(FIF_PNG, png_file.c_str(), 0);
+    ASSERT_NE(png, nullptr) << "the image library reads the PNG";
+    ASSERT_EQ(FreeImage_GetWidth(png), 301u);
+    ASSERT_EQ(FreeImage_GetHeight(png), 203u);
+    ASSERT_EQ(FreeImage_GetBPP(png), 24u);
+    EXPECT_EQ(FreeImage_GetDotsPerMeterX(png), 2835u);
+    EXPECT_EQ(FreeImage_GetDotsPerMeterY(png), 2835u);
+    int differ = 0;
+    for (int y = 0; y < 203; ++y)
+      for (int x = 0; x < 301; ++x) {
+        RGBQUAD q{};
+        FreeImage_GetPixelColor(png, static_cast<unsigned>(x), static_cast<unsigned>(202 - y), &q);
+        differ += bmp.at(x, y) != std::array<int, 3>{q.rgbRed, q.rgbGreen, q.rgbBlue};
+      }
+    FreeImage_Unload(png);
+    EXPECT_EQ(differ, 0) << "pixels of the PNG unlike the BMP's, background " << background;
+  }
 }
 
 TEST_F(Render, WholeWindowOnWhiteOrOriginalBackground) {

@@ -499,7 +499,10 @@ std::vector<tag_t> shown_by_layer(Part& part, const LayerTable& layers, const Vi
     for (tag_t t = session().next_on_layer(part, layer, NULL_TAG); t != NULL_TAG;
          t = session().next_on_layer(part, layer, t)) {
       const Object& o = *part.state.objects.at(t);
-      if (view_candidate(t, o) && view_shows(layers, dep, t, o)) out.push_back(t);
+      // Blanked first: a run that shows its objects one at a time (a
+      // picture of each electrode) blanks all the others, and telling a
+      // candidate looks the object up again.
+      if (view_shows(layers, dep, t, o) && view_candidate(t, o)) out.push_back(t);
     }
   }
   std::sort(out.begin(), out.end());
@@ -529,7 +532,7 @@ std::vector<tag_t> shown_in_model(Part& part, tag_t view) {
       for (tag_t t = session().next_model_on_layer(part, layer, type, NULL_TAG); t != NULL_TAG;
            t = session().next_model_on_layer(part, layer, type, t)) {
         const Object& o = *part.state.objects.at(t);
-        if (view_candidate(t, o) && view_shows(layers, dep, t, o)) out.push_back(t);
+        if (view_shows(layers, dep, t, o) && view_candidate(t, o)) out.push_back(t);   // as shown_by_layer
       }
     }
   }
