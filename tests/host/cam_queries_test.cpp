@@ -276,6 +276,119 @@ TEST(RegionTest, ARegionShrinksAwayWhenEveryPieceIsNarrowerThanTwiceTheAmount) {
 
 namespace {
 
+// The loops' points in mm.
+using MmLoops = std::vector<std::vector<std::pair<double, double>>>;
+MmLoops in_mm(const gen::Paths2& loops) {
+  MmLoops out;
+  for (const gen::Path2& p : loops) {
+    out.emplace_back();
+    for (const ClipperLib::IntPoint& v : p) out.back().push_back({gen::to_mm(v.X), gen::to_mm(v.Y)});
+  }
+  return out;
+}
+
+// The test's own winding number of the loops round (x, y).
+int winding(const MmLoops& loops, double x, double y) {
+  int w = 0;
+  for (const auto& p : loops)
+    for (size_t i = 0; i < p.size(); ++i) {
+      const auto [ax, ay] = p[i];
+      const auto [bx, by] = p[(i + 1) % p.size()];
+      const double side = (bx - ax) * (y - ay) - (x - ax) * (by - ay);
+      if (ay <= y && by > y && side > 0) ++w;
+      if (ay > y && by <= y && side < 0) --w;
+    }
+  return w;
+}
+
+// The distance from (x, y) to the region the loops bound (0 inside).
+double distance_to(const MmLoops& loops, double x, double y) {
+  if (winding(loops, x, y) != 0) return 0;
+  double best = 1e300;
+  for (const auto& p : loops)
+    for (size_t i = 0; i < p.size(); ++i) {
+      const auto [ax, ay] = p[i];
+      const double dx = p[(i + 1) % p.size()].first - ax, dy = p[(i + 1) % p.size()].second - ay;
+      const double len2 = dx * dx + dy * dy;
+      const double t = len2 > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / len2, 0.0, 1.0) : 0;
+      const double ex = x - ax - t * dx, ey = y - ay - t * dy;
+      best = std::min(best, ex * ex + ey * ey);
+    }
+  return std::sqrt(best);
+}
+
+// A loop of n points at radius r(a) round (cx, cy), turning either way.
+gen::Path2 polar_loop(double cx, double cy, int n, double (*r)(double), bool reversed) {
+  gen::Path2 p;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2 * M_PI * (reversed ? n - i : i) / n;
+    p.push_back(gen::to_int(cx + r(a) * std::cos(a), cy + r(a) * std::sin(a)));
+  }
+  return p;
+}
+
+}  // namespace
+
+// A region grown only to say where to look may come out a little larger
+// than its growth, never smaller, and not by more than its slack: judged by
+// the test's own distances to the outlines, at points on both sides of
+// the grown outline, on the outlines a freeform section gives (steps of
+// micrometres on a wavy wall), a sliver thinner than the slack and a
+// wavy hole.
+TEST(RegionTest, AGrowthForWhereToLookHoldsTheWholeGrowthAndNoMoreThanItsSlack) {
+  auto wavy = [](double a) { return 6 + 0.8 * std::sin(5 * a) + 0.003 * std::sin(900 * a); };
+  auto hole = [](double a) { return 3 + 0.4 * std::sin(7 * a) + 0.002 * std::sin(700 * a); };
+  auto arc = [](double) { return 8.004; };
+  gen::Path2 sliver;  // half a ring 0.004 wide, 8 mm round (30, 0)
+  for (int i = 0; i <= 600; ++i) sliver.push_back(gen::to_int(30 + 8 * std::cos(M_PI * i / 600), 8 * std::sin(M_PI * i / 600)));
+  for (int i = 600; i >= 0; --i)
+    sliver.push_back(gen::to_int(30 + 8.004 * std::cos(M_PI * i / 600), 8.004 * std::sin(M_PI * i / 600)));
+  // Each region and where its points are asked: beyond its outline r(a)
+  // round (cx, cy) at angles from a0 to a1, about the growth away.
+  struct Case {
+    const char* what;
+    gen::Paths2 region;
+    double cx, a0, a1;
+    double (*r)(double);
+  };
+  const Case cases[] = {
+      {"a wavy outline of 2,500 points", {polar_loop(0, 0, 2500, wavy, false)}, 0, 0, 2 * M_PI, wavy},
+      {"a sliver 0.004 wide", {sliver}, 30, 0.3, M_PI - 0.3, arc},
+      {"a wavy outline round a wavy hole",
+       {polar_loop(0, 0, 2500, wavy, false), polar_loop(0, 0, 1200, hole, true)}, 0, 0, 2 * M_PI, wavy},
+  };
+  const double by = 10.6, slack = 0.025;
+  std::mt19937 rng(5);
+  for (const Case& c : cases) {
+    const MmLoops grown = in_mm(gen::grown_within(c.region, by, slack)), region = in_mm(c.region);
+    std::uniform_real_distribution<double> turn(c.a0, c.a1), off(-0.02, 0.045);
+    int inside = 0, outside = 0;
+    for (int k = 0; k < 200; ++k) {
+      // Out along the ray at angle a to where the region is about the
+      // growth and a little more or less away.
+      const double a = turn(rng), want = by + off(rng);
+      double d = c.r(a) + want, x = 0, y = 0, dist = 0;
+      for (int step = 0; step < 3; ++step, d += want - dist) {
+        x = c.cx + d * std::cos(a), y = d * std::sin(a);
+        dist = distance_to(region, x, y);
+      }
+      const bool in = winding(grown, x, y) != 0;
+      if (dist < by - 1e-4) {
+        ++inside;
+        EXPECT_TRUE(in) << c.what << ": (" << x << ", " << y << ") " << dist << " from the region left out";
+      } else if (dist > by + slack + 1e-4) {
+        ++outside;
+        EXPECT_FALSE(in) << c.what << ": (" << x << ", " << y << ") " << dist << " from the region taken in";
+      }
+    }
+    // Both sides were asked.
+    EXPECT_GT(inside, 40) << c.what;
+    EXPECT_GT(outside, 40) << c.what;
+  }
+}
+
+namespace {
+
 // Every cut and move a roughing path of `passes` passes makes, into `b`:
 // straight runs of many points on one line (thinned to their ends), arcs
 // given as their chords (fitted to arcs), wavy runs, stepovers and retracts

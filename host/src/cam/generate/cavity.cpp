@@ -567,13 +567,17 @@ Paths2 wall_left_below(const Setting& s, const Paths2& blank, const LevelPair& l
   // (not those of a body standing on one that starts here).
   Paths2 walls = subtract(l.upper, offset_region(l.lower, -kWallRing));
   if (walls.empty()) return {};
-  walls = intersect(walls, offset_region(grew, 2 * (r + stock) + kWallRing + kBandMargin));
+  // Where the sections grew says only where to look: grown up to a
+  // sixteenth of the wall ring's width more (its margins are larger), not
+  // from its own freeform outline (that was most of such an electrode's
+  // roughing).
+  walls = intersect(walls, grown_within(grew, 2 * (r + stock) + kWallRing + kBandMargin, kWallRing / 4));
   if (walls.empty()) return {};
   Paths2 lower = intersect(l.lower, offset_region(walls, 2 * stock + kWallRing + kBandMargin));
   Paths2 ring = intersect(subtract(offset_region(walls, stock + kWallRing), offset_region(lower, stock)), blank);
   if (ring.empty() || empty_when_shrunk(ring, kWallRing / 4)) return {};
   // The centres that reach the ring, at this level and the one above.
-  Paths2 around = offset_region(ring, r + kBandMargin);
+  Paths2 around = grown_within(ring, r + kBandMargin, kWallRing / 4);
   ring = subtract(ring, offset_region(intersect(l.free, around), r));
   if (ring.empty()) return {};
   ring = intersect(ring, offset_region(intersect(l.free_above, around), r));

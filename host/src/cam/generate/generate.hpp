@@ -59,6 +59,11 @@ class KX_INTERNAL KeptRegions {
 
 // The region grown (delta > 0) or shrunk by delta mm, round corners.
 Paths2 offset_region(const Paths2& region, double delta);
+// The region grown by at least `by` mm and at most `by` + `slack`, for a
+// region that only says where to look: the outlines of freeform sections
+// come in steps of micrometres, and grown whole by a tool's width they
+// cost mostly in the crossings of their offset pieces.
+KX_INTERNAL Paths2 grown_within(const Paths2& region, double by, double slack);
 // Whether nothing of the region is left when it is shrunk by `by` mm. Its
 // loops are shrunk a group at a time (loops whose bounds meet), stopping at
 // the first group that leaves something: a shadow round a hundred

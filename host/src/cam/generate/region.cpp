@@ -230,6 +230,23 @@ Paths2 offset_region(const Paths2& region, double delta) {
   return kept_or(-1, region, {}, delta, [&] { return offset_now(region, delta); });
 }
 
+Paths2 grown_within(const Paths2& region, double by, double slack) {
+  // Grown a quarter of the slack first, a sliver is at least half the
+  // slack wide, so thinning keeps it; the thinned outline stands within a
+  // quarter of the slack of the grown one on either side, and the arcs of
+  // the last growth are chords within another quarter of their circles
+  // (at the fine arc tolerance a wavy outline's arcs were thousands of
+  // points crossing one another).
+  const double quarter = slack / 4;
+  Paths2 thinned = thinned_region(offset_region(region, quarter), quarter);
+  if (thinned.empty()) return {};
+  ClipperOffset co(2.0, quarter * kScale);
+  co.AddPaths(thinned, jtRound, etClosedPolygon);
+  Paths2 out;
+  co.Execute(out, (by + quarter) * kScale);
+  return out;
+}
+
 bool empty_when_shrunk(const Paths2& region, double by) {
   std::vector<Bounds> bounds;
   for (const Path2& loop : region) bounds.push_back(bounds_of(loop));

@@ -578,12 +578,25 @@ Terraces terraces_of(const Setting& s) {
 // The rings keep half the end's reach off `forbidden`: its edge is the
 // contour's, which the drop-cutter settles, and the contour's end covers
 // that band.
+// Whether no ground is surely left, asked of a region that holds `below`:
+// its outline thinned and grown back over it by twice the thinning (the
+// thinned outline stands within the thinning of it, the rest is room for
+// the offsets' own chords). A freeform section shrunk by the tool's reach
+// cost most of the terraces, and at nearly every level nothing is left.
+bool surely_no_ground(const Paths2& below, const Paths2& grown_forbidden, double reach) {
+  const double thin = kTerraceSliver / 8;
+  Paths2 over = offset_region(thinned_region(below, thin), 2 * thin);
+  return empty_when_shrunk(subtract(offset_region(over, -reach), grown_forbidden), kTerraceSliver);
+}
+
 std::vector<Pass> terrace_passes(const Terraces& t, const Setting& s, const Paths2& forbidden, const Paths2& below,
                                  const Paths2& blank, double z) {
   if (!t.on || below.empty()) return {};
   if (std::any_of(t.flats.begin(), t.flats.end(), [&](double f) { return std::abs(z - f - s.floor_stock) < 1e-4; }))
     return {};
-  Paths2 ground = subtract(offset_region(below, -t.reach), offset_region(forbidden, t.reach));
+  const Paths2 grown_forbidden = offset_region(forbidden, t.reach);
+  if (surely_no_ground(below, grown_forbidden, t.reach)) return {};
+  Paths2 ground = subtract(offset_region(below, -t.reach), grown_forbidden);
   if (empty_when_shrunk(ground, kTerraceSliver)) return {};
   Paths2 centres = subtract(intersect(offset_region(ground, t.reach), blank), offset_region(forbidden, t.reach / 2));
   std::vector<Pass> out;
