@@ -110,11 +110,12 @@ static void clip_bodies(void) {
   if (ask_plane_normal(matrix, normal) && uc1616(s_texts[TEXT_POINT_CUE], &mode, 0, point) == UF_UI_POINT_GIVEN) {
     tag_t plane = NULL_TAG;
     if (make_dplane(point, normal, 0, &plane)) {
-      UF_UNDO_mark_id_t mark = 0;
-      UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
       // A failed trim ends the run at once; the bodies trimmed before it
-      // stay trimmed, without parameters, so the plane is not needed.
-      if (trim_bodies(bodies, count, plane, 0) &&
+      // stay trimmed, without parameters, so the plane is not needed. The
+      // other side goes back to the mark first: without it nothing is
+      // trimmed (a reverse would trim the kept side off too).
+      UF_UNDO_mark_id_t mark = 0;
+      if (MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark) && trim_bodies(bodies, count, plane, 0) &&
           ask_keep_or_reverse(KEEP_MENU_TITLE, s_texts[TEXT_KEEP], s_texts[TEXT_REVERSE]) == 0) {
         UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
         trim_bodies(bodies, count, plane, 1);

@@ -167,8 +167,9 @@ static int with_plane_face_trim_soli(tag_t solid, tag_t face, tag_t *cut_face) {
    normal: the face's unit normal at its middle. */
 static int with_enlarge_face_trim_soli(tag_t solid, tag_t face, tag_t *cut_face, const double normal[3]) {
   *cut_face = NULL_TAG;
+  // every sheet that does not stand goes back to the start: without it none is made
   UF_UNDO_mark_id_t start = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &start));
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &start)) return 0;
   int same_body = face_is_on_body(face, solid), opposed = 0;
   for (int p = 0; p <= 100; p += 10) {
     char percent[16];

@@ -54,8 +54,9 @@ static int boundary_point(tag_t sheet, double point[3]) {
 
 /* One patch over the hole bounded by the edges. */
 static enum patch_result patch_hole(tag_t face, uf_list_p_t hole_edges) {
+  // an enlargement whose sheet cannot be found goes back to the mark: without it none is made
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark)) return PATCH_NEXT_HOLE;
   // The face's whole surface over its parameter box, without its holes.
   char zero[] = "0";
   char *sizes[4] = {zero, zero, zero, zero};
@@ -66,7 +67,7 @@ static enum patch_result patch_hole(tag_t face, uf_list_p_t hole_edges) {
   if (sheet == NULL_TAG || !boundary_point(sheet, region)) {
     // Untrimmed, the sheet covers the whole face instead of the hole.
     if (sheet != NULL_TAG) UF_CALL(UF_OBJ_delete_object(sheet));
-    else if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
+    else UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
     return PATCH_NEXT_HOLE;
   }
   int count = 0, code = 0;
