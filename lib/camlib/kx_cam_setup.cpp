@@ -397,7 +397,10 @@ int create_check_bloc(const elec_cam_data *list, int code, const double offsets[
     layer = 230;
   }
   int i = 0;
-  std::vector<cam_box_solid> boxes = cam_box_solids(UF_PART_ask_display_part());
+  // Electrodes read in their own frame (one for all of them) have their
+  // boxes, the code and so their blocks along it.
+  const double *axes = list && list->elec_data.own_frame ? list->elec_data.frame_axes : nullptr;
+  std::vector<cam_box_solid> boxes = cam_box_solids(UF_PART_ask_display_part(), axes);
   for (const elec_cam_data *e = list; e; e = e->next, i++) {
     double mn[3], mx[3];
     for (int k = 0; k < 3; k++)
@@ -406,16 +409,12 @@ int create_check_bloc(const elec_cam_data *list, int code, const double offsets[
     tag_t body = cam_existing_block(boxes, mn, mx, &failed);
     if (failed) return 0;
     if (body == NULL_TAG) {
-      tag_t feature = NULL_TAG;
-      if (!MY_create_box_abs(&feature, mn, mx) || UF_CALL(UF_MODL_ask_feat_body(feature, &body)) != 0 ||
-          body == NULL_TAG)
-        return 0;
-      UF_CALL(UF_OBJ_set_layer(body, layer));
-      UF_CALL(UF_OBJ_set_blank_status(body, UF_OBJ_BLANKED));
+      body = cam_new_check_block(mn, mx, axes, layer);
+      if (body == NULL_TAG) return 0;
       // A later electrode wanting the same block finds this one, as a walk
       // of the part after it was made would.
       cam_box_solid made;
-      if (cam_read_box_solid(body, &made) || made.unreadable) boxes.push_back(made);
+      if (cam_read_box_solid(body, &made, axes) || made.unreadable) boxes.push_back(made);
     }
     blocks[i] = body;
   }
