@@ -355,10 +355,19 @@ int start_point(const elec_cam_data *rec, tag_t mcs, double point[3], bool front
   if (rec == nullptr || UF_CALL(UF_PARAM_ask_tag_value(mcs, UF_PARAM_MCS, &csys)) != 0 ||
       UF_CALL(UF_CSYS_ask_csys_info(csys, &matrix, origin)) != 0 || UF_CALL(UF_CSYS_ask_matrix_values(matrix, axes)) != 0)
     return 1;
+  // A record read in its own frame has its box there: the frame's axes are
+  // taken in those axes (where the frame turned with it lies along them)
+  // and the point found carried out again.
+  const cam_elec_data &d = rec->elec_data;
+  double local[9];
+  for (int r = 0; r < 3 && d.own_frame; r++)
+    for (int i = 0; i < 3; i++)
+      local[3 * r + i] = axes[3 * r] * d.frame_axes[3 * i] + axes[3 * r + 1] * d.frame_axes[3 * i + 1] +
+                         axes[3 * r + 2] * d.frame_axes[3 * i + 2];
   double front[3], side[3];
   int aligned = 0;
-  front_and_side_start_points(rec->elec_data.elec_box_min, rec->elec_data.elec_box_max, axes, front, side, &aligned);
-  if (aligned) std::memcpy(point, front_point ? front : side, 3 * sizeof(double));
+  front_and_side_start_points(d.elec_box_min, d.elec_box_max, d.own_frame ? local : axes, front, side, &aligned);
+  if (aligned) elec_point_to_absolute(rec, front_point ? front : side, point);
   return 1;
 }
 
