@@ -305,42 +305,6 @@ void free_start_point_set(start_point_set *set) {
   if (g_current == set) g_current = nullptr;
 }
 
-namespace {
-
-// Moves the body by the transformation; the transform's status (0 done).
-int turn_body(const double turn[12], tag_t body) {
-  int n = 1, move = 1, layer = 0, trace = 2, status = 0;
-  tag_t group = NULL_TAG;
-  uf5947(turn, &body, &n, &move, &layer, &trace, nullptr, &group, &status);
-  return status;
-}
-
-// A new blanked check block of corners min and max along the axes (rows X,
-// Y, Z through the absolute origin; NULL the absolute axes): a box made
-// along the absolute axes and turned onto them. NULL_TAG when it cannot be
-// made or turned (reported; a block it could not turn is deleted).
-tag_t new_check_block(const double min[3], const double max[3], const double *axes) {
-  tag_t feature = NULL_TAG, block = NULL_TAG;
-  if (!MY_create_box_abs(&feature, min, max)) return NULL_TAG;
-  UF_CALL(UF_MODL_ask_feat_body(feature, &block));
-  if (block == NULL_TAG) return NULL_TAG;
-  if (axes) {
-    double turn[12] = {0};
-    for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 3; ++c) turn[4 * r + c] = axes[3 * c + r];
-    // A failed turn is a failed call (listed, the Apply taken back).
-    if (UF_CALL(turn_body(turn, block)) != 0) {
-      UF_CALL(UF_OBJ_delete_object(block));
-      return NULL_TAG;
-    }
-  }
-  UF_CALL(UF_OBJ_set_layer(block, 252));
-  UF_CALL(UF_OBJ_set_blank_status(block, UF_OBJ_BLANKED));
-  return block;
-}
-
-}  // namespace
-
 int create_check_bloc(int code, const elec_cam_data *electrodes, const dlg_defa *settings, check_block_rec **list) {
   tag_t part = UF_PART_ask_display_part();
   if (part == NULL_TAG) {
@@ -360,7 +324,7 @@ int create_check_bloc(int code, const elec_cam_data *electrodes, const dlg_defa 
     tag_t block = cam_existing_block(candidates, min, max, &failed);
     if (failed) return 0;
     if (block == NULL_TAG) {
-      block = new_check_block(min, max, axes);
+      block = cam_new_check_block(min, max, axes, 252);
       if (block == NULL_TAG) return 0;
       // A later electrode wanting the same block finds this one, as a
       // walk of the part after it was made would.

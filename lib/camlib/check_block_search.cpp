@@ -9,6 +9,7 @@
 #include "uf.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
+#include "uf_trns.h"
 #include "uf_object_types.h"
 
 namespace {
@@ -77,3 +78,34 @@ tag_t cam_existing_block(const std::vector<cam_box_solid> &boxes, const double w
   return NULL_TAG;
 }
 
+namespace {
+
+// Moves the body by the transformation; the transform's status (0 done).
+int turn_body(const double turn[12], tag_t body) {
+  int n = 1, move = 1, layer = 0, trace = 2, status = 0;
+  tag_t group = NULL_TAG;
+  uf5947(turn, &body, &n, &move, &layer, &trace, nullptr, &group, &status);
+  return status;
+}
+
+}  // namespace
+
+tag_t cam_new_check_block(const double min[3], const double max[3], const double *axes, int layer) {
+  tag_t feature = NULL_TAG, block = NULL_TAG;
+  if (!MY_create_box_abs(&feature, min, max)) return NULL_TAG;
+  UF_CALL(UF_MODL_ask_feat_body(feature, &block));
+  if (block == NULL_TAG) return NULL_TAG;
+  if (axes) {
+    double turn[12] = {0};
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) turn[4 * r + c] = axes[3 * c + r];
+    // A failed turn is a failed call (listed, the build taken back).
+    if (UF_CALL(turn_body(turn, block)) != 0) {
+      UF_CALL(UF_OBJ_delete_object(block));
+      return NULL_TAG;
+    }
+  }
+  UF_CALL(UF_OBJ_set_layer(block, layer));
+  UF_CALL(UF_OBJ_set_blank_status(block, UF_OBJ_BLANKED));
+  return block;
+}

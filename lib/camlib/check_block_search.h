@@ -33,4 +33,10 @@ std::vector<cam_box_solid> cam_box_solids(tag_t part, const double *axes = nullp
 tag_t cam_existing_block(const std::vector<cam_box_solid> &boxes, const double want_min[3],
                          const double want_max[3], bool *failed);
 
+/* A new blanked check block of corners min and max along the axes (as
+   above; NULL the absolute axes) on the layer: a box made along the
+   absolute axes and turned onto them. NULL_TAG when it cannot be made or
+   turned (reported; a block it could not turn is deleted). */
+tag_t cam_new_check_block(const double min[3], const double max[3], const double *axes, int layer);
+
 #endif

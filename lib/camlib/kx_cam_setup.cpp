@@ -355,10 +355,19 @@ int start_point(const elec_cam_data *rec, tag_t mcs, double point[3], bool front
   if (rec == nullptr || UF_CALL(UF_PARAM_ask_tag_value(mcs, UF_PARAM_MCS, &csys)) != 0 ||
       UF_CALL(UF_CSYS_ask_csys_info(csys, &matrix, origin)) != 0 || UF_CALL(UF_CSYS_ask_matrix_values(matrix, axes)) != 0)
     return 1;
+  // A record read in its own frame has its box there: the frame's axes are
+  // taken in those axes (where the frame turned with it lies along them)
+  // and the point found carried out again.
+  const cam_elec_data &d = rec->elec_data;
+  double local[9];
+  for (int r = 0; r < 3 && d.own_frame; r++)
+    for (int i = 0; i < 3; i++)
+      local[3 * r + i] = axes[3 * r] * d.frame_axes[3 * i] + axes[3 * r + 1] * d.frame_axes[3 * i + 1] +
+                         axes[3 * r + 2] * d.frame_axes[3 * i + 2];
   double front[3], side[3];
   int aligned = 0;
-  front_and_side_start_points(rec->elec_data.elec_box_min, rec->elec_data.elec_box_max, axes, front, side, &aligned);
-  if (aligned) std::memcpy(point, front_point ? front : side, 3 * sizeof(double));
+  front_and_side_start_points(d.elec_box_min, d.elec_box_max, d.own_frame ? local : axes, front, side, &aligned);
+  if (aligned) elec_point_to_absolute(rec, front_point ? front : side, point);
   return 1;
 }
 
@@ -397,7 +406,10 @@ int create_check_bloc(const elec_cam_data *list, int code, const double offsets[
     layer = 230;
   }
   int i = 0;
-  std::vector<cam_box_solid> boxes = cam_box_solids(UF_PART_ask_display_part());
+  // Electrodes read in their own frame (one for all of them) have their
+  // boxes, the code and so their blocks along it.
+  const double *axes = list && list->elec_data.own_frame ? list->elec_data.frame_axes : nullptr;
+  std::vector<cam_box_solid> boxes = cam_box_solids(UF_PART_ask_display_part(), axes);
   for (const elec_cam_data *e = list; e; e = e->next, i++) {
     double mn[3], mx[3];
     for (int k = 0; k < 3; k++)
@@ -406,16 +418,12 @@ int create_check_bloc(const elec_cam_data *list, int code, const double offsets[
     tag_t body = cam_existing_block(boxes, mn, mx, &failed);
     if (failed) return 0;
     if (body == NULL_TAG) {
-      tag_t feature = NULL_TAG;
-      if (!MY_create_box_abs(&feature, mn, mx) || UF_CALL(UF_MODL_ask_feat_body(feature, &body)) != 0 ||
-          body == NULL_TAG)
-        return 0;
-      UF_CALL(UF_OBJ_set_layer(body, layer));
-      UF_CALL(UF_OBJ_set_blank_status(body, UF_OBJ_BLANKED));
+      body = cam_new_check_block(mn, mx, axes, layer);
+      if (body == NULL_TAG) return 0;
       // A later electrode wanting the same block finds this one, as a walk
       // of the part after it was made would.
       cam_box_solid made;
-      if (cam_read_box_solid(body, &made) || made.unreadable) boxes.push_back(made);
+      if (cam_read_box_solid(body, &made, axes) || made.unreadable) boxes.push_back(made);
     }
     blocks[i] = body;
   }
