@@ -25,6 +25,7 @@ namespace {
 const double kCharWidth = 3.175;
 const double kAbove = 11, kBelow = 4, kRight = 4, kLeft = 11;
 const double kLaneStep = 10, kGroupShift = 12;
+const double kLaneHalf = 2.0;   // half a value's height and a little: its frame may touch the list's top line
 
 struct edm_dim_settings {
   bool read = false;
@@ -208,20 +209,28 @@ void top_sides(const view_frame &f, edm_dim_side *side) {
   side->flag[0] = at_or_past_middle(f, 0);
 }
 
-/* The top of the insert's front view where it stands under the top view
-   (the top view uppermost): the space between the views is the lanes'
-   fixed step, so lane 2 would lie on the electrodes' tops and lane 4 run
-   through the front view. Beside or above the top view it blocks no lower
-   lane. */
-bool front_view_under(const view_frame &f, double *top) {
+/* Where the insert's front view stands on the sheet, bottom and top (y),
+   false without one. */
+bool front_view_span(const view_frame &f, double *bottom, double *top) {
   const sheet_context *ctx = sheet_ctx();
   const tag_t front = ctx->mr_front_view;
   if (front == NULL_TAG || front == f.view || !ctx->have_drawn_box) return false;
   double a[2] = {0, 0}, b[2] = {0, 0};
   sheet_map_box_point_to_drawing(front, ctx->drawn_min, a);
   sheet_map_box_point_to_drawing(front, ctx->drawn_max, b);
+  *bottom = std::fmin(a[1], b[1]);
   *top = std::fmax(a[1], b[1]);
-  return *top < f.lo[1];
+  return true;
+}
+
+/* The top of the insert's front view where it stands under the top view
+   (the top view uppermost): the space between the views is the lanes'
+   fixed step, so lane 2 would lie on the electrodes' tops and lane 4 run
+   through the front view. Beside or above the top view it blocks no lower
+   lane. */
+bool front_view_under(const view_frame &f, double *top) {
+  double bottom = 0;
+  return front_view_span(f, &bottom, top) && *top < f.lo[1];
 }
 
 /* The lower lanes stand over whatever the sheet keeps under the insert's
@@ -238,7 +247,6 @@ bool front_view_under(const view_frame &f, double *top) {
    run finds it before the lanes: sheet_context.h), so that they agree on
    where lane 2 went. */
 double lower_lane_or_above(const view_frame &f, int lane) {
-  const double kLaneHalf = 2.0;    // half a value's height and a little: its frame may touch the list's top line
   const double kLabelRoom = 8.0;   // under the view: the electrodes' labels and the origin's mark
   const double lane2 = f.lo[1] - kBelow - kGroupShift, lane4 = lane2 - kLaneStep;
   const double own = lane == 2 ? lane2 : lane4;
@@ -257,6 +265,26 @@ double lower_lane_or_above(const view_frame &f, int lane) {
   const bool lane2_above = lane2_blocked && !band_free && above(2) + kLaneHalf < ceiling;
   const double y = above(lane == 4 && lane2_above ? 3 : 2);
   return y + kLaneHalf < ceiling ? y : own;
+}
+
+/* The front view stacked over the top view (as shipped) stands a lane
+   step and a little above it: lane 3 would run through the front view, on
+   its outlines where the front view is low (a thin insert at a small
+   scale). It goes under the view, a lane past lane 4, where the floor under
+   the views leaves it room; else over the front view, where the frame
+   leaves room; else it stays. */
+double upper_lane_or_below(const view_frame &f) {
+  const double own = f.hi[1] + kAbove + kLaneStep;
+  double front_bottom = 0, front_top = 0;
+  if (!front_view_span(f, &front_bottom, &front_top) || front_bottom <= f.hi[1] || own + kLaneHalf <= front_bottom)
+    return own;
+  const sheet_context *ctx = sheet_ctx();
+  const double below = f.lo[1] - kBelow - kGroupShift - 2 * kLaneStep;
+  if (!ctx->have_lane_floor || below - kLaneHalf >= ctx->lane_floor) return below;
+  tag_t drawing = NULL_TAG;
+  if (UF_CALL(UF_DRAW_ask_current_drawing(&drawing)) != 0 || drawing == NULL_TAG) return own;
+  const double over = front_top + kAbove;
+  return over + kLaneHalf < sheet_lowest_line_above(drawing, f.lo[0], f.hi[0], front_top) ? over : own;
 }
 
 int view_error(void) {
@@ -339,6 +367,7 @@ int sheet_create_mr_top_dim_j(tag_t top_view, const double mr_min[3], const doub
     default: y = f.lo[1] - kBelow - kGroupShift - kLaneStep, x = f.hi[0] + kRight + kGroupShift + kLaneStep; break;
   }
   if (lane == 2 || lane == 4) y = lower_lane_or_above(f, lane);
+  if (lane == 3) y = upper_lane_or_below(f);
   int h = 0, v = 0, front = 0;
   view_axes(dir_code, &h, &v, &front);
   make_dimension(f, edm_point, vertical, true, distance_along(h, f.edm), y);

@@ -1852,6 +1852,36 @@ TEST_F(EdmDims, LowerLanesKeepOffAFrontViewUnderTheTopView) {
   }
 }
 
+// The front view stacked over the top view by the shipped space, a lane
+// step and a little: lane 3 (electrodes 3, 7, ...) keeps out of the front
+// view, where its line lay on the electrodes' tops of a thin insert.
+// Judged on the page: the dimension line's strokes stand clear of the band
+// the front view covers, as the view maps the drawn box.
+TEST_F(EdmDims, LaneThreeKeepsOutOfAFrontViewOverTheTopView) {
+  tag_t front = import("FRONT", 150, 276, 1.0);
+  double front_lo[2] = {0, 0}, front_hi[2] = {0, 0};
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(front, lo, front_lo), 0);
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(front, hi, front_hi), 0);
+  ASSERT_NEAR(front_lo[1] - drawn(hi)[1], 16, 1e-6) << "the views the shipped space apart";
+  sheet_context *ctx = sheet_ctx();
+  ctx->mr_front_view = front;
+  ctx->have_drawn_box = 1;
+  for (int k = 0; k < 3; ++k) ctx->drawn_min[k] = lo[k], ctx->drawn_max[k] = hi[k];
+  elec_edm_record e{};
+  e.layer_info[1] = 6;
+  e.layer_info[2] = 3;
+  edm_dim_side side{};
+  ASSERT_EQ(sheet_create_mr_top_dim_j(top, lo, hi, &e, point(10, -10, 0), &side, 101), 1);
+  const std::vector<tag_t> dims = dimensions();
+  int lines = 0;
+  for (const KX_SHEET_item_t &it : ::drawn(drawing, dims[dims.size() - 2])) {
+    if (it.is_text != 0 || std::fabs(it.p[1] - it.q[1]) > 1e-6 || std::fabs(it.p[0] - it.q[0]) < 5) continue;
+    ++lines;
+    EXPECT_TRUE(it.p[1] < front_lo[1] - 1 || it.p[1] > front_hi[1] + 1) << "lane 3 at " << it.p[1];
+  }
+  EXPECT_GE(lines, 1);
+}
+
 // Two codes set side by side a millimetre apart, as the set-up sheet's
 // object codes came out of the pass (seed 149's "*E12*" and "*E8*"): a
 // scanner reads bars that close as one run. The pass keeps ten narrow
