@@ -567,10 +567,9 @@ Paths2 wall_left_below(const Setting& s, const Paths2& blank, const LevelPair& l
   // (not those of a body standing on one that starts here).
   Paths2 walls = subtract(l.upper, offset_region(l.lower, -kWallRing));
   if (walls.empty()) return {};
-  // Where the sections grew says only where to look: grown up to a
-  // sixteenth of the wall ring's width more (its margins are larger), not
-  // from its own freeform outline (that was most of such an electrode's
-  // roughing).
+  // Where the sections grew says only where to look: grown up to a fifth
+  // of the wall ring's width more (its margins are larger), not from its
+  // own freeform outline (that was most of such an electrode's roughing).
   walls = intersect(walls, grown_within(grew, 2 * (r + stock) + kWallRing + kBandMargin, kWallRing / 4));
   if (walls.empty()) return {};
   Paths2 lower = intersect(l.lower, offset_region(walls, 2 * stock + kWallRing + kBandMargin));
