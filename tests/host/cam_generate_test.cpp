@@ -1365,6 +1365,73 @@ TEST(GenerateCavity, AWallANeighboursRisingTopClosesOffIsRoughedDownToWhereTheTo
   }
 }
 
+// A neighbour's ridge 8 from a wall, at or just under a level (10 with
+// levels 2 apart from the top at 20), the ridge part of a body standing
+// higher farther off: at that level the tool's bottom, kept its floor
+// stock above the ridge, cannot pass between the ridge and the wall,
+// though at the level above it passed along the wall and the sections
+// its side passes along are the same at both (the ridge is under them).
+// The wall is roughed to its stock down to where the tool still fits:
+// the ridge lies under the tool's bottom there (8 < 2 x 5 + 0.25), so
+// from the ridge's height and the floor stock up. The old roughing left
+// the band between the two levels whole. Judged, as above, by the tool
+// swept along the path against closed-form heights.
+TEST(GenerateCavity, AWallANeighboursRidgeJustUnderALevelClosesOffIsRoughedDownToWhereTheToolStopsFitting) {
+  const double ridges[] = {10.0, 9.9};
+  const double stock = 0.25, radius = 5, band = 0.1;
+  ncv::Tool d10;
+  ASSERT_TRUE(ncv::tool_from_name("D10", d10));
+  for (double ridge : ridges) {
+    SCOPED_TRACE(ridge);
+    Shop shop;
+    shop.add_part(kxfix::block(-20, -10, 0, 20, 20, 20));
+    // Across the gap (x, height), run 20 along Y: a steep face at 4, the
+    // ridge at 8, a valley at 6 and a block up to 15 beyond it.
+    tag_t beside =
+        prism_body(Prism{{{4, 0}, {40, 0}, {40, 15}, {22, 15}, {22, 6}, {12, 6}, {8, ridge}, {4, ridge - 4}}, -10, 10});
+    kxfix::rotate(beside, 1, 0, 0, 90);
+    double box[6];
+    ASSERT_EQ(UF_MODL_ask_bounding_box(beside, box), 0);
+    ASSERT_NEAR(box[5], 15, 1e-6);
+    shop.add_part(beside);
+    shop.auto_blank(6);
+    tag_t op = flat_roughing(shop, stock, 2);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.2, kFeedKinds);
+    std::vector<std::array<double, 3>> by_wall;
+    for (size_t i = 1; i < tips.size(); ++i)
+      if (std::min(tips[i - 1][0], tips[i][0]) < radius + 1) {
+        by_wall.push_back(tips[i - 1]);
+        by_wall.push_back(tips[i]);
+        by_wall.push_back({1e6, 1e6, 1e6});
+      }
+    const double fits_from = ridge + stock;
+    double most = 0;
+    ncv::Vec thickest{};
+    int judged = 0;
+    for (double y = -4; y <= 4; y += 2)
+      for (double z = fits_from + band + 0.02; z < 19.9; z += 0.05) {
+        ncv::Vec q{0, y, z};
+        double left = left_at(d10, by_wall, q);
+        EXPECT_GE(left, stock - 0.01) << y << " " << z;
+        if (left > most) most = left, thickest = q;
+        ++judged;
+      }
+    EXPECT_GT(judged, 150);
+    EXPECT_LE(most, stock + 0.01) << "at " << thickest.y << " " << thickest.z;
+    // The ridge and its slopes keep their stock.
+    double least = 1e9;
+    for (double x = 4.5; x <= 12; x += 0.25)
+      for (double y = -8; y <= 8; y += 4) {
+        double z = x <= 8 ? ridge - (8 - x) : ridge - (x - 8) * (ridge - 6) / 4;
+        least = std::min(least, left_at(d10, tips, ncv::Vec{x, y, z}));
+      }
+    EXPECT_GE(least, stock - 0.01);
+    EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+  }
+}
+
 // An electrode seen from its base: a 22 x 22 base from z 6 to 12 whose
 // corner at the origin is chamfered 3 x 3, on a 20 x 20 head from z 0 to 6
 // inset by 1, whose corner at (1, 1) stands out past the chamfer. A ball of
