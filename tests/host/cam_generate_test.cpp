@@ -10,6 +10,7 @@
 #include <TopoDS.hxx>
 
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -1281,6 +1282,37 @@ double nearest_ball_pass(const ToolPath& path, double radius, const std::vector<
   return nearest;
 }
 
+// The wall at x = 0 (a flat D10's, from y -4 to 4) keeps its stock and no
+// more from `band` above where the tool fits (fits_from(y)) up to the
+// part's top at 20. It is judged by the motions whose tool reaches it,
+// each kept with the position before it (so that no move is made up
+// between two the path does not join).
+void expect_wall_at_its_stock(const ncv::Tool& tool, const std::vector<std::array<double, 3>>& tips,
+                              const std::function<double(double)>& fits_from, double band, double stock) {
+  const double radius = 5;
+  std::vector<std::array<double, 3>> by_wall;
+  for (size_t i = 1; i < tips.size(); ++i)
+    if (std::min(tips[i - 1][0], tips[i][0]) < radius + 1) {
+      by_wall.push_back(tips[i - 1]);
+      by_wall.push_back(tips[i]);
+      by_wall.push_back({1e6, 1e6, 1e6});   // a jump left_at skips
+    }
+  double most = 0;
+  ncv::Vec thickest{};
+  int judged = 0;
+  for (double y = -4; y <= 4; y += 2)
+    for (double z = fits_from(y) + band + 0.02; z < 19.9; z += 0.05) {
+      ncv::Vec q{0, y, z};
+      double left = left_at(tool, by_wall, q);
+      EXPECT_GE(left, stock - 0.01) << y << " " << z;
+      if (left > most) most = left, thickest = q;
+      ++judged;
+    }
+  EXPECT_GT(judged, 150);
+  EXPECT_LE(most, stock + 0.01) << "at " << thickest.y << " " << thickest.z << " (fits from "
+                                << fits_from(thickest.y) << ")";
+}
+
 // A wall with a neighbour 9 mm off, less than a D10's width, whose top
 // rises away from the gap from z 10 at its near edge to its flat at 15:
 // the tool fits beside the wall only above the height where its corner
@@ -1322,36 +1354,13 @@ TEST(GenerateCavity, AWallANeighboursRisingTopClosesOffIsRoughedDownToWhereTheTo
     std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
     ASSERT_TRUE(path);
     std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.2, kFeedKinds);
-    // The wall is judged by the motions whose tool reaches it, each kept
-    // with the position before it (so that no move is made up between two
-    // the path does not join).
-    std::vector<std::array<double, 3>> by_wall;
-    for (size_t i = 1; i < tips.size(); ++i)
-      if (std::min(tips[i - 1][0], tips[i][0]) < radius + 1) {
-        by_wall.push_back(tips[i - 1]);
-        by_wall.push_back(tips[i]);
-        by_wall.push_back({1e6, 1e6, 1e6});   // a jump left_at skips
-      }
     // The tool's centre its radius and stock off the wall; its corner
     // farthest into the slope stands the stock off it along its normal.
     auto fits_from = [&](double y) {
       double into = (radius + stock) * std::cos(turn) + y * std::sin(turn) - 9 + radius;
       return 10 + r.rise * into + stock * std::sqrt(1 + r.rise * r.rise);
     };
-    double most = 0;
-    ncv::Vec thickest{};
-    int judged = 0;
-    for (double y = -4; y <= 4; y += 2)
-      for (double z = fits_from(y) + band + 0.02; z < 19.9; z += 0.05) {
-        ncv::Vec q{0, y, z};
-        double left = left_at(d10, by_wall, q);
-        EXPECT_GE(left, stock - 0.01) << y << " " << z;
-        if (left > most) most = left, thickest = q;
-        ++judged;
-      }
-    EXPECT_GT(judged, 150);
-    EXPECT_LE(most, stock + 0.01) << "at " << thickest.y << " " << thickest.z << " (fits from "
-                                  << fits_from(thickest.y) << ")";
+    expect_wall_at_its_stock(d10, tips, fits_from, band, stock);
     // The slope and the neighbour's flat keep their stock.
     double least = 1e9;
     for (double x = 9; x <= 28; x += 0.5)
@@ -1378,7 +1387,7 @@ TEST(GenerateCavity, AWallANeighboursRisingTopClosesOffIsRoughedDownToWhereTheTo
 // swept along the path against closed-form heights.
 TEST(GenerateCavity, AWallANeighboursRidgeJustUnderALevelClosesOffIsRoughedDownToWhereTheToolStopsFitting) {
   const double ridges[] = {10.0, 9.9};
-  const double stock = 0.25, radius = 5, band = 0.1;
+  const double stock = 0.25, band = 0.1;
   ncv::Tool d10;
   ASSERT_TRUE(ncv::tool_from_name("D10", d10));
   for (double ridge : ridges) {
@@ -1399,27 +1408,7 @@ TEST(GenerateCavity, AWallANeighboursRidgeJustUnderALevelClosesOffIsRoughedDownT
     std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
     ASSERT_TRUE(path);
     std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.2, kFeedKinds);
-    std::vector<std::array<double, 3>> by_wall;
-    for (size_t i = 1; i < tips.size(); ++i)
-      if (std::min(tips[i - 1][0], tips[i][0]) < radius + 1) {
-        by_wall.push_back(tips[i - 1]);
-        by_wall.push_back(tips[i]);
-        by_wall.push_back({1e6, 1e6, 1e6});
-      }
-    const double fits_from = ridge + stock;
-    double most = 0;
-    ncv::Vec thickest{};
-    int judged = 0;
-    for (double y = -4; y <= 4; y += 2)
-      for (double z = fits_from + band + 0.02; z < 19.9; z += 0.05) {
-        ncv::Vec q{0, y, z};
-        double left = left_at(d10, by_wall, q);
-        EXPECT_GE(left, stock - 0.01) << y << " " << z;
-        if (left > most) most = left, thickest = q;
-        ++judged;
-      }
-    EXPECT_GT(judged, 150);
-    EXPECT_LE(most, stock + 0.01) << "at " << thickest.y << " " << thickest.z;
+    expect_wall_at_its_stock(d10, tips, [&](double) { return ridge + stock; }, band, stock);
     // The ridge and its slopes keep their stock.
     double least = 1e9;
     for (double x = 4.5; x <= 12; x += 0.25)
