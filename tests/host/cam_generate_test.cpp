@@ -1282,6 +1282,26 @@ double nearest_ball_pass(const ToolPath& path, double radius, const std::vector<
   return nearest;
 }
 
+// A neighbour across the gap from the wall at x = 0: its profile (x,
+// height) stood up and run from y -10 to 10, from the floor at 0 to 15.
+tag_t standing_profile(const Prism& profile) {
+  tag_t body = prism_body(profile);
+  kxfix::rotate(body, 1, 0, 0, 90);
+  double box[6];
+  EXPECT_EQ(UF_MODL_ask_bounding_box(body, box), 0);
+  EXPECT_NEAR(box[2], 0, 1e-6);
+  EXPECT_NEAR(box[5], 15, 1e-6);
+  return body;
+}
+
+// The roughing of the shop's part and the neighbour: a flat D10, levels
+// 2 apart, the blank 6 round the side.
+tag_t roughing_beside(Shop& shop, tag_t beside, double stock) {
+  shop.add_part(beside);
+  shop.auto_blank(6);
+  return flat_roughing(shop, stock, 2);
+}
+
 // The wall at x = 0 (a flat D10's, from y -4 to 4) keeps its stock and no
 // more from `band` above where the tool fits (fits_from(y)) up to the
 // part's top at 20. It is judged by the motions whose tool reaches it,
@@ -1341,16 +1361,9 @@ TEST(GenerateCavity, AWallANeighboursRisingTopClosesOffIsRoughedDownToWhereTheTo
     shop.add_part(kxfix::block(-20, -10, 0, 20, 20, 20));
     // The neighbour's profile across the gap (x, height), run 20 along Y.
     const double flat_at = 9 + 5 / r.rise, turn = r.turn * M_PI / 180;
-    tag_t beside = prism_body(Prism{{{9, 0}, {29, 0}, {29, 15}, {flat_at, 15}, {9, 10}}, -10, 10});
-    kxfix::rotate(beside, 1, 0, 0, 90);
-    double box[6];
-    ASSERT_EQ(UF_MODL_ask_bounding_box(beside, box), 0);
-    ASSERT_NEAR(box[2], 0, 1e-6);
-    ASSERT_NEAR(box[5], 15, 1e-6);
+    tag_t beside = standing_profile(Prism{{{9, 0}, {29, 0}, {29, 15}, {flat_at, 15}, {9, 10}}, -10, 10});
     if (r.turn != 0) kxfix::rotate(beside, 0, 0, 1, r.turn);
-    shop.add_part(beside);
-    shop.auto_blank(6);
-    tag_t op = flat_roughing(shop, stock, 2);
+    tag_t op = roughing_beside(shop, beside, stock);
     std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
     ASSERT_TRUE(path);
     std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.2, kFeedKinds);
@@ -1397,14 +1410,8 @@ TEST(GenerateCavity, AWallANeighboursRidgeJustUnderALevelClosesOffIsRoughedDownT
     // Across the gap (x, height), run 20 along Y: a steep face at 4, the
     // ridge at 8, a valley at 6 and a block up to 15 beyond it.
     tag_t beside =
-        prism_body(Prism{{{4, 0}, {40, 0}, {40, 15}, {22, 15}, {22, 6}, {12, 6}, {8, ridge}, {4, ridge - 4}}, -10, 10});
-    kxfix::rotate(beside, 1, 0, 0, 90);
-    double box[6];
-    ASSERT_EQ(UF_MODL_ask_bounding_box(beside, box), 0);
-    ASSERT_NEAR(box[5], 15, 1e-6);
-    shop.add_part(beside);
-    shop.auto_blank(6);
-    tag_t op = flat_roughing(shop, stock, 2);
+        standing_profile(Prism{{{4, 0}, {40, 0}, {40, 15}, {22, 15}, {22, 6}, {12, 6}, {8, ridge}, {4, ridge - 4}}, -10, 10});
+    tag_t op = roughing_beside(shop, beside, stock);
     std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
     ASSERT_TRUE(path);
     std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.2, kFeedKinds);
