@@ -10,6 +10,7 @@
 #include <TopoDS.hxx>
 
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -1281,6 +1282,57 @@ double nearest_ball_pass(const ToolPath& path, double radius, const std::vector<
   return nearest;
 }
 
+// A neighbour across the gap from the wall at x = 0: its profile (x,
+// height) stood up and run from y -10 to 10, from the floor at 0 to 15.
+tag_t standing_profile(const Prism& profile) {
+  tag_t body = prism_body(profile);
+  kxfix::rotate(body, 1, 0, 0, 90);
+  double box[6];
+  EXPECT_EQ(UF_MODL_ask_bounding_box(body, box), 0);
+  EXPECT_NEAR(box[2], 0, 1e-6);
+  EXPECT_NEAR(box[5], 15, 1e-6);
+  return body;
+}
+
+// The roughing of the shop's part and the neighbour: a flat D10, levels
+// 2 apart, the blank 6 round the side.
+tag_t roughing_beside(Shop& shop, tag_t beside, double stock) {
+  shop.add_part(beside);
+  shop.auto_blank(6);
+  return flat_roughing(shop, stock, 2);
+}
+
+// The wall at x = 0 (a flat D10's, from y -4 to 4) keeps its stock and no
+// more from `band` above where the tool fits (fits_from(y)) up to the
+// part's top at 20. It is judged by the motions whose tool reaches it,
+// each kept with the position before it (so that no move is made up
+// between two the path does not join).
+void expect_wall_at_its_stock(const ncv::Tool& tool, const std::vector<std::array<double, 3>>& tips,
+                              const std::function<double(double)>& fits_from, double band, double stock) {
+  const double radius = 5;
+  std::vector<std::array<double, 3>> by_wall;
+  for (size_t i = 1; i < tips.size(); ++i)
+    if (std::min(tips[i - 1][0], tips[i][0]) < radius + 1) {
+      by_wall.push_back(tips[i - 1]);
+      by_wall.push_back(tips[i]);
+      by_wall.push_back({1e6, 1e6, 1e6});   // a jump left_at skips
+    }
+  double most = 0;
+  ncv::Vec thickest{};
+  int judged = 0;
+  for (double y = -4; y <= 4; y += 2)
+    for (double z = fits_from(y) + band + 0.02; z < 19.9; z += 0.05) {
+      ncv::Vec q{0, y, z};
+      double left = left_at(tool, by_wall, q);
+      EXPECT_GE(left, stock - 0.01) << y << " " << z;
+      if (left > most) most = left, thickest = q;
+      ++judged;
+    }
+  EXPECT_GT(judged, 150);
+  EXPECT_LE(most, stock + 0.01) << "at " << thickest.y << " " << thickest.z << " (fits from "
+                                << fits_from(thickest.y) << ")";
+}
+
 // A wall with a neighbour 9 mm off, less than a D10's width, whose top
 // rises away from the gap from z 10 at its near edge to its flat at 15:
 // the tool fits beside the wall only above the height where its corner
@@ -1309,49 +1361,19 @@ TEST(GenerateCavity, AWallANeighboursRisingTopClosesOffIsRoughedDownToWhereTheTo
     shop.add_part(kxfix::block(-20, -10, 0, 20, 20, 20));
     // The neighbour's profile across the gap (x, height), run 20 along Y.
     const double flat_at = 9 + 5 / r.rise, turn = r.turn * M_PI / 180;
-    tag_t beside = prism_body(Prism{{{9, 0}, {29, 0}, {29, 15}, {flat_at, 15}, {9, 10}}, -10, 10});
-    kxfix::rotate(beside, 1, 0, 0, 90);
-    double box[6];
-    ASSERT_EQ(UF_MODL_ask_bounding_box(beside, box), 0);
-    ASSERT_NEAR(box[2], 0, 1e-6);
-    ASSERT_NEAR(box[5], 15, 1e-6);
+    tag_t beside = standing_profile(Prism{{{9, 0}, {29, 0}, {29, 15}, {flat_at, 15}, {9, 10}}, -10, 10});
     if (r.turn != 0) kxfix::rotate(beside, 0, 0, 1, r.turn);
-    shop.add_part(beside);
-    shop.auto_blank(6);
-    tag_t op = flat_roughing(shop, stock, 2);
+    tag_t op = roughing_beside(shop, beside, stock);
     std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
     ASSERT_TRUE(path);
     std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.2, kFeedKinds);
-    // The wall is judged by the motions whose tool reaches it, each kept
-    // with the position before it (so that no move is made up between two
-    // the path does not join).
-    std::vector<std::array<double, 3>> by_wall;
-    for (size_t i = 1; i < tips.size(); ++i)
-      if (std::min(tips[i - 1][0], tips[i][0]) < radius + 1) {
-        by_wall.push_back(tips[i - 1]);
-        by_wall.push_back(tips[i]);
-        by_wall.push_back({1e6, 1e6, 1e6});   // a jump left_at skips
-      }
     // The tool's centre its radius and stock off the wall; its corner
     // farthest into the slope stands the stock off it along its normal.
     auto fits_from = [&](double y) {
       double into = (radius + stock) * std::cos(turn) + y * std::sin(turn) - 9 + radius;
       return 10 + r.rise * into + stock * std::sqrt(1 + r.rise * r.rise);
     };
-    double most = 0;
-    ncv::Vec thickest{};
-    int judged = 0;
-    for (double y = -4; y <= 4; y += 2)
-      for (double z = fits_from(y) + band + 0.02; z < 19.9; z += 0.05) {
-        ncv::Vec q{0, y, z};
-        double left = left_at(d10, by_wall, q);
-        EXPECT_GE(left, stock - 0.01) << y << " " << z;
-        if (left > most) most = left, thickest = q;
-        ++judged;
-      }
-    EXPECT_GT(judged, 150);
-    EXPECT_LE(most, stock + 0.01) << "at " << thickest.y << " " << thickest.z << " (fits from "
-                                  << fits_from(thickest.y) << ")";
+    expect_wall_at_its_stock(d10, tips, fits_from, band, stock);
     // The slope and the neighbour's flat keep their stock.
     double least = 1e9;
     for (double x = 9; x <= 28; x += 0.5)
@@ -1359,6 +1381,47 @@ TEST(GenerateCavity, AWallANeighboursRisingTopClosesOffIsRoughedDownToWhereTheTo
         ncv::Vec q{x * std::cos(turn) - y * std::sin(turn), x * std::sin(turn) + y * std::cos(turn),
                    std::min(10 + r.rise * (x - 9), 15.0)};
         least = std::min(least, left_at(d10, tips, q));
+      }
+    EXPECT_GE(least, stock - 0.01);
+    EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+  }
+}
+
+// A neighbour's ridge 8 from a wall, at or just under a level (10 with
+// levels 2 apart from the top at 20), the ridge part of a body standing
+// higher farther off: at that level the tool's bottom, kept its floor
+// stock above the ridge, cannot pass between the ridge and the wall,
+// though at the level above it passed along the wall and the sections
+// its side passes along are the same at both (the ridge is under them).
+// The wall is roughed to its stock down to where the tool still fits:
+// the ridge lies under the tool's bottom there (8 < 2 x 5 + 0.25), so
+// from the ridge's height and the floor stock up. The old roughing left
+// the band between the two levels whole. Judged, as above, by the tool
+// swept along the path against closed-form heights.
+TEST(GenerateCavity, AWallANeighboursRidgeJustUnderALevelClosesOffIsRoughedDownToWhereTheToolStopsFitting) {
+  const double ridges[] = {10.0, 9.9};
+  const double stock = 0.25, band = 0.1;
+  ncv::Tool d10;
+  ASSERT_TRUE(ncv::tool_from_name("D10", d10));
+  for (double ridge : ridges) {
+    SCOPED_TRACE(ridge);
+    Shop shop;
+    shop.add_part(kxfix::block(-20, -10, 0, 20, 20, 20));
+    // Across the gap (x, height), run 20 along Y: a steep face at 4, the
+    // ridge at 8, a valley at 6 and a block up to 15 beyond it.
+    tag_t beside =
+        standing_profile(Prism{{{4, 0}, {40, 0}, {40, 15}, {22, 15}, {22, 6}, {12, 6}, {8, ridge}, {4, ridge - 4}}, -10, 10});
+    tag_t op = roughing_beside(shop, beside, stock);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.2, kFeedKinds);
+    expect_wall_at_its_stock(d10, tips, [&](double) { return ridge + stock; }, band, stock);
+    // The ridge and its slopes keep their stock.
+    double least = 1e9;
+    for (double x = 4.5; x <= 12; x += 0.25)
+      for (double y = -8; y <= 8; y += 4) {
+        double z = x <= 8 ? ridge - (8 - x) : ridge - (x - 8) * (ridge - 6) / 4;
+        least = std::min(least, left_at(d10, tips, ncv::Vec{x, y, z}));
       }
     EXPECT_GE(least, stock - 0.01);
     EXPECT_FALSE(kx::cam::path_gouges(op, *path));

@@ -406,7 +406,7 @@ Setting setting_near_joined(const Setting& s, const Paths2& region, double margi
   return near;
 }
 
-Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z, Paths2* side_out) {
+Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z, Paths2* side_out, Paths2* tip_out) {
   const Cutter& c = s.cutter;
   const std::vector<TopoDS_Shape>& part = near.part;
   // Below its floors by a negative floor stock, the tool sees the walls above them.
@@ -417,7 +417,7 @@ Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z, Paths
   GrownEdge edge;
   if (rounded) edge = grown_edge(s);
   Paths2 side = slice_all(part, wall_z + edge.side_height + kSectionAbove);
-  if (side_out) *side_out = side;
+  if (tip_out) tip_out->clear();
   Paths2 walls = offset_region(side, c.radius + s.part_stock);
   // A tapered flank stands wider above the tip: the walls it passes.
   double lift = 0;
@@ -445,9 +445,15 @@ Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z, Paths
       // 0.026 nearer than the stock kept at the lower one's width).
       // A section the same as the side's (straight walls through the
       // round's height, most levels) is kept the side's width already.
+      // The lowest section kept (under the level by the floor stock's
+      // round) is handed back.
+      double lowest_at = z - kSectionAbove;
+      Paths2 lowest;
       auto keep = [&](double at, double width) {
         Paths2 section = slice_all(part, at);
-        if (section != side) walls = unite(walls, offset_region(section, width));
+        if (section == side) return;
+        walls = unite(walls, offset_region(section, width));
+        if (tip_out && at < lowest_at) lowest_at = at, lowest = std::move(section);
       };
       for (const EdgePoint& e : edge.points) keep(z + e.height + kSectionAbove, e.width);
       // A floor's edge between two of those sections (an electrode's EDM
@@ -461,7 +467,9 @@ Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z, Paths
       // level at a face's own height (the top of an electrode, cleared at
       // its floor stock) sees nothing above it, and its walls' top edges
       // kept the last section's width alone.
-      keep(z - kSectionAbove, edge.width_at_tip);
+      Paths2 tip_section = slice_all(part, z - kSectionAbove);
+      if (tip_section != side) walls = unite(walls, offset_region(tip_section, edge.width_at_tip));
+      if (tip_out) *tip_out = !lowest.empty() ? std::move(lowest) : tip_section != side ? std::move(tip_section) : Paths2{};
     }
   }
   if (!near.check.empty()) {
@@ -474,6 +482,7 @@ Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z, Paths
     }
     walls = unite(walls, offset_region(check, c.radius + s.check_stock));
   }
+  if (side_out) *side_out = std::move(side);
   return walls;
 }
 
@@ -526,6 +535,14 @@ bool flat_at_level(const std::vector<double>& flats, const Setting& s, double z)
   return false;
 }
 
+// Whether a flat lies between a level and the one above, or its floor
+// stock under the level.
+bool flat_between(const std::vector<double>& flats, const Setting& s, double z, double above) {
+  for (double f : flats)
+    if (f > z - std::max(s.floor_stock, 0.0) - 2 * kSectionAbove && f < above) return true;
+  return false;
+}
+
 // How high a band of a wall a neighbour's rising top may leave between
 // two levels where the tool still fits: levels this far apart are taken
 // through the band where the level below no longer reaches the wall.
@@ -539,12 +556,15 @@ constexpr double kWallRing = 0.1;
 constexpr double kShortestWallLeft = 1.0;
 
 // A level and the one above it: their heights, the part's sections the
-// tool's side passes along at each, what the tool's centre was kept from at the one above (the
-// overhangs with it) and where it worked there, and where it works at
-// this one.
+// tool's side passes along at each, what the tool's centre was kept from
+// at the one above (the overhangs with it) and where it worked there,
+// where it works at this one, the lowest sections of the part the tool's
+// bottom keeps clear of at each (empty: the side's own), and whether a
+// flat lies between the two (whose own level clears it).
 struct LevelPair {
   double above, z;
-  Paths2 upper, lower, kept_above, free_above, free;
+  Paths2 upper, lower, kept_above, free_above, free, under_above, under;
+  bool flat_between = false;
 };
 
 // The material along the walls standing at the level above that its
@@ -555,13 +575,25 @@ struct LevelPair {
 // between the two levels can be such, and only round them is anything
 // worked out: between straight walls the sections are the same and
 // nothing is (the regions of a hundred electrodes cost a third more
-// asked whole). A wall no level reached (a concave corner, under an
+// asked whole). Grew at the side's height or at the lowest section the
+// tool's bottom keeps clear of: a neighbour's top under the level by less
+// than the floor stock's round (a dome's apex, a ridge) keeps the tool
+// out, though the sections its side passes along are the same at both
+// levels; a flat there is the floor its own level clears (a pocket's
+// floor under a level its floor stock below, whose whole area the section
+// under it adds). A wall no level reached (a concave corner, under an
 // overhang) is none of it, and neither is a wall sloping out below, which
 // this level passes along at its own section.
 Paths2 wall_left_below(const Setting& s, const Paths2& blank, const LevelPair& l) {
-  if (l.free_above.empty() || l.upper.empty() || l.upper == l.lower) return {};
+  if (l.free_above.empty() || l.upper.empty()) return {};
+  // An empty lowest section is the side's own.
+  const Paths2& under_above = l.under_above.empty() ? l.upper : l.under_above;
+  const Paths2& under = l.under.empty() ? l.lower : l.under;
+  const bool side_same = l.upper == l.lower, under_same = l.flat_between || under_above == under;
+  if (side_same && under_same) return {};
   const double stock = std::max(s.part_stock, 0.0), r = s.cutter.radius;
-  Paths2 grew = subtract(l.lower, l.upper);
+  Paths2 grew = side_same ? Paths2{} : subtract(l.lower, l.upper);
+  if (!under_same) grew = unite(grew, subtract(under, under_above));
   if (region_area(grew) < 1e-6) return {};
   // The walls of the level above that still stand at this level's section
   // (not those of a body standing on one that starts here).
@@ -645,7 +677,7 @@ void clear_levels(Builder& b, const Setting& s) {
   Paths2 kept_above;
   // Where the tool's centre worked at the level above, and the part's
   // section its side passed along there.
-  Paths2 free_above, upper;
+  Paths2 free_above, upper, under_above;
   // The tool works within the blank's box grown by its radius (along the
   // walls, free_region): the bodies near it are all it can meet.
   Obstacles near = obstacles_near(obstacles_of(s), s, offset_region(blank_rect(s), c.radius));
@@ -664,12 +696,13 @@ void clear_levels(Builder& b, const Setting& s) {
     // stock and its whole rise.
     if (blank.empty() && (flat_at_level(near.floors, s, z) || flat_at_level(level_tops, s, z)))
       blank = slice_all(s.blank, z - kSectionAbove);
-    Paths2 side;
-    Paths2 forbidden = forbidden_region(s, near, z, &side);
+    Paths2 side, under;
+    Paths2 forbidden = forbidden_region(s, near, z, &side, &under);
     if (!kept_above.empty() && !region_inside(kept_above, forbidden)) forbidden = unite(forbidden, kept_above);
     Paths2 over = overhangs_down_to(overhangs, s, z, forbidden);
     if (!over.empty()) forbidden = unite(forbidden, over);
-    LevelPair pair{above, z, std::move(upper), std::move(side), std::move(kept_above), std::move(free_above), {}};
+    LevelPair pair{above, z, std::move(upper), std::move(side), std::move(kept_above), std::move(free_above), {},
+                   std::move(under_above), std::move(under), flat_between(near.floors, s, z, above)};
     kept_above = forbidden;
     if (!blank.empty()) {
       pair.free = free_region(s, blank, forbidden, reach);
@@ -679,6 +712,7 @@ void clear_levels(Builder& b, const Setting& s) {
     }
     free_above = std::move(pair.free);
     upper = std::move(pair.lower);
+    under_above = std::move(pair.under);
     above = z;
   }
 }

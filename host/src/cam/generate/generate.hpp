@@ -473,8 +473,12 @@ Paths2 blank_rect(const Setting& s);
 // stock, the check bodies by the check stock. Only the bodies of `near`
 // count: the region is the same as with all within the region they were
 // chosen for.
-// `side` (when given) is the part's section the tool's side passes along.
-Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z, Paths2* side = nullptr);
+// `side` (when given) is the part's section the tool's side passes along,
+// `tip` the lowest section it keeps the tool's bottom clear of when that
+// is another (under the height by the floor stock's round, with both
+// stocks; else left empty).
+Paths2 forbidden_region(const Setting& s, const Obstacles& near, double z, Paths2* side = nullptr,
+                        Paths2* tip = nullptr);
 // What the part's downward faces add to forbidden_region, for cut heights
 // taken from the top down: a rim overhanging the height keeps the tool's
 // shank out below it, and one standing out between the sections below the
