@@ -40,6 +40,14 @@ const double kBoxedRoom = 1.0;
 // Two codes' bars keep a scanner's quiet zone between them, ten narrow
 // elements: closer, a scanner reads both as one run of bars.
 const double kQuietZone = 10 * CODE39_NARROW;
+// A line whose ink lies this near a view's stroke, together along more
+// than kOutlineRun, reads as that stroke; kAlong: the sine within which a
+// stroke runs along an axis.
+const double kOnOutline = 0.15;
+const double kOutlineRun = 0.8;
+const double kAlong = 0.02;
+// Half a normal pen (0.25): what a text's box stands off its glyphs.
+const double kHalfNormalPen = 0.125;
 
 bool boxes_meet(const double a[4], const double b[4]) {
   return a[0] < b[2] - kTouch && b[0] < a[2] - kTouch && a[1] < b[3] - kTouch && b[1] < a[3] - kTouch;
@@ -92,6 +100,44 @@ void index_item(sheet_board *b, int i) {
   cell_range(b, b->items[static_cast<size_t>(i)].box, r);
   for (int x = r[0]; x <= r[2]; ++x)
     for (int y = r[1]; y <= r[3]; ++y) b->cells[static_cast<size_t>(y * b->columns + x)].push_back(i);
+}
+
+/* Whether the owner of a stroke is a member view (an electrode's outline). */
+bool view_stroke(const sheet_board *b, tag_t owner) {
+  for (const sheet_view_area &v : b->views)
+    if (!v.dimension && v.view == owner) return true;
+  return false;
+}
+
+/* Whether a stroke of the annotation along the axis (0: x, 1: y) runs on a
+   stroke of a member view along it: a dimension line on an electrode's
+   outline, which the reader cannot tell from the outline. Inks within
+   kOnOutline across, together along more than kOutlineRun. */
+bool on_an_outline(const sheet_board *b, const std::vector<KX_SHEET_item_t> &own, int axis) {
+  const int across = 1 - axis;
+  const auto parallel = [&](const KX_SHEET_item_t &s) {
+    const double run = std::fabs(s.q[axis] - s.p[axis]);
+    return s.is_text == 0 && run > kOutlineRun && std::fabs(s.q[across] - s.p[across]) <= kAlong * run;
+  };
+  for (const KX_SHEET_item_t &s : own) {
+    if (!parallel(s)) continue;
+    const double lo = std::min(s.p[axis], s.q[axis]), hi = std::max(s.p[axis], s.q[axis]);
+    const double line = (s.p[across] + s.q[across]) / 2;
+    int r[4];
+    cell_range(b, s.box, r);
+    for (int x = r[0]; x <= r[2]; ++x)
+      for (int y = r[1]; y <= r[3]; ++y)
+        for (int i : b->cells[static_cast<size_t>(y * b->columns + x)]) {
+          const KX_SHEET_item_t &it = b->items[static_cast<size_t>(i)];
+          if (!parallel(it) || !view_stroke(b, it.owner)) continue;
+          const double gap = (s.width + it.width) / 2 + kOnOutline;
+          if (std::fabs(it.p[across] - line) > gap || std::fabs(it.q[across] - line) > gap) continue;
+          const double together = std::min(hi, std::max(it.p[axis], it.q[axis])) -
+                                  std::max(lo, std::min(it.p[axis], it.q[axis]));
+          if (together > kOutlineRun) return true;
+        }
+  }
+  return false;
 }
 
 bool is_boxed(const sheet_board *b, tag_t owner) {
@@ -152,8 +198,10 @@ bool stroke_on_text(const sheet_board *b, const KX_SHEET_item_t &s, double dx, d
         // With `pen`, and always against a coded note's bars (whose box is
         // their ink), the stroke's ink counts, half its pen each side of its
         // line; a text's box stands a twentieth of its height off its
-        // glyphs, about half a normal pen.
-        const double in = pen || it.width > 0 ? kTouch - s.width / 2 : kTouch;
+        // glyphs, about half a normal pen: with wide_pens what a wider pen
+        // reaches past that counts.
+        const double wider = b->wide_pens ? std::max(0.0, s.width / 2 - kHalfNormalPen) : 0.0;
+        const double in = pen || it.width > 0 ? kTouch - s.width / 2 : kTouch - wider;
         double inner[4] = {it.box[0] + in, it.box[1] + in, it.box[2] - in, it.box[3] - in};
         if (inner[0] < inner[2] && inner[1] < inner[3] && segment_crosses(p, q, inner)) return true;
       }
@@ -987,7 +1035,12 @@ bool place_annotation(sheet_board *board, tag_t drawing, tag_t annotation, bool 
     // A note's text moves as it is; a leader or an extension line is drawn
     // anew, so the whole item is tried where it ends.
     std::vector<KX_SHEET_item_t> now = own_items(board, drawing, annotation);
-    if (note || (lies_free(board, now, kind, annotation) && same_measure(board, annotation, kind, before))) {
+    // A linear dimension moved keeps its line off the views' strokes when
+    // the sheet asks: on an outline it would read as the outline (where it
+    // was put it stays).
+    const int line_axis = !board->lines_off_outlines ? -1 : kind == kOutX ? 1 : kind == kOutY ? 0 : -1;
+    if (note || (lies_free(board, now, kind, annotation) && same_measure(board, annotation, kind, before) &&
+                 (line_axis < 0 || !on_an_outline(board, now, line_axis)))) {
       redraw_bars(board, annotation, kind);
       replace_items(board, annotation, now);
       ++board->moved;
@@ -1007,14 +1060,18 @@ bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation)
   return place_annotation(board, drawing, annotation, false);
 }
 
-int sheet_place_at_first_free(sheet_board *board, tag_t drawing, tag_t annotation, const double (*at)[2], int count) {
+int sheet_place_at_first_free(sheet_board *board, tag_t drawing, tag_t annotation, const double (*at)[2], int count,
+                              int line_axis) {
   double start[3];
   std::vector<KX_SHEET_item_t> own = own_items(board, drawing, annotation);
   if (own.empty() || PLACE_CALL(board, UF_DRF_ask_origin(annotation, start)) != 0) return -1;
   const place_kind kind = kind_of(board, annotation, own);
+  const auto free_at = [&](const std::vector<KX_SHEET_item_t> &items) {
+    return lies_free(board, items, kind, annotation) && (line_axis < 0 || !on_an_outline(board, items, line_axis));
+  };
   // Where it stands, when free there, it stays: the host may have set its
   // text a little off the point it was asked for (nothing to move for).
-  if (lies_free(board, own, kind, annotation)) {
+  if (free_at(own)) {
     replace_items(board, annotation, own);
     return board->failed ? -1 : 0;
   }
@@ -1026,7 +1083,7 @@ int sheet_place_at_first_free(sheet_board *board, tag_t drawing, tag_t annotatio
     if (over_a_border(board, own, at[i][0] - start[0], at[i][1] - start[1])) continue;
     if (!move_to(board, annotation, start, at[i][0] - start[0], at[i][1] - start[1])) break;
     std::vector<KX_SHEET_item_t> now = own_items(board, drawing, annotation);
-    if (lies_free(board, now, kind, annotation)) taken = i, own.swap(now);
+    if (free_at(now)) taken = i, own.swap(now);
   }
   if (taken < 0) {
     move_to(board, annotation, start, 0, 0);
@@ -1036,8 +1093,10 @@ int sheet_place_at_first_free(sheet_board *board, tag_t drawing, tag_t annotatio
   return board->failed ? -1 : taken;
 }
 
-int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count) {
+int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count, bool lines_off_outlines, bool wide_pens) {
   sheet_board board;
+  board.lines_off_outlines = lines_off_outlines;
+  board.wide_pens = wide_pens;
   // A coded note's bars are drawn anew on the drawing shown: this one, for
   // the pass; the one shown before comes back.
   tag_t shown = NULL_TAG;
