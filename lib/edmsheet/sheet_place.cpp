@@ -48,6 +48,10 @@ const double kOutlineRun = 0.8;
 const double kAlong = 0.02;
 // Half a normal pen (0.25): what a text's box stands off its glyphs.
 const double kHalfNormalPen = 0.125;
+// What a dimension's value keeps clear of its own extension lines' ink.
+const double kOwnClear = 0.25;
+// How much further a moved dimension may go to keep its line off an outline.
+const double kOffOutlineReach = 10.0;
 
 bool boxes_meet(const double a[4], const double b[4]) {
   return a[0] < b[2] - kTouch && b[0] < a[2] - kTouch && a[1] < b[3] - kTouch && b[1] < a[3] - kTouch;
@@ -136,6 +140,26 @@ bool on_an_outline(const sheet_board *b, const std::vector<KX_SHEET_item_t> &own
                                   std::max(lo, std::min(it.p[axis], it.q[axis]));
           if (together > kOutlineRun) return true;
         }
+  }
+  return false;
+}
+
+/* Whether a text of the annotation comes within kOwnClear of the ink of
+   one of its own strokes along the axis across its line (0: x, 1: y): a
+   linear dimension's value touching its own extension line reads as struck
+   through, or as the next span's. A text's box stands about half a normal
+   pen off its glyphs. */
+bool near_own_extension(const std::vector<KX_SHEET_item_t> &own, int line_axis) {
+  const int axis = 1 - line_axis, across = line_axis;
+  for (const KX_SHEET_item_t &t : own) {
+    if (t.is_text != 1) continue;
+    for (const KX_SHEET_item_t &s : own) {
+      const double run = std::fabs(s.q[axis] - s.p[axis]);
+      if (s.is_text != 0 || run <= kOutlineRun || std::fabs(s.q[across] - s.p[across]) > kAlong * run) continue;
+      const double g = s.width / 2 + kOwnClear - kHalfNormalPen;
+      const double grown[4] = {t.box[0] - g, t.box[1] - g, t.box[2] + g, t.box[3] + g};
+      if (segment_crosses(s.p, s.q, grown)) return true;
+    }
   }
   return false;
 }
@@ -999,6 +1023,15 @@ bool same_measure(sheet_board *b, tag_t annotation, place_kind kind, const measu
   return before.known && now.known && std::fabs(now.value - before.value) < 1e-9 && now.text == before.text;
 }
 
+/* The annotation where it now stands, its items on the board. */
+bool take_place(sheet_board *board, tag_t annotation, place_kind kind, const std::vector<KX_SHEET_item_t> &now) {
+  redraw_bars(board, annotation, kind);
+  replace_items(board, annotation, now);
+  ++board->moved;
+  board->clearance = 0;
+  return true;
+}
+
 /* sheet_place_annotation; `slide` for the second try of what found no free
    place: a linear dimension's text may then slide along its line too. */
 bool place_annotation(sheet_board *board, tag_t drawing, tag_t annotation, bool slide) {
@@ -1012,11 +1045,18 @@ bool place_annotation(sheet_board *board, tag_t drawing, tag_t annotation, bool 
   const bool note = kind == kNote || kind == kCoded;
   const tag_t home = note ? home_view(board, own) : NULL_TAG;
   const std::vector<text_block> blocks = kind == kLeader ? text_blocks(board, annotation) : std::vector<text_block>();
-  if (moved_free(board, own, note ? kNote : kind, 0, 0, annotation, home) &&
-      off_blocks(blocks, own, 0, 0, 0) && lies_free(board, own, kind, annotation))
-    return true;
+  // A linear dimension keeps its line off the views' strokes when the
+  // sheet asks: on an outline it would read as the outline. Where no move
+  // within kOffOutlineReach further keeps it off, the first place free of
+  // everything else is taken, where it stands first (a line on an outline
+  // reads better than a value on a line, or a dimension far from what it
+  // measures).
+  const int line_axis = !board->lines_off_outlines ? -1 : kind == kOutX ? 1 : kind == kOutY ? 0 : -1;
+  const bool stands_free = moved_free(board, own, note ? kNote : kind, 0, 0, annotation, home) &&
+                           off_blocks(blocks, own, 0, 0, 0) && lies_free(board, own, kind, annotation);
+  if (stands_free && (line_axis < 0 || !on_an_outline(board, own, line_axis))) return true;
   double start[3];
-  if (kind == kStays || PLACE_CALL(board, UF_DRF_ask_origin(annotation, start)) != 0) return false;
+  if (kind == kStays || PLACE_CALL(board, UF_DRF_ask_origin(annotation, start)) != 0) return stands_free;
   const int out = kind == kOutX ? outward(own, 0) : kind == kOutY ? outward(own, 1) : 0;
   int tries = 0;
   const measure before = measure_of(board, annotation, kind);
@@ -1025,7 +1065,10 @@ bool place_annotation(sheet_board *board, tag_t drawing, tag_t annotation, bool 
   const int most_tries = slide ? kLeaderRetries : kLeaderTries;
   const bool ordinate_slide = slide && (kind == kAlongX || kind == kAlongY);
   slide = slide && (kind == kOutX || kind == kOutY);
+  bool fallback = stands_free;
+  std::pair<double, double> back(0, 0);
   for (const std::pair<double, double> &m : candidate_moves(slide || ordinate_slide ? kNote : kind)) {
+    if (fallback && std::hypot(m.first, m.second) > std::hypot(back.first, back.second) + kOffOutlineReach) break;
     if ((ordinate_slide && !off_margin_allowed(kind, m)) || !allowed(kind, out, m, slide) ||
         !inward_clear(board, own, kind, out, m) ||
         !moved_free(board, own, kind, m.first, m.second, annotation, home) ||
@@ -1035,23 +1078,21 @@ bool place_annotation(sheet_board *board, tag_t drawing, tag_t annotation, bool 
     // A note's text moves as it is; a leader or an extension line is drawn
     // anew, so the whole item is tried where it ends.
     std::vector<KX_SHEET_item_t> now = own_items(board, drawing, annotation);
-    // A linear dimension moved keeps its line off the views' strokes when
-    // the sheet asks: on an outline it would read as the outline (where it
-    // was put it stays).
-    const int line_axis = !board->lines_off_outlines ? -1 : kind == kOutX ? 1 : kind == kOutY ? 0 : -1;
-    if (note || (lies_free(board, now, kind, annotation) && same_measure(board, annotation, kind, before) &&
-                 (line_axis < 0 || !on_an_outline(board, now, line_axis)))) {
-      redraw_bars(board, annotation, kind);
-      replace_items(board, annotation, now);
-      ++board->moved;
-      board->clearance = 0;
-      return true;
+    const bool free_here =
+        note || (lies_free(board, now, kind, annotation) && same_measure(board, annotation, kind, before));
+    if (free_here && (line_axis < 0 || !on_an_outline(board, now, line_axis)))
+      return take_place(board, annotation, kind, now);
+    if (free_here) {
+      if (!fallback) fallback = true, back = m;
+      continue;
     }
     if (++tries >= most_tries) break;
   }
+  if (fallback && (back.first != 0 || back.second != 0) && move_to(board, annotation, start, back.first, back.second))
+    return take_place(board, annotation, kind, own_items(board, drawing, annotation));
   board->clearance = 0;
   move_to(board, annotation, start, 0, 0);
-  return false;
+  return fallback;
 }
 
 }  // namespace
@@ -1067,7 +1108,8 @@ int sheet_place_at_first_free(sheet_board *board, tag_t drawing, tag_t annotatio
   if (own.empty() || PLACE_CALL(board, UF_DRF_ask_origin(annotation, start)) != 0) return -1;
   const place_kind kind = kind_of(board, annotation, own);
   const auto free_at = [&](const std::vector<KX_SHEET_item_t> &items) {
-    return lies_free(board, items, kind, annotation) && (line_axis < 0 || !on_an_outline(board, items, line_axis));
+    return lies_free(board, items, kind, annotation) &&
+           (line_axis < 0 || (!on_an_outline(board, items, line_axis) && !near_own_extension(items, line_axis)));
   };
   // Where it stands, when free there, it stays: the host may have set its
   // text a little off the point it was asked for (nothing to move for).

@@ -99,7 +99,9 @@ bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation)
    free (the annotation is back where it stood, its items taken onto the
    board) or a host call failed (reported). With line_axis 0 (x) or 1 (y),
    a place where one of its strokes along that axis runs on a view's stroke
-   (a dimension line on an electrode's outline) is not free either. */
+   (a dimension line on an electrode's outline), or where its text comes
+   near its own strokes across it (a value touching its own extension
+   line), is not free either. */
 int sheet_place_at_first_free(sheet_board *board, tag_t drawing, tag_t annotation, const double (*at)[2], int count,
                               int line_axis = -1);
 
