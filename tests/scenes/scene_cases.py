@@ -621,8 +621,11 @@ CASES = {
     # one frame: the set-up sheet's 80 x 30 view drew them at 0.27,
     # heads 1.5 to 6 mm wide under figures 5 to 10 mm long, and gave every
     # copy the head sizes again; "18.52" found no free lane and stood on a
-    # neighbour's line. Each electrode's head is dimensioned
-    # once, its figures staggered over the lanes and steps free of the rest;
+    # neighbour's line; then three head lines ran on a copy's edge or the
+    # side view's strokes ("6.02", "13.5", "16.59": dimension-on-outline).
+    # Each electrode's head is dimensioned
+    # once, its figures staggered over the lanes and steps free of the rest,
+    # their lines off the outlines;
     # the page's figures are read back against the heads' own faces. The
     # sheet alone is asked (no NC files, no path check); about 75 s, most
     # of it the template programming: the soak's --cases.
