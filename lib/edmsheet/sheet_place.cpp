@@ -40,6 +40,18 @@ const double kBoxedRoom = 1.0;
 // Two codes' bars keep a scanner's quiet zone between them, ten narrow
 // elements: closer, a scanner reads both as one run of bars.
 const double kQuietZone = 10 * CODE39_NARROW;
+// A line whose ink lies this near a view's stroke, together along more
+// than kOutlineRun, reads as that stroke; kAlong: the sine within which a
+// stroke runs along an axis.
+const double kOnOutline = 0.15;
+const double kOutlineRun = 0.8;
+const double kAlong = 0.02;
+// Half a normal pen (0.25): what a text's box stands off its glyphs.
+const double kHalfNormalPen = 0.125;
+// What a dimension's value keeps clear of its own extension lines' ink.
+const double kOwnClear = 0.25;
+// How much further a moved dimension may go to keep its line off an outline.
+const double kOffOutlineReach = 10.0;
 
 bool boxes_meet(const double a[4], const double b[4]) {
   return a[0] < b[2] - kTouch && b[0] < a[2] - kTouch && a[1] < b[3] - kTouch && b[1] < a[3] - kTouch;
@@ -92,6 +104,64 @@ void index_item(sheet_board *b, int i) {
   cell_range(b, b->items[static_cast<size_t>(i)].box, r);
   for (int x = r[0]; x <= r[2]; ++x)
     for (int y = r[1]; y <= r[3]; ++y) b->cells[static_cast<size_t>(y * b->columns + x)].push_back(i);
+}
+
+/* Whether the owner of a stroke is a member view (an electrode's outline). */
+bool view_stroke(const sheet_board *b, tag_t owner) {
+  for (const sheet_view_area &v : b->views)
+    if (!v.dimension && v.view == owner) return true;
+  return false;
+}
+
+/* Whether a stroke of the annotation along the axis (0: x, 1: y) runs on a
+   stroke of a member view along it: a dimension line on an electrode's
+   outline, which the reader cannot tell from the outline. Inks within
+   kOnOutline across, together along more than kOutlineRun. */
+bool on_an_outline(const sheet_board *b, const std::vector<KX_SHEET_item_t> &own, int axis) {
+  const int across = 1 - axis;
+  const auto parallel = [&](const KX_SHEET_item_t &s) {
+    const double run = std::fabs(s.q[axis] - s.p[axis]);
+    return s.is_text == 0 && run > kOutlineRun && std::fabs(s.q[across] - s.p[across]) <= kAlong * run;
+  };
+  for (const KX_SHEET_item_t &s : own) {
+    if (!parallel(s)) continue;
+    const double lo = std::min(s.p[axis], s.q[axis]), hi = std::max(s.p[axis], s.q[axis]);
+    const double line = (s.p[across] + s.q[across]) / 2;
+    int r[4];
+    cell_range(b, s.box, r);
+    for (int x = r[0]; x <= r[2]; ++x)
+      for (int y = r[1]; y <= r[3]; ++y)
+        for (int i : b->cells[static_cast<size_t>(y * b->columns + x)]) {
+          const KX_SHEET_item_t &it = b->items[static_cast<size_t>(i)];
+          if (!parallel(it) || !view_stroke(b, it.owner)) continue;
+          const double gap = (s.width + it.width) / 2 + kOnOutline;
+          if (std::fabs(it.p[across] - line) > gap || std::fabs(it.q[across] - line) > gap) continue;
+          const double together = std::min(hi, std::max(it.p[axis], it.q[axis])) -
+                                  std::max(lo, std::min(it.p[axis], it.q[axis]));
+          if (together > kOutlineRun) return true;
+        }
+  }
+  return false;
+}
+
+/* Whether a text of the annotation comes within kOwnClear of the ink of
+   one of its own strokes along the axis across its line (0: x, 1: y): a
+   linear dimension's value touching its own extension line reads as struck
+   through, or as the next span's. A text's box stands about half a normal
+   pen off its glyphs. */
+bool near_own_extension(const std::vector<KX_SHEET_item_t> &own, int line_axis) {
+  const int axis = 1 - line_axis, across = line_axis;
+  for (const KX_SHEET_item_t &t : own) {
+    if (t.is_text != 1) continue;
+    for (const KX_SHEET_item_t &s : own) {
+      const double run = std::fabs(s.q[axis] - s.p[axis]);
+      if (s.is_text != 0 || run <= kOutlineRun || std::fabs(s.q[across] - s.p[across]) > kAlong * run) continue;
+      const double g = s.width / 2 + kOwnClear - kHalfNormalPen;
+      const double grown[4] = {t.box[0] - g, t.box[1] - g, t.box[2] + g, t.box[3] + g};
+      if (segment_crosses(s.p, s.q, grown)) return true;
+    }
+  }
+  return false;
 }
 
 bool is_boxed(const sheet_board *b, tag_t owner) {
@@ -152,8 +222,10 @@ bool stroke_on_text(const sheet_board *b, const KX_SHEET_item_t &s, double dx, d
         // With `pen`, and always against a coded note's bars (whose box is
         // their ink), the stroke's ink counts, half its pen each side of its
         // line; a text's box stands a twentieth of its height off its
-        // glyphs, about half a normal pen.
-        const double in = pen || it.width > 0 ? kTouch - s.width / 2 : kTouch;
+        // glyphs, about half a normal pen: with wide_pens what a wider pen
+        // reaches past that counts.
+        const double wider = b->wide_pens ? std::max(0.0, s.width / 2 - kHalfNormalPen) : 0.0;
+        const double in = pen || it.width > 0 ? kTouch - s.width / 2 : kTouch - wider;
         double inner[4] = {it.box[0] + in, it.box[1] + in, it.box[2] - in, it.box[3] - in};
         if (inner[0] < inner[2] && inner[1] < inner[3] && segment_crosses(p, q, inner)) return true;
       }
@@ -995,6 +1067,15 @@ bool same_measure(sheet_board *b, tag_t annotation, place_kind kind, const measu
   return before.known && now.known && std::fabs(now.value - before.value) < 1e-9 && now.text == before.text;
 }
 
+/* The annotation where it now stands, its items on the board. */
+bool take_place(sheet_board *board, tag_t annotation, place_kind kind, const std::vector<KX_SHEET_item_t> &now) {
+  redraw_bars(board, annotation, kind);
+  replace_items(board, annotation, now);
+  ++board->moved;
+  board->clearance = 0;
+  return true;
+}
+
 /* sheet_place_annotation; `slide` for the second try of what found no free
    place: a linear dimension's text may then slide along its line too. */
 bool place_annotation(sheet_board *board, tag_t drawing, tag_t annotation, bool slide) {
@@ -1008,11 +1089,18 @@ bool place_annotation(sheet_board *board, tag_t drawing, tag_t annotation, bool 
   const bool note = kind == kNote || kind == kCoded;
   const tag_t home = note ? home_view(board, own) : NULL_TAG;
   const std::vector<text_block> blocks = kind == kLeader ? text_blocks(board, annotation) : std::vector<text_block>();
-  if (moved_free(board, own, note ? kNote : kind, 0, 0, annotation, home) &&
-      off_blocks(blocks, own, 0, 0, 0) && lies_free(board, own, kind, annotation))
-    return true;
+  // A linear dimension keeps its line off the views' strokes when the
+  // sheet asks: on an outline it would read as the outline. Where no move
+  // within kOffOutlineReach further keeps it off, the first place free of
+  // everything else is taken, where it stands first (a line on an outline
+  // reads better than a value on a line, or a dimension far from what it
+  // measures).
+  const int line_axis = !board->lines_off_outlines ? -1 : kind == kOutX ? 1 : kind == kOutY ? 0 : -1;
+  const bool stands_free = moved_free(board, own, note ? kNote : kind, 0, 0, annotation, home) &&
+                           off_blocks(blocks, own, 0, 0, 0) && lies_free(board, own, kind, annotation);
+  if (stands_free && (line_axis < 0 || !on_an_outline(board, own, line_axis))) return true;
   double start[3];
-  if (kind == kStays || PLACE_CALL(board, UF_DRF_ask_origin(annotation, start)) != 0) return false;
+  if (kind == kStays || PLACE_CALL(board, UF_DRF_ask_origin(annotation, start)) != 0) return stands_free;
   const int out = kind == kOutX ? outward(own, 0) : kind == kOutY ? outward(own, 1) : 0;
   int tries = 0;
   const measure before = measure_of(board, annotation, kind);
@@ -1021,7 +1109,10 @@ bool place_annotation(sheet_board *board, tag_t drawing, tag_t annotation, bool 
   const int most_tries = slide ? kLeaderRetries : kLeaderTries;
   const bool ordinate_slide = slide && (kind == kAlongX || kind == kAlongY);
   slide = slide && (kind == kOutX || kind == kOutY);
+  bool fallback = stands_free;
+  std::pair<double, double> back(0, 0);
   for (const std::pair<double, double> &m : candidate_moves(slide || ordinate_slide ? kNote : kind)) {
+    if (fallback && std::hypot(m.first, m.second) > std::hypot(back.first, back.second) + kOffOutlineReach) break;
     if ((ordinate_slide && !off_margin_allowed(kind, m)) || !allowed(kind, out, m, slide) ||
         !inward_clear(board, own, kind, out, m) ||
         !moved_free(board, own, kind, m.first, m.second, annotation, home) ||
@@ -1031,18 +1122,21 @@ bool place_annotation(sheet_board *board, tag_t drawing, tag_t annotation, bool 
     // A note's text moves as it is; a leader or an extension line is drawn
     // anew, so the whole item is tried where it ends.
     std::vector<KX_SHEET_item_t> now = own_items(board, drawing, annotation);
-    if (note || (lies_free(board, now, kind, annotation) && same_measure(board, annotation, kind, before))) {
-      redraw_bars(board, annotation, kind);
-      replace_items(board, annotation, now);
-      ++board->moved;
-      board->clearance = 0;
-      return true;
+    const bool free_here =
+        note || (lies_free(board, now, kind, annotation) && same_measure(board, annotation, kind, before));
+    if (free_here && (line_axis < 0 || !on_an_outline(board, now, line_axis)))
+      return take_place(board, annotation, kind, now);
+    if (free_here) {
+      if (!fallback) fallback = true, back = m;
+      continue;
     }
     if (++tries >= most_tries) break;
   }
+  if (fallback && (back.first != 0 || back.second != 0) && move_to(board, annotation, start, back.first, back.second))
+    return take_place(board, annotation, kind, own_items(board, drawing, annotation));
   board->clearance = 0;
   move_to(board, annotation, start, 0, 0);
-  return false;
+  return fallback;
 }
 
 }  // namespace
@@ -1051,14 +1145,19 @@ bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation)
   return place_annotation(board, drawing, annotation, false);
 }
 
-int sheet_place_at_first_free(sheet_board *board, tag_t drawing, tag_t annotation, const double (*at)[2], int count) {
+int sheet_place_at_first_free(sheet_board *board, tag_t drawing, tag_t annotation, const double (*at)[2], int count,
+                              int line_axis) {
   double start[3];
   std::vector<KX_SHEET_item_t> own = own_items(board, drawing, annotation);
   if (own.empty() || PLACE_CALL(board, UF_DRF_ask_origin(annotation, start)) != 0) return -1;
   const place_kind kind = kind_of(board, annotation, own);
+  const auto free_at = [&](const std::vector<KX_SHEET_item_t> &items) {
+    return lies_free(board, items, kind, annotation) &&
+           (line_axis < 0 || (!on_an_outline(board, items, line_axis) && !near_own_extension(items, line_axis)));
+  };
   // Where it stands, when free there, it stays: the host may have set its
   // text a little off the point it was asked for (nothing to move for).
-  if (lies_free(board, own, kind, annotation)) {
+  if (free_at(own)) {
     replace_items(board, annotation, own);
     return board->failed ? -1 : 0;
   }
@@ -1070,7 +1169,7 @@ int sheet_place_at_first_free(sheet_board *board, tag_t drawing, tag_t annotatio
     if (over_a_border(board, own, at[i][0] - start[0], at[i][1] - start[1])) continue;
     if (!move_to(board, annotation, start, at[i][0] - start[0], at[i][1] - start[1])) break;
     std::vector<KX_SHEET_item_t> now = own_items(board, drawing, annotation);
-    if (lies_free(board, now, kind, annotation)) taken = i, own.swap(now);
+    if (free_at(now)) taken = i, own.swap(now);
   }
   if (taken < 0) {
     move_to(board, annotation, start, 0, 0);
@@ -1080,8 +1179,10 @@ int sheet_place_at_first_free(sheet_board *board, tag_t drawing, tag_t annotatio
   return board->failed ? -1 : taken;
 }
 
-int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count) {
+int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count, bool lines_off_outlines, bool wide_pens) {
   sheet_board board;
+  board.lines_off_outlines = lines_off_outlines;
+  board.wide_pens = wide_pens;
   // A coded note's bars are drawn anew on the drawing shown: this one, for
   // the pass; the one shown before comes back.
   tag_t shown = NULL_TAG;

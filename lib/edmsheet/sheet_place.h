@@ -62,6 +62,12 @@ struct sheet_board {
   // Annotations still to be placed once more, whose texts a stroke may pass
   // over for now: they move after, off the lines of what moved before them.
   std::vector<tag_t> yielding;
+  // A linear dimension the pass moves keeps its line off the views'
+  // strokes (a crowded view's head sizes, whose lanes cross neighbours).
+  bool lines_off_outlines = false;
+  // A stroke wider than a normal pen (a shop's thick dimension lines) keeps
+  // the ink it reaches past a text's box off that text.
+  bool wide_pens = false;
   int moved = 0;          // items the pass moved
   bool failed = false;    // a host call failed (reported): the sheet may not be laid out
 };
@@ -91,8 +97,13 @@ bool sheet_place_annotation(sheet_board *board, tag_t drawing, tag_t annotation)
    it was put) tries them before the pass, which moves by small steps.
    Returns the index of the point taken (0 when it stays); -1 when none is
    free (the annotation is back where it stood, its items taken onto the
-   board) or a host call failed (reported). */
-int sheet_place_at_first_free(sheet_board *board, tag_t drawing, tag_t annotation, const double (*at)[2], int count);
+   board) or a host call failed (reported). With line_axis 0 (x) or 1 (y),
+   a place where one of its strokes along that axis runs on a view's stroke
+   (a dimension line on an electrode's outline), or where its text comes
+   near its own strokes across it (a value touching its own extension
+   line), is not free either. */
+int sheet_place_at_first_free(sheet_board *board, tag_t drawing, tag_t annotation, const double (*at)[2], int count,
+                              int line_axis = -1);
 
 /* The pass over a finished drawing: its notes, labels, ID symbols, linear
    and ordinate dimensions in the order they were made, each placed by
@@ -101,8 +112,11 @@ int sheet_place_at_first_free(sheet_board *board, tag_t drawing, tag_t annotatio
    takes its bars (sheet curves above it) along, drawn anew where it ends. Returns the number of items moved,
    or -1 when a host call failed (reported to the listing window; what was
    laid out stays). note_views: the views notes may stand on (the
-   insert's, for its marks and notes). */
-int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count);
+   insert's, for its marks and notes). lines_off_outlines: a linear
+   dimension moved keeps its line off the views' strokes; wide_pens: a
+   stroke's ink past a normal pen counts against the texts it passes. */
+int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count, bool lines_off_outlines = false,
+                      bool wide_pens = false);
 
 /* Moves the annotation across (away: +1 to the right, -1 to the left) as
    far as it takes for its texts to keep `clearance` from every item of

@@ -295,8 +295,11 @@ static void restore_sheet_prefs(sheet_prefs *keep) {
 
 /* The pages the sheet made (those not among before) through the sheets'
    layout pass: a text its fixed point sets on another text or on a line of
-   the views, dimensions or table goes to the nearest free place. A pass
-   that meets a failed host call stops the sheet (reported). */
+   the views, dimensions or table goes to the nearest free place, a size
+   dimension moved with its line off the electrodes' outlines (in a
+   crowded view its lanes cross the neighbours'), and a shop's thick
+   dimension lines kept off texts by their ink. A pass that meets a
+   failed host call stops the sheet (reported). */
 static int lay_out_new_pages(const tag_t *before, int before_count) {
   int count = 0;
   tag_t *drawings = NULL;
@@ -305,7 +308,7 @@ static int lay_out_new_pages(const tag_t *before, int before_count) {
   for (int i = 0; ok && i < count; ++i) {
     bool old = false;
     for (int k = 0; k < before_count && !old; ++k) old = before[k] == drawings[i];
-    if (!old && sheet_layout_pass(drawings[i], NULL, 0) < 0) ok = 0;
+    if (!old && sheet_layout_pass(drawings[i], NULL, 0, true, true) < 0) ok = 0;
   }
   UF_free(drawings);
   return ok;

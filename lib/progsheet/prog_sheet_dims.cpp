@@ -585,16 +585,18 @@ void size_text_places(const size_line &l, prog_sheet_run::size_text &t) {
 }
 
 // The size text of the dimension at the first of its places where it lies
-// free; kept on the run's record (keep) to be tried again once the view's
-// other dimensions are made.
+// free, its line off the electrodes' outlines (a head's line run on a
+// neighbour's edge reads as that edge); kept on the run's record (keep) to
+// be tried again once the view's other dimensions are made.
 void place_size_text(tag_t dim, const size_line &l, prog_sheet_run *keep) {
   prog_sheet_run::size_text t;
   t.dim = dim;
+  t.line_axis = l.horizontal ? 0 : 1;
   size_text_places(l, t);
   tag_t drawing = NULL_TAG;
   if (dim == NULL_TAG || UF_CALL(UF_DRAW_ask_current_drawing(&drawing)) != 0 || drawing == NULL_TAG) return;
   sheet_board board;
-  if (sheet_board_read(drawing, &board)) sheet_place_at_first_free(&board, drawing, dim, t.at, t.count);
+  if (sheet_board_read(drawing, &board)) sheet_place_at_first_free(&board, drawing, dim, t.at, t.count, t.line_axis);
   if (keep && keep->size_text_count < PROG_SIZE_TEXTS_MAX) keep->size_texts[keep->size_text_count++] = t;
 }
 
@@ -798,7 +800,7 @@ void prog_place_size_texts_again(prog_sheet_run *run) {
       sheet_board_read(drawing, &board))
     for (int i = 0; i < run->size_text_count; ++i) {
       const prog_sheet_run::size_text &t = run->size_texts[i];
-      sheet_place_at_first_free(&board, drawing, t.dim, t.at, t.count);
+      sheet_place_at_first_free(&board, drawing, t.dim, t.at, t.count, t.line_axis);
     }
   run->size_text_count = 0;
 }

@@ -261,6 +261,7 @@ typedef struct prog_sheet_run {
     tag_t dim;
     double at[PROG_SIZE_TEXT_PLACES][2];
     int count;
+    int line_axis;   /* its line along x (0) or y (1): kept off the views' strokes */
   } size_texts[PROG_SIZE_TEXTS_MAX];
   int size_text_count;
   /* The electrodes' common box (absolute) of the top view whose head size

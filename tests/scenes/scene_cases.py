@@ -82,6 +82,49 @@ pocket P40 rect 0 22.5 10 -1 0 0 0 -1 0 10.5 10 7 0 0 0
 pocket P41 rect 350.5 212 14 0 1 0 -1 0 0 11 15.5 6 0 0 0
 """
 
+# Every switch of the set-up sheet's file (config_prog_sheet_elec_auto.def)
+# a shop may turn on, as the generator's all-on draw turns them.
+SETUP_SHEET_EVERY_SWITCH = (
+    "off_none_obj_layer",
+    "post_gouge_check",
+    "require_excel_disp_group",
+    "tool_number_source",
+    "have_more_mach_csys_process_mode",
+    "post_dir_source_type",
+    "dlg_mold_no_filling_in_type",
+    "is_final_letter",
+    "require_holder_remark_add_to_remark",
+    "require_add_fool_tool_stock",
+    "require_cam_ori_xy_axis_warning",
+    "require_elec_on",
+    "require_material",
+    "require_excel_note",
+    "require_excel_elec_note",
+    "require_excel_elec_again_mach",
+    "require_excel_elec_mach_type",
+    "require_excel_wcut_text",
+    "require_new_or_modify_modl",
+    "require_excel_clamp_name",
+    "require_excel_clamp_type",
+    "nc_prog_elec_view_select",
+    "top_view_hidden_line_disp",
+    "side_view_hidden_line_disp",
+    "iso_view_hidden_line_disp",
+    "excel_prog_elec_view_select",
+    "require_elec_size_x_intpart",
+    "require_elec_size_y_intpart",
+    "require_elec_size_z_intpart",
+    "require_elec_middle_note",
+    "require_auto_sinker_wizard_middle_note",
+    "require_elec_again_mach_note",
+    "require_elec_mach_type_note",
+    "require_wcut_text_note",
+    "require_elec_note",
+    "require_clamp_name_note",
+    "require_clamp_type_note",
+    "require_picture_back_color",
+)
+
 CASES = {
     # seed 64: the planner's z-level finishing of the EDM face (ZLE_EDM_T)
     # on an electrode whose floor is a B-spline patch came 0.565 (finish),
@@ -578,8 +621,11 @@ CASES = {
     # one frame: the set-up sheet's 80 x 30 view drew them at 0.27,
     # heads 1.5 to 6 mm wide under figures 5 to 10 mm long, and gave every
     # copy the head sizes again; "18.52" found no free lane and stood on a
-    # neighbour's line. Each electrode's head is dimensioned
-    # once, its figures staggered over the lanes and steps free of the rest;
+    # neighbour's line; then three head lines ran on a copy's edge or the
+    # side view's strokes ("6.02", "13.5", "16.59": dimension-on-outline).
+    # Each electrode's head is dimensioned
+    # once, its figures staggered over the lanes and steps free of the rest,
+    # their lines off the outlines;
     # the page's figures are read back against the heads' own faces. The
     # sheet alone is asked (no NC files, no path check); about 75 s, most
     # of it the template programming: the soak's --cases.
@@ -630,6 +676,21 @@ CASES = {
                        ("E5", "P26", "workflow", 6, {"finish": (-0.05, 2), "rough": (-0.3, 1)}, 1)],
         "switches": {"config_prog_sheet_elec_auto.def": ["require_dim_remove_tail_zero: 0", "tool_number_source: 1"]},
         "steps": ["workflow", ("planner", {"tag": "P1", "scheme": 2}), ("setup-sheet", {"posts": "0"})],
+    },
+    # seed 42: one electrode of a part turned 45 degrees with its frame
+    # (the user-frame sheet first, as the seed's chain), every switch of
+    # the set-up sheet's file on: its dimensions are drawn with a 0.35 pen,
+    # and the side view's height line "5" stood with its ink on the turned
+    # ordinate "0" beside it (the sheets' pass judged a line by its middle,
+    # as a normal pen's ink stays within a text's box margin). About 10 s:
+    # the soak's --cases.
+    "setup-sheet-thick-lines": {
+        "issue": 94,
+        "insert": "insert 116 57 34\npocket P1 rect 37 28.5 34 0 0 1 1 0 0 25 16 4 3.5 0 0\n",
+        "turn": "turn_a45",
+        "electrodes": [("E1", "P1", "workflow", 2, {"finish": (-0.03, 1), "middle": (-0.15, 1), "rough": (-0.3, 2)}, 1)],
+        "switches": {"config_prog_sheet_elec_auto.def": [k + ": 1" for k in SETUP_SHEET_EVERY_SWITCH]},
+        "steps": ["workflow", "burn_sheet_userframe", ("planner", {"scheme": 2}), ("setup-sheet", {"posts": "0"})],
     },
     # every real insert: the overview's insert view runs off its cell, the
     # insert's name on its lines.
