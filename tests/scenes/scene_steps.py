@@ -197,6 +197,18 @@ def _names_pick(electrodes):
     return "pick " + "; ".join("name=" + e.name for e in electrodes)
 
 
+def _one_copy_pick(chain, electrodes):
+    """One body of each electrode's name, the first the part holds: an
+    electrode burnt at several places is made, and so programmed, once;
+    picking every copy would make the others' blanks obstacles a tool's
+    width or less away."""
+    first = {}
+    for tag, name in chain.solids():
+        first.setdefault(name, tag)
+    names = dict.fromkeys(e.name for e in electrodes)
+    return "pick " + "; ".join("tag=" + first[n] if n in first else "name=" + n for n in names)
+
+
 def edm_sheet(chain, v):
     """The EDM sheets of the electrodes' layers by the composer or one of its
     editions, with the EDM list workbook."""
@@ -315,12 +327,18 @@ def planner(chain, v):
     out = None
     for k, batch in enumerate(runs):
         tag = v.get("tag") and (v["tag"] + ("" if len(runs) == 1 else "D%d" % (k + 1)))
-        out = planner_run(chain, batch, tag, v["scheme"])
+        out = planner_run(chain, batch, tag, v["scheme"], v.get("one_copy"))
     return out
 
 
-def planner_run(chain, electrodes, tag, scheme):
-    script = [_names_pick(electrodes)]
+def _cam_pick(chain, electrodes, one_copy):
+    """The drawn chains pick one copy of each name; a case (scene_cases)
+    picks every copy when that is what it pins."""
+    return _one_copy_pick(chain, electrodes) if one_copy else _names_pick(electrodes)
+
+
+def planner_run(chain, electrodes, tag, scheme, one_copy=False):
+    script = [_cam_pick(chain, electrodes, one_copy)]
     if tag:
         script += ["set RADIO_187 1", "set STR_28 " + tag, "set STR_29 " + tag]
     script += ["set LIST_28 %d" % scheme, "apply", "cancel"]
@@ -346,12 +364,13 @@ def template(chain, v):
     runs = by_direction(electrodes)
     out = None
     for k, batch in enumerate(runs):
-        out = template_run(chain, batch, ("" if len(runs) == 1 else "D%d" % (k + 1)) + v["tag"], v["template"])
+        out = template_run(chain, batch, ("" if len(runs) == 1 else "D%d" % (k + 1)) + v["tag"], v["template"],
+                           v.get("one_copy"))
     return out
 
 
-def template_run(chain, electrodes, tag, number):
-    script = ["set LIST_1 %d" % number, "ok", _names_pick(electrodes), "set TOGGLE_4 1", "set REAL_5 0",
+def template_run(chain, electrodes, tag, number, one_copy=False):
+    script = ["set LIST_1 %d" % number, "ok", _cam_pick(chain, electrodes, one_copy), "set TOGGLE_4 1", "set REAL_5 0",
               "set TOGGLE_8 1", "set REAL_9 0", "set STR_10 " + tag, "set TOGGLE_29 1", "ok", "cancel"]
     rules = [kxdrive_rule_buttons()]
     before = set(program_groups(chain))
