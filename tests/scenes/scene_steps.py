@@ -345,7 +345,15 @@ def planner_run(chain, electrodes, tag, scheme, one_copy=False):
     if not chain.planner_ready:   # the planner's state: electrodes picked, not every solid shown
         chain.run("planner-setup", ["operation_row_planner"], ["set TOGGLE_13 off", "cancel"], app="cam", save=False)
         chain.planner_ready = True
-    return _programming(chain, "planner", ["operation_row_planner"], script)
+    before = set(program_group_records(chain))
+    out = _programming(chain, "planner", ["operation_row_planner"], script)
+    if out.status == 0 and not set(program_group_records(chain)) - before:
+        # a run that programmed nothing leaves the shop without NC for
+        # these electrodes, whatever the command said of it
+        said = [l[9:].strip() for l in chain.transcript().splitlines() if l.startswith("[message]")]
+        chain.find("readback", "planner: no group built", "scheme %d on %s: %s" %
+                   (scheme, ", ".join(dict.fromkeys(e.name for e in electrodes)), " | ".join(said)[:300] or "nothing said"))
+    return out
 
 
 # What template programming says when it built what was asked (Apply, OK).
@@ -395,6 +403,11 @@ PROGRAM_GROUP = re.compile(r"^#(\d+) type=121/160 name=(\S+) ")
 def program_groups(chain):
     """The part's programme groups that hold operations and no group, in
     the part's order."""
+    return [name for _, name in program_group_records(chain)]
+
+
+def program_group_records(chain):
+    """(tag, name) of the groups program_groups names."""
     groups, current = [], None
     for line in chain.dump().splitlines():
         if line.startswith("#"):
@@ -405,7 +418,7 @@ def program_groups(chain):
         elif current is not None and " members=" in line:
             current[2] = [t.lstrip("#") for t in line.split(" members=")[1].split(",")]
     tags = {g[0] for g in groups}
-    return [name for tag, name, members in groups
+    return [(tag, name) for tag, name, members in groups
             if members and name not in ("NC_PROGRAM", "NONE") and not any(m in tags for m in members)]
 
 
