@@ -98,10 +98,10 @@ def cam_steps(rng, names, letter_site):
         for k in range(runs):
             tag = "P%d" % (k + 1) if runs > 1 else None
             steps.append(Step("planner", st.planner, {"electrodes": _subset(rng, names), "tag": tag,
-                                                      "scheme": rng.choice((1, 2, 2, 3))}))
+                                                      "scheme": rng.choice((1, 2, 2, 3)), "one_copy": True}))
     if rng.random() < 0.2:
         steps.append(Step("template", st.template, {"electrodes": _subset(rng, names), "template": rng.choice((1, 4)),
-                                                    "tag": "T1"}))
+                                                    "tag": "T1", "one_copy": True}))
     return steps
 
 
@@ -176,7 +176,7 @@ def full(made, letter_site, cam=True):
     if letter_site:
         steps.append(Step("letters", st.insert_letters, {"at": letter_site, "text": "A9"}))
     if cam:
-        steps.append(Step("planner", st.planner, {"electrodes": made, "scheme": 2}))
+        steps.append(Step("planner", st.planner, {"electrodes": made, "scheme": 2, "one_copy": True}))
         steps.append(Step("setup-sheet", st.setup_sheet, {"posts": "0", "folder": "E01"}))
     return steps
 

@@ -197,6 +197,18 @@ def _names_pick(electrodes):
     return "pick " + "; ".join("name=" + e.name for e in electrodes)
 
 
+def _one_copy_pick(chain, electrodes):
+    """One body of each electrode's name, the first the part holds: an
+    electrode burnt at several places is made, and so programmed, once;
+    picking every copy would make the others' blanks obstacles a tool's
+    width or less away."""
+    first = {}
+    for tag, name in chain.solids():
+        first.setdefault(name, tag)
+    names = dict.fromkeys(e.name for e in electrodes)
+    return "pick " + "; ".join("tag=" + first[n] if n in first else "name=" + n for n in names)
+
+
 def edm_sheet(chain, v):
     """The EDM sheets of the electrodes' layers by the composer or one of its
     editions, with the EDM list workbook."""
@@ -315,19 +327,33 @@ def planner(chain, v):
     out = None
     for k, batch in enumerate(runs):
         tag = v.get("tag") and (v["tag"] + ("" if len(runs) == 1 else "D%d" % (k + 1)))
-        out = planner_run(chain, batch, tag, v["scheme"])
+        out = planner_run(chain, batch, tag, v["scheme"], v.get("one_copy"))
     return out
 
 
-def planner_run(chain, electrodes, tag, scheme):
-    script = [_names_pick(electrodes)]
+def _cam_pick(chain, electrodes, one_copy):
+    """The drawn chains pick one copy of each name; a case (scene_cases)
+    picks every copy when that is what it pins."""
+    return _one_copy_pick(chain, electrodes) if one_copy else _names_pick(electrodes)
+
+
+def planner_run(chain, electrodes, tag, scheme, one_copy=False):
+    script = [_cam_pick(chain, electrodes, one_copy)]
     if tag:
         script += ["set RADIO_187 1", "set STR_28 " + tag, "set STR_29 " + tag]
     script += ["set LIST_28 %d" % scheme, "apply", "cancel"]
     if not chain.planner_ready:   # the planner's state: electrodes picked, not every solid shown
         chain.run("planner-setup", ["operation_row_planner"], ["set TOGGLE_13 off", "cancel"], app="cam", save=False)
         chain.planner_ready = True
-    return _programming(chain, "planner", ["operation_row_planner"], script)
+    before = set(program_group_records(chain))
+    out = _programming(chain, "planner", ["operation_row_planner"], script)
+    if out.status == 0 and not set(program_group_records(chain)) - before:
+        # a run that programmed nothing leaves the shop without NC for
+        # these electrodes, whatever the command said of it
+        said = [l[9:].strip() for l in chain.transcript().splitlines() if l.startswith("[message]")]
+        chain.find("readback", "planner: no group built", "scheme %d on %s: %s" %
+                   (scheme, ", ".join(dict.fromkeys(e.name for e in electrodes)), " | ".join(said)[:300] or "nothing said"))
+    return out
 
 
 # What template programming says when it built what was asked (Apply, OK).
@@ -346,12 +372,13 @@ def template(chain, v):
     runs = by_direction(electrodes)
     out = None
     for k, batch in enumerate(runs):
-        out = template_run(chain, batch, ("" if len(runs) == 1 else "D%d" % (k + 1)) + v["tag"], v["template"])
+        out = template_run(chain, batch, ("" if len(runs) == 1 else "D%d" % (k + 1)) + v["tag"], v["template"],
+                           v.get("one_copy"))
     return out
 
 
-def template_run(chain, electrodes, tag, number):
-    script = ["set LIST_1 %d" % number, "ok", _names_pick(electrodes), "set TOGGLE_4 1", "set REAL_5 0",
+def template_run(chain, electrodes, tag, number, one_copy=False):
+    script = ["set LIST_1 %d" % number, "ok", _cam_pick(chain, electrodes, one_copy), "set TOGGLE_4 1", "set REAL_5 0",
               "set TOGGLE_8 1", "set REAL_9 0", "set STR_10 " + tag, "set TOGGLE_29 1", "ok", "cancel"]
     rules = [kxdrive_rule_buttons()]
     before = set(program_groups(chain))
@@ -376,6 +403,11 @@ PROGRAM_GROUP = re.compile(r"^#(\d+) type=121/160 name=(\S+) ")
 def program_groups(chain):
     """The part's programme groups that hold operations and no group, in
     the part's order."""
+    return [name for _, name in program_group_records(chain)]
+
+
+def program_group_records(chain):
+    """(tag, name) of the groups program_groups names."""
     groups, current = [], None
     for line in chain.dump().splitlines():
         if line.startswith("#"):
@@ -386,7 +418,7 @@ def program_groups(chain):
         elif current is not None and " members=" in line:
             current[2] = [t.lstrip("#") for t in line.split(" members=")[1].split(",")]
     tags = {g[0] for g in groups}
-    return [name for tag, name, members in groups
+    return [(tag, name) for tag, name, members in groups
             if members and name not in ("NC_PROGRAM", "NONE") and not any(m in tags for m in members)]
 
 
