@@ -202,6 +202,17 @@ double volume_of(tag_t body) {
   return props[1] * 1000.0;   // cm3 to mm3
 }
 
+size_t body_count() {
+  size_t n = 0;
+  tag_t part = UF_PART_ask_display_part();
+  for (tag_t t = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); t != NULL_TAG;
+       t = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, t)) {
+    int type = 0, subtype = -1;
+    if (UF_OBJ_ask_type_and_subtype(t, &type, &subtype) == 0 && subtype == 0) ++n;
+  }
+  return n;
+}
+
 double common_volume(tag_t body, tag_t other) {
   tag_t part = UF_ASSEM_ask_work_part();
   std::vector<tag_t> before;

@@ -77,6 +77,8 @@ tag_t face_facing(tag_t body, double dx, double dy, double dz);
 using kxbasic::edges_of;
 using kxbasic::faces_of;
 double volume_of(tag_t body);
+// Bodies (solid and sheet) of the display part, faces and edges aside.
+size_t body_count();
 // mm3 the two bodies have in common, from an intersection of copies whose
 // pieces (one for each place they meet) are measured and deleted, so both
 // bodies stay as they are; 0 when they do not meet.

@@ -177,17 +177,7 @@ TEST(Convexity, OfCurvedFacesSeenFromOutsideTheirBody) {
   }
 }
 
-// Bodies of the display part (faces and edges aside).
-size_t body_count() {
-  size_t n = 0;
-  tag_t part = UF_PART_ask_display_part();
-  for (tag_t t = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); t != NULL_TAG;
-       t = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, t)) {
-    int type = 0, subtype = -1;
-    if (UF_OBJ_ask_type_and_subtype(t, &type, &subtype) == 0 && subtype == 0) ++n;
-  }
-  return n;
-}
+using kxfix::body_count;
 
 int keep_always() { return 1; }
 int reverse_always() { return 0; }

@@ -14,6 +14,7 @@
 #include "core/session.hpp"
 #include "elec_base_module.h"
 #include "engrave_module.h"
+#include "geom_fixtures.hpp"
 #include "kx_fault.h"
 #include "kxtest.hpp"
 #include "workflow_test_helpers.hpp"
@@ -252,17 +253,6 @@ TEST(EngraveMarkers, EachMarkerMovesToTheLastFaceGivenAndStaysOnOneFace) {
 
 namespace {
 
-size_t solid_bodies() {
-  size_t n = 0;
-  tag_t part = UF_PART_ask_display_part();
-  for (tag_t t = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, NULL_TAG); t != NULL_TAG;
-       t = UF_OBJ_cycle_objs_in_part(part, UF_solid_type, t)) {
-    int type = 0, subtype = -1;
-    if (UF_OBJ_ask_type_and_subtype(t, &type, &subtype) == 0 && subtype == 0) ++n;
-  }
-  return n;
-}
-
 // The run's block whose body cannot be found is taken back to a mark set
 // before it; when that mark cannot be set (its report) no block is made,
 // and when it can the block found without its body goes: either way the
@@ -272,13 +262,13 @@ TEST(BaseBlocks, ABlockWithoutItsBodyLeavesNothingMarkOrNot) {
   for (bool mark_fails : {false, true}) {
     SCOPED_TRACE(mark_fails ? "the mark not set" : "the mark set");
     kxtest::fresh_session();
-    const size_t before = solid_bodies();
+    const size_t before = kxfix::body_count();
     if (mark_fails) ASSERT_EQ(kx_fail_call("UF_UNDO_set_mark", 1, UF_err_fault_injected), 0);
     ASSERT_EQ(kx_fail_call("UF_MODL_ask_feat_body", 1, UF_err_fault_injected), 0);
     tag_t body = NULL_TAG;
     EXPECT_EQ(MY_create_box_abs_body(lo, hi, &body), 0);
     kx_clear_faults();
-    EXPECT_EQ(solid_bodies(), before);
+    EXPECT_EQ(kxfix::body_count(), before);
   }
 }
 
