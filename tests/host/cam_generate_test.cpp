@@ -2930,6 +2930,62 @@ TEST(GenerateCavity, APocketTurnedWithItsFrameIsRoughedAsTheUprightOne) {
   EXPECT_FALSE(kx::cam::path_gouges(op, *path));
 }
 
+// An electrode standing head up, turned 30 degrees about (1, 1, 0) with its
+// MCS (a tilted electrode in its own frame), roughed over a 2.5 mm automatic
+// blank at levels its range sets. In the frame it is the upright electrode:
+// its range runs from the base's underside to the head's top, and the last
+// level passes along the base's walls at their foot. The range was taken
+// from the corners of the turned body's absolute box: it began and ended
+// millimetres past the body, the levels stood off the upright ones, and the
+// lowest that met the blank passed 0.34 over the base's foot, leaving the
+// blank's whole width on a strip round it.
+TEST(GenerateCavity, AnElectrodeTurnedWithItsFrameIsRoughedDownToItsBasesFoot) {
+  const double axis[3] = {1, 1, 0}, origin[3] = {0, 0, 0}, stock = 0.25;
+  std::array<double, 9> r = rotation_about(axis, 30);
+  const double axes[9] = {r[0], r[3], r[6], r[1], r[4], r[7], r[2], r[5], r[8]};
+  Shop shop(origin, axes);
+  kxfix::ElectrodeSpec spec;
+  spec.head[0] = 10, spec.head[1] = 6, spec.head[2] = 4.3;
+  spec.base[0] = 17, spec.base[1] = 12, spec.base[2] = 5.4;
+  tag_t body = kxfix::electrode(spec).body;
+  // Head up: the base's underside at z = -9.7, the head's top at 0.
+  kxfix::rotate(body, 1, 0, 0, 180);
+  kxfix::rotate(body, axis[0], axis[1], axis[2], 30);
+  shop.add_part(body);
+  shop.auto_blank(2.5);
+  tag_t op = flat_roughing(shop, stock, 0.5);
+  UF_CUT_LEVELS_p_t levels = nullptr;
+  ASSERT_EQ(UF_CUT_LEVELS_load(op, &levels), 0);
+  ASSERT_EQ(levels->num_levels, 1);
+  EXPECT_NEAR(levels->top_z, 0, 1e-6);
+  EXPECT_NEAR(levels->cut_levels[0].z_level, -9.7, 1e-6);
+  UF_CUT_LEVELS_free(levels);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  // The path turned back into the frame by the rotation's formula, arcs
+  // and all, so that its arcs lie level where they are followed.
+  ToolPath upright = *path;
+  auto turn_back = [&](double* v) {
+    double p[3];
+    for (int i = 0; i < 3; ++i) p[i] = r[i] * v[0] + r[3 + i] * v[1] + r[6 + i] * v[2];
+    std::copy(p, p + 3, v);
+  };
+  turn_back(upright.start);
+  for (Motion& m : upright.motions) turn_back(m.end), turn_back(m.centre), turn_back(m.arc_axis);
+  // The base in the frame: x 3.5 wide either side of the head, y turned over.
+  const double x0 = -3.5, x1 = 13.5, y0 = -9, y1 = 3;
+  double lowest = 1e9, closest = 1e9, at[3] = {0, 0, 0};
+  for (const auto& p : tip_positions(upright, 0.05, kFeedKinds)) {
+    double d = from_rect(p[0], p[1], x0, y0, x1, y1);
+    if (p[2] < -4.3 - 1e-6 && d < closest) closest = d, std::copy(p.begin(), p.end(), at);
+    if (d < 5 + stock + 1) lowest = std::min(lowest, p[2]);
+  }
+  EXPECT_NEAR(lowest, -9.7, 1e-3) << "the base's walls are passed at their foot";
+  EXPECT_GE(closest, 5 + stock - 1e-3) << "at " << at[0] << " " << at[1] << " " << at[2];
+  EXPECT_LE(closest, 5 + stock + 0.01);
+  EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+}
+
 // An electrode turned 30 degrees about (1, 1, 0) in an upright frame (the
 // planner's frame along the nearest absolute axis), roughed from above by
 // the spark-gap method: its base's rims stand out over the levels just

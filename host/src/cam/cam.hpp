@@ -223,6 +223,12 @@ KX_INTERNAL bool placed_entity(tag_t entity, OccurrencePlacement& out);
 // carried by the placement). False when it is gone (`code` 0) or when the
 // box cannot be had (`code` the error of UF_MODL_ask_bounding_box).
 KX_INTERNAL bool placed_box(tag_t entity, double box[6], int& code);
+// The least and greatest (p - from)·dir over the entity in the part's
+// coordinates (dir a unit vector): exact along a direction askew to its
+// object's axes, where the corners of its box lie beyond the body. False
+// as placed_box.
+KX_INTERNAL bool placed_extent(tag_t entity, const double from[3], const double dir[3], double& low, double& high,
+                               int& code);
 
 // The entities of a kind the operation sees: its own items of that kind,
 // else the nearest geometry group's above it; `holder` (when given) gets the

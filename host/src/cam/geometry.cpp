@@ -5,6 +5,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <Bnd_Box.hxx>
+#include <TopLoc_Location.hxx>
+#include <gp.hxx>
+#include <gp_Ax3.hxx>
+#include <gp_Trsf.hxx>
 
 #include "cam.hpp"
 #include "generate/generate.hpp"
@@ -120,6 +125,57 @@ bool kx::cam::placed_box(tag_t entity, double box[6], int& code) {
       box[k + 3] = c == 0 ? v : std::max(box[k + 3], v);
     }
   }
+  return true;
+}
+
+namespace {
+
+// A body's extent along a unit direction of its own coordinates: its shape
+// turned so that the direction is Z, boxed. A box corner's height along a
+// tilted frame's axis stands past the body by up to half the box's
+// diagonal: levels from it started and stopped that far off the body.
+bool body_extent(tag_t object, const gp_Dir& along, double& low, double& high) {
+  const Object* o = session().find(object);
+  if (!o || !geom::is_body(*o)) return false;
+  gp_Trsf turn;
+  turn.SetTransformation(gp_Ax3(gp::Origin(), along));
+  Bnd_Box box = gen::optimal_box(geom::shape_of(object).Moved(TopLoc_Location(turn)));
+  if (box.IsVoid()) return false;
+  low = box.CornerMin().Z();
+  high = box.CornerMax().Z();
+  return true;
+}
+
+}  // namespace
+
+bool kx::cam::placed_extent(tag_t entity, const double from[3], const double dir[3], double& low, double& high,
+                            int& code) {
+  double box[6];
+  if (!placed_box(entity, box, code)) return false;
+  low = std::numeric_limits<double>::infinity();
+  high = -low;
+  for (int c = 0; c < 8; ++c) {
+    double z = (box[(c & 1) ? 3 : 0] - from[0]) * dir[0] + (box[(c & 2) ? 4 : 1] - from[1]) * dir[1] +
+               (box[(c & 4) ? 5 : 2] - from[2]) * dir[2];
+    low = std::min(low, z);
+    high = std::max(high, z);
+  }
+  OccurrencePlacement at;
+  placed_entity(entity, at);
+  // The direction in the object's own coordinates; along one of its axes
+  // the box's corners are exact (and kept as they were).
+  double own[3], most = 0;
+  for (int j = 0; j < 3; ++j) {
+    own[j] = dir[0] * at.axes[3 * j] + dir[1] * at.axes[3 * j + 1] + dir[2] * at.axes[3 * j + 2];
+    most = std::max(most, std::abs(own[j]));
+  }
+  double norm = std::sqrt(own[0] * own[0] + own[1] * own[1] + own[2] * own[2]);
+  if (norm < 1e-12 || most > norm * (1 - 1e-12)) return true;
+  double lo, hi;
+  if (!body_extent(at.object, gp_Dir(own[0], own[1], own[2]), lo, hi)) return true;
+  double base = (at.origin[0] - from[0]) * dir[0] + (at.origin[1] - from[1]) * dir[1] + (at.origin[2] - from[2]) * dir[2];
+  low = base + lo * norm;
+  high = base + hi * norm;
   return true;
 }
 
@@ -497,9 +553,6 @@ bool has_cut_levels(tag_t oper) {
 struct Frame {
   double origin[3] = {0, 0, 0};
   double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  double z_of(const double p[3]) const {
-    return (p[0] - origin[0]) * m[6] + (p[1] - origin[1]) * m[7] + (p[2] - origin[2]) * m[8];
-  }
 };
 
 void check(int code) {
@@ -516,24 +569,20 @@ Frame frame_of(tag_t oper) {
   return f;
 }
 
-// The lowest and highest Z along the frame of the objects' boxes (corners
-// of their absolute boxes); false when there are none.
+// The lowest and highest Z along the frame of the objects (their own
+// extents along its axis); false when there are none.
 bool z_range(const std::vector<tag_t>& objects, const Frame& f, double& low, double& high) {
   low = std::numeric_limits<double>::infinity();
   high = -low;
   for (tag_t t : objects) {
-    double box[6];
+    double lo, hi;
     int code = 0;
-    if (!placed_box(t, box, code)) {
+    if (!placed_extent(t, f.origin, f.m + 6, lo, hi, code)) {
       check(code);   // a body whose box fails fails the levels; one that is gone is skipped
       continue;
     }
-    for (int c = 0; c < 8; ++c) {
-      double p[3] = {box[(c & 1) ? 3 : 0], box[(c & 2) ? 4 : 1], box[(c & 4) ? 5 : 2]};
-      double z = f.z_of(p);
-      low = std::min(low, z);
-      high = std::max(high, z);
-    }
+    low = std::min(low, lo);
+    high = std::max(high, hi);
   }
   return low <= high;
 }
