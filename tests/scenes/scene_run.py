@@ -35,7 +35,8 @@ import scene_switches  # noqa: E402
 def made_for_scene(scene, insert):
     """One Made a body; copies of one electrode share its name and layer."""
     cavities = {c.id: c for c in insert.cavities}
-    return [scene_steps.Made(e.name, cavities[e.pocket.id], e.layer, e.gaps, e.material, e.method, bool(scene.turn))
+    return [scene_steps.Made(e.name, cavities[e.pocket.id], e.layer, e.gaps, e.material, e.method, bool(scene.turn),
+                             e.pocket.kind == "spline")
             for e in scene.electrodes]
 
 

@@ -24,10 +24,11 @@ class Made:
     """An electrode the chain made: its name, layer, gaps and counts as
     asked, the cavity it burns and how it was made."""
 
-    def __init__(self, name, cavity, layer, gaps, material, method, along_wcs=False):
+    def __init__(self, name, cavity, layer, gaps, material, method, along_wcs=False, freeform=False):
         self.name, self.cavity, self.layer, self.gaps = name, cavity, layer, gaps
         self.material, self.method = material, method
         self.along_wcs = along_wcs      # the blank built in the work frame (a turned part)
+        self.freeform = freeform        # its head's top a freeform surface (a spline pocket's floor)
 
 
 def spark_answers(gaps, material):
@@ -327,8 +328,19 @@ def planner(chain, v):
     out = None
     for k, batch in enumerate(runs):
         tag = v.get("tag") and (v["tag"] + ("" if len(runs) == 1 else "D%d" % (k + 1)))
-        out = planner_run(chain, batch, tag, v["scheme"], v.get("one_copy"))
+        out = planner_run(chain, batch, tag, scheme_for(batch, v["scheme"]), v.get("one_copy"))
     return out
+
+
+# The planner's bull-nose scheme (its first): fixed-contour rows with the
+# D4R0.5. The shipped copper schemes finish with a flat tool alone, which
+# cannot follow a concave or saddle freeform top, so a shop takes this one
+# for a run that holds an electrode with such a head.
+BULL_NOSE_SCHEME = 0
+
+
+def scheme_for(electrodes, drawn):
+    return BULL_NOSE_SCHEME if any(e.freeform for e in electrodes) else drawn
 
 
 def _cam_pick(chain, electrodes, one_copy):

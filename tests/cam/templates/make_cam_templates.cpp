@@ -174,7 +174,9 @@ std::vector<Entry> milling_operations(double s, double z) {
 }
 
 // The electrode planner's scheme template: operations named by the kinds
-// its setters recognise.
+// its setters recognise, each kind the smart rules make rows of among them
+// (FACE_E_BOT for the EDM bottom, FIX_0_60 and CAV_A_ALL for the rounded
+// heads): a row whose kind the template lacks undoes the whole Apply.
 std::vector<Entry> electrode_operations() {
   auto cavity = [](const char* name, double depth) {
     return oper(UF_mach_cavity_mill_subtype, name,
@@ -197,7 +199,9 @@ std::vector<Entry> electrode_operations() {
           contour("FIX_0_45"),     contour("FIX_SEL_SUR"),  contour("FIX_FLOW"),
           planar("PLAN_EDM"),      planar("PLAN_E_BOT"),    planar("PLAN_E_MC"),     planar("PLA_EDM_TO_BOT"),
           planar("PLA_M_E_TO_BOT"), planar("PLA_TOP_TO_BOT"), planar("PLAN_LINE_TOP"),
-          text_oper(UF_mach_contour_text_subtype, "FIX_TEXT", 0.1)};
+          text_oper(UF_mach_contour_text_subtype, "FIX_TEXT", 0.1),
+          // Last, so the kinds above keep their places in the kind lists.
+          face("FACE_E_BOT"),      contour("FIX_0_60"),     cavity("CAV_A_ALL", 0.3)};
 }
 
 std::vector<Entry> with(std::vector<Entry> a, const std::vector<Entry>& b) {
