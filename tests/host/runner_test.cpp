@@ -282,16 +282,23 @@ TEST(KxrunPaths, PartAndSaveWithoutACommandCopyThePart) {
   EXPECT_EQ(a.out.substr(a.out.find('\n')), b.out.substr(b.out.find('\n')));
 }
 
+// A probe run on a new part whose work folder goes under `tmpdir`, kept
+// with --keep when asked.
+kxtest::RunResult probe_run_under(const std::string& tmpdir, bool keep) {
+  ::setenv("TMPDIR", tmpdir.c_str(), 1);
+  std::vector<std::string> args = {"--new", "a.prt", "store_probe"};
+  if (keep) args.push_back("--keep");
+  kxtest::RunResult r = kxtest::run_kxrun(args);
+  ::unsetenv("TMPDIR");
+  return r;
+}
+
 TEST(KxrunWorkFolder, MadeUnderTmpdirNamedAndRemovedUnlessKept) {
   kxtest::TempDir dir;
   std::string tmpdir = dir.file("tmp");
   fs::create_directories(tmpdir);
   for (bool keep : {false, true}) {
-    ::setenv("TMPDIR", tmpdir.c_str(), 1);
-    std::vector<std::string> args = {"--new", "a.prt", "store_probe"};
-    if (keep) args.push_back("--keep");
-    kxtest::RunResult r = kxtest::run_kxrun(args);
-    ::unsetenv("TMPDIR");
+    kxtest::RunResult r = probe_run_under(tmpdir, keep);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     size_t at = r.out.find("[work] " + tmpdir + "/kxrun-");
     ASSERT_NE(at, std::string::npos) << r.out;
@@ -346,11 +353,7 @@ TEST(KxrunWorkFolder, AKilledRunsFolderGoesAtTheNextStartALiveRunsStays) {
   const std::string fifo = dir.file("answers");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   auto quick_run = [&](bool keep) {
-    ::setenv("TMPDIR", tmpdir.c_str(), 1);
-    std::vector<std::string> args = {"--new", "a.prt", "store_probe"};
-    if (keep) args.push_back("--keep");
-    kxtest::RunResult r = kxtest::run_kxrun(args);
-    ::unsetenv("TMPDIR");
+    kxtest::RunResult r = probe_run_under(tmpdir, keep);
     EXPECT_EQ(r.exit_code, 0) << r.err;
   };
   quick_run(true);
