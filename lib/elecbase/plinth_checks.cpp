@@ -530,12 +530,14 @@ int wf_face_samples(tag_t face, int nu, int nv, double shift, tag_t other, int *
       if (UF_CALL(UF_MODL_ask_face_props(face, param, point, u1, v1, u2, v2, normal, radii)) != 0) return 0;
       double moved[3] = {point[0] + shift * normal[0], point[1] + shift * normal[1], point[2] + shift * normal[2]};
       /* A point outside the other's box is not inside it: the kernel is
-         not asked about it (the face's own edges, then the other body). */
+         not asked about it. The other body is asked first: most samples
+         lie outside it, and the face's own edges (a distance search over
+         the face) then need not be. */
       if (!in_box(moved, other_box, 0.001)) continue;
-      if (UF_CALL(UF_MODL_ask_point_containment(point, face, &status)) != 0) return 0;
-      if (status == UF_MODL_POINT_OUTSIDE) continue;
       if (UF_CALL(UF_MODL_ask_point_containment(moved, other, &status)) != 0) return 0;
-      if (status == UF_MODL_POINT_INSIDE) ++*inside;
+      if (status != UF_MODL_POINT_INSIDE) continue;
+      if (UF_CALL(UF_MODL_ask_point_containment(point, face, &status)) != 0) return 0;
+      if (status != UF_MODL_POINT_OUTSIDE) ++*inside;
     }
   return 1;
 }
