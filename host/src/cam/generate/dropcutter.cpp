@@ -826,10 +826,14 @@ namespace {
 // inside it by more than the rounding of any distance here. Each box above
 // the floor then lies farther from the axis than the reach (a box's
 // distance changes by no more than the axis moves), so that the walk would
-// pass over every one and stand at the floor.
+// pass over every one and stand at the floor. The squares are compared
+// (the library's hypot was a sixth of a z-level's probing): they differ
+// from the distances' test by a rounding far inside the margin, and a drop
+// either way stands at the floor there.
 bool inside_clear(const ClearCircle& clear, const Cutter& cutter, double x, double y, double floor) {
-  return clear.radius > kSideMargin && clear.floor == floor && same_cutter(clear.cutter, cutter) &&
-         std::hypot(x - clear.x, y - clear.y) < clear.radius - kSideMargin;
+  if (!(clear.radius > kSideMargin) || clear.floor != floor || !same_cutter(clear.cutter, cutter)) return false;
+  const double dx = x - clear.x, dy = y - clear.y, within = clear.radius - kSideMargin;
+  return dx * dx + dy * dy < within * within;
 }
 
 }  // namespace
