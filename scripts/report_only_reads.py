@@ -209,10 +209,6 @@ NOTES = {
         "the unite with a body not read fails and is counted as a failed extrusion, which is removed",
     "tools/sheet_clip_shifted.cpp:UF_MODL_ask_face_body:body":
         "a body not read keeps its parameters: nothing else changes",
-    "lib/elecbase/face_box_step.cpp:UF_MODL_ask_face_body:s_run.insert":
-        "every pick reads its insert afresh from no insert, so the box's clearance measure against it fails "
-        "and is counted (a re-pick had kept the insert of the pick before: rod_spark_tool/"
-        "fault-repick-insert-unread)",
     "lib/elecbase/enlarged_trim.cpp:wf_ask_face_direction:type radius rad_data":
         "a face not read is thickened as a plane's: in the face box the trim counts the failure and takes the "
         "block back; the corner relief counts it too and leaves that corner unrelieved, said "
@@ -230,10 +226,6 @@ NOTES = {
     "lib/progedition/prog_edition_dialogs.cpp:UF_UI_ONT_ask_selected_nodes:count nodes":
         "a failed read is taken as no new selection: the edition takes the operations selected when the command "
         "started, which its dialog was opened on",
-    "camplan/planner/planner_batch.cpp:UF_PART_open:part status":
-        "a fault, not yet mended: a listed part that cannot be opened leaves the part shown before it on "
-        "display, whose paths are generated again and saved, and the batch still ends with its done box; "
-        "it should skip the part, name it and end not done",
     "electrode/autoelec/insert_lettering_body.cpp:UF_UNDO_set_mark:mark":
         "the failed mark counts as a failure of the Apply: the letters it makes stay, the text is not counted "
         "on (main replayed with the Apply's mark failed: the same solids); a word the letters' builder cannot "
