@@ -768,15 +768,16 @@ static int build_step(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_typ
             check_elec_layer_have_soli(s->first_elec_layer, s->last_elec_layer) &&
             check_elec_nam(s->first_elec_layer, s->last_elec_layer);
   }
+  UF_UNDO_mark_id_t mark = 0;
+  // A build that stops has taken back its components and files; the
+  // mark brings back the originals it removed: without it there is no build
+  // (the originals would be lost with the components taken back).
+  if (build && !MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark)) return UF_UI_CB_CONTINUE_DIALOG;
   if (build) {
-    UF_UNDO_mark_id_t mark = 0;
-    UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
-    // A build that stops has taken back its components and files; the
-    // mark brings back the originals it removed.
     if (cavity_component_tree(s->mr_layer[0] != 0, layers, s->first_elec_layer, s->last_elec_layer,
                               s->assem_top_part_name, s->insert_name, s->reverse_order, s->remove_originals))
       MY_show_message(txt(T_OK_08));
-    else if (mark != 0)
+    else
       UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
   }
   return build ? UF_UI_CB_EXIT_DIALOG : UF_UI_CB_CONTINUE_DIALOG;

@@ -109,6 +109,17 @@ def used_after(lines, j, end, name):
     return any(pat.search(lines[k].split("//")[0]) for k in range(j + 1, end))
 
 
+def field_read_elsewhere(lines, i, j, name):
+    """An out kept in a record's field (run->mark, s_run.start_mark) is read
+    by other routines of the file too (a Cancel step going back to a mark set
+    before the dialog): any use of the field outside the statement counts."""
+    if "." not in name and "->" not in name:
+        return False
+    field = re.split(r"\.|->", name)[-1]
+    pat = re.compile(r"(?:\.|->)" + re.escape(field) + r"(?![A-Za-z0-9_])")
+    return any(pat.search(lines[k].split("//")[0]) for k in range(len(lines)) if not i <= k <= j)
+
+
 # The kinds of call the places were judged by, in order (a function takes the
 # first kind whose pattern matches it). REVIEWED kinds had every place read:
 # their reason is why a failed read there harms nothing (or what takes the
@@ -140,19 +151,16 @@ KINDS = [
      r"^UF_LAYER_ask_work_layer$",
      "the work layer: read to be restored or shown; where a failed read had chosen the next electrode's layer "
      "it now stops"),
-    ("undo marks", False,
+    ("undo marks", True,
      r"^UF_UNDO_set_mark$",
      "undo marks: where a run goes back to the mark to take back a failure or a preview, a mark not set must "
-     "stop the run before anything changes (or, after an Apply, end the dialog with its work kept), as the "
-     "checked ones do (flank rounding's Apply, the engraving run, the automatic electrode's cut and "
-     "subtraction, the electrode base step, the face box's command, build and curved trim, the trim roads' "
-     "enlarged sheets, trial splits and curved tools, the base blocks and outline tools, the clamps' "
-     "removal, hiding and showing, the moves, diagonals, layer distribution, datum clearing, grown-sheet "
-     "clip and the EDM and inspection sheet runs among them: those set it with MY_set_take_back_mark, "
-     "which is not listed); those that mark only the user's own undo step harm nothing. Not read one by "
-     "one: some twenty places listed still go back to a mark they did not check (the other clips, the gap "
-     "patch, template programming, the chart among them; some skip the take-back when the mark is 0, which "
-     "leaves what the failed run made)"),
+     "stop the run before anything changes (or, after an Apply, end the dialog with its work kept): those set "
+     "it with MY_set_take_back_mark, which is not listed (flank rounding, engraving, the automatic electrode, "
+     "the base steps, the face box, trim roads, base blocks, clamps, moves, clips, the gap patch, the sheet "
+     "and chart runs, blank lists, template programming, the assembly tree, the tint, paths to wireframe "
+     "among them); the places left were read one by one, each with its reason in NOTES (a mark that is only a "
+     "fallback or the user's undo step, a take-back that follows a make which records nothing, a run that "
+     "removes nothing at 0)"),
     ("created objects", True,
      r"^UF_CURVE_create_|^UF_MODL_create_(fixed_dplane|plane)$|^UF_MODL_(trim_body|split_body|surface_peel_copy|"
      r"ask_feat_body)$|^UF_PART_(import|new)$|^UF_ASSEM_add_part_to_assembly$|^UF_OPER_create$",
@@ -201,10 +209,6 @@ NOTES = {
         "the unite with a body not read fails and is counted as a failed extrusion, which is removed",
     "tools/sheet_clip_shifted.cpp:UF_MODL_ask_face_body:body":
         "a body not read keeps its parameters: nothing else changes",
-    "lib/elecbase/face_box_step.cpp:UF_MODL_ask_face_body:s_run.insert":
-        "every pick reads its insert afresh from no insert, so the box's clearance measure against it fails "
-        "and is counted (a re-pick had kept the insert of the pick before: rod_spark_tool/"
-        "fault-repick-insert-unread)",
     "lib/elecbase/enlarged_trim.cpp:wf_ask_face_direction:type radius rad_data":
         "a face not read is thickened as a plane's: in the face box the trim counts the failure and takes the "
         "block back; the corner relief counts it too and leaves that corner unrelieved, said "
@@ -222,14 +226,40 @@ NOTES = {
     "lib/progedition/prog_edition_dialogs.cpp:UF_UI_ONT_ask_selected_nodes:count nodes":
         "a failed read is taken as no new selection: the edition takes the operations selected when the command "
         "started, which its dialog was opened on",
-    "camplan/planner/planner_batch.cpp:UF_PART_open:part status":
-        "a fault, not yet mended: a listed part that cannot be opened leaves the part shown before it on "
-        "display, whose paths are generated again and saved, and the batch still ends with its done box; "
-        "it should skip the part, name it and end not done",
     "electrode/autoelec/insert_lettering_body.cpp:UF_UNDO_set_mark:mark":
         "the failed mark counts as a failure of the Apply: the letters it makes stay, the text is not counted "
         "on (main replayed with the Apply's mark failed: the same solids); a word the letters' builder cannot "
         "finish is taken back by the builder itself",
+    "electrode/autoelec/auto_sinker_faces.cpp:UF_UNDO_set_mark:mark":
+        "the mark is only the trim roads' fallback: at 0 each road falls back to its own mark, which it sets and "
+        "checks itself, so a road that fails still takes back all it made; only the faces trimmed before it, "
+        "each whole, stay",
+    "electrode/workflow/small_steps.cpp:UF_UNDO_set_mark:mark":
+        "gone back to only after the offset or replacement feature itself failed, and the host works a "
+        "feature's new shape out before it records anything, so a failed make leaves the part as it was "
+        "(said by the step's box); the mark is otherwise the user's undo step",
+    "lib/elecbase/plinth_extrude.cpp:UF_UNDO_set_mark:mark":
+        "gone back to only after the face offset itself failed, which records nothing (the host works the "
+        "offset out before it records the feature): the part stays as it was and the box says so",
+    "elecinfo/cluster_spark_details.cpp:UF_UNDO_set_mark:mark":
+        "at 0 the removal removes nothing (delete_group_sets refuses without a mark) and the box says the "
+        "electrodes kept their set",
+    "lib/elecinfo/insert_tags.cpp:UF_UNDO_set_mark:mark":
+        "at 0 the removal removes nothing (whole starts at mark != 0) and the box says the electrodes kept "
+        "their tags",
+    "tools/clamps/fixture_library_mount.cpp:UF_UNDO_set_mark:named":
+        "the lift check's clamps go back to each clamp's own mark and, at the end, to this one: with this one "
+        "unset the clamp marks take every lift back (fault-lift-one-step replayed with it failed: the same "
+        "1.00 lift and part)",
+    "tools/clamps/fixture_library_mount.cpp:UF_UNDO_set_mark:mark":
+        "with a clamp's own mark unset the check's mark takes its lift back at the end, and each clamp is "
+        "measured against the solids alone, not the other clamps (fault-lift-one-step replayed with it "
+        "failed: the same 1.00 lift and part)",
+    "tools/display/surface_cross_strokes.cpp:UF_UNDO_set_mark:mark":
+        "marks only the user's undo steps, one per face drawn: nothing goes back to it",
+    "lib/sparkgap/engrave_module.cpp:UF_UNDO_set_mark:before_letters":
+        "its failure is reported after the electrode's failure count was taken, so the electrode's step "
+        "counts as failed and the run goes back to its own mark (checked before the loop): no half text stays",
     "lib/elecinfo/name_host.cpp:UF_ATTR_find_attribute:found":
         "an attribute not found is assigned, which replaces a value already there",
 }
@@ -260,7 +290,7 @@ def places(paths):
             if not func or not outs:
                 continue
             end = function_end(lines, j)
-            used = [o for o in outs if used_after(lines, j, end, o)]
+            used = [o for o in outs if used_after(lines, j, end, o) or field_read_elsewhere(lines, i, j, o)]
             if used:
                 yield os.path.relpath(path, ROOT), i + 1, func, used
 

@@ -268,7 +268,7 @@ void run(void) {
   // The mark comes before the grid and the views the run asks for, so that
   // a run taken back leaves the part as it was.
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark)) return;
   MY_set_grid_off();
   if (!run_dialog()) return;
   if (!read_mat_densit(&s_run->materials)) return;

@@ -943,8 +943,10 @@ static void run_command(void) {
   }
   UF_UNDO_mark_id_t mark = 0;
   const int failures_at_start = MY_reported_call_failures();
+  // electrodes turned before a failure are turned back to this mark:
+  // without it none is turned
+  if (ok && !MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark)) ok = 0;
   if (ok) {
-    UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
     MY_dialog dialog;
     memset(&dialog, 0, sizeof dialog);
     dialog.source = UF_CALL_SOURCE;

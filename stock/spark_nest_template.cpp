@@ -766,7 +766,12 @@ static void run_command(void) {
   template_run *run = new template_run();
   run->failures_at_start = MY_reported_call_failures();
   run->site_points = -1;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &run->mark));
+  // electrodes turned before a failure are turned back to this mark:
+  // without it none is turned
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &run->mark)) {
+    delete run;
+    return;
+  }
   MY_dialog dialog;
   memset(&dialog, 0, sizeof dialog);
   dialog.source = UF_CALL_SOURCE;

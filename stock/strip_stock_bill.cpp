@@ -864,8 +864,6 @@ static void run_strip_list(void) {
   MY_set_grid_off();
   if (!run_strip_dialog()) return;
   if (!read_strip_config()) return;
-  UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   if (!read_kl_yz_material(&r->table, CONFIG_FILE)) return;
   if (r->options.workbook) {
     start_header();
@@ -881,6 +879,11 @@ static void run_strip_list(void) {
     split_name_trailing_number(r->options.first_name, r->prefix, sizeof r->prefix, &number);
     r->first_number = number;
   }
+  // a run with a failure goes back to this mark, set before the list
+  // changes anything: without it there is no run (the list would stay,
+  // said to be taken back)
+  UF_UNDO_mark_id_t mark = 0;
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark)) return;
   kl_list_set_preferences(&r->session, r->note_height);
   kl_list_note_layout(&r->session);
   int ok = draw_strips();

@@ -922,9 +922,12 @@ static void run(void) {
   snprintf(s_run->date, sizeof s_run->date, "%d.%d.%d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
   if (!run_dialog()) return;
   if (!check_targets()) return;
-  UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   if (!single_part_name_sort_par(&s_run->list, &s_run->list_count)) return;
+  // a run with a failure goes back to this mark, set before the list
+  // changes anything: without it there is no run (the list would stay,
+  // said to be taken back)
+  UF_UNDO_mark_id_t mark = 0;
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark)) return;
   kl_list_set_preferences(&s_run->session, s_run->config.note_height);
   kl_list_show_model();
   kl_list_note_layout(&s_run->session);

@@ -258,7 +258,8 @@ static int build_block_top(int dialog_id, tag_t face) {
 /* The tops built again from the start mark with the values shown. */
 static int rebuild_tops(int dialog_id, MY_dialog *, UF_STYLER_item_value_type_p_t) {
   UF_CALL(UF_UNDO_undo_to_mark(s_run.start_mark, NULL));
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_run.start_mark));
+  // tops built without the mark could not be built again or cancelled
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &s_run.start_mark)) return UF_UI_CB_CONTINUE_DIALOG;
   for (int i = 0; i < s_run.face_count; ++i) build_block_top(dialog_id, s_run.faces[i]);
   return UF_UI_CB_CONTINUE_DIALOG;
 }
@@ -309,8 +310,9 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   if (UF_PART_ask_display_part() == NULL_TAG) {
     uc1601("目前没有零件打开,请打开零件后再用此功能!", 1);
   } else if (restrict_nx_versio() && read_lang_text("ufusr_01:", prompt, CATALOGUE) &&
-             MY_select_faces(&s_run.faces, &s_run.face_count, prompt) && s_run.face_count > 0) {
-    UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_run.start_mark));
+             MY_select_faces(&s_run.faces, &s_run.face_count, prompt) && s_run.face_count > 0 &&
+             MY_set_take_back_mark(UF_UNDO_visible, NULL, &s_run.start_mark)) {
+    // (the tops are built again from that mark and Cancel goes back to it)
     MY_dialog dialog;
     MY_dialog_init(&dialog, UF_CALL_SOURCE, RIB_BRACE_CAP_DIALOG, &s_record, STATE_FILE, NULL);
     dialog.defaults = rib_cap_defaults;

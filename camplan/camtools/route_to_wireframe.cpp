@@ -129,8 +129,13 @@ static int convert_oper_path_to_curves_cb(void) {
     }
   }
   UF_free(nodes);
+  // a path without its machine frame takes the run back to this mark:
+  // without it no path is drawn
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark)) {
+    cam_tag_list_free(&ops);
+    return 0;
+  }
   int whole = 1;
   for (int i = 0; i < ops.count && whole; ++i) {
     if (!write_oper_clsf(ops.tags[i], path)) continue;

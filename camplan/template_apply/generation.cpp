@@ -394,9 +394,10 @@ void note_refused_levels(const template_run *run, BuildNotes *notes) {
 
 int apply_cal(template_run *run, int all, template_oper_node *const *selected, int selected_count) {
   // A build that meets a failed host call (already in the listing) or stops
-  // half way is taken back whole: no half-built operation stays.
+  // half way is taken back whole: no half-built operation stays, so
+  // without the mark there is no build.
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, nullptr, &mark));
+  if (!MY_set_take_back_mark(UF_UNDO_visible, nullptr, &mark)) return 0;
   BuildSlots slots = note_empty_slots(run);
   // Before the pass's first build the part holds only what the template
   // step prepared (the set-up): a failed first build takes that back too,
@@ -413,7 +414,7 @@ int apply_cal(template_run *run, int all, template_oper_node *const *selected, i
   const int made_before = operations_made(run);
   int built = build_operations(run, all, selected, selected_count, &calc, &notes);
   if (!built || MY_reported_call_failures() != failures) {
-    if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, nullptr));
+    UF_CALL(UF_UNDO_undo_to_mark(mark, nullptr));
     forget_undone_objects(run, slots);
     UF_CALL(UF_UI_ONT_refresh());
     if (built) tpl_message("apply_cal_05:");

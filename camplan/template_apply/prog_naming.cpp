@@ -167,8 +167,10 @@ int move_obj_to_ncgrou(tag_t group, tag_t object) {
 }
 
 int order_cam_objects_by_tree(const template_prog_group_node *tree) {
+  // a move refused half way takes the order back to this mark: without it
+  // the objects keep the order they were built in
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, nullptr, &mark));
+  if (!MY_set_take_back_mark(UF_UNDO_visible, nullptr, &mark)) return 0;
   tag_t setup = NULL_TAG, root = NULL_TAG, null_group = NULL_TAG;
   UF_CALL(UF_SETUP_ask_setup(&setup));
   UF_CALL(UF_SETUP_ask_program_root(setup, &root));

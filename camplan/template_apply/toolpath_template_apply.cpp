@@ -980,20 +980,22 @@ bool run_pass() {
     if (g_more.list.empty()) tpl_message("ufusr_01:");
     return false;
   }
+  // what the template step makes before a refusal goes back to this mark:
+  // without it the run does not start
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, nullptr, &mark));
+  if (!MY_set_take_back_mark(UF_UNDO_visible, nullptr, &mark)) return false;
   g_run.tpl.start_mark = mark;
   if (!run_select_dialog() || !choose_electrodes()) return false;
   // Before the template step makes anything: an electrode whose data
   // cannot be read refuses the run.
   if (!read_electrode_stocks()) {
-    if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, nullptr));
+    UF_CALL(UF_UNDO_undo_to_mark(mark, nullptr));
     return false;
   }
   if (!get_template_group_and_ope(g_run.chosen.part_file, g_run.edit_mode, &g_run.tpl.tree, &g_run.tpl.insert_groups,
                                   &g_run.tpl.insert_opers, g_run.tpl.read_parts)) {
     // The set-up the template step may have made goes with it.
-    if (mark != 0) UF_CALL(UF_UNDO_undo_to_mark(mark, nullptr));
+    UF_CALL(UF_UNDO_undo_to_mark(mark, nullptr));
     return false;
   }
   run_main_dialog();

@@ -789,8 +789,13 @@ void run_command(void) {
   // suppression, layers and layout (check_sheet_session).
   check_sheet_session session;
   check_sheet_begin(&session);
+  // a run with a failure, or a dialog left without one, goes back to this
+  // mark: without it the run does not start
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark)) {
+    check_sheet_end(&session);
+    return;
+  }
   const std::vector<tag_t> drawings_before = sheet_part_drawings();
   if (!ed->tenfold_session) set_run_preferences(g_run.blockfont);
   if (ed->spark_defaults && !read_config_edm_descr(&g_run.spark)) {

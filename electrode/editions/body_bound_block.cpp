@@ -184,8 +184,13 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
     UF_terminate();
     return;
   }
+  // Back and Cancel take the previews back to this mark: without it they would stay
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark)) {
+    if (run.solids != NULL) UF_free(run.solids);
+    UF_terminate();
+    return;
+  }
   MY_dialog dialog;
   MY_dialog_init(&dialog, UF_CALL_SOURCE, BODY_BOUND_BLOCK_DIALOG,
                  &run.record, BOUND_STATE_FILE, WF_STATE_WRITE_FAILED);

@@ -154,7 +154,9 @@ static int on_shift_ok(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_ty
 static int on_shift_apply(int dialog_id, MY_dialog *dialog, UF_STYLER_item_value_type_p_t) {
   pull_shift_run *run = run_of(dialog);
   apply_face_offset_extrusion(run, dialog_id);
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &run->mark));
+  // the next preview and Cancel go back to this mark: without it (an older
+  // mark would take the Apply back) the dialog ends with the Apply's result
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &run->mark)) return UF_UI_CB_EXIT_DIALOG;
   forget_faces(run);
   return UF_UI_CB_CONTINUE_DIALOG;
 }

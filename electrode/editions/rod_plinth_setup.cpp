@@ -374,12 +374,12 @@ static int create_rod_base(rod_command *c, int d, const double origin[3], double
   double where[3] = {origin[0], origin[1], origin[2]};
   tag_t feature = NULL_TAG, body = NULL_TAG;
   UF_UNDO_mark_id_t before_cylinder = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_invisible, NULL, &before_cylinder));
+  if (!MY_set_take_back_mark(UF_UNDO_invisible, NULL, &before_cylinder)) return 0;
   if (UF_CALL(UF_MODL_create_cyl1(UF_NULLSIGN, where, height_text, diameter_text, axis, &feature)) != 0) return 0;
   if (UF_CALL(UF_MODL_ask_feat_body(feature, &body)) != 0 || body == NULL_TAG) {
     /* A cylinder whose body cannot be found would stay in the part beside
        the base, never deleted with the preview: it is taken back. */
-    if (before_cylinder != 0) UF_CALL(UF_UNDO_undo_to_mark(before_cylinder, NULL));
+    UF_CALL(UF_UNDO_undo_to_mark(before_cylinder, NULL));
     return 0;
   }
   m->run.base_tag = body;
@@ -782,8 +782,10 @@ static void run_rod_command(rod_command *c) {
       if (max[a] - min[a] > c->measured_diameter) c->measured_diameter = max[a] - min[a];
     }
   }
+  // Cancel and an OK that cannot build the base whole go back to this mark:
+  // without it the base would stay
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark)) return;
   int direction = 1;
   if (!calcul_dir_and_hig(m, picked[0], &direction, m->box.min, m->box.max)) return;
   m->box.direction = direction;

@@ -425,12 +425,12 @@ void delect_elec_note_att(void) {
   if (!read_lang_text("delect_elec_note_att_01:", prompt, EDITOR_CATALOGUE) ||
       !read_lang_text("delect_elec_note_att_02:", question, EDITOR_CATALOGUE))
     return;
-  UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
   tag_t *solids = NULL;
   int count = 0;
   if (!MY_select_solids(&solids, &count, prompt)) return;
-  if (delete_confirmed(question)) {
+  UF_UNDO_mark_id_t mark = 0;
+  // a refused removal takes the others back to this mark: without it none is made
+  if (delete_confirmed(question) && MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark)) {
     int whole = 1;
     for (int i = 0; i < count && whole; ++i) {
       for (const auto &a : kElectrodeAttributes) whole &= delete_attribute(solids[i], a.title, a.type);

@@ -97,8 +97,9 @@ static void tint_settings_of(const shared_face_tint_state *st, tint_settings *s)
 static int run_tint(const tag_t *inserts, int insert_count, const tag_t *elecs, int elec_count) {
   tint_settings s;
   tint_settings_of(&s_state, &s);
+  // a run that stops goes back to this mark: without it no run
   UF_UNDO_mark_id_t mark = 0;
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &mark));
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &mark)) return 0;
   if (tint_shared_faces(&s, inserts, insert_count, elecs, elec_count)) return 1;
   UF_CALL(UF_UNDO_undo_to_mark(mark, NULL));
   return 0;

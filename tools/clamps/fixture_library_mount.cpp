@@ -1277,9 +1277,10 @@ static void run_command(void) {
   if (!MY_lang_block_read(&s_block) || !clamp_read_family_names(&run.families)) return;
   if (!restrict_nx_versio()) return;
   if (!MY_dlg_record_read_file(STATE_FILE, &s_record)) mount_defaults(NULL);
-  if (collect_clearance_solids(&run) && pick_top_faces(&run)) {
-    drop_electrodes_from_clearance(&run);
-    UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &run.start_mark));
+  int picked = collect_clearance_solids(&run) && pick_top_faces(&run);
+  if (picked) drop_electrodes_from_clearance(&run);
+  // Cancel takes what the dialog made back to this mark: without it no dialog
+  if (picked && MY_set_take_back_mark(UF_UNDO_visible, NULL, &run.start_mark)) {
     MY_dialog dialog;
     MY_dialog_init(&dialog, UF_CALL_SOURCE, FIXTURE_LIBRARY_MOUNT_DIALOG, &s_record, STATE_FILE, SAVE_FAIL_TEXT);
     dialog.defaults = mount_defaults;

@@ -705,7 +705,8 @@ static int create_cylinde(int dialog_id, tag_t face) {
 /* Undo to the preview mark, a new mark, and the bar on every face. */
 static void redo_stiffener_preview(int dialog_id) {
   if (s_run.preview_mark) UF_CALL(UF_UNDO_undo_to_mark(s_run.preview_mark, NULL));
-  UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_run.preview_mark));
+  // bars built without the mark could not be built again or cancelled
+  if (!MY_set_take_back_mark(UF_UNDO_visible, NULL, &s_run.preview_mark)) return;
   int block = MY_dlg_ask_int(UF_CALL_SOURCE, dialog_id, I(RADIO_0));
   for (int i = 0; i < s_run.face_count; ++i) {
     /* A bar that could not be joined to its face is taken back with the
@@ -852,10 +853,11 @@ KX_EXPORT void ufusr(char *param, int *retcod, int param_len) {
   if (UF_initialize() != 0) return;
   run_reset();
   char prompt[FRAME_TEXT_BUFSIZE];
-  if (restrict_nx_versio() && read_lang_text("ufusr_01:", prompt, CATALOGUE) &&
-      MY_select_faces(&s_run.faces, &s_run.face_count, prompt) && s_run.face_count > 0) {
-    s_run.preview_mark = 0;
-    UF_CALL(UF_UNDO_set_mark(UF_UNDO_visible, NULL, &s_run.preview_mark));
+  const int picked = restrict_nx_versio() && read_lang_text("ufusr_01:", prompt, CATALOGUE) &&
+                     MY_select_faces(&s_run.faces, &s_run.face_count, prompt) && s_run.face_count > 0;
+  s_run.preview_mark = 0;
+  // the previews are built again from this mark and Cancel goes back to it
+  if (picked && MY_set_take_back_mark(UF_UNDO_visible, NULL, &s_run.preview_mark)) {
     MY_dialog dialog;
     MY_dialog_init(&dialog, UF_CALL_SOURCE, RIB_STIFFENER_BODY_DIALOG, &s_record, STATE_FILE, NULL);
     dialog.defaults = stiffener_defaults;

@@ -189,7 +189,9 @@ static void build_sheet(tag_t body) {
   UF_DRF_object_t a, b;
   init_record(&a, low, top);
   init_record(&b, high, top);
-  double below_top[3] = {150, 160, 0};
+  // the length 10 below the top view's lower edge (y 160): set on the edge,
+  // its line would run along the outline
+  double below_top[3] = {150, 150, 0};
   char no_name[] = "";
   tag_t length = NULL_TAG, height = NULL_TAG, origin = NULL_TAG, margin = NULL_TAG, ordinate = NULL_TAG;
   if (!failed(UF_DRF_create_horizontal_dim(&a, &b, NULL, below_top, &length), "UF_DRF_create_horizontal_dim"))
