@@ -88,10 +88,16 @@ void check_move(const Move& m, const Tool& tool, const Scene& scene, const Opera
   }
 }
 
-double cusp_of(double step, double corner, double cos_wall) {
-  if (step <= 0) return 0;
-  if (corner > 0 && step / 2 <= corner) return corner - std::sqrt(corner * corner - step * step / 4);
-  return std::max(corner, step * std::fabs(cos_wall));
+// The cusp between passes `along` apart on the face, the step as set being
+// `set` (the depth per cut, or the side step in plan): a rounded corner
+// wider than the passes leaves its arc's sagitta; a sharp corner leaves the
+// triangle between the face and the corners of two neighbouring passes,
+// as tall across the face as the set step times the cosine of the face to
+// that step (h cos, not along cos: the triangle's height over the face).
+double cusp_of(double along, double set, double corner, double cos_wall) {
+  if (along <= 0) return 0;
+  if (corner > 0 && along / 2 <= corner) return corner - std::sqrt(corner * corner - along * along / 4);
+  return std::max(corner, set * std::fabs(cos_wall));
 }
 
 }  // namespace
@@ -99,8 +105,10 @@ double cusp_of(double step, double corner, double cos_wall) {
 double scallop_at(const OperationIntent& intent, const Tool& tool, Vec n) {
   double nz = std::clamp(n.z, -1.0, 1.0), across = std::sqrt(1 - nz * nz);
   double h = 0;
-  if (intent.depth_step > 0) h = std::max(h, cusp_of(intent.depth_step / std::max(across, 0.05), tool.corner, nz));
-  if (intent.side_step > 0) h = std::max(h, cusp_of(intent.side_step / std::max(nz, 0.05), tool.corner, across));
+  if (intent.depth_step > 0)
+    h = std::max(h, cusp_of(intent.depth_step / std::max(across, 0.05), intent.depth_step, tool.corner, nz));
+  if (intent.side_step > 0)
+    h = std::max(h, cusp_of(intent.side_step / std::max(nz, 0.05), intent.side_step, tool.corner, across));
   return h;
 }
 
