@@ -678,6 +678,33 @@ TEST(CamPathReach, WithoutAHolderMinimumToolLengthIsTheDeepestReachBelowTheMater
   EXPECT_NEAR(length, kx::cam::kHolderClearance, 1e-12);
 }
 
+// A block turned with its tool axis: the top the tool must reach past is
+// the block's own top face, not the corner of its absolute box that a
+// tilted axis sees highest (8.66 above the face for 30 degrees).
+TEST(CamPathReach, ATurnedBlocksTopAlongItsTiltedAxisIsItsOwnTopFace) {
+  PathPart c;
+  without_holder(c.tool);
+  tag_t turned = kxfix::block(-10, -10, -10, 20, 20, 10);   // top at Z 0 before the turn
+  kxfix::rotate(turned, 1, 0, 0, 30);
+  tag_t wp = c.make(UF_NCGEOM_create, "TT", "WORKPIECE_KX", c.mcs);
+  ASSERT_EQ(UF_CAMGEOM_append_items(wp, UF_CAM_part, 1, &turned, nullptr), 0);
+  tag_t op = c.make(UF_OPER_create, "TT", "CAVITY_MILL", c.prog);
+  ASSERT_EQ(UF_NCGROUP_accept_member(wp, op), 0);
+  ASSERT_EQ(UF_NCGROUP_accept_member(c.tool, op), 0);
+  ASSERT_EQ(UF_PARAM_set_int_value(op, UF_PARAM_TL_MIN_LENGTH_USAGE, 1), 0);
+  // The block's Z turned 30 degrees about X, by the rotation's formula.
+  const double a = 30 * M_PI / 180, n[3] = {0, -std::sin(a), std::cos(a)};
+  ToolPath p;
+  // A cut 12 below the top face along the axis, over the face's middle.
+  Motion cut = line(MotionKind::Cut, 0, -12 * n[1], -12 * n[2], 100);
+  std::copy(n, n + 3, cut.axis);
+  p.motions = {cut};
+  store(op, p);
+  double length = -1;
+  ASSERT_EQ(UF_PARAM_ask_double_value(op, UF_PARAM_TL_MIN_LENGTH, &length), 0);
+  EXPECT_NEAR(length, 12 + kx::cam::kHolderClearance, 1e-6);
+}
+
 TEST(CamPathReach, WithHolderSectionsTheLeastStickOutKeepsTheHolderOffThePart) {
   // A 60 x 50 x 20 block with a 40 x 30 x 10 pocket (x 10-50, y 10-40, floor
   // at z 10), and a pillar far off rising to z 60: the top of all material

@@ -32,6 +32,8 @@ struct Prepared {
   double lowest_tip = INFINITY;
   double top = INFINITY;   // points above are other operations' (levels given)
   int hint = -1;           // the motion that cut the last point deepest
+  KeptInside kept;         // a profile's boundaries: the walls on their outline are its
+  double outline_margin = 0;
   FitMemory fit;
   // By probe: -1 not yet asked, 0 no, 1 yes; with the tip kept above the
   // operation's own lowest cut, and above the programme's.
@@ -61,6 +63,8 @@ Prepared prepare(const CuttingOperation& op, const MaterialLimits& limits, size_
   }
   p.tree.index(std::move(boxes));
   if (std::isfinite(p.intent.top_level)) p.top = p.intent.top_level + std::max(p.intent.depth_step, limits.base.left);
+  if (p.intent.profile && op.scene) p.kept = KeptInside(*op.scene, p.intent.kept_inside);
+  p.outline_margin = limits.base.left + limits.base.mesh;
   p.fits.assign(probes, -1);
   p.fits_anywhere.assign(probes, -1);
   return p;
@@ -91,6 +95,11 @@ bool in_region(const Prepared& p, const Local& l, double stock) {
 }
 
 bool meant_for(const Prepared& p, const Probe& probe, const Local& l) {
+  // A profile goes round its boundaries only, as the path check takes it:
+  // a head's wall standing inside a base's outline within the profile's
+  // levels is the head's finishing's, however well the profile's tool
+  // would fit there.
+  if (p.intent.profile && p.kept.passes_over(l.at, true, p.outline_margin)) return false;
   switch (p.intent.reach) {
     // Z-level finishes a curved face whatever its slope, to its levels'
     // stairs: on a rounded tip's shallow band its contours follow one

@@ -206,6 +206,8 @@ struct Op {
   double floor_stock = NAN;  // the stock when not given
   std::vector<int> faces{};  // the face tags of Reach::listed
   double top_level = INFINITY;  // the first level's tip height, where stated
+  std::vector<int> kept_inside{};  // planar milling's boundary faces (tags)
+  bool profile = false;
 };
 
 std::string program(const std::string& name, const std::vector<Op>& ops) {
@@ -259,6 +261,8 @@ std::vector<ncv::MaterialFinding> judge(const Electrode& e, const std::vector<st
       c.intent.finishing = o.finishing;
       c.intent.reach = o.reach;
       c.intent.top_level = o.top_level;
+      c.intent.kept_inside = o.kept_inside;
+      c.intent.profile = o.profile;
       c.meant_faces = o.faces;
       c.scene = &e.scene;
       g.operations.push_back(static_cast<int>(ops.size()));
@@ -314,6 +318,36 @@ TEST(Material, AWallPassLiftedLeavesItsBand) {
   left = find(up, "F", "left");
   ASSERT_NE(left, nullptr) << listed(up);
   EXPECT_LT(left->at.z, -9.95);
+}
+
+// A profile round the base, bounded by the base's back, whose levels start
+// above the base's top, next to a head finished to a shop's 0.1 stock: the
+// head's foot lies inside the profile's outline, where its tool would fit
+// but never goes. What the head's own finishing leaves stands.
+TEST(Material, AProfileRoundTheBaseIsNotHeldToTheHeadInsideItsOutline) {
+  const Electrode& e = sample();
+  int back = 0;
+  for (const ncv::Triangle& t : e.scene.mesh.triangles)
+    if (t.normal.z < -0.5) back = e.scene.mesh.faces[t.face].tag;
+  ASSERT_NE(back, 0);
+  std::vector<double> head = range(-1, -10);
+  std::vector<double> base = {-9.5, -10.5, -11.5, -12.5, -13.5, -14.5, -15};
+  std::vector<Op> f = {{"F_HEAD", "D6", squares(13.1, head), 0.1, 1, 0, true, ncv::OperationIntent::Reach::walls, 0},
+                       {"F_BASE", "D6", squares(18, base), 0, 1, 0, true, ncv::OperationIntent::Reach::walls},
+                       {"F_TOP", "D6", facing(0, 4, 16), 0, 0, 4, true}};
+  f[1].kept_inside = {back};
+  f[1].profile = true;
+  f[1].top_level = base.front();
+  std::vector<ncv::MaterialFinding> found = judge(e, {{"R", roughing()}, {"F", f}});
+  EXPECT_EQ(find(found, "F", "left"), nullptr) << listed(found);
+  // The profile taken 0.1 off the base's sides: there it is judged.
+  f[1].moves = squares(18.1, base);
+  found = judge(e, {{"R", roughing()}, {"F", f}});
+  const ncv::MaterialFinding* left = find(found, "F", "left");
+  ASSERT_NE(left, nullptr) << listed(found);
+  EXPECT_EQ(left->by, "F_BASE");
+  EXPECT_NEAR(left->value, 0.1, 0.01);
+  EXPECT_LT(left->at.z, -10);
 }
 
 TEST(Material, ABandTooSmallToReportKeepsItsPointsForALook) {

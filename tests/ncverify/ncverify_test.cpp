@@ -274,6 +274,45 @@ TEST(NcVerify, ToolNamesGiveTheirShapes) {
   }
 }
 
+// The cusp two neighbouring passes of a sharp-cornered tool leave on a
+// slope, measured in the section: the slope a line through the origin, the
+// corners of the two passes on it a step apart (in Z for a z-level, in
+// plan for a side step), the cusp the height of the corner where the upper
+// pass's bottom meets the lower pass's side, taken from the slope's line.
+double sharp_cusp(double slope_degrees, double step, bool in_z) {
+  double a = slope_degrees * M_PI / 180;
+  Vec up{-std::cos(a), 0, std::sin(a)};   // along the slope, climbing to -X
+  Vec upper = (in_z ? step / std::sin(a) : step / std::cos(a)) * up;
+  Vec corner{0, 0, upper.z};              // the lower pass's side at the upper pass's level
+  Vec normal{std::sin(a), 0, std::cos(a)};
+  return std::fabs(ncv::dot(corner, normal));
+}
+
+TEST(NcVerify, TheStepsCuspIsTheHeightOfTheTriangleBetweenTwoPasses) {
+  struct Row {
+    const char* what;
+    const char* tool;
+    double slope, depth_step, side_step, expected;
+  } rows[] = {
+      {"a flat end's z-level on a 53 degree bowl", "D6", 53, 0.5, 0, sharp_cusp(53, 0.5, true)},
+      {"a flat end's z-level on a 30 degree slope", "D6", 30, 0.3, 0, sharp_cusp(30, 0.3, true)},
+      {"a flat end's z-level on a steep wall", "D6", 85, 0.2, 0, sharp_cusp(85, 0.2, true)},
+      {"a flat end stepping over on a 20 degree slope", "D6", 20, 0, 0.6, sharp_cusp(20, 0.6, false)},
+      // A ball's passes 0.5 apart in plan on 45 degrees stand 0.5 / cos 45
+      // apart on the face: the arc's sagitta between them.
+      {"a ball stepping over on 45 degrees", "B6", 45, 0, 0.5, 3 - std::sqrt(9 - std::pow(0.5 / std::sqrt(0.5), 2) / 4)},
+  };
+  for (const Row& r : rows) {
+    ncv::Tool tool;
+    ASSERT_TRUE(ncv::tool_from_name(r.tool, tool)) << r.what;
+    ncv::OperationIntent intent;
+    intent.depth_step = r.depth_step;
+    intent.side_step = r.side_step;
+    double a = r.slope * M_PI / 180;
+    EXPECT_NEAR(ncv::scallop_at(intent, tool, {std::sin(a), 0, std::cos(a)}), r.expected, 1e-9) << r.what;
+  }
+}
+
 // Z-level loops round the box's four sides with a B4 every 0.25 from tip
 // z -1 to -6 finish the sides down to z -4; leaving out the side x = 20
 // below tip z -2 leaves a strip 2 high along it.

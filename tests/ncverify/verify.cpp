@@ -88,10 +88,16 @@ void check_move(const Move& m, const Tool& tool, const Scene& scene, const Opera
   }
 }
 
-double cusp_of(double step, double corner, double cos_wall) {
-  if (step <= 0) return 0;
-  if (corner > 0 && step / 2 <= corner) return corner - std::sqrt(corner * corner - step * step / 4);
-  return std::max(corner, step * std::fabs(cos_wall));
+// The cusp between passes `along` apart on the face, the step as set being
+// `set` (the depth per cut, or the side step in plan): a rounded corner
+// wider than the passes leaves its arc's sagitta; a sharp corner leaves the
+// triangle between the face and the corners of two neighbouring passes,
+// as tall across the face as the set step times the cosine of the face to
+// that step (h cos, not along cos: the triangle's height over the face).
+double cusp_of(double along, double set, double corner, double cos_wall) {
+  if (along <= 0) return 0;
+  if (corner > 0 && along / 2 <= corner) return corner - std::sqrt(corner * corner - along * along / 4);
+  return std::max(corner, set * std::fabs(cos_wall));
 }
 
 }  // namespace
@@ -99,9 +105,54 @@ double cusp_of(double step, double corner, double cos_wall) {
 double scallop_at(const OperationIntent& intent, const Tool& tool, Vec n) {
   double nz = std::clamp(n.z, -1.0, 1.0), across = std::sqrt(1 - nz * nz);
   double h = 0;
-  if (intent.depth_step > 0) h = std::max(h, cusp_of(intent.depth_step / std::max(across, 0.05), tool.corner, nz));
-  if (intent.side_step > 0) h = std::max(h, cusp_of(intent.side_step / std::max(nz, 0.05), tool.corner, across));
+  if (intent.depth_step > 0)
+    h = std::max(h, cusp_of(intent.depth_step / std::max(across, 0.05), intent.depth_step, tool.corner, nz));
+  if (intent.side_step > 0)
+    h = std::max(h, cusp_of(intent.side_step / std::max(nz, 0.05), intent.side_step, tool.corner, across));
   return h;
+}
+
+KeptInside::KeptInside(const Scene& scene, const std::vector<int>& tags) {
+  if (tags.empty()) return;
+  std::map<std::array<long long, 4>, int> uses;
+  auto key = [](Vec a, Vec b) {
+    auto q = [](double v) { return std::llround(v * 1e5); };
+    std::array<long long, 4> k{q(a.x), q(a.y), q(b.x), q(b.y)};
+    if (std::make_pair(k[0], k[1]) > std::make_pair(k[2], k[3])) k = {k[2], k[3], k[0], k[1]};
+    return k;
+  };
+  for (const Triangle& t : scene.mesh.triangles) {
+    if (std::find(tags.begin(), tags.end(), scene.mesh.faces[t.face].tag) == tags.end()) continue;
+    triangles.push_back(&t);
+    for (int i = 0; i < 3; ++i) ++uses[key(t.v[i], t.v[(i + 1) % 3])];
+  }
+  for (const Triangle* t : triangles)
+    for (int i = 0; i < 3; ++i)
+      if (uses[key(t->v[i], t->v[(i + 1) % 3])] == 1) outline.push_back({t->v[i], t->v[(i + 1) % 3]});
+}
+
+bool KeptInside::on_outline(Vec p, double margin) const {
+  for (const auto& e : outline)
+    if (xy_distance_to_segment(p, e.first, e.second) <= margin) return true;
+  return false;
+}
+
+bool KeptInside::holds(Vec p, double margin) const {
+  bool inside = false;
+  for (const Triangle* t : triangles) {
+    auto side = [&](Vec a, Vec b) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+    double s0 = side(t->v[0], t->v[1]), s1 = side(t->v[1], t->v[2]), s2 = side(t->v[2], t->v[0]);
+    if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) {
+      inside = true;
+      break;
+    }
+  }
+  return inside && !on_outline(p, margin);
+}
+
+bool KeptInside::passes_over(Vec p, bool profile, double margin) const {
+  if (triangles.empty()) return false;
+  return profile ? !on_outline(p, margin) : holds(p, margin);
 }
 
 namespace {
@@ -125,60 +176,6 @@ bool meant_here(const OperationIntent& intent, const MeshFace& f, int face, Vec 
 struct Sample {
   Vec at, normal;
   double weight;
-};
-
-// The plan of planar milling's part boundaries: the triangles of their
-// faces and the edges of those no other of them shares (the outline).
-struct KeptInside {
-  std::vector<const Triangle*> triangles;
-  std::vector<std::pair<Vec, Vec>> outline;
-
-  KeptInside(const Scene& scene, const std::vector<int>& tags) {
-    if (tags.empty()) return;
-    std::map<std::array<long long, 4>, int> uses;
-    auto key = [](Vec a, Vec b) {
-      auto q = [](double v) { return std::llround(v * 1e5); };
-      std::array<long long, 4> k{q(a.x), q(a.y), q(b.x), q(b.y)};
-      if (std::make_pair(k[0], k[1]) > std::make_pair(k[2], k[3])) k = {k[2], k[3], k[0], k[1]};
-      return k;
-    };
-    for (const Triangle& t : scene.mesh.triangles) {
-      if (std::find(tags.begin(), tags.end(), scene.mesh.faces[t.face].tag) == tags.end()) continue;
-      triangles.push_back(&t);
-      for (int i = 0; i < 3; ++i) ++uses[key(t.v[i], t.v[(i + 1) % 3])];
-    }
-    for (const Triangle* t : triangles)
-      for (int i = 0; i < 3; ++i)
-        if (uses[key(t->v[i], t->v[(i + 1) % 3])] == 1) outline.push_back({t->v[i], t->v[(i + 1) % 3]});
-  }
-
-  bool on_outline(Vec p, double margin) const {
-    for (const auto& e : outline)
-      if (xy_distance_to_segment(p, e.first, e.second) <= margin) return true;
-    return false;
-  }
-
-  // Whether the point lies inside the boundaries in plan, farther than
-  // `margin` from their outline.
-  bool holds(Vec p, double margin) const {
-    bool inside = false;
-    for (const Triangle* t : triangles) {
-      auto side = [&](Vec a, Vec b) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
-      double s0 = side(t->v[0], t->v[1]), s1 = side(t->v[1], t->v[2]), s2 = side(t->v[2], t->v[0]);
-      if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) {
-        inside = true;
-        break;
-      }
-    }
-    return inside && !on_outline(p, margin);
-  }
-
-  // Whether the operation is meant for the point at all, as far as its
-  // boundaries tell.
-  bool passes_over(Vec p, bool profile, double margin) const {
-    if (triangles.empty()) return false;
-    return profile ? !on_outline(p, margin) : holds(p, margin);
-  }
 };
 
 std::vector<Sample> samples_of(const Triangle& t, double step) {

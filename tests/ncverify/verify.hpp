@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mesh.hpp"
@@ -65,6 +66,23 @@ struct Scene {
   Mesh mesh;            // part and check bodies, NC frame
   bool has_blank = false;
   Box blank;            // NC frame
+};
+
+// The plan of planar milling's part boundaries: the triangles of their
+// faces (tags) and the edges of those no other of them shares (the outline).
+struct KeptInside {
+  std::vector<const Triangle*> triangles;
+  std::vector<std::pair<Vec, Vec>> outline;
+
+  KeptInside() = default;
+  KeptInside(const Scene& scene, const std::vector<int>& tags);
+  bool on_outline(Vec p, double margin) const;
+  // Whether the point lies inside the boundaries in plan, farther than
+  // `margin` from their outline.
+  bool holds(Vec p, double margin) const;
+  // Whether the boundaries tell that the operation is not meant for the
+  // point: a profile's off their outline, a pocket's inside them.
+  bool passes_over(Vec p, bool profile, double margin) const;
 };
 
 // The intent the motions are judged by: the stated one with the tool's

@@ -483,14 +483,16 @@ std::optional<double> min_tool_length(tag_t oper) {
   // for cut along one axis per operation.
   const double* axis = path.motions.empty() ? path.clearance_normal : path.motions.front().axis;
   P3 n = unit3(of(axis));
+  // The material's exact top along the axis: a tilted axis over the
+  // corners of an absolute box would stand the top past the body and ask
+  // for a longer tool than the work needs.
+  const double origin[3] = {0, 0, 0};
   double top = -std::numeric_limits<double>::infinity();
   for (int kind : {UF_CAM_part, UF_CAM_blank}) {
     for (tag_t t : geometry_seen(oper, kind, nullptr)) {
-      double box[6];
+      double low = 0, high = 0;
       int code = 0;
-      if (!placed_box(t, box, code)) continue;
-      for (int c = 0; c < 8; ++c)
-        top = std::max(top, dot3({box[(c & 1) ? 3 : 0], box[(c & 2) ? 4 : 1], box[(c & 4) ? 5 : 2]}, n));
+      if (placed_extent(t, origin, n.data(), low, high, code)) top = std::max(top, high);
     }
   }
   if (!std::isfinite(top)) return std::nullopt;
