@@ -6,14 +6,11 @@
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
-#include <BRepLib.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <BRepBndLib.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
-#include <Geom_Plane.hxx>
-#include <Geom_RectangularTrimmedSurface.hxx>
 #include <HLRAlgo_Projector.hxx>
 #include <HLRBRep_Algo.hxx>
 #include <HLRBRep_HLRToShape.hxx>
@@ -271,36 +268,6 @@ void add_wire(Projection& out, const ProjectionInput& in, const Mat3& view, doub
   }
 }
 
-// ---- the bodies' curves in their planes
-
-// An edge of a plane carries no curve in the plane's parameters unless one
-// was stored, and the kernel then projects the edge's curve onto the plane
-// anew each time it asks for it: the outline split, the hiding and every
-// look at a face's parameter bounds ask again, hundreds of times a view.
-// The same curve stored once makes each of those a look-up; the geometry
-// is what the kernel computed, so nothing drawn changes (a part saved
-// afterwards carries the curves, a few bytes an edge, and reads back alike).
-bool is_plane(const TopoDS_Face& face) {
-  TopLoc_Location at;
-  Handle(Geom_Surface) s = BRep_Tool::Surface(face, at);
-  if (auto trimmed = Handle(Geom_RectangularTrimmedSurface)::DownCast(s)) s = trimmed->BasisSurface();
-  return !Handle(Geom_Plane)::DownCast(s).IsNull();
-}
-
-// A curve the kernel cannot make is left to it to try again when it asks,
-// as before.
-void store_plane_curves(const TopoDS_Shape& body) {
-  for (TopExp_Explorer f(body, TopAbs_FACE); f.More(); f.Next()) {
-    const TopoDS_Face& face = TopoDS::Face(f.Current());
-    try {
-      if (!is_plane(face)) continue;
-      for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next())
-        BRepLib::BuildPCurveForEdgeOnPlane(TopoDS::Edge(e.Current()), face);
-    } catch (const Standard_Failure&) {
-    }
-  }
-}
-
 // ---- the cache
 
 struct CacheEntry {
@@ -335,7 +302,7 @@ std::vector<ProjectionInput> inputs_of(const std::vector<tag_t>& objects, CacheE
     ProjectionInput in;
     in.source = t;
     in.shape = body ? o->as<geom::BodyPayload>()->shape() : curve->shape;
-    if (body && !in.shape.IsNull()) store_plane_curves(in.shape);
+    if (body && !in.shape.IsNull()) geom::store_plane_curves(in.shape);
     in.is_body = body;
     in.hides = o->disp.translucency == 0;
     inputs.push_back(in);
