@@ -38,11 +38,11 @@ const Direction kDirections[] = {
     {"+Z", {0, 0, 1}, 0}, {"+Y", {0, 1, 0}, 0}, {"+X", {1, 0, 0}, 0}, {"tilted, 3 degrees", {1, -2, 3}, 3},
 };
 
-// Compares both ways on every face of every body of the display part; the
-// number of faces that had an isocline in some direction.
-int expect_same_polylines_on_every_face(const std::string& what) {
+// Compares both ways on every face of the bodies; the number of faces that
+// had an isocline in some direction.
+int expect_same_polylines_on_faces_of(const std::vector<tag_t>& bodies, const std::string& what) {
   int faces_with_curves = 0;
-  for (tag_t body : kxfix::solid_bodies_of_display_part()) {
+  for (tag_t body : bodies) {
     for (tag_t face : kxfix::faces_of(body)) {
       bool any = false;
       for (const Direction& d : kDirections) {
@@ -55,6 +55,10 @@ int expect_same_polylines_on_every_face(const std::string& what) {
     }
   }
   return faces_with_curves;
+}
+
+int expect_same_polylines_on_every_face(const std::string& what) {
+  return expect_same_polylines_on_faces_of(kxfix::solid_bodies_of_display_part(), what);
 }
 
 TEST(Isoclines, SameWhetherEveryPointOrOnlyCrossingsAreClassified) {
@@ -79,6 +83,30 @@ TEST(Isoclines, SameOnTheWorkflowElectrodeInTheSampleInsert) {
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   ASSERT_TRUE(kxfix::open_as_display_part(dir.file("made.prt")));
   EXPECT_GT(expect_same_polylines_on_every_face("workflow electrode"), 0);
+}
+
+// A face bounded only at constant parameters (a bore's wall, whole or in
+// halves, with its seam; a drill point's cone with its apex) has every grid
+// point on it, while a wall a bore breaks through has a notch and a bore
+// wall cut by the outer wall has a curved edge: points off the face, which
+// the curves must not run through. Each against every point classified.
+TEST(Isoclines, SameOnFacesWholeInTheirParametersAndOnFacesCutAcross) {
+  struct Bore {
+    const char* what;
+    double x;
+    bool halves;
+  };
+  const Bore bores[] = {{"a bore on the axis", 0, false},
+                        {"a bore on the axis in two half walls", 0, true},
+                        {"a bore breaking through the side", 8.5, false},
+                        {"a bore in halves breaking through the side", 8.5, true}};
+  for (const Bore& b : bores) {
+    SCOPED_TRACE(b.what);
+    kxtest::fresh_session();
+    tag_t body = kxfix::drill_hole(kxfix::cylinder(0, 0, 0, 20, 10), b.x, 0, 10, 6, 6, b.halves);
+    ASSERT_NE(body, NULL_TAG);
+    EXPECT_GT(expect_same_polylines_on_faces_of({body}, b.what), 1) << "the walls have silhouettes";
+  }
 }
 
 // The grids kept from earlier calls answer as fresh ones whatever the order
@@ -138,3 +166,4 @@ TEST(Isoclines, FollowTheFaceWhenItsBodyMovesBetweenCalls) {
 }
 
 }  // namespace
+

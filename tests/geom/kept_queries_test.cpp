@@ -10,14 +10,18 @@
 // boxes likewise.
 #include <gtest/gtest.h>
 
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 #include <gp_Trsf.hxx>
+#include <gp_Pln.hxx>
 #include <gp_Pnt.hxx>
 
 #include <array>
@@ -27,6 +31,7 @@
 #include <vector>
 
 #include "core/session.hpp"
+#include "kx_geom.h"
 #include "geom/geom.hpp"
 #include "geom_fixtures.hpp"
 #include "kxtest.hpp"
@@ -416,6 +421,52 @@ TEST(PointContainment, KeptFaceMeasuresAnswerAsFreshOnes) {
       expect_face_point(f, box, p, "moved, where it was");
       expect_face_point(f, box, p.Translated(gp_Vec(0, 0, 100)), "moved, where it is");
     }
+}
+
+// A body copied into place carries no curves of its planes' edges in the
+// planes; a distance to a plane stores them on it once. Its answers are the
+// kernel's own, asked of the body before anything was stored on it, for
+// planes square to each axis and a slanted one, on a block and on a
+// cylinder (planar ends, curved wall).
+TEST(PlaneDistances, AsTheKernelGaveThemBeforeTheCurvesInThePlanesWereStored) {
+  kxtest::fresh_session();
+  double shift[3] = {3, -4, 5}, m[12];
+  uf5943(shift, m);
+  for (tag_t made : {block(0, 0, 0, 10, 20, 30), cylinder(50, 0, 0, 10, 20)}) {
+    int one = 1, copy_it = 2, layer = 0, trace = 2, status = -1;
+    tag_t body = NULL_TAG;
+    uf5947(m, &made, &one, &copy_it, &layer, &trace, &body, nullptr, &status);
+    ASSERT_EQ(status, 0);
+    const TopoDS_Shape shape = kx::geom::body_payload(body).shape();
+    auto stored_curves = [&] {
+      int stored = 0;
+      for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
+        for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next()) {
+          double first = 0, last = 0;
+          bool kept = false;
+          BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Current()), TopoDS::Face(f.Current()), first, last, &kept);
+          stored += kept && BRepAdaptor_Surface(TopoDS::Face(f.Current()), false).GetType() == GeomAbs_Plane;
+        }
+      return stored;
+    };
+    ASSERT_EQ(stored_curves(), 0) << "the copy carries curves in its planes";
+    const double planes[][6] = {{-100, 0, 0, 1, 0, 0}, {200, 0, 0, -1, 0, 0}, {0, -100, 0, 0, 1, 0},
+                                {0, 0, 300, 0, 0, -1}, {-80, -90, -70, 1, 2, 3}};
+    std::vector<double> kernel;
+    for (const auto& q : planes) {
+      const gp_Pln pln(gp_Pnt(q[0], q[1], q[2]), gp_Dir(q[3], q[4], q[5]));
+      BRepExtrema_DistShapeShape ext(shape, BRepBuilderAPI_MakeFace(pln, -1e3, 1e3, -1e3, 1e3).Face());
+      ASSERT_TRUE(ext.IsDone());
+      kernel.push_back(ext.Value());
+    }
+    ASSERT_EQ(stored_curves(), 0);
+    for (size_t i = 0; i < kernel.size(); ++i) {
+      double d = -1;
+      ASSERT_EQ(kx_ask_plane_distance(body, planes[i], planes[i] + 3, &d), 0);
+      EXPECT_NEAR(d, kernel[i], 1e-9) << "plane " << i;
+    }
+    EXPECT_GT(stored_curves(), 0);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // The renderer: hidden-line projection, its cache, pictures of the window in
 // every format, and the vector files.
 #include <gtest/gtest.h>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRep_Tool.hxx>
 #include <FreeImage.h>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 
 #include <cmath>
 #include <cstdio>
@@ -21,11 +25,14 @@
 #include "render/page.hpp"
 #include "render/picture.hpp"
 #include "render/projection.hpp"
+#include "render/projection_store.hpp"
+#include "geom/geom.hpp"
 #include "uf.h"
 #include "uf_curve.h"
 #include "uf_disp.h"
 #include "uf_modl.h"
 #include "uf_obj.h"
+#include "uf_trns.h"
 #include "uf_view.h"
 #include "view/view.hpp"
 
@@ -277,6 +284,69 @@ bool same_projection(const kx::render::Projection& a, const kx::render::Projecti
       return false;
   }
   return true;
+}
+
+// The edges of the body's planar faces whose curve in the plane is stored,
+// and all of them.
+std::pair<int, int> plane_curves_stored(const TopoDS_Shape& body) {
+  int stored = 0, all = 0;
+  for (TopExp_Explorer f(body, TopAbs_FACE); f.More(); f.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(f.Current());
+    if (BRepAdaptor_Surface(face, false).GetType() != GeomAbs_Plane) continue;
+    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+      double first = 0, last = 0;
+      bool kept = false;
+      BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Current()), face, first, last, &kept);
+      stored += kept;
+      ++all;
+    }
+  }
+  return {stored, all};
+}
+
+// The hidden-line work asks for the edges of planar faces as curves in their
+// planes again and again, and the kernel projects each anew unless it is
+// stored (an electrode copied into place has none); the projection stores
+// them on the bodies once. Each view must draw what the same bodies drew
+// before, projected with nothing stored and nothing kept from it.
+TEST_F(Render, CurvesStoredInTheBodiesPlanesDrawWhatTheKernelComputesEachTime) {
+  kxfix::InsertSpec spec;
+  spec.pockets.push_back({40, 30, 30, 20, 15});
+  const tag_t insert = kxfix::mould_insert(spec);
+  const tag_t boss = kxfix::cylinder(20, 60, 30, 12, 20);
+  ASSERT_EQ(UF_MODL_unite_bodies(insert, boss), 0);
+  tag_t block = kxfix::block(50, 10, 15, 12, 6, 30);
+  double shift[3] = {10, 0, 10}, m[12];
+  uf5943(shift, m);
+  int one = 1, copy_it = 2, layer = 0, trace = 2, status = -1;
+  tag_t electrode = NULL_TAG;
+  uf5947(m, &block, &one, &copy_it, &layer, &trace, &electrode, nullptr, &status);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(UF_OBJ_delete_object(block), 0);
+  const TopoDS_Shape& copied = kx::geom::body_payload(electrode).shape();
+  ASSERT_EQ(plane_curves_stored(copied).first, 0) << "the copied electrode carries curves in its planes";
+  std::vector<kx::render::ProjectionInput> inputs;
+  for (tag_t body : {insert, electrode}) {
+    kx::render::ProjectionInput in;
+    in.source = body;
+    in.shape = kx::geom::body_payload(body).shape();
+    inputs.push_back(in);
+  }
+  const char* const views[] = {"TOP", "FRONT", "RIGHT", "TFR-ISO", "TFR-TRI"};
+  std::map<std::string, kx::render::Projection> before;
+  for (const char* name : views)
+    before[name] = kx::render::project_inputs(inputs, standard(name), kx::render::Algorithm::by_face_count);
+  ASSERT_EQ(plane_curves_stored(copied).first, 0);
+  kx::render::clear_projection_cache();
+  for (const char* name : views) {
+    const kx::render::Projection drawn = kx::render::project_objects({insert, electrode}, standard(name));
+    EXPECT_GT(drawn.visible_count(), 0) << name;
+    EXPECT_TRUE(same_projection(drawn, before[name])) << name;
+  }
+  for (tag_t body : {insert, electrode}) {
+    const std::pair<int, int> stored = plane_curves_stored(kx::geom::body_payload(body).shape());
+    EXPECT_EQ(stored.first, stored.second) << "body " << body;
+  }
 }
 
 size_t files_in(const std::string& folder) {

@@ -8,6 +8,7 @@
 #include <BRepGProp_Domain.hxx>
 #include <BRepGProp_Face.hxx>
 #include <BRepGProp_Vinert.hxx>
+#include <BRepLib.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -15,6 +16,8 @@
 #include <Bnd_Box.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GProp_GProps.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_PrinterOStream.hxx>
@@ -867,6 +870,40 @@ void silence_kernel() {
     return true;
   }();
   (void)done;
+}
+
+// ---- curves of planar faces' edges in their planes
+
+namespace {
+
+bool is_plane(const TopoDS_Face& face) {
+  TopLoc_Location at;
+  Handle(Geom_Surface) s = BRep_Tool::Surface(face, at);
+  if (auto trimmed = Handle(Geom_RectangularTrimmedSurface)::DownCast(s)) s = trimmed->BasisSurface();
+  return !Handle(Geom_Plane)::DownCast(s).IsNull();
+}
+
+}  // namespace
+
+// An edge of a plane carries no curve in the plane's parameters unless one
+// was stored (a body copied or moved into place has none), and the kernel
+// then projects the edge's curve onto the plane anew each time it asks for
+// it: the hidden-line split and hiding, a distance's face extrema and every
+// look at a face's parameter bounds ask again, hundreds of times a body.
+// The same curve stored once makes each of those a look-up; the geometry is
+// what the kernel computed, so no answer changes (a part saved afterwards
+// carries the curves, a few bytes an edge, and reads back alike). A curve the
+// kernel cannot make is left to it to try again when it asks, as before.
+void store_plane_curves(const TopoDS_Shape& shape) {
+  for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(f.Current());
+    try {
+      if (!is_plane(face)) continue;
+      for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next())
+        BRepLib::BuildPCurveForEdgeOnPlane(TopoDS::Edge(e.Current()), face);
+    } catch (const Standard_Failure&) {
+    }
+  }
 }
 
 }  // namespace kx::geom

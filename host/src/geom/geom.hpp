@@ -185,6 +185,10 @@ const Object& object_of(tag_t t);
 KX_INTERNAL const BodyPayload& body_payload(tag_t body);     // a body (not a face)
 tag_t body_of(tag_t t);                            // a body, or the body of a face/edge
 KX_INTERNAL TopoDS_Face face_shape(tag_t face);
+
+// Stores on the edges of the shape's planar faces their curves in the
+// planes, which the kernel otherwise makes anew at each question (body.cpp).
+KX_INTERNAL void store_plane_curves(const TopoDS_Shape& shape);
 TopoDS_Edge edge_shape(tag_t edge);
 KX_INTERNAL bool is_body(const Object& o);
 bool is_face(const Object& o);

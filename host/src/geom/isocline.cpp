@@ -11,6 +11,7 @@
 // grids of the last faces asked (normals and what is known of their
 // points' sides) are kept for the next calls, which a face box makes for the
 // same face in other directions and a solid box again for its faces.
+#include <BRepAdaptor_Curve2d.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepClass_FaceClassifier.hxx>
@@ -19,8 +20,12 @@
 #include <BRepTopAdaptor_FClass2d.hxx>
 #include <GeomAPI_PointsToBSpline.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Precision.hxx>
 #include <Standard_Failure.hxx>
 #include <TColgp_Array1OfPnt.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <gp_Lin2d.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +59,7 @@ struct FaceGrid {
   std::vector<char> normal_defined;
   std::vector<signed char> inside;     // -1 not yet classified, else 0 or 1
   std::unique_ptr<BRepTopAdaptor_FClass2d> boundary;
+  signed char whole_rectangle = -1;    // -1 not yet known, else 0 or 1
 
   double u(int i) const { return u0 + (u1 - u0) * i / kGrid; }
   double v(int j) const { return v0 + (v1 - v0) * j / kGrid; }
@@ -78,6 +84,7 @@ void build_grid(FaceGrid& grid, const TopoDS_Face& f) {
   grid.normal_defined.assign(kSide * kSide, 0);
   grid.inside.assign(kSide * kSide, -1);
   grid.boundary.reset();
+  grid.whole_rectangle = -1;
   for (int i = 0; i < kSide; ++i)
     for (int j = 0; j < kSide; ++j)
       grid.normal_defined[i * kSide + j] = outward_normal(grid, grid.u(i), grid.v(j), grid.normal[i * kSide + j]);
@@ -109,6 +116,41 @@ FaceGrid& shared_grid(const TopoDS_Face& f) {
   return grid;
 }
 
+// Whether the pcurve of an edge on the face is a straight piece along one of
+// the sides of the face's parameter box.
+bool on_a_side(const FaceGrid& grid, const TopoDS_Edge& edge) {
+  BRepAdaptor_Curve2d c(edge, grid.face);
+  if (c.GetType() != GeomAbs_Line) return false;
+  const gp_Lin2d line = c.Line();
+  const gp_Pnt2d at = line.Location();
+  const gp_Dir2d along = line.Direction();
+  auto at_bound = [](double x, double lo, double hi) {
+    const double tol = Precision::PConfusion() * std::max(1.0, std::max(std::fabs(lo), std::fabs(hi)));
+    return std::fabs(x - lo) <= tol || std::fabs(x - hi) <= tol;
+  };
+  if (std::fabs(along.X()) <= 1e-12) return at_bound(at.X(), grid.u0, grid.u1);
+  if (std::fabs(along.Y()) <= 1e-12) return at_bound(at.Y(), grid.v0, grid.v1);
+  return false;
+}
+
+// Whether the face is the whole box of its parameters: one wire, every
+// edge on a side of the box (a cylinder's, cone's or sphere's face cut only
+// at constant parameters, seams and poles included). Every grid point of
+// such a face lies on it, so none needs the boundary's test: the test that
+// costs the most, since a silhouette of such a face often runs along its
+// edge, where the polygons cannot tell and the exact classifier is asked.
+bool is_whole_rectangle(FaceGrid& grid) {
+  if (grid.whole_rectangle < 0) {
+    int wires = 0;
+    for (TopExp_Explorer w(grid.face, TopAbs_WIRE); w.More(); w.Next()) ++wires;
+    bool sides = wires == 1;
+    for (TopExp_Explorer e(grid.face, TopAbs_EDGE); sides && e.More(); e.Next())
+      sides = on_a_side(grid, TopoDS::Edge(e.Current()));
+    grid.whole_rectangle = sides;
+  }
+  return grid.whole_rectangle != 0;
+}
+
 // Whether grid point k lies on the face (inside or on its boundary), tested
 // once and remembered.
 bool point_on_face(FaceGrid& grid, int k, IsoclineClassify how) {
@@ -117,6 +159,8 @@ bool point_on_face(FaceGrid& grid, int k, IsoclineClassify how) {
   TopAbs_State state;
   if (how == IsoclineClassify::every_point) {
     state = BRepClass_FaceClassifier(grid.face, uv, kClassifyTolerance).State();
+  } else if (is_whole_rectangle(grid)) {
+    state = TopAbs_IN;
   } else {
     // The face's wires as polygons in its parameters, made once a face: a
     // point clear of them by more than their deflection is told in or out

@@ -66,6 +66,7 @@ ObjectDistances& distances_of(const TopoDS_Shape& shape) {
   if (last.extractor && last.shape.IsEqual(shape)) return last;
   last = ObjectDistances();
   last.shape = shape;
+  store_plane_curves(shape);
   BRepBndLib::Add(shape, last.box);
   last.extractor = std::make_unique<BRepExtrema_DistShapeShape>();
   last.extractor->SetFlag(Extrema_ExtFlag_MIN);

@@ -302,6 +302,7 @@ std::vector<ProjectionInput> inputs_of(const std::vector<tag_t>& objects, CacheE
     ProjectionInput in;
     in.source = t;
     in.shape = body ? o->as<geom::BodyPayload>()->shape() : curve->shape;
+    if (body && !in.shape.IsNull()) geom::store_plane_curves(in.shape);
     in.is_body = body;
     in.hides = o->disp.translucency == 0;
     inputs.push_back(in);
@@ -312,8 +313,6 @@ std::vector<ProjectionInput> inputs_of(const std::vector<tag_t>& objects, CacheE
 }
 
 }  // namespace
-
-Projection project_inputs(const std::vector<ProjectionInput>& inputs, const Mat3& view, Algorithm algorithm);
 
 int Projection::visible_count() const {
   return static_cast<int>(std::count_if(edges.begin(), edges.end(), [](const ProjectedEdge& e) { return e.visible; }));

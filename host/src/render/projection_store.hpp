@@ -23,6 +23,11 @@ struct ProjectionInput {
   bool hides = true;
 };
 
+// The inputs projected as they stand: no cache, no store, nothing stored on
+// their shapes.
+KX_INTERNAL Projection project_inputs(const std::vector<ProjectionInput>& inputs, const Mat3& view,
+                                      Algorithm algorithm);
+
 // The whole input of a projection as the store keeps it ("" when there is
 // no store, or a shape the kernel cannot write): the view, the algorithm,
 // and each input's shape as the kernel writes it, its kind and whether it
