@@ -52,6 +52,8 @@ const double kHalfNormalPen = 0.125;
 const double kOwnClear = 0.25;
 // How much further a moved dimension may go to keep its line off an outline.
 const double kOffOutlineReach = 10.0;
+// How far past a value's text the strokes of its frame reach.
+const double kFrameReach = 1.0;
 
 bool boxes_meet(const double a[4], const double b[4]) {
   return a[0] < b[2] - kTouch && b[0] < a[2] - kTouch && a[1] < b[3] - kTouch && b[1] < a[3] - kTouch;
@@ -1076,6 +1078,32 @@ bool take_place(sheet_board *board, tag_t annotation, place_kind kind, const std
   return true;
 }
 
+/* The annotation's items but the strokes round its texts (a boxed
+   value's frame): what is left of a dimension is its line, its arrows and
+   its extension lines. */
+std::vector<KX_SHEET_item_t> without_frames(const std::vector<KX_SHEET_item_t> &own) {
+  std::vector<KX_SHEET_item_t> out;
+  for (const KX_SHEET_item_t &s : own) {
+    bool framing = false;
+    for (const KX_SHEET_item_t &t : own)
+      framing = framing || (s.is_text == 0 && t.is_text == 1 && s.box[0] >= t.box[0] - kFrameReach &&
+                            s.box[2] <= t.box[2] + kFrameReach && s.box[1] >= t.box[1] - kFrameReach &&
+                            s.box[3] <= t.box[3] + kFrameReach);
+    if (!framing) out.push_back(s);
+  }
+  return out;
+}
+
+/* The axis (0: x, 1: y) a linear dimension's line keeps off the views'
+   strokes along, or -1 where it need not: on a sheet that asks, any such
+   dimension; on any sheet, one whose line (its value's frame aside: a
+   frame beside an edge reads as a frame) stands on a stroke now. */
+int outline_axis(const sheet_board *board, const std::vector<KX_SHEET_item_t> &own, place_kind kind) {
+  const int axis = kind == kOutX ? 1 : kind == kOutY ? 0 : -1;
+  if (axis < 0 || board->lines_off_outlines) return axis;
+  return on_an_outline(board, without_frames(own), axis) ? axis : -1;
+}
+
 /* sheet_place_annotation; `slide` for the second try of what found no free
    place: a linear dimension's text may then slide along its line too. */
 bool place_annotation(sheet_board *board, tag_t drawing, tag_t annotation, bool slide) {
@@ -1089,13 +1117,15 @@ bool place_annotation(sheet_board *board, tag_t drawing, tag_t annotation, bool 
   const bool note = kind == kNote || kind == kCoded;
   const tag_t home = note ? home_view(board, own) : NULL_TAG;
   const std::vector<text_block> blocks = kind == kLeader ? text_blocks(board, annotation) : std::vector<text_block>();
-  // A linear dimension keeps its line off the views' strokes when the
-  // sheet asks: on an outline it would read as the outline. Where no move
-  // within kOffOutlineReach further keeps it off, the first place free of
-  // everything else is taken, where it stands first (a line on an outline
-  // reads better than a value on a line, or a dimension far from what it
-  // measures).
-  const int line_axis = !board->lines_off_outlines ? -1 : kind == kOutX ? 1 : kind == kOutY ? 0 : -1;
+  // A linear dimension standing on a view's stroke is taken off it on
+  // every sheet: on an outline its line reads as the outline. When the
+  // sheet asks, every one the pass moves keeps off the strokes too (a
+  // crowded view's head sizes, whose lanes cross neighbours). Where no
+  // move within kOffOutlineReach further keeps it off, the first place
+  // free of everything else is taken, where it stands first (a line on an
+  // outline reads better than a value on a line, or a dimension far from
+  // what it measures).
+  const int line_axis = outline_axis(board, own, kind);
   const bool stands_free = moved_free(board, own, note ? kNote : kind, 0, 0, annotation, home) &&
                            off_blocks(blocks, own, 0, 0, 0) && lies_free(board, own, kind, annotation);
   if (stands_free && (line_axis < 0 || !on_an_outline(board, own, line_axis))) return true;

@@ -112,8 +112,10 @@ int sheet_place_at_first_free(sheet_board *board, tag_t drawing, tag_t annotatio
    takes its bars (sheet curves above it) along, drawn anew where it ends. Returns the number of items moved,
    or -1 when a host call failed (reported to the listing window; what was
    laid out stays). note_views: the views notes may stand on (the
-   insert's, for its marks and notes). lines_off_outlines: a linear
-   dimension moved keeps its line off the views' strokes; wide_pens: a
+   insert's, for its marks and notes). A linear dimension whose line
+   stands on a view's stroke is taken off it where a place lies near;
+   lines_off_outlines: every linear dimension moved keeps its line off the
+   views' strokes too; wide_pens: a
    stroke's ink past a normal pen counts against the texts it passes. */
 int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count, bool lines_off_outlines = false,
                       bool wide_pens = false);

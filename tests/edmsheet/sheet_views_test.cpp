@@ -1819,6 +1819,49 @@ TEST_F(FrontOrdinates, TheLayoutPassTakesAValueOffItsOwnExtensionLine) {
   EXPECT_DOUBLE_EQ(value_after, value_before);
 }
 
+// A horizontal dimension whose line lies on the insert's top edge in the
+// front view, its value free above it (where an edition's builder left
+// seed 203's "43.00" on an electrode's edge): the line reads as the edge.
+// Every sheet's pass takes it off. Judged on the view's own mapping of the
+// edge: no stroke of the dimension along x within 0.4 of the edge's line
+// over more than a millimetre, and the dimension measures what it did.
+TEST_F(FrontOrdinates, TheLayoutPassTakesADimensionLineOffAnOutline) {
+  const double edge_model[3] = {0, lo[1], hi[2]};
+  double edge[2] = {0, 0}, left[2] = {0, 0}, right[2] = {0, 0};
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(front, edge_model, edge), 0);
+  const double left_model[3] = {lo[0], lo[1], hi[2]}, right_model[3] = {hi[0], lo[1], hi[2]};
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(front, left_model, left), 0);
+  ASSERT_EQ(UF_VIEW_map_model_to_drawing(front, right_model, right), 0);
+  UF_DRF_object_t a = record(point(10, 0, 30), front), b = record(point(40, 0, 30), front);
+  double at[3] = {edge[0] + 25, edge[1] + 2, 0};
+  tag_t dim = NULL_TAG;
+  ASSERT_EQ(UF_DRF_create_horizontal_dim(&a, &b, nullptr, at, &dim), 0);
+  double value_before = 0;
+  ASSERT_EQ(UF_DRF_ask_dim_value(dim, &value_before, nullptr), 0);
+  // The dimension line: its longest stroke along x.
+  const auto line_y = [&]() {
+    double y = 0, longest = 0;
+    for (const KX_SHEET_item_t &it : drawn(drawing, dim))
+      if (it.is_text == 0 && std::fabs(it.p[1] - it.q[1]) < 1e-6 && std::fabs(it.q[0] - it.p[0]) > longest)
+        longest = std::fabs(it.q[0] - it.p[0]), y = it.p[1];
+    return y;
+  };
+  at[1] += edge[1] - line_y();
+  ASSERT_EQ(UF_DRF_set_origin(dim, at), 0);
+  ASSERT_NEAR(line_y(), edge[1], 1e-6) << "the line on the edge before the pass";
+  ASSERT_GE(sheet_layout_pass(drawing, nullptr, 0), 1) << "the dimension moved";
+  const double x0 = std::min(left[0], right[0]), x1 = std::max(left[0], right[0]);
+  for (const KX_SHEET_item_t &it : drawn(drawing, dim)) {
+    if (it.is_text != 0 || std::fabs(it.p[1] - it.q[1]) > 1e-6) continue;
+    const double run = std::min(x1, std::max(it.p[0], it.q[0])) - std::max(x0, std::min(it.p[0], it.q[0]));
+    EXPECT_FALSE(run > 1.0 && std::fabs(it.p[1] - edge[1]) < 0.4)
+        << "a stroke at y " << it.p[1] << " along the edge at " << edge[1] << " over " << run;
+  }
+  double value_after = 0;
+  ASSERT_EQ(UF_DRF_ask_dim_value(dim, &value_after, nullptr), 0);
+  EXPECT_DOUBLE_EQ(value_after, value_before);
+}
+
 // The top view uppermost, the front view under it by the space the lanes
 // step by: the group sheet's lower lanes (2 and 4) keep off the front view.
 // Judged on the page: each dimension line's strokes stand above the front
