@@ -898,6 +898,85 @@ tag_t zlevel_with_blank(Shop& shop, double offset, tag_t tool, double stock, dou
   return op;
 }
 
+// A block from z 0 up to a B-spline through the (x, z) points, its ends
+// upright at the first and last x, extruded along +Y by `length`; its body
+// (NULL_TAG when the kernel refuses it).
+tag_t under_spline(const std::vector<std::array<double, 2>>& top, double length) {
+  std::vector<UF_CURVE_pt_slope_crvatr_t> pts(top.size());
+  std::memset(pts.data(), 0, pts.size() * sizeof pts[0]);
+  for (size_t i = 0; i < top.size(); ++i) {
+    pts[i].point[0] = top[i][0];
+    pts[i].point[2] = top[i][1];
+    pts[i].slope_type = pts[i].crvatr_type = -1;
+  }
+  const auto &first = top.front(), &last = top.back();
+  tag_t spline = NULL_TAG;
+  std::vector<tag_t> profile =
+      lines_through({{last[0], 0, last[1]}, {last[0], 0, 0}, {first[0], 0, 0}, {first[0], 0, first[1]}}, false);
+  if (UF_CURVE_create_spline_thru_pts(3, 0, static_cast<int>(pts.size()), pts.data(), nullptr, 0, &spline) != 0 ||
+      profile.size() != 3)
+    return NULL_TAG;
+  profile.insert(profile.begin(), spline);
+  return extruded_along_y(profile, length);
+}
+
+// A block 40 x 20 whose top is a B-spline falling away to both ends along
+// X (z 7.4 at x 0, 8.4 at the crown, 5.6 at x 40, extruded along Y),
+// finished by fixed-axis contour with a bull nose D4R0.5 along X, 0.3
+// apart, its cut area the top alone. On a slope the tool touches the
+// surface off its axis, uphill: with its centre held inside the top's
+// outline the band at each falling end was touched by no cut, only passed
+// over by the tool's flat, up to its width times the slope higher (0.3 at
+// x 40). Judged by points on the top's own surface against the bull nose
+// swept along the path, the tool's shape read from its name as the NC
+// verifier reads it: every point keeps the stock and no more than it, the
+// corner's cusp between the lines (0.023 at 0.3 on the steepest part) and
+// the tolerance.
+TEST(GenerateContour, ABullNoseFinishesAFreeformTopToTheEdgesItFallsTo) {
+  const double stocks[] = {0, 0.15};
+  for (double stock : stocks) {
+    SCOPED_TRACE(stock);
+    Shop shop;
+    tag_t body = under_spline({{0, 7.4}, {10, 8.3}, {20, 8.4}, {30, 7.5}, {40, 5.6}}, 20);
+    ASSERT_NE(body, NULL_TAG);
+    shop.add_part(body);
+    tag_t face = NULL_TAG;
+    double lowest = -1;
+    for (tag_t f : kxfix::faces_of(body)) {
+      double box[6];
+      if (UF_MODL_ask_bounding_box(f, box) == 0 && box[2] > lowest) lowest = box[2], face = f;
+    }
+    ASSERT_GT(lowest, 5);   // the top: the one face lying wholly above the ends' lowest corner
+    tag_t op = shop.operation("FIXED_CONTOUR", shop.tool("D12", 4, 0.5));
+    ASSERT_EQ(UF_CAMGEOM_append_items(op, UF_CAM_cut_area, 1, &face, nullptr), 0);
+    set_d(op, UF_PARAM_STOCK_PART, stock);
+    set_d(op, UF_PARAM_STEPOVER_DIST, 0.3);
+    set_i(op, UF_PARAM_CUT_ANGLE_METHOD, UF_PARAM_cut_angle_method_user_defined);
+    set_d(op, UF_PARAM_CUT_ANGLE, 0);
+    std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+    ASSERT_TRUE(path);
+    ncv::Tool tool;
+    ASSERT_TRUE(ncv::tool_from_name("D4R0.5", tool));
+    std::vector<std::array<double, 3>> tips = tip_positions(*path, 0.2, kFeedKinds);
+    double least = 1e9, most = 0;
+    ncv::Vec thickest{};
+    double uv[4];
+    ASSERT_EQ(UF_MODL_ask_face_uv_minmax(face, uv), 0);
+    for (int i = 0; i <= 160; ++i)
+      for (int j = 0; j <= 4; ++j) {
+        double param[2] = {uv[0] + (uv[1] - uv[0]) * i / 160, uv[2] + (uv[3] - uv[2]) * j / 4};
+        double p[3], u1[3], v1[3], u2[3], v2[3], n[3], radii[2];
+        ASSERT_EQ(UF_MODL_ask_face_props(face, param, p, u1, v1, u2, v2, n, radii), 0);
+        double left = left_at(tool, tips, {p[0], p[1], p[2]});
+        least = std::min(least, left);
+        if (left > most) most = left, thickest = {p[0], p[1], p[2]};
+      }
+    EXPECT_GE(least, stock - 0.01);
+    EXPECT_LE(most, stock + 0.023 + 0.01) << "at " << thickest.x << " " << thickest.y << " " << thickest.z;
+    EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+  }
+}
+
 // Points on the body's faces whose boxes lie below `below`, on a grid of
 // each face's parameters, those the face holds (its own nearest point).
 std::vector<std::array<double, 3>> points_on_faces(tag_t body, double below, int per_side) {
@@ -1028,19 +1107,7 @@ struct ShallowArch {
   tag_t body = NULL_TAG, op = NULL_TAG;
 
   explicit ShallowArch(double over) {
-    std::vector<UF_CURVE_pt_slope_crvatr_t> pts(5);
-    std::memset(pts.data(), 0, pts.size() * sizeof pts[0]);
-    const double top[5][2] = {{0, 5}, {10, 5.45}, {20, 5.6}, {30, 5.45}, {40, 5}};
-    for (int i = 0; i < 5; ++i) {
-      pts[i].point[0] = top[i][0];
-      pts[i].point[2] = top[i][1];
-      pts[i].slope_type = pts[i].crvatr_type = -1;
-    }
-    tag_t arch = NULL_TAG;
-    std::vector<tag_t> profile = lines_through({{40, 0, 5}, {40, 0, 0}, {0, 0, 0}, {0, 0, 5}}, false);
-    if (UF_CURVE_create_spline_thru_pts(3, 0, 5, pts.data(), nullptr, 0, &arch) != 0 || profile.size() != 3) return;
-    profile.insert(profile.begin(), arch);
-    body = extruded_along_y(profile, 30);
+    body = under_spline({{0, 5}, {10, 5.45}, {20, 5.6}, {30, 5.45}, {40, 5}}, 30);
     if (body == NULL_TAG) return;
     shop.add_part(body);
     op = zlevel_with_blank(shop, over, shop.tool("D12", 4, 0), 0, kStep);

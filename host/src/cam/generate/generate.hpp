@@ -521,6 +521,10 @@ struct LevelPasses {
   std::vector<PiecePasses> pieces;
 };
 std::vector<Pass> line_passes(const Paths2& region, double step, double angle, bool zigzag);
+// As line_passes, the lines spaced across `region` as there, and more at
+// that spacing beyond it, all clipped to `wider` (which holds the region).
+std::vector<Pass> line_passes_within(const Paths2& region, const Paths2& wider, double step, double angle,
+                                     bool zigzag);
 // The region's pieces with the passes of the setting's cut method at its
 // stepover.
 std::vector<PiecePasses> passes_of(const Setting& s, const Paths2& region);

@@ -37,35 +37,57 @@ std::vector<Pass> follow_passes(const Paths2& region, double step, int rings_max
 
 }  // namespace
 
-std::vector<Pass> line_passes(const Paths2& region, double step, double angle, bool zigzag) {
-  double c = std::cos(angle), s = std::sin(angle);
-  // Work in a frame where the lines run along X.
-  Paths2 turned;
-  double ymin = 1e300, ymax = -1e300, xmin = 1e300, xmax = -1e300;
+namespace {
+
+// The region turned into the frame where the lines run along X, with its
+// extents there.
+struct Turned {
+  Paths2 loops;
+  double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;
+};
+Turned turned_region(const Paths2& region, double c, double s) {
+  Turned t;
   for (const Path2& p : region) {
     Path2 q;
     for (const IntPoint& v : p) {
       double x = to_mm(v.X), y = to_mm(v.Y);
       double u = x * c + y * s, w = -x * s + y * c;
       q.push_back(to_int(u, w));
-      xmin = std::min(xmin, u);
-      xmax = std::max(xmax, u);
-      ymin = std::min(ymin, w);
-      ymax = std::max(ymax, w);
+      t.xmin = std::min(t.xmin, u);
+      t.xmax = std::max(t.xmax, u);
+      t.ymin = std::min(t.ymin, w);
+      t.ymax = std::max(t.ymax, w);
     }
-    turned.push_back(q);
+    t.loops.push_back(q);
   }
+  return t;
+}
+
+}  // namespace
+
+std::vector<Pass> line_passes(const Paths2& region, double step, double angle, bool zigzag) {
+  return line_passes_within(region, region, step, angle, zigzag);
+}
+
+std::vector<Pass> line_passes_within(const Paths2& region, const Paths2& wider, double step, double angle, bool zigzag) {
+  double c = std::cos(angle), s = std::sin(angle);
+  const Turned spaced = turned_region(region, c, s), clip = turned_region(wider, c, s);
   std::vector<Pass> out;
-  if (ymin > ymax) return out;
+  if (spaced.ymin > spaced.ymax) return out;
+  double ymin = spaced.ymin, ymax = spaced.ymax;
   int n = std::max(1, static_cast<int>(std::ceil((ymax - ymin) / step - 1e-9)));
   double gap = (ymax - ymin) / n;
+  // Lines beyond the region's at the same spacing, as far as the wider
+  // region reaches.
+  int before = gap > 0 ? static_cast<int>(std::floor((ymin - clip.ymin) / gap + 1e-9)) : 0;
+  int after = gap > 0 ? static_cast<int>(std::floor((clip.ymax - ymax) / gap + 1e-9)) : 0;
   bool forward = true;
-  for (int k = 0; k <= n; ++k) {
+  for (int k = -std::max(before, 0); k <= n + std::max(after, 0); ++k) {
     double w = ymin + gap * k;
     // The region's edges at its extreme lines are touched, not cut: stay just inside.
     if (k == 0) w += std::min(gap, step) * 1e-3;
     if (k == n) w -= std::min(gap, step) * 1e-3;
-    Paths2 pieces = clip_line(Path2{to_int(xmin - 1, w), to_int(xmax + 1, w)}, turned, true);
+    Paths2 pieces = clip_line(Path2{to_int(clip.xmin - 1, w), to_int(clip.xmax + 1, w)}, clip.loops, true);
     std::vector<std::pair<double, double>> spans;
     for (const Path2& p : pieces) {
       if (p.size() < 2) continue;
