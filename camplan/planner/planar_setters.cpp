@@ -44,14 +44,27 @@ bool frame_ok(const setter_args &a, const char *no_mcs_key, const char *no_code_
   return true;
 }
 
+std::vector<std::vector<tag_t>> loop_lists(face_edge_loops *loops) {
+  std::vector<std::vector<tag_t>> out;
+  for (int i = 0; i < loops->count; ++i) out.emplace_back(loops->edges[i], loops->edges[i] + loops->edge_count[i]);
+  free_face_edge_loops(loops);
+  return out;
+}
+
 // The loops of a type of the EDM face, each as its edges in order.
 std::vector<std::vector<tag_t>> edm_loops(const elec_cam_data *e, int type) {
-  std::vector<std::vector<tag_t>> out;
   face_edge_loops loops;
-  if (!ask_face_loops_of_type(e->elec_data.elec_edm_face, type, &loops)) return out;
-  for (int i = 0; i < loops.count; ++i) out.emplace_back(loops.edges[i], loops.edges[i] + loops.edge_count[i]);
-  free_face_edge_loops(&loops);
-  return out;
+  if (!ask_face_loops_of_type(e->elec_data.elec_edm_face, type, &loops)) return {};
+  return loop_lists(&loops);
+}
+
+// The head's outline on the EDM face (its inner loops, or the head cut
+// just off it where the head meets the face's outer loop), each loop as its
+// curves.
+std::vector<std::vector<tag_t>> head_outline(const elec_cam_data *e) {
+  face_edge_loops loops;
+  if (!get_edm_head_outline(e, &loops)) return {};
+  return loop_lists(&loops);
 }
 
 // Gaps between bosses too narrow for the tool: the electrode is listed and skipped.
@@ -144,7 +157,7 @@ int edm_loop_setter(const setter_args *a, bool per_electrode, bool stop_without_
   for (const elec_cam_data *e = a->electrodes; e; e = e->next) {
     if (e->elec_data.whole_solid || !among(faces, e->elec_data.elec_edm_face)) continue;
     if (!boss_gaps_fit(*a, t, e, k3, k4)) continue;
-    std::vector<std::vector<tag_t>> inner = edm_loops(e, 2);
+    std::vector<std::vector<tag_t>> inner = head_outline(e);
     if (inner.empty()) {
       if (stop_without_loops) return 0;
       continue;

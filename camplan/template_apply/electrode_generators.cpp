@@ -176,7 +176,7 @@ int PLAN_ED(const GenCall &c) {
   for (const elec_cam_data *e = c.run->elec_list; e; e = e->next) {
     if (e->elec_data.elec_edm_face == NULL_TAG || !faces_tool_axis(c, e)) continue;
     face_edge_loops loops;
-    if (!get_edm_body_boun(e->elec_data.elec_edm_face, &loops)) return 0;
+    if (!get_edm_head_outline(e, &loops)) return 0;
     // An EDM face without holes or bosses gives this row nothing to bound:
     // an operation without boundaries could never be calculated.
     if (loops.count == 0) continue;

@@ -241,6 +241,12 @@ typedef struct face_edge_loops {
 int ask_face_loops_of_type(tag_t face, int type, face_edge_loops *out);
 /* The inner loops of a planar face (an EDM face's holes and bosses). */
 int get_edm_body_boun(tag_t face, face_edge_loops *out);
+/* The outline of an electrode's head on its EDM face: the face's inner
+   loops; when it has none because the head meets the face's outer loop (a
+   head's corner standing out past the base's datum chamfer), the head cut
+   just off the face, as one loop of curves kept in the part, blanked.
+   Nothing when the head does not stand on the face; 0 after a report. */
+int get_edm_head_outline(const elec_cam_data *e, face_edge_loops *out);
 void free_face_edge_loops(face_edge_loops *loops);
 /* Every part boundary of the operation (only the first when asked) gets
    the record's plane; the transform, when given, becomes the floor plane. */

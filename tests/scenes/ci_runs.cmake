@@ -42,7 +42,9 @@ set(KX_SCENE_CI_INSERTS nut:1 screw:1)
 # part kept apart by their ink (placement-ink-between, 5 s) and off the
 # insert's edge (placement-ink-on-edge, 4 s) pin theirs, as the planner run
 # twice on a drafted round head (planner-twice-drafted-round, 8 s) pins the
-# path check's cusp between default levels; the insert's iso
+# path check's cusp between default levels, and the bull-nose scheme on a
+# head standing out past its base's datum chamfer (plan-edm-head-over-chamfer,
+# 6 s) the side planar milling's outline; the insert's iso
 # view over an electrode's sizes (iso-view-over-sizes, 16 s) and the
 # placement's side electrode at a turned insert's foot (placement-edge-foot,
 # 16 s) run in the soak.
@@ -50,4 +52,4 @@ set(KX_SCENE_CI_CASES auto-bowl wire-long-electrode codebar-off count-codes-miss
   auto-turned-side auto-deep-bowl strip-then-overview list-upward face-box-tilted-frame template-after-letters template-empty
   edge-position-dimensions template-side-electrode placement-slanted-edge face-corner-left placement-notes-between
   lanes-over-check-list turned-position-boxes overview-long-gap-note placement-ink-between placement-ink-on-edge zle-notch-bumps
-  planner-twice-drafted-round)
+  planner-twice-drafted-round plan-edm-head-over-chamfer)

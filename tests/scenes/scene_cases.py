@@ -308,6 +308,20 @@ CASES = {
         "steps": ["workflow", ("planner", {"scheme": 1, "tag": "P2"}), ("planner", {"scheme": 2, "tag": "P1"}),
                   "setup-sheet"],
     },
+    # seed 330: a head 22 x 11, 14.5 deep, its tip's edges rounded 1,
+    # whose corner stands out past the base's datum chamfer, so that its
+    # foot meets the EDM face's outer loop and the face has no hole. The
+    # bull-nose scheme's side planar milling (PLAN_EDM, for an electrode
+    # 18 or more high) found no loop to bound and was given up for every
+    # electrode of the run; no other row finishes upright walls, and after
+    # the last group 74.5 % of the judged faces kept the finish gap's 0.15
+    # over size (1,289 mm2). The head's outline is now cut just off the
+    # face where the face holds it in no hole.
+    "plan-edm-head-over-chamfer": {
+        "issue": 98, "insert": "insert 66 52.5 48.5\npocket P1 rect 32.75 26.25 48.5 0 0 1 1 0 0 22 11 14.5 0 0 1\n",
+        "electrodes": [("E1", "P1", "workflow", 2, {"finish": (-0.1, 1)}, 4)],
+        "steps": ["workflow", ("planner", {"scheme": 0}), "setup-sheet"],
+    },
     "zle-notch-bumps": {
         "issue": 98,
         "insert": "insert 137 110 49.5\npocket P6 spline 137 37 10 1 0 0 0 1 0 8 11 4 0 0 0 1.5 -0.7 -1 0.7 -0.6"
