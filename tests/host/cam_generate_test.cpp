@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -428,7 +429,16 @@ TEST(GenerateCavity, ATaperedFlankKeepsItsWidthFromThePocketWalls) {
 double left_at(const ncv::Tool& tool, const std::vector<std::array<double, 3>>& tips, ncv::Vec q) {
   double nearest = 1e9;
   for (size_t i = 1; i < tips.size(); ++i) {
-    ncv::Vec a{tips[i - 1][0], tips[i - 1][1], tips[i - 1][2]}, b{tips[i][0], tips[i][1], tips[i][2]};
+    // A piece whose plan box lies farther from the point than the tool's
+    // radius and the nearest so far cannot come nearer (the swept distance
+    // passes it by for the same reason): most of a path, tested for the
+    // price of four comparisons.
+    const double reach = tool.diameter / 2 + nearest;
+    const auto &ta = tips[i - 1], &tb = tips[i];
+    if (q.x < std::min(ta[0], tb[0]) - reach || q.x > std::max(ta[0], tb[0]) + reach ||
+        q.y < std::min(ta[1], tb[1]) - reach || q.y > std::max(ta[1], tb[1]) + reach)
+      continue;
+    ncv::Vec a{ta[0], ta[1], ta[2]}, b{tb[0], tb[1], tb[2]};
     if (ncv::length(b - a) > 0.3) continue;   // the jump from one motion's end to the next feed motion
     nearest = std::min(nearest, ncv::swept_tool_to_point(tool, a, b, q, nearest));
   }
@@ -1597,20 +1607,29 @@ TEST(GenerateZLevel, AFlatBetweenTwoLevelsGetsALevelOfItsOwn) {
 // a point no piece comes that near.
 std::vector<double> nearest_each(const ncv::Tool& tool, const std::vector<std::array<double, 3>>& tips,
                                  const std::vector<ncv::Vec>& points, double radius, double reach) {
-  std::map<std::pair<int, int>, std::vector<size_t>> cells;
-  for (size_t k = 0; k < points.size(); ++k)
-    cells[{static_cast<int>(std::floor(points[k].x)), static_cast<int>(std::floor(points[k].y))}].push_back(k);
   std::vector<double> nearest(points.size(), 1e9);
+  if (points.empty()) return nearest;
+  // The cells as one array over the points' plan (a tip looks at a square of
+  // cells round it: a lookup each must cost no more than an index).
+  int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
+  for (const ncv::Vec& p : points) {
+    const int ix = static_cast<int>(std::floor(p.x)), iy = static_cast<int>(std::floor(p.y));
+    x0 = std::min(x0, ix), y0 = std::min(y0, iy), x1 = std::max(x1, ix), y1 = std::max(y1, iy);
+  }
+  const int nx = x1 - x0 + 1, ny = y1 - y0 + 1;
+  std::vector<std::vector<size_t>> cells(static_cast<size_t>(nx) * static_cast<size_t>(ny));
+  for (size_t k = 0; k < points.size(); ++k)
+    cells[static_cast<size_t>(static_cast<int>(std::floor(points[k].x)) - x0) * ny +
+          static_cast<size_t>(static_cast<int>(std::floor(points[k].y)) - y0)]
+        .push_back(k);
   const int span = static_cast<int>(std::ceil(radius + reach)) + 1;
   for (size_t i = 1; i < tips.size(); ++i) {
     const auto &a = tips[i - 1], &b = tips[i];
     if (std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]) > 0.3) continue;   // a jump between motions
     int cx = static_cast<int>(std::floor(a[0])), cy = static_cast<int>(std::floor(a[1]));
-    for (int ix = cx - span; ix <= cx + span; ++ix)
-      for (int iy = cy - span; iy <= cy + span; ++iy) {
-        auto cell = cells.find({ix, iy});
-        if (cell == cells.end()) continue;
-        for (size_t k : cell->second) {
+    for (int ix = std::max(cx - span, x0); ix <= std::min(cx + span, x1); ++ix)
+      for (int iy = std::max(cy - span, y0); iy <= std::min(cy + span, y1); ++iy) {
+        for (size_t k : cells[static_cast<size_t>(ix - x0) * ny + static_cast<size_t>(iy - y0)]) {
           const ncv::Vec& q = points[k];
           if (std::min(a[2], b[2]) > q.z + reach || std::hypot(a[0] - q.x, a[1] - q.y) > radius + reach) continue;
           nearest[k] = std::min(nearest[k], ncv::swept_tool_to_point(tool, {a[0], a[1], a[2]}, {b[0], b[1], b[2]}, q,
