@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "annotate.h"
 #include "my_func.h"
@@ -1980,6 +1982,39 @@ double reached_by(const wall_disc_sample &w, const std::vector<std::pair<V3, dou
   return reached;
 }
 
+/* A pass's discs in the order of their centres' X, and the largest radius:
+   every wall sample of a letter is measured against every disc of the
+   pass, again for each branch tried, and a disc whose centre lies farther
+   along X from the sample than the nearest reach found so far and that
+   radius comes no nearer. */
+struct discs_along_x {
+  std::vector<std::pair<V3, double>> discs;
+  double most_r = 0;
+};
+
+discs_along_x along_x(std::vector<std::pair<V3, double>> pass) {
+  discs_along_x out;
+  std::sort(pass.begin(), pass.end(), [](const auto &a, const auto &b) { return a.first[0] < b.first[0]; });
+  for (const auto &p : pass) out.most_r = std::max(out.most_r, p.second);
+  out.discs = std::move(pass);
+  return out;
+}
+
+/* reached_by over the discs about the sample's X: the least of the same
+   distances (the margin covers a distance's rounding against its X part),
+   so the same number whatever the order. */
+double reached_by(const wall_disc_sample &w, const discs_along_x &pass) {
+  double reached = 1e18;
+  const double x = w.wall[0], margin = pass.most_r + 1e-9;
+  const auto from = std::lower_bound(pass.discs.begin(), pass.discs.end(), x,
+                                     [](const std::pair<V3, double> &p, double v) { return p.first[0] < v; });
+  for (auto p = from; p != pass.discs.end() && p->first[0] - x - margin <= reached; ++p)
+    reached = std::min(reached, dist(w.wall, p->first) - p->second);
+  for (auto p = from; p != pass.discs.begin() && x - std::prev(p)->first[0] - margin <= reached; --p)
+    reached = std::min(reached, dist(w.wall, std::prev(p)->first) - std::prev(p)->second);
+  return reached;
+}
+
 /* How far the pass's tool falls short of the wall sample w beyond the best
    a pass could do there (the nearest of the best discs, which *by is set
    to; none when there are none). */
@@ -2039,9 +2074,10 @@ wall_targets targets_of(const std::vector<std::vector<wall_disc_sample>> &walls,
    (their discs base) and the branches kept (the discs of each) misses. */
 std::vector<char> missed_with(const wall_targets &targets, const tool_discs &base,
                               const std::vector<tool_discs> &branches, const std::vector<char> &kept) {
-  tool_discs pass = base;
+  tool_discs discs = base;
   for (size_t k = 0; k < branches.size(); ++k)
-    if (kept[k]) pass.insert(pass.end(), branches[k].begin(), branches[k].end());
+    if (kept[k]) discs.insert(discs.end(), branches[k].begin(), branches[k].end());
+  const discs_along_x pass = along_x(std::move(discs));
   std::vector<char> missed;
   for (size_t i = 0; i < targets.samples.size(); ++i)
     missed.push_back(reached_by(*targets.samples[i], pass) - targets.ideal[i] > kMissedBy);
@@ -2339,7 +2375,7 @@ const double kStubGain = 0.005;
 /* How far the tool following the face's curves falls short of each target
    beyond the best a pass could do there. */
 std::vector<double> pass_shortfalls(glyph_face_record *rec, const wall_targets &targets) {
-  const tool_discs pass = pass_discs(rec);
+  const discs_along_x pass = along_x(pass_discs(rec));
   std::vector<double> out;
   for (size_t i = 0; i < targets.samples.size(); ++i) out.push_back(reached_by(*targets.samples[i], pass) - targets.ideal[i]);
   return out;
