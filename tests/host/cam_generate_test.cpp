@@ -3016,20 +3016,22 @@ TEST(GenerateCavity, AnElectrodeTurnedInAnUprightFrameKeepsItsStockUnderItsRims)
   EXPECT_LT(nearest, stock - gap + 0.05) << "the rims are passed near their stock";
 }
 
-// A block standing on a wider one, the pair leaning 0.002 degrees about X
+// A block standing on a wider one, the pair leaning 0.02 degrees about X
 // (a tilted electrode in its own frame, as its frame's rounding leaves
-// it): the lower block's side at y = -8 leans out down by 0.3 micrometre
-// over its height. The shoulder round the upper block is face milled with
+// it, a little more): the lower block's side at y = -8 leans out down by
+// 3.5 micrometres over its height. The shoulder round the upper block is face milled with
 // a negative floor stock (the spark-gap method): the level stands 0.05
 // under the shoulder, and the side between them was taken for material
 // overhanging the level, its shank offset shutting the tool out of the
 // shoulder's strip along that side. Points on the shoulder, a hair inside
-// its edges, are judged against the shop's D6 swept along the path.
+// its edges, are judged against the shop's D6 swept along the path (the
+// old shadow left points along that side that no pass came near).
 TEST(GenerateFace, AShoulderOverASideLeaningByTheFramesRoundingIsMilledToItsEdge) {
+  const double kLean = 0.02;
   Shop shop;
   tag_t lower = kxfix::block(-10, -8, 0, 20, 16, 10);
   ASSERT_EQ(UF_MODL_unite_bodies(lower, kxfix::block(-6, -4.5, 10, 12, 9, 10)), 0);
-  kxfix::rotate(lower, 1, 0, 0, 0.002);
+  kxfix::rotate(lower, 1, 0, 0, kLean);
   shop.add_part(lower);
   tag_t shoulder = NULL_TAG;
   for (tag_t f : kxfix::faces_of(lower)) {
@@ -3047,7 +3049,7 @@ TEST(GenerateFace, AShoulderOverASideLeaningByTheFramesRoundingIsMilledToItsEdge
   std::vector<ncv::Vec> points;
   for (double x = -9.98; x <= 9.98 + 1e-9; x += 0.1)
     for (double y = -7.98; y <= 7.98 + 1e-9; y += 0.1)
-      if (std::abs(x) > 6.02 || std::abs(y) > 4.52) points.push_back({x, y, 10 + y * std::sin(0.002 * M_PI / 180)});
+      if (std::abs(x) > 6.02 || std::abs(y) > 4.52) points.push_back({x, y, 10 + y * std::sin(kLean * M_PI / 180)});
   ncv::Tool d6;
   ASSERT_TRUE(ncv::tool_from_name("D6", d6));
   std::vector<double> each = nearest_each(d6, tip_positions(*path, 0.2, kFeedKinds), points, 3, 0.5);
