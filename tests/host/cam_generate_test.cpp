@@ -2153,6 +2153,20 @@ TEST(GenerateFace, TheFaceIsClearedAtItsFloorStockFromTheBlankDistanceDown) {
   }
 }
 
+// The face's points are each left no more than the gap (and a hair) by the
+// shop's D6 swept along the path, and the path gouges nothing.
+void expect_face_milled_to_gap(tag_t op, const ToolPath& path, const std::vector<ncv::Vec>& points, double gap) {
+  ncv::Tool d6;
+  ASSERT_TRUE(ncv::tool_from_name("D6", d6));
+  std::vector<double> each = nearest_each(d6, tip_positions(path, 0.2, kFeedKinds), points, 3, 0.5);
+  double worst = -1e9;
+  ncv::Vec at{};
+  for (size_t k = 0; k < each.size(); ++k)
+    if (each[k] > worst) worst = each[k], at = points[k];
+  EXPECT_LE(worst, gap + 0.02) << "left at " << at.x << " " << at.y;
+  EXPECT_FALSE(kx::cam::path_gouges(op, path));
+}
+
 // A head 27 x 8.5 with corners of radius 2 standing 3 up from z 0, its
 // walls drafted 2 degrees in to its top face: the corners are cones that
 // look up. Face milling the top at a spark gap's floor stock (-0.05) with a
@@ -2224,15 +2238,7 @@ TEST(GenerateFace, ATopFaceIsMilledIntoItsCornersBesideDraftedWalls) {
       double cx = std::clamp(x, -ex + er, ex - er), cy = std::clamp(y, -ey + er, ey - er);
       if (std::hypot(x - cx, y - cy) <= er) points.push_back({x, y, height});
     }
-  ncv::Tool d6;
-  ASSERT_TRUE(ncv::tool_from_name("D6", d6));
-  std::vector<double> each = nearest_each(d6, tip_positions(*path, 0.2, kFeedKinds), points, 3, 0.5);
-  double worst = -1e9;
-  ncv::Vec at{};
-  for (size_t k = 0; k < each.size(); ++k)
-    if (each[k] > worst) worst = each[k], at = points[k];
-  EXPECT_LE(worst, gap + 0.02) << "left at " << at.x << " " << at.y;
-  EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+  expect_face_milled_to_gap(op, *path, points, gap);
 }
 
 TEST(GenerateFace, AFaceOnAWorkpieceOfManyBodiesKeepsClearOfThoseBesideIt) {
@@ -3050,15 +3056,7 @@ TEST(GenerateFace, AShoulderOverASideLeaningByTheFramesRoundingIsMilledToItsEdge
   for (double x = -9.98; x <= 9.98 + 1e-9; x += 0.1)
     for (double y = -7.98; y <= 7.98 + 1e-9; y += 0.1)
       if (std::abs(x) > 6.02 || std::abs(y) > 4.52) points.push_back({x, y, 10 + y * std::sin(kLean * M_PI / 180)});
-  ncv::Tool d6;
-  ASSERT_TRUE(ncv::tool_from_name("D6", d6));
-  std::vector<double> each = nearest_each(d6, tip_positions(*path, 0.2, kFeedKinds), points, 3, 0.5);
-  double worst = -1e9;
-  ncv::Vec at{};
-  for (size_t k = 0; k < each.size(); ++k)
-    if (each[k] > worst) worst = each[k], at = points[k];
-  EXPECT_LE(worst, gap + 0.02) << "left at " << at.x << " " << at.y;
-  EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+  expect_face_milled_to_gap(op, *path, points, gap);
 }
 
 namespace {
