@@ -2239,6 +2239,20 @@ TEST(GenerateFace, TheFaceIsClearedAtItsFloorStockFromTheBlankDistanceDown) {
   }
 }
 
+// The face's points are each left no more than the gap (and a hair) by the
+// shop's D6 swept along the path, and the path gouges nothing.
+void expect_face_milled_to_gap(tag_t op, const ToolPath& path, const std::vector<ncv::Vec>& points, double gap) {
+  ncv::Tool d6;
+  ASSERT_TRUE(ncv::tool_from_name("D6", d6));
+  std::vector<double> each = nearest_each(d6, tip_positions(path, 0.2, kFeedKinds), points, 3, 0.5);
+  double worst = -1e9;
+  ncv::Vec at{};
+  for (size_t k = 0; k < each.size(); ++k)
+    if (each[k] > worst) worst = each[k], at = points[k];
+  EXPECT_LE(worst, gap + 0.02) << "left at " << at.x << " " << at.y;
+  EXPECT_FALSE(kx::cam::path_gouges(op, path));
+}
+
 // A head 27 x 8.5 with corners of radius 2 standing 3 up from z 0, its
 // walls drafted 2 degrees in to its top face: the corners are cones that
 // look up. Face milling the top at a spark gap's floor stock (-0.05) with a
@@ -2310,15 +2324,7 @@ TEST(GenerateFace, ATopFaceIsMilledIntoItsCornersBesideDraftedWalls) {
       double cx = std::clamp(x, -ex + er, ex - er), cy = std::clamp(y, -ey + er, ey - er);
       if (std::hypot(x - cx, y - cy) <= er) points.push_back({x, y, height});
     }
-  ncv::Tool d6;
-  ASSERT_TRUE(ncv::tool_from_name("D6", d6));
-  std::vector<double> each = nearest_each(d6, tip_positions(*path, 0.2, kFeedKinds), points, 3, 0.5);
-  double worst = -1e9;
-  ncv::Vec at{};
-  for (size_t k = 0; k < each.size(); ++k)
-    if (each[k] > worst) worst = each[k], at = points[k];
-  EXPECT_LE(worst, gap + 0.02) << "left at " << at.x << " " << at.y;
-  EXPECT_FALSE(kx::cam::path_gouges(op, *path));
+  expect_face_milled_to_gap(op, *path, points, gap);
 }
 
 TEST(GenerateFace, AFaceOnAWorkpieceOfManyBodiesKeepsClearOfThoseBesideIt) {
@@ -3100,6 +3106,43 @@ TEST(GenerateCavity, AnElectrodeTurnedInAnUprightFrameKeepsItsStockUnderItsRims)
   double nearest = nearest_to_points(d10, tips, points, 5, 0.5, &where);
   EXPECT_GE(nearest, stock - gap - 0.01) << "at " << where.x << " " << where.y << " " << where.z;
   EXPECT_LT(nearest, stock - gap + 0.05) << "the rims are passed near their stock";
+}
+
+// A block standing on a wider one, the pair leaning 0.02 degrees about X
+// (a tilted electrode in its own frame, as its frame's rounding leaves
+// it, a little more): the lower block's side at y = -8 leans out down by
+// 3.5 micrometres over its height. The shoulder round the upper block is face milled with
+// a negative floor stock (the spark-gap method): the level stands 0.05
+// under the shoulder, and the side between them was taken for material
+// overhanging the level, its shank offset shutting the tool out of the
+// shoulder's strip along that side. Points on the shoulder, a hair inside
+// its edges, are judged against the shop's D6 swept along the path (the
+// old shadow left points along that side that no pass came near).
+TEST(GenerateFace, AShoulderOverASideLeaningByTheFramesRoundingIsMilledToItsEdge) {
+  const double kLean = 0.02;
+  Shop shop;
+  tag_t lower = kxfix::block(-10, -8, 0, 20, 16, 10);
+  ASSERT_EQ(UF_MODL_unite_bodies(lower, kxfix::block(-6, -4.5, 10, 12, 9, 10)), 0);
+  kxfix::rotate(lower, 1, 0, 0, kLean);
+  shop.add_part(lower);
+  tag_t shoulder = NULL_TAG;
+  for (tag_t f : kxfix::faces_of(lower)) {
+    double box[6];
+    ASSERT_EQ(UF_MODL_ask_bounding_box(f, box), 0);
+    if (box[5] - box[2] < 0.01 && std::abs(box[2] - 10) < 0.01) shoulder = f;
+  }
+  ASSERT_NE(shoulder, NULL_TAG);
+  tag_t op = shop.operation("FACE_MILLING", shop.tool("D12", 6, 0));
+  ASSERT_EQ(UF_CAMBND_append_bnd_from_face(op, UF_CAM_blank, shoulder, nullptr), 0);
+  const double gap = -0.05;
+  set_d(op, UF_PARAM_STOCK_FLOOR, gap);
+  std::shared_ptr<ToolPath> path = kx::cam::generate_path(op);
+  ASSERT_TRUE(path);
+  std::vector<ncv::Vec> points;
+  for (double x = -9.98; x <= 9.98 + 1e-9; x += 0.1)
+    for (double y = -7.98; y <= 7.98 + 1e-9; y += 0.1)
+      if (std::abs(x) > 6.02 || std::abs(y) > 4.52) points.push_back({x, y, 10 + y * std::sin(kLean * M_PI / 180)});
+  expect_face_milled_to_gap(op, *path, points, gap);
 }
 
 namespace {

@@ -280,7 +280,14 @@ Overhangs overhangs_of(const Obstacles& near) {
 
 Paths2 overhangs_down_to(Overhangs& o, const Setting& s, double z, const Paths2& forbidden) {
   if (o.facets.empty()) return {};
-  const Paths2& over = shadow_down_to(o, z);
+  // Below its floors by a negative floor stock the tool sees the material
+  // above them only, as forbidden_region's walls do: the floor's own side
+  // between the level and the floor is what the smaller tool goes into.
+  // Taken from the level, a wall leaning down by the frame's rounding (a
+  // tilted electrode's step under a flat, 1e-5 mm over its height) stood
+  // there as an overhang, and the shank's offset round it shut the tool
+  // out of the flat.
+  const Paths2& over = shadow_down_to(o, z + std::max(0.0, -s.floor_stock));
   const double by = shank_offset(s);
   if (!o.grown_kept || o.grown_by != by) {
     o.grown = over.empty() ? Paths2{} : offset_region(over, by);
