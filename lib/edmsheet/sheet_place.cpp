@@ -1094,15 +1094,18 @@ std::vector<KX_SHEET_item_t> without_frames(const std::vector<KX_SHEET_item_t> &
   return out;
 }
 
-/* The axis (0: x, 1: y) a linear dimension's line keeps off the views'
-   strokes along, or -1 where it need not: on a sheet that asks, any such
-   dimension; on any sheet, one whose line (its value's frame aside: a
-   frame beside an edge reads as a frame) stands on a stroke now. */
-int outline_axis(const sheet_board *board, const std::vector<KX_SHEET_item_t> &own, place_kind kind) {
-  const int axis = kind == kOutX ? 1 : kind == kOutY ? 0 : -1;
-  if (axis < 0 || board->lines_off_outlines) return axis;
-  return on_an_outline(board, without_frames(own), axis) ? axis : -1;
+/* Whether the annotation's line stands on a view's stroke along the axis.
+   Where the sheet asks for every line off the strokes (a crowded set-up
+   view), its value's frame counts too; elsewhere the frame does not (a
+   frame beside an edge reads as a frame, and the EDM sheets set boxed
+   position values against their views' edges). */
+bool line_on_outline(const sheet_board *board, const std::vector<KX_SHEET_item_t> &items, int axis) {
+  return on_an_outline(board, board->lines_off_outlines ? items : without_frames(items), axis);
 }
+
+/* The axis (0: x, 1: y) a linear dimension's line keeps off the views'
+   strokes along, or -1 for any other annotation. */
+int outline_axis(place_kind kind) { return kind == kOutX ? 1 : kind == kOutY ? 0 : -1; }
 
 /* sheet_place_annotation; `slide` for the second try of what found no free
    place: a linear dimension's text may then slide along its line too. */
@@ -1117,18 +1120,16 @@ bool place_annotation(sheet_board *board, tag_t drawing, tag_t annotation, bool 
   const bool note = kind == kNote || kind == kCoded;
   const tag_t home = note ? home_view(board, own) : NULL_TAG;
   const std::vector<text_block> blocks = kind == kLeader ? text_blocks(board, annotation) : std::vector<text_block>();
-  // A linear dimension standing on a view's stroke is taken off it on
-  // every sheet: on an outline its line reads as the outline. When the
-  // sheet asks, every one the pass moves keeps off the strokes too (a
-  // crowded view's head sizes, whose lanes cross neighbours). Where no
-  // move within kOffOutlineReach further keeps it off, the first place
-  // free of everything else is taken, where it stands first (a line on an
-  // outline reads better than a value on a line, or a dimension far from
-  // what it measures).
-  const int line_axis = outline_axis(board, own, kind);
+  // A linear dimension keeps its line off the views' strokes on every
+  // sheet, where it stands and where the pass moves it: on an outline it
+  // reads as the outline. Where no move within kOffOutlineReach further
+  // keeps it off, the first place free of everything else is taken, where
+  // it stands first (a line on an outline reads better than a value on a
+  // line, or a dimension far from what it measures).
+  const int line_axis = outline_axis(kind);
   const bool stands_free = moved_free(board, own, note ? kNote : kind, 0, 0, annotation, home) &&
                            off_blocks(blocks, own, 0, 0, 0) && lies_free(board, own, kind, annotation);
-  if (stands_free && (line_axis < 0 || !on_an_outline(board, own, line_axis))) return true;
+  if (stands_free && (line_axis < 0 || !line_on_outline(board, own, line_axis))) return true;
   double start[3];
   if (kind == kStays || PLACE_CALL(board, UF_DRF_ask_origin(annotation, start)) != 0) return stands_free;
   const int out = kind == kOutX ? outward(own, 0) : kind == kOutY ? outward(own, 1) : 0;
@@ -1154,7 +1155,7 @@ bool place_annotation(sheet_board *board, tag_t drawing, tag_t annotation, bool 
     std::vector<KX_SHEET_item_t> now = own_items(board, drawing, annotation);
     const bool free_here =
         note || (lies_free(board, now, kind, annotation) && same_measure(board, annotation, kind, before));
-    if (free_here && (line_axis < 0 || !on_an_outline(board, now, line_axis)))
+    if (free_here && (line_axis < 0 || !line_on_outline(board, now, line_axis)))
       return take_place(board, annotation, kind, now);
     if (free_here) {
       if (!fallback) fallback = true, back = m;

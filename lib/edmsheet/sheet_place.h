@@ -62,8 +62,9 @@ struct sheet_board {
   // Annotations still to be placed once more, whose texts a stroke may pass
   // over for now: they move after, off the lines of what moved before them.
   std::vector<tag_t> yielding;
-  // A linear dimension the pass moves keeps its line off the views'
-  // strokes (a crowded view's head sizes, whose lanes cross neighbours).
+  // A linear dimension's value frame counts with its line against the
+  // views' strokes (a crowded view's head sizes, whose lanes cross
+  // neighbours, keep their frames off the outlines too).
   bool lines_off_outlines = false;
   // A stroke wider than a normal pen (a shop's thick dimension lines) keeps
   // the ink it reaches past a text's box off that text.
@@ -112,10 +113,10 @@ int sheet_place_at_first_free(sheet_board *board, tag_t drawing, tag_t annotatio
    takes its bars (sheet curves above it) along, drawn anew where it ends. Returns the number of items moved,
    or -1 when a host call failed (reported to the listing window; what was
    laid out stays). note_views: the views notes may stand on (the
-   insert's, for its marks and notes). A linear dimension whose line
-   stands on a view's stroke is taken off it where a place lies near;
-   lines_off_outlines: every linear dimension moved keeps its line off the
-   views' strokes too; wide_pens: a
+   insert's, for its marks and notes). A linear dimension keeps its line
+   off the views' strokes, where it stands and where it is moved, where a
+   place lies near; lines_off_outlines: its value's frame keeps off them
+   too; wide_pens: a
    stroke's ink past a normal pen counts against the texts it passes. */
 int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count, bool lines_off_outlines = false,
                       bool wide_pens = false);
