@@ -1100,7 +1100,7 @@ std::vector<KX_SHEET_item_t> without_frames(const std::vector<KX_SHEET_item_t> &
    frame beside an edge reads as a frame, and the EDM sheets set boxed
    position values against their views' edges). */
 bool line_on_outline(const sheet_board *board, const std::vector<KX_SHEET_item_t> &items, int axis) {
-  return on_an_outline(board, board->lines_off_outlines ? items : without_frames(items), axis);
+  return on_an_outline(board, board->frames_off_outlines ? items : without_frames(items), axis);
 }
 
 /* The axis (0: x, 1: y) a linear dimension's line keeps off the views'
@@ -1210,9 +1210,9 @@ int sheet_place_at_first_free(sheet_board *board, tag_t drawing, tag_t annotatio
   return board->failed ? -1 : taken;
 }
 
-int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count, bool lines_off_outlines, bool wide_pens) {
+int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count, bool frames_off_outlines, bool wide_pens) {
   sheet_board board;
-  board.lines_off_outlines = lines_off_outlines;
+  board.frames_off_outlines = frames_off_outlines;
   board.wide_pens = wide_pens;
   // A coded note's bars are drawn anew on the drawing shown: this one, for
   // the pass; the one shown before comes back.

@@ -65,7 +65,7 @@ struct sheet_board {
   // A linear dimension's value frame counts with its line against the
   // views' strokes (a crowded view's head sizes, whose lanes cross
   // neighbours, keep their frames off the outlines too).
-  bool lines_off_outlines = false;
+  bool frames_off_outlines = false;
   // A stroke wider than a normal pen (a shop's thick dimension lines) keeps
   // the ink it reaches past a text's box off that text.
   bool wide_pens = false;
@@ -115,10 +115,10 @@ int sheet_place_at_first_free(sheet_board *board, tag_t drawing, tag_t annotatio
    laid out stays). note_views: the views notes may stand on (the
    insert's, for its marks and notes). A linear dimension keeps its line
    off the views' strokes, where it stands and where it is moved, where a
-   place lies near; lines_off_outlines: its value's frame keeps off them
+   place lies near; frames_off_outlines: its value's frame keeps off them
    too; wide_pens: a
    stroke's ink past a normal pen counts against the texts it passes. */
-int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count, bool lines_off_outlines = false,
+int sheet_layout_pass(tag_t drawing, const tag_t *note_views, int count, bool frames_off_outlines = false,
                       bool wide_pens = false);
 
 /* Moves the annotation across (away: +1 to the right, -1 to the left) as
